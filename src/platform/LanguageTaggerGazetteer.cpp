@@ -1208,6 +1208,7 @@ public:
             const qsizetype next = tagRunAt(i, out);
             i = std::max(next, i + 1);
         }
+        joinVietnameseFamilies(out);
         addListedPeople(out);
         addSpeakersMentionsAndMailboxes(out);
         addPeopleNamedInFull(out);
@@ -1228,6 +1229,30 @@ public:
             }
         }
         return out;
+    }
+
+    /// "Dao Thi Lan", "Lam Van Phuc": a person found from the middle name on takes the Vietnamese family name before
+    /// it, which a run read alone may leave aside as a sentence's first word or a word of no list.
+    void joinVietnameseFamilies(QList<NameToken>& out) const
+    {
+        for (qsizetype t = 0; t < out.size(); ++t) {
+            if (out[t].hypotheses.isEmpty() || out[t].hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const qsizetype k = wordAt(out[t].start);
+            if (k < 1 || k >= m_words.size() || !vietnameseOrder(k - 1)) {
+                continue;
+            }
+            const qsizetype familyStart = m_words[k - 1].start;
+            if (t > 0 && out[t - 1].end > familyStart) {
+                if (out[t - 1].start < familyStart) {
+                    continue;
+                }
+                out.removeAt(t - 1);
+                --t;
+            }
+            out[t].start = familyStart;
+        }
     }
 
     /// "ordered 40 Chelsea Buns", "12 Nordic Blue mugs, 6 Sage plates", "commande 50 Paris-Brest": what a bare number
@@ -8523,7 +8548,9 @@ private:
         // Van Gogh du musée").
         static const WordSet families = wordSet(u"nguyen nguyễn tran trần lê pham phạm hoang hoàng huynh huỳnh phan "
                                                 u"vu vũ vo võ dang đặng bui bùi đỗ hồ ngo ngô duong dương lý truong "
-                                                u"trương dinh đinh trinh trịnh luong lương");
+                                                u"trương dinh đinh trinh trịnh luong lương dao đào lam lâm cao "
+                                                u"hà quach quách kieu kiều luu lưu doan đoàn vuong vương thái trieu "
+                                                u"triệu tạ tô châu mai lại khúc đàm tăng");
         static const WordSet middles = wordSet(u"thi thị van văn");
         return k + 2 < m_words.size() && m_words[k].capitalised && m_words[k + 1].capitalised
             && m_words[k + 2].capitalised && families.contains(key(m_words[k])) && middles.contains(key(m_words[k + 1]))

@@ -2235,6 +2235,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Please welcome Nguyen Van Duc to the team; Tran Thi Mai joins on Monday.",
             { u"person:Nguyen Van Duc"_qs, u"person:Tran Thi Mai"_qs } },
         { u"Le Van Gogh du musée est prêté à Lyon.", { u"place:Lyon"_qs } },
+        // Family names the lists know less well, or as a given name of another land, still open the name, at a line's
+        // start too.
+        { u"Cc: Lam Van Phuc, Dao Thi Hoa", { u"person:Lam Van Phuc"_qs, u"person:Dao Thi Hoa"_qs } },
+        { u"Dao Thi Hoa signed the lease on Friday.", { u"person:Dao Thi Hoa"_qs } },
         // After a place preposition a less common given name that opens towns' names opens the town.
         { u"Sie ist in Novi Sad geboren.", { u"place:Novi Sad"_qs } },
         // A rota's short day after a name is no surname; a surname is.
