@@ -2076,15 +2076,39 @@ public:
                 more.append({ w.start, w.end, { { NameTag::personalName, 0.85 } } });
                 continue;
             }
+            // "Respuesta de Paco: cambia…", "Nachricht von Kerrin: …": whose message a line opens with.
+            static const WordSet messages = wordSet(u"message reply answer response mensaje respuesta réponse "
+                                                    u"nachricht antwort");
+            static const WordSet fromWords = wordSet(u"from de von");
+            if (opening.isEmpty() && messages.contains(key(w)) && k + 2 < m_words.size() && !m_words[k + 1].capitalised
+                && fromWords.contains(key(m_words[k + 1])) && mayBeSomeone(m_words[k + 2]) && !m_words[k + 2].possessive
+                && !covered(m_words[k + 2], m_words[k + 2])
+                && (l.given.contains(key(m_words[k + 2])) || noWords(k + 2, k + 3))) {
+                const qsizetype after = m_words[k + 2].writtenEnd;
+                if (after < m_text.size()
+                    && trim(QStringView(m_text).sliced(after, std::min<qsizetype>(2, m_text.size() - after)))
+                           .startsWith(u':')) {
+                    more.append({ m_words[k + 2].start, m_words[k + 2].end, { { NameTag::personalName, 0.8 } } });
+                    k += 2;
+                    continue;
+                }
+            }
             // "Jolanta: is the room free?": a given name that is no word, opening its line before a colon and a
             // lower-case word; a notice's heading goes on with an article ("Reyes: el día 6…"). By a name no
             // dictionary holds, the line asks a question as people do ("Ibukun: is the room free at 11?"), where a
-            // program's notice says what happened ("Jira: build failed").
-            if (opening.isEmpty() && k + 1 < m_words.size() && !m_words[k + 1].capitalised
-                && m_words[k + 1].text.front().isLetter() && !articles().contains(key(m_words[k + 1]))) {
+            // program's notice says what happened ("Jira: build failed"). A stand-up's bullet may open the line
+            // ("- Soraya: invoices done"), and a given name that is no word may say its line with a capital
+            // ("Kerrin: Kein Problem", "Obi: I can").
+            const bool bullet = opening == u"-" || opening == u"*" || opening == u"•";
+            const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
+            if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && m_words[k + 1].text.front().isLetter()
+                && !articles().contains(key(m_words[k + 1]))
+                && (!m_words[k + 1].capitalised || (named && !isStop(m_words[k + 1])) || m_words[k + 1].text == u"I")) {
                 const QStringView gap = QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd);
-                const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
-                if ((gap == u": " || gap == u" : ") && (named || (noWords(k, k + 1) && asksInChat(k + 1)))) {
+                const bool surname = l.family.contains(key(w)) && !l.given.contains(key(w)) && noWords(k, k + 1);
+                if ((gap == u": " || gap == u" : ")
+                    && (named || ((noWords(k, k + 1) || surname) && asksInChat(k + 1))
+                        || ((surname || noWords(k, k + 1)) && m_words[k + 1].text == u"I"))) {
                     more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                     continue;
                 }

@@ -2187,6 +2187,14 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // A chat's line answered by a name no list knows, where a program's notice says what happened.
         { u"Ragnvald: np, I'll book it", { u"person:Ragnvald"_qs } },
         { u"Ragnvald: build failed on main", {} },
+        // Whose message a line opens with; a stand-up's bulleted line and a German line after the speaker's given name
+        // are said too; a team's reply or a label's bullet names no one.
+        { u"Respuesta de Begoña: me parece bien, lo firmo mañana.", { u"person:Begoña"_qs } },
+        { u"Respuesta de Soporte: el ticket está cerrado.", {} },
+        { u"- Wiebke: release notes done, starting the migration", { u"person:Wiebke"_qs } },
+        { u"- Backlog: release notes done", {} },
+        { u"Leocadia: Kein Problem, ich komme um acht.", { u"person:Leocadia"_qs } },
+        { u"Termin: Kein Problem, ich komme um acht.", {} },
         // Someone named in full goes on by either name alone; after an article the name is a thing's.
         { u"Please welcome Radomir Vukić to the team. Radomir starts on Monday; Vukić sits with Sales.",
             { u"person:Radomir Vukić"_qs, u"person:Radomir"_qs, u"person:Vukić"_qs } },
