@@ -4343,6 +4343,13 @@ private:
             } else if (sentenceStart && wordLike && !first.possessive && followedByClitic(from)) {
                 // "Dolores me mandó el enlace", "Claire m'a appelé": what does something to me or us is someone.
                 hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && !l.places.contains(key(first))
+                && !l.organizations.contains(key(first)) && !l.neverNames.contains(key(first))
+                && followedByThirdPersonVerb(from)) {
+                // "Soledad propone cambiar de gestoría", "Aimé arrive à 5 h", "Talke zeigt die Suche": French and
+                // Spanish give a common noun its article as a clause's subject, and German its capital, so a given
+                // name right before a verb in the third person is someone, though the name is a word too.
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && wordLike && first.possessive && m_language == english && ownedBySomeone(from)) {
                 // "Gemma's laptop needs a charger": what a word owns is a time of it ("Summer's end"), what someone
                 // owns is a thing.
@@ -8232,7 +8239,8 @@ private:
         // "Maciej is on leave", "Erlend was brilliant", "Tuomas has the keys": the auxiliaries have a subject too.
         static const WordSet pasts = wordSet(u"left took made said sent brought told gave got went came found won ran "
                                              u"bought paid rang wrote drove met kept lost spent put set sat stood "
-                                             u"is was has had will can would could should");
+                                             u"is was has had will can would could should can't cannot won't "
+                                             u"wouldn't couldn't shouldn't didn't doesn't isn't wasn't hasn't");
         return pasts.contains(key(m_words[at])) || endsIn(next, u"ed"_qs)
             || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
     }
@@ -9393,6 +9401,47 @@ private:
             }
         }
         return false;
+    }
+
+    /// Whether the word after word `k`, in lower case a blank after it, is a French, Spanish or German verb in the
+    /// third person: its ending that of the present or the past, and its infinitive, made from it, a word of the
+    /// language ("arrive" of "arriver", "propone" of "proponer", "llegó" of "llegar", "zeigt" of "zeigen"); an
+    /// adjective or a noun ends alike ("pâle", "apagada", "Kalender") but makes no infinitive.
+    bool followedByThirdPersonVerb(qsizetype k) const
+    {
+        if (m_language == english || !followedByVerbLike(k)) {
+            return false;
+        }
+        const QStringView next = lower(m_words[k + 1]);
+        if (next.size() < 4 || !std::all_of(next.begin(), next.end(), [](QChar c) { return c.isLetter(); })) {
+            return false;
+        }
+        const WordDictionary& d = WordDictionary::shipped();
+        QString infinitive;
+        const auto makes = [&](qsizetype chop, QStringView ending, quint8 language) {
+            infinitive = next.chopped(chop).toString() + ending;
+            return (d.spellings(QStringView(infinitive)) & language) != 0;
+        };
+        // The verbs of the third person that make no infinitive by their ending, and the adjectives and participles
+        // that end as verbs do.
+        static const WordSet frenchIrregular
+            = wordSet(u"fait dit met part sort vient tient prend rejoint écrit lit vit suit peut veut doit sait");
+        static const Endings describing { u"ale"_qs, u"âle"_qs, u"elle"_qs, u"ique"_qs, u"ible"_qs, u"able"_qs,
+            u"ada"_qs, u"ado"_qs, u"ida"_qs, u"ido"_qs, u"osa"_qs, u"oso"_qs, u"ica"_qs, u"ente"_qs, u"ante"_qs };
+        static const WordSet germanAdverbs
+            = wordSet(u"nicht jetzt erst bereits meist zuerst sonst selbst fast gut heute bist");
+        if (describing.any(next)) {
+            return false;
+        }
+        switch (m_language) {
+        case french:
+            return (endsIn(next, u"e"_qs) && makes(0, u"r", frenchWord))
+                || frenchIrregular.contains(key(m_words[k + 1]));
+        case spanish:
+            return endsIn(next, u"a"_qs) || endsIn(next, u"e"_qs) || endsIn(next, u"ó"_qs);
+        default:
+            return endsIn(next, u"t"_qs) && !germanAdverbs.contains(key(m_words[k + 1]));
+        }
     }
 
     /// Whether the word after word `k`, with only a blank between, is one of `peoplesActs`.

@@ -2060,7 +2060,15 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Soledad nos mandó el presupuesto ayer.", { u"person:Soledad"_qs } },
         { u"Rose nous a écrit ce matin.", { u"person:Rose"_qs } },
         { u"Rose pâle pour la couverture du rapport.", {} },
+        // A given name before a verb of the third person, which a common noun would take only after its article; an
+        // adjective or a participle after the word describes it.
+        { u"Amparo revisa las facturas cada lunes.", { u"person:Amparo"_qs } },
+        { u"Pilar propone otra fecha para la reunión.", { u"person:Pilar"_qs } },
+        { u"Luz apagada en la sala de juntas.", {} },
+        { u"Aurore boréale au-dessus du fjord.", {} },
         { u"Hope is off the table.", {} },
+        // Who cannot or won't is someone, by a less common given name too.
+        { u"Wenona can't make the call on Friday.", { u"person:Wenona"_qs } },
         { u"Gemma's laptop needs a new charger.", { u"person:Gemma"_qs } },
         { u"Grüße aus dem Urlaub in Husum, Tjorven", { u"place:Husum"_qs, u"person:Tjorven"_qs } },
         { u"Thanks for the update, Berlin\nThanks again, Everyone.", { u"place:Berlin"_qs } },
