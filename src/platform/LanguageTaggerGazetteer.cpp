@@ -3681,7 +3681,16 @@ private:
 
         // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
         bool afterTitle = i > 0 && isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
-        bool afterGreeting = i > 0 && (m_profile->greetings.contains(key(m_words[i - 1])) || afterSignOff(i));
+        // "Thanks! Patience is a virtue": a greeting that ends its own sentence greets no one in the next, where a
+        // letter's sign-off signs on the line below ("Thanks!\nJoaquim").
+        const auto greetedHere = [&] {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[i - 1].writtenEnd, m_words[i].start - m_words[i - 1].writtenEnd);
+            return indexOfChar(gap, u'\n') >= 0
+                || std::none_of(gap.begin(), gap.end(), [](QChar c) { return c == u'!' || c == u'.' || c == u'?'; });
+        };
+        bool afterGreeting
+            = i > 0 && ((m_profile->greetings.contains(key(m_words[i - 1])) && greetedHere()) || afterSignOff(i));
         bool afterDeterminer = i > 0 && m_profile->determiners.contains(key(m_words[i - 1]));
         bool sentenceStart = m_words[i].sentenceStart;
         qsizetype from = i;

@@ -2067,6 +2067,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Luz apagada en la sala de juntas.", {} },
         { u"Aurore boréale au-dessus du fjord.", {} },
         { u"Hope is off the table.", {} },
+        // A greeting that closes its own sentence greets no one in the next; greeting with a comma does.
+        { u"Cheers! Charity begins at home, as they say.", {} },
+        { u"Cheers, Charity, see you on Monday.", { u"person:Charity"_qs } },
         // Who cannot or won't is someone, by a less common given name too.
         { u"Wenona can't make the call on Friday.", { u"person:Wenona"_qs } },
         { u"Gemma's laptop needs a new charger.", { u"person:Gemma"_qs } },
