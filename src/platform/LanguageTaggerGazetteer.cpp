@@ -4133,13 +4133,17 @@ private:
             // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.", "— Rufus T.": a line or a review signed after
             // its dash, the surname's initial also a word.
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n == 1 && m_profile->capitalsMarkNames && !first.possessive && signsAfterDash(from, j)
-            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j))
+        } else if (n == 1 && !first.possessive && signsAfterDash(from, j)
+            && (m_profile->capitalsMarkNames ? ((l.given.contains(key(first)) && !l.givenWords.contains(key(first)))
+                    || noWords(from, j) || (l.given.contains(key(first)) && first.writtenEnd == m_text.size()))
+                                             : (l.given.contains(key(first)) && !l.givenWords.contains(key(first))
+                                                 && (spellingsOf(first) & (germanWord | germanNoun)) == 0))
             && !isAcronym(first) && !isStop(first) && !isTitle(first) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
             && !l.organizations.contains(key(first)) && !namesATeam(from, j)) {
-            // "We'd like a viewing on Saturday. — Ilsa": a message signed after its dash by a given name alone; one
-            // signed by its office ("— Office", "— Finance") names no one.
+            // "We'd like a viewing on Saturday. — Ilsa": a message signed after its dash by a given name alone, by one
+            // that is also a word where nothing follows it, and in German by one that is no noun; one signed by its
+            // office ("— Office", "— Finance") names no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
@@ -8470,8 +8474,11 @@ private:
             return false;
         }
         const qsizetype after = m_words[to - 1].writtenEnd;
+        // "— Aiyana at Tidewater": the writer and the firm they answer for.
+        const bool atFirm = to + 1 < m_words.size() && lower(m_words[to]) == u"at" && m_words[to + 1].capitalised
+            && m_words[to].start == after + 1 && m_words[to + 1].start == m_words[to].writtenEnd + 1;
         return after >= m_text.size() || m_text[after] == u',' || m_text[after] == u'\n'
-            || (m_text[after] == u'.' && after + 1 >= m_text.size());
+            || (m_text[after] == u'.' && after + 1 >= m_text.size()) || atFirm;
     }
 
     /// Whether just ", " stands between word `k` and the word before it; asked of every run, so the one character

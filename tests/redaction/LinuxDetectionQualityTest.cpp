@@ -2320,6 +2320,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Is the flat still free? We'd like a viewing on Saturday. — Tobenna", { u"person:Tobenna"_qs } },
         { u"Is the flat still free? We'd like a viewing on Saturday. — Office", {} },
         { u"The bins go out on Tuesday now. — Finance", {} },
+        // Signed by a given name that is also a word where nothing follows it, in German by one that is no noun, and
+        // by the writer at the firm they answer for.
+        { u"The boiler is fixed now. — Amber", { u"person:Amber"_qs } },
+        { u"Bitte die Tür schließen. — Hauke", { u"person:Hauke"_qs } },
+        { u"Bitte die Tür schließen. — Hausmeister", {} },
+        { u"Sorry for the wait, it's sorted. — Lowri at Brightwater",
+            { u"person:Lowri"_qs, u"organization:Brightwater"_qs } },
         // A role or a relation someone has, right before a name no dictionary holds; before a firm's words or a
         // program's it names no one.
         { u"Our intern Tobenna starts on Monday; desk 14, buddy Oyelaran Adeyemi.",
