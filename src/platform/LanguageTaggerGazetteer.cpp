@@ -4489,6 +4489,13 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && nextIsComma(j - 1) && !addressNouns().contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 1 && afterGreeting && !first.possessive && from > 0 && commaBefore(from)
+            && (first.writtenEnd == m_text.size() || m_text[first.writtenEnd] == u'\n') && l.family.contains(joined)
+            && !l.places.contains(joined) && !l.worldPlaces.contains(joined) && !l.organizations.contains(joined)
+            && !addressNouns().contains(key(first))) {
+            // "Un abrazo, Puri", "Best wishes, Okafor": a letter signed off by a name the lists know only as a
+            // surname, alone at the end of its line.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterFirmPreposition && !sentenceStart && unknownWords && atSomeonesHome(from)) {
             // "je les ai laissées chez Nassim", "tu viens ce soir chez Ombeline ?": where one goes for the evening or
             // leaves one's things is someone's home.

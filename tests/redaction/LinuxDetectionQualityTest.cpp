@@ -1263,6 +1263,9 @@ TEST(LinuxDetectionQuality, ShortLinesThankedNamesWalksAndJourneysAreReadAsMeant
         { u"Bisous à Maëlys et à Théo", { u"person:Maëlys"_qs, u"person:Théo"_qs } },
         { u"on se voit à Vierzon ?", { u"place:Vierzon"_qs } },
         { u"Danke Jördis, schöne Grüße!", { u"person:Jördis"_qs } },
+        // Signed off by a name the lists know only as a surname; a town that is a surname too stays a town.
+        { u"Muchas gracias por todo. Un abrazo, Okafor", { u"person:Okafor"_qs } },
+        { u"Un abrazo, Zamora", { u"place:Zamora"_qs } },
         { u"Ask Zoë about the move to Brackley.", { u"person:Zoë"_qs, u"place:Brackley"_qs } },
         { u"see you in Málaga", { u"place:Málaga"_qs } },
         { u"Merci à Yzalis pour ses tests !", { u"person:Yzalis"_qs } },
