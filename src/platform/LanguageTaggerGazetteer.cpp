@@ -9418,7 +9418,8 @@ private:
         const auto english = [&d](QStringView piece) {
             return (d.spellings(piece) & englishWord) != 0;
         };
-        for (qsizetype cut = 3; cut + 3 <= word.size(); ++cut) {
+        // "Standup", "Kickoff": the second word may be a particle of two letters.
+        for (qsizetype cut = 3; cut + 2 <= word.size(); ++cut) {
             if (english(word.first(cut)) && english(word.sliced(cut))) {
                 return true;
             }
