@@ -2412,7 +2412,7 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"The rota is done; Nalesoni got the keys from reception.", { u"person:Nalesoni"_qs } },
         { u"Quorbix processed the refund overnight.", {} },
         { u"Leafwater delivered the chairs on Monday.", {} },
-        { u"Kickoff moved to Thursday.", {} },
+        { u"Standup moved to Thursday.", {} },
         { u"Bonnes vacances, Ysée ! Well done, Wiremu", { u"person:Ysée"_qs, u"person:Wiremu"_qs } },
         { u"Great work, Everyone! We shipped the release today, Finance", {} },
         // In English a given name that is also a word, before a common word that is no surname, names a drink, an
