@@ -2397,6 +2397,8 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Finance is covering the costs, and Payroll is running late.", {} },
         { u"Recursos Humanos ha enviado las nóminas.", {} },
         { u"Wiremu, can you send the slides before noon?", { u"person:Wiremu"_qs } },
+        { u"Wanjiru, does the printer work now? Mark, was it you?", { u"person:Wanjiru"_qs, u"person:Mark"_qs } },
+        { u"Anyway, does it matter? Honestly, was it worth it?", {} },
         { u"Esteban, ¿puedes mirar el correo?", { u"person:Esteban"_qs } },
         { u"Aneirin, tu peux rappeler le client ?", { u"person:Aneirin"_qs } },
         { u"Anyway, can you send it? Perfect, thanks.", {} },
