@@ -8709,7 +8709,12 @@ private:
             // reaching someone.
             static const WordSet calling
                 = wordSet(u"contacter contactez contacte prévenir prévenez remercier remerciez");
-            return calling.contains(key(m_words[k - 1]));
+            // "demande à Ebele si…", "dis à Aubin que…": one asks and tells people, where one writes to firms too.
+            static const WordSet telling = wordSet(u"demander demande demandez dire dis dites téléphoner parler");
+            return calling.contains(key(m_words[k - 1]))
+                || (k >= 2 && lower(m_words[k - 1]) == u"à"
+                    && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
+                    && telling.contains(key(m_words[k - 2])));
         }
         if (m_language == spanish) {
             static const WordSet calling

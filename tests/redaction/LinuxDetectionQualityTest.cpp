@@ -2057,6 +2057,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Llama a Txema al móvil y luego ve a Toledo.", { u"person:Txema"_qs, u"place:Toledo"_qs } },
         { u"Contact Morwetha at the front desk, or contact Facilities.", { u"person:Morwetha"_qs } },
         { u"Merci de contacter Ysoltane à l'accueil, puis d'appeler Quorbix.", { u"person:Ysoltane"_qs } },
+        { u"Tu peux demander à Oyelaran si la salle est libre ?", { u"person:Oyelaran"_qs } },
+        { u"Demande à Lyon si le colis est arrivé.", { u"place:Lyon"_qs } },
         { u"Ask Quorbix was the first of them.", {} },
         { u"Thanks to Leeds for hosting us. Send the parcel to Kettlewick.",
             { u"place:Leeds"_qs, u"place:Kettlewick"_qs } },
