@@ -1297,11 +1297,19 @@ TEST(LinuxDetectionQuality, ShortLinesThankedNamesWalksAndJourneysAreReadAsMeant
         { u"Bisous à Maëlys et à Théo", { u"person:Maëlys"_qs, u"person:Théo"_qs } },
         { u"on se voit à Vierzon ?", { u"place:Vierzon"_qs } },
         { u"Danke Jördis, schöne Grüße!", { u"person:Jördis"_qs } },
+        // Signed off by a name the lists know only as a surname; a town that is a surname too stays a town.
+        { u"Muchas gracias por todo. Un abrazo, Okafor", { u"person:Okafor"_qs } },
+        { u"Un abrazo, Zamora", { u"place:Zamora"_qs } },
         { u"Ask Zoë about the move to Brackley.", { u"person:Zoë"_qs, u"place:Brackley"_qs } },
         { u"see you in Málaga", { u"place:Málaga"_qs } },
         { u"Merci à Yzalis pour ses tests !", { u"person:Yzalis"_qs } },
         { u"¡Gracias a Anaíde por la ayuda!", { u"person:Anaíde"_qs } },
         { u"Thanks to Oyelaran for the slides.", { u"person:Oyelaran"_qs } },
+        // A name the lists know only as a surname is thanked or greeted as a given name is; a town thanked for its
+        // welcome stays a town.
+        { u"Thanks to Nwosu for the minutes.", { u"person:Nwosu"_qs } },
+        { u"Viele Grüße an Lindqvist und das Team.", { u"person:Lindqvist"_qs } },
+        { u"Thanks to Hastings for a lovely weekend.", { u"place:Hastings"_qs } },
         { u"Bienvenue à Plouzévédé !", { u"place:Plouzévédé"_qs } },
         { u"We moved to Ombersley last spring.", { u"place:Ombersley"_qs } },
         { u"The lamp on Cobbles Walk is out again.", { u"address:Cobbles Walk"_qs } },
@@ -2117,13 +2125,26 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Llama a Txema al móvil y luego ve a Toledo.", { u"person:Txema"_qs, u"place:Toledo"_qs } },
         { u"Contact Morwetha at the front desk, or contact Facilities.", { u"person:Morwetha"_qs } },
         { u"Merci de contacter Ysoltane à l'accueil, puis d'appeler Quorbix.", { u"person:Ysoltane"_qs } },
+        { u"Tu peux demander à Oyelaran si la salle est libre ?", { u"person:Oyelaran"_qs } },
+        { u"Demande à Lyon si le colis est arrivé.", { u"place:Lyon"_qs } },
         { u"Ask Quorbix was the first of them.", {} },
         { u"Thanks to Leeds for hosting us. Send the parcel to Kettlewick.",
             { u"place:Leeds"_qs, u"place:Kettlewick"_qs } },
         { u"Soledad nos mandó el presupuesto ayer.", { u"person:Soledad"_qs } },
         { u"Rose nous a écrit ce matin.", { u"person:Rose"_qs } },
         { u"Rose pâle pour la couverture du rapport.", {} },
+        // A given name before a verb of the third person, which a common noun would take only after its article; an
+        // adjective or a participle after the word describes it.
+        { u"Amparo revisa las facturas cada lunes.", { u"person:Amparo"_qs } },
+        { u"Pilar propone otra fecha para la reunión.", { u"person:Pilar"_qs } },
+        { u"Luz apagada en la sala de juntas.", {} },
+        { u"Aurore boréale au-dessus du fjord.", {} },
         { u"Hope is off the table.", {} },
+        // A greeting that closes its own sentence greets no one in the next; greeting with a comma does.
+        { u"Cheers! Charity begins at home, as they say.", {} },
+        { u"Cheers, Charity, see you on Monday.", { u"person:Charity"_qs } },
+        // Who cannot or won't is someone, by a less common given name too.
+        { u"Wenona can't make the call on Friday.", { u"person:Wenona"_qs } },
         { u"Gemma's laptop needs a new charger.", { u"person:Gemma"_qs } },
         { u"Grüße aus dem Urlaub in Husum, Tjorven", { u"place:Husum"_qs, u"person:Tjorven"_qs } },
         { u"Thanks for the update, Berlin\nThanks again, Everyone.", { u"place:Berlin"_qs } },
@@ -2250,6 +2271,14 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // A chat's line answered by a name no list knows, where a program's notice says what happened.
         { u"Ragnvald: np, I'll book it", { u"person:Ragnvald"_qs } },
         { u"Ragnvald: build failed on main", {} },
+        // Whose message a line opens with; a stand-up's bulleted line and a German line after the speaker's given name
+        // are said too; a team's reply or a label's bullet names no one.
+        { u"Respuesta de Begoña: me parece bien, lo firmo mañana.", { u"person:Begoña"_qs } },
+        { u"Respuesta de Soporte: el ticket está cerrado.", {} },
+        { u"- Wiebke: release notes done, starting the migration", { u"person:Wiebke"_qs } },
+        { u"- Backlog: release notes done", {} },
+        { u"Leocadia: Kein Problem, ich komme um acht.", { u"person:Leocadia"_qs } },
+        { u"Termin: Kein Problem, ich komme um acht.", {} },
         // Someone named in full goes on by either name alone; after an article the name is a thing's.
         { u"Please welcome Radomir Vukić to the team. Radomir starts on Monday; Vukić sits with Sales.",
             { u"person:Radomir Vukić"_qs, u"person:Radomir"_qs, u"person:Vukić"_qs } },
@@ -2317,6 +2346,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Please welcome Nguyen Van Duc to the team; Tran Thi Mai joins on Monday.",
             { u"person:Nguyen Van Duc"_qs, u"person:Tran Thi Mai"_qs } },
         { u"Le Van Gogh du musée est prêté à Lyon.", { u"place:Lyon"_qs } },
+        // Family names the lists know less well, or as a given name of another land, still open the name, at a line's
+        // start too.
+        { u"Cc: Lam Van Phuc, Dao Thi Hoa", { u"person:Lam Van Phuc"_qs, u"person:Dao Thi Hoa"_qs } },
+        { u"Dao Thi Hoa signed the lease on Friday.", { u"person:Dao Thi Hoa"_qs } },
         // After a place preposition a less common given name that opens towns' names opens the town.
         { u"Sie ist in Novi Sad geboren.", { u"place:Novi Sad"_qs } },
         // A rota's short day after a name is no surname; a surname is.
@@ -2360,6 +2393,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Is the flat still free? We'd like a viewing on Saturday. — Tobenna", { u"person:Tobenna"_qs } },
         { u"Is the flat still free? We'd like a viewing on Saturday. — Office", {} },
         { u"The bins go out on Tuesday now. — Finance", {} },
+        // Signed by a given name that is also a word where nothing follows it, in German by one that is no noun, and
+        // by the writer at the firm they answer for.
+        { u"The boiler is fixed now. — Amber", { u"person:Amber"_qs } },
+        { u"Bitte die Tür schließen. — Hauke", { u"person:Hauke"_qs } },
+        { u"Bitte die Tür schließen. — Hausmeister", {} },
+        { u"Sorry for the wait, it's sorted. — Lowri at Brightwater",
+            { u"person:Lowri"_qs, u"organization:Brightwater"_qs } },
         // A role or a relation someone has, right before a name no dictionary holds; before a firm's words or a
         // program's it names no one.
         { u"Our intern Tobenna starts on Monday; desk 14, buddy Oyelaran Adeyemi.",
@@ -2367,6 +2407,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Bail signé, locataire Tuulikki Haapanen, entrée le 1er mars.",
             { u"person:Tuulikki Haapanen"_qs, u"date:1er mars"_qs } },
         { u"The tenant Fairview Lettings manages the block.", { u"organization:Fairview Lettings"_qs } },
+        // A given name that is also a word, before a surname that is none, after the role: the person still.
+        { u"Deposit returned to tenant Fidelity Mwangi on Friday.", { u"person:Fidelity Mwangi"_qs } },
+        { u"Contrat signé par la locataire Aube Kallunki.", { u"person:Aube Kallunki"_qs } },
+        { u"Our client Portal Services emailed again.", { u"organization:Portal Services"_qs } },
         { u"Their admin Portal needs a reset.", {} },
         { u"Write to Silver Birch Lodge at bookings@silverbirch.co.uk.",
             { u"organization:Silver Birch Lodge"_qs, u"email:bookings@silverbirch.co.uk"_qs } },
@@ -2423,6 +2467,8 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Finance is covering the costs, and Payroll is running late.", {} },
         { u"Recursos Humanos ha enviado las nóminas.", {} },
         { u"Wiremu, can you send the slides before noon?", { u"person:Wiremu"_qs } },
+        { u"Wanjiru, does the printer work now? Mark, was it you?", { u"person:Wanjiru"_qs, u"person:Mark"_qs } },
+        { u"Anyway, does it matter? Honestly, was it worth it?", {} },
         { u"Esteban, ¿puedes mirar el correo?", { u"person:Esteban"_qs } },
         { u"Aneirin, tu peux rappeler le client ?", { u"person:Aneirin"_qs } },
         { u"Anyway, can you send it? Perfect, thanks.", {} },
@@ -2432,6 +2478,13 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Obinna Kaveh won the award; Ferdia Brannagh signed the lease.",
             { u"person:Obinna Kaveh"_qs, u"person:Ferdia Brannagh"_qs } },
         { u"Zorblix Qantor and biscuits are on the shelf.", {} },
+        // Who did what in the past, by a name that is no word, is someone; a program processes, and a name made of
+        // two words is a firm's or a product's.
+        { u"Tavita sorted the rota before lunch.", { u"person:Tavita"_qs } },
+        { u"The rota is done; Nalesoni got the keys from reception.", { u"person:Nalesoni"_qs } },
+        { u"Quorbix processed the refund overnight.", {} },
+        { u"Leafwater delivered the chairs on Monday.", {} },
+        { u"Standup moved to Thursday.", {} },
         { u"Bonnes vacances, Ysée ! Well done, Wiremu", { u"person:Ysée"_qs, u"person:Wiremu"_qs } },
         { u"Great work, Everyone! We shipped the release today, Finance", {} },
         // In English a given name that is also a word, before a common word that is no surname, names a drink, an
