@@ -613,6 +613,9 @@ struct Lexicon
     }();
     /// Towns whose names are also words: places only right after a place preposition.
     WordSet placeWords = readList(u"places-words.txt"_qs);
+    /// Towns anywhere whose names are only common words ("Tulle", "Cedar Rapids"): never a town's reading of their own,
+    /// only what keeps one where common words after a place's preposition would be read as a screen or a plan.
+    WordSet townsNamedByWords = readList(u"places-world-words.txt"_qs);
     WordSet organizations = readList(u"organizations.txt"_qs);
     /// Products, software and the words that number a part of a plan: never a person or a place.
     WordSet neverNames = readList(u"never-names.txt"_qs);
@@ -3271,6 +3274,24 @@ private:
         return true;
     }
 
+    /// Whether a run after a place's preposition is only common words of the text's language that name no town: none
+    /// is also spelt as a proper name or known as a town, and no gazetteer knows the run as one ("en Mensuel", "in
+    /// Priority Support", but "à Tulle", "in Hackney Wick"). Such runs name plans, states and queues. A single English
+    /// word is left to the other rules: villages and districts named by one English word no list holds are as common
+    /// there as screens.
+    bool commonWordsNamingNoTown(qsizetype from, qsizetype to) const
+    {
+        if ((m_language == english && to - from == 1) || !commonWordsOnly(from, to)) {
+            return false;
+        }
+        const bool properToo = std::any_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
+            return (WordDictionary::shipped().spellings(key(w).hash) & (englishProperName | otherCapitalised)) != 0
+                || m_lexicon.places.contains(key(w)) || m_lexicon.townsNamedByWords.contains(key(w));
+        });
+        const WordKey joined = to - from == 1 ? key(m_words[from]) : phrase(from, to);
+        return !properToo && !m_lexicon.townsNamedByWords.contains(joined) && !m_lexicon.places.contains(joined);
+    }
+
     /// Whether every word of the run is written in lower case in one of the four languages' dictionaries, or is a
     /// German noun: a short text is often taken for another language than its own ("Diario, 2 de enero").
     bool commonWordsOfAnyLanguage(qsizetype from, qsizetype to) const
@@ -4451,7 +4472,7 @@ private:
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))
-            && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first))) {
+            && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first)) && !commonWordsNamingNoTown(from, j)) {
             // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
             // common word of the language names a screen, a dish or a subject there; towns named like words ("from
             // Bury", "à Tulle") are seldom plurals.
