@@ -1230,6 +1230,20 @@ public:
                 t.hypotheses.first().tag = NameTag::organizationName;
             }
         }
+        // "las reservas llegan por TheFork", "die Tickets in ServiceNow": a word with a capital inside is a product's
+        // or a tool's, which no town writes; a firm left for another ("moved from BrightPath to NovaTech") is where
+        // someone worked.
+        const auto writtenLikeAProduct = [this](const NameToken& t) {
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::placeName && capitalInside(t)
+                && !m_lexicon.places.contains(
+                    wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()));
+        };
+        out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
+        for (NameToken& t : out) {
+            if (writtenLikeAProduct(t)) {
+                t.hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
+        }
         return out;
     }
 
@@ -1574,6 +1588,21 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// Whether word `k` is one end of "from … to …" between two capitalised names, in any of the four languages.
+    bool movedBetween(qsizetype k) const
+    {
+        static const WordSet fromWords = wordSet(u"from de von desde");
+        static const WordSet toWords = wordSet(u"to à a nach zu hasta");
+        const auto capitalisedAt = [this](qsizetype at) {
+            return at >= 0 && at < m_words.size() && m_words[at].capitalised && !m_words[at].sentenceStart;
+        };
+        const auto wordIn = [this](qsizetype at, const WordSet& set) {
+            return at >= 0 && at < m_words.size() && !m_words[at].capitalised && set.contains(key(m_words[at]));
+        };
+        return (wordIn(k - 1, fromWords) && wordIn(k + 1, toWords) && capitalisedAt(k + 2))
+            || (wordIn(k - 1, toWords) && capitalisedAt(k - 2) && wordIn(k - 3, fromWords));
     }
 
     /// The first word at or after `start`, by the words' order.

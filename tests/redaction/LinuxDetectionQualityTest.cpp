@@ -1369,6 +1369,12 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"On a migré le site vers Webflow.", {} },
         { u"Die Passwörter liegen in Bitwarden.", {} },
         { u"Trabaja en Glovo desde marzo.", { u"organization:Glovo"_qs } },
+        // A name written with a capital inside is a program's or a service's, which no town writes; towns after their
+        // prefix keep it, and a firm left for another is an employer.
+        { u"Las reservas llegan por TheFork y los pedidos por JustEat.", {} },
+        { u"Die Tickets liegen in ServiceNow, die Daten in OneDrive.", {} },
+        { u"We met in McAllen and drove on to LaSalle.", { u"place:McAllen"_qs, u"place:LaSalle"_qs } },
+        { u"She moved from BrightPath to NovaTech.", { u"organization:BrightPath"_qs, u"organization:NovaTech"_qs } },
         { u"We moved the office to Leeds.", { u"place:Leeds"_qs } },
         // What one keeps in a program, before or after its name, makes the name no town no list knows; a town left
         // in a clause of keys and aunts stays one.
