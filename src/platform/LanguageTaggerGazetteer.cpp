@@ -4501,7 +4501,8 @@ private:
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))
-            && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first)) && !commonWordsNamingNoTown(from, j)) {
+            && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first)) && !commonWordsNamingNoTown(from, j)
+            && !thanked(from)) {
             // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
             // common word of the language names a screen, a dish or a subject there; towns named like words ("from
             // Bury", "à Tulle") are seldom plurals.

@@ -1785,6 +1785,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },
         { u"Austin drafts the budget and Sydney asked for the figures.", { u"person:Austin"_qs, u"person:Sydney"_qs } },
         { u"Next steps: Orlando checks the invoices.", { u"person:Orlando"_qs } },
+        // Thanks go to someone, whose name a list may know only as a family's; one drives to a town.
+        { u"Gracias a Okonkwo por las fotos.", {} },
+        { u"We drove to Abernethy for the weekend.", { u"place:Abernethy"_qs } },
         { u"Ask Florence in accounts, then fly to Florence.", { u"person:Florence"_qs, u"place:Florence"_qs } },
         { u"Sydney from Sales says hi; please welcome Orlando to Sydney.",
             { u"person:Sydney"_qs, u"person:Orlando"_qs, u"place:Sydney"_qs } },
