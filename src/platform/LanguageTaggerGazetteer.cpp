@@ -3306,11 +3306,11 @@ private:
     /// Whether a run after a place's preposition is only common words of the text's language that name no town: none
     /// is also spelt as a proper name or known as a town, and no gazetteer knows the run as one ("en Mensuel", "in
     /// Priority Support", but "à Tulle", "in Hackney Wick"). Such runs name plans, states and queues. A single English
-    /// word is left to the other rules: villages and districts named by one English word no list holds are as common
-    /// there as screens.
+    /// or Spanish word is left to the other rules: villages and districts named by one such word that no list holds
+    /// ("en Gracia") are as common there as screens.
     bool commonWordsNamingNoTown(qsizetype from, qsizetype to) const
     {
-        if ((m_language == english && to - from == 1) || !commonWordsOnly(from, to)) {
+        if (((m_language == english || m_language == spanish) && to - from == 1) || !commonWordsOnly(from, to)) {
             return false;
         }
         const bool properToo = std::any_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {

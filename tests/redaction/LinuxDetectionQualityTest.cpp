@@ -1768,11 +1768,12 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Ha mejorado mucho en Matemáticas.", {} },
         { u"Il habite à Plougastel et travaille à Tulle.", { u"place:Plougastel"_qs, u"place:Tulle"_qs } },
         { u"The invoices from Bury are in the folder.", { u"place:Bury"_qs } },
-        // Common words alone after a place's preposition name a plan, a state or a queue (in English only more than one
-        // of them: a single word there is as often a village no list holds); a town named by words that a gazetteer
-        // knows, and a known town's district, stay places.
+        // Common words alone after a place's preposition name a plan, a state or a queue (in English and Spanish only
+        // more than one of them: a single word there is as often a district no list holds); a town named by words
+        // that a gazetteer knows, and a known town's district, stay places.
         { u"Passez en Mensuel ou restez en Gratuit.", {} },
-        { u"El informe sigue en Borrador y la factura en Pendiente.", {} },
+        { u"El pedido está en Revisión Final.", {} },
+        { u"Vivo en Gracia desde marzo.", { u"place:Gracia"_qs } },
         { u"The tickets are in Priority Support now.", {} },
         { u"Vivo en Ronda desde marzo.", { u"place:Ronda"_qs } },
         { u"Il a grandi à Landerneau.", { u"place:Landerneau"_qs } },
