@@ -5551,6 +5551,16 @@ private:
         if (hyphen > 0 && m_language == french && before.text == u"la") {
             return true;
         }
+        // "antes de San Fermín", "después de San Juan", "tras San Isidro": what comes before or after a saint's name
+        // is the saint's day, where one goes to a town named after the saint ("hasta San Sebastián").
+        static const WordSet beforeOrAfter = wordSet(u"antes después");
+        static const WordSet until = wordSet(u"tras");
+        if (m_language == spanish && saints.contains(key(m_words[from])) && from + 1 < m_words.size()
+            && m_lexicon.given.contains(key(m_words[from + 1]))
+            && (until.contains(before)
+                || (before.text == u"de" && from >= 2 && beforeOrAfter.contains(key(m_words[from - 2]))))) {
+            return true;
+        }
         qsizetype k = from - 1;
         while (k > 0 && k >= from - 2 && of.contains(key(m_words[k])) && !m_words[k].capitalised) {
             --k;

@@ -1088,6 +1088,8 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"Reminder: Bank Holiday on Monday; May Day and Whit Monday are off too.", {} },
         { u"Zum Nikolaus gibt es Kekse für die Kinder.", {} },
         { u"Para Reyes compramos turrón, y Reyes Martín llamó ayer.", { u"Reyes Martín"_qs } },
+        { u"Cerramos después de San Isidro y abrimos antes de San Fermín, tras San Juan.", {} },
+        { u"El lunes volvemos a San Fermín.", { u"San Fermín"_qs } },
         { u"Rename OrderKeeperFactory before the release.", {} },
         { u"Ask Ryan McDonald and Tom DeLuca to review it.", { u"Ryan McDonald"_qs, u"Tom DeLuca"_qs } },
         { u"She moved from BrightPath to NovaTech.", { u"BrightPath"_qs, u"NovaTech"_qs } },
