@@ -4920,6 +4920,12 @@ private:
         if (!hypotheses.isEmpty() && !afterTitle && (namesARoom(from) || saidToBeRooms(j))) {
             hypotheses.clear();
         }
+        // "La salle Garonne est prise ; prenez Loire ou Seine", "Salas: Guadiana para Compras, Tajo para Marketing":
+        // where a sentence names its rooms, a lone name taken or given for something beside them is another room.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && !afterTitle
+            && !afterPreposition && roomNamedNearby(from)) {
+            hypotheses.clear();
+        }
         // "Harriet Oyelaran, Office Manager": a role written with capitals is no firm and no one.
         if (!hypotheses.isEmpty() && m_language == english && n >= 2 && !afterTitle && jobRoles().contains(key(last))
             && !l.given.contains(key(first)) && !l.organizations.contains(joined)) {
@@ -5866,6 +5872,35 @@ private:
                                                 u"geliefert geschickt");
         return from >= 1 && !m_words[from - 1].capitalised && by.contains(key(m_words[from - 1]))
             && verbNear(from, shipping);
+    }
+
+    /// Whether the line of word `k`, within a few clauses of it, names a room by its word before a name other than
+    /// word `k` itself ("salle Garonne", "Meeting room Brunel", "Salas: Guadiana").
+    bool roomNamedNearby(qsizetype k) const
+    {
+        static const WordSet rooms = wordSet(u"room rooms salle salles sala salas saal säle raum räume");
+        const auto sameLine = [this](qsizetype a, qsizetype b) {
+            return indexOfChar(
+                       QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd),
+                       u'\n')
+                < 0;
+        };
+        qsizetype begin = k;
+        while (begin > 0 && k - begin < 24 && sameLine(begin - 1, begin)) {
+            --begin;
+        }
+        for (qsizetype r = begin; r + 1 < m_words.size() && r - k < 24 && (r == begin || sameLine(r - 1, r)); ++r) {
+            if (!rooms.contains(key(m_words[r])) || !m_words[r + 1].capitalised || nextIsNumber(r)) {
+                continue;
+            }
+            const QStringView gap
+                = trim(QStringView(m_text).sliced(m_words[r].writtenEnd, m_words[r + 1].start - m_words[r].writtenEnd));
+            // "Salas: Guadiana" names the room right after the label; "salle Garonne" another than the one asked of.
+            if ((gap.isEmpty() && r + 1 != k) || gap == u":") {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether word `from` names a meeting room: after the word for one, and in German, where "im Raum Stuttgart" is

@@ -1894,6 +1894,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Rellena el formulario en Quorbix y entrégalo en Cádiz.", { u"place:Cádiz"_qs } },
         { u"Rellena el formulario en Sevilla.", { u"place:Sevilla"_qs } },
         { u"La réunion se tient en Salle Lumière, avec Sala Ebro en secours.", {} },
+        // A lone name taken or given for something beside a room named by its word, or in a list of rooms, is another
+        // room; a town one goes to beside them stays a town.
+        { u"La salle Vézère est prise ; prenez Dordogne ou Charente.", {} },
+        { u"Salas: Ebro para Ventas, Segura para Compras. Miño está cerrada.", {} },
+        { u"La salle Vézère est prise, on se retrouve à Périgueux.", { u"place:Périgueux"_qs } },
         { u"Felices Reyes a todos, y gracias a Reyes Ortega.", { u"person:Reyes Ortega"_qs } },
         { u"Happy Diwali to everyone celebrating, and thanks to Priya.", { u"person:Priya"_qs } },
         { u"We rewrote the parser in Elixir and the CLI in Go.", {} },
