@@ -616,6 +616,9 @@ struct Lexicon
     /// Towns anywhere whose names are only common words ("Tulle", "Cedar Rapids"): never a town's reading of their own,
     /// only what keeps one where common words after a place's preposition would be read as a screen or a plan.
     WordSet townsNamedByWords = readList(u"places-world-words.txt"_qs);
+    /// Towns of the general gazetteer named like less common given names ("Clifton", "Richmond"): towns only right
+    /// after a preposition of where something is.
+    WordSet townsNamedLikePeople = readList(u"places-world-people.txt"_qs);
     WordSet organizations = readList(u"organizations.txt"_qs);
     /// Products, software and the words that number a part of a plan: never a person or a place.
     WordSet neverNames = readList(u"never-names.txt"_qs);
@@ -4992,6 +4995,16 @@ private:
             && !m_words[from - 2].capitalised && foods().contains(key(m_words[from - 2]))
             && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1) {
             hypotheses.clear();
+        }
+        // "a bistro in Clifton", "vive en Richmond": nobody is in someone, so a town the general gazetteer names like a
+        // less common given name is the town there, unless someone's possessive or surname follows.
+        static const WordSet whereIn = wordSet(u"in en à");
+        if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && n == 1
+            && m_profile->capitalsMarkNames && !afterTitle && !sentenceStart && !first.possessive && from > 0
+            && !m_words[from - 1].capitalised && whereIn.contains(key(m_words[from - 1]))
+            && l.townsNamedLikePeople.contains(joined)
+            && !(j < m_words.size() && m_words[j].capitalised && m_words[j].start - first.writtenEnd == 1)) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
         }
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning

@@ -1807,6 +1807,11 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },
         { u"Austin drafts the budget and Sydney asked for the figures.", { u"person:Austin"_qs, u"person:Sydney"_qs } },
         { u"Next steps: Orlando checks the invoices.", { u"person:Orlando"_qs } },
+        // Nobody is in someone: a town the general gazetteer names like a less common given name is the town after
+        // "in" or "à"; asked, or owning a folder, it is someone.
+        { u"We had dinner at a small bistro in Kenton.", { u"place:Kenton"_qs } },
+        { u"Il a ouvert un café à Feyzin.", { u"place:Feyzin"_qs } },
+        { u"Ask Kenton for the keys; the files are in Kenton's folder.", { u"person:Kenton"_qs, u"person:Kenton"_qs } },
         // Thanks go to someone, whose name a list may know only as a family's; one drives to a town.
         { u"Gracias a Okonkwo por las fotos.", {} },
         { u"We drove to Abernethy for the weekend.", { u"place:Abernethy"_qs } },
