@@ -138,7 +138,7 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         add(uR"((?i)\b(?:case|docket|matter)\s*(?:number|no\.?|#)?\s*[:#-]?\s*([A-Z0-9][A-Z0-9./:-]{3,24})\b)",
             K::caseNumber, 0.94, pii::isValidCaseCandidate, { u"case", u"docket", u"matter" });
         // "MRN-5531208" written as one code is the whole code, as "HC-5512093" is.
-        add(uR"((?i)\b(?:(?=mrn-\d)|(?:mrn|medical record number|chart number|patient id)\s*[:#-]?\s*)([A-Z0-9-]{6,16})\b)",
+        add(uR"((?i)\b(?:(?=mrn-\d)|(?:mrn|medical record number|chart number|patient id)\s*[:#-]?\s*)((?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
             { u"mrn", u"medical", u"chart", u"patient" });
         add(uR"((?i)\b(?:health plan beneficiary number|member id|member number|subscriber id|policy number|claim number)\s*[:#-]?\s*([A-Z0-9-]{6,20})\b)",
@@ -183,15 +183,16 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // from its digits ("hospital number RX 4412907"). The label names the patient, the hospital or the clinic
         // and then its number in any of the usual words ("Hospital ID", "Patient ref.", "Pat.-Nr.", "N° patient",
         // "número de paciente", "NHC").
-        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|mrn|chart\s+number|patient\s+id|(?:hospital|hosp\.|patient|clinic)\s*(?:number|no\.?|id|ref(?:erence|\.)?|#))"
+        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|krankenhausnummer|aufnahmenummer|mrn|chart\s*(?:number|no\.?|#)|unit\s+(?:number|no\.?)|patient\s+id|(?:hospital|hosp\.|patient|clinic)\s*(?:number|no\.?|id|ref(?:erence|\.)?|#))"
             uR"(|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|krankenversicherungsnummer|patienten-?nr\.?|pat\.-nr\.?|fall-nr\.?)"
-            uR"(|(?:num[ée]ro|n[°º])\s+(?:de\s+|du\s+)?patient|identifiant\s+(?:du\s+)?patient|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+paciente|nhc|historia\s+(?:cl[íi]nica\s+)?(?=n)|tarjeta\s+sanitaria|(?:(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+)?expediente\s+cl[íi]nico|r[ée]f\.?\s+patient|kv-?nummer|kv-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica|kvnr)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,3}(?! ?\d)|(?-i:[A-Z]) \d{3} ?\d{3} ?\d{3}(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|[A-Z0-9-]{6,16})\b)",
+            uR"(|(?:num[ée]ro|n[°º])\s+(?:de\s+|du\s+)?patient|identifiant\s+(?:du\s+)?patient|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+paciente|nhc|historia\s+(?:cl[íi]nica\s+)?(?=n)|tarjeta\s+sanitaria|(?:(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+)?expediente\s+cl[íi]nico|r[ée]f\.?\s+patient|kv-?nummer|kv-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica|kvnr)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,2}(?: \d{1,4})?(?! ?\d)|(?-i:[A-Z]) \d{3} ?\d{3} ?\d{3}(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|(?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
-            { u"medical", u"patientennummer", u"patienten", u"patient", u"fallnummer", u"krankenakte",
-                u"krankenaktennummer", u"hospital", u"mrn", u"chart", u"versichertennummer", u"versicherten",
-                u"krankenversichertennummer", u"krankenversicherten", u"numéro", u"numero", u"n", u"nº", u"dossier",
-                u"número", u"historia", u"ipp", u"kvnr", u"hosp", u"clinic", u"krankenversicherungsnummer", u"pat",
-                u"fall", u"identifiant", u"nhc", u"tarjeta", u"expediente", u"réf", u"ref", u"kv" });
+            { u"medical", u"patientennummer", u"krankenhausnummer", u"aufnahmenummer", u"unit", u"patienten",
+                u"patient", u"fallnummer", u"krankenakte", u"krankenaktennummer", u"hospital", u"mrn", u"chart",
+                u"versichertennummer", u"versicherten", u"krankenversichertennummer", u"krankenversicherten", u"numéro",
+                u"numero", u"n", u"nº", u"dossier", u"número", u"historia", u"ipp", u"kvnr", u"hosp", u"clinic",
+                u"krankenversicherungsnummer", u"pat", u"fall", u"identifiant", u"nhc", u"tarjeta", u"expediente",
+                u"réf", u"ref", u"kv" });
         // A patient is also filed under the number their health or social insurer gives them: the French
         // social-security number ("n° de sécurité sociale 2 84 05 69 123 456 34"), the Spanish one ("NUSS 28
         // 12345678 40") and the German health insurer's ("Krankenversichertennummer A 123 456 780"). Each
