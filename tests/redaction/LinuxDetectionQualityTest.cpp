@@ -410,6 +410,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(sixthValidationText.size(), 250);
     const Measurement sixthValidation = measure(sixthValidationText);
     print("sixth office validation sentences", sixthValidation);
+    // A twelfth, by a writer who never saw the detector, written apart from its twin as the eleventh was, and kept
+    // alike in kind and difficulty to it and to the held-out text of its plan.
+    const QList<Sentence> twelfthOfficeText = readCorpus(u"office-dev-12.txt"_qs);
+    ASSERT_GE(twelfthOfficeText.size(), 250);
+    const Measurement twelfthOffice
+        = measure(twelfthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("twelfth office development sentences", twelfthOffice);
+    // Its twin of the same writer and plan, only ever measured, like the validation texts above.
+    const QList<Sentence> seventhValidationText = readCorpus(u"office-val-12.txt"_qs);
+    ASSERT_GE(seventhValidationText.size(), 250);
+    const Measurement seventhValidation = measure(seventhValidationText);
+    print("seventh office validation sentences", seventhValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -626,6 +638,13 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(sixthValidation.overall().f2(), 0.745);
     EXPECT_LE(sixthValidation.lookalikeRateBesideMoney(), 0.08);
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.55);
+    // Measured at F2 0.759 with 6.0% of its look-alikes flagged, none of them only as money, when it was added
+    // (persons found 85.6%, firms 42.9%, places 89.7% at 62.5% precision, addresses 59.1%), its twin at F2 0.760 with
+    // 6.2% (persons 85.5%, firms 45.9%, places 87.8% at 64.2%, addresses 55.7%).
+    EXPECT_GE(twelfthOffice.overall().f2(), 0.75);
+    EXPECT_LE(twelfthOffice.lookalikeRateBesideMoney(), 0.065);
+    EXPECT_GE(seventhValidation.overall().f2(), 0.75);
+    EXPECT_LE(seventhValidation.lookalikeRateBesideMoney(), 0.07);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
