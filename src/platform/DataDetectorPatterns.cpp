@@ -190,7 +190,10 @@ const std::vector<Row>& rows()
             = QStringLiteral("(?:(?-i:Le|La|Les|El|Las|Los|A|O|As|Os|Bad|San|Santa|Sant|Saint|Sainte|St\\.)\\s{1,3})?")
             + streetWord + QStringLiteral("(?:\\s{1,3}(?-i:de|del|de la|de los|de las)\\s{1,3}") + streetWord
             + QStringLiteral(
-                "(?:\\s(?-i:[A-ZÁÉÍÓÚ])\\p{L}{2,30})?)?"
+                "(?:\\s(?-i:[A-ZÁÉÍÓÚ])\\p{L}{2,30})?"
+                // A town of two names where the clause ends after it ("41703 Dos Hermanas.", "13700 Tomelloso
+                // Centro,").
+                "|\\s(?-i:\\p{Lu}\\p{Ll}{2,20})(?=[.,;:!?)]|\\s[—–]|$))?"
                 "(?:\\s{1,3}(?-i:am|im|an der|ob der)\\s{1,3}(?-i:Main|Rhein|Neckar|Breisgau|Donau|Inn|Lech|"
                 "Ruhr|Havel|Oder|Saale|Weinstraße|Tauber|Mosel|Isar|Lahn|Ems|Elbe|Spree|Harz|Taunus)\\b)?"
                 "(?:/"
@@ -264,7 +267,7 @@ const std::vector<Row>& rows()
         // "Flat 2, The Maltings, 3 Mill Street", "Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate". A floor alone
         // before a building is the firm's that names it first ("Marrowgate Studio, 3rd floor, The Pen Factory").
         const QString flatWord
-            = QStringLiteral("\\b(?:flat|unit|apartment|apt\\.?|suite|level|bay)\\s{1,3}") + flatNumber;
+            = QStringLiteral("\\b(?:flat|unit|apartment|apt\\.?|suite|level|bay|building)\\s{1,3}") + flatNumber;
         // Before a street, a numbered studio, room, shop or stall is the post's unit as a flat is ("Studio 4, The
         // Leathermarket, Weston Street", "Room 2.14, Arts Tower, Western Bank"), and so is a flat named by where it
         // is in the house ("Basement Flat, 40 Cathcart Road"); alone on a line they may be a meeting room or a
@@ -339,7 +342,7 @@ const std::vector<Row>& rows()
         // A building's part and a floor, in German, French and Spanish.
         const QString storeyStart = QStringLiteral("(?<![\\p{L}\\d.]\\s)(?<![\\p{L}\\d.]\\s\\s)(?<![\\p{L}\\d])");
         const QString germanBuilding = QStringLiteral(
-            "(?-i:(?:Gebäude|Geb\\.|Haus|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
+            "(?-i:(?:Gebäude|Geb\\.|Haus|Halle|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
             "Hinterhaus|Vorderhaus|"
             "Seitenflügel|Gartenhaus|Quergebäude|Hinterhof|Vorderhof|Innenhof|Remise)(?:\\s{1,3}(?:links|"
             "rechts))?)");
@@ -347,7 +350,7 @@ const std::vector<Row>& rows()
         const QString spanishBuilding = QStringLiteral("(?-i:Edificio|Torre)\\s{1,3}(?:(?:de|del|la|las|los)\\s{1,3})?("
                                                        "?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})"
                                                        "[\\p{L}-]{1,30})?,\\s{1,3}(?:\\d{1,2}\\.?\\s?[ºª°](?:\\s{1,3}(?"
-                                                       ":izquierda|derecha|izda\\.?|dcha\\.?|centro|"
+                                                       ":izquierda|derecha|izda\\.?|dcha\\.?|centro|planta|piso|"
                                                        "(?-i:[A-Z])\\b))?,\\s{1,3})?");
         const QString germanStorey = QStringLiteral(
             "(?-i:\\d{1,2}\\.\\s{0,2}(?:OG|Obergeschoss|Stock|Etage)|EG|DG|Erdgeschoss|Dachgeschoss)\\b");
@@ -361,7 +364,8 @@ const std::vector<Row>& rows()
                              "(?:artisanale|industrielle|commerciale|d['’]activités?)|parc\\s{1,3}"
                              "d['’]activités?|résidence|rés\\.|immeuble|lotissement|hameau)\\s{1,3}")
             + frenchArticles + streetWord + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord
-            + QStringLiteral("){0,2},\\s{0,3}(?:") + frenchBuilding + QStringLiteral(")?|") + frenchBuilding
+            + QStringLiteral("){0,2},\\s{0,3}(?:") + frenchBuilding
+            + QStringLiteral(")?(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage,\\s{0,3})?|") + frenchBuilding
             + QStringLiteral(")");
         const QString frenchStreetAddress
             = QStringLiteral(
@@ -428,9 +432,12 @@ const std::vector<Row>& rows()
         // A street named without its number is one where the sentence puts something on it ("the speed bumps on
         // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten", "parking on Abbey Foregate"); the kinds that also
         // name districts, parks and products ("Notting Hill", "Kew Gardens", "Google Drive") stay out, and so do the
-        // verbs that end like a gate ("Navigate", "Aggregate", "Delegate").
-        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|at|along|in|off|into|for|near|from|to|via|past|"
-                                     "opposite|outside|behind)\\s)(?:")
+        // verbs that end like a gate ("Navigate", "Aggregate", "Delegate"). A street joined to one so named is one
+        // too ("bins on Brook Lane and Mill Close").
+        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|from|to|via|"
+                                     "past|opposite|outside|behind|beside|across|around|towards|toward)\\s|\\b(?-i:"
+                                     "Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|Parade|Walk|Place|"
+                                     "Square|Approach)\\s(?:and|or|&)\\s)(?:")
                 + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
                                  "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate)\\b(?:,"
@@ -447,8 +454,9 @@ const std::vector<Row>& rows()
                              "\\s)(?!(?-i:Land|Bundes|Staats|Kreis|Seiten|Neben|Quer|Einbahn|Umgehungs|Zufahrts|"
                              "Durchgangs|Einkaufs|Wohn|Spiel|Schnell|Fußgänger|Ring|Dorf|Haupt|Auto)"
                              "(?:straße|strasse|gasse|allee)\\b)(?-i:[A-ZÄÖÜ][\\p{L}-]{2,40}(?:straße|strasse|gasse|"
-                             "allee))\\b(?![\\s,]{0,3}\\d)"),
-                T::address, Anchor::germanStreet, 16, 2, false, false, true, false, true });
+                             "allee)|(?<=\\p{L}\\s(?-i:der|die)\\s)[A-ZÄÖÜ]\\p{L}{2,30}e[rn]?\\s(?:Straße|Strasse|"
+                             "Gasse|Allee))\\b(?![\\s,]{0,3}\\d)"),
+                T::address, Anchor::germanStreet, 40, 2, false, false, true, false, true });
         // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14
         // 9AA"): the places after its name are its address where a UK postcode closes them.
         r.push_back({ QStringLiteral("\\b(?:") + streetWord
@@ -483,9 +491,9 @@ const std::vector<Row>& rows()
         r.push_back(
             { QStringLiteral("\\b(?=(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|plaza)\\s)(?<!\\d[,\\s])"
                              "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
-                             "plaza)\\s{1,3}(?:(?:de|del|la|los|las)\\s{1,3}){0,2}")
-                    + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y)\\s{1,3}){0,2}") + streetWord
-                    + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
+                             "plaza)\\s{1,3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
+                    + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
+                    + streetWord + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
                 T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
         // A postcode and its town after a name and a number make an address whatever the street is called: "Brooktorkai
         // 20, 20457 Hamburg", "Jungfernstieg 7, 20354 Hamburg", "12 Grande Rue, 25000 Besançon", "3 The Green, Richmond
@@ -550,9 +558,12 @@ const std::vector<Row>& rows()
                 + germanStorey + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3}|(?:")
                 + frenchBuilding
                 + QStringLiteral(")?(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage|rez-de-chaussée),\\s{1,3}|(?:planta|piso)"
-                                 "\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3}|")
-                + spanishBuilding + QStringLiteral(")"),
+                                 "\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3})"),
             T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
+        // A building named by its name is the address's part whatever word stands before it ("Clases en Edificio
+        // Cristal, 2.ª planta, Avenida …").
+        r.push_back({ QStringLiteral("\\b") + spanishBuilding, T::address, Anchor::storey, 0, 80, false, false, false,
+            false, false, true });
         // Whom the post goes through opens the address it is sent to ("c/o Werkhof, Seitenflügel, 3. OG, Lausitzer
         // Straße 10", "Chez M. Pereira, Bât. B, 18 chemin des Vignes"): it is where the post is left, as a flat is.
         // "Chez" alone before a comma is often a restaurant's name ("Chez Mémé, 12 rue …"), so only a title after
@@ -566,6 +577,17 @@ const std::vector<Row>& rows()
                              "\\s{1,3}")
                     + careOfName,
                 T::address, Anchor::frenchSite, 0, 80, false, false, false, false, false, true });
+        // A business yard or an industrial estate opens the address of the firm in it, as a French zone does
+        // ("Gewerbehof Süd, Halle 3, Brunnenweg 5, …", "nave del Polígono La Isla, calle Torre de los Herberos 14,
+        // …"); tried after the floors and halls, it joins the address they opened.
+        r.push_back({ QStringLiteral("\\b(?-i:Gewerbehof|Gewerbepark|Gewerbegebiet|Industriepark|Industriegebiet|"
+                                     "Technologiepark)\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,30},\\s{1,3}"),
+            T::address, Anchor::storey, 0, 60, false, false, false, false, false, true });
+        r.push_back(
+            { QStringLiteral("\\b(?-i:Polígono|Pol\\.)(?:\\s{1,3}(?-i:Industrial|Ind\\.))?\\s{1,3}(?:(?-i:El|La|"
+                             "Los|Las|de|del)\\s{1,3})?(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,"
+                             "30})?,\\s{1,3}"),
+                T::address, Anchor::spanishStreet, 0, 80, false, false, false, false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
@@ -715,7 +737,8 @@ const WordTrie& keywordTrie()
         add(Anchor::storey,
             u"og obergeschoss stock etage erdgeschoss dachgeschoss gebäude geb haus aufgang eingang stiege block "
             u"hinterhaus vorderhaus seitenflügel gartenhaus quergebäude hinterhof vorderhof innenhof remise étage "
-            u"rez-de-chaussée planta piso edificio torre");
+            u"rez-de-chaussée planta piso edificio torre halle gewerbehof gewerbepark gewerbegebiet industriepark "
+            u"industriegebiet technologiepark");
         add(Anchor::frenchSite,
             u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc "
             u"chez");
@@ -1253,7 +1276,10 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         return datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], row.before, row.after,
             row.anchor != datadetector::Anchor::digits);
     };
-    auto take = [&](const RegexMatch& m, ResultType type) {
+    // `keepsTail`: a match that holds an earlier address ending where it ends reads that address again with words
+    // before it. A row tried only around anchors no earlier match holds reaches it from another address's anchor
+    // nearby, and the words it adds are the sentence's ("Abholung Gohliser Straße 8, 04105 Leipzig").
+    auto take = [&](const RegexMatch& m, ResultType type, bool keepsTail = false) {
         const qsizetype start = m.start();
         qsizetype end = m.end();
         if (type == ResultType::link) {
@@ -1297,7 +1323,8 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             const Match& m = last->second;
             // The same span read again by a later row, the commonest overlap, keeps the first reading.
             const bool holdsIt = m.start >= start && m.end <= end && (m.start > start || m.end < end);
-            if (type != ResultType::address || m.type != ResultType::address || !holdsIt) {
+            if (type != ResultType::address || m.type != ResultType::address || !holdsIt
+                || (keepsTail && m.end == end)) {
                 return;
             }
         }
@@ -1341,7 +1368,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             if (rows[r].opensAddress) {
                 openAddress(m);
             } else {
-                take(m, rows[r].type);
+                take(m, rows[r].type, rows[r].outsideFound && rows[r].anchor == datadetector::Anchor::postcode);
             }
         }
     }
