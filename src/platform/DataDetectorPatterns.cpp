@@ -175,7 +175,8 @@ const std::vector<Row>& rows()
             "\\b)){0,2}");
         // The part of a Berlin block or the floor needs no number ("Hinterhaus", "Seitenflügel links", "3. OG").
         const QString germanUnit = QStringLiteral(
-            "(?:,?\\s{1,3}(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top|Gebäude|Geb\\.|Eingang|Etage)\\s{0,3}[A-Z0-9]{1,"
+            "(?:(?:,?\\s{1,3}|/"
+            ")(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top|Gebäude|Geb\\.|Eingang|Etage)\\s{0,3}[A-Z0-9]{1,"
             "4}\\b|(?-i:Hinterhaus|"
             "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Hinterhof|Vorderhof|Innenhof|Remise|Hochparterre|"
             "Souterrain|"
@@ -213,7 +214,10 @@ const std::vector<Row>& rows()
         // A letterhead parts them with a dot or a bar ("Lindenstraße 14 · 10969 Berlin").
         const QString beforePostcode = QStringLiteral("(?:,\\s{0,3}|\\s{0,3}[·|•]\\s{0,3}|\\s{1,3})");
         // A house number may be a range of them ("12-14", "5/2").
-        const QString numberRange = QStringLiteral("(?:\\s?[-–/]\\s?\\d{1,4}[a-z]?)?");
+        // An Austrian one names its staircase and door after slashes ("12/3/7"), a Dutch one its floor ("44-3hoog",
+        // "12 hs").
+        const QString numberRange = QStringLiteral(
+            "(?:\\s?[-–/]\\s?\\d{1,4}[a-z]?)?(?:/\\d{1,3}(?!\\d)){0,2}(?:[-\\x{20}]?(?-i:hoog|hg|hs|huis)\\b)?");
         // Streets named after a day: "calle 18 de Julio 45", "rue du 4 Septembre", "place du 8 Mai 1945".
         const QString spanishDayName = QStringLiteral(
             "\\d{1,2}\\s{1,3}de\\s{1,3}(?-i:Enero|Febrero|Marzo|Abril|Mayo|Junio|Julio|Agosto|Septiembre|Octubre|"
@@ -233,8 +237,10 @@ const std::vector<Row>& rows()
             "approach|croft|chase|meadows|vale|ridge|circus|drove|wynd|broadway|brow|promenade|fold)\\b)");
         const QString englishStreetAddress = QStringLiteral("\\b"
                                                             "\\d{1,5}[a-z]?(?:[-–]\\d{1,5}[a-z]?)?,?")
-            + inLine + QStringLiteral("{1,3}(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}(?:") + streetWord
-            + inLine + QStringLiteral("{1,3}")
+            + inLine + QStringLiteral("{1,3}(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}(?:(?:")
+            + streetWord
+            // A street named by its ordinal ("350 5th Ave", "12 W 42nd Street").
+            + QStringLiteral("|(?-i:(?:[NSEW]\\.?\\s)?\\d{1,3}(?:st|nd|rd|th)))") + inLine + QStringLiteral("{1,3}")
             + englishStreetType
             // A street of one word named by its gate or its way ("5 Bishopsgate, Norwich", "40 Abbey Foregate,
             // Shrewsbury", "12 Kingsway, Gateshead"), only before the comma of its town: "2 Gateway servers" is none.
@@ -434,10 +440,11 @@ const std::vector<Row>& rows()
         // name districts, parks and products ("Notting Hill", "Kew Gardens", "Google Drive") stay out, and so do the
         // verbs that end like a gate ("Navigate", "Aggregate", "Delegate"). A street joined to one so named is one
         // too ("bins on Brook Lane and Mill Close").
-        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|from|to|via|"
-                                     "past|opposite|outside|behind|beside|across|around|towards|toward)\\s|\\b(?-i:"
-                                     "Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|Parade|Walk|Place|"
-                                     "Square|Approach)\\s(?:and|or|&)\\s)(?:")
+        r.push_back({ QStringLiteral(
+                          "(?=(?-i:\\p{Lu}))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|from|to|"
+                          "via|past|opposite|outside|behind|beside|across|around|towards|toward)\\s)|(?<=\\b"
+                          "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
+                          "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
                 + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
                                  "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate)\\b(?:,"
@@ -500,7 +507,9 @@ const std::vector<Row>& rows()
         // TW9 1PL". Tried last, where no street of a known kind was found; a name and a comma before the street may be
         // a firm's or a district's, which writers put in or leave out, so the street is not taken without it.
         const QString ukPostcode = QStringLiteral("(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{1,3}\\d[A-Z]{2})");
-        const QString continentalPostcode = QStringLiteral("(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}");
+        // A Dutch postcode is four digits and two capitals ("1015 CJ Amsterdam").
+        const QString continentalPostcode
+            = QStringLiteral("(?:(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}|(?-i:[1-9]\\d{3}\\x{20}?[A-Z]{2})\\b)");
         r.push_back({ QStringLiteral("(?<!\\p{L},\\s)\\b(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
                 + streetWord + inLine + QStringLiteral("{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
                 + numberRange + germanUnit + beforePostcode + continentalPostcode + inLine + QStringLiteral("{1,3}")
@@ -1091,6 +1100,17 @@ bool holdsUkPostcode(const QString& text, qsizetype from, qsizetype to)
 
 /// The postcodes of `text`: runs of exactly five digits ("20354", "F-25000" by its digits) and UK postcodes ("SW4
 /// 0HY"), each from its first digit.
+/// Whether the two capitals of a Dutch postcode follow its four digits at `end` ("1015 CJ", "3511AR").
+bool isDutchPostcodeTail(const QString& text, qsizetype end)
+{
+    const qsizetype size = text.size();
+    qsizetype k = end < size && text[end] == u' ' ? end + 1 : end;
+    const auto upper = [&](qsizetype at) {
+        return at < size && text[at] >= u'A' && text[at] <= u'Z';
+    };
+    return upper(k) && upper(k + 1) && (k + 2 == size || !text[k + 2].isLetterOrNumber());
+}
+
 Stretches postcodes(const QString& text)
 {
     Stretches found;
@@ -1110,6 +1130,8 @@ Stretches postcodes(const QString& text)
         const bool bounded
             = (k == 0 || !text[k - 1].isLetterOrNumber()) && (end == size || !text[end].isLetterOrNumber());
         if (end - k == 5 && (bounded || (k > 0 && text[k - 1] == u'-'))) {
+            found.append({ k, end });
+        } else if (end - k == 4 && bounded && text[k] != u'0' && isDutchPostcodeTail(text, end)) {
             found.append({ k, end });
         } else if (end - k <= 2 && k > 0 && text[k - 1] >= u'A' && text[k - 1] <= u'Z'
             && holdsUkPostcode(text, std::max<qsizetype>(0, k - 2), std::min(size, end + 8))) {
@@ -1145,14 +1167,40 @@ bool followsFlatWord(const QString& text, qsizetype start)
         return false;
     }
     const QStringView word = QStringView(text).mid(begin, end - begin);
-    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay", u"studio",
-             u"room", u"office", u"shop", u"stall", u"kiosk", u"desk", u"workshop", u"plot", u"berth", u"arch", u"dock",
-             u"pier", u"hangar", u"wing" }) {
+    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay", u"building",
+             u"studio", u"room", u"office", u"shop", u"stall", u"kiosk", u"desk", u"workshop", u"plot", u"berth",
+             u"arch", u"dock", u"pier", u"hangar", u"wing" }) {
         if (word.compare(flat, Qt::CaseInsensitive) == 0) {
             return true;
         }
     }
     return false;
+}
+
+/// Whether the number at `start` is one its clause labels as an order's, a version's, a section's or the like
+/// ("Order 4521 Oak Street Blend", "see section 4 Park Avenue"): it is no house's. A label before an earlier comma
+/// names an earlier number ("Invoice 2024-118, 12 Mill Lane"), and a postcode's label names the postcode.
+bool followsNumberLabel(const QString& text, qsizetype start)
+{
+    qsizetype clause = start;
+    while (clause > 0 && start - clause < 48 && !QStringView(u",;:\n").contains(text[clause - 1])) {
+        --clause;
+    }
+    qsizetype end = start;
+    while (end > clause && text[end - 1].isSpace()) {
+        --end;
+    }
+    qsizetype begin = end;
+    while (begin > clause && text[begin - 1].isLetter()) {
+        --begin;
+    }
+    const QStringView word = QStringView(text).mid(begin, end - begin);
+    for (const QStringView postal : { u"postcode", u"zip", u"plz", u"cp" }) {
+        if (word.compare(postal, Qt::CaseInsensitive) == 0) {
+            return false;
+        }
+    }
+    return isLabelledNumber(text.mid(clause, start - clause + 1), start - clause);
 }
 
 bool isGroupedInThousands(QStringView candidate)
@@ -1289,7 +1337,8 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             }
         }
         if (type == ResultType::address) {
-            if (text[start].isDigit() && datadetector::followsFlatWord(text, start)) {
+            if (text[start].isDigit()
+                && (datadetector::followsFlatWord(text, start) || datadetector::followsNumberLabel(text, start))) {
                 return;
             }
             // The town after a street may take the blank behind it.

@@ -701,7 +701,10 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
             }
         }
         // A continental postcode of five digits before the town, or of four or five behind its country's letter
-        // ("CH-8001 Zürich"); a number in a longer one, an amount or a count's separators make none.
+        // ("CH-8001 Zürich"); a number in a longer one, an amount or a count's separators make none. Four digits
+        // alone are Austria's, Switzerland's, Belgium's, Denmark's or Norway's before a town the names pass knows
+        // ("0155 Oslo", "1620 København"), but a year's before any ("in 2024 Berlin"), and a Swedish one is parted
+        // after its third ("111 51 Stockholm").
         qsizetype before = start;
         while (before > 0 && start - before < 3 && text[before - 1] == u' ') {
             --before;
@@ -711,8 +714,16 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
             while (digits > 0 && text[digits - 1] >= u'0' && text[digits - 1] <= u'9') {
                 --digits;
             }
-            const qsizetype length = before - digits;
+            qsizetype length = before - digits;
             qsizetype postcodeStart = digits;
+            const QStringView run = QStringView(text).mid(digits, length);
+            const bool yearLike = length == 4 && (run.startsWith(u"19") || run.startsWith(u"20"));
+            if (length == 2 && digits >= 4 && text[digits - 1] == u' ' && text[digits - 2].isDigit()
+                && text[digits - 3].isDigit() && text[digits - 4].isDigit()
+                && (digits == 4 || !text[digits - 5].isLetterOrNumber())) {
+                postcodeStart = digits - 4;
+                length = 5;
+            }
             if (digits >= 2 && text[digits - 1] == u'-' && (length == 4 || length == 5)) {
                 qsizetype letters = digits - 1;
                 while (letters > 0 && text[letters - 1] >= u'A' && text[letters - 1] <= u'Z') {
@@ -728,7 +739,8 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
             const bool bounded = postcodeStart == 0
                 || !(text[postcodeStart - 1].isLetterOrNumber()
                     || QStringView(u".,-/€$£").contains(text[postcodeStart - 1]));
-            if ((length == 5 || (prefixed && length == 4)) && bounded && opensPostalPart(text, postcodeStart)) {
+            if ((length == 5 || (length == 4 && (prefixed || !yearLike))) && bounded
+                && opensPostalPart(text, postcodeStart)) {
                 start = postcodeStart;
             }
         }
@@ -766,7 +778,13 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
             }
             const bool named = covers(partStart, start - 2, inName);
             const bool opensSentence = partStart > 0 && text[partStart - 1] != u' ';
-            if (named || opensSentence) {
+            // A number its label makes an order's or a ticket's is no house's ("Ticket 4711, 8010 Graz").
+            qsizetype lastWord = start - 2;
+            while (lastWord > partStart && text[lastWord - 1] != u' ') {
+                --lastWord;
+            }
+            const bool labelled = text[lastWord].isDigit() && isLabelledNumber(text, lastWord);
+            if (named || opensSentence || labelled) {
                 break;
             }
             start = partStart;

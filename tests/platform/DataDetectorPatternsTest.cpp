@@ -433,6 +433,23 @@ const DetectorCase detectorCases[] = {
         { "address:calle Real 14, 41703 Dos Hermanas" } },
     { "a noun after a town", "Bitte an Lindenstraße 4, 10969 Berlin Kisten liefern.",
         { "address:Lindenstraße 4, 10969 Berlin" } },
+    // A number its clause labels as an order's, a version's or a section's is no house's; a label before an earlier
+    // comma names another number, and a postcode's label its postcode.
+    { "a labelled number before a street's name",
+        "Order 4521 Oak Street Blend is sold out; see section 4 Park Avenue of the guide.", {} },
+    { "a label before an earlier comma", "Invoice 2024-118, 12 Mill Lane, Leeds LS1 4AP.",
+        { "address:12 Mill Lane, Leeds LS1 4AP" } },
+    // Austrian staircases and doors after slashes, a Dutch floor and postcode, and a street named by its ordinal.
+    { "Austrian doors after slashes",
+        "Wir wohnen in der Mariahilfer Straße 45/Stiege 2/Top 5, 1060 Wien; Büro Hauptstraße 12/3/7, 8010 Graz.",
+        { "address:Mariahilfer Straße 45/Stiege 2/Top 5, 1060 Wien", "address:Hauptstraße 12/3/7, 8010 Graz" } },
+    { "a Dutch floor and postcode", "Ons adres is Oudegracht 44-3hoog, 3511 AR Utrecht.",
+        { "address:Oudegracht 44-3hoog, 3511 AR Utrecht" } },
+    { "a Dutch postcode needs its letters", "Kamer 12, 3511 bezoekers kwamen.", {} },
+    { "streets named by their ordinal",
+        "Ship to 350 5th Ave, Suite 3300, New York, NY 10118 or 12 W 42nd Street, New York, NY 10036.",
+        { "address:350 5th Ave, Suite 3300, New York, NY 10118", "address:12 W 42nd Street, New York, NY 10036" } },
+    { "an ordinal floor is no street", "Meet me on the 2nd floor at 10.", {} },
     // A Galician or Portuguese street named alone with its article.
     { "a Galician street alone", "Recogida de enseres en la Rúa da Raíña el lunes.", { "address:Rúa da Raíña" } },
     // A street named without its number is one where something is on it; a lane one goes down in memory, a drive
