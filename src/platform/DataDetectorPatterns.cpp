@@ -558,6 +558,20 @@ const std::vector<Row>& rows()
                 + inLine + QStringLiteral("{1,3})?(?:\\d{1,2}(?:e|er|ème|è|re)") + inLine
                 + QStringLiteral("{1,3}étage|rez-de-chaussée)") + lineEnd,
             T::address, Anchor::storey, 20, 4, false, false, true });
+        // A flat's line, a residence's, an estate's or a named building's with the flats in it are the address's in a
+        // letter's head ("Flat 7", "Résidence Les Platanes", "Urbanización Los Pinos, portal 3, 4.º A"); a unit or a
+        // level alone may be a course's or a car park's.
+        r.push_back({ lineStart + QStringLiteral("(?:flat|apartment|apt\\.?)\\s{1,3}") + flatNumber + lineEnd,
+            T::address, Anchor::englishUnit, 12, 12, false, false, true });
+        const QString siteName = QStringLiteral("(?:(?-i:Le|La|Les|L['’]|El|Los|Las)\\s{0,3})?") + streetWord
+            + QStringLiteral("(?:") + inLine + QStringLiteral("{1,3}(?:(?:de|du|des|del|la|le|les|los|las)") + inLine
+            + QStringLiteral("{1,3})?") + streetWord + QStringLiteral("){0,2}");
+        r.push_back({ lineStart + QStringLiteral("(?:résidence|rés\\.|immeuble|lotissement|hameau)") + inLine
+                + QStringLiteral("{1,3}") + siteName + frenchUnit + lineEnd,
+            T::address, Anchor::frenchSite, 12, 80, false, false, true, false, true });
+        r.push_back({ lineStart + QStringLiteral("(?:urbanización|urb\\.|edificio)") + inLine + QStringLiteral("{1,3}")
+                + siteName + spanishUnit + lineEnd,
+            T::address, Anchor::spanishStreet, 12, 80, false, false, true, false, true });
         // A building's part or a floor opens the address right after it where it stands after a comma or opens the
         // line ("Coworking Nord, Gebäude B, 2. OG, Hansaring 19, 50670 Köln", "Espace Sud, 4e étage, 17 rue de la
         // Paix, …", "Coworking Luz, Planta 2, Calle Alcalá 102, …"); after a word it says where a home is in the
@@ -1340,6 +1354,15 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             if (text[start].isDigit()
                 && (datadetector::followsFlatWord(text, start) || datadetector::followsNumberLabel(text, start))) {
                 return;
+            }
+            // A full stop without its blank ends the sentence inside a word ("Springfield.The new office …"): the
+            // address ends there. An abbreviation's stop stands after a capital or a single letter ("St.Ives",
+            // "a.M.").
+            for (qsizetype k = start + 2; k + 1 < end; ++k) {
+                if (text[k] == u'.' && text[k + 1].isUpper() && text[k - 1].isLower() && text[k - 2].isLower()) {
+                    end = k;
+                    break;
+                }
             }
             // The town after a street may take the blank behind it.
             while (end > start && (text[end - 1].isSpace() || text[end - 1] == u',')) {

@@ -450,6 +450,16 @@ const DetectorCase detectorCases[] = {
         "Ship to 350 5th Ave, Suite 3300, New York, NY 10118 or 12 W 42nd Street, New York, NY 10036.",
         { "address:350 5th Ave, Suite 3300, New York, NY 10118", "address:12 W 42nd Street, New York, NY 10036" } },
     { "an ordinal floor is no street", "Meet me on the 2nd floor at 10.", {} },
+    // A full stop without its blank ends the address inside the word; an abbreviation's keeps the name whole.
+    { "a sentence's stop without its blank", "We moved to 12 Elm Street, Springfield.The office opens Monday.",
+        { "address:12 Elm Street, Springfield" } },
+    { "an abbreviation's stop inside a town", "Post to 3 Fore Street, St.Ives TR26 1AB.",
+        { "address:3 Fore Street, St.Ives TR26 1AB" } },
+    // A flat's, a residence's or an estate's line in a letter's head with the flats in it; a unit's line is none.
+    { "a flat's line", "Ms Adjei\nFlat 7\nThe Old Dairy", { "address:Flat 7" } },
+    { "a residence's and an estate's lines", "Résidence Les Tilleuls\nUrbanización Los Pinos, portal 3, 4.º A",
+        { "address:Résidence Les Tilleuls", "address:Urbanización Los Pinos, portal 3, 4.º A" } },
+    { "a unit's line", "Unit 3\nSafety at work", {} },
     // A Galician or Portuguese street named alone with its article.
     { "a Galician street alone", "Recogida de enseres en la Rúa da Raíña el lunes.", { "address:Rúa da Raíña" } },
     // A street named without its number is one where something is on it; a lane one goes down in memory, a drive
