@@ -535,9 +535,10 @@ const std::vector<Row>& rows()
         r.push_back({ lineStart + QStringLiteral("(?:(?:") + placeName + QStringLiteral("),?") + inLine
                 + QStringLiteral("{1,3})?") + ukPostcode + lineEnd,
             T::address, Anchor::postcode, 40, 4, false, false, true });
-        r.push_back({ lineStart + QStringLiteral("(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}") + inLine + QStringLiteral("{1,3}")
-                + town + lineEnd,
-            T::address, Anchor::postcode, 12, 60, false, false, true });
+        r.push_back(
+            { lineStart + QStringLiteral("(?:(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}|(?-i:[1-9]\\d{3}\\x{20}?[A-Z]{2}))")
+                    + inLine + QStringLiteral("{1,3}") + town + country + lineEnd,
+                T::address, Anchor::postcode, 12, 60, false, false, true });
         const QString lineStreetKind = QStringLiteral(
             "(?-i:Street|Road|Lane|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|Place|Square|Way|Row|Gardens|Walk|"
             "Parade|Approach|Wharf|Quay|House|Mill|Court|Buildings|Works|Estate|Park)");
@@ -558,10 +559,29 @@ const std::vector<Row>& rows()
                 + inLine + QStringLiteral("{1,3})?(?:\\d{1,2}(?:e|er|ème|è|re)") + inLine
                 + QStringLiteral("{1,3}étage|rez-de-chaussée)") + lineEnd,
             T::address, Anchor::storey, 20, 4, false, false, true });
+        // A floor's line, with the building after it ("2nd Floor, Maple House"), and a line of a building's parts in
+        // German, French or Spanish ("Stiege 2, Top 5", "Entrée B, 2e étage", "Escalera B, 3º 2ª") are the address's
+        // in a letter's head, as a flat's is.
+        r.push_back({ lineStart + floorOrdinal + QStringLiteral("(?:,") + inLine + QStringLiteral("{1,3}(?:(?-i:The)")
+                + inLine + QStringLiteral("{1,3})?(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}")
+                + streetWord + QStringLiteral(")?") + lineEnd,
+            T::address, Anchor::floor, 12, 60, false, false, true, false, true });
+        const QString partOfBuilding = QStringLiteral("(?:(?-i:Stiege|Top|Wohnung|Whg\\.|Aufgang|Eingang|Haus|Gebäude|"
+                                                      "Geb\\.|Halle)\\s{1,3}[A-Z0-9]{1,4}\\b|")
+            + germanStorey
+            + QStringLiteral("|(?:entrée|escalier|esc\\.|bâtiment|bât\\.|appartement|appt\\.?)\\s{1,3}[A-Z0-9]{1,4}\\b|"
+                             "\\d{1,2}(?:e|er|ème|"
+                             "è|re)\\s{1,3}étage|(?:escalera|esc\\.|portal|piso|planta|puerta|pta\\.|bloque)\\s{1,3}[A-"
+                             "Z0-9]{1,4}\\b|"
+                             "\\d{1,2}\\.?\\s?[ºª°](?:\\s{0,3}(?:\\d{1,2}\\.?\\s?[ºª°]|(?-i:[A-Z])\\b|izquierda|"
+                             "derecha|izda\\.?|dcha\\.?))?)");
+        r.push_back({ lineStart + partOfBuilding + QStringLiteral("(?:,") + inLine + QStringLiteral("{1,3}")
+                + partOfBuilding + QStringLiteral("){1,2}") + lineEnd,
+            T::address, Anchor::storey, 12, 60, false, false, true, false, true });
         // A flat's line, a residence's, an estate's or a named building's with the flats in it are the address's in a
         // letter's head ("Flat 7", "Résidence Les Platanes", "Urbanización Los Pinos, portal 3, 4.º A"); a unit or a
         // level alone may be a course's or a car park's.
-        r.push_back({ lineStart + QStringLiteral("(?:flat|apartment|apt\\.?)\\s{1,3}") + flatNumber + lineEnd,
+        r.push_back({ lineStart + QStringLiteral("(?:flat|apartment|apt\\.?|suite)\\s{1,3}") + flatNumber + lineEnd,
             T::address, Anchor::englishUnit, 12, 12, false, false, true });
         const QString siteName = QStringLiteral("(?:(?-i:Le|La|Les|L['’]|El|Los|Las)\\s{0,3})?") + streetWord
             + QStringLiteral("(?:") + inLine + QStringLiteral("{1,3}(?:(?:de|du|des|del|la|le|les|los|las)") + inLine
@@ -761,7 +781,7 @@ const WordTrie& keywordTrie()
             u"og obergeschoss stock etage erdgeschoss dachgeschoss gebäude geb haus aufgang eingang stiege block "
             u"hinterhaus vorderhaus seitenflügel gartenhaus quergebäude hinterhof vorderhof innenhof remise étage "
             u"rez-de-chaussée planta piso edificio torre halle gewerbehof gewerbepark gewerbegebiet industriepark "
-            u"industriegebiet technologiepark");
+            u"industriegebiet technologiepark wohnung whg entrée appartement appt escalera portal puerta bloque");
         add(Anchor::frenchSite,
             u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc "
             u"chez");

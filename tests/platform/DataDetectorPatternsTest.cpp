@@ -460,6 +460,13 @@ const DetectorCase detectorCases[] = {
     { "a residence's and an estate's lines", "Résidence Les Tilleuls\nUrbanización Los Pinos, portal 3, 4.º A",
         { "address:Résidence Les Tilleuls", "address:Urbanización Los Pinos, portal 3, 4.º A" } },
     { "a unit's line", "Unit 3\nSafety at work", {} },
+    // A floor's line with its building, and the lines of a building's parts in German, French, Spanish and Dutch
+    // postcodes; a list's heading and a floor a sentence speaks of are none.
+    { "a floor's and a building's parts' lines",
+        "2nd Floor, Maple House\nStiege 2, Top 5\nEntrée B, 2e étage\nEscalera B, 3º 2ª\n1015 CJ Amsterdam",
+        { "address:2nd Floor, Maple House", "address:Stiege 2, Top 5", "address:Entrée B, 2e étage",
+            "address:Escalera B, 3º 2ª", "address:1015 CJ Amsterdam" } },
+    { "a list's heading and a floor in a sentence", "Top 5\nThe second floor is closed today.", {} },
     // A Galician or Portuguese street named alone with its article.
     { "a Galician street alone", "Recogida de enseres en la Rúa da Raíña el lunes.", { "address:Rúa da Raíña" } },
     // A street named without its number is one where something is on it; a lane one goes down in memory, a drive
