@@ -10,6 +10,7 @@
 #include "redaction/DetectionValidators.h"
 #include "redaction/TextRanges.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace corvane {
@@ -794,6 +795,47 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
     found += addresses;
 }
 
+// A town or a province the names pass knows, after an address's comma where the clause ends, is the address's last
+// part ("Calle Feria 31, Sevilla?", "…, 10470 Villanueva de la Vera, Cáceres."): read as a place, it would part the
+// address the post is sent to. A place the sentence goes on about after the address keeps its reading ("… 12 Mill
+// Lane, Leeds and York").
+void addPlacesClosingTheirAddress(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    // A letter holds thousands of places and addresses: each address looks up the place after it by where it starts.
+    QHash<qsizetype, qsizetype> placeAt;
+    for (qsizetype k = 0; k < found.size(); ++k) {
+        if (found[k].type == PIIEntityType::place) {
+            placeAt.insert(found[k].start, k);
+        }
+    }
+    if (placeAt.isEmpty()) {
+        return;
+    }
+    std::vector<bool> joined(std::size_t(found.size()), false);
+    for (DetectedPIIEntity& address : found) {
+        const qsizetype after = address.end;
+        if (address.type != PIIEntityType::address || after + 2 >= text.size() || text[after] != u','
+            || text[after + 1] != u' ') {
+            continue;
+        }
+        const auto place = placeAt.constFind(after + 2);
+        if (place == placeAt.constEnd() || joined[std::size_t(*place)]) {
+            continue;
+        }
+        const qsizetype end = found[*place].end;
+        const bool closesClause = end == text.size() || QStringView(u".;?!)").contains(text[end])
+            || (end + 1 < text.size() && text[end] == u' ' && QStringView(u"—–").contains(text[end + 1]));
+        if (!closesClause) {
+            continue;
+        }
+        address.end = end;
+        address.text = text.mid(address.start, end - address.start);
+        joined[std::size_t(*place)] = true;
+    }
+    qsizetype index = 0;
+    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
+}
+
 // Words that join the parts of a firm's name ("Ortega y Asociados", "Martin et Fils").
 bool isFirmNameJoiner(QStringView word)
 {
@@ -920,6 +962,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detectWithDataDetector(text);
     detail::addFirmsWithLegalFormAfterComma(text, all);
     detail::addTownsBesideTheirPostcode(text, all);
+    detail::addPlacesClosingTheirAddress(text, all);
     detail::endNamesBeforeDates(all);
     detail::dropAddressesInsideCheckedNumbers(all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number

@@ -797,6 +797,12 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Skicka till Drottninggatan 5, 111 51 Stockholm.", { u"address:Drottninggatan 5, 111 51 Stockholm"_qs } },
         { u"In 2024 Berlin hosted the summit.", { u"place:Berlin"_qs } },
         { u"Ticket 4711, 8010 Graz office.", { u"address:8010 Graz"_qs } },
+        // A town or a province after an address's comma where the clause ends is the address's last part; one the
+        // sentence goes on about stays a place.
+        { u"¿Pasas por nuestra tienda de Calle Feria 31, Sevilla?", { u"address:Calle Feria 31, Sevilla"_qs } },
+        { u"Reserva en Camino Real s/n, 10470 Villanueva de la Vera, Cáceres.",
+            { u"address:Camino Real s/n, 10470 Villanueva de la Vera, Cáceres"_qs } },
+        { u"Vivo en Calle Mayor 5, Sevilla queda lejos.", { u"address:Calle Mayor 5"_qs, u"place:Sevilla"_qs } },
     });
 }
 
