@@ -1024,6 +1024,21 @@ TEST(LinuxDetectionQuality, NinthHeldOutOfficeTextNeverTunedOn)
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
+// A tenth held-out set of office text, by the writer of the twelfth tuning set and its twin, written apart from both
+// and kept alike to them in kind and difficulty. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, TenthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-10.txt"_qs, 300, "tenth held-out office text", "tenth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 480);
+
+    // Measured once on its arrival, at F2 0.746 and 8.8% (firms found 39.2%, addresses 57.3%, persons 84.4%, places
+    // 86.3% at 60.3% precision): far short of the aims, it is held just under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.74);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
+}
+
 // Look-alikes of names that office text is full of: the software people work in, after the
 // prepositions that put a place before a capitalised word, and the words that number a plan's parts.
 // None of them is a person or a place; a real name beside them still is.
