@@ -810,6 +810,18 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"organization:Acme Ltd"_qs, u"address:Leeds LS1 4AP"_qs } },
         { u"Unsere Adresse: Am Lindenhof 6, 79098 Freiburg.", { u"address:Am Lindenhof 6, 79098 Freiburg"_qs } },
         { u"The club has 12000 Leeds fans.", { u"place:Leeds"_qs } },
+        // Four digits before a town the names pass knows are Norway's, Denmark's or Austria's postcode, and a Swedish
+        // one is parted after its third; a year before a town and a ticket's number before the comma are none.
+        { u"Adressen er Storgata 12, 0155 Oslo.", { u"address:Storgata 12, 0155 Oslo"_qs } },
+        { u"Skicka till Drottninggatan 5, 111 51 Stockholm.", { u"address:Drottninggatan 5, 111 51 Stockholm"_qs } },
+        { u"In 2024 Berlin hosted the summit.", { u"place:Berlin"_qs } },
+        { u"Ticket 4711, 8010 Graz office.", { u"address:8010 Graz"_qs } },
+        // A town or a province after an address's comma where the clause ends is the address's last part; one the
+        // sentence goes on about stays a place.
+        { u"¿Pasas por nuestra tienda de Calle Feria 31, Sevilla?", { u"address:Calle Feria 31, Sevilla"_qs } },
+        { u"Reserva en Camino Real s/n, 10470 Villanueva de la Vera, Cáceres.",
+            { u"address:Camino Real s/n, 10470 Villanueva de la Vera, Cáceres"_qs } },
+        { u"Vivo en Calle Mayor 5, Sevilla queda lejos.", { u"address:Calle Mayor 5"_qs, u"place:Sevilla"_qs } },
     });
 }
 
