@@ -1895,7 +1895,7 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Il a ouvert un café à Feyzin.", { u"place:Feyzin"_qs } },
         { u"Ask Kenton for the keys; the files are in Kenton's folder.", { u"person:Kenton"_qs, u"person:Kenton"_qs } },
         // Thanks go to someone, whose name a list may know only as a family's; one drives to a town.
-        { u"Gracias a Okonkwo por las fotos.", {} },
+        { u"Gracias a Okonkwo por las fotos.", { u"person:Okonkwo"_qs } },
         { u"We drove to Abernethy for the weekend.", { u"place:Abernethy"_qs } },
         { u"Ask Florence in accounts, then fly to Florence.", { u"person:Florence"_qs, u"place:Florence"_qs } },
         { u"Sydney from Sales says hi; please welcome Orlando to Sydney.",
