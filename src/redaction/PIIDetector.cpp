@@ -6,6 +6,7 @@
 #include "platform/DataDetector.h"
 #include "platform/LanguageId.h"
 #include "platform/LanguageTagger.h"
+#include "platform/WordDictionary.h"
 #include "redaction/DetectionPrescan.h"
 #include "redaction/DetectionValidators.h"
 #include "redaction/TextRanges.h"
@@ -842,6 +843,182 @@ void addFirmsWithLegalFormAfterComma(const QString& text, QList<DetectedPIIEntit
     }
 }
 
+// Words that may stand inside a firm's name between its capitalised words ("The Bell at Tanners", "Tabac de la Gare").
+bool isVenueNameJoiner(QStringView word)
+{
+    for (const char16_t* w :
+        { u"at", u"of", u"on", u"the", u"aux", u"au", u"d'", u"le", u"les", u"las", u"el", u"da" }) {
+        if (word == QStringView(w)) {
+            return true;
+        }
+    }
+    return isFirmNameJoiner(word);
+}
+
+constexpr quint8 commonWordSpellings = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+
+// The words that name a building, a block or an estate before its own name, in the four languages.
+bool isBuildingWord(const QString& lower)
+{
+    static const QSet<QString> words { u"immeuble"_qs, u"bâtiment"_qs, u"résidence"_qs, u"tour"_qs, u"polígono"_qs,
+        u"edificio"_qs, u"torre"_qs, u"urbanización"_qs, u"bloque"_qs, u"gebäude"_qs, u"gewerbehof"_qs,
+        u"gewerbegebiet"_qs, u"gewerbepark"_qs, u"block"_qs, u"building"_qs, u"tower"_qs, u"estate"_qs, u"house"_qs,
+        u"court"_qs, u"unit"_qs, u"parc"_qs, u"zone"_qs, u"zac"_qs, u"za"_qs };
+    return words.contains(lower);
+}
+
+// The articles a venue's name may open with, written with a capital: "La Colmena", "The Bell at Tanners".
+bool isVenueArticle(QStringView word)
+{
+    for (const char16_t* w : { u"The", u"La", u"Le", u"Les", u"El", u"Los", u"Las", u"Die", u"Der", u"Das" }) {
+        if (word == QStringView(w)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A name written directly before an address and set off from it by a comma or a dot ("Morrow Guest House, 14
+// Esplanade", "Huellitas · Calle Hortaleza 58") is whose address it is: a letter-head's, a booking's, a review's
+// venue. A person or a town there is found by its own pass already, so only what no pass took becomes the firm.
+void addFirmsBeforeTheirAddress(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    constexpr int maxWords = 5;
+    QList<DetectedPIIEntity> added;
+    for (const DetectedPIIEntity& address : std::as_const(found)) {
+        if (address.type != PIIEntityType::address || address.start < 3) {
+            continue;
+        }
+        qsizetype end = address.start;
+        while (end > 0 && text[end - 1] == u' ') {
+            --end;
+        }
+        if (end == 0 || (text[end - 1] != u',' && text[end - 1] != u'\u00b7')) {
+            continue;
+        }
+        --end;
+        while (end > 0 && text[end - 1] == u' ') {
+            --end;
+        }
+        // Back over the name's words to what opens it: a word in lower case, the text's start, a label's colon, a
+        // dash. A comma before it makes it one more part of the address ("Alte Feuerwache, Wiesenstraße 3"), a full
+        // stop an abbreviation's or a floor's ("Dra. Arrieta", "3. OG").
+        qsizetype start = end;
+        int words = 0;
+        bool opened = false;
+        qsizetype article = -1;
+        while (start > 0 && words <= maxWords) {
+            qsizetype wordStart = start;
+            while (wordStart > 0 && !text[wordStart - 1].isSpace()) {
+                --wordStart;
+            }
+            const QStringView word = QStringView(text).mid(wordStart, start - wordStart);
+            const QChar last = word.isEmpty() ? QChar() : word.back();
+            if (word.isEmpty() || last == u':' || last == u'\u2014' || last == u'\u2013' || last == u'(' || last == u'|'
+                || last == u'\u00b7') {
+                opened = true;
+                break;
+            }
+            if (last == u',' || last == u';' || last == u'.' || last == u'!' || last == u'?') {
+                break;
+            }
+            if (!word.front().isUpper() && !isVenueNameJoiner(word)) {
+                opened = true;
+                break;
+            }
+            if (word.front().isUpper() && isVenueArticle(word)) {
+                article = wordStart;
+            }
+            ++words;
+            start = wordStart;
+            if (wordStart == 0) {
+                opened = true;
+                break;
+            }
+            --start;
+        }
+        if (!opened || words == 0 || words > maxWords) {
+            continue;
+        }
+        while (start < end && text[start].isSpace()) {
+            ++start;
+        }
+        // Joiners read back over belong to the clause before the name ("goes to the Saltbox" keeps "the" out).
+        while (start < end && !text[start].isUpper()) {
+            while (start < end && !text[start].isSpace()) {
+                ++start;
+            }
+            while (start < end && text[start].isSpace()) {
+                ++start;
+            }
+        }
+        // A building or an estate named before the address is a part of it ("Immeuble Le Forum", "Polígono La
+        // Isla"); any other kind written before the name's own article is no part of the name: "Coworking La Colmena".
+        const QString head = QStringView(text).mid(start).split(u' ').front().toString().toLower();
+        if (isBuildingWord(head)) {
+            continue;
+        }
+        if (article > start) {
+            start = article;
+        }
+        if (start >= end || !text[end - 1].isLetter() || graphemeCount(text.mid(start, end - start)) < 3) {
+            continue;
+        }
+        // A door, a stair or a floor is named by a letter or a number ("Escalera B"), and a run of words every list
+        // holds names a part of a building or a desk there ("Reception", "Accounts Payable"), not whose address it is.
+        const QString name = text.mid(start, end - start);
+        bool numbered = false;
+        int common = 0;
+        int capitalisedWords = 0;
+        for (const QStringView word : QStringView(name).split(u' ', Qt::SkipEmptyParts)) {
+            numbered = (word.size() == 1 && word.front().isLetter())
+                || std::all_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
+            if (word.front().isUpper()) {
+                ++capitalisedWords;
+                common += (WordDictionary::shipped().spellings(word.toString().toLower()) & commonWordSpellings) != 0;
+            }
+        }
+        if (numbered) {
+            continue;
+        }
+        if (capitalisedWords == 1 && common == 1) {
+            continue;
+        }
+        const bool taken = std::any_of(found.begin(), found.end(),
+            [start, end](const DetectedPIIEntity& e) { return e.start < end && start < e.end; });
+        if (!taken) {
+            added.append({ name, start, end, PIIEntityType::organization, 0.8 });
+        }
+    }
+    found += added;
+}
+
+// A firm found once is the same firm where its name stands again in the same text ("Printcraft quoted £1.95,
+// Bagsworth £2.40. Going with Printcraft."), though the second mention has none of the first one's cues.
+void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    QList<DetectedPIIEntity> added;
+    QSet<QString> seen;
+    for (const DetectedPIIEntity& firm : std::as_const(found)) {
+        if (firm.type != PIIEntityType::organization || graphemeCount(firm.text) < 3 || seen.contains(firm.text)) {
+            continue;
+        }
+        seen.insert(firm.text);
+        for (qsizetype at = text.indexOf(firm.text); at >= 0; at = text.indexOf(firm.text, at + 1)) {
+            const qsizetype end = at + firm.text.size();
+            if ((at > 0 && text[at - 1].isLetterOrNumber()) || (end < text.size() && text[end].isLetterOrNumber())) {
+                continue;
+            }
+            const bool taken = std::any_of(found.begin(), found.end(),
+                [at, end](const DetectedPIIEntity& e) { return e.start < end && at < e.end; });
+            if (!taken) {
+                added.append({ firm.text, at, end, PIIEntityType::organization, firm.confidence });
+            }
+        }
+    }
+    found += added;
+}
+
 // A name read on over the weekday a date opens with ("Stand-up Dienstag, 19. Mai") would win the merge over the
 // date by its length and leave the day unredacted: the weekday is the date's, and the name ends before it.
 void endNamesBeforeDates(QList<DetectedPIIEntity>& found)
@@ -900,6 +1077,8 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detectWithDataDetector(text);
     detail::addFirmsWithLegalFormAfterComma(text, all);
     detail::addTownsBesideTheirPostcode(text, all);
+    detail::addFirmsBeforeTheirAddress(text, all);
+    detail::addFirmsNamedAgain(text, all);
     detail::endNamesBeforeDates(all);
     detail::dropAddressesInsideCheckedNumbers(all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
