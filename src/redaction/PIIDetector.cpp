@@ -993,26 +993,110 @@ void addFirmsBeforeTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
     found += added;
 }
 
-// A firm found once is the same firm where its name stands again in the same text ("Printcraft quoted £1.95,
-// Bagsworth £2.40. Going with Printcraft."), though the second mention has none of the first one's cues.
-void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
+// The labels of an invoice's, an order's or a booking's field that hold the firm billed, supplying or hosting.
+const QStringList& firmFieldLabels()
 {
+    static const QStringList labels { u"bill to"_qs, u"invoice to"_qs, u"sold to"_qs, u"supplier"_qs, u"vendor"_qs,
+        u"customer"_qs, u"client"_qs, u"venue"_qs, u"employer"_qs, u"rechnung an"_qs, u"lieferant"_qs, u"kunde"_qs,
+        u"auftraggeber"_qs, u"arbeitgeber"_qs, u"veranstaltungsort"_qs, u"facturer à"_qs, u"fournisseur"_qs,
+        u"employeur"_qs, u"lieu"_qs, u"facturar a"_qs, u"proveedor"_qs, u"cliente"_qs, u"empresa"_qs, u"lugar"_qs };
+    return labels;
+}
+
+// What a firm's field holds up to its first comma, dot or bracket is the firm's name ("Bill to: Realign, Suite 2"),
+// however common its words; a person there is found by the person pass first, and a number makes it an address.
+void addFirmsInTheirField(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    constexpr int maxWords = 6;
     QList<DetectedPIIEntity> added;
-    QSet<QString> seen;
-    for (const DetectedPIIEntity& firm : std::as_const(found)) {
-        if (firm.type != PIIEntityType::organization || graphemeCount(firm.text) < 3 || seen.contains(firm.text)) {
+    for (qsizetype colon = text.indexOf(u':'); colon > 0; colon = text.indexOf(u':', colon + 1)) {
+        qsizetype labelEnd = colon;
+        while (labelEnd > 0 && text[labelEnd - 1] == u' ') {
+            --labelEnd;
+        }
+        const QStringView before = QStringView(text).left(labelEnd);
+        const auto label = std::find_if(firmFieldLabels().begin(), firmFieldLabels().end(), [before](const QString& l) {
+            if (!before.endsWith(l, Qt::CaseInsensitive)) {
+                return false;
+            }
+            const qsizetype at = before.size() - l.size();
+            return at == 0 || !before[at - 1].isLetterOrNumber();
+        });
+        if (label == firmFieldLabels().end()) {
             continue;
         }
-        seen.insert(firm.text);
-        for (qsizetype at = text.indexOf(firm.text); at >= 0; at = text.indexOf(firm.text, at + 1)) {
-            const qsizetype end = at + firm.text.size();
+        qsizetype start = colon + 1;
+        while (start < text.size() && text[start] == u' ') {
+            ++start;
+        }
+        if (start >= text.size() || !text[start].isUpper()) {
+            continue;
+        }
+        qsizetype end = start;
+        int words = 0;
+        bool numbered = false;
+        while (end < text.size()) {
+            qsizetype wordEnd = end;
+            while (wordEnd < text.size() && !text[wordEnd].isSpace() && text[wordEnd] != u',' && text[wordEnd] != u';'
+                && text[wordEnd] != u'(' && text[wordEnd] != u'\u00b7' && text[wordEnd] != u'|') {
+                ++wordEnd;
+            }
+            QStringView word = QStringView(text).mid(end, wordEnd - end);
+            const bool closes = word.endsWith(u'.') && word.size() > 1;
+            if (closes) {
+                word.chop(1);
+            }
+            if (word.isEmpty() || (!word.front().isUpper() && !isVenueNameJoiner(word))) {
+                break;
+            }
+            numbered = numbered || std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
+            ++words;
+            end += word.size();
+            if (closes || end >= text.size() || text[end] != u' ') {
+                break;
+            }
+            ++end;
+        }
+        while (end > start && !text[end - 1].isLetterOrNumber()) {
+            --end;
+        }
+        if (words == 0 || words > maxWords || numbered || graphemeCount(text.mid(start, end - start)) < 3) {
+            continue;
+        }
+        const bool taken = std::any_of(found.begin(), found.end(),
+            [start, end](const DetectedPIIEntity& e) { return e.start < end && start < e.end; });
+        if (!taken) {
+            added.append({ text.mid(start, end - start), start, end, PIIEntityType::organization, 0.8 });
+        }
+    }
+    found += added;
+}
+
+// A firm found once is the same firm where its name stands again in the same text ("Printcraft quoted £1.95,
+// Bagsworth £2.40. Going with Printcraft."), though the second mention has none of the first one's cues. Its name's
+// words alone are not: a firm's product or app is often named with them.
+void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    QStringList names;
+    for (const DetectedPIIEntity& firm : std::as_const(found)) {
+        if (firm.type != PIIEntityType::organization || graphemeCount(firm.text) < 3 || names.contains(firm.text)) {
+            continue;
+        }
+        names.append(firm.text);
+    }
+    QList<DetectedPIIEntity> added;
+    for (const QString& name : std::as_const(names)) {
+        for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
+            const qsizetype end = at + name.size();
             if ((at > 0 && text[at - 1].isLetterOrNumber()) || (end < text.size() && text[end].isLetterOrNumber())) {
                 continue;
             }
-            const bool taken = std::any_of(found.begin(), found.end(),
-                [at, end](const DetectedPIIEntity& e) { return e.start < end && at < e.end; });
-            if (!taken) {
-                added.append({ firm.text, at, end, PIIEntityType::organization, firm.confidence });
+            const auto overlaps = [at, end](const DetectedPIIEntity& e) {
+                return e.start < end && at < e.end;
+            };
+            if (std::none_of(found.begin(), found.end(), overlaps)
+                && std::none_of(added.begin(), added.end(), overlaps)) {
+                added.append({ name, at, end, PIIEntityType::organization, 0.8 });
             }
         }
     }
@@ -1078,6 +1162,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addFirmsWithLegalFormAfterComma(text, all);
     detail::addTownsBesideTheirPostcode(text, all);
     detail::addFirmsBeforeTheirAddress(text, all);
+    detail::addFirmsInTheirField(text, all);
     detail::addFirmsNamedAgain(text, all);
     detail::endNamesBeforeDates(all);
     detail::dropAddressesInsideCheckedNumbers(all);
