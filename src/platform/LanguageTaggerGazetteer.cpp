@@ -613,6 +613,12 @@ struct Lexicon
     }();
     /// Towns whose names are also words: places only right after a place preposition.
     WordSet placeWords = readList(u"places-words.txt"_qs);
+    /// Towns anywhere whose names are only common words ("Tulle", "Cedar Rapids"): never a town's reading of their own,
+    /// only what keeps one where common words after a place's preposition would be read as a screen or a plan.
+    WordSet townsNamedByWords = readList(u"places-world-words.txt"_qs);
+    /// Towns of the general gazetteer named like less common given names ("Clifton", "Richmond"): towns only right
+    /// after a preposition of where something is.
+    WordSet townsNamedLikePeople = readList(u"places-world-people.txt"_qs);
     WordSet organizations = readList(u"organizations.txt"_qs);
     /// Products, software and the words that number a part of a plan: never a person or a place.
     WordSet neverNames = readList(u"never-names.txt"_qs);
@@ -1228,6 +1234,20 @@ public:
                 t.hypotheses.first().tag = NameTag::organizationName;
             }
         }
+        // "las reservas llegan por TheFork", "die Tickets in ServiceNow": a word with a capital inside is a product's
+        // or a tool's, which no town writes; a firm left for another ("moved from BrightPath to NovaTech") is where
+        // someone worked.
+        const auto writtenLikeAProduct = [this](const NameToken& t) {
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::placeName && capitalInside(t)
+                && !m_lexicon.places.contains(
+                    wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()));
+        };
+        out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
+        for (NameToken& t : out) {
+            if (writtenLikeAProduct(t)) {
+                t.hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
+        }
         return out;
     }
 
@@ -1607,6 +1627,21 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// Whether word `k` is one end of "from … to …" between two capitalised names, in any of the four languages.
+    bool movedBetween(qsizetype k) const
+    {
+        static const WordSet fromWords = wordSet(u"from de von desde");
+        static const WordSet toWords = wordSet(u"to à a nach zu hasta");
+        const auto capitalisedAt = [this](qsizetype at) {
+            return at >= 0 && at < m_words.size() && m_words[at].capitalised && !m_words[at].sentenceStart;
+        };
+        const auto wordIn = [this](qsizetype at, const WordSet& set) {
+            return at >= 0 && at < m_words.size() && !m_words[at].capitalised && set.contains(key(m_words[at]));
+        };
+        return (wordIn(k - 1, fromWords) && wordIn(k + 1, toWords) && capitalisedAt(k + 2))
+            || (wordIn(k - 1, toWords) && capitalisedAt(k - 2) && wordIn(k - 3, fromWords));
     }
 
     /// The first word at or after `start`, by the words' order.
@@ -3477,6 +3512,24 @@ private:
         return true;
     }
 
+    /// Whether a run after a place's preposition is only common words of the text's language that name no town: none
+    /// is also spelt as a proper name or known as a town, and no gazetteer knows the run as one ("en Mensuel", "in
+    /// Priority Support", but "à Tulle", "in Hackney Wick"). Such runs name plans, states and queues. A single English
+    /// or Spanish word is left to the other rules: villages and districts named by one such word that no list holds
+    /// ("en Gracia") are as common there as screens.
+    bool commonWordsNamingNoTown(qsizetype from, qsizetype to) const
+    {
+        if (((m_language == english || m_language == spanish) && to - from == 1) || !commonWordsOnly(from, to)) {
+            return false;
+        }
+        const bool properToo = std::any_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
+            return (WordDictionary::shipped().spellings(key(w).hash) & (englishProperName | otherCapitalised)) != 0
+                || m_lexicon.places.contains(key(w)) || m_lexicon.townsNamedByWords.contains(key(w));
+        });
+        const WordKey joined = to - from == 1 ? key(m_words[from]) : phrase(from, to);
+        return !properToo && !m_lexicon.townsNamedByWords.contains(joined) && !m_lexicon.places.contains(joined);
+    }
+
     /// Whether every word of the run is written in lower case in one of the four languages' dictionaries, or is a
     /// German noun: a short text is often taken for another language than its own ("Diario, 2 de enero").
     bool commonWordsOfAnyLanguage(qsizetype from, qsizetype to) const
@@ -4703,7 +4756,8 @@ private:
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))
-            && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first))) {
+            && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first)) && !commonWordsNamingNoTown(from, j)
+            && !thanked(from)) {
             // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
             // common word of the language names a screen, a dish or a subject there; towns named like words ("from
             // Bury", "à Tulle") are seldom plurals.
@@ -5121,6 +5175,12 @@ private:
         if (!hypotheses.isEmpty() && !afterTitle && (namesARoom(from) || saidToBeRooms(j))) {
             hypotheses.clear();
         }
+        // "La salle Garonne est prise ; prenez Loire ou Seine", "Salas: Guadiana para Compras, Tajo para Marketing":
+        // where a sentence names its rooms, a lone name taken or given for something beside them is another room.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && !afterTitle
+            && !afterPreposition && roomNamedNearby(from)) {
+            hypotheses.clear();
+        }
         // "Harriet Oyelaran, Office Manager": a role written with capitals is no firm and no one.
         if (!hypotheses.isEmpty() && m_language == english && n >= 2 && !afterTitle && jobRoles().contains(key(last))
             && !l.given.contains(key(first)) && !l.organizations.contains(joined)) {
@@ -5193,6 +5253,16 @@ private:
                 || (hypotheses.first().tag == NameTag::placeName && !afterPreposition))
             && !afterTitle && firmByItsRole(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.88 } };
+        }
+        // "a bistro in Clifton", "vive en Richmond": nobody is in someone, so a town the general gazetteer names like a
+        // less common given name is the town there, unless someone's possessive or surname follows.
+        static const WordSet whereIn = wordSet(u"in en à");
+        if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && n == 1
+            && m_profile->capitalsMarkNames && !afterTitle && !sentenceStart && !first.possessive && from > 0
+            && !m_words[from - 1].capitalised && whereIn.contains(key(m_words[from - 1]))
+            && l.townsNamedLikePeople.contains(joined)
+            && !(j < m_words.size() && m_words[j].capitalised && m_words[j].start - first.writtenEnd == 1)) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
         }
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
@@ -5758,6 +5828,16 @@ private:
         if (hyphen > 0 && m_language == french && before.text == u"la") {
             return true;
         }
+        // "antes de San Fermín", "después de San Juan", "tras San Isidro": what comes before or after a saint's name
+        // is the saint's day, where one goes to a town named after the saint ("hasta San Sebastián").
+        static const WordSet beforeOrAfter = wordSet(u"antes después");
+        static const WordSet until = wordSet(u"tras");
+        if (m_language == spanish && saints.contains(key(m_words[from])) && from + 1 < m_words.size()
+            && m_lexicon.given.contains(key(m_words[from + 1]))
+            && (until.contains(before)
+                || (before.text == u"de" && from >= 2 && beforeOrAfter.contains(key(m_words[from - 2]))))) {
+            return true;
+        }
         qsizetype k = from - 1;
         while (k > 0 && k >= from - 2 && of.contains(key(m_words[k])) && !m_words[k].capitalised) {
             --k;
@@ -6063,6 +6143,35 @@ private:
                                                 u"geliefert geschickt");
         return from >= 1 && !m_words[from - 1].capitalised && by.contains(key(m_words[from - 1]))
             && verbNear(from, shipping);
+    }
+
+    /// Whether the line of word `k`, within a few clauses of it, names a room by its word before a name other than
+    /// word `k` itself ("salle Garonne", "Meeting room Brunel", "Salas: Guadiana").
+    bool roomNamedNearby(qsizetype k) const
+    {
+        static const WordSet rooms = wordSet(u"room rooms salle salles sala salas saal säle raum räume");
+        const auto sameLine = [this](qsizetype a, qsizetype b) {
+            return indexOfChar(
+                       QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd),
+                       u'\n')
+                < 0;
+        };
+        qsizetype begin = k;
+        while (begin > 0 && k - begin < 24 && sameLine(begin - 1, begin)) {
+            --begin;
+        }
+        for (qsizetype r = begin; r + 1 < m_words.size() && r - k < 24 && (r == begin || sameLine(r - 1, r)); ++r) {
+            if (!rooms.contains(key(m_words[r])) || !m_words[r + 1].capitalised || nextIsNumber(r)) {
+                continue;
+            }
+            const QStringView gap
+                = trim(QStringView(m_text).sliced(m_words[r].writtenEnd, m_words[r + 1].start - m_words[r].writtenEnd));
+            // "Salas: Guadiana" names the room right after the label; "salle Garonne" another than the one asked of.
+            if ((gap.isEmpty() && r + 1 != k) || gap == u":") {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether word `from` names a meeting room: after the word for one, and in German, where "im Raum Stuttgart" is

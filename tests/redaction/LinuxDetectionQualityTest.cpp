@@ -810,6 +810,18 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"organization:Acme Ltd"_qs, u"address:Leeds LS1 4AP"_qs } },
         { u"Unsere Adresse: Am Lindenhof 6, 79098 Freiburg.", { u"address:Am Lindenhof 6, 79098 Freiburg"_qs } },
         { u"The club has 12000 Leeds fans.", { u"place:Leeds"_qs } },
+        // Four digits before a town the names pass knows are Norway's, Denmark's or Austria's postcode, and a Swedish
+        // one is parted after its third; a year before a town and a ticket's number before the comma are none.
+        { u"Adressen er Storgata 12, 0155 Oslo.", { u"address:Storgata 12, 0155 Oslo"_qs } },
+        { u"Skicka till Drottninggatan 5, 111 51 Stockholm.", { u"address:Drottninggatan 5, 111 51 Stockholm"_qs } },
+        { u"In 2024 Berlin hosted the summit.", { u"place:Berlin"_qs } },
+        { u"Ticket 4711, 8010 Graz office.", { u"address:8010 Graz"_qs } },
+        // A town or a province after an address's comma where the clause ends is the address's last part; one the
+        // sentence goes on about stays a place.
+        { u"¿Pasas por nuestra tienda de Calle Feria 31, Sevilla?", { u"address:Calle Feria 31, Sevilla"_qs } },
+        { u"Reserva en Camino Real s/n, 10470 Villanueva de la Vera, Cáceres.",
+            { u"address:Camino Real s/n, 10470 Villanueva de la Vera, Cáceres"_qs } },
+        { u"Vivo en Calle Mayor 5, Sevilla queda lejos.", { u"address:Calle Mayor 5"_qs, u"place:Sevilla"_qs } },
     });
 }
 
@@ -1122,6 +1134,8 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"Reminder: Bank Holiday on Monday; May Day and Whit Monday are off too.", {} },
         { u"Zum Nikolaus gibt es Kekse für die Kinder.", {} },
         { u"Para Reyes compramos turrón, y Reyes Martín llamó ayer.", { u"Reyes Martín"_qs } },
+        { u"Cerramos después de San Isidro y abrimos antes de San Fermín, tras San Juan.", {} },
+        { u"El lunes volvemos a San Fermín.", { u"San Fermín"_qs } },
         { u"Rename OrderKeeperFactory before the release.", {} },
         { u"Ask Ryan McDonald and Tom DeLuca to review it.", { u"Ryan McDonald"_qs, u"Tom DeLuca"_qs } },
         { u"She moved from BrightPath to NovaTech.", { u"BrightPath"_qs, u"NovaTech"_qs } },
@@ -1430,6 +1444,12 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"On a migré le site vers Webflow.", {} },
         { u"Die Passwörter liegen in Bitwarden.", {} },
         { u"Trabaja en Glovo desde marzo.", { u"organization:Glovo"_qs } },
+        // A name written with a capital inside is a program's or a service's, which no town writes; towns after their
+        // prefix keep it, and a firm left for another is an employer.
+        { u"Las reservas llegan por TheFork y los pedidos por JustEat.", {} },
+        { u"Die Tickets liegen in ServiceNow, die Daten in OneDrive.", {} },
+        { u"We met in McAllen and drove on to LaSalle.", { u"place:McAllen"_qs, u"place:LaSalle"_qs } },
+        { u"She moved from BrightPath to NovaTech.", { u"organization:BrightPath"_qs, u"organization:NovaTech"_qs } },
         { u"We moved the office to Leeds.", { u"place:Leeds"_qs } },
         // What one keeps in a program, before or after its name, makes the name no town no list knows; a town left
         // in a clause of keys and aunts stays one.
@@ -1832,6 +1852,17 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Ha mejorado mucho en Matemáticas.", {} },
         { u"Il habite à Plougastel et travaille à Tulle.", { u"place:Plougastel"_qs, u"place:Tulle"_qs } },
         { u"The invoices from Bury are in the folder.", { u"place:Bury"_qs } },
+        // Common words alone after a place's preposition name a plan, a state or a queue (in English and Spanish only
+        // more than one of them: a single word there is as often a district no list holds); a town named by words
+        // that a gazetteer knows, and a known town's district, stay places.
+        { u"Passez en Mensuel ou restez en Gratuit.", {} },
+        { u"El pedido está en Revisión Final.", {} },
+        { u"Vivo en Gracia desde marzo.", { u"place:Gracia"_qs } },
+        { u"The tickets are in Priority Support now.", {} },
+        { u"Vivo en Ronda desde marzo.", { u"place:Ronda"_qs } },
+        { u"Il a grandi à Landerneau.", { u"place:Landerneau"_qs } },
+        { u"She grew up in Cedar Rapids.", { u"place:Cedar Rapids"_qs } },
+        { u"We met in Hackney Wick.", { u"place:Hackney Wick"_qs } },
         // Where a journey's arrow leads from a place is a place; a workflow's arrows join its steps.
         { u"Flights: Doncaster → Split, then Leeds -> Harrogate.",
             { u"place:Doncaster"_qs, u"place:Split"_qs, u"place:Leeds"_qs, u"place:Harrogate"_qs } },
@@ -1858,6 +1889,14 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },
         { u"Austin drafts the budget and Sydney asked for the figures.", { u"person:Austin"_qs, u"person:Sydney"_qs } },
         { u"Next steps: Orlando checks the invoices.", { u"person:Orlando"_qs } },
+        // Nobody is in someone: a town the general gazetteer names like a less common given name is the town after
+        // "in" or "à"; asked, or owning a folder, it is someone.
+        { u"We had dinner at a small bistro in Kenton.", { u"place:Kenton"_qs } },
+        { u"Il a ouvert un café à Feyzin.", { u"place:Feyzin"_qs } },
+        { u"Ask Kenton for the keys; the files are in Kenton's folder.", { u"person:Kenton"_qs, u"person:Kenton"_qs } },
+        // Thanks go to someone, whose name a list may know only as a family's; one drives to a town.
+        { u"Gracias a Okonkwo por las fotos.", { u"person:Okonkwo"_qs } },
+        { u"We drove to Abernethy for the weekend.", { u"place:Abernethy"_qs } },
         { u"Ask Florence in accounts, then fly to Florence.", { u"person:Florence"_qs, u"place:Florence"_qs } },
         { u"Sydney from Sales says hi; please welcome Orlando to Sydney.",
             { u"person:Sydney"_qs, u"person:Orlando"_qs, u"place:Sydney"_qs } },
@@ -1942,6 +1981,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Rellena el formulario en Quorbix y entrégalo en Cádiz.", { u"place:Cádiz"_qs } },
         { u"Rellena el formulario en Sevilla.", { u"place:Sevilla"_qs } },
         { u"La réunion se tient en Salle Lumière, avec Sala Ebro en secours.", {} },
+        // A lone name taken or given for something beside a room named by its word, or in a list of rooms, is another
+        // room; a town one goes to beside them stays a town.
+        { u"La salle Vézère est prise ; prenez Dordogne ou Charente.", {} },
+        { u"Salas: Ebro para Ventas, Segura para Compras. Miño está cerrada.", {} },
+        { u"La salle Vézère est prise, on se retrouve à Périgueux.", { u"place:Périgueux"_qs } },
         { u"Felices Reyes a todos, y gracias a Reyes Ortega.", { u"person:Reyes Ortega"_qs } },
         { u"Happy Diwali to everyone celebrating, and thanks to Priya.", { u"person:Priya"_qs } },
         { u"We rewrote the parser in Elixir and the CLI in Go.", {} },
