@@ -1122,26 +1122,57 @@ void addFirmsInTheirField(const QString& text, QList<DetectedPIIEntity>& found)
         while (end > start && !text[end - 1].isLetterOrNumber()) {
             --end;
         }
-        if (words == 0 || words > maxWords || numbered || graphemeCount(text.mid(start, end - start)) < 3) {
+        // A field that opens a sentence ("Venue: The hall is booked") holds no name but its article.
+        const QString name = text.mid(start, end - start);
+        const bool onlyArticle = !name.contains(u' ') && isVenueArticle(name);
+        if (words == 0 || words > maxWords || numbered || onlyArticle || graphemeCount(name) < 3) {
             continue;
         }
         const bool taken = std::any_of(found.begin(), found.end(),
             [start, end](const DetectedPIIEntity& e) { return e.start < end && start < e.end; });
         if (!taken) {
-            added.append({ text.mid(start, end - start), start, end, PIIEntityType::organization, 0.8 });
+            added.append({ name, start, end, PIIEntityType::organization, 0.8 });
         }
     }
     found += added;
 }
 
+// Whether the word at `at` follows an article or a possessive, in the four languages.
+bool followsDeterminer(const QString& text, qsizetype at)
+{
+    qsizetype end = at;
+    while (end > 0 && text[end - 1] == u' ') {
+        --end;
+    }
+    qsizetype start = end;
+    while (start > 0 && text[start - 1].isLetter()) {
+        --start;
+    }
+    if (start == end || end == at) {
+        return false;
+    }
+    static const QSet<QString> determiners { u"the"_qs, u"a"_qs, u"an"_qs, u"my"_qs, u"our"_qs, u"your"_qs, u"their"_qs,
+        u"his"_qs, u"her"_qs, u"der"_qs, u"die"_qs, u"das"_qs, u"den"_qs, u"dem"_qs, u"ein"_qs, u"eine"_qs, u"einen"_qs,
+        u"unser"_qs, u"unsere"_qs, u"le"_qs, u"la"_qs, u"les"_qs, u"un"_qs, u"une"_qs, u"mon"_qs, u"ma"_qs, u"notre"_qs,
+        u"el"_qs, u"los"_qs, u"las"_qs, u"una"_qs, u"mi"_qs, u"nuestro"_qs, u"nuestra"_qs };
+    return determiners.contains(text.mid(start, end - start).toLower());
+}
+
 // A firm found once is the same firm where its name stands again in the same text ("Printcraft quoted £1.95,
 // Bagsworth £2.40. Going with Printcraft."), though the second mention has none of the first one's cues. Its name's
-// words alone are not: a firm's product or app is often named with them.
+// words alone are not, nor its name after an article: a firm's product or app is often named with them.
 void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
 {
     QStringList names;
     for (const DetectedPIIEntity& firm : std::as_const(found)) {
         if (firm.type != PIIEntityType::organization || graphemeCount(firm.text) < 3 || names.contains(firm.text)) {
+            continue;
+        }
+        // A name the word lists hold, a brand's among them, is read where it stands: "Oracle licences" are goods
+        // though "Oracle engineers" work for the firm.
+        const auto split = QStringView(firm.text).split(u' ', Qt::SkipEmptyParts);
+        if (std::all_of(split.begin(), split.end(),
+                [](QStringView word) { return WordDictionary::shipped().spellings(word.toString().toLower()) != 0; })) {
             continue;
         }
         names.append(firm.text);
@@ -1152,6 +1183,16 @@ void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
             const qsizetype end = at + name.size();
             if ((at > 0 && text[at - 1].isLetterOrNumber()) || (end < text.size() && text[end].isLetterOrNumber())) {
                 continue;
+            }
+            // After an article or a possessive the name is the firm's thing: "The Tesla in the visitor bay".
+            if (followsDeterminer(text, at)) {
+                continue;
+            }
+            // The same word read as someone where it stands again is the firm too ("ask Printloom for more").
+            for (DetectedPIIEntity& e : found) {
+                if (e.type == PIIEntityType::person && e.start == at && e.end == end) {
+                    e.type = PIIEntityType::organization;
+                }
             }
             const auto overlaps = [at, end](const DetectedPIIEntity& e) {
                 return e.start < end && at < e.end;
