@@ -905,6 +905,48 @@ void addFirmsWithLegalFormAfterComma(const QString& text, QList<DetectedPIIEntit
     }
 }
 
+// The spans found so far, asked whether a stretch of the text overlaps one in logarithmic time: the passes that add a
+// name where no other pass took the text ask it once per candidate, and a long text has thousands of both.
+class FoundSpans
+{
+public:
+    explicit FoundSpans(const QList<DetectedPIIEntity>& found)
+    {
+        m_spans.reserve(std::size_t(found.size()));
+        for (const DetectedPIIEntity& e : found) {
+            m_spans.emplace_back(e.start, e.end);
+        }
+        std::sort(m_spans.begin(), m_spans.end());
+        m_maxEnds.reserve(m_spans.size());
+        qsizetype maxEnd = -1;
+        for (const auto& span : m_spans) {
+            maxEnd = std::max(maxEnd, span.second);
+            m_maxEnds.push_back(maxEnd);
+        }
+    }
+    bool overlaps(qsizetype start, qsizetype end) const
+    {
+        const auto before = std::partition_point(
+            m_spans.begin(), m_spans.end(), [end](const auto& span) { return span.first < end; });
+        const auto count = before - m_spans.begin();
+        return count > 0 && m_maxEnds[std::size_t(count - 1)] > start;
+    }
+    void add(qsizetype start, qsizetype end)
+    {
+        const auto at = std::upper_bound(m_spans.begin(), m_spans.end(), std::pair { start, end });
+        const auto index = std::size_t(at - m_spans.begin());
+        m_spans.insert(at, { start, end });
+        m_maxEnds.insert(m_maxEnds.begin() + qsizetype(index), index > 0 ? m_maxEnds[index - 1] : -1);
+        for (std::size_t i = index; i < m_spans.size(); ++i) {
+            m_maxEnds[i] = std::max(i > 0 ? m_maxEnds[i - 1] : qsizetype(-1), m_spans[i].second);
+        }
+    }
+
+private:
+    std::vector<std::pair<qsizetype, qsizetype>> m_spans;
+    std::vector<qsizetype> m_maxEnds;
+};
+
 // Words that may stand inside a firm's name between its capitalised words ("The Bell at Tanners", "Tabac de la Gare").
 bool isVenueNameJoiner(QStringView word)
 {
@@ -947,6 +989,7 @@ void addFirmsBeforeTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
 {
     constexpr int maxWords = 5;
     QList<DetectedPIIEntity> added;
+    const FoundSpans taken(found);
     for (const DetectedPIIEntity& address : std::as_const(found)) {
         if (address.type != PIIEntityType::address || address.start < 3) {
             continue;
@@ -1046,9 +1089,7 @@ void addFirmsBeforeTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
         if (capitalisedWords == 1 && common == 1) {
             continue;
         }
-        const bool taken = std::any_of(found.begin(), found.end(),
-            [start, end](const DetectedPIIEntity& e) { return e.start < end && start < e.end; });
-        if (!taken) {
+        if (!taken.overlaps(start, end)) {
             added.append({ name, start, end, PIIEntityType::organization, 0.8 });
         }
     }
@@ -1071,6 +1112,7 @@ void addFirmsInTheirField(const QString& text, QList<DetectedPIIEntity>& found)
 {
     constexpr int maxWords = 6;
     QList<DetectedPIIEntity> added;
+    const FoundSpans taken(found);
     for (qsizetype colon = text.indexOf(u':'); colon > 0; colon = text.indexOf(u':', colon + 1)) {
         qsizetype labelEnd = colon;
         while (labelEnd > 0 && text[labelEnd - 1] == u' ') {
@@ -1128,13 +1170,20 @@ void addFirmsInTheirField(const QString& text, QList<DetectedPIIEntity>& found)
         if (words == 0 || words > maxWords || numbered || onlyArticle || graphemeCount(name) < 3) {
             continue;
         }
-        const bool taken = std::any_of(found.begin(), found.end(),
-            [start, end](const DetectedPIIEntity& e) { return e.start < end && start < e.end; });
-        if (!taken) {
+        if (!taken.overlaps(start, end)) {
             added.append({ name, start, end, PIIEntityType::organization, 0.8 });
         }
     }
     found += added;
+}
+
+// Where the word at `at` ends: its letters, digits and hyphens, not the punctuation or the possessive after it.
+qsizetype wordRunEnd(QStringView text, qsizetype at)
+{
+    while (at < text.size() && (text[at].isLetterOrNumber() || text[at] == u'-')) {
+        ++at;
+    }
+    return at;
 }
 
 // Whether the word at `at` follows an article or a possessive, in the four languages.
@@ -1163,7 +1212,7 @@ bool followsDeterminer(const QString& text, qsizetype at)
 // words alone are not, nor its name after an article: a firm's product or app is often named with them.
 void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
 {
-    QStringList names;
+    QSet<QString> names;
     for (const DetectedPIIEntity& firm : std::as_const(found)) {
         if (firm.type != PIIEntityType::organization || graphemeCount(firm.text) < 3 || names.contains(firm.text)) {
             continue;
@@ -1175,13 +1224,35 @@ void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
                 [](QStringView word) { return WordDictionary::shipped().spellings(word.toString().toLower()) != 0; })) {
             continue;
         }
-        names.append(firm.text);
+        names.insert(firm.text);
     }
+    if (names.isEmpty()) {
+        return;
+    }
+    // Where each name's first word stands, read once: a long text names many firms.
+    QHash<QStringView, QList<qsizetype>> wordStarts;
+    for (qsizetype at = 0; at < text.size();) {
+        if (!text[at].isUpper() || (at > 0 && text[at - 1].isLetterOrNumber())) {
+            ++at;
+            continue;
+        }
+        const qsizetype end = wordRunEnd(text, at);
+        wordStarts[QStringView(text).mid(at, end - at)].append(at);
+        at = end;
+    }
+    QHash<qsizetype, qsizetype> persons;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        if (found[i].type == PIIEntityType::person) {
+            persons.insert(found[i].start, i);
+        }
+    }
+    FoundSpans taken(found);
     QList<DetectedPIIEntity> added;
     for (const QString& name : std::as_const(names)) {
-        for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
+        const QStringView first = QStringView(name).left(wordRunEnd(name, 0));
+        for (const qsizetype at : wordStarts.value(first)) {
             const qsizetype end = at + name.size();
-            if ((at > 0 && text[at - 1].isLetterOrNumber()) || (end < text.size() && text[end].isLetterOrNumber())) {
+            if (QStringView(text).mid(at, name.size()) != name || (end < text.size() && text[end].isLetterOrNumber())) {
                 continue;
             }
             // After an article or a possessive the name is the firm's thing: "The Tesla in the visitor bay".
@@ -1189,17 +1260,13 @@ void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
                 continue;
             }
             // The same word read as someone where it stands again is the firm too ("ask Printloom for more").
-            for (DetectedPIIEntity& e : found) {
-                if (e.type == PIIEntityType::person && e.start == at && e.end == end) {
-                    e.type = PIIEntityType::organization;
-                }
+            const auto person = persons.constFind(at);
+            if (person != persons.cend() && found[*person].end == end) {
+                found[*person].type = PIIEntityType::organization;
             }
-            const auto overlaps = [at, end](const DetectedPIIEntity& e) {
-                return e.start < end && at < e.end;
-            };
-            if (std::none_of(found.begin(), found.end(), overlaps)
-                && std::none_of(added.begin(), added.end(), overlaps)) {
+            if (!taken.overlaps(at, end)) {
                 added.append({ name, at, end, PIIEntityType::organization, 0.8 });
+                taken.add(at, end);
             }
         }
     }
