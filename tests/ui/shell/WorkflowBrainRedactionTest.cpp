@@ -479,6 +479,61 @@ TEST_F(WorkflowBrainRedactionTest, AShippedWorkflowsInstructionsLeaveAsWrittenAn
     }
 }
 
+/// The instruction the program appends to a system message whose conversation holds placeholders.
+const QString placeholderInstruction = QStringLiteral(
+    "You are analyzing documents where personally identifiable information has been replaced with typed placeholders "
+    "(PERSON_1, ORG_1, DATE_1, ADDRESS_1, etc.). Treat these as proper references. When answering, use the same "
+    "placeholder tokens in your response. Do not attempt to guess or infer the real identities behind placeholders.");
+
+// The instruction that explains the placeholders is the program's text: appended to a system message
+// whose user's words are redacted, it leaves word for word, even where one of its words is a name
+// the conversation already replaces.
+TEST_F(WorkflowBrainRedactionTest, ThePlaceholderInstructionLeavesAsWrittenBesideRedactedInstructions)
+{
+    const BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::alwaysEnable);
+    Agent first = test::workflowStep(AgentTool::ai, ActionType::process, 0);
+    first.inputSource = AgentInputSource::initial;
+    // "Real" becomes a person of the conversation, and the instruction speaks of "the real identities".
+    first.instructions = QStringLiteral("Thank Robert Real, and copy Mr. Real in.");
+    createWorkflow(QStringLiteral("Signed letter"), { first });
+    const std::unique_ptr<WorkflowViewModel> builder = builderOn(delegate(), QStringLiteral("Signed letter"));
+    const Result<AgentOutput> output = async_test::awaitResult(builder->runTest(
+        QStringLiteral("Write to ann.lee@example.com about the launch."), *clients.name, clients.brainId));
+    ASSERT_TRUE(output.ok()) << output.error().describe().toStdString();
+    const std::vector<QString> sent = sentFrom(server, 0);
+    ASSERT_EQ(sent.size(), 1u);
+    const QString system = systemOf(sent[0]);
+    EXPECT_TRUE(system.contains(QStringLiteral("Thank PERSON_"))) << system.toStdString();
+    EXPECT_TRUE(system.endsWith(QStringLiteral("\n\n") + placeholderInstruction)) << system.toStdString();
+}
+
+// A diagram step whose actions name no diagram kind sends the agent's own instructions as the
+// system message: they leave redacted like an AI step's, the program's text in front as written,
+// and the names come back in the diagram code.
+TEST_F(WorkflowBrainRedactionTest, ADiagramStepsOwnInstructionsLeaveRedactedAndTheAnswerRestored)
+{
+    const BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::alwaysEnable);
+    Agent diagram = test::workflowStep(AgentTool::diagram, ActionType::read, 0);
+    diagram.inputSource = AgentInputSource::initial;
+    diagram.instructions = QStringLiteral("Copy bo.kim@example.com in. Sign as Margaret Holloway.");
+    createWorkflow(QStringLiteral("Signed chart"), { diagram });
+    const std::unique_ptr<WorkflowViewModel> builder = builderOn(delegate(), QStringLiteral("Signed chart"));
+    const Result<AgentOutput> output = async_test::awaitResult(builder->runTest(
+        QStringLiteral("Write to ann.lee@example.com about the launch."), *clients.name, clients.brainId));
+    ASSERT_TRUE(output.ok()) << output.error().describe().toStdString();
+    const std::vector<QString> sent = sentFrom(server, 0);
+    ASSERT_EQ(sent.size(), 1u);
+    const QString system = systemOf(sent[0]);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^You are a helpful assistant\\.\n\nCopy EMAIL_[0-9]+ in\\. Sign as "
+                                                  "PERSON_[0-9]+\\."))
+                    .match(system)
+                    .hasMatch())
+        << system.toStdString();
+    EXPECT_FALSE(sent[0].contains(u"@example.com")) << sent[0].toStdString();
+    EXPECT_FALSE(sent[0].contains(u"Holloway")) << sent[0].toStdString();
+    EXPECT_EQ(output->content, QStringLiteral("{{mermaid}}Write to bo.kim@example.com. Signed, Margaret Holloway."));
+}
+
 // A workflow run from a chat belongs to the chat's conversation: its video search sends an
 // address with the placeholder that conversation gives it, numbered after the one the chat's first
 // turn replaced.
