@@ -22,6 +22,11 @@ QString plainQuestion(const QString& hint, const QString& selectedText)
     return hint + QStringLiteral(":\n") + selectedText;
 }
 
+QString paletteBrainContext(const QString& context)
+{
+    return QStringLiteral("<Context>") + context + QStringLiteral("</Context>");
+}
+
 QString brainQuestion(const QString& context, const QString& selectedText, const QString& hint)
 {
     return context + QStringLiteral("\n\nNow, ") + selectedText + hint + u'\n';
@@ -124,7 +129,7 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
             if (!found) {
                 throw AppException(found.error());
             }
-            const QString context = *found;
+            const QString context = paletteBrainContext(*found);
             question = brainQuestion(context, run.selectedText, run.hint);
             self->m_brainQuestion = question;
             systemPrompt = run.brain && run.brain->systemHeadline && !run.brain->systemHeadline->isEmpty()
