@@ -10,6 +10,7 @@
 #include "foundation/Tasks.h"
 #include "foundation/TextStream.h"
 #include "redaction/BrainDirectory.h"
+#include "store/BrainRecords.h"
 
 namespace corvane::palette {
 
@@ -149,6 +150,9 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
         // are those of its chat.
         active->provider->setRedactionBrainId(redactionScopeOf(run.brainName, run.brainId));
         active->provider->setRedactionContextId(conversation);
+        // The user's default system message and a brain's own instructions are the user's words.
+        active->provider->setSystemMessageIsUsers(
+            systemPrompt != defaultSystemPrompt && systemPrompt != genericSystemMessage());
         std::weak_ptr<BaseAIProvider> weak = active->provider;
         run.cancel.onCancel(self, [weak] {
             if (std::shared_ptr<BaseAIProvider> provider = weak.lock()) {

@@ -269,6 +269,20 @@ QString ConversationRedaction::withPlaceholderInstruction(const QString& systemT
     return systemText + (programText::isMarked(systemText) ? programText::ours(added) : added);
 }
 
+QString ConversationRedaction::withoutPlaceholderInstruction(const QString& systemText)
+{
+    const QString plain = programText::unmarked(systemText);
+    const QString added = QStringLiteral("\n\n") + placeholderInstruction;
+    return plain.endsWith(added) ? plain.chopped(added.size()) : plain;
+}
+
+QString ConversationRedaction::usersSystemText(const QString& systemText)
+{
+    const QString written = withoutPlaceholderInstruction(systemText);
+    const QString marked = programText::theUsers(written);
+    return written.size() == programText::unmarked(systemText).size() ? marked : withPlaceholderInstruction(marked);
+}
+
 bool staysOnThisComputer(AIProviderEnum kind, const std::optional<QUrl>& root)
 {
     const bool localKind = kind == AIProviderEnum::offlineAI || kind == AIProviderEnum::corvaneOffline;

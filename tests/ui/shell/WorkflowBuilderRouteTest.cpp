@@ -545,21 +545,6 @@ TEST(WorkflowBuilderRouteTest, ATestRunGivesEachPersonOnePlaceholderInEveryReque
         << step.toStdString();
 }
 
-/// The system message of a request body.
-QString systemIn(const QString& body)
-{
-    const nlohmann::json parsed = nlohmann::json::parse(body.toStdString(), nullptr, false);
-    if (!parsed.is_object() || !parsed.contains("messages")) {
-        return {};
-    }
-    for (const nlohmann::json& message : parsed["messages"]) {
-        if (message.value("role", std::string()) == "system" && message["content"].is_string()) {
-            return QString::fromStdString(message["content"].get<std::string>());
-        }
-    }
-    return {};
-}
-
 /// Runs the open workflow from the test panel on `input` in `brain`; the system messages of the
 /// requests the run sent.
 QStringList runFromPanel(
@@ -588,7 +573,7 @@ QStringList runFromPanel(
     for (std::size_t i = before; i < requests.size(); ++i) {
         const QString body = QString::fromUtf8(requests[i].body);
         EXPECT_FALSE(body.contains(u"@example.com"_qs)) << body.toStdString();
-        systems << systemIn(body);
+        systems << test::systemMessageOf(body);
     }
     return systems;
 }
