@@ -556,7 +556,8 @@ bool isProgramsSystemMessage(const QString& text, const QString& defaultMessage,
 {
     const QString written = ConversationRedaction::withoutPlaceholderInstruction(text);
     for (const QString& ours : { defaultMessage, genericMessage, plainDefaultSystemMessage, webSearchSystemMessage,
-             formerDefaultBrainHeadline, synthesisSystemMessage, genericSystemMessageDisplay }) {
+             webSearchFollowUpSystemMessage, formerDefaultBrainHeadline, synthesisSystemMessage,
+             genericSystemMessageDisplay }) {
         if (written == ours) {
             return true;
         }
