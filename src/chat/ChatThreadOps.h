@@ -105,6 +105,10 @@ std::optional<QString> brainAfterMove(const QStringList& brains, const QString& 
 extern const QString formerDefaultBrainHeadline;
 /// The system message of the web-search chat.
 extern const QString webSearchSystemMessage;
+/// The system message of a chat followed from a palette answer of the web search.
+inline const QString webSearchFollowUpSystemMessage
+    = QStringLiteral("You are a helpful assistant. Answer only based on the given contexts. If you don't find it "
+                     "within the contexts, answer 'I could not find the answer'.");
 /// The default chat's system message while the user has set none of their own.
 inline const QString plainDefaultSystemMessage = QStringLiteral("You are a helpful assistant.");
 

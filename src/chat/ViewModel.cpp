@@ -548,6 +548,25 @@ std::chrono::steady_clock::time_point ViewModel::monotonicNow() const
     return m_services.clock->monotonicNow();
 }
 
+namespace view_model_detail {
+
+/// Whether a chat's system message is one the program wrote (`defaultMessage` and `genericMessage`
+/// are the session's), rather than a brain's instructions or one the user wrote.
+bool isProgramsSystemMessage(const QString& text, const QString& defaultMessage, const QString& genericMessage)
+{
+    const QString written = ConversationRedaction::withoutPlaceholderInstruction(text);
+    for (const QString& ours : { defaultMessage, genericMessage, plainDefaultSystemMessage, webSearchSystemMessage,
+             webSearchFollowUpSystemMessage, formerDefaultBrainHeadline, synthesisSystemMessage,
+             genericSystemMessageDisplay }) {
+        if (written == ours) {
+            return true;
+        }
+    }
+    return written.trimmed().isEmpty();
+}
+
+} // namespace view_model_detail
+
 std::shared_ptr<BaseAIProvider> ViewModel::turnProvider(const AnswerRun& run, bool freshHistory) const
 {
     std::shared_ptr<BaseAIProvider> copy = freshHistory ? m_api->copyWithFreshHistory() : m_api->copy();
@@ -556,6 +575,9 @@ std::shared_ptr<BaseAIProvider> ViewModel::turnProvider(const AnswerRun& run, bo
     copy->setRedactionBrainId(run.redactionKey);
     copy->setRedactionContextId(run.threadId.toString(QUuid::WithoutBraces));
     copy->setTemperature(std::clamp(m_temperature, 0.0, 2.0));
+    // A brain's instructions and a system message the user wrote are the user's words.
+    copy->setSystemMessageIsUsers(!view_model_detail::isProgramsSystemMessage(
+        copy->systemMessage().content, m_services.defaultSystemMessage, m_services.genericSystemMessage));
     return copy;
 }
 

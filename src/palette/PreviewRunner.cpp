@@ -10,6 +10,7 @@
 #include "foundation/Tasks.h"
 #include "foundation/TextStream.h"
 #include "redaction/BrainDirectory.h"
+#include "store/BrainRecords.h"
 
 namespace corvane::palette {
 
@@ -20,6 +21,11 @@ const QString defaultSystemPrompt = QStringLiteral("You are a helpful assistant.
 QString plainQuestion(const QString& hint, const QString& selectedText)
 {
     return hint + QStringLiteral(":\n") + selectedText;
+}
+
+QString paletteBrainContext(const QString& context)
+{
+    return QStringLiteral("<Context>") + context + QStringLiteral("</Context>");
 }
 
 QString brainQuestion(const QString& context, const QString& selectedText, const QString& hint)
@@ -124,7 +130,7 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
             if (!found) {
                 throw AppException(found.error());
             }
-            const QString context = *found;
+            const QString context = paletteBrainContext(*found);
             question = brainQuestion(context, run.selectedText, run.hint);
             self->m_brainQuestion = question;
             systemPrompt = run.brain && run.brain->systemHeadline && !run.brain->systemHeadline->isEmpty()
@@ -144,6 +150,9 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
         // are those of its chat.
         active->provider->setRedactionBrainId(redactionScopeOf(run.brainName, run.brainId));
         active->provider->setRedactionContextId(conversation);
+        // The user's default system message and a brain's own instructions are the user's words.
+        active->provider->setSystemMessageIsUsers(
+            systemPrompt != defaultSystemPrompt && systemPrompt != genericSystemMessage());
         std::weak_ptr<BaseAIProvider> weak = active->provider;
         run.cancel.onCancel(self, [weak] {
             if (std::shared_ptr<BaseAIProvider> provider = weak.lock()) {

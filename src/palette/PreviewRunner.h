@@ -45,6 +45,9 @@ struct PaletteRun
 
 /// The question without a brain: the instruction, ":", a line break, then the selection.
 QString plainQuestion(const QString& hint, const QString& selectedText);
+/// What the palette's brain search hands on: the brain's context between "<Context>" and
+/// "</Context>", so the answer's road and a chat followed from it find the question after it.
+QString paletteBrainContext(const QString& context);
 /// The question with a brain's context: the context, two line breaks, "Now, ", the selection,
 /// the instruction and a line break.
 QString brainQuestion(const QString& context, const QString& selectedText, const QString& hint);

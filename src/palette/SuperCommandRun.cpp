@@ -74,7 +74,7 @@ QCoro::Task<void> writeWithBrain(QPointer<AIEngine> engine, BrainContextEntry* b
             engine->services().host->openErrorWindow(title, found.error().message(), QString());
             co_return;
         }
-        context = *found;
+        context = paletteBrainContext(*found);
     }
     if (!engine) {
         co_return;

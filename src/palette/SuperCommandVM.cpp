@@ -1,6 +1,7 @@
 #include "palette/SuperCommandVM.h"
 
 #include "ai/factory/FeatureModelStorage.h"
+#include "chat/ChatThreadOps.h"
 #include "chat/ChatThreadStore.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
@@ -594,8 +595,7 @@ void SuperCommandVM::followInChat(
         }
     }
     if (brainName.toLower() == QLatin1String("web search")) {
-        systemMessage = QStringLiteral("You are a helpful assistant. Answer only based on the given contexts. If you "
-                                       "don't find it within the contexts, answer 'I could not find the answer'.");
+        systemMessage = chat::webSearchFollowUpSystemMessage;
     }
     QString message;
     if (!general) {

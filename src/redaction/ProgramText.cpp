@@ -73,6 +73,11 @@ QString oursWherever(const QString& text, QStringList parts)
     return out;
 }
 
+QString theUsers(const QString& text)
+{
+    return marks().open + marks().close + unmarked(text);
+}
+
 bool isMarked(QStringView text)
 {
     return text.contains(marks().open);

@@ -21,6 +21,10 @@ inline QString ours(QStringView text)
 /// text the user may have edited since, such as the stamps of a quoted conversation) marked as the
 /// program's; longer parts first where two start at one place.
 QString oursWherever(const QString& text, QStringList parts);
+/// The whole text as the user's where a text without marks is taken for the program's (a system
+/// message): an empty part of the program's in front marks it, so every word of it is redacted,
+/// and `unmarked` gives it back exactly.
+QString theUsers(const QString& text);
 /// True when the text holds at least one marked part of the program's.
 bool isMarked(QStringView text);
 /// The text with every mark taken out.

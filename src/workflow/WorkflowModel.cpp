@@ -185,6 +185,7 @@ size_t qHash(const Agent& agent, size_t seed)
     seed = qHashMulti(seed, agent.order.value_or(-1), agent.order.has_value());
     seed = qHashMulti(seed, agent.brainFilesSource ? rawValue(*agent.brainFilesSource) : QString());
     seed = qHashMulti(seed, agent.sourcesSelected.value_or(QStringList()), agent.sourcesSelected.has_value());
+    seed = qHashMulti(seed, agent.libraryInstructions.value_or(QString()), agent.libraryInstructions.has_value());
     for (const AgentAction& action : agent.actions) {
         seed = qHash(action, seed);
     }

@@ -208,6 +208,10 @@ struct Agent
     std::optional<BrainFilesSource> brainFilesSource;
     std::optional<QStringList> sourcesSelected;
     QList<AgentAction> actions;
+    /// The instructions as the program's workflow library wrote them, for an agent added from it:
+    /// the program's words wherever they still stand in `instructions`. None for an agent the user
+    /// made or imported from a file.
+    std::optional<QString> libraryInstructions;
 
     /// Every field; actions by their ids.
     bool operator==(const Agent& other) const = default;

@@ -78,6 +78,9 @@ CREATE TABLE workflow_agent_execution (
 CREATE INDEX workflow_agent_execution_run ON workflow_agent_execution(run_id);
 )sql");
 
+const QString libraryInstructionsV2
+    = QStringLiteral("ALTER TABLE workflow_agent ADD COLUMN library_instructions TEXT;");
+
 bool orderFits(qint64 order)
 {
     return order >= std::numeric_limits<qint16>::min() && order <= std::numeric_limits<qint16>::max();
@@ -212,7 +215,8 @@ Result<void> insertAgent(sqlite::Database& db, const Agent& agent, const QUuid& 
 {
     auto insert = db.prepare(QStringLiteral(
         "INSERT INTO workflow_agent (id, workflow_id, name, description, instructions, input_source, type, tool, ord,"
-        " brain_files_source, sources_selected, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        " brain_files_source, sources_selected, updated_at, library_instructions)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     if (!insert) {
         return insert.error();
     }
@@ -229,6 +233,7 @@ Result<void> insertAgent(sqlite::Database& db, const Agent& agent, const QUuid& 
     agent.brainFilesSource ? q.bind(10, rawValue(*agent.brainFilesSource)) : q.bindNull(10);
     agent.sourcesSelected ? q.bind(11, sourcesText(agent.sourcesSelected)) : q.bindNull(11);
     q.bind(12, now);
+    agent.libraryInstructions ? q.bind(13, *agent.libraryInstructions) : q.bindNull(13);
     if (auto ran = q.run(); !ran) {
         return ran;
     }
@@ -298,7 +303,7 @@ Result<QList<Agent>> readAgentRows(
     auto agents = readChildren<Agent>(db,
         QStringLiteral(
             "SELECT a.workflow_id, a.id, a.name, a.description, a.instructions, a.input_source, a.type, a.tool,"
-            " a.ord, a.brain_files_source, a.sources_selected FROM workflow_agent a ")
+            " a.ord, a.brain_files_source, a.sources_selected, a.library_instructions FROM workflow_agent a ")
             + where + QStringLiteral(" ORDER BY a.ord, a.rowid"),
         parameter, [&actions](sqlite::Statement& q) {
             Agent agent;
@@ -313,6 +318,7 @@ Result<QList<Agent>> readAgentRows(
             agent.brainFilesSource = q.isNull(9) ? std::nullopt : fromRawValue<BrainFilesSource>(q.text(9));
             agent.sourcesSelected = sourcesFromText(q.text(10), q.isNull(10));
             agent.actions = actions->value(q.text(1));
+            agent.libraryInstructions = q.isNull(11) ? std::nullopt : std::optional<QString>(q.text(11));
             return agent;
         });
     if (!agents) {
@@ -366,7 +372,8 @@ Result<QList<Workflow>> readWorkflows(sqlite::Database& db, const std::optional<
 
 SchemaPart workflowSchemaPart()
 {
-    return SchemaPart { QStringLiteral("workflow"), { { workflow_schema::workflowTablesV1 } } };
+    return SchemaPart { QStringLiteral("workflow"),
+        { { workflow_schema::workflowTablesV1 }, { workflow_schema::libraryInstructionsV2 } } };
 }
 
 } // namespace corvane

@@ -21,7 +21,7 @@ public:
 
     /// Stores the workflow with its agents numbered by position. An id already stored is refused
     /// (409 "Workflow already exists"). `trusted` is false for workflows that came from outside
-    /// (imports, the catalogue), which run only after the user confirmed what they touch.
+    /// (files the user imported), which run only after the user confirmed what they touch.
     virtual Result<void> createWorkflow(const Workflow& workflow, bool trusted = true) = 0;
     virtual Result<void> updateWorkflow(const QUuid& id, const QString& name, const QString& description) = 0;
     virtual Result<void> deleteWorkflow(const QUuid& id) = 0;

@@ -272,7 +272,8 @@ TEST_F(ReActChatAgentTest, EachTurnOfAConversationNamesTheRightPerson)
 
 TEST_F(ReActChatAgentTest, ThePreviousQuestionLeavesRedactedAndTheProgramsWordsAsWritten)
 {
-    redactor.names = { u"Alice"_s, u"Bob"_s, u"BrainList"_s, u"WebSearch"_s };
+    // "identities" stands for a name the conversation replaces that the placeholder instruction uses too.
+    redactor.names = { u"Alice"_s, u"Bob"_s, u"BrainList"_s, u"WebSearch"_s, u"identities"_s };
     struct Road
     {
         const char* name;
@@ -324,6 +325,9 @@ TEST_F(ReActChatAgentTest, ThePreviousQuestionLeavesRedactedAndTheProgramsWordsA
                 carriedPreviousQuestion = true;
                 EXPECT_TRUE(system.contains(u"Use BrainList/BrainSearch"_s)) << system.toStdString();
                 EXPECT_TRUE(system.contains(u"typed placeholders"_s)) << "the model is told what placeholders are";
+                EXPECT_TRUE(
+                    system.endsWith(u"Do not attempt to guess or infer the real identities behind placeholders."_s))
+                    << "the instruction is the program's and leaves as written: " << system.toStdString();
             }
         }
         EXPECT_TRUE(carriedPreviousQuestion);

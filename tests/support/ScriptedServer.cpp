@@ -171,6 +171,20 @@ ScriptedResponse ScriptedResponse::chatCompletion(const std::string& content)
     return json(QByteArray::fromStdString(reply.dump()));
 }
 
+QString systemMessageOf(const QString& body)
+{
+    const nlohmann::json parsed = nlohmann::json::parse(body.toStdString(), nullptr, false);
+    if (!parsed.is_object() || !parsed.contains("messages") || !parsed["messages"].is_array()) {
+        return {};
+    }
+    for (const nlohmann::json& message : parsed["messages"]) {
+        if (message.value("role", std::string()) == "system" && message["content"].is_string()) {
+            return QString::fromStdString(message["content"].get<std::string>());
+        }
+    }
+    return {};
+}
+
 ScriptedResponse ScriptedResponse::chatAnswer(const RecordedRequest& request, const std::string& content)
 {
     const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);

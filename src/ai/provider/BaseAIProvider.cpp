@@ -98,6 +98,7 @@ BaseAIProvider::BaseAIProvider(const BaseAIProvider& other)
     , m_urlRequest(HttpRequest::post(QUrl(QStringLiteral("https://copy.invalid/")), {}))
     , m_temperature(other.m_temperature)
     , m_systemMessage(other.m_systemMessage.role, other.m_systemMessage.content)
+    , m_systemIsUsers(other.m_systemIsUsers)
     , m_model(other.m_model)
     , m_tone(other.m_tone)
     , m_hideFirst(other.m_hideFirst)
@@ -214,6 +215,7 @@ void BaseAIProvider::updateSystemMsg(const QString& message)
 {
     print("UPdating systemMessage API");
     m_systemMessage = Message(QStringLiteral("system"), message);
+    m_systemIsUsers = false;
 }
 
 QString BaseAIProvider::getTrainingExamples(const QString& toneName) const
@@ -236,14 +238,23 @@ QString BaseAIProvider::getTrainingExamples(const QString& toneName) const
 Message BaseAIProvider::getSystemMessage() const
 {
     Message message = m_systemMessage;
+    if (m_systemIsUsers) {
+        message.content = ConversationRedaction::usersSystemText(message.content);
+    }
+    // What the program adds after a message that marks its words is marked as the program's too;
+    // after one that does not, it is not scanned anyway.
+    const bool marked = programText::isMarked(message.content);
+    const auto added = [marked](const QString& text) {
+        return marked ? programText::ours(text) : text;
+    };
     if (m_formatMD) {
-        if (!trimTrailingSpaces(message.content).endsWith(u'.')) {
-            message.content += u'.';
+        if (!trimTrailingSpaces(programText::unmarked(message.content)).endsWith(u'.')) {
+            message.content += added(QStringLiteral("."));
         }
-        message.content += QStringLiteral(" Format using GitHub Flavored MarkDown syntax when required.");
+        message.content += added(QStringLiteral(" Format using GitHub Flavored MarkDown syntax when required."));
     }
     if (!m_tone.isEmpty() && m_tone != u"default") {
-        message.content += getTrainingExamples(m_tone);
+        message.content += added(getTrainingExamples(m_tone));
     }
     return message;
 }
@@ -449,7 +460,10 @@ void BaseAIProvider::applyPlaceholderSystemPromptIfNeeded()
     if (ConversationRedaction::hasPlaceholderInstruction(m_systemMessage.content)) {
         return;
     }
+    // The message stays whose it was: only the program's instruction is added.
+    const bool users = m_systemIsUsers;
     updateSystemMsg(ConversationRedaction::withPlaceholderInstruction(m_systemMessage.content));
+    m_systemIsUsers = users;
 }
 
 QString BaseAIProvider::redactOutboundTextIfNeeded(const QString& text, const QString& logLabel)

@@ -149,7 +149,12 @@ public:
 
     virtual void updateModel(const QString& newModel);
     void updateTone(const QString& newTone);
+    /// A system message of the program's own: it leaves as written.
     void updateSystemMsg(const QString& message);
+    /// Whether the system message is the user's (a brain's instructions, one the user wrote): then
+    /// it is redacted as the question is. A new `updateSystemMsg` makes it the program's again.
+    void setSystemMessageIsUsers(bool users) { m_systemIsUsers = users; }
+    bool systemMessageIsUsers() const { return m_systemIsUsers; }
 
     wire::Message getSystemMessage() const;
     QString getTrainingExamples(const QString& toneName) const;
@@ -305,6 +310,7 @@ private:
     HttpRequest m_urlRequest;
     double m_temperature = 0.5;
     wire::Message m_systemMessage;
+    bool m_systemIsUsers = false;
     QString m_model;
     QString m_tone;
     bool m_hideFirst = false;

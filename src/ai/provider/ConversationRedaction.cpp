@@ -262,7 +262,25 @@ bool ConversationRedaction::hasPlaceholderInstruction(const QString& systemText)
 
 QString ConversationRedaction::withPlaceholderInstruction(const QString& systemText)
 {
-    return systemText + QStringLiteral("\n\n") + placeholderInstruction;
+    // The instruction is the program's: in a system message whose other words are scanned (one
+    // that marks its own), it is marked so it leaves as written. An unmarked message is not
+    // scanned at all, and marking the instruction would have the rest of it scanned.
+    const QString added = QStringLiteral("\n\n") + placeholderInstruction;
+    return systemText + (programText::isMarked(systemText) ? programText::ours(added) : added);
+}
+
+QString ConversationRedaction::withoutPlaceholderInstruction(const QString& systemText)
+{
+    const QString plain = programText::unmarked(systemText);
+    const QString added = QStringLiteral("\n\n") + placeholderInstruction;
+    return plain.endsWith(added) ? plain.chopped(added.size()) : plain;
+}
+
+QString ConversationRedaction::usersSystemText(const QString& systemText)
+{
+    const QString written = withoutPlaceholderInstruction(systemText);
+    const QString marked = programText::theUsers(written);
+    return written.size() == programText::unmarked(systemText).size() ? marked : withPlaceholderInstruction(marked);
 }
 
 bool staysOnThisComputer(AIProviderEnum kind, const std::optional<QUrl>& root)

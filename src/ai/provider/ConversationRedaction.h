@@ -90,6 +90,12 @@ public:
     /// The instruction that tells a model how to treat placeholders, added to a system text once.
     static bool hasPlaceholderInstruction(const QString& systemText);
     static QString withPlaceholderInstruction(const QString& systemText);
+    /// A system text the user wrote (a brain's instructions, a chat's own system message), marked
+    /// as the user's so it is redacted as a question is; the placeholder instruction at its end,
+    /// if any, stays the program's.
+    static QString usersSystemText(const QString& systemText);
+    /// The system text without the placeholder instruction `withPlaceholderInstruction` added.
+    static QString withoutPlaceholderInstruction(const QString& systemText);
 
 private:
     /// The redactor, or nothing when redaction is off; throws once a given one went.

@@ -303,15 +303,32 @@ QString WorkflowViewModel::exportWorkflow(const Workflow& workflow) const
 
 QCoro::Task<Result<Workflow>> WorkflowViewModel::importWorkflowFromJSON(QString text)
 {
+    return storeImport(std::move(text), false);
+}
+
+QCoro::Task<Result<Workflow>> WorkflowViewModel::importWorkflowFromLibrary(QString text)
+{
+    return storeImport(std::move(text), true);
+}
+
+QCoro::Task<Result<Workflow>> WorkflowViewModel::storeImport(QString text, bool fromLibrary)
+{
     QPointer<WorkflowViewModel> self(this);
     Result<Workflow> read = WorkflowCodec::importWorkflow(text, m_brainName);
     if (!read) {
         co_return read.error();
     }
     print(QStringLiteral("Importing workflow"), QStringLiteral("agents"), read->agents.size());
+    if (fromLibrary) {
+        for (Agent& agent : read->agents) {
+            agent.libraryInstructions = agent.instructions;
+        }
+    }
     std::shared_ptr<WorkflowStorage> storage = m_services.storage;
     const Workflow workflow = *read;
-    auto creating = offload([storage, workflow] { return storage->createWorkflow(workflow, false); });
+    // A file the user brings in came from anywhere; the program's library is the program's own.
+    auto creating
+        = offload([storage, workflow, fromLibrary] { return storage->createWorkflow(workflow, fromLibrary); });
     Result<void> created = co_await std::move(creating);
     if (!created) {
         co_return created.error();

@@ -62,6 +62,10 @@ public:
     /// Reads exchange text and stores the whole workflow at once, marked as imported: it runs only
     /// after the user confirmed what it touches. Nothing is stored when any part fails.
     QCoro::Task<Result<Workflow>> importWorkflowFromJSON(QString text);
+    /// Stores a workflow of the program's own library as `importWorkflowFromJSON` reads it, with
+    /// each agent's instructions kept as the library wrote them (`libraryInstructions`): they are
+    /// the program's words until the user edits them. It runs without the question an import asks.
+    QCoro::Task<Result<Workflow>> importWorkflowFromLibrary(QString text);
 
     /// Runs the selected workflow on `input`, building the preview from its outputs, with `brain`
     /// as its active brain (the builder's brain when empty). `brainId`, when the caller knows it,
@@ -76,6 +80,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    QCoro::Task<Result<Workflow>> storeImport(QString text, bool fromLibrary);
     QCoro::Task<Result<Agent>> protectSecrets(Agent agent);
     /// Removes the header secrets of `accounts` that `kept` does not name.
     QCoro::Task<void> forgetSecrets(QStringList accounts, QStringList kept);

@@ -11,7 +11,6 @@ public:
     using AgentToolLogic::AgentToolLogic;
     QCoro::Task<Result<ToolResult>> execute(ToolCall call) override;
 
-    static inline const QString neutralSystem = QStringLiteral("You are a helpful assistant.");
     /// The system text of an AI agent: the neutral text, followed by its own instructions when its
     /// input does not carry them already (an `initial` agent); the program's words in it are marked.
     static QString systemText(const Agent& agent);

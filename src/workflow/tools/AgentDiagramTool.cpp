@@ -118,7 +118,9 @@ QCoro::Task<Result<ToolResult>> AgentDiagramTool::execute(ToolCall call)
         = configInt(call.agent.actions.first().configuration, QStringLiteral("maxWords")).value_or(100000);
     // Each action wraps the request built so far; the wrappers sit around the input so a word
     // limit shortens the input and never the request or its closing instruction.
-    QString system = call.agent.instructions;
+    // An agent's own instructions are sent only when no diagram kind names a prompt of the
+    // program's; they are the user's words.
+    QString system = instructionsSystemText(call.agent);
     QString before;
     QString after;
     for (const AgentAction& action : call.agent.actions) {

@@ -4,6 +4,8 @@
 #include "ai/provider/ProviderRedactor.h"
 #include "foundation/TextStream.h"
 #include "redaction/BrainDirectory.h"
+#include "redaction/ProgramText.h"
+#include "workflow/builder/WorkflowLibraryCatalogue.h"
 
 namespace corvane {
 
@@ -85,6 +87,28 @@ QCoro::Task<Result<ModelReply>> ProviderModelCall::complete(QString system, QStr
     } catch (const AppException& e) {
         co_return e.error();
     }
+}
+
+QStringList AgentToolLogic::programWordsOf(const Agent& agent)
+{
+    QStringList words = shippedInstructionTexts();
+    if (agent.libraryInstructions && !agent.libraryInstructions->trimmed().isEmpty()) {
+        words.append(*agent.libraryInstructions);
+    }
+    return words;
+}
+
+QString AgentToolLogic::instructionsSystemText(const Agent& agent)
+{
+    if (agent.instructions.trimmed().isEmpty()) {
+        return {};
+    }
+    // The instructions are the user's and are redacted as the input is: the neutral text in front
+    // marks the message as holding the program's words, so only the rest of it is scanned, and the
+    // answer is restored in the same scope. Unmarked, a system message is taken for the program's
+    // and leaves as written.
+    return programText::ours(neutralSystem + QStringLiteral("\n\n"))
+        + programText::oursWherever(agent.instructions, programWordsOf(agent));
 }
 
 std::optional<QString> AgentToolLogic::configString(const JSONDictionary& configuration, const QString& key)

@@ -170,6 +170,15 @@ public:
     /// The first `maxWords` space-separated words, then "..." when anything was cut.
     static QString cutToWords(const QString& text, qint64 maxWords);
 
+    static inline const QString neutralSystem = QStringLiteral("You are a helpful assistant.");
+    /// The program's own words an agent's instructions may hold (those of the shipped workflows,
+    /// and the library's for an agent added from it), wherever they stand in them.
+    static QStringList programWordsOf(const Agent& agent);
+    /// The system message that carries an agent's own instructions: the neutral text, marked as the
+    /// program's, then the instructions with the program's words in them marked, so that only what
+    /// the user wrote there is redacted. Empty instructions give the empty text.
+    static QString instructionsSystemText(const Agent& agent);
+
     const ToolServices& services() const { return m_services; }
     void setKnowledge(std::shared_ptr<KnowledgeSourceService> knowledge)
     {

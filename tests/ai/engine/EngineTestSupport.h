@@ -145,14 +145,23 @@ public:
         return nlohmann::json::parse(requests[index].body.constData());
     }
 
-    /// The text of the last message of the n-th chat request to a path.
+    /// The text of the last message of the n-th chat request to a path; a message sent as text
+    /// blocks (one that carries a context block) gives their texts joined.
     QString sentUserText(const QString& path = chatPath, std::size_t index = 0) const
     {
         const nlohmann::json body = sentBody(path, index);
         if (!body.contains("messages") || body["messages"].empty()) {
             return {};
         }
-        return QString::fromStdString(body["messages"].back()["content"].get<std::string>());
+        const nlohmann::json& content = body["messages"].back()["content"];
+        if (!content.is_array()) {
+            return QString::fromStdString(content.get<std::string>());
+        }
+        QString joined;
+        for (const nlohmann::json& block : content) {
+            joined += QString::fromStdString(block.value("text", std::string()));
+        }
+        return joined;
     }
 
     QString sentSystemText(const QString& path = chatPath, std::size_t index = 0) const

@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
+#include "chat/ChatThreadStore.h"
 #include "palette/SuperCommandVM.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
@@ -19,6 +20,7 @@
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "text/ModelReplyText.h"
 #include "ui/kit/TextFields.h"
 #include "ui/palette/BrainPopUpView.h"
 #include "ui/palette/SuperCommandNewView.h"
@@ -154,6 +156,27 @@ protected:
         });
     }
 
+    /// The palette opened on the selection, the brain chosen and the question about Daniel asked, as
+    /// the user types it and presses Return; `palette` is the palette once its answer is shown.
+    void askHarbourOnTheSelection(SuperCommandNewView*& palette)
+    {
+        delegate().environment().writingHost->openSuperCommand(selection, QString(), PaletteSnippetItem { QString() });
+        ASSERT_TRUE(processEventsUntil([&] {
+            palette = shell->palette().window();
+            return palette && palette->isVisible() && palette->brainChooser()->brains().contains(*harbour.name);
+        }));
+        palette::SuperCommandVM* model = shell->palette().model();
+        palette->brainChooser()->setSelectedBrain(*harbour.name);
+        ASSERT_EQ(palette->selectedBrain(), *harbour.name);
+        palette->setHintText(QStringLiteral("Did Daniel Okafor call her? "));
+        ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
+        QTest::keyClick(palette->field(), Qt::Key_Return);
+        ASSERT_TRUE(processEventsUntil([&] {
+            return palette->insertButton()->isVisible() && palette->followUpButton()->isVisible()
+                && !model->showLoader.get();
+        })) << model->statusText.get().toStdString();
+    }
+
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
@@ -208,26 +231,75 @@ TEST_F(PaletteBrainRedactionTest, APreviewNumbersEachPersonOnceForTheSearchAndTh
         return;
     }
 
-    delegate().environment().writingHost->openSuperCommand(selection, QString(), PaletteSnippetItem { QString() });
     SuperCommandNewView* palette = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        palette = shell->palette().window();
-        return palette && palette->isVisible() && palette->brainChooser()->brains().contains(*harbour.name);
-    }));
+    ASSERT_NO_FATAL_FAILURE(askHarbourOnTheSelection(palette));
     palette::SuperCommandVM* model = shell->palette().model();
-    palette->brainChooser()->setSelectedBrain(*harbour.name);
-    ASSERT_EQ(palette->selectedBrain(), *harbour.name);
-    palette->setHintText(QStringLiteral("Did Daniel Okafor call her? "));
-    ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
-    QTest::keyClick(palette->field(), Qt::Key_Return);
-    ASSERT_TRUE(processEventsUntil([&] { return palette->insertButton()->isVisible() && !model->showLoader.get(); }))
-        << model->statusText.get().toStdString();
 
     EXPECT_TRUE(oneNumbering(server.requestsTo("POST", chatPath)));
     EXPECT_EQ(model->previewText.get(), QStringLiteral("Ask Margaret Holloway and Daniel Okafor."));
     QTest::mouseClick(palette->insertButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !keys->sent.isEmpty(); }));
     EXPECT_EQ(pasted.value(0), QStringLiteral("Ask Margaret Holloway and Daniel Okafor."));
+}
+
+// The brain's passages reach the answer between "<Context>" and "</Context>", the question after
+// them; a chat followed from the answer finds that question, not the passages, as the user's turn.
+TEST_F(PaletteBrainRedactionTest, ABrainAnswerCarriesItsPassagesInAContextBlockThatTheFollowedChatKeepsApart)
+{
+    brainAndClipboard();
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    SuperCommandNewView* palette = nullptr;
+    ASSERT_NO_FATAL_FAILURE(askHarbourOnTheSelection(palette));
+
+    const QRegularExpression block(
+        QStringLiteral("<Context>[^<]*PERSON_\\d+ met PERSON_\\d+ at the harbour office[^<]*</Context>"));
+    const std::vector<test::RecordedRequest> requests = server.requestsTo("POST", chatPath);
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [&](const test::RecordedRequest& request) {
+        const QString body = QString::fromUtf8(request.body);
+        return body.contains(block) && body.indexOf(u"</Context>") < body.indexOf(u"Now, PERSON_");
+    })) << "no answer request holds the passage in a context block before the question";
+
+    QTest::mouseClick(palette->followUpButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !palette->isVisible(); }));
+    chat::ChatThreadStore threads(delegate().stores().chat());
+    const Result<QList<BrainMessages>> stored = threads.threadsOfBrain(*harbour.name, harbour.brainId);
+    ASSERT_TRUE(stored.ok() && stored->size() == 1);
+    const Result<QList<MessageRowCD>> turns = threads.messages(stored->first());
+    ASSERT_TRUE(turns.ok() && turns->size() == 1);
+    const QString sent = turns->first().sendText.value_or(QString());
+    EXPECT_TRUE(sent.startsWith(u"<Context>")) << sent.toStdString();
+    EXPECT_EQ(breakContextQuestionExtract(sent), selection + QStringLiteral("Did Daniel Okafor call her?"));
+}
+
+// The brain's own instructions are the palette answer's system message: they are the user's words
+// and leave redacted, in the conversation the question's placeholders come from.
+TEST_F(PaletteBrainRedactionTest, ABrainsOwnInstructionsLeaveThePaletteRedacted)
+{
+    brainAndClipboard();
+    if (HasFatalFailure()) {
+        return;
+    }
+    harbour.systemHeadline = QStringLiteral("Answer as Tobias Lindqvist would, copying tobias@example.com.");
+    ASSERT_TRUE(delegate().brains()->saveBrain(harbour).ok());
+
+    SuperCommandNewView* palette = nullptr;
+    ASSERT_NO_FATAL_FAILURE(askHarbourOnTheSelection(palette));
+    palette::SuperCommandVM* model = shell->palette().model();
+
+    EXPECT_TRUE(oneNumbering(server.requestsTo("POST", chatPath)));
+    const QRegularExpression redacted(QStringLiteral("Answer as PERSON_\\d+ would, copying EMAIL_\\d+\\."));
+    const std::vector<test::RecordedRequest> requests = server.requestsTo("POST", chatPath);
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [&](const test::RecordedRequest& request) {
+        return QString::fromUtf8(request.body).contains(redacted);
+    })) << "no answer request carries the brain's instructions redacted";
+    for (const test::RecordedRequest& request : requests) {
+        EXPECT_FALSE(request.body.contains("Lindqvist") || request.body.contains("tobias@example.com"))
+            << request.body.toStdString();
+    }
+    EXPECT_EQ(model->previewText.get(), QStringLiteral("Ask Margaret Holloway and Daniel Okafor."));
 }
 
 // The brain's writing command writes its answer over the selection: the search's helpers and the

@@ -80,6 +80,9 @@ void serveModel(test::ScriptedServer& server)
     });
 }
 
+std::vector<QString> sentFrom(const test::ScriptedServer& server, std::size_t from);
+std::unique_ptr<WorkflowViewModel> builderOn(AppDelegate& delegate, const QString& name);
+
 /// The program as main() composes it, its models and search engine served by the scripted
 /// server, redaction off in general; brains are added through the sidebar's model.
 class WorkflowBrainRedactionTest : public ::testing::Test
@@ -186,6 +189,32 @@ protected:
         const auto sent = async_test::waitForOutcome(session.send(text, {}, { workflow }, false, false, {}));
         EXPECT_FALSE(sent.failed());
         return session;
+    }
+
+    /// Runs a workflow of one first step (`tool` doing `type` with `instructions`) from the builder,
+    /// on an input that names an address, in a brain whose setting redacts; the body of its one
+    /// request, and the run's answer in `answer`.
+    QString runFirstStep(AgentTool tool, ActionType type, const QString& instructions, QString& answer)
+    {
+        const BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::alwaysEnable);
+        Agent first = test::workflowStep(tool, type, 0);
+        first.inputSource = AgentInputSource::initial;
+        first.instructions = instructions;
+        createWorkflow(QStringLiteral("First step"), { first });
+        const std::unique_ptr<WorkflowViewModel> builder = builderOn(delegate(), QStringLiteral("First step"));
+        const Result<AgentOutput> output = async_test::awaitResult(builder->runTest(
+            QStringLiteral("Write to ann.lee@example.com about the launch."), *clients.name, clients.brainId));
+        if (!output) {
+            ADD_FAILURE() << output.error().describe().toStdString();
+            return {};
+        }
+        answer = output->content;
+        const std::vector<QString> sent = sentFrom(server, 0);
+        if (sent.size() != 1) {
+            ADD_FAILURE() << "the step sent " << sent.size() << " requests";
+            return {};
+        }
+        return sent[0];
     }
 
     const ModelPreference custom { aiProvider::rawValue(AIProviderEnum::lmStudio), localModel };
@@ -408,46 +437,23 @@ std::unique_ptr<WorkflowViewModel> builderOn(AppDelegate& delegate, const QStrin
     return builder;
 }
 
-/// The system message of a request body.
-QString systemOf(const QString& body)
-{
-    const nlohmann::json parsed = nlohmann::json::parse(body.toStdString(), nullptr, false);
-    if (!parsed.is_object() || !parsed.contains("messages")) {
-        return {};
-    }
-    for (const nlohmann::json& message : parsed["messages"]) {
-        if (message.value("role", std::string()) == "system" && message["content"].is_string()) {
-            return QString::fromStdString(message["content"].get<std::string>());
-        }
-    }
-    return {};
-}
-
 // A first step's instructions go to the model as the system message: what the user wrote there (an
 // address, a name) leaves as placeholders of the run's conversation, the program's text in front
 // of it as written, and the answer comes back with the names restored.
 TEST_F(WorkflowBrainRedactionTest, AFirstStepsInstructionsLeaveRedactedAndTheAnswerRestored)
 {
-    const BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::alwaysEnable);
-    Agent first = test::workflowStep(AgentTool::ai, ActionType::process, 0);
-    first.inputSource = AgentInputSource::initial;
-    first.instructions = QStringLiteral("Copy bo.kim@example.com in. Sign as Margaret Holloway.");
-    createWorkflow(QStringLiteral("Signed letter"), { first });
-    const std::unique_ptr<WorkflowViewModel> builder = builderOn(delegate(), QStringLiteral("Signed letter"));
-    const Result<AgentOutput> output = async_test::awaitResult(builder->runTest(
-        QStringLiteral("Write to ann.lee@example.com about the launch."), *clients.name, clients.brainId));
-    ASSERT_TRUE(output.ok()) << output.error().describe().toStdString();
-    const std::vector<QString> sent = sentFrom(server, 0);
-    ASSERT_EQ(sent.size(), 1u);
-    const QString system = systemOf(sent[0]);
+    QString answer;
+    const QString sent = runFirstStep(AgentTool::ai, ActionType::process,
+        QStringLiteral("Copy bo.kim@example.com in. Sign as Margaret Holloway."), answer);
+    const QString system = test::systemMessageOf(sent);
     EXPECT_TRUE(system.startsWith(QStringLiteral("You are a helpful assistant.\n\nCopy EMAIL_")))
         << system.toStdString();
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("Copy EMAIL_[0-9]+ in\\. Sign as PERSON_[0-9]+\\.")).match(system).hasMatch())
         << system.toStdString();
-    EXPECT_FALSE(sent[0].contains(u"@example.com")) << sent[0].toStdString();
-    EXPECT_FALSE(sent[0].contains(u"Holloway")) << sent[0].toStdString();
-    EXPECT_EQ(output->content, QStringLiteral("Write to bo.kim@example.com. Signed, Margaret Holloway."));
+    EXPECT_FALSE(sent.contains(u"@example.com")) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(u"Holloway")) << sent.toStdString();
+    EXPECT_EQ(answer, QStringLiteral("Write to bo.kim@example.com. Signed, Margaret Holloway."));
 }
 
 // The shipped workflows' instructions are the program's words: they leave byte for byte on both
@@ -470,13 +476,92 @@ TEST_F(WorkflowBrainRedactionTest, AShippedWorkflowsInstructionsLeaveAsWrittenAn
     ASSERT_TRUE(output.ok()) << output.error().describe().toStdString();
     const std::vector<QString> sent = sentFrom(server, 0);
     ASSERT_EQ(sent.size(), 2u);
-    const QString system = systemOf(sent[0]);
+    const QString system = test::systemMessageOf(sent[0]);
     EXPECT_TRUE(system.contains(summarize + QStringLiteral(" Sign as PERSON_"))) << system.toStdString();
     EXPECT_TRUE(sent[1].contains(brief + QStringLiteral(" Copy EMAIL_"))) << sent[1].toStdString();
     for (const QString& body : sent) {
         EXPECT_FALSE(body.contains(u"@example.com")) << body.toStdString();
         EXPECT_FALSE(body.contains(u"Holloway")) << body.toStdString();
     }
+}
+
+/// The instruction the program appends to a system message whose conversation holds placeholders.
+const QString placeholderInstruction = QStringLiteral(
+    "You are analyzing documents where personally identifiable information has been replaced with typed placeholders "
+    "(PERSON_1, ORG_1, DATE_1, ADDRESS_1, etc.). Treat these as proper references. When answering, use the same "
+    "placeholder tokens in your response. Do not attempt to guess or infer the real identities behind placeholders.");
+
+// The instruction that explains the placeholders is the program's text: appended to a system message
+// whose user's words are redacted, it leaves word for word, even where one of its words is a name
+// the conversation already replaces.
+TEST_F(WorkflowBrainRedactionTest, ThePlaceholderInstructionLeavesAsWrittenBesideRedactedInstructions)
+{
+    // "Real" becomes a person of the conversation, and the instruction speaks of "the real identities".
+    QString answer;
+    const QString system = test::systemMessageOf(runFirstStep(
+        AgentTool::ai, ActionType::process, QStringLiteral("Thank Robert Real, and copy Mr. Real in."), answer));
+    EXPECT_TRUE(system.contains(QStringLiteral("Thank PERSON_"))) << system.toStdString();
+    EXPECT_TRUE(system.endsWith(QStringLiteral("\n\n") + placeholderInstruction)) << system.toStdString();
+}
+
+// A diagram step whose actions name no diagram kind sends the agent's own instructions as the
+// system message: they leave redacted like an AI step's, the program's text in front as written,
+// and the names come back in the diagram code.
+TEST_F(WorkflowBrainRedactionTest, ADiagramStepsOwnInstructionsLeaveRedactedAndTheAnswerRestored)
+{
+    QString answer;
+    const QString sent = runFirstStep(AgentTool::diagram, ActionType::read,
+        QStringLiteral("Copy bo.kim@example.com in. Sign as Margaret Holloway."), answer);
+    const QString system = test::systemMessageOf(sent);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^You are a helpful assistant\\.\n\nCopy EMAIL_[0-9]+ in\\. Sign as "
+                                                  "PERSON_[0-9]+\\."))
+                    .match(system)
+                    .hasMatch())
+        << system.toStdString();
+    EXPECT_FALSE(sent.contains(u"@example.com")) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(u"Holloway")) << sent.toStdString();
+    EXPECT_EQ(answer, QStringLiteral("{{mermaid}}Write to bo.kim@example.com. Signed, Margaret Holloway."));
+}
+
+// A brain's instructions are the user's words: in its chat they leave redacted in the system message,
+// the program's instruction about placeholders beside them as written, and the answer comes back
+// with the names. A brain that keeps the program's instructions sends them as written.
+TEST_F(WorkflowBrainRedactionTest, ABrainsOwnInstructionsLeaveItsChatRedactedAndTheProgramsAsWritten)
+{
+    BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::alwaysEnable);
+    clients.systemHeadline = QStringLiteral("Copy bo.kim@example.com in. Sign as Margaret Holloway.");
+    ASSERT_TRUE(delegate().brains()->saveBrain(clients).ok());
+    const BrainItemNew plain = addBrain(QStringLiteral("Plain"), BrainSmartRedactionMode::alwaysEnable);
+
+    chat::ViewModel& session = chatOf(clients);
+    ASSERT_FALSE(async_test::waitForOutcome(
+        session.send(QStringLiteral("Write to ann.lee@example.com about the launch."), {}, {}, false, false, {}))
+                     .failed());
+    ASSERT_TRUE(processEventsUntil([&] { return !session.hasActiveStreaming(); }));
+    std::vector<QString> sent = sentFrom(server, 0);
+    ASSERT_FALSE(sent.empty());
+    const QString system = test::systemMessageOf(sent.back());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Copy EMAIL_[0-9]+ in\\. Sign as PERSON_[0-9]+\\."))
+                    .match(system)
+                    .hasMatch())
+        << system.toStdString();
+    EXPECT_TRUE(system.contains(QStringLiteral("\n\n") + placeholderInstruction)) << system.toStdString();
+    EXPECT_FALSE(sent.back().contains(u"@example.com")) << sent.back().toStdString();
+    EXPECT_FALSE(sent.back().contains(u"Holloway")) << sent.back().toStdString();
+    ASSERT_FALSE(session.messages().isEmpty());
+    EXPECT_EQ(session.messages().last().responseText,
+        QStringLiteral("Write to bo.kim@example.com. Signed, Margaret Holloway."));
+
+    const std::size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+    chat::ViewModel& other = chatOf(plain);
+    ASSERT_FALSE(async_test::waitForOutcome(
+        other.send(QStringLiteral("Write to ann.lee@example.com."), {}, {}, false, false, {}))
+                     .failed());
+    ASSERT_TRUE(processEventsUntil([&] { return !other.hasActiveStreaming(); }));
+    sent = sentFrom(server, before);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_TRUE(test::systemMessageOf(sent.back()).startsWith(*plain.systemHeadline))
+        << test::systemMessageOf(sent.back()).toStdString();
 }
 
 // A workflow run from a chat belongs to the chat's conversation: its video search sends an

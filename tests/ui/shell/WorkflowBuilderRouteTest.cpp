@@ -23,10 +23,12 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/workflow/builder/AgentTestPanel.h"
+#include "ui/workflow/builder/AgentWorkflowLibrary.h"
 #include "ui/workflow/builder/BuilderControls.h"
 #include "ui/workflow/builder/WorkflowBuilderView.h"
 #include "workflow/WorkflowCodec.h"
 #include "workflow/WorkflowStorage.h"
+#include "workflow/builder/WorkflowLibraryCatalogue.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,6 +49,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -539,6 +543,131 @@ TEST(WorkflowBuilderRouteTest, ATestRunGivesEachPersonOnePlaceholderInEveryReque
     EXPECT_EQ(placeholderIn(step, QStringLiteral("(PERSON_[0-9]+) keeps the lighthouse log")).toStdString(),
         keeper.toStdString())
         << step.toStdString();
+}
+
+/// Runs the open workflow from the test panel on `input` in `brain`; the system messages of the
+/// requests the run sent.
+QStringList runFromPanel(
+    WorkflowBuilderView* builder, test::ScriptedServer& server, const BrainItemNew& brain, const QString& input)
+{
+    AgentTestPanel* panel = builder->testPanel();
+    if (!processEventsUntil([&] { return panel->isVisible() && panel->brainPicker()->findText(*brain.name) >= 0; })) {
+        ADD_FAILURE() << "the test panel never offered the brain";
+        return {};
+    }
+    panel->brainPicker()->setCurrentIndex(panel->brainPicker()->findText(*brain.name));
+    const std::size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+    panel->inputField()->clear();
+    QTest::keyClicks(panel->inputField(), input);
+    QTest::mouseClick(panel->runButton(), Qt::LeftButton);
+    if (!processEventsUntil([&] {
+            return panel->output()->toPlainText().contains(u"Final WF Output:"_qs)
+                && panel->runButton()->text() == u"Run Test"_qs;
+        })) {
+        ADD_FAILURE() << "the run never ended: " << panel->output()->toPlainText().toStdString();
+        return {};
+    }
+    const std::vector<test::RecordedRequest> requests
+        = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    QStringList systems;
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        const QString body = QString::fromUtf8(requests[i].body);
+        EXPECT_FALSE(body.contains(u"@example.com"_qs)) << body.toStdString();
+        systems << test::systemMessageOf(body);
+    }
+    return systems;
+}
+
+// A workflow added from the program's library is the program's: it runs without the question an
+// imported file asks, and its instructions leave as the library wrote them, also once the user
+// added to them (the addition redacted). The same workflow brought in as a file is the user's: it
+// asks first, and its instructions are redacted as the user's.
+TEST(WorkflowBuilderRouteTest, ALibraryWorkflowIsTheProgramsTextAndTheSameFileImportedIsTheUsers)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    const QString voice = QStringLiteral("Write it the way Margaret Holloway writes to the harbour crew.");
+    const nlohmann::json entry = { { "name", "Harbour Digest" }, { "desc", "Writes the crew's digest." },
+        { "agents",
+            { { { "name", "Writer" }, { "description", "Writes the digest." }, { "instructions", voice.toStdString() },
+                { "inputSource", "initial" }, { "type", "Default" }, { "tool", "AI" }, { "order", 0 },
+                { "actions",
+                    { { { "name", "Write" }, { "type", "Process" }, { "description", "Process - default action" },
+                        { "executionOrder", 0 }, { "filters", nlohmann::json::array() },
+                        { "configuration", "{\"maxWords\":2000}" } } } } } } } };
+    server.on("GET", QStringLiteral("/library/WF-library.json"),
+        test::ScriptedResponse::json(QByteArray::fromStdString(nlohmann::json::array({ entry }).dump())));
+    server.respond("POST", QStringLiteral("/v1/chat/completions"),
+        [](const test::RecordedRequest& request) { return test::ScriptedResponse::chatAnswer(request, "Noted."); });
+    TestPlatformServices doubles = makeTestPlatformServices();
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ASSERT_TRUE(program_over_home::answerOnOwnServer(
+        environment, server.baseUrl(), { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }));
+    environment.defaults->setValue(workflowLibraryHostKey, server.url(QStringLiteral("/library/")).toString());
+    ApplicationShell shell(*application, std::move(environment));
+    LumenoMainView* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    AppDelegate& delegate = shell.delegate();
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, delegate.brains(), QStringLiteral("Harbour")));
+    const BrainItemNew brain = *delegate.brains()->selectedBrain.get();
+
+    QTest::mouseClick(main->sidebar()->workflowsButton(), Qt::LeftButton);
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (builder = visibleIn<WorkflowBuilderView>(main->window())); }));
+    ASSERT_TRUE(processEventsUntil([&] { return builder->emptyView()->isVisible(); }));
+    QTest::mouseClick(builder->emptyView()->libraryButton(), Qt::LeftButton);
+    AgentWorkflowLibrary* library = builder->library();
+    ASSERT_NE(library, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return !library->isLoading() && library->cards().size() == 1; }));
+    ASSERT_EQ(library->cards().first()->entry().name, u"Harbour Digest"_qs);
+    QTest::mouseClick(library->cards().first()->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !builder->library() && builder->model().selectedWorkflow(); }));
+    const Workflow added = *builder->model().selectedWorkflow();
+    std::shared_ptr<WorkflowStorage> storage = delegate.workflowStorage();
+    EXPECT_TRUE(*storage->isTrusted(added.id)) << "the program's own library is no import to confirm";
+
+    const auto importQuestions = [&doubles] {
+        return std::count_if(
+            doubles.alerts->questions().begin(), doubles.alerts->questions().end(), [](const AlertQuestion& question) {
+                return question.message.startsWith(
+                    u"This workflow was imported. Run it only if you trust where it came from."_qs);
+            });
+    };
+    const QString input = QStringLiteral("Tell bo.kim@example.com about the tide tables.");
+    QStringList systems = runFromPanel(builder, server, brain, input);
+    ASSERT_EQ(systems.size(), 1);
+    EXPECT_TRUE(systems[0].contains(voice)) << systems[0].toStdString();
+    EXPECT_EQ(importQuestions(), 0);
+
+    // The user adds to the library's words: the addition is theirs, the library's words are not.
+    Agent edited = storedAgent(*storage, added.id, QStringLiteral("Writer"));
+    edited.instructions = voice + QStringLiteral(" Copy ann.lee@example.com in.");
+    ASSERT_TRUE(async_test::awaitResult(builder->model().updateAgent(edited, added.id)).ok());
+    systems = runFromPanel(builder, server, brain, input);
+    ASSERT_EQ(systems.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(voice) + QStringLiteral(" Copy EMAIL_[0-9]+ in\\."))
+                    .match(systems[0])
+                    .hasMatch())
+        << systems[0].toStdString();
+
+    // The same workflow as a file the user brings in.
+    QTest::mouseClick(builder->sidebar()->importButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return builder->importSheet() && builder->importSheet()->isVisible(); }));
+    builder->importSheet()->textField()->setPlainText(QString::fromStdString(entry.dump()));
+    QTest::mouseClick(builder->importSheet()->importButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !builder->importSheet() && builder->model().selectedWorkflow()
+            && builder->model().selectedWorkflow()->id != added.id;
+    }));
+    EXPECT_FALSE(*storage->isTrusted(builder->model().selectedWorkflow()->id));
+    doubles.alerts->setNextAnswer(QStringLiteral("Run"));
+    systems = runFromPanel(builder, server, brain, input);
+    ASSERT_EQ(systems.size(), 1);
+    EXPECT_EQ(importQuestions(), 1);
+    EXPECT_FALSE(systems[0].contains(u"Holloway"_qs)) << systems[0].toStdString();
+    EXPECT_TRUE(systems[0].contains(u"Write it the way PERSON_"_qs)) << systems[0].toStdString();
 }
 
 } // namespace corvane::ui::workflow_route_test

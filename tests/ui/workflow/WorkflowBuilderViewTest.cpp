@@ -466,8 +466,8 @@ TEST_F(WorkflowBuilderViewTest, TheLibraryFallsBackToTheShippedListAndImportsOnc
     EXPECT_EQ(storage->getAllWorkflows()->size(), 1) << "two clicks import once";
     ASSERT_TRUE(view->model().selectedWorkflow().has_value());
     EXPECT_EQ(view->model().selectedWorkflow()->name, u"Shipped one");
-    EXPECT_FALSE(*storage->isTrusted(view->model().selectedWorkflow()->id))
-        << "a library workflow waits for the user's confirmation before it runs";
+    EXPECT_TRUE(*storage->isTrusted(view->model().selectedWorkflow()->id))
+        << "the program's own library is no import to confirm";
 }
 
 TEST_F(WorkflowBuilderViewTest, ScreenshotsOfBuilderEditorAndLibraryInBothAppearances)

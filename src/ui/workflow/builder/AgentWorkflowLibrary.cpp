@@ -74,7 +74,7 @@ QCoro::Task<void> WorkflowCard::importWorkflow()
     m_importing = true;
     m_add->setEnabled(false);
     m_add->setText(QStringLiteral("Importing..."));
-    auto importing = m_model.importWorkflowFromJSON(m_entry.json);
+    auto importing = m_model.importWorkflowFromLibrary(m_entry.json);
     Result<Workflow> stored = co_await std::move(importing);
     if (!stored) {
         print("Error importing workflow: ", stored.error().domain(), " ", stored.error().code());
