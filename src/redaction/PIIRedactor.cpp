@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
+#include "platform/WordDictionary.h"
 #include "redaction/BrainDirectory.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/RedactionSettings.h"
@@ -375,6 +376,27 @@ KnownValues knownValuesOf(const EntityMap& map)
     return known;
 }
 
+// "the real reason" after "Mr. Real", "will do" after "Will": a name met again all in lower case, where
+// every word of it is a common word the dictionaries spell in lower case, is the user's word, not the name.
+bool isCommonWordWrittenForAName(QStringView spot, const QString& original)
+{
+    const auto upper = [](QChar c) {
+        return c.isUpper();
+    };
+    if (std::any_of(spot.begin(), spot.end(), upper) || std::none_of(original.begin(), original.end(), upper)) {
+        return false;
+    }
+    constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
+    bool anyWord = false;
+    for (const QStringView word : spot.split(u' ', Qt::SkipEmptyParts)) {
+        if ((WordDictionary::shipped().spellings(word) & lowerCaseSpellings) == 0) {
+            return false;
+        }
+        anyWord = true;
+    }
+    return anyWord;
+}
+
 /// Calls `found(start, end, index)` for every whole-word occurrence of a known value (`known.order[index]`)
 /// in `text`, compared without case, left to right; `found` says whether it took the occurrence, and
 /// the search goes on after a taken one.
@@ -446,7 +468,9 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
             // pasted keeps its digits.
             if (!same || !isCharacterRange(text, at, end) || isInsideWord(text, end)
                 || isInsidePlaceholderToken(text, at, end) || isInPlaceholderShapedWord(text, at, end)
-                || (isNameKind(mapping.type) && isPartOfFileName(text, at, end))) {
+                || (isNameKind(mapping.type)
+                    && (isPartOfFileName(text, at, end)
+                        || isCommonWordWrittenForAName(view.mid(at, end - at), mapping.original)))) {
                 continue;
             }
             if (found(at, end, index)) {

@@ -143,6 +143,26 @@ TEST_F(PIIRedactorTest, KnownValuesAreReplacedOnlyAsWholeWords)
         u"Zed read the annual report; Ann announced it. Ann's too."_qs);
 }
 
+TEST_F(PIIRedactorTest, ANameMetAgainAsACommonWordInLowerCaseIsTheUsersWord)
+{
+    tagger->script(u"Real"_qs, { { NameTag::personalName, 0.9 } });
+    tagger->script(u"Will Hope"_qs, { { NameTag::personalName, 0.9 } });
+    tagger->script(u"Anna"_qs, { { NameTag::personalName, 0.9 } });
+    redactor().redact(u"Thank Mr. Real, Will Hope and Anna."_qs, u"Acme"_qs, u"t"_qs);
+    tagger->script(u"Zed"_qs, { { NameTag::personalName, 0.9 } });
+    const auto result = redactor().redact(
+        u"Zed: the real reason, will hope, REAL and WILL HOPE; anna again."_qs, u"Acme"_qs, u"t"_qs);
+    const EntityMap map = redactor().mapSnapshot(u"Acme"_qs, u"t"_qs);
+    const auto placeholder = [&](const QString& value) {
+        return map.mappings().value(EntityMap::normalize(value)).placeholder;
+    };
+    // Common words in lower case stay as written; the name in capitals, and a name in lower case that
+    // is no common word, are still the names.
+    EXPECT_EQ(result.anonymizedText.section(u':', 1),
+        u" the real reason, will hope, "_qs + placeholder(u"Real"_qs) + u" and "_qs + placeholder(u"Will Hope"_qs)
+            + u"; "_qs + placeholder(u"Anna"_qs) + u" again."_qs);
+}
+
 TEST_F(PIIRedactorTest, AKnownValueMetAgainIsCountedEachTimeAndListedOnceAsLastWritten)
 {
     redactor().redact(u"Ann signed."_qs, u"Acme"_qs, u"t"_qs);
