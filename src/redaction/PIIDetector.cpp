@@ -836,6 +836,35 @@ void addPlacesClosingTheirAddress(const QString& text, QList<DetectedPIIEntity>&
     found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
 }
 
+// A PDF's text breaks a street's name over two lines ("14 Kingsley\nRoad, Harrogate HG1 5JT"), where the street rows
+// read it without the number before it: the house's number on the line before joins the address, unless its label
+// makes it another's ("Order 4521 Oak\nStreet").
+void addNumbersBeforeBrokenStreets(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    for (DetectedPIIEntity& address : found) {
+        const qsizetype at = address.start;
+        if (address.type != PIIEntityType::address || at < 2 || !text[at].isUpper() || text[at - 1] != u' '
+            || !address.text.contains(u'\n')) {
+            continue;
+        }
+        qsizetype number = at - 1;
+        if (number > 0 && text[number - 1].isLower()) {
+            --number;
+        }
+        const qsizetype letter = number;
+        while (number > 0 && text[number - 1].isDigit() && letter - number < 5) {
+            --number;
+        }
+        const bool bounded
+            = number == 0 || !(text[number - 1].isLetterOrNumber() || QStringView(u".,/-").contains(text[number - 1]));
+        if (number == letter || !bounded || isLabelledNumber(text, number)) {
+            continue;
+        }
+        address.start = number;
+        address.text = text.mid(number, address.end - number);
+    }
+}
+
 // Words that join the parts of a firm's name ("Ortega y Asociados", "Martin et Fils").
 bool isFirmNameJoiner(QStringView word)
 {
@@ -963,6 +992,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addFirmsWithLegalFormAfterComma(text, all);
     detail::addTownsBesideTheirPostcode(text, all);
     detail::addPlacesClosingTheirAddress(text, all);
+    detail::addNumbersBeforeBrokenStreets(text, all);
     detail::endNamesBeforeDates(all);
     detail::dropAddressesInsideCheckedNumbers(all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number

@@ -813,6 +813,10 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Reserva en Camino Real s/n, 10470 Villanueva de la Vera, Cáceres.",
             { u"address:Camino Real s/n, 10470 Villanueva de la Vera, Cáceres"_qs } },
         { u"Vivo en Calle Mayor 5, Sevilla queda lejos.", { u"address:Calle Mayor 5"_qs, u"place:Sevilla"_qs } },
+        // A PDF's text breaks a street over two lines: the house's number before it joins it, an order's does not.
+        { u"We are at 14 Kingsley\nRoad, Harrogate HG1 5JT today.",
+            { u"address:14 Kingsley\nRoad, Harrogate HG1 5JT"_qs } },
+        { u"Order 4521 Oak\nStreet, Leeds LS1 4AP.", { u"address:Oak\nStreet, Leeds LS1 4AP"_qs } },
     });
 }
 
