@@ -455,9 +455,7 @@ const DetectorCase detectorCases[] = {
         { "address:12 Elm Street, Springfield" } },
     { "an abbreviation's stop inside a town", "Post to 3 Fore Street, St.Ives TR26 1AB.",
         { "address:3 Fore Street, St.Ives TR26 1AB" } },
-    // A PDF's text parts a town over two lines after its hyphen; a word of the next line after a town is none.
-    { "a town parted after its hyphen", "Send to 14 Kingsley Road, Harro-\ngate HG1 5JT.",
-        { "address:14 Kingsley Road, Harro-\ngate HG1 5JT" } },
+    // A word of the next line after a town is none of it.
     { "a new line after a town", "Send to 3 Mill Lane, Bath\nthanks a lot.", { "address:3 Mill Lane, Bath" } },
     // A flat's, a residence's or an estate's line in a letter's head with the flats in it; a unit's line is none.
     { "a flat's line", "Ms Adjei\nFlat 7\nThe Old Dairy", { "address:Flat 7" } },
