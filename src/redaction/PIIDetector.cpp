@@ -836,6 +836,77 @@ void addPlacesClosingTheirAddress(const QString& text, QList<DetectedPIIEntity>&
     found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
 }
 
+// A name between a firm and the address after it is the firm's building, where the post goes ("Mill Race Studios, The
+// Engine Shed, Riverside, Totnes TQ9 5JB", "Werkbank, Gebäude B, …"): it opens the address, whatever the names pass
+// read it as. After someone's name the name before the address is their firm's ("Gaspard, Atelier Copeaux, 14 rue
+// des Tanneurs, …").
+void addBuildingsAfterTheirFirm(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    // A firm's department is no building ("Oakhurst Borough Council, Parking Services, Town Hall, …").
+    const auto namesDepartment = [](const QString& text, qsizetype end) {
+        qsizetype begin = end;
+        while (begin > 0 && text[begin - 1].isLetter()) {
+            --begin;
+        }
+        const QStringView word = QStringView(text).mid(begin, end - begin);
+        for (const char16_t* department :
+            { u"Services", u"Service", u"Department", u"Dept", u"Team", u"Division", u"Desk", u"Support", u"Accounts",
+                u"Sales", u"Reception", u"Admissions", u"Abteilung", u"Département", u"Departamento" }) {
+            if (word == QStringView(department)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QHash<qsizetype, qsizetype> endingAt;
+    for (qsizetype k = 0; k < found.size(); ++k) {
+        if (found[k].type != PIIEntityType::address) {
+            endingAt.insert(found[k].end, k);
+        }
+    }
+    std::vector<bool> joined(std::size_t(found.size()), false);
+    for (DetectedPIIEntity& address : found) {
+        const qsizetype at = address.start;
+        if (address.type != PIIEntityType::address || at < 6 || text[at - 1] != u' ' || text[at - 2] != u',') {
+            continue;
+        }
+        // The building's name: a detection ending at the comma, or capitalised words back to the firm's comma.
+        qsizetype nameStart = at - 2;
+        const auto named = endingAt.constFind(at - 2);
+        if (named != endingAt.constEnd()) {
+            if (!isNameKind(found[*named].type)) {
+                continue;
+            }
+            nameStart = found[*named].start;
+        } else {
+            while (nameStart > 0 && text[nameStart - 1] != u',' && at - nameStart < 40) {
+                --nameStart;
+            }
+            while (nameStart < at - 2 && text[nameStart] == u' ') {
+                ++nameStart;
+            }
+            if (nameStart == at - 2 || !text[nameStart].isUpper()) {
+                continue;
+            }
+        }
+        if (nameStart < 3 || text[nameStart - 1] != u' ' || text[nameStart - 2] != u','
+            || namesDepartment(text, at - 2)) {
+            continue;
+        }
+        const auto firm = endingAt.constFind(nameStart - 2);
+        if (firm == endingAt.constEnd() || found[*firm].type != PIIEntityType::organization) {
+            continue;
+        }
+        if (named != endingAt.constEnd()) {
+            joined[std::size_t(*named)] = true;
+        }
+        address.start = nameStart;
+        address.text = text.mid(nameStart, address.end - nameStart);
+    }
+    qsizetype index = 0;
+    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
+}
+
 // A PDF's text breaks a street's name over two lines ("14 Kingsley\nRoad, Harrogate HG1 5JT"), where the street rows
 // read it without the number before it: the house's number on the line before joins the address, unless its label
 // makes it another's ("Order 4521 Oak\nStreet").
@@ -993,6 +1064,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addTownsBesideTheirPostcode(text, all);
     detail::addPlacesClosingTheirAddress(text, all);
     detail::addNumbersBeforeBrokenStreets(text, all);
+    detail::addBuildingsAfterTheirFirm(text, all);
     detail::endNamesBeforeDates(all);
     detail::dropAddressesInsideCheckedNumbers(all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number

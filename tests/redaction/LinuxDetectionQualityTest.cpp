@@ -832,6 +832,16 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Reserva en Camino Real s/n, 10470 Villanueva de la Vera, Cáceres.",
             { u"address:Camino Real s/n, 10470 Villanueva de la Vera, Cáceres"_qs } },
         { u"Vivo en Calle Mayor 5, Sevilla queda lejos.", { u"address:Calle Mayor 5"_qs, u"place:Sevilla"_qs } },
+        // A name between a firm and its address is the firm's building; a department, or a firm after someone's name,
+        // is none.
+        { u"Rehearsals: Tide Theatre Company, The Boat Shed, 4 Quay Road, Wells NR23 1AH.",
+            { u"organization:Tide Theatre Company"_qs, u"address:The Boat Shed, 4 Quay Road, Wells NR23 1AH"_qs } },
+        { u"Letter from Hollybank District Council, Waste Services, 2 Bridge Street, Hexham NE46 1AZ.",
+            { u"organization:Hollybank District Council"_qs, u"organization:Waste Services"_qs,
+                u"address:2 Bridge Street, Hexham NE46 1AZ"_qs } },
+        { u"Cordialement, Gaspard, Atelier Copeaux, 14 rue des Tanneurs, 67000 Strasbourg.",
+            { u"person:Gaspard"_qs, u"organization:Atelier Copeaux"_qs,
+                u"address:14 rue des Tanneurs, 67000 Strasbourg"_qs } },
         // A PDF's text breaks a street over two lines: the house's number before it joins it, an order's does not.
         { u"We are at 14 Kingsley\nRoad, Harrogate HG1 5JT today.",
             { u"address:14 Kingsley\nRoad, Harrogate HG1 5JT"_qs } },
