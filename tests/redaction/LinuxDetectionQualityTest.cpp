@@ -742,11 +742,11 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     // and the tenth's at 80.0% (90.6% right), once whom the post goes through, a numbered studio, arch or dock, a
     // courtyard, a Spanish building and its floor and a Galician town were read, and a town beside its postcode closed
     // the address with the parts written before it. The twelfth set and its twin had 59.1% (73.6% right) and 55.7%
-    // (69.6% right) when they were added; the twelfth at 83.3% (90.2% right), the ninth's twin at 79.7% (87.9% right),
-    // the tenth's at 81.7% (90.7% right) and the eleventh's at 64.7% (70.2% right), once a flat's, a residence's, an
+    // (69.6% right) when they were added; the twelfth at 84.8% (91.8% right), the ninth's twin at 81.2% (89.7% right),
+    // the tenth's at 83.3% (92.6% right) and the eleventh's at 64.7% (70.2% right), once a flat's, a residence's, an
     // estate's, a floor's and a building's parts' line in a letter's head, a numbered building, a business yard and
-    // its hall, an industrial estate, a named building's floor, more streets named alone and a town or a province
-    // after the address's comma where the clause ends were read.
+    // its hall, an industrial estate, a named building's floor, more streets named alone, a town or a province after
+    // the address's comma where the clause ends and a building named between a firm and its address were read.
     const auto expectAddresses = [](const char* name, double recall, double precision) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
@@ -760,11 +760,11 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     expectAddresses("office-val-6.txt", 0.84, 0.9);
     expectAddresses("office-val-7.txt", 0.83, 0.9);
     expectAddresses("office-val-8.txt", 0.85, 0.9);
-    expectAddresses("office-val-9.txt", 0.78, 0.86);
-    expectAddresses("office-val-10.txt", 0.8, 0.88);
+    expectAddresses("office-val-9.txt", 0.8, 0.88);
+    expectAddresses("office-val-10.txt", 0.82, 0.9);
     expectAddresses("office-dev-11.txt", 0.86, 0.95);
     expectAddresses("office-val-11.txt", 0.63, 0.68);
-    expectAddresses("office-dev-12.txt", 0.81, 0.88);
+    expectAddresses("office-dev-12.txt", 0.83, 0.9);
     expectAddresses("office-val-12.txt", 0.54, 0.67);
     // Phones in the eleventh set and its twin: all found, none wrong in the set, two of the twelve found wrong in its
     // twin, one of the eleven once a record's letters before its grouped digits were read with them; all found and
