@@ -185,12 +185,12 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // from its digits ("hospital number RX 4412907"). The label names the patient, the hospital or the clinic
         // and then its number in any of the usual words ("Hospital ID", "Patient ref.", "Pat.-Nr.", "N° patient",
         // "número de paciente", "NHC").
-        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|krankenhausnummer|aufnahmenummer|mrn|chart\s*(?:number|no\.?|#)|patient\s+id|(?:hospital|hosp\.|patient|clinic)\s*(?:number|no\.?|id|ref(?:erence|\.)?|#))"
-            uR"(|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|krankenversicherungsnummer|patienten-?nr\.?|pat\.-nr\.?|fall-nr\.?)"
-            uR"(|(?:num[ée]ro|n[°º])\s+(?:de\s+|du\s+)?patient|identifiant\s+(?:du\s+)?patient|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+paciente|nhc|historia\s+(?:cl[íi]nica\s+)?(?=n)|tarjeta\s+sanitaria|(?:(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+)?expediente\s+cl[íi]nico|r[ée]f\.?\s+patient|kv-?nummer|kv-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica|kvnr)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,2}(?: \d{1,4})?(?! ?\d)|(?-i:[A-Z]) \d{3} ?\d{3} ?\d{3}(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|(?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
+        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|krankenhausnummer|krankenhaus-nr\.?|aufnahmenummer|patient\s+record(?:\s+(?:number|no\.?))?|mrn|chart\s*(?:number|no\.?|#)|patient\s+id|(?:hospital|hosp\.|patient|clinic)\s*(?:number|no\.?|id|ref(?:erence|\.)?|#))"
+            uR"(|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|krankenversicherungsnummer|patienten-?nr\.?|pat\.-nr\.?|pat\.-id|fall-nr\.?)"
+            uR"(|(?:num[ée]ro|n[°º])\s+(?:de\s+|du\s+)?patient|identifiant\s+(?:du\s+)?patient|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+paciente|nhc|historia\s+(?:cl[íi]nica\s+)?(?=n)|tarjeta\s+sanitaria|(?:(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+)?expediente\s+cl[íi]nico|r[ée]f\.?\s+patient|kv-?nummer|kv-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+(?:de\s+)?historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica|kvnr)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,2}(?: \d{1,4})?(?! ?\d)(?: (?-i:[A-Z])\b)?|(?-i:[A-Z]) \d{3} ?\d{3} ?\d{3}(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|(?-i:[A-Z]{1,4})(?:-?\d{1,4})? \d{2,5}(?: \d{1,5}){0,3}(?! ?\d)|(?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
-            { u"medical", u"patientennummer", u"krankenhausnummer", u"aufnahmenummer", u"patienten", u"patient",
-                u"fallnummer", u"krankenakte", u"krankenaktennummer", u"hospital", u"mrn", u"chart",
+            { u"medical", u"patientennummer", u"krankenhausnummer", u"krankenhaus", u"aufnahmenummer", u"patienten",
+                u"patient", u"fallnummer", u"krankenakte", u"krankenaktennummer", u"hospital", u"mrn", u"chart",
                 u"versichertennummer", u"versicherten", u"krankenversichertennummer", u"krankenversicherten", u"numéro",
                 u"numero", u"n", u"nº", u"dossier", u"número", u"historia", u"ipp", u"kvnr", u"hosp", u"clinic",
                 u"krankenversicherungsnummer", u"pat", u"fall", u"identifiant", u"nhc", u"tarjeta", u"expediente",
@@ -837,6 +837,106 @@ void addPlacesClosingTheirAddress(const QString& text, QList<DetectedPIIEntity>&
     found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
 }
 
+// A name between a firm and the address after it is the firm's building, where the post goes ("Mill Race Studios, The
+// Engine Shed, Riverside, Totnes TQ9 5JB", "Werkbank, Gebäude B, …"): it opens the address, whatever the names pass
+// read it as. After someone's name the name before the address is their firm's ("Gaspard, Atelier Copeaux, 14 rue
+// des Tanneurs, …").
+void addBuildingsAfterTheirFirm(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    // A firm's department is no building ("Oakhurst Borough Council, Parking Services, Town Hall, …").
+    const auto namesDepartment = [](const QString& text, qsizetype end) {
+        qsizetype begin = end;
+        while (begin > 0 && text[begin - 1].isLetter()) {
+            --begin;
+        }
+        const QStringView word = QStringView(text).mid(begin, end - begin);
+        for (const char16_t* department :
+            { u"Services", u"Service", u"Department", u"Dept", u"Team", u"Division", u"Desk", u"Support", u"Accounts",
+                u"Sales", u"Reception", u"Admissions", u"Abteilung", u"Département", u"Departamento" }) {
+            if (word == QStringView(department)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QHash<qsizetype, qsizetype> endingAt;
+    for (qsizetype k = 0; k < found.size(); ++k) {
+        if (found[k].type != PIIEntityType::address) {
+            endingAt.insert(found[k].end, k);
+        }
+    }
+    std::vector<bool> joined(std::size_t(found.size()), false);
+    for (DetectedPIIEntity& address : found) {
+        const qsizetype at = address.start;
+        if (address.type != PIIEntityType::address || at < 6 || text[at - 1] != u' ' || text[at - 2] != u',') {
+            continue;
+        }
+        // The building's name: a detection ending at the comma, or capitalised words back to the firm's comma.
+        qsizetype nameStart = at - 2;
+        const auto named = endingAt.constFind(at - 2);
+        if (named != endingAt.constEnd()) {
+            if (!isNameKind(found[*named].type)) {
+                continue;
+            }
+            nameStart = found[*named].start;
+        } else {
+            while (nameStart > 0 && text[nameStart - 1] != u',' && at - nameStart < 40) {
+                --nameStart;
+            }
+            while (nameStart < at - 2 && text[nameStart] == u' ') {
+                ++nameStart;
+            }
+            if (nameStart == at - 2 || !text[nameStart].isUpper()) {
+                continue;
+            }
+        }
+        if (nameStart < 3 || text[nameStart - 1] != u' ' || text[nameStart - 2] != u','
+            || namesDepartment(text, at - 2)) {
+            continue;
+        }
+        const auto firm = endingAt.constFind(nameStart - 2);
+        if (firm == endingAt.constEnd() || found[*firm].type != PIIEntityType::organization) {
+            continue;
+        }
+        if (named != endingAt.constEnd()) {
+            joined[std::size_t(*named)] = true;
+        }
+        address.start = nameStart;
+        address.text = text.mid(nameStart, address.end - nameStart);
+    }
+    qsizetype index = 0;
+    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
+}
+
+// A PDF's text breaks a street's name over two lines ("14 Kingsley\nRoad, Harrogate HG1 5JT"), where the street rows
+// read it without the number before it: the house's number on the line before joins the address, unless its label
+// makes it another's ("Order 4521 Oak\nStreet").
+void addNumbersBeforeBrokenStreets(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    for (DetectedPIIEntity& address : found) {
+        const qsizetype at = address.start;
+        if (address.type != PIIEntityType::address || at < 2 || !text[at].isUpper() || text[at - 1] != u' '
+            || !address.text.contains(u'\n')) {
+            continue;
+        }
+        qsizetype number = at - 1;
+        if (number > 0 && text[number - 1].isLower()) {
+            --number;
+        }
+        const qsizetype letter = number;
+        while (number > 0 && text[number - 1].isDigit() && letter - number < 5) {
+            --number;
+        }
+        const bool bounded
+            = number == 0 || !(text[number - 1].isLetterOrNumber() || QStringView(u".,/-").contains(text[number - 1]));
+        if (number == letter || !bounded || isLabelledNumber(text, number)) {
+            continue;
+        }
+        address.start = number;
+        address.text = text.mid(number, address.end - number);
+    }
+}
+
 // Words that join the parts of a firm's name ("Ortega y Asociados", "Martin et Fils").
 bool isFirmNameJoiner(QStringView word)
 {
@@ -1332,6 +1432,8 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addFirmsWithLegalFormAfterComma(text, all);
     detail::addTownsBesideTheirPostcode(text, all);
     detail::addPlacesClosingTheirAddress(text, all);
+    detail::addNumbersBeforeBrokenStreets(text, all);
+    detail::addBuildingsAfterTheirFirm(text, all);
     detail::addFirmsBeforeTheirAddress(text, all);
     detail::addFirmsInTheirField(text, all);
     detail::addFirmsNamedAgain(text, all);

@@ -455,6 +455,8 @@ const DetectorCase detectorCases[] = {
         { "address:12 Elm Street, Springfield" } },
     { "an abbreviation's stop inside a town", "Post to 3 Fore Street, St.Ives TR26 1AB.",
         { "address:3 Fore Street, St.Ives TR26 1AB" } },
+    // A word of the next line after a town is none of it.
+    { "a new line after a town", "Send to 3 Mill Lane, Bath\nthanks a lot.", { "address:3 Mill Lane, Bath" } },
     // A flat's, a residence's or an estate's line in a letter's head with the flats in it; a unit's line is none.
     { "a flat's line", "Ms Adjei\nFlat 7\nThe Old Dairy", { "address:Flat 7" } },
     { "a residence's and an estate's lines", "Résidence Les Tilleuls\nUrbanización Los Pinos, portal 3, 4.º A",

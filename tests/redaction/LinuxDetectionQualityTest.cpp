@@ -754,7 +754,12 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     // when they were added; at 87.7% (96.2% right) and 62.7% (68.1% right), the ninth's twin at 78.1% (87.7% right)
     // and the tenth's at 80.0% (90.6% right), once whom the post goes through, a numbered studio, arch or dock, a
     // courtyard, a Spanish building and its floor and a Galician town were read, and a town beside its postcode closed
-    // the address with the parts written before it.
+    // the address with the parts written before it. The twelfth set and its twin had 59.1% (73.6% right) and 55.7%
+    // (69.6% right) when they were added; the twelfth at 84.8% (91.8% right), the ninth's twin at 81.2% (89.7% right),
+    // the tenth's at 83.3% (92.6% right) and the eleventh's at 64.7% (70.2% right), once a flat's, a residence's, an
+    // estate's, a floor's and a building's parts' line in a letter's head, a numbered building, a business yard and
+    // its hall, an industrial estate, a named building's floor, more streets named alone, a town or a province after
+    // the address's comma where the clause ends and a building named between a firm and its address were read.
     const auto expectAddresses = [](const char* name, double recall, double precision) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
@@ -768,13 +773,17 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     expectAddresses("office-val-6.txt", 0.84, 0.9);
     expectAddresses("office-val-7.txt", 0.83, 0.9);
     expectAddresses("office-val-8.txt", 0.85, 0.9);
-    expectAddresses("office-val-9.txt", 0.77, 0.86);
-    expectAddresses("office-val-10.txt", 0.78, 0.88);
+    expectAddresses("office-val-9.txt", 0.8, 0.88);
+    expectAddresses("office-val-10.txt", 0.82, 0.9);
     expectAddresses("office-dev-11.txt", 0.86, 0.95);
-    expectAddresses("office-val-11.txt", 0.61, 0.66);
+    expectAddresses("office-val-11.txt", 0.63, 0.68);
+    expectAddresses("office-dev-12.txt", 0.83, 0.9);
+    expectAddresses("office-val-12.txt", 0.54, 0.67);
     // Phones in the eleventh set and its twin: all found, none wrong in the set, two of the twelve found wrong in its
-    // twin.
-    for (const auto& [name, precision] : { std::pair { "office-dev-11.txt", 0.97 }, { "office-val-11.txt", 0.8 } }) {
+    // twin, one of the eleven once a record's letters before its grouped digits were read with them; all found and
+    // none wrong in the twelfth set and its twin.
+    for (const auto& [name, precision] : { std::pair { "office-dev-11.txt", 0.97 }, { "office-val-11.txt", 0.88 },
+             { "office-dev-12.txt", 0.97 }, { "office-val-12.txt", 0.97 } }) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
         EXPECT_GE(m.kind(u"phone"_qs).gold, 8);
@@ -787,7 +796,8 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     // tenth sets and their twins, 91.5% and 86.8% in the eleventh and its twin, and records 75.0% in the tenth set and
     // its twin, 60.0% in the office validation set and none of five in the eleventh's twin; all 100% but the
     // eleventh's dates at 95.7% (97.8% right) and its twin's at 92.1% (94.6% right), the twin's records at 60.0% and
-    // passports at 75.0%, once those were read.
+    // passports at 75.0%, once those were read; the twin's records at 80.0% once a record's letters before its grouped
+    // digits were read with them.
     const auto expectIdentities = [](const char* name, double dates, double records, double passports) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
@@ -805,7 +815,7 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
         expectIdentities(name, 0.97, 0.97, 0.97);
     }
     expectIdentities("office-dev-11.txt", 0.95, 0.97, 0.97);
-    expectIdentities("office-val-11.txt", 0.91, 0.6, 0.75);
+    expectIdentities("office-val-11.txt", 0.91, 0.75, 0.75);
 }
 
 // A town beside its postcode closes an address, with the parts written before it after their commas (a street of no
@@ -835,6 +845,20 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Reserva en Camino Real s/n, 10470 Villanueva de la Vera, Cáceres.",
             { u"address:Camino Real s/n, 10470 Villanueva de la Vera, Cáceres"_qs } },
         { u"Vivo en Calle Mayor 5, Sevilla queda lejos.", { u"address:Calle Mayor 5"_qs, u"place:Sevilla"_qs } },
+        // A name between a firm and its address is the firm's building; a department, or a firm after someone's name,
+        // is none.
+        { u"Rehearsals: Tide Theatre Company, The Boat Shed, 4 Quay Road, Wells NR23 1AH.",
+            { u"organization:Tide Theatre Company"_qs, u"address:The Boat Shed, 4 Quay Road, Wells NR23 1AH"_qs } },
+        { u"Letter from Hollybank District Council, Waste Services, 2 Bridge Street, Hexham NE46 1AZ.",
+            { u"organization:Hollybank District Council"_qs, u"organization:Waste Services"_qs,
+                u"address:2 Bridge Street, Hexham NE46 1AZ"_qs } },
+        { u"Cordialement, Gaspard, Atelier Copeaux, 14 rue des Tanneurs, 67000 Strasbourg.",
+            { u"person:Gaspard"_qs, u"organization:Atelier Copeaux"_qs,
+                u"address:14 rue des Tanneurs, 67000 Strasbourg"_qs } },
+        // A PDF's text breaks a street over two lines: the house's number before it joins it, an order's does not.
+        { u"We are at 14 Kingsley\nRoad, Harrogate HG1 5JT today.",
+            { u"address:14 Kingsley\nRoad, Harrogate HG1 5JT"_qs } },
+        { u"Order 4521 Oak\nStreet, Leeds LS1 4AP.", { u"address:Oak\nStreet, Leeds LS1 4AP"_qs } },
     });
 }
 

@@ -192,6 +192,17 @@ const PatternCase patternCases[] = {
         { "medicalRecordNumber:2025-77812", "medicalRecordNumber:44812277" } },
     { "a chart after its sign", "Chart #: 55-12-887 for the ward round", { "medicalRecordNumber:55-12-887" } },
     { "a vet's record card", "Ficha VET-55192 para la revisión.", { "medicalRecordNumber:VET-55192" } },
+    // The clinic's letters before the grouped digits stay with them, where a phone would take the digits alone.
+    { "the clinic's letters before grouped digits", "Hospital number: RXH 123 4567, ward 6",
+        { "medicalRecordNumber:RXH 123 4567" } },
+    { "a hyphenated code before a group", "Patientennummer: KH-2024 00817 bitte.",
+        { "medicalRecordNumber:KH-2024 00817" } },
+    { "a letter joined to the first group", "Versichertennummer: A123 456 789 bitte.",
+        { "medicalRecordNumber:A123 456 789" } },
+    { "a letter after the groups", "Patienten-ID 0815 4711 A im System.", { "medicalRecordNumber:0815 4711 A" } },
+    { "a patient's record and a short label", "Patient record number 4471290; Pat.-ID 4471 2290.",
+        { "medicalRecordNumber:4471290", "medicalRecordNumber:4471 2290" } },
+    { "letters before grouped digits under an invoice's label", "Invoice RXH 123 4567 is paid.", {} },
     { "a ticket and an order in slashes stay theirs", "Ticket MR/2291/77 is closed; Bestellung 2024/00817 folgt.", {} },
     { "a technical sheet is no record", "La ficha técnica 2024 está en la web.", {} },
     // Insurers' numbers carry a check: they are found grouped or run together, and not when it fails.
