@@ -3773,7 +3773,11 @@ private:
             // "Hi, I'm Karolina from Willowmere Vets": who introduces themself is no part of their name.
             static const WordSet selves = wordSet(u"i'm i’m");
             const bool self = m_language == english && selves.contains(key(w));
-            const bool lead = (isTitle(w) && !(from > i && relativeWordAsName(from)))
+            // "Thu Agata and Kabir", "Sat Ottoline": a rota's day, written short, before who works it, by a given
+            // name alone; "Thu Trang Nguyen" is a Vietnamese given name and its family's.
+            static const WordSet shortDays = wordSet(u"Mon Tue Tues Wed Thu Thur Thurs Fri Sat Sun");
+            const bool shortDay = shortDays.contains(w.text) && restIsName && j - from == 2;
+            const bool lead = shortDay || (isTitle(w) && !(from > i && relativeWordAsName(from)))
                 || m_profile->greetings.contains(key(w)) || (stopWord && !particleAfterTitle) || leadingCue || household
                 || wish || role || self || (m_profile->determiners.contains(key(w)) && !particleAfterTitle) || question
                 || documentWord

@@ -2287,6 +2287,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // A rota's short day after a name is no surname; a surname is.
         { u"Rota: Wilhelmina Mon, Tomasz Tue, Greta Monk Wed.",
             { u"person:Wilhelmina"_qs, u"person:Tomasz"_qs, u"person:Greta Monk"_qs } },
+        // The day may come first; a Vietnamese given name spelt like one still opens the name.
+        { u"Rota: Mon Ottilie, Tue Wenona", { u"person:Ottilie"_qs, u"person:Wenona"_qs } },
+        { u"Welcome Thu Trang Nguyen to the team.", { u"person:Thu Trang Nguyen"_qs } },
         // After "Frau" or "Herr" a surname ending in s is whole; a given name's genitive loses its s.
         { u"Bitte melden Sie sich bei Frau Hinrichs.", { u"person:Hinrichs"_qs } },
         { u"Monikas Bruder kommt morgen.", { u"person:Monika"_qs } },
