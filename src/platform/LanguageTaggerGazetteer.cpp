@@ -613,6 +613,12 @@ struct Lexicon
     }();
     /// Towns whose names are also words: places only right after a place preposition.
     WordSet placeWords = readList(u"places-words.txt"_qs);
+    /// Towns anywhere whose names are only common words ("Tulle", "Cedar Rapids"): never a town's reading of their own,
+    /// only what keeps one where common words after a place's preposition would be read as a screen or a plan.
+    WordSet townsNamedByWords = readList(u"places-world-words.txt"_qs);
+    /// Towns of the general gazetteer named like less common given names ("Clifton", "Richmond"): towns only right
+    /// after a preposition of where something is.
+    WordSet townsNamedLikePeople = readList(u"places-world-people.txt"_qs);
     WordSet organizations = readList(u"organizations.txt"_qs);
     /// Products, software and the words that number a part of a plan: never a person or a place.
     WordSet neverNames = readList(u"never-names.txt"_qs);
@@ -1228,6 +1234,20 @@ public:
                 t.hypotheses.first().tag = NameTag::organizationName;
             }
         }
+        // "las reservas llegan por TheFork", "die Tickets in ServiceNow": a word with a capital inside is a product's
+        // or a tool's, which no town writes; a firm left for another ("moved from BrightPath to NovaTech") is where
+        // someone worked.
+        const auto writtenLikeAProduct = [this](const NameToken& t) {
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::placeName && capitalInside(t)
+                && !m_lexicon.places.contains(
+                    wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()));
+        };
+        out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
+        for (NameToken& t : out) {
+            if (writtenLikeAProduct(t)) {
+                t.hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
+        }
         return out;
     }
 
@@ -1440,10 +1460,18 @@ public:
     std::pair<qsizetype, qsizetype> bodyNamedByItsLine(qsizetype i) const
     {
         const Word& w = m_words[i];
-        // A review's stars, blanks aside, right before the name.
+        // A review's stars, blanks and one dash or colon aside, right before the name ("★★☆☆☆ — The Copper Pan").
         qsizetype at = w.start;
         while (at > 0 && m_text[at - 1] == u' ') {
             --at;
+        }
+        if (at > 1
+            && (m_text[at - 1] == u'\u2014' || m_text[at - 1] == u'\u2013' || m_text[at - 1] == u':'
+                || m_text[at - 1] == u'-')) {
+            --at;
+            while (at > 0 && m_text[at - 1] == u' ') {
+                --at;
+            }
         }
         if (at > 0 && (m_text[at - 1] == u'\u2605' || m_text[at - 1] == u'\u2606')) {
             // A product's review goes on with what it did ("The Dyson arrived early"), a venue's with where it is or
@@ -1457,7 +1485,10 @@ public:
                         && m_words[end].start == after + 1)
                     || (after + 1 < m_text.size() && m_text[after] == u' '
                         && (m_text[after + 1] == u'\u2014' || m_text[after + 1] == u'\u2013')));
-            if (end - i <= 6 && placed && !commonWordsOfAnyLanguage(i, end)
+            // "The Gilded Fig", "Le Comptoir de Mamie Lou": a name its article opens may be of words.
+            const bool opensWithArticle = end - i >= 2 && articles().contains(key(w)) && m_words[i + 1].capitalised;
+            const bool ofItsKind = end - i >= 2 && (hasOrganizationHead(i, end) || endsWithSuffix(i, end));
+            if (end - i <= 6 && placed && (opensWithArticle || ofItsKind || !commonWordsOfAnyLanguage(i, end))
                 && !m_lexicon.places.contains(phrase(i, end))) {
                 return { i, end };
             }
@@ -1596,6 +1627,21 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// Whether word `k` is one end of "from … to …" between two capitalised names, in any of the four languages.
+    bool movedBetween(qsizetype k) const
+    {
+        static const WordSet fromWords = wordSet(u"from de von desde");
+        static const WordSet toWords = wordSet(u"to à a nach zu hasta");
+        const auto capitalisedAt = [this](qsizetype at) {
+            return at >= 0 && at < m_words.size() && m_words[at].capitalised && !m_words[at].sentenceStart;
+        };
+        const auto wordIn = [this](qsizetype at, const WordSet& set) {
+            return at >= 0 && at < m_words.size() && !m_words[at].capitalised && set.contains(key(m_words[at]));
+        };
+        return (wordIn(k - 1, fromWords) && wordIn(k + 1, toWords) && capitalisedAt(k + 2))
+            || (wordIn(k - 1, toWords) && capitalisedAt(k - 2) && wordIn(k - 3, fromWords));
     }
 
     /// The first word at or after `start`, by the words' order.
@@ -2704,6 +2750,140 @@ private:
             && kind.start - described.writtenEnd == 1;
     }
 
+    /// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is
+    /// named with: set beside the kind of firm it is ("our plumber, Dripfix,", "Sunny Side Up, the breakfast café"),
+    /// owning what only a firm has ("Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API"),
+    /// run by the people only a firm has ("owner of Loaf & Ladle", "the team at Brightwater") or dealt with as only a
+    /// firm is ("a PO for Sitwell", "quotes from Deskcraft", "supplied by Oakline", "can Boxwell supply"). Someone's
+    /// given name alone fills those slots too ("our plumber, Dave", "Ana's site", "a quote from Priya"): a run that
+    /// reads as someone's is theirs, unless it ends in a common word no one is named with ("Marlowe Fresh Produce").
+    bool firmByItsRole(qsizetype from, qsizetype to) const
+    {
+        if (m_language != english || to <= from) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        const Word& first = m_words[from];
+        const Word& last = m_words[to - 1];
+        const qsizetype n = to - from;
+        if (isStop(first) || isTitle(first) || isAcronym(first) || departments().contains(key(first))
+            || l.neverNames.contains(key(first)) || pronouns().contains(key(first)) || l.places.contains(key(first))
+            || l.worldPlaces.contains(key(first))
+            || (from >= 1 && m_profile->greetings.contains(key(m_words[from - 1])))) {
+            return false;
+        }
+        const bool endsInCommonWord = n >= 2 && (spellingsOf(last) & englishWord) != 0 && !l.family.contains(key(last))
+            && !l.given.contains(key(last));
+        if ((l.given.contains(key(first)) || (n == 1 && l.family.contains(key(first)))) && !endsInCommonWord) {
+            return false;
+        }
+        // Word `k` in lower case and in `set`.
+        const auto lowerIn = [this](qsizetype k, const WordSet& set) {
+            return k >= 0 && k < m_words.size() && !m_words[k].capitalised && set.contains(key(m_words[k]));
+        };
+        // What stands between word `k - 1` and word `k`.
+        const auto gapBefore = [this](qsizetype k) {
+            return QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+        };
+        static const WordSet kinds = wordSet(
+            u"company firm supplier suppliers vendor agency consultancy bakery wholesaler distributor manufacturer "
+            u"retailer stockist caterer caterers charity pub restaurant venue band studio café cafe clinic co-op "
+            u"cooperative collective truck shop deli bistro bar salon gym nursery brewery bakers plumber plumbers "
+            u"electrician electricians builder builders roofer roofers florist florists printer printers cleaners "
+            u"decorators landscaper landscapers locksmith garage courier couriers movers glaziers joiners carpenters "
+            u"contractor contractors provider startup start-up");
+        // "our plumber, Dripfix,", "our new caterer, Spice Route,".
+        if (from >= 2 && gapBefore(from) == u", "_qs && lowerIn(from - 1, kinds)) {
+            static const WordSet owners = wordSet(u"our my your their the his her");
+            for (qsizetype k = from - 2; k >= 0 && k >= from - 3; --k) {
+                if (owners.contains(key(m_words[k])) && (!m_words[k].capitalised || m_words[k].sentenceStart)) {
+                    return true;
+                }
+                if (m_words[k].capitalised) {
+                    break;
+                }
+            }
+        }
+        // "Sunny Side Up, the breakfast café on Castle Street", "Spice Route, the Gujarati food truck": the kind after
+        // the comma, where "Femi, the café owner" is someone's job there.
+        static const WordSet articles = wordSet(u"the a an our");
+        static const WordSet prepositions = wordSet(u"for of at in on with to from by");
+        static const WordSet peopleThere
+            = wordSet(u"owner owners manager managers staff chef team founder boss worker workers");
+        if (to + 1 < m_words.size() && !last.possessive && gapBefore(to) == u", "_qs && lowerIn(to, articles)) {
+            for (qsizetype k = to + 1; k < m_words.size() && k <= to + 4; ++k) {
+                if (gapBefore(k) != u" "_qs || m_words[k].possessive || lowerIn(k, prepositions)) {
+                    break;
+                }
+                if (lowerIn(k, kinds)) {
+                    return !lowerIn(k + 1, peopleThere);
+                }
+            }
+        }
+        // "Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API still times out".
+        static const WordSet firmsOwn = wordSet(
+            u"site website app shop store storefront menu prices pricing api apis staff premises warehouse depot fleet "
+            u"vans yard kitchen checkout catalogue catalog showroom franchise branch branches headquarters hq "
+            u"customers owner owners founder founders ceo chef baristas engineers drivers deliveries invoices portal "
+            u"helpdesk office offices taproom");
+        // "API" is written in capitals.
+        const auto owned = [this](qsizetype k) {
+            return k < m_words.size() && firmsOwn.contains(key(m_words[k]));
+        };
+        if (last.possessive && owned(to)) {
+            return true;
+        }
+        if (to + 1 < m_words.size() && gapBefore(to) == u", "_qs && lower(m_words[to]) == u"whose" && owned(to + 1)) {
+            return true;
+        }
+        static const WordSet subordinators = wordSet(u"because as since that if when although though after once");
+        if ((startsClause(from) || lowerIn(from - 1, subordinators)) && !last.possessive) {
+            for (qsizetype k = to; k + 1 < m_words.size() && k < to + 12; ++k) {
+                if ((m_words[k].capitalised && !owned(k))
+                    || (k > to && closesClause(m_words[k - 1]) && m_text[m_words[k - 1].writtenEnd] != u',')) {
+                    break;
+                }
+                if (lower(m_words[k]) == u"their" && owned(k + 1)) {
+                    return true;
+                }
+            }
+        }
+        // "raise a PO for Sitwell", "quotes from Deskcraft", "supplied by Oakline", "thanks for choosing Sparks & Co".
+        static const WordSet dealtFrom = wordSet(
+            u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased");
+        static const WordSet dealtFor = wordSet(u"po invoice");
+        static const WordSet dealtBy = wordSet(u"supplied delivered catered invoiced");
+        static const WordSet dealtWith = wordSet(u"booked going go went sticking stick signed partnered");
+        static const WordSet paying = wordSet(u"pay paid");
+        if (from >= 2 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised) {
+            const QStringView before = lower(m_words[from - 1]);
+            const Word& deal = m_words[from - 2];
+            // The slot's noun or verb, with its capital where it opens the sentence ("Quotes from Bagsworth").
+            const auto dealt = [&](const WordSet& set) {
+                return (!deal.capitalised || deal.sentenceStart) && set.contains(key(deal));
+            };
+            if ((before == u"from" && dealt(dealtFrom)) || (before == u"by" && dealt(dealtBy))
+                || (before == u"for" && dealtFor.contains(key(deal)))
+                || (before == u"with" && endsInCommonWord && dealt(dealtWith))
+                || (before == u"choosing" && lower(deal) == u"for")) {
+                return true;
+            }
+        }
+        // People are paid and booked with too ("pay Hyacinth", "booked with Nazanin"): a firm's name there ends in a
+        // common word.
+        if (endsInCommonWord && from >= 1 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised
+            && paying.contains(key(m_words[from - 1]))) {
+            return true;
+        }
+        // "can Boxwell supply", "Oakline stocks the desks".
+        static const WordSet supplying = wordSet(u"supply supplies supplied stocks sells caters quoted");
+        if (!last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs && lowerIn(to, supplying)
+            && (!first.sentenceStart || noWords(from, to) || endsInCommonWord)) {
+            return true;
+        }
+        return false;
+    }
+
     /// "Quorbix invoiced us twice", "Atlassian raised its prices", "she joined Brackwell in 2021": what only a firm
     /// does to its customers, the prices and staff only a firm has, and the one people join to work for, name a firm
     /// no list knows.
@@ -3332,6 +3512,24 @@ private:
         return true;
     }
 
+    /// Whether a run after a place's preposition is only common words of the text's language that name no town: none
+    /// is also spelt as a proper name or known as a town, and no gazetteer knows the run as one ("en Mensuel", "in
+    /// Priority Support", but "à Tulle", "in Hackney Wick"). Such runs name plans, states and queues. A single English
+    /// or Spanish word is left to the other rules: villages and districts named by one such word that no list holds
+    /// ("en Gracia") are as common there as screens.
+    bool commonWordsNamingNoTown(qsizetype from, qsizetype to) const
+    {
+        if (((m_language == english || m_language == spanish) && to - from == 1) || !commonWordsOnly(from, to)) {
+            return false;
+        }
+        const bool properToo = std::any_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
+            return (WordDictionary::shipped().spellings(key(w).hash) & (englishProperName | otherCapitalised)) != 0
+                || m_lexicon.places.contains(key(w)) || m_lexicon.townsNamedByWords.contains(key(w));
+        });
+        const WordKey joined = to - from == 1 ? key(m_words[from]) : phrase(from, to);
+        return !properToo && !m_lexicon.townsNamedByWords.contains(joined) && !m_lexicon.places.contains(joined);
+    }
+
     /// Whether every word of the run is written in lower case in one of the four languages' dictionaries, or is a
     /// German noun: a short text is often taken for another language than its own ("Diario, 2 de enero").
     bool commonWordsOfAnyLanguage(qsizetype from, qsizetype to) const
@@ -3578,8 +3776,14 @@ private:
             const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart
                 && m_language == english && clauseJoins.contains(key(m_words[particleAt]))
                 && commonWordsOnly(i, extended);
-            if (connectors == 0 || twoNamesJoined || verbBefore || k >= m_words.size() || !m_words[k].capitalised
-                || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
+            // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On
+            // Press": "and" after a firm's trade, or closing a list of names, joins two firms, where "Marks and
+            // Spencer" and "Dunmore and Sons" are one.
+            const bool firmsListed = m_language == english && connectors == 1 && joins == 0
+                && lower(m_words[particleAt]) == u"and"
+                && (endsWithSuffix(i, extended) || (i >= 2 && commaBefore(i) && m_words[i - 1].capitalised));
+            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || k >= m_words.size()
+                || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
                 break;
             }
             qsizetype end = k + 1;
@@ -4556,7 +4760,8 @@ private:
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))
-            && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first))) {
+            && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first)) && !commonWordsNamingNoTown(from, j)
+            && !thanked(from)) {
             // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
             // common word of the language names a screen, a dish or a subject there; towns named like words ("from
             // Bury", "à Tulle") are seldom plurals.
@@ -4974,6 +5179,12 @@ private:
         if (!hypotheses.isEmpty() && !afterTitle && (namesARoom(from) || saidToBeRooms(j))) {
             hypotheses.clear();
         }
+        // "La salle Garonne est prise ; prenez Loire ou Seine", "Salas: Guadiana para Compras, Tajo para Marketing":
+        // where a sentence names its rooms, a lone name taken or given for something beside them is another room.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && !afterTitle
+            && !afterPreposition && roomNamedNearby(from)) {
+            hypotheses.clear();
+        }
         // "Harriet Oyelaran, Office Manager": a role written with capitals is no firm and no one.
         if (!hypotheses.isEmpty() && m_language == english && n >= 2 && !afterTitle && jobRoles().contains(key(last))
             && !l.given.contains(key(first)) && !l.organizations.contains(joined)) {
@@ -5040,6 +5251,22 @@ private:
             && !m_words[from - 2].capitalised && foods().contains(key(m_words[from - 2]))
             && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1) {
             hypotheses.clear();
+        }
+        // A town stays a town after a place's preposition ("the invoices from Bury").
+        if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName
+                || (hypotheses.first().tag == NameTag::placeName && !afterPreposition))
+            && !afterTitle && firmByItsRole(from, j)) {
+            hypotheses = { { NameTag::organizationName, 0.88 } };
+        }
+        // "a bistro in Clifton", "vive en Richmond": nobody is in someone, so a town the general gazetteer names like a
+        // less common given name is the town there, unless someone's possessive or surname follows.
+        static const WordSet whereIn = wordSet(u"in en à");
+        if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && n == 1
+            && m_profile->capitalsMarkNames && !afterTitle && !sentenceStart && !first.possessive && from > 0
+            && !m_words[from - 1].capitalised && whereIn.contains(key(m_words[from - 1]))
+            && l.townsNamedLikePeople.contains(joined)
+            && !(j < m_words.size() && m_words[j].capitalised && m_words[j].start - first.writtenEnd == 1)) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
         }
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
@@ -5605,6 +5832,16 @@ private:
         if (hyphen > 0 && m_language == french && before.text == u"la") {
             return true;
         }
+        // "antes de San Fermín", "después de San Juan", "tras San Isidro": what comes before or after a saint's name
+        // is the saint's day, where one goes to a town named after the saint ("hasta San Sebastián").
+        static const WordSet beforeOrAfter = wordSet(u"antes después");
+        static const WordSet until = wordSet(u"tras");
+        if (m_language == spanish && saints.contains(key(m_words[from])) && from + 1 < m_words.size()
+            && m_lexicon.given.contains(key(m_words[from + 1]))
+            && (until.contains(before)
+                || (before.text == u"de" && from >= 2 && beforeOrAfter.contains(key(m_words[from - 2]))))) {
+            return true;
+        }
         qsizetype k = from - 1;
         while (k > 0 && k >= from - 2 && of.contains(key(m_words[k])) && !m_words[k].capitalised) {
             --k;
@@ -5910,6 +6147,35 @@ private:
                                                 u"geliefert geschickt");
         return from >= 1 && !m_words[from - 1].capitalised && by.contains(key(m_words[from - 1]))
             && verbNear(from, shipping);
+    }
+
+    /// Whether the line of word `k`, within a few clauses of it, names a room by its word before a name other than
+    /// word `k` itself ("salle Garonne", "Meeting room Brunel", "Salas: Guadiana").
+    bool roomNamedNearby(qsizetype k) const
+    {
+        static const WordSet rooms = wordSet(u"room rooms salle salles sala salas saal säle raum räume");
+        const auto sameLine = [this](qsizetype a, qsizetype b) {
+            return indexOfChar(
+                       QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd),
+                       u'\n')
+                < 0;
+        };
+        qsizetype begin = k;
+        while (begin > 0 && k - begin < 24 && sameLine(begin - 1, begin)) {
+            --begin;
+        }
+        for (qsizetype r = begin; r + 1 < m_words.size() && r - k < 24 && (r == begin || sameLine(r - 1, r)); ++r) {
+            if (!rooms.contains(key(m_words[r])) || !m_words[r + 1].capitalised || nextIsNumber(r)) {
+                continue;
+            }
+            const QStringView gap
+                = trim(QStringView(m_text).sliced(m_words[r].writtenEnd, m_words[r + 1].start - m_words[r].writtenEnd));
+            // "Salas: Guadiana" names the room right after the label; "salle Garonne" another than the one asked of.
+            if ((gap.isEmpty() && r + 1 != k) || gap == u":") {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether word `from` names a meeting room: after the word for one, and in German, where "im Raum Stuttgart" is
@@ -8050,6 +8316,56 @@ private:
             && m_words[to].start - last.writtenEnd == 1 && foods().contains(key(m_words[to]));
     }
 
+    /// Whether the list the words `from` to `to` stand in has a dish, named with a food's word first or last, on each
+    /// side of them, or on the one side where the list goes on: the items are apart by a comma or a conjunction.
+    bool dishesAround(qsizetype from, qsizetype to) const
+    {
+        static const WordSet ors = wordSet(u"or and oder und ou et o y");
+        const auto food = [this](qsizetype k) {
+            return foods().contains(key(m_words[k]));
+        };
+        // A dish of two words or more, opened or closed by its food's word, where "Tom Salad" is someone.
+        const auto dish = [&](qsizetype start, qsizetype end) {
+            return end - start >= 2
+                && (food(start) || (food(end - 1) && !m_lexicon.given.contains(key(m_words[start]))));
+        };
+        const auto joined = [&](qsizetype k) {
+            // Whether a list's comma or conjunction stands before word `k`: the conjunction's index, `k` for a comma.
+            if (commaBefore(k)) {
+                return k;
+            }
+            return k >= 2 && !m_words[k - 1].capitalised && ors.contains(key(m_words[k - 1]))
+                    && m_words[k].start - m_words[k - 1].writtenEnd == 1
+                    && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1
+                ? k - 1
+                : qsizetype(-1);
+        };
+        int dishes = 0;
+        int sides = 0;
+        const qsizetype left = from >= 1 ? joined(from) : -1;
+        if (left >= 1 && m_words[left - 1].capitalised) {
+            ++sides;
+            qsizetype start = left - 1;
+            while (start > 0 && m_words[start - 1].capitalised && continues(start) && left - start < 4) {
+                --start;
+            }
+            dishes += dish(start, left) ? 1 : 0;
+        }
+        qsizetype right = to;
+        if (right < m_words.size() && !m_words[right].capitalised && ors.contains(key(m_words[right]))) {
+            ++right;
+        }
+        if (right < m_words.size() && m_words[right].capitalised && joined(right) >= 0) {
+            ++sides;
+            qsizetype end = right + 1;
+            while (end < m_words.size() && continues(end) && end - right < 4) {
+                ++end;
+            }
+            dishes += dish(right, end) ? 1 : 0;
+        }
+        return dishes > 0 && dishes == sides;
+    }
+
     /// Whether the words `from` to `to` name a dish or a drink: right before a food's word ("Lancashire hotpot",
     /// "Yorkshire puddings", "Devon cream tea") or right after one ("Beef Wellington", "Crêpe Suzette", "Tarta de
     /// Santiago", "Tarte Tatin").
@@ -8070,6 +8386,18 @@ private:
             return true;
         }
         if (foodFollows(to)) {
+            return true;
+        }
+        // "Schwarzwälder Kirschtorte", "Wiener Apfelstrudel": German joins the food's word to what it is made of.
+        static const Endings germanFoods { u"torte"_qs, u"kuchen"_qs, u"suppe"_qs, u"salat"_qs, u"strudel"_qs,
+            u"knödel"_qs, u"brötchen"_qs };
+        if (m_language == german && to - from >= 2 && m_words[to - 1].capitalised
+            && germanFoods.any(lower(m_words[to - 1]), 3)) {
+            return true;
+        }
+        // "Lunch poll: Caesar Wrap, Cobb Salad, Reuben or Eggs Florentine?": what a list of dishes puts between two
+        // dishes, or first before one, is a dish too, though it is also someone's name.
+        if (dishesAround(from, to)) {
             return true;
         }
         // "Victoria Sponge", "40 Chelsea Buns": a cake or a bun named after someone or a town, capitalised whole, where

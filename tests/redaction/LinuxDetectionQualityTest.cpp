@@ -608,6 +608,25 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(fourthValidation.kind(u"organization"_qs).recall(), 0.59);
     EXPECT_GE(fifthValidation.kind(u"organization"_qs).recall(), 0.67);
     EXPECT_GE(validation.kind(u"organization"_qs).recall(), 0.8);
+    // Firms at 50.4% (77.9% precision) on the twelfth and 47.4% (79.0%) on its twin, first read at 42.9% and 45.9%, at
+    // 77.0% on the eleventh, 79.5% on the tenth, 86.2% on the ninth and 52.5% on the eleventh's twin, once firms were
+    // read by the role they have in their clause (beside their kind, owning a firm's site, prices or API, quoted,
+    // ordered from or supplying), two firms joined by "and" after a trade or in a list were two, and a review's stars
+    // before a dash opened a venue's name; and with 5.0% of the twelfth's look-alikes flagged (6.0% first) and 6.7% of
+    // the eleventh's twin's (7.3%) once dishes listed between dishes and German cakes named by what they are made of
+    // were no one.
+    EXPECT_GE(twelfthOffice.kind(u"organization"_qs).recall(), 0.49);
+    EXPECT_GE(twelfthOffice.kind(u"organization"_qs).precision(), 0.76);
+    EXPECT_GE(seventhValidation.kind(u"organization"_qs).recall(), 0.46);
+    EXPECT_GE(seventhValidation.kind(u"organization"_qs).precision(), 0.77);
+    EXPECT_GE(eleventhOffice.kind(u"organization"_qs).recall(), 0.76);
+    EXPECT_GE(tenthOffice.kind(u"organization"_qs).recall(), 0.78);
+    EXPECT_GE(ninthOffice.kind(u"organization"_qs).recall(), 0.85);
+    EXPECT_GE(sixthValidation.kind(u"organization"_qs).recall(), 0.52);
+    EXPECT_GE(twelfthOffice.overall().f2(), 0.77);
+    EXPECT_GE(seventhValidation.overall().f2(), 0.755);
+    EXPECT_LE(twelfthOffice.lookalikeRateBesideMoney(), 0.055);
+    EXPECT_LE(sixthValidation.lookalikeRateBesideMoney(), 0.07);
     // People in the later sets and their twins: persons found 88.0% at 94.2% precision in the tenth set and 89.6% in
     // its twin once a review signed by a given name and an initial, a client named by a surname, clauses opened by a
     // given name before an adverb and its verb, and Malay names with "binti" were read; then 91.0% and 90.2%, its
@@ -799,6 +818,18 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"organization:Acme Ltd"_qs, u"address:Leeds LS1 4AP"_qs } },
         { u"Unsere Adresse: Am Lindenhof 6, 79098 Freiburg.", { u"address:Am Lindenhof 6, 79098 Freiburg"_qs } },
         { u"The club has 12000 Leeds fans.", { u"place:Leeds"_qs } },
+        // Four digits before a town the names pass knows are Norway's, Denmark's or Austria's postcode, and a Swedish
+        // one is parted after its third; a year before a town and a ticket's number before the comma are none.
+        { u"Adressen er Storgata 12, 0155 Oslo.", { u"address:Storgata 12, 0155 Oslo"_qs } },
+        { u"Skicka till Drottninggatan 5, 111 51 Stockholm.", { u"address:Drottninggatan 5, 111 51 Stockholm"_qs } },
+        { u"In 2024 Berlin hosted the summit.", { u"place:Berlin"_qs } },
+        { u"Ticket 4711, 8010 Graz office.", { u"address:8010 Graz"_qs } },
+        // A town or a province after an address's comma where the clause ends is the address's last part; one the
+        // sentence goes on about stays a place.
+        { u"¿Pasas por nuestra tienda de Calle Feria 31, Sevilla?", { u"address:Calle Feria 31, Sevilla"_qs } },
+        { u"Reserva en Camino Real s/n, 10470 Villanueva de la Vera, Cáceres.",
+            { u"address:Camino Real s/n, 10470 Villanueva de la Vera, Cáceres"_qs } },
+        { u"Vivo en Calle Mayor 5, Sevilla queda lejos.", { u"address:Calle Mayor 5"_qs, u"place:Sevilla"_qs } },
     });
 }
 
@@ -1020,6 +1051,21 @@ TEST(LinuxDetectionQuality, NinthHeldOutOfficeTextNeverTunedOn)
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
+// A tenth held-out set of office text, by the writer of the twelfth tuning set and its twin, written apart from both
+// and kept alike to them in kind and difficulty. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, TenthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-10.txt"_qs, 300, "tenth held-out office text", "tenth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 480);
+
+    // Measured once on its arrival, at F2 0.746 and 8.8% (firms found 39.2%, addresses 57.3%, persons 84.4%, places
+    // 86.3% at 60.3% precision): far short of the aims, it is held just under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.74);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
+}
+
 // Look-alikes of names that office text is full of: the software people work in, after the
 // prepositions that put a place before a capitalised word, and the words that number a plan's parts.
 // None of them is a person or a place; a real name beside them still is.
@@ -1096,6 +1142,8 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"Reminder: Bank Holiday on Monday; May Day and Whit Monday are off too.", {} },
         { u"Zum Nikolaus gibt es Kekse für die Kinder.", {} },
         { u"Para Reyes compramos turrón, y Reyes Martín llamó ayer.", { u"Reyes Martín"_qs } },
+        { u"Cerramos después de San Isidro y abrimos antes de San Fermín, tras San Juan.", {} },
+        { u"El lunes volvemos a San Fermín.", { u"San Fermín"_qs } },
         { u"Rename OrderKeeperFactory before the release.", {} },
         { u"Ask Ryan McDonald and Tom DeLuca to review it.", { u"Ryan McDonald"_qs, u"Tom DeLuca"_qs } },
         { u"She moved from BrightPath to NovaTech.", { u"BrightPath"_qs, u"NovaTech"_qs } },
@@ -1404,6 +1452,12 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"On a migré le site vers Webflow.", {} },
         { u"Die Passwörter liegen in Bitwarden.", {} },
         { u"Trabaja en Glovo desde marzo.", { u"organization:Glovo"_qs } },
+        // A name written with a capital inside is a program's or a service's, which no town writes; towns after their
+        // prefix keep it, and a firm left for another is an employer.
+        { u"Las reservas llegan por TheFork y los pedidos por JustEat.", {} },
+        { u"Die Tickets liegen in ServiceNow, die Daten in OneDrive.", {} },
+        { u"We met in McAllen and drove on to LaSalle.", { u"place:McAllen"_qs, u"place:LaSalle"_qs } },
+        { u"She moved from BrightPath to NovaTech.", { u"organization:BrightPath"_qs, u"organization:NovaTech"_qs } },
         { u"We moved the office to Leeds.", { u"place:Leeds"_qs } },
         // What one keeps in a program, before or after its name, makes the name no town no list knows; a town left
         // in a clause of keys and aunts stays one.
@@ -1738,6 +1792,34 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Call with Anders Lövgren (Head of Buying, Quellmark Textiles) and Ines (Porto, Portugal).",
             { u"person:Anders Lövgren"_qs, u"organization:Quellmark Textiles"_qs, u"person:Ines"_qs, u"place:Porto"_qs,
                 u"place:Portugal"_qs } },
+        // Named by the role a firm has in its clause, whatever its words: beside the kind of firm it is, owning what
+        // only a firm has, or dealt with as only a firm is. Someone's given name in those slots stays theirs, a town
+        // after "from" stays a town, and a firm one books or pays is named with a common word.
+        { u"Our electrician, Voltaro, comes on Tuesday; our electrician, Margaret, is off.",
+            { u"organization:Voltaro"_qs, u"person:Margaret"_qs } },
+        { u"Lunch came from Saffron Alley, the Persian deli by the station.", { u"organization:Saffron Alley"_qs } },
+        { u"Ask Femi, the café manager, about the order.", { u"person:Femi"_qs } },
+        { u"The menu on Hollowmere Kitchen's site is out of date.", { u"organization:Hollowmere Kitchen"_qs } },
+        { u"Priya's site is down again.", { u"person:Priya"_qs } },
+        { u"Checkout is late because Skyrail changed their API again.", { u"organization:Skyrail"_qs } },
+        { u"Brindleford, whose warehouse flooded, can't ship this week.", { u"organization:Brindleford"_qs } },
+        { u"Quotes from Wrenstock are in the folder; please raise a PO for Tallowmere.",
+            { u"organization:Wrenstock"_qs, u"organization:Tallowmere"_qs } },
+        { u"The quotes from Leeds are in the folder.", { u"place:Leeds"_qs } },
+        { u"The gutters are booked with Clean Sweep on Friday.", { u"organization:Clean Sweep"_qs } },
+        { u"Inventory check is booked with Nazanin at ten.", { u"person:Nazanin"_qs } },
+        { u"Thanks for choosing Brightloom. Tarnwick supplies the chairs.",
+            { u"organization:Brightloom"_qs, u"organization:Tarnwick"_qs } },
+        { u"Subject: Quarterly stock count for the warehouse", {} },
+        // A review's stars, then a dash or a colon and the venue, whose article may open a name of words; a verdict
+        // after the stars names nothing.
+        { u"Review ★★★☆☆ — The Salted Lemon in Frome. Slow but tasty.",
+            { u"organization:The Salted Lemon"_qs, u"place:Frome"_qs } },
+        { u"Review ★★★★☆ — The food was lovely, the room cold.", {} },
+        // "and" after a firm's trade joins two firms; before kin it closes one.
+        { u"Kestle Brewing and Marrowby Design launch a new ale.",
+            { u"organization:Kestle Brewing"_qs, u"organization:Marrowby Design"_qs } },
+        { u"We bought the table from Harrow and Sons.", { u"organization:Harrow and Sons"_qs } },
     });
 }
 
@@ -1778,6 +1860,17 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Ha mejorado mucho en Matemáticas.", {} },
         { u"Il habite à Plougastel et travaille à Tulle.", { u"place:Plougastel"_qs, u"place:Tulle"_qs } },
         { u"The invoices from Bury are in the folder.", { u"place:Bury"_qs } },
+        // Common words alone after a place's preposition name a plan, a state or a queue (in English and Spanish only
+        // more than one of them: a single word there is as often a district no list holds); a town named by words
+        // that a gazetteer knows, and a known town's district, stay places.
+        { u"Passez en Mensuel ou restez en Gratuit.", {} },
+        { u"El pedido está en Revisión Final.", {} },
+        { u"Vivo en Gracia desde marzo.", { u"place:Gracia"_qs } },
+        { u"The tickets are in Priority Support now.", {} },
+        { u"Vivo en Ronda desde marzo.", { u"place:Ronda"_qs } },
+        { u"Il a grandi à Landerneau.", { u"place:Landerneau"_qs } },
+        { u"She grew up in Cedar Rapids.", { u"place:Cedar Rapids"_qs } },
+        { u"We met in Hackney Wick.", { u"place:Hackney Wick"_qs } },
         // Where a journey's arrow leads from a place is a place; a workflow's arrows join its steps.
         { u"Flights: Doncaster → Split, then Leeds -> Harrogate.",
             { u"place:Doncaster"_qs, u"place:Split"_qs, u"place:Leeds"_qs, u"place:Harrogate"_qs } },
@@ -1804,6 +1897,14 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },
         { u"Austin drafts the budget and Sydney asked for the figures.", { u"person:Austin"_qs, u"person:Sydney"_qs } },
         { u"Next steps: Orlando checks the invoices.", { u"person:Orlando"_qs } },
+        // Nobody is in someone: a town the general gazetteer names like a less common given name is the town after
+        // "in" or "à"; asked, or owning a folder, it is someone.
+        { u"We had dinner at a small bistro in Kenton.", { u"place:Kenton"_qs } },
+        { u"Il a ouvert un café à Feyzin.", { u"place:Feyzin"_qs } },
+        { u"Ask Kenton for the keys; the files are in Kenton's folder.", { u"person:Kenton"_qs, u"person:Kenton"_qs } },
+        // Thanks go to someone, whose name a list may know only as a family's; one drives to a town.
+        { u"Gracias a Okonkwo por las fotos.", { u"person:Okonkwo"_qs } },
+        { u"We drove to Abernethy for the weekend.", { u"place:Abernethy"_qs } },
         { u"Ask Florence in accounts, then fly to Florence.", { u"person:Florence"_qs, u"place:Florence"_qs } },
         { u"Sydney from Sales says hi; please welcome Orlando to Sydney.",
             { u"person:Sydney"_qs, u"person:Orlando"_qs, u"place:Sydney"_qs } },
@@ -1888,6 +1989,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Rellena el formulario en Quorbix y entrégalo en Cádiz.", { u"place:Cádiz"_qs } },
         { u"Rellena el formulario en Sevilla.", { u"place:Sevilla"_qs } },
         { u"La réunion se tient en Salle Lumière, avec Sala Ebro en secours.", {} },
+        // A lone name taken or given for something beside a room named by its word, or in a list of rooms, is another
+        // room; a town one goes to beside them stays a town.
+        { u"La salle Vézère est prise ; prenez Dordogne ou Charente.", {} },
+        { u"Salas: Ebro para Ventas, Segura para Compras. Miño está cerrada.", {} },
+        { u"La salle Vézère est prise, on se retrouve à Périgueux.", { u"place:Périgueux"_qs } },
         { u"Felices Reyes a todos, y gracias a Reyes Ortega.", { u"person:Reyes Ortega"_qs } },
         { u"Happy Diwali to everyone celebrating, and thanks to Priya.", { u"person:Priya"_qs } },
         { u"We rewrote the parser in Elixir and the CLI in Go.", {} },
@@ -2009,6 +2115,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Ask Callum McAuley about the build.", { u"person:Callum McAuley"_qs } },
         { u"We book a session with Lumen QA about the test phones.", {} },
         { u"Ask Ffion Reyes about the test plan.", { u"person:Ffion Reyes"_qs } },
+        // What a list of dishes names between two dishes, or at its end beside one, is a dish, though it is someone's
+        // name too; German joins a cake's word to what it is made of. Outside the list the name is someone's.
+        { u"Lunch vote: Caesar Wrap, Waldorf Salad, Reuben or Eggs Benedict?", {} },
+        { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
+        { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
+        { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
     });
 }
 
@@ -2261,7 +2373,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // myth or a product lately is no sign, nor is a given name before two common words, which names a firm.
         { u"Lyle Quennell scored twice in the second half.", { u"person:Lyle Quennell"_qs } },
         { u"Loki Quennell scored twice in the second half.", {} },
-        { u"Our supplier, Lyle Fresh Produce, has raised its prices.", {} },
+        { u"Our supplier, Lyle Fresh Produce, has raised its prices.", { u"organization:Lyle Fresh Produce"_qs } },
         // A less common given name the dictionaries hold only with its capital, before an auxiliary, is someone's.
         { u"AOB: Bertram will book the hall for the quiz.", { u"person:Bertram"_qs } },
         { u"Orion launch slipped again.", {} },
