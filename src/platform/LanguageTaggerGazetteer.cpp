@@ -2149,7 +2149,7 @@ public:
             const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
             if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && m_words[k + 1].text.front().isLetter()
                 && !articles().contains(key(m_words[k + 1]))
-                && (!m_words[k + 1].capitalised || (named && !isStop(m_words[k + 1])) || m_words[k + 1].text == u"I")) {
+                && (!m_words[k + 1].capitalised || named || m_words[k + 1].text == u"I")) {
                 const QStringView gap = QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd);
                 const bool surname = l.family.contains(key(w)) && !l.given.contains(key(w)) && noWords(k, k + 1);
                 if ((gap == u": " || gap == u" : ")

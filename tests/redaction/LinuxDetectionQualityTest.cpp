@@ -2330,6 +2330,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"- Wiebke: release notes done, starting the migration", { u"person:Wiebke"_qs } },
         { u"- Backlog: release notes done", {} },
         { u"Leocadia: Kein Problem, ich komme um acht.", { u"person:Leocadia"_qs } },
+        { u"- Wiebke: Invoice templates done", { u"person:Wiebke"_qs } },
         { u"Termin: Kein Problem, ich komme um acht.", {} },
         // Someone named in full goes on by either name alone; after an article the name is a thing's.
         { u"Please welcome Radomir Vukić to the team. Radomir starts on Monday; Vukić sits with Sales.",
