@@ -2149,7 +2149,7 @@ public:
             const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
             if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && m_words[k + 1].text.front().isLetter()
                 && !articles().contains(key(m_words[k + 1]))
-                && (!m_words[k + 1].capitalised || (named && !isStop(m_words[k + 1])) || m_words[k + 1].text == u"I")) {
+                && (!m_words[k + 1].capitalised || named || m_words[k + 1].text == u"I")) {
                 const QStringView gap = QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd);
                 const bool surname = l.family.contains(key(w)) && !l.given.contains(key(w)) && noWords(k, k + 1);
                 if ((gap == u": " || gap == u" : ")
@@ -3977,7 +3977,11 @@ private:
             // "Hi, I'm Karolina from Willowmere Vets": who introduces themself is no part of their name.
             static const WordSet selves = wordSet(u"i'm i’m");
             const bool self = m_language == english && selves.contains(key(w));
-            const bool lead = (isTitle(w) && !(from > i && relativeWordAsName(from)))
+            // "Thu Agata and Kabir", "Sat Ottoline": a rota's day, written short, before who works it, by a given
+            // name alone; "Thu Trang Nguyen" is a Vietnamese given name and its family's.
+            static const WordSet shortDays = wordSet(u"Mon Tue Tues Wed Thu Thur Thurs Fri Sat Sun");
+            const bool shortDay = shortDays.contains(w.text) && restIsName && j - from == 2;
+            const bool lead = shortDay || (isTitle(w) && !(from > i && relativeWordAsName(from)))
                 || m_profile->greetings.contains(key(w)) || (stopWord && !particleAfterTitle) || leadingCue || household
                 || wish || role || self || (m_profile->determiners.contains(key(w)) && !particleAfterTitle) || question
                 || documentWord

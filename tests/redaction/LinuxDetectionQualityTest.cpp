@@ -646,14 +646,22 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // twin's precision at 94.8%, once whom one pairs or meets with was read and a club after "the" was no one. The
     // eleventh set, at 87.0% (93.6% precision) when it was added, its twin at 91.4% (84.8%), at 89.1% (95.3%), its
     // twin at 91.4% (86.5%), once a German article after a given name no longer ran the name on and a surname that is
-    // the word for a kind of place closed a park's name.
-    EXPECT_GE(tenthOffice.kind(u"person"_qs).recall(), 0.9);
-    EXPECT_GE(fifthValidation.kind(u"person"_qs).recall(), 0.89);
+    // the word for a kind of place closed a park's name. The twelfth set at 85.6% (91.5% precision) when it was added,
+    // its twin at 85.5% (92.2%); then the tenth at 94.0%, its twin at 91.4%, the eleventh at 91.3% (96.6%), the twelfth
+    // at 91.1% (92.5%), its twin at 86.4% (92.3%), once people were read by the verb of the third person after them,
+    // the chat line or message they say, thanks, greetings and sign-offs by a surname, a dash signing a message, and a
+    // greeting no longer reached past its own sentence.
+    EXPECT_GE(tenthOffice.kind(u"person"_qs).recall(), 0.93);
+    EXPECT_GE(fifthValidation.kind(u"person"_qs).recall(), 0.905);
     EXPECT_GE(fifthValidation.kind(u"person"_qs).precision(), 0.94);
-    EXPECT_GE(eleventhOffice.kind(u"person"_qs).recall(), 0.88);
-    EXPECT_GE(eleventhOffice.kind(u"person"_qs).precision(), 0.945);
+    EXPECT_GE(eleventhOffice.kind(u"person"_qs).recall(), 0.9);
+    EXPECT_GE(eleventhOffice.kind(u"person"_qs).precision(), 0.955);
     EXPECT_GE(sixthValidation.kind(u"person"_qs).recall(), 0.9);
     EXPECT_GE(sixthValidation.kind(u"person"_qs).precision(), 0.855);
+    EXPECT_GE(twelfthOffice.kind(u"person"_qs).recall(), 0.9);
+    EXPECT_GE(twelfthOffice.kind(u"person"_qs).precision(), 0.915);
+    EXPECT_GE(seventhValidation.kind(u"person"_qs).recall(), 0.855);
+    EXPECT_GE(seventhValidation.kind(u"person"_qs).precision(), 0.915);
     // At F2 0.870 with 0.9% (places at 87.1% precision) once services reached via a site and the name signing a review
     // after "in town." were no places; its twin unmoved.
     EXPECT_GE(tenthOffice.kind(u"place"_qs).precision(), 0.84);
@@ -2389,6 +2397,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"- Wiebke: release notes done, starting the migration", { u"person:Wiebke"_qs } },
         { u"- Backlog: release notes done", {} },
         { u"Leocadia: Kein Problem, ich komme um acht.", { u"person:Leocadia"_qs } },
+        { u"- Wiebke: Invoice templates done", { u"person:Wiebke"_qs } },
         { u"Termin: Kein Problem, ich komme um acht.", {} },
         // Someone named in full goes on by either name alone; after an article the name is a thing's.
         { u"Please welcome Radomir Vukić to the team. Radomir starts on Monday; Vukić sits with Sales.",
@@ -2466,6 +2475,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // A rota's short day after a name is no surname; a surname is.
         { u"Rota: Wilhelmina Mon, Tomasz Tue, Greta Monk Wed.",
             { u"person:Wilhelmina"_qs, u"person:Tomasz"_qs, u"person:Greta Monk"_qs } },
+        // The day may come first; a Vietnamese given name spelt like one still opens the name.
+        { u"Rota: Mon Ottilie, Tue Wenona", { u"person:Ottilie"_qs, u"person:Wenona"_qs } },
+        { u"Welcome Thu Trang Nguyen to the team.", { u"person:Thu Trang Nguyen"_qs } },
         // After "Frau" or "Herr" a surname ending in s is whole; a given name's genitive loses its s.
         { u"Bitte melden Sie sich bei Frau Hinrichs.", { u"person:Hinrichs"_qs } },
         { u"Monikas Bruder kommt morgen.", { u"person:Monika"_qs } },
