@@ -4209,8 +4209,16 @@ private:
         } else if ((l.places.contains(joined) || (townWithParticle && from == i)) && !afterTitle) {
             // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
+            // "Nahia con el informe, Santiago con las alertas", "demande à Nancy, qui…": a town the lists know that is
+            // also a common given name is someone where no preposition of place ("cerca de Santiago") stands before it.
+            static const WordSet whereFrom = wordSet(u"de del d of from near around outside cerca desde hacia près "
+                                                     u"depuis vers via through por von aus bei nahe");
             if (!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j))) {
                 hypotheses.clear();
+            } else if (!afterPreposition && !afterPlaceCue && n == 1 && m_profile->capitalsMarkNames
+                && l.commonGiven.contains(joined) && !first.possessive
+                && !(lowerBefore && whereFrom.contains(key(m_words[from - 1])))) {
+                hypotheses = { { NameTag::personalName, 0.8 } };
             }
         } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0
             && (m_profile->capitalsMarkNames ? afterPreposition : placeWordsBefore().contains(key(m_words[from - 1])))

@@ -1822,6 +1822,12 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },
         { u"Austin drafts the budget and Sydney asked for the figures.", { u"person:Austin"_qs, u"person:Sydney"_qs } },
         { u"Next steps: Orlando checks the invoices.", { u"person:Orlando"_qs } },
+        // A listed town that is also a common given name is someone, but after a preposition of place or of where one
+        // comes from.
+        { u"Ce matin, Nancy a relu le contrat.", { u"person:Nancy"_qs } },
+        { u"Reunión con Santiago el lunes.", { u"person:Santiago"_qs } },
+        { u"Nous partons à Nancy lundi.", { u"place:Nancy"_qs } },
+        { u"Vivimos cerca de Santiago.", { u"place:Santiago"_qs } },
         // Nobody is in someone: a town the general gazetteer names like a less common given name is the town after
         // "in" or "à"; asked, or owning a folder, it is someone.
         { u"We had dinner at a small bistro in Kenton.", { u"place:Kenton"_qs } },
