@@ -175,7 +175,8 @@ const std::vector<Row>& rows()
             "\\b)){0,2}");
         // The part of a Berlin block or the floor needs no number ("Hinterhaus", "Seitenflügel links", "3. OG").
         const QString germanUnit = QStringLiteral(
-            "(?:,?\\s{1,3}(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top|Gebäude|Geb\\.|Eingang|Etage)\\s{0,3}[A-Z0-9]{1,"
+            "(?:(?:,?\\s{1,3}|/"
+            ")(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top|Gebäude|Geb\\.|Eingang|Etage)\\s{0,3}[A-Z0-9]{1,"
             "4}\\b|(?-i:Hinterhaus|"
             "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Hinterhof|Vorderhof|Innenhof|Remise|Hochparterre|"
             "Souterrain|"
@@ -190,7 +191,10 @@ const std::vector<Row>& rows()
             = QStringLiteral("(?:(?-i:Le|La|Les|El|Las|Los|A|O|As|Os|Bad|San|Santa|Sant|Saint|Sainte|St\\.)\\s{1,3})?")
             + streetWord + QStringLiteral("(?:\\s{1,3}(?-i:de|del|de la|de los|de las)\\s{1,3}") + streetWord
             + QStringLiteral(
-                "(?:\\s(?-i:[A-ZÁÉÍÓÚ])\\p{L}{2,30})?)?"
+                "(?:\\s(?-i:[A-ZÁÉÍÓÚ])\\p{L}{2,30})?"
+                // A town of two names where the clause ends after it ("41703 Dos Hermanas.", "13700 Tomelloso
+                // Centro,").
+                "|\\s(?-i:\\p{Lu}\\p{Ll}{2,20})(?=[.,;:!?)]|\\s[—–]|$))?"
                 "(?:\\s{1,3}(?-i:am|im|an der|ob der)\\s{1,3}(?-i:Main|Rhein|Neckar|Breisgau|Donau|Inn|Lech|"
                 "Ruhr|Havel|Oder|Saale|Weinstraße|Tauber|Mosel|Isar|Lahn|Ems|Elbe|Spree|Harz|Taunus)\\b)?"
                 "(?:/"
@@ -210,7 +214,10 @@ const std::vector<Row>& rows()
         // A letterhead parts them with a dot or a bar ("Lindenstraße 14 · 10969 Berlin").
         const QString beforePostcode = QStringLiteral("(?:,\\s{0,3}|\\s{0,3}[·|•]\\s{0,3}|\\s{1,3})");
         // A house number may be a range of them ("12-14", "5/2").
-        const QString numberRange = QStringLiteral("(?:\\s?[-–/]\\s?\\d{1,4}[a-z]?)?");
+        // An Austrian one names its staircase and door after slashes ("12/3/7"), a Dutch one its floor ("44-3hoog",
+        // "12 hs").
+        const QString numberRange = QStringLiteral(
+            "(?:\\s?[-–/]\\s?\\d{1,4}[a-z]?)?(?:/\\d{1,3}(?!\\d)){0,2}(?:[-\\x{20}]?(?-i:hoog|hg|hs|huis)\\b)?");
         // Streets named after a day: "calle 18 de Julio 45", "rue du 4 Septembre", "place du 8 Mai 1945".
         const QString spanishDayName = QStringLiteral(
             "\\d{1,2}\\s{1,3}de\\s{1,3}(?-i:Enero|Febrero|Marzo|Abril|Mayo|Junio|Julio|Agosto|Septiembre|Octubre|"
@@ -230,8 +237,10 @@ const std::vector<Row>& rows()
             "approach|croft|chase|meadows|vale|ridge|circus|drove|wynd|broadway|brow|promenade|fold)\\b)");
         const QString englishStreetAddress = QStringLiteral("\\b"
                                                             "\\d{1,5}[a-z]?(?:[-–]\\d{1,5}[a-z]?)?,?")
-            + inLine + QStringLiteral("{1,3}(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}(?:") + streetWord
-            + inLine + QStringLiteral("{1,3}")
+            + inLine + QStringLiteral("{1,3}(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}(?:(?:")
+            + streetWord
+            // A street named by its ordinal ("350 5th Ave", "12 W 42nd Street").
+            + QStringLiteral("|(?-i:(?:[NSEW]\\.?\\s)?\\d{1,3}(?:st|nd|rd|th)))") + inLine + QStringLiteral("{1,3}")
             + englishStreetType
             // A street of one word named by its gate or its way ("5 Bishopsgate, Norwich", "40 Abbey Foregate,
             // Shrewsbury", "12 Kingsway, Gateshead"), only before the comma of its town: "2 Gateway servers" is none.
@@ -264,7 +273,7 @@ const std::vector<Row>& rows()
         // "Flat 2, The Maltings, 3 Mill Street", "Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate". A floor alone
         // before a building is the firm's that names it first ("Marrowgate Studio, 3rd floor, The Pen Factory").
         const QString flatWord
-            = QStringLiteral("\\b(?:flat|unit|apartment|apt\\.?|suite|level|bay)\\s{1,3}") + flatNumber;
+            = QStringLiteral("\\b(?:flat|unit|apartment|apt\\.?|suite|level|bay|building)\\s{1,3}") + flatNumber;
         // Before a street, a numbered studio, room, shop or stall is the post's unit as a flat is ("Studio 4, The
         // Leathermarket, Weston Street", "Room 2.14, Arts Tower, Western Bank"), and so is a flat named by where it
         // is in the house ("Basement Flat, 40 Cathcart Road"); alone on a line they may be a meeting room or a
@@ -339,7 +348,7 @@ const std::vector<Row>& rows()
         // A building's part and a floor, in German, French and Spanish.
         const QString storeyStart = QStringLiteral("(?<![\\p{L}\\d.]\\s)(?<![\\p{L}\\d.]\\s\\s)(?<![\\p{L}\\d])");
         const QString germanBuilding = QStringLiteral(
-            "(?-i:(?:Gebäude|Geb\\.|Haus|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
+            "(?-i:(?:Gebäude|Geb\\.|Haus|Halle|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
             "Hinterhaus|Vorderhaus|"
             "Seitenflügel|Gartenhaus|Quergebäude|Hinterhof|Vorderhof|Innenhof|Remise)(?:\\s{1,3}(?:links|"
             "rechts))?)");
@@ -347,7 +356,7 @@ const std::vector<Row>& rows()
         const QString spanishBuilding = QStringLiteral("(?-i:Edificio|Torre)\\s{1,3}(?:(?:de|del|la|las|los)\\s{1,3})?("
                                                        "?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})"
                                                        "[\\p{L}-]{1,30})?,\\s{1,3}(?:\\d{1,2}\\.?\\s?[ºª°](?:\\s{1,3}(?"
-                                                       ":izquierda|derecha|izda\\.?|dcha\\.?|centro|"
+                                                       ":izquierda|derecha|izda\\.?|dcha\\.?|centro|planta|piso|"
                                                        "(?-i:[A-Z])\\b))?,\\s{1,3})?");
         const QString germanStorey = QStringLiteral(
             "(?-i:\\d{1,2}\\.\\s{0,2}(?:OG|Obergeschoss|Stock|Etage)|EG|DG|Erdgeschoss|Dachgeschoss)\\b");
@@ -361,7 +370,8 @@ const std::vector<Row>& rows()
                              "(?:artisanale|industrielle|commerciale|d['’]activités?)|parc\\s{1,3}"
                              "d['’]activités?|résidence|rés\\.|immeuble|lotissement|hameau)\\s{1,3}")
             + frenchArticles + streetWord + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord
-            + QStringLiteral("){0,2},\\s{0,3}(?:") + frenchBuilding + QStringLiteral(")?|") + frenchBuilding
+            + QStringLiteral("){0,2},\\s{0,3}(?:") + frenchBuilding
+            + QStringLiteral(")?(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage,\\s{0,3})?|") + frenchBuilding
             + QStringLiteral(")");
         const QString frenchStreetAddress
             = QStringLiteral(
@@ -428,9 +438,13 @@ const std::vector<Row>& rows()
         // A street named without its number is one where the sentence puts something on it ("the speed bumps on
         // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten", "parking on Abbey Foregate"); the kinds that also
         // name districts, parks and products ("Notting Hill", "Kew Gardens", "Google Drive") stay out, and so do the
-        // verbs that end like a gate ("Navigate", "Aggregate", "Delegate").
-        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|at|along|in|off|into|for|near|from|to|via|past|"
-                                     "opposite|outside|behind)\\s)(?:")
+        // verbs that end like a gate ("Navigate", "Aggregate", "Delegate"). A street joined to one so named is one
+        // too ("bins on Brook Lane and Mill Close").
+        r.push_back({ QStringLiteral(
+                          "(?=(?-i:\\p{Lu}))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|from|to|"
+                          "via|past|opposite|outside|behind|beside|across|around|towards|toward)\\s)|(?<=\\b"
+                          "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
+                          "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
                 + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
                                  "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate)\\b(?:,"
@@ -447,8 +461,9 @@ const std::vector<Row>& rows()
                              "\\s)(?!(?-i:Land|Bundes|Staats|Kreis|Seiten|Neben|Quer|Einbahn|Umgehungs|Zufahrts|"
                              "Durchgangs|Einkaufs|Wohn|Spiel|Schnell|Fußgänger|Ring|Dorf|Haupt|Auto)"
                              "(?:straße|strasse|gasse|allee)\\b)(?-i:[A-ZÄÖÜ][\\p{L}-]{2,40}(?:straße|strasse|gasse|"
-                             "allee))\\b(?![\\s,]{0,3}\\d)"),
-                T::address, Anchor::germanStreet, 16, 2, false, false, true, false, true });
+                             "allee)|(?<=\\p{L}\\s(?-i:der|die)\\s)[A-ZÄÖÜ]\\p{L}{2,30}e[rn]?\\s(?:Straße|Strasse|"
+                             "Gasse|Allee))\\b(?![\\s,]{0,3}\\d)"),
+                T::address, Anchor::germanStreet, 40, 2, false, false, true, false, true });
         // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14
         // 9AA"): the places after its name are its address where a UK postcode closes them.
         r.push_back({ QStringLiteral("\\b(?:") + streetWord
@@ -483,16 +498,18 @@ const std::vector<Row>& rows()
         r.push_back(
             { QStringLiteral("\\b(?=(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|plaza)\\s)(?<!\\d[,\\s])"
                              "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
-                             "plaza)\\s{1,3}(?:(?:de|del|la|los|las)\\s{1,3}){0,2}")
-                    + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y)\\s{1,3}){0,2}") + streetWord
-                    + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
+                             "plaza)\\s{1,3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
+                    + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
+                    + streetWord + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
                 T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
         // A postcode and its town after a name and a number make an address whatever the street is called: "Brooktorkai
         // 20, 20457 Hamburg", "Jungfernstieg 7, 20354 Hamburg", "12 Grande Rue, 25000 Besançon", "3 The Green, Richmond
         // TW9 1PL". Tried last, where no street of a known kind was found; a name and a comma before the street may be
         // a firm's or a district's, which writers put in or leave out, so the street is not taken without it.
         const QString ukPostcode = QStringLiteral("(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{1,3}\\d[A-Z]{2})");
-        const QString continentalPostcode = QStringLiteral("(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}");
+        // A Dutch postcode is four digits and two capitals ("1015 CJ Amsterdam").
+        const QString continentalPostcode
+            = QStringLiteral("(?:(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}|(?-i:[1-9]\\d{3}\\x{20}?[A-Z]{2})\\b)");
         r.push_back({ QStringLiteral("(?<!\\p{L},\\s)\\b(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
                 + streetWord + inLine + QStringLiteral("{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
                 + numberRange + germanUnit + beforePostcode + continentalPostcode + inLine + QStringLiteral("{1,3}")
@@ -518,9 +535,10 @@ const std::vector<Row>& rows()
         r.push_back({ lineStart + QStringLiteral("(?:(?:") + placeName + QStringLiteral("),?") + inLine
                 + QStringLiteral("{1,3})?") + ukPostcode + lineEnd,
             T::address, Anchor::postcode, 40, 4, false, false, true });
-        r.push_back({ lineStart + QStringLiteral("(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}") + inLine + QStringLiteral("{1,3}")
-                + town + lineEnd,
-            T::address, Anchor::postcode, 12, 60, false, false, true });
+        r.push_back(
+            { lineStart + QStringLiteral("(?:(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}|(?-i:[1-9]\\d{3}\\x{20}?[A-Z]{2}))")
+                    + inLine + QStringLiteral("{1,3}") + town + country + lineEnd,
+                T::address, Anchor::postcode, 12, 60, false, false, true });
         const QString lineStreetKind = QStringLiteral(
             "(?-i:Street|Road|Lane|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|Place|Square|Way|Row|Gardens|Walk|"
             "Parade|Approach|Wharf|Quay|House|Mill|Court|Buildings|Works|Estate|Park)");
@@ -541,6 +559,39 @@ const std::vector<Row>& rows()
                 + inLine + QStringLiteral("{1,3})?(?:\\d{1,2}(?:e|er|ème|è|re)") + inLine
                 + QStringLiteral("{1,3}étage|rez-de-chaussée)") + lineEnd,
             T::address, Anchor::storey, 20, 4, false, false, true });
+        // A floor's line, with the building after it ("2nd Floor, Maple House"), and a line of a building's parts in
+        // German, French or Spanish ("Stiege 2, Top 5", "Entrée B, 2e étage", "Escalera B, 3º 2ª") are the address's
+        // in a letter's head, as a flat's is.
+        r.push_back({ lineStart + floorOrdinal + QStringLiteral("(?:,") + inLine + QStringLiteral("{1,3}(?:(?-i:The)")
+                + inLine + QStringLiteral("{1,3})?(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}")
+                + streetWord + QStringLiteral(")?") + lineEnd,
+            T::address, Anchor::floor, 12, 60, false, false, true, false, true });
+        const QString partOfBuilding = QStringLiteral("(?:(?-i:Stiege|Top|Wohnung|Whg\\.|Aufgang|Eingang|Haus|Gebäude|"
+                                                      "Geb\\.|Halle)\\s{1,3}[A-Z0-9]{1,4}\\b|")
+            + germanStorey
+            + QStringLiteral("|(?:entrée|escalier|esc\\.|bâtiment|bât\\.|appartement|appt\\.?)\\s{1,3}[A-Z0-9]{1,4}\\b|"
+                             "\\d{1,2}(?:e|er|ème|"
+                             "è|re)\\s{1,3}étage|(?:escalera|esc\\.|portal|piso|planta|puerta|pta\\.|bloque)\\s{1,3}[A-"
+                             "Z0-9]{1,4}\\b|"
+                             "\\d{1,2}\\.?\\s?[ºª°](?:\\s{0,3}(?:\\d{1,2}\\.?\\s?[ºª°]|(?-i:[A-Z])\\b|izquierda|"
+                             "derecha|izda\\.?|dcha\\.?))?)");
+        r.push_back({ lineStart + partOfBuilding + QStringLiteral("(?:,") + inLine + QStringLiteral("{1,3}")
+                + partOfBuilding + QStringLiteral("){1,2}") + lineEnd,
+            T::address, Anchor::storey, 12, 60, false, false, true, false, true });
+        // A flat's line, a residence's, an estate's or a named building's with the flats in it are the address's in a
+        // letter's head ("Flat 7", "Résidence Les Platanes", "Urbanización Los Pinos, portal 3, 4.º A"); a unit or a
+        // level alone may be a course's or a car park's.
+        r.push_back({ lineStart + QStringLiteral("(?:flat|apartment|apt\\.?|suite)\\s{1,3}") + flatNumber + lineEnd,
+            T::address, Anchor::englishUnit, 12, 12, false, false, true });
+        const QString siteName = QStringLiteral("(?:(?-i:Le|La|Les|L['’]|El|Los|Las)\\s{0,3})?") + streetWord
+            + QStringLiteral("(?:") + inLine + QStringLiteral("{1,3}(?:(?:de|du|des|del|la|le|les|los|las)") + inLine
+            + QStringLiteral("{1,3})?") + streetWord + QStringLiteral("){0,2}");
+        r.push_back({ lineStart + QStringLiteral("(?:résidence|rés\\.|immeuble|lotissement|hameau)") + inLine
+                + QStringLiteral("{1,3}") + siteName + frenchUnit + lineEnd,
+            T::address, Anchor::frenchSite, 12, 80, false, false, true, false, true });
+        r.push_back({ lineStart + QStringLiteral("(?:urbanización|urb\\.|edificio)") + inLine + QStringLiteral("{1,3}")
+                + siteName + spanishUnit + lineEnd,
+            T::address, Anchor::spanishStreet, 12, 80, false, false, true, false, true });
         // A building's part or a floor opens the address right after it where it stands after a comma or opens the
         // line ("Coworking Nord, Gebäude B, 2. OG, Hansaring 19, 50670 Köln", "Espace Sud, 4e étage, 17 rue de la
         // Paix, …", "Coworking Luz, Planta 2, Calle Alcalá 102, …"); after a word it says where a home is in the
@@ -550,9 +601,12 @@ const std::vector<Row>& rows()
                 + germanStorey + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3}|(?:")
                 + frenchBuilding
                 + QStringLiteral(")?(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage|rez-de-chaussée),\\s{1,3}|(?:planta|piso)"
-                                 "\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3}|")
-                + spanishBuilding + QStringLiteral(")"),
+                                 "\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3})"),
             T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
+        // A building named by its name is the address's part whatever word stands before it ("Clases en Edificio
+        // Cristal, 2.ª planta, Avenida …").
+        r.push_back({ QStringLiteral("\\b") + spanishBuilding, T::address, Anchor::storey, 0, 80, false, false, false,
+            false, false, true });
         // Whom the post goes through opens the address it is sent to ("c/o Werkhof, Seitenflügel, 3. OG, Lausitzer
         // Straße 10", "Chez M. Pereira, Bât. B, 18 chemin des Vignes"): it is where the post is left, as a flat is.
         // "Chez" alone before a comma is often a restaurant's name ("Chez Mémé, 12 rue …"), so only a title after
@@ -566,6 +620,17 @@ const std::vector<Row>& rows()
                              "\\s{1,3}")
                     + careOfName,
                 T::address, Anchor::frenchSite, 0, 80, false, false, false, false, false, true });
+        // A business yard or an industrial estate opens the address of the firm in it, as a French zone does
+        // ("Gewerbehof Süd, Halle 3, Brunnenweg 5, …", "nave del Polígono La Isla, calle Torre de los Herberos 14,
+        // …"); tried after the floors and halls, it joins the address they opened.
+        r.push_back({ QStringLiteral("\\b(?-i:Gewerbehof|Gewerbepark|Gewerbegebiet|Industriepark|Industriegebiet|"
+                                     "Technologiepark)\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,30},\\s{1,3}"),
+            T::address, Anchor::storey, 0, 60, false, false, false, false, false, true });
+        r.push_back(
+            { QStringLiteral("\\b(?-i:Polígono|Pol\\.)(?:\\s{1,3}(?-i:Industrial|Ind\\.))?\\s{1,3}(?:(?-i:El|La|"
+                             "Los|Las|de|del)\\s{1,3})?(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,"
+                             "30})?,\\s{1,3}"),
+                T::address, Anchor::spanishStreet, 0, 80, false, false, false, false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
@@ -715,7 +780,8 @@ const WordTrie& keywordTrie()
         add(Anchor::storey,
             u"og obergeschoss stock etage erdgeschoss dachgeschoss gebäude geb haus aufgang eingang stiege block "
             u"hinterhaus vorderhaus seitenflügel gartenhaus quergebäude hinterhof vorderhof innenhof remise étage "
-            u"rez-de-chaussée planta piso edificio torre");
+            u"rez-de-chaussée planta piso edificio torre halle gewerbehof gewerbepark gewerbegebiet industriepark "
+            u"industriegebiet technologiepark wohnung whg entrée appartement appt escalera portal puerta bloque");
         add(Anchor::frenchSite,
             u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc "
             u"chez");
@@ -1068,6 +1134,17 @@ bool holdsUkPostcode(const QString& text, qsizetype from, qsizetype to)
 
 /// The postcodes of `text`: runs of exactly five digits ("20354", "F-25000" by its digits) and UK postcodes ("SW4
 /// 0HY"), each from its first digit.
+/// Whether the two capitals of a Dutch postcode follow its four digits at `end` ("1015 CJ", "3511AR").
+bool isDutchPostcodeTail(const QString& text, qsizetype end)
+{
+    const qsizetype size = text.size();
+    qsizetype k = end < size && text[end] == u' ' ? end + 1 : end;
+    const auto upper = [&](qsizetype at) {
+        return at < size && text[at] >= u'A' && text[at] <= u'Z';
+    };
+    return upper(k) && upper(k + 1) && (k + 2 == size || !text[k + 2].isLetterOrNumber());
+}
+
 Stretches postcodes(const QString& text)
 {
     Stretches found;
@@ -1087,6 +1164,8 @@ Stretches postcodes(const QString& text)
         const bool bounded
             = (k == 0 || !text[k - 1].isLetterOrNumber()) && (end == size || !text[end].isLetterOrNumber());
         if (end - k == 5 && (bounded || (k > 0 && text[k - 1] == u'-'))) {
+            found.append({ k, end });
+        } else if (end - k == 4 && bounded && text[k] != u'0' && isDutchPostcodeTail(text, end)) {
             found.append({ k, end });
         } else if (end - k <= 2 && k > 0 && text[k - 1] >= u'A' && text[k - 1] <= u'Z'
             && holdsUkPostcode(text, std::max<qsizetype>(0, k - 2), std::min(size, end + 8))) {
@@ -1122,14 +1201,40 @@ bool followsFlatWord(const QString& text, qsizetype start)
         return false;
     }
     const QStringView word = QStringView(text).mid(begin, end - begin);
-    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay", u"studio",
-             u"room", u"office", u"shop", u"stall", u"kiosk", u"desk", u"workshop", u"plot", u"berth", u"arch", u"dock",
-             u"pier", u"hangar", u"wing" }) {
+    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay", u"building",
+             u"studio", u"room", u"office", u"shop", u"stall", u"kiosk", u"desk", u"workshop", u"plot", u"berth",
+             u"arch", u"dock", u"pier", u"hangar", u"wing" }) {
         if (word.compare(flat, Qt::CaseInsensitive) == 0) {
             return true;
         }
     }
     return false;
+}
+
+/// Whether the number at `start` is one its clause labels as an order's, a version's, a section's or the like
+/// ("Order 4521 Oak Street Blend", "see section 4 Park Avenue"): it is no house's. A label before an earlier comma
+/// names an earlier number ("Invoice 2024-118, 12 Mill Lane"), and a postcode's label names the postcode.
+bool followsNumberLabel(const QString& text, qsizetype start)
+{
+    qsizetype clause = start;
+    while (clause > 0 && start - clause < 48 && !QStringView(u",;:\n").contains(text[clause - 1])) {
+        --clause;
+    }
+    qsizetype end = start;
+    while (end > clause && text[end - 1].isSpace()) {
+        --end;
+    }
+    qsizetype begin = end;
+    while (begin > clause && text[begin - 1].isLetter()) {
+        --begin;
+    }
+    const QStringView word = QStringView(text).mid(begin, end - begin);
+    for (const QStringView postal : { u"postcode", u"zip", u"plz", u"cp" }) {
+        if (word.compare(postal, Qt::CaseInsensitive) == 0) {
+            return false;
+        }
+    }
+    return isLabelledNumber(text.mid(clause, start - clause + 1), start - clause);
 }
 
 bool isGroupedInThousands(QStringView candidate)
@@ -1253,7 +1358,10 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         return datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], row.before, row.after,
             row.anchor != datadetector::Anchor::digits);
     };
-    auto take = [&](const RegexMatch& m, ResultType type) {
+    // `keepsTail`: a match that holds an earlier address ending where it ends reads that address again with words
+    // before it. A row tried only around anchors no earlier match holds reaches it from another address's anchor
+    // nearby, and the words it adds are the sentence's ("Abholung Gohliser Straße 8, 04105 Leipzig").
+    auto take = [&](const RegexMatch& m, ResultType type, bool keepsTail = false) {
         const qsizetype start = m.start();
         qsizetype end = m.end();
         if (type == ResultType::link) {
@@ -1263,8 +1371,18 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             }
         }
         if (type == ResultType::address) {
-            if (text[start].isDigit() && datadetector::followsFlatWord(text, start)) {
+            if (text[start].isDigit()
+                && (datadetector::followsFlatWord(text, start) || datadetector::followsNumberLabel(text, start))) {
                 return;
+            }
+            // A full stop without its blank ends the sentence inside a word ("Springfield.The new office …"): the
+            // address ends there. An abbreviation's stop stands after a capital or a single letter ("St.Ives",
+            // "a.M.").
+            for (qsizetype k = start + 2; k + 1 < end; ++k) {
+                if (text[k] == u'.' && text[k + 1].isUpper() && text[k - 1].isLower() && text[k - 2].isLower()) {
+                    end = k;
+                    break;
+                }
             }
             // The town after a street may take the blank behind it.
             while (end > start && (text[end - 1].isSpace() || text[end - 1] == u',')) {
@@ -1297,7 +1415,8 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             const Match& m = last->second;
             // The same span read again by a later row, the commonest overlap, keeps the first reading.
             const bool holdsIt = m.start >= start && m.end <= end && (m.start > start || m.end < end);
-            if (type != ResultType::address || m.type != ResultType::address || !holdsIt) {
+            if (type != ResultType::address || m.type != ResultType::address || !holdsIt
+                || (keepsTail && m.end == end)) {
                 return;
             }
         }
@@ -1341,7 +1460,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             if (rows[r].opensAddress) {
                 openAddress(m);
             } else {
-                take(m, rows[r].type);
+                take(m, rows[r].type, rows[r].outsideFound && rows[r].anchor == datadetector::Anchor::postcode);
             }
         }
     }

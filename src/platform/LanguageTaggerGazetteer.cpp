@@ -1214,6 +1214,7 @@ public:
             const qsizetype next = tagRunAt(i, out);
             i = std::max(next, i + 1);
         }
+        joinVietnameseFamilies(out);
         addListedPeople(out);
         addSpeakersMentionsAndMailboxes(out);
         addPeopleNamedInFull(out);
@@ -1248,6 +1249,30 @@ public:
             }
         }
         return out;
+    }
+
+    /// "Dao Thi Lan", "Lam Van Phuc": a person found from the middle name on takes the Vietnamese family name before
+    /// it, which a run read alone may leave aside as a sentence's first word or a word of no list.
+    void joinVietnameseFamilies(QList<NameToken>& out) const
+    {
+        for (qsizetype t = 0; t < out.size(); ++t) {
+            if (out[t].hypotheses.isEmpty() || out[t].hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const qsizetype k = wordAt(out[t].start);
+            if (k < 1 || k >= m_words.size() || !vietnameseOrder(k - 1)) {
+                continue;
+            }
+            const qsizetype familyStart = m_words[k - 1].start;
+            if (t > 0 && out[t - 1].end > familyStart) {
+                if (out[t - 1].start < familyStart) {
+                    continue;
+                }
+                out.removeAt(t - 1);
+                --t;
+            }
+            out[t].start = familyStart;
+        }
     }
 
     /// "ordered 40 Chelsea Buns", "12 Nordic Blue mugs, 6 Sage plates", "commande 50 Paris-Brest": what a bare number
@@ -1435,10 +1460,18 @@ public:
     std::pair<qsizetype, qsizetype> bodyNamedByItsLine(qsizetype i) const
     {
         const Word& w = m_words[i];
-        // A review's stars, blanks aside, right before the name.
+        // A review's stars, blanks and one dash or colon aside, right before the name ("★★☆☆☆ — The Copper Pan").
         qsizetype at = w.start;
         while (at > 0 && m_text[at - 1] == u' ') {
             --at;
+        }
+        if (at > 1
+            && (m_text[at - 1] == u'\u2014' || m_text[at - 1] == u'\u2013' || m_text[at - 1] == u':'
+                || m_text[at - 1] == u'-')) {
+            --at;
+            while (at > 0 && m_text[at - 1] == u' ') {
+                --at;
+            }
         }
         if (at > 0 && (m_text[at - 1] == u'\u2605' || m_text[at - 1] == u'\u2606')) {
             // A product's review goes on with what it did ("The Dyson arrived early"), a venue's with where it is or
@@ -1452,7 +1485,10 @@ public:
                         && m_words[end].start == after + 1)
                     || (after + 1 < m_text.size() && m_text[after] == u' '
                         && (m_text[after + 1] == u'\u2014' || m_text[after + 1] == u'\u2013')));
-            if (end - i <= 6 && placed && !commonWordsOfAnyLanguage(i, end)
+            // "The Gilded Fig", "Le Comptoir de Mamie Lou": a name its article opens may be of words.
+            const bool opensWithArticle = end - i >= 2 && articles().contains(key(w)) && m_words[i + 1].capitalised;
+            const bool ofItsKind = end - i >= 2 && (hasOrganizationHead(i, end) || endsWithSuffix(i, end));
+            if (end - i <= 6 && placed && (opensWithArticle || ofItsKind || !commonWordsOfAnyLanguage(i, end))
                 && !m_lexicon.places.contains(phrase(i, end))) {
                 return { i, end };
             }
@@ -2086,15 +2122,39 @@ public:
                 more.append({ w.start, w.end, { { NameTag::personalName, 0.85 } } });
                 continue;
             }
+            // "Respuesta de Paco: cambia…", "Nachricht von Kerrin: …": whose message a line opens with.
+            static const WordSet messages = wordSet(u"message reply answer response mensaje respuesta réponse "
+                                                    u"nachricht antwort");
+            static const WordSet fromWords = wordSet(u"from de von");
+            if (opening.isEmpty() && messages.contains(key(w)) && k + 2 < m_words.size() && !m_words[k + 1].capitalised
+                && fromWords.contains(key(m_words[k + 1])) && mayBeSomeone(m_words[k + 2]) && !m_words[k + 2].possessive
+                && !covered(m_words[k + 2], m_words[k + 2])
+                && (l.given.contains(key(m_words[k + 2])) || noWords(k + 2, k + 3))) {
+                const qsizetype after = m_words[k + 2].writtenEnd;
+                if (after < m_text.size()
+                    && trim(QStringView(m_text).sliced(after, std::min<qsizetype>(2, m_text.size() - after)))
+                           .startsWith(u':')) {
+                    more.append({ m_words[k + 2].start, m_words[k + 2].end, { { NameTag::personalName, 0.8 } } });
+                    k += 2;
+                    continue;
+                }
+            }
             // "Jolanta: is the room free?": a given name that is no word, opening its line before a colon and a
             // lower-case word; a notice's heading goes on with an article ("Reyes: el día 6…"). By a name no
             // dictionary holds, the line asks a question as people do ("Ibukun: is the room free at 11?"), where a
-            // program's notice says what happened ("Jira: build failed").
-            if (opening.isEmpty() && k + 1 < m_words.size() && !m_words[k + 1].capitalised
-                && m_words[k + 1].text.front().isLetter() && !articles().contains(key(m_words[k + 1]))) {
+            // program's notice says what happened ("Jira: build failed"). A stand-up's bullet may open the line
+            // ("- Soraya: invoices done"), and a given name that is no word may say its line with a capital
+            // ("Kerrin: Kein Problem", "Obi: I can").
+            const bool bullet = opening == u"-" || opening == u"*" || opening == u"•";
+            const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
+            if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && m_words[k + 1].text.front().isLetter()
+                && !articles().contains(key(m_words[k + 1]))
+                && (!m_words[k + 1].capitalised || (named && !isStop(m_words[k + 1])) || m_words[k + 1].text == u"I")) {
                 const QStringView gap = QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd);
-                const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
-                if ((gap == u": " || gap == u" : ") && (named || (noWords(k, k + 1) && asksInChat(k + 1)))) {
+                const bool surname = l.family.contains(key(w)) && !l.given.contains(key(w)) && noWords(k, k + 1);
+                if ((gap == u": " || gap == u" : ")
+                    && (named || ((noWords(k, k + 1) || surname) && asksInChat(k + 1))
+                        || ((surname || noWords(k, k + 1)) && m_words[k + 1].text == u"I"))) {
                     more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                     continue;
                 }
@@ -2135,7 +2195,19 @@ public:
                     || noWords(at, at + 1));
         };
         qsizetype end = k;
-        while (end < m_words.size() && end - k < 3 && nameWord(end)
+        // "tenant Baraka Otieno", "locataire Aune Kettunen": a given name that is also a word of some language, before
+        // a surname that is none, is still the person the role names.
+        const auto wordBeforeSurname = [&](qsizetype at) {
+            const Word& w = m_words[at];
+            return at == k && at + 1 < m_words.size() && w.capitalised && !w.initial && !w.possessive
+                && w.text.size() >= 3 && !isAcronym(w) && !isStop(w) && !isTitle(w) && !l.neverNames.contains(key(w))
+                && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w))
+                && !departments().contains(key(w)) && !isCodeIdentifier(w) && !isSuffix(w) && !isHeadWord(w)
+                && joinable(m_text, w.writtenEnd, m_words[at + 1].start) && nameWord(at + 1)
+                && !m_words[at + 1].possessive && (l.family.contains(key(m_words[at + 1])) || noWords(at + 1, at + 2))
+                && !isSuffix(m_words[at + 1]) && !isHeadWord(m_words[at + 1]);
+        };
+        while (end < m_words.size() && end - k < 3 && (nameWord(end) || wordBeforeSurname(end))
             && (end == k || joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start))) {
             if (m_words[end].possessive) {
                 return k;
@@ -2676,6 +2748,140 @@ private:
         return (m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
             && !described.capitalised && m_profile->organizationCues.contains(key(described))
             && kind.start - described.writtenEnd == 1;
+    }
+
+    /// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is
+    /// named with: set beside the kind of firm it is ("our plumber, Dripfix,", "Sunny Side Up, the breakfast café"),
+    /// owning what only a firm has ("Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API"),
+    /// run by the people only a firm has ("owner of Loaf & Ladle", "the team at Brightwater") or dealt with as only a
+    /// firm is ("a PO for Sitwell", "quotes from Deskcraft", "supplied by Oakline", "can Boxwell supply"). Someone's
+    /// given name alone fills those slots too ("our plumber, Dave", "Ana's site", "a quote from Priya"): a run that
+    /// reads as someone's is theirs, unless it ends in a common word no one is named with ("Marlowe Fresh Produce").
+    bool firmByItsRole(qsizetype from, qsizetype to) const
+    {
+        if (m_language != english || to <= from) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        const Word& first = m_words[from];
+        const Word& last = m_words[to - 1];
+        const qsizetype n = to - from;
+        if (isStop(first) || isTitle(first) || isAcronym(first) || departments().contains(key(first))
+            || l.neverNames.contains(key(first)) || pronouns().contains(key(first)) || l.places.contains(key(first))
+            || l.worldPlaces.contains(key(first))
+            || (from >= 1 && m_profile->greetings.contains(key(m_words[from - 1])))) {
+            return false;
+        }
+        const bool endsInCommonWord = n >= 2 && (spellingsOf(last) & englishWord) != 0 && !l.family.contains(key(last))
+            && !l.given.contains(key(last));
+        if ((l.given.contains(key(first)) || (n == 1 && l.family.contains(key(first)))) && !endsInCommonWord) {
+            return false;
+        }
+        // Word `k` in lower case and in `set`.
+        const auto lowerIn = [this](qsizetype k, const WordSet& set) {
+            return k >= 0 && k < m_words.size() && !m_words[k].capitalised && set.contains(key(m_words[k]));
+        };
+        // What stands between word `k - 1` and word `k`.
+        const auto gapBefore = [this](qsizetype k) {
+            return QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+        };
+        static const WordSet kinds = wordSet(
+            u"company firm supplier suppliers vendor agency consultancy bakery wholesaler distributor manufacturer "
+            u"retailer stockist caterer caterers charity pub restaurant venue band studio café cafe clinic co-op "
+            u"cooperative collective truck shop deli bistro bar salon gym nursery brewery bakers plumber plumbers "
+            u"electrician electricians builder builders roofer roofers florist florists printer printers cleaners "
+            u"decorators landscaper landscapers locksmith garage courier couriers movers glaziers joiners carpenters "
+            u"contractor contractors provider startup start-up");
+        // "our plumber, Dripfix,", "our new caterer, Spice Route,".
+        if (from >= 2 && gapBefore(from) == u", "_qs && lowerIn(from - 1, kinds)) {
+            static const WordSet owners = wordSet(u"our my your their the his her");
+            for (qsizetype k = from - 2; k >= 0 && k >= from - 3; --k) {
+                if (owners.contains(key(m_words[k])) && (!m_words[k].capitalised || m_words[k].sentenceStart)) {
+                    return true;
+                }
+                if (m_words[k].capitalised) {
+                    break;
+                }
+            }
+        }
+        // "Sunny Side Up, the breakfast café on Castle Street", "Spice Route, the Gujarati food truck": the kind after
+        // the comma, where "Femi, the café owner" is someone's job there.
+        static const WordSet articles = wordSet(u"the a an our");
+        static const WordSet prepositions = wordSet(u"for of at in on with to from by");
+        static const WordSet peopleThere
+            = wordSet(u"owner owners manager managers staff chef team founder boss worker workers");
+        if (to + 1 < m_words.size() && !last.possessive && gapBefore(to) == u", "_qs && lowerIn(to, articles)) {
+            for (qsizetype k = to + 1; k < m_words.size() && k <= to + 4; ++k) {
+                if (gapBefore(k) != u" "_qs || m_words[k].possessive || lowerIn(k, prepositions)) {
+                    break;
+                }
+                if (lowerIn(k, kinds)) {
+                    return !lowerIn(k + 1, peopleThere);
+                }
+            }
+        }
+        // "Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API still times out".
+        static const WordSet firmsOwn = wordSet(
+            u"site website app shop store storefront menu prices pricing api apis staff premises warehouse depot fleet "
+            u"vans yard kitchen checkout catalogue catalog showroom franchise branch branches headquarters hq "
+            u"customers owner owners founder founders ceo chef baristas engineers drivers deliveries invoices portal "
+            u"helpdesk office offices taproom");
+        // "API" is written in capitals.
+        const auto owned = [this](qsizetype k) {
+            return k < m_words.size() && firmsOwn.contains(key(m_words[k]));
+        };
+        if (last.possessive && owned(to)) {
+            return true;
+        }
+        if (to + 1 < m_words.size() && gapBefore(to) == u", "_qs && lower(m_words[to]) == u"whose" && owned(to + 1)) {
+            return true;
+        }
+        static const WordSet subordinators = wordSet(u"because as since that if when although though after once");
+        if ((startsClause(from) || lowerIn(from - 1, subordinators)) && !last.possessive) {
+            for (qsizetype k = to; k + 1 < m_words.size() && k < to + 12; ++k) {
+                if ((m_words[k].capitalised && !owned(k))
+                    || (k > to && closesClause(m_words[k - 1]) && m_text[m_words[k - 1].writtenEnd] != u',')) {
+                    break;
+                }
+                if (lower(m_words[k]) == u"their" && owned(k + 1)) {
+                    return true;
+                }
+            }
+        }
+        // "raise a PO for Sitwell", "quotes from Deskcraft", "supplied by Oakline", "thanks for choosing Sparks & Co".
+        static const WordSet dealtFrom = wordSet(
+            u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased");
+        static const WordSet dealtFor = wordSet(u"po invoice");
+        static const WordSet dealtBy = wordSet(u"supplied delivered catered invoiced");
+        static const WordSet dealtWith = wordSet(u"booked going go went sticking stick signed partnered");
+        static const WordSet paying = wordSet(u"pay paid");
+        if (from >= 2 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised) {
+            const QStringView before = lower(m_words[from - 1]);
+            const Word& deal = m_words[from - 2];
+            // The slot's noun or verb, with its capital where it opens the sentence ("Quotes from Bagsworth").
+            const auto dealt = [&](const WordSet& set) {
+                return (!deal.capitalised || deal.sentenceStart) && set.contains(key(deal));
+            };
+            if ((before == u"from" && dealt(dealtFrom)) || (before == u"by" && dealt(dealtBy))
+                || (before == u"for" && dealtFor.contains(key(deal)))
+                || (before == u"with" && endsInCommonWord && dealt(dealtWith))
+                || (before == u"choosing" && lower(deal) == u"for")) {
+                return true;
+            }
+        }
+        // People are paid and booked with too ("pay Hyacinth", "booked with Nazanin"): a firm's name there ends in a
+        // common word.
+        if (endsInCommonWord && from >= 1 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised
+            && paying.contains(key(m_words[from - 1]))) {
+            return true;
+        }
+        // "can Boxwell supply", "Oakline stocks the desks".
+        static const WordSet supplying = wordSet(u"supply supplies supplied stocks sells caters quoted");
+        if (!last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs && lowerIn(to, supplying)
+            && (!first.sentenceStart || noWords(from, to) || endsInCommonWord)) {
+            return true;
+        }
+        return false;
     }
 
     /// "Quorbix invoiced us twice", "Atlassian raised its prices", "she joined Brackwell in 2021": what only a firm
@@ -3453,6 +3659,7 @@ private:
         }
         static const WordSet openers = wordSet(
             u"i i'm i've i'll i'd can could would will please you you're you've we we're let just do did are have "
+            u"does was were is has should any "
             u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
             u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "
             u"bitte ich hast wir denk schau");
@@ -3569,8 +3776,14 @@ private:
             const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart
                 && m_language == english && clauseJoins.contains(key(m_words[particleAt]))
                 && commonWordsOnly(i, extended);
-            if (connectors == 0 || twoNamesJoined || verbBefore || k >= m_words.size() || !m_words[k].capitalised
-                || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
+            // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On
+            // Press": "and" after a firm's trade, or closing a list of names, joins two firms, where "Marks and
+            // Spencer" and "Dunmore and Sons" are one.
+            const bool firmsListed = m_language == english && connectors == 1 && joins == 0
+                && lower(m_words[particleAt]) == u"and"
+                && (endsWithSuffix(i, extended) || (i >= 2 && commaBefore(i) && m_words[i - 1].capitalised));
+            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || k >= m_words.size()
+                || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
                 break;
             }
             qsizetype end = k + 1;
@@ -3673,7 +3886,16 @@ private:
 
         // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
         bool afterTitle = i > 0 && isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
-        bool afterGreeting = i > 0 && (m_profile->greetings.contains(key(m_words[i - 1])) || afterSignOff(i));
+        // "Thanks! Patience is a virtue": a greeting that ends its own sentence greets no one in the next, where a
+        // letter's sign-off signs on the line below ("Thanks!\nJoaquim").
+        const auto greetedHere = [&] {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[i - 1].writtenEnd, m_words[i].start - m_words[i - 1].writtenEnd);
+            return indexOfChar(gap, u'\n') >= 0
+                || std::none_of(gap.begin(), gap.end(), [](QChar c) { return c == u'!' || c == u'.' || c == u'?'; });
+        };
+        bool afterGreeting
+            = i > 0 && ((m_profile->greetings.contains(key(m_words[i - 1])) && greetedHere()) || afterSignOff(i));
         bool afterDeterminer = i > 0 && m_profile->determiners.contains(key(m_words[i - 1]));
         bool sentenceStart = m_words[i].sentenceStart;
         qsizetype from = i;
@@ -4116,13 +4338,17 @@ private:
             // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.", "— Rufus T.": a line or a review signed after
             // its dash, the surname's initial also a word.
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n == 1 && m_profile->capitalsMarkNames && !first.possessive && signsAfterDash(from, j)
-            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j))
+        } else if (n == 1 && !first.possessive && signsAfterDash(from, j)
+            && (m_profile->capitalsMarkNames ? ((l.given.contains(key(first)) && !l.givenWords.contains(key(first)))
+                    || noWords(from, j) || (l.given.contains(key(first)) && first.writtenEnd == m_text.size()))
+                                             : (l.given.contains(key(first)) && !l.givenWords.contains(key(first))
+                                                 && (spellingsOf(first) & (germanWord | germanNoun)) == 0))
             && !isAcronym(first) && !isStop(first) && !isTitle(first) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
             && !l.organizations.contains(key(first)) && !namesATeam(from, j)) {
-            // "We'd like a viewing on Saturday. — Ilsa": a message signed after its dash by a given name alone; one
-            // signed by its office ("— Office", "— Finance") names no one.
+            // "We'd like a viewing on Saturday. — Ilsa": a message signed after its dash by a given name alone, by one
+            // that is also a word where nothing follows it, and in German by one that is no noun; one signed by its
+            // office ("— Office", "— Finance") names no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
@@ -4170,10 +4396,14 @@ private:
             // "Your agent is Verity from Harbourside Lets", "Fen from upstairs left a note", "Nazlı from our Talent
             // team": someone is from a firm, a team or the flat upstairs; what a product is from is a version.
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n <= 2 && unknownWords && !first.possessive && !last.possessive && !isAcronym(first)
-            && !isStop(first) && noWords(from, j) && !l.neverNames.contains(key(first)) && thanked(from)) {
+        } else if (n <= 2 && !first.possessive && !last.possessive && !isAcronym(first) && !isStop(first)
+            && ((unknownWords && noWords(from, j))
+                || (n == 1 && l.family.contains(joined) && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
+                    && !l.organizations.contains(joined) && !l.given.contains(joined)))
+            && !l.neverNames.contains(key(first)) && thanked(from)) {
             // "Merci à Rokia pour ses tests", "¡Gracias a Yurena por probarlo!", "Thanks to Tendai for the slides",
-            // "zugewiesen an Veikko": thanks and tasks go to someone; "à Lyon" alone is a town.
+            // "zugewiesen an Veikko", "Thanks to Tolulope": thanks and tasks go to someone, by a name no list knows or
+            // one the lists know only as a surname; "à Lyon" alone is a town.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
@@ -4339,6 +4569,13 @@ private:
             } else if (sentenceStart && wordLike && !first.possessive && followedByClitic(from)) {
                 // "Dolores me mandó el enlace", "Claire m'a appelé": what does something to me or us is someone.
                 hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && !l.places.contains(key(first))
+                && !l.organizations.contains(key(first)) && !l.neverNames.contains(key(first))
+                && followedByThirdPersonVerb(from)) {
+                // "Soledad propone cambiar de gestoría", "Aimé arrive à 5 h", "Talke zeigt die Suche": French and
+                // Spanish give a common noun its article as a clause's subject, and German its capital, so a given
+                // name right before a verb in the third person is someone, though the name is a word too.
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && wordLike && first.possessive && m_language == english && ownedBySomeone(from)) {
                 // "Gemma's laptop needs a charger": what a word owns is a time of it ("Summer's end"), what someone
                 // owns is a thing.
@@ -4378,6 +4615,14 @@ private:
             && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
             // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
             // what people do; a common word ("Finance is covering") or a product named with one stays a word.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n <= 2 && m_language == english && startsClause(from) && unknownWords && !first.possessive
+            && !last.possessive && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !isCodeIdentifier(first)
+            && !namesATeam(from, j) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !joinsTwoEnglishWords(first) && followedByPastOfSomeone(j - 1)) {
+            // "Chukwudi got the crash rate down", "Ayotunde sorted the quotes": a clause's subject by a name no list
+            // knows and no dictionary holds, before a verb in the past that people do; programs crash, fail and
+            // update, which says nothing of who.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 2 && startsClause(from) && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
             && noWords(from + 1, j) && !isAcronym(first) && !isAcronym(last)
@@ -4456,6 +4701,13 @@ private:
         } else if (n == 1 && first.possessive && l.family.contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && nextIsComma(j - 1) && !addressNouns().contains(key(first))) {
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 1 && afterGreeting && !first.possessive && from > 0 && commaBefore(from)
+            && (first.writtenEnd == m_text.size() || m_text[first.writtenEnd] == u'\n') && l.family.contains(joined)
+            && !l.places.contains(joined) && !l.worldPlaces.contains(joined) && !l.organizations.contains(joined)
+            && !addressNouns().contains(key(first))) {
+            // "Un abrazo, Puri", "Best wishes, Okafor": a letter signed off by a name the lists know only as a
+            // surname, alone at the end of its line.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterFirmPreposition && !sentenceStart && unknownWords && atSomeonesHome(from)) {
             // "je les ai laissées chez Nassim", "tu viens ce soir chez Ombeline ?": where one goes for the evening or
@@ -5003,6 +5255,12 @@ private:
             && !m_words[from - 2].capitalised && foods().contains(key(m_words[from - 2]))
             && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1) {
             hypotheses.clear();
+        }
+        // A town stays a town after a place's preposition ("the invoices from Bury").
+        if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName
+                || (hypotheses.first().tag == NameTag::placeName && !afterPreposition))
+            && !afterTitle && firmByItsRole(from, j)) {
+            hypotheses = { { NameTag::organizationName, 0.88 } };
         }
         // "a bistro in Clifton", "vive en Richmond": nobody is in someone, so a town the general gazetteer names like a
         // less common given name is the town there, unless someone's possessive or surname follows.
@@ -8062,6 +8320,56 @@ private:
             && m_words[to].start - last.writtenEnd == 1 && foods().contains(key(m_words[to]));
     }
 
+    /// Whether the list the words `from` to `to` stand in has a dish, named with a food's word first or last, on each
+    /// side of them, or on the one side where the list goes on: the items are apart by a comma or a conjunction.
+    bool dishesAround(qsizetype from, qsizetype to) const
+    {
+        static const WordSet ors = wordSet(u"or and oder und ou et o y");
+        const auto food = [this](qsizetype k) {
+            return foods().contains(key(m_words[k]));
+        };
+        // A dish of two words or more, opened or closed by its food's word, where "Tom Salad" is someone.
+        const auto dish = [&](qsizetype start, qsizetype end) {
+            return end - start >= 2
+                && (food(start) || (food(end - 1) && !m_lexicon.given.contains(key(m_words[start]))));
+        };
+        const auto joined = [&](qsizetype k) {
+            // Whether a list's comma or conjunction stands before word `k`: the conjunction's index, `k` for a comma.
+            if (commaBefore(k)) {
+                return k;
+            }
+            return k >= 2 && !m_words[k - 1].capitalised && ors.contains(key(m_words[k - 1]))
+                    && m_words[k].start - m_words[k - 1].writtenEnd == 1
+                    && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1
+                ? k - 1
+                : qsizetype(-1);
+        };
+        int dishes = 0;
+        int sides = 0;
+        const qsizetype left = from >= 1 ? joined(from) : -1;
+        if (left >= 1 && m_words[left - 1].capitalised) {
+            ++sides;
+            qsizetype start = left - 1;
+            while (start > 0 && m_words[start - 1].capitalised && continues(start) && left - start < 4) {
+                --start;
+            }
+            dishes += dish(start, left) ? 1 : 0;
+        }
+        qsizetype right = to;
+        if (right < m_words.size() && !m_words[right].capitalised && ors.contains(key(m_words[right]))) {
+            ++right;
+        }
+        if (right < m_words.size() && m_words[right].capitalised && joined(right) >= 0) {
+            ++sides;
+            qsizetype end = right + 1;
+            while (end < m_words.size() && continues(end) && end - right < 4) {
+                ++end;
+            }
+            dishes += dish(right, end) ? 1 : 0;
+        }
+        return dishes > 0 && dishes == sides;
+    }
+
     /// Whether the words `from` to `to` name a dish or a drink: right before a food's word ("Lancashire hotpot",
     /// "Yorkshire puddings", "Devon cream tea") or right after one ("Beef Wellington", "Crêpe Suzette", "Tarta de
     /// Santiago", "Tarte Tatin").
@@ -8082,6 +8390,18 @@ private:
             return true;
         }
         if (foodFollows(to)) {
+            return true;
+        }
+        // "Schwarzwälder Kirschtorte", "Wiener Apfelstrudel": German joins the food's word to what it is made of.
+        static const Endings germanFoods { u"torte"_qs, u"kuchen"_qs, u"suppe"_qs, u"salat"_qs, u"strudel"_qs,
+            u"knödel"_qs, u"brötchen"_qs };
+        if (m_language == german && to - from >= 2 && m_words[to - 1].capitalised
+            && germanFoods.any(lower(m_words[to - 1]), 3)) {
+            return true;
+        }
+        // "Lunch poll: Caesar Wrap, Cobb Salad, Reuben or Eggs Florentine?": what a list of dishes puts between two
+        // dishes, or first before one, is a dish too, though it is also someone's name.
+        if (dishesAround(from, to)) {
             return true;
         }
         // "Victoria Sponge", "40 Chelsea Buns": a cake or a bun named after someone or a town, capitalised whole, where
@@ -8276,7 +8596,8 @@ private:
         // "Maciej is on leave", "Erlend was brilliant", "Tuomas has the keys": the auxiliaries have a subject too.
         static const WordSet pasts = wordSet(u"left took made said sent brought told gave got went came found won ran "
                                              u"bought paid rang wrote drove met kept lost spent put set sat stood "
-                                             u"is was has had will can would could should");
+                                             u"is was has had will can would could should can't cannot won't "
+                                             u"wouldn't couldn't shouldn't didn't doesn't isn't wasn't hasn't");
         return pasts.contains(key(m_words[at])) || endsIn(next, u"ed"_qs)
             || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
     }
@@ -8497,8 +8818,11 @@ private:
             return false;
         }
         const qsizetype after = m_words[to - 1].writtenEnd;
+        // "— Aiyana at Tidewater": the writer and the firm they answer for.
+        const bool atFirm = to + 1 < m_words.size() && lower(m_words[to]) == u"at" && m_words[to + 1].capitalised
+            && m_words[to].start == after + 1 && m_words[to + 1].start == m_words[to].writtenEnd + 1;
         return after >= m_text.size() || m_text[after] == u',' || m_text[after] == u'\n'
-            || (m_text[after] == u'.' && after + 1 >= m_text.size());
+            || (m_text[after] == u'.' && after + 1 >= m_text.size()) || atFirm;
     }
 
     /// Whether just ", " stands between word `k` and the word before it; asked of every run, so the one character
@@ -8616,7 +8940,9 @@ private:
         // Van Gogh du musée").
         static const WordSet families = wordSet(u"nguyen nguyễn tran trần lê pham phạm hoang hoàng huynh huỳnh phan "
                                                 u"vu vũ vo võ dang đặng bui bùi đỗ hồ ngo ngô duong dương lý truong "
-                                                u"trương dinh đinh trinh trịnh luong lương");
+                                                u"trương dinh đinh trinh trịnh luong lương dao đào lam lâm cao "
+                                                u"hà quach quách kieu kiều luu lưu doan đoàn vuong vương thái trieu "
+                                                u"triệu tạ tô châu mai lại khúc đàm tăng");
         static const WordSet middles = wordSet(u"thi thị van văn");
         return k + 2 < m_words.size() && m_words[k].capitalised && m_words[k + 1].capitalised
             && m_words[k + 2].capitalised && families.contains(key(m_words[k])) && middles.contains(key(m_words[k + 1]))
@@ -8719,7 +9045,12 @@ private:
             // reaching someone.
             static const WordSet calling
                 = wordSet(u"contacter contactez contacte prévenir prévenez remercier remerciez");
-            return calling.contains(key(m_words[k - 1]));
+            // "demande à Ebele si…", "dis à Aubin que…": one asks and tells people, where one writes to firms too.
+            static const WordSet telling = wordSet(u"demander demande demandez dire dis dites téléphoner parler");
+            return calling.contains(key(m_words[k - 1]))
+                || (k >= 2 && lower(m_words[k - 1]) == u"à"
+                    && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
+                    && telling.contains(key(m_words[k - 2])));
         }
         if (m_language == spanish) {
             static const WordSet calling
@@ -9091,7 +9422,9 @@ private:
     bool thanked(qsizetype from) const
     {
         static const WordSet to = wordSet(u"à a to an");
-        static const WordSet thanks = wordSet(u"merci grâce gracias thanks danke grazie obrigado obrigada");
+        // "Grüße an Jurgita", "besos a Nahia", "love to Wren": greetings are sent to someone as thanks are.
+        static const WordSet thanks = wordSet(u"merci grâce gracias thanks danke grazie obrigado obrigada grüße grüsse "
+                                              u"gruß greetings love bises bisous amitiés saludos besos recuerdos");
         if (from < 2 || m_words[from - 1].capitalised || !to.contains(key(m_words[from - 1]))
             || m_words[from].start - m_words[from - 1].writtenEnd != 1
             || m_words[from - 1].start - m_words[from - 2].writtenEnd != 1) {
@@ -9387,6 +9720,94 @@ private:
             || (k > 0
                 && (closesClause(m_words[k - 1])
                     || (!m_words[k - 1].capitalised && clauses.contains(key(m_words[k - 1])))));
+    }
+
+    /// Whether the word after word `k`, in lower case a blank after it, is an English verb in the past that people
+    /// do: an irregular one of theirs, or a word the English dictionaries hold ending in "-ed", other than what
+    /// programs and machines do too.
+    bool followedByPastOfSomeone(qsizetype k) const
+    {
+        const WordKey next = lowerWordAt(k + 1);
+        if (next.text.isEmpty() || k + 2 > m_words.size()) {
+            return false;
+        }
+        static const WordSet irregular
+            = wordSet(u"got did made took gave brought bought sent told said met spent caught taught thought felt held "
+                      u"led paid sold spoke wrote found kept won lost drove flew rode ran sat stood understood chose "
+                      u"forgot forgave");
+        static const WordSet machines = wordSet(
+            u"crashed failed updated launched released stopped synced loaded deployed rebooted restarted froze expired "
+            u"renewed charged billed flagged blocked logged errored timed uploaded downloaded installed processed "
+            u"declined rejected accepted detected returned raised added removed changed started finished closed opened "
+            u"shipped dropped listed priced rated ranked based named called powered hosted owned backed funded "
+            u"acquired merged lost won ran kept");
+        if (machines.contains(next)) {
+            return false;
+        }
+        if (irregular.contains(next)) {
+            return true;
+        }
+        return next.text.size() >= 5 && next.text.endsWith(u"ed")
+            && (WordDictionary::shipped().spellings(next.hash) & englishWord) != 0;
+    }
+
+    /// Whether a word no dictionary holds is two English words written together ("Skyscanner", "Rootstock",
+    /// "Mailchimp"): the way products and firms are named, where people's names seldom split so.
+    bool joinsTwoEnglishWords(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        const auto english = [&d](QStringView piece) {
+            return (d.spellings(piece) & englishWord) != 0;
+        };
+        // "Standup", "Kickoff": the second word may be a particle of two letters.
+        for (qsizetype cut = 3; cut + 2 <= word.size(); ++cut) {
+            if (english(word.first(cut)) && english(word.sliced(cut))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether the word after word `k`, in lower case a blank after it, is a French, Spanish or German verb in the
+    /// third person: its ending that of the present or the past, and its infinitive, made from it, a word of the
+    /// language ("arrive" of "arriver", "propone" of "proponer", "llegó" of "llegar", "zeigt" of "zeigen"); an
+    /// adjective or a noun ends alike ("pâle", "apagada", "Kalender") but makes no infinitive.
+    bool followedByThirdPersonVerb(qsizetype k) const
+    {
+        if (m_language == english || !followedByVerbLike(k)) {
+            return false;
+        }
+        const QStringView next = lower(m_words[k + 1]);
+        if (next.size() < 4 || !std::all_of(next.begin(), next.end(), [](QChar c) { return c.isLetter(); })) {
+            return false;
+        }
+        const WordDictionary& d = WordDictionary::shipped();
+        QString infinitive;
+        const auto makes = [&](qsizetype chop, QStringView ending, quint8 language) {
+            infinitive = next.chopped(chop).toString() + ending;
+            return (d.spellings(QStringView(infinitive)) & language) != 0;
+        };
+        // The verbs of the third person that make no infinitive by their ending, and the adjectives and participles
+        // that end as verbs do.
+        static const WordSet frenchIrregular
+            = wordSet(u"fait dit met part sort vient tient prend rejoint écrit lit vit suit peut veut doit sait");
+        static const Endings describing { u"ale"_qs, u"âle"_qs, u"elle"_qs, u"ique"_qs, u"ible"_qs, u"able"_qs,
+            u"ada"_qs, u"ado"_qs, u"ida"_qs, u"ido"_qs, u"osa"_qs, u"oso"_qs, u"ica"_qs, u"ente"_qs, u"ante"_qs };
+        static const WordSet germanAdverbs
+            = wordSet(u"nicht jetzt erst bereits meist zuerst sonst selbst fast gut heute bist");
+        if (describing.any(next)) {
+            return false;
+        }
+        switch (m_language) {
+        case french:
+            return (endsIn(next, u"e"_qs) && makes(0, u"r", frenchWord))
+                || frenchIrregular.contains(key(m_words[k + 1]));
+        case spanish:
+            return endsIn(next, u"a"_qs) || endsIn(next, u"e"_qs) || endsIn(next, u"ó"_qs);
+        default:
+            return endsIn(next, u"t"_qs) && !germanAdverbs.contains(key(m_words[k + 1]));
+        }
     }
 
     /// Whether the word after word `k`, with only a blank between, is one of `peoplesActs`.

@@ -10,6 +10,7 @@
 #include "redaction/DetectionValidators.h"
 #include "redaction/TextRanges.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace corvane {
@@ -138,7 +139,7 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         add(uR"((?i)\b(?:case|docket|matter)\s*(?:number|no\.?|#)?\s*[:#-]?\s*([A-Z0-9][A-Z0-9./:-]{3,24})\b)",
             K::caseNumber, 0.94, pii::isValidCaseCandidate, { u"case", u"docket", u"matter" });
         // "MRN-5531208" written as one code is the whole code, as "HC-5512093" is.
-        add(uR"((?i)\b(?:(?=mrn-\d)|(?:mrn|medical record number|chart number|patient id)\s*[:#-]?\s*)([A-Z0-9-]{6,16})\b)",
+        add(uR"((?i)\b(?:(?=mrn-\d)|(?:mrn|medical record number|chart number|patient id)\s*[:#-]?\s*)((?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
             { u"mrn", u"medical", u"chart", u"patient" });
         add(uR"((?i)\b(?:health plan beneficiary number|member id|member number|subscriber id|policy number|claim number)\s*[:#-]?\s*([A-Z0-9-]{6,20})\b)",
@@ -183,15 +184,16 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // from its digits ("hospital number RX 4412907"). The label names the patient, the hospital or the clinic
         // and then its number in any of the usual words ("Hospital ID", "Patient ref.", "Pat.-Nr.", "N° patient",
         // "número de paciente", "NHC").
-        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|mrn|chart\s+number|patient\s+id|(?:hospital|hosp\.|patient|clinic)\s*(?:number|no\.?|id|ref(?:erence|\.)?|#))"
+        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|krankenhausnummer|aufnahmenummer|mrn|chart\s*(?:number|no\.?|#)|patient\s+id|(?:hospital|hosp\.|patient|clinic)\s*(?:number|no\.?|id|ref(?:erence|\.)?|#))"
             uR"(|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|krankenversicherungsnummer|patienten-?nr\.?|pat\.-nr\.?|fall-nr\.?)"
-            uR"(|(?:num[ée]ro|n[°º])\s+(?:de\s+|du\s+)?patient|identifiant\s+(?:du\s+)?patient|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+paciente|nhc|historia\s+(?:cl[íi]nica\s+)?(?=n)|tarjeta\s+sanitaria|(?:(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+)?expediente\s+cl[íi]nico|r[ée]f\.?\s+patient|kv-?nummer|kv-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica|kvnr)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,3}(?! ?\d)|(?-i:[A-Z]) \d{3} ?\d{3} ?\d{3}(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|[A-Z0-9-]{6,16})\b)",
+            uR"(|(?:num[ée]ro|n[°º])\s+(?:de\s+|du\s+)?patient|identifiant\s+(?:du\s+)?patient|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+paciente|nhc|historia\s+(?:cl[íi]nica\s+)?(?=n)|tarjeta\s+sanitaria|(?:(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+)?expediente\s+cl[íi]nico|r[ée]f\.?\s+patient|kv-?nummer|kv-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica|kvnr)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,2}(?: \d{1,4})?(?! ?\d)|(?-i:[A-Z]) \d{3} ?\d{3} ?\d{3}(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|(?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
-            { u"medical", u"patientennummer", u"patienten", u"patient", u"fallnummer", u"krankenakte",
-                u"krankenaktennummer", u"hospital", u"mrn", u"chart", u"versichertennummer", u"versicherten",
-                u"krankenversichertennummer", u"krankenversicherten", u"numéro", u"numero", u"n", u"nº", u"dossier",
-                u"número", u"historia", u"ipp", u"kvnr", u"hosp", u"clinic", u"krankenversicherungsnummer", u"pat",
-                u"fall", u"identifiant", u"nhc", u"tarjeta", u"expediente", u"réf", u"ref", u"kv" });
+            { u"medical", u"patientennummer", u"krankenhausnummer", u"aufnahmenummer", u"patienten", u"patient",
+                u"fallnummer", u"krankenakte", u"krankenaktennummer", u"hospital", u"mrn", u"chart",
+                u"versichertennummer", u"versicherten", u"krankenversichertennummer", u"krankenversicherten", u"numéro",
+                u"numero", u"n", u"nº", u"dossier", u"número", u"historia", u"ipp", u"kvnr", u"hosp", u"clinic",
+                u"krankenversicherungsnummer", u"pat", u"fall", u"identifiant", u"nhc", u"tarjeta", u"expediente",
+                u"réf", u"ref", u"kv" });
         // A patient is also filed under the number their health or social insurer gives them: the French
         // social-security number ("n° de sécurité sociale 2 84 05 69 123 456 34"), the Spanish one ("NUSS 28
         // 12345678 40") and the German health insurer's ("Krankenversichertennummer A 123 456 780"). Each
@@ -203,10 +205,11 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
             { u"sécu", u"secu", u"assuré", u"assure", u"nir", u"ss", u"nuss", u"seguridad", u"afiliación",
                 u"afiliacion", u"kvnr", u"versichertennummer", u"krankenversichertennummer", u"versicherten",
                 u"krankenversicherten" });
-        // A Spanish clinic may write the bare "historia" before the record: only a code of the clinic's letters and
-        // its digits ("historia HC-7731045") is one, where digits alone may be a story's ("la historia 2208714").
-        add(uR"((?i)\bhistoria\s*:?\s+((?-i:[A-Z]{1,3})-\d{5,12})\b)", K::medicalRecordNumber, 0.96,
-            pii::isValidMedicalRecordNumber, { u"historia" });
+        // A Spanish clinic may write the bare "historia" or "ficha" before the record: only a code of the clinic's
+        // letters and its digits ("historia HC-7731045", "ficha VET-55192") is one, where digits alone may be a
+        // story's or a sheet's ("la historia 2208714", "la ficha técnica 2024").
+        add(uR"((?i)\b(?:historia|ficha)\s*:?\s+((?-i:[A-Z]{1,3})-\d{5,12})\b)", K::medicalRecordNumber, 0.96,
+            pii::isValidMedicalRecordNumber, { u"historia", u"ficha" });
         // A French practice's bare "dossier" too, where a case file's reference is grouped in hyphens
         // ("dossier DS-7781-2290") and stays a reference.
         add(uR"((?i)\bdossier\s*(?:n[°º]\s*)?:?\s*((?-i:[A-Z]{1,3})-\d{5,12})(?![\w-]))", K::medicalRecordNumber, 0.96,
@@ -699,7 +702,10 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
             }
         }
         // A continental postcode of five digits before the town, or of four or five behind its country's letter
-        // ("CH-8001 Zürich"); a number in a longer one, an amount or a count's separators make none.
+        // ("CH-8001 Zürich"); a number in a longer one, an amount or a count's separators make none. Four digits
+        // alone are Austria's, Switzerland's, Belgium's, Denmark's or Norway's before a town the names pass knows
+        // ("0155 Oslo", "1620 København"), but a year's before any ("in 2024 Berlin"), and a Swedish one is parted
+        // after its third ("111 51 Stockholm").
         qsizetype before = start;
         while (before > 0 && start - before < 3 && text[before - 1] == u' ') {
             --before;
@@ -709,8 +715,16 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
             while (digits > 0 && text[digits - 1] >= u'0' && text[digits - 1] <= u'9') {
                 --digits;
             }
-            const qsizetype length = before - digits;
+            qsizetype length = before - digits;
             qsizetype postcodeStart = digits;
+            const QStringView run = QStringView(text).mid(digits, length);
+            const bool yearLike = length == 4 && (run.startsWith(u"19") || run.startsWith(u"20"));
+            if (length == 2 && digits >= 4 && text[digits - 1] == u' ' && text[digits - 2].isDigit()
+                && text[digits - 3].isDigit() && text[digits - 4].isDigit()
+                && (digits == 4 || !text[digits - 5].isLetterOrNumber())) {
+                postcodeStart = digits - 4;
+                length = 5;
+            }
             if (digits >= 2 && text[digits - 1] == u'-' && (length == 4 || length == 5)) {
                 qsizetype letters = digits - 1;
                 while (letters > 0 && text[letters - 1] >= u'A' && text[letters - 1] <= u'Z') {
@@ -726,7 +740,8 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
             const bool bounded = postcodeStart == 0
                 || !(text[postcodeStart - 1].isLetterOrNumber()
                     || QStringView(u".,-/€$£").contains(text[postcodeStart - 1]));
-            if ((length == 5 || (prefixed && length == 4)) && bounded && opensPostalPart(text, postcodeStart)) {
+            if ((length == 5 || (length == 4 && (prefixed || !yearLike))) && bounded
+                && opensPostalPart(text, postcodeStart)) {
                 start = postcodeStart;
             }
         }
@@ -764,7 +779,13 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
             }
             const bool named = covers(partStart, start - 2, inName);
             const bool opensSentence = partStart > 0 && text[partStart - 1] != u' ';
-            if (named || opensSentence) {
+            // A number its label makes an order's or a ticket's is no house's ("Ticket 4711, 8010 Graz").
+            qsizetype lastWord = start - 2;
+            while (lastWord > partStart && text[lastWord - 1] != u' ') {
+                --lastWord;
+            }
+            const bool labelled = text[lastWord].isDigit() && isLabelledNumber(text, lastWord);
+            if (named || opensSentence || labelled) {
                 break;
             }
             start = partStart;
@@ -772,6 +793,47 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
         addresses.append({ text.mid(start, end - start), start, end, PIIEntityType::address, 0.9 });
     }
     found += addresses;
+}
+
+// A town or a province the names pass knows, after an address's comma where the clause ends, is the address's last
+// part ("Calle Feria 31, Sevilla?", "…, 10470 Villanueva de la Vera, Cáceres."): read as a place, it would part the
+// address the post is sent to. A place the sentence goes on about after the address keeps its reading ("… 12 Mill
+// Lane, Leeds and York").
+void addPlacesClosingTheirAddress(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    // A letter holds thousands of places and addresses: each address looks up the place after it by where it starts.
+    QHash<qsizetype, qsizetype> placeAt;
+    for (qsizetype k = 0; k < found.size(); ++k) {
+        if (found[k].type == PIIEntityType::place) {
+            placeAt.insert(found[k].start, k);
+        }
+    }
+    if (placeAt.isEmpty()) {
+        return;
+    }
+    std::vector<bool> joined(std::size_t(found.size()), false);
+    for (DetectedPIIEntity& address : found) {
+        const qsizetype after = address.end;
+        if (address.type != PIIEntityType::address || after + 2 >= text.size() || text[after] != u','
+            || text[after + 1] != u' ') {
+            continue;
+        }
+        const auto place = placeAt.constFind(after + 2);
+        if (place == placeAt.constEnd() || joined[std::size_t(*place)]) {
+            continue;
+        }
+        const qsizetype end = found[*place].end;
+        const bool closesClause = end == text.size() || QStringView(u".;?!)").contains(text[end])
+            || (end + 1 < text.size() && text[end] == u' ' && QStringView(u"—–").contains(text[end + 1]));
+        if (!closesClause) {
+            continue;
+        }
+        address.end = end;
+        address.text = text.mid(address.start, end - address.start);
+        joined[std::size_t(*place)] = true;
+    }
+    qsizetype index = 0;
+    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
 }
 
 // Words that join the parts of a firm's name ("Ortega y Asociados", "Martin et Fils").
@@ -900,6 +962,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detectWithDataDetector(text);
     detail::addFirmsWithLegalFormAfterComma(text, all);
     detail::addTownsBesideTheirPostcode(text, all);
+    detail::addPlacesClosingTheirAddress(text, all);
     detail::endNamesBeforeDates(all);
     detail::dropAddressesInsideCheckedNumbers(all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number

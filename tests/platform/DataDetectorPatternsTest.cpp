@@ -402,8 +402,80 @@ const DetectorCase detectorCases[] = {
         "Die Kirchstraße ist gesperrt, der Umbau der Goethestraße dauert; die Landstraße ist glatt, sie wohnt in der "
         "Gartenstraße.",
         { "address:Kirchstraße", "address:Goethestraße" } },
+    // A street of two words after the article a noun or a word of where puts before it ("hinter der", "Sperrung
+    // der") is one too; at a sentence's start and after "in der" the names' reading has it.
+    { "a German street of two words after its article",
+        "Wir parken hinter der Weidener Straße, die Sanierung der Hohe Gasse dauert; in der Freiburger Straße nicht.",
+        { "address:Weidener Straße", "address:Hohe Gasse" } },
+    { "a German street of two words opening the sentence", "Die Weidener Straße wird gesperrt.", {} },
+    // A later address's stretch reaching back over an earlier one leaves the word before that one outside it.
+    { "the word before an address another follows",
+        "Umzug: Abholung Gohliser Straße 8, 04105 Leipzig, Ziel Am Rosental 2, Hinterhaus, 04109 Leipzig.",
+        { "address:Gohliser Straße 8, 04105 Leipzig", "address:Am Rosental 2, Hinterhaus, 04109 Leipzig" } },
+    // A hall, a business yard, an industrial estate, a numbered building and a building's floor before the street
+    // open the address; a hall alone is none.
+    { "a business yard and its hall", "Lieferung an Gewerbehof Nord, Halle 2, Brunnenweg 5, 49084 Osnabrück.",
+        { "address:Gewerbehof Nord, Halle 2, Brunnenweg 5, 49084 Osnabrück" } },
+    { "a hall alone", "Die Halle 2 ist ab Montag geschlossen.", {} },
+    { "an industrial estate before its street",
+        "Entrega en la nave del Polígono El Prado, calle Herreros 14, 06800 Mérida.",
+        { "address:Polígono El Prado, calle Herreros 14, 06800 Mérida" } },
+    { "a numbered building on an estate", "Deliver to Goods In, Building 4, Kingsway Business Park, Oldham OL16 4NQ.",
+        { "address:Building 4, Kingsway Business Park, Oldham OL16 4NQ" } },
+    { "a French building and its floor",
+        "Livraison à Immeuble Le Phare, 3e étage, 8 boulevard Vivier Merle, 69003 Lyon, merci.",
+        { "address:Immeuble Le Phare, 3e étage, 8 boulevard Vivier Merle, 69003 Lyon" } },
+    { "a Spanish building and its floor by its word",
+        "Clases en Edificio Sol, 2.ª planta, Avenida de la Constitución 21, 41001 Sevilla.",
+        { "address:Edificio Sol, 2.ª planta, Avenida de la Constitución 21, 41001 Sevilla" } },
+    // A town of two names where the clause ends after it; a noun after a town goes on the sentence.
+    { "a town of two names", "Entrega en calle Real 14, 41703 Dos Hermanas. Gracias.",
+        { "address:calle Real 14, 41703 Dos Hermanas" } },
+    { "a noun after a town", "Bitte an Lindenstraße 4, 10969 Berlin Kisten liefern.",
+        { "address:Lindenstraße 4, 10969 Berlin" } },
+    // A number its clause labels as an order's, a version's or a section's is no house's; a label before an earlier
+    // comma names another number, and a postcode's label its postcode.
+    { "a labelled number before a street's name",
+        "Order 4521 Oak Street Blend is sold out; see section 4 Park Avenue of the guide.", {} },
+    { "a label before an earlier comma", "Invoice 2024-118, 12 Mill Lane, Leeds LS1 4AP.",
+        { "address:12 Mill Lane, Leeds LS1 4AP" } },
+    // Austrian staircases and doors after slashes, a Dutch floor and postcode, and a street named by its ordinal.
+    { "Austrian doors after slashes",
+        "Wir wohnen in der Mariahilfer Straße 45/Stiege 2/Top 5, 1060 Wien; Büro Hauptstraße 12/3/7, 8010 Graz.",
+        { "address:Mariahilfer Straße 45/Stiege 2/Top 5, 1060 Wien", "address:Hauptstraße 12/3/7, 8010 Graz" } },
+    { "a Dutch floor and postcode", "Ons adres is Oudegracht 44-3hoog, 3511 AR Utrecht.",
+        { "address:Oudegracht 44-3hoog, 3511 AR Utrecht" } },
+    { "a Dutch postcode needs its letters", "Kamer 12, 3511 bezoekers kwamen.", {} },
+    { "streets named by their ordinal",
+        "Ship to 350 5th Ave, Suite 3300, New York, NY 10118 or 12 W 42nd Street, New York, NY 10036.",
+        { "address:350 5th Ave, Suite 3300, New York, NY 10118", "address:12 W 42nd Street, New York, NY 10036" } },
+    { "an ordinal floor is no street", "Meet me on the 2nd floor at 10.", {} },
+    // A full stop without its blank ends the address inside the word; an abbreviation's keeps the name whole.
+    { "a sentence's stop without its blank", "We moved to 12 Elm Street, Springfield.The office opens Monday.",
+        { "address:12 Elm Street, Springfield" } },
+    { "an abbreviation's stop inside a town", "Post to 3 Fore Street, St.Ives TR26 1AB.",
+        { "address:3 Fore Street, St.Ives TR26 1AB" } },
+    // A flat's, a residence's or an estate's line in a letter's head with the flats in it; a unit's line is none.
+    { "a flat's line", "Ms Adjei\nFlat 7\nThe Old Dairy", { "address:Flat 7" } },
+    { "a residence's and an estate's lines", "Résidence Les Tilleuls\nUrbanización Los Pinos, portal 3, 4.º A",
+        { "address:Résidence Les Tilleuls", "address:Urbanización Los Pinos, portal 3, 4.º A" } },
+    { "a unit's line", "Unit 3\nSafety at work", {} },
+    // A floor's line with its building, and the lines of a building's parts in German, French, Spanish and Dutch
+    // postcodes; a list's heading and a floor a sentence speaks of are none.
+    { "a floor's and a building's parts' lines",
+        "2nd Floor, Maple House\nStiege 2, Top 5\nEntrée B, 2e étage\nEscalera B, 3º 2ª\n1015 CJ Amsterdam",
+        { "address:2nd Floor, Maple House", "address:Stiege 2, Top 5", "address:Entrée B, 2e étage",
+            "address:Escalera B, 3º 2ª", "address:1015 CJ Amsterdam" } },
+    { "a list's heading and a floor in a sentence", "Top 5\nThe second floor is closed today.", {} },
+    // A Galician or Portuguese street named alone with its article.
+    { "a Galician street alone", "Recogida de enseres en la Rúa da Raíña el lunes.", { "address:Rúa da Raíña" } },
     // A street named without its number is one where something is on it; a lane one goes down in memory, a drive
-    // files are on and a district stay out.
+    // files are on and a district stay out. A street joined to one so named is one too, an album after a street's
+    // name is none.
+    { "streets joined and a gate left onto one",
+        "Bins on Brook Lane and Mill Close move; someone leaves the gate open onto Whitmore Road.",
+        { "address:Brook Lane", "address:Mill Close", "address:Whitmore Road" } },
+    { "an album after a street's name", "We played Abbey Road and Let It Be all night.", {} },
     { "a street things are on", "The bins on Tanners Lane are emptied on Tuesdays.", { "address:Tanners Lane" } },
     { "a street and its town", "We met on Quarry Road, Kendal at noon.", { "address:Quarry Road, Kendal" } },
     { "streets of no address", "A trip down Memory Lane, saved on Google Drive, from Notting Hill.", {} },

@@ -608,6 +608,25 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(fourthValidation.kind(u"organization"_qs).recall(), 0.59);
     EXPECT_GE(fifthValidation.kind(u"organization"_qs).recall(), 0.67);
     EXPECT_GE(validation.kind(u"organization"_qs).recall(), 0.8);
+    // Firms at 50.4% (77.9% precision) on the twelfth and 47.4% (79.0%) on its twin, first read at 42.9% and 45.9%, at
+    // 77.0% on the eleventh, 79.5% on the tenth, 86.2% on the ninth and 52.5% on the eleventh's twin, once firms were
+    // read by the role they have in their clause (beside their kind, owning a firm's site, prices or API, quoted,
+    // ordered from or supplying), two firms joined by "and" after a trade or in a list were two, and a review's stars
+    // before a dash opened a venue's name; and with 5.0% of the twelfth's look-alikes flagged (6.0% first) and 6.7% of
+    // the eleventh's twin's (7.3%) once dishes listed between dishes and German cakes named by what they are made of
+    // were no one.
+    EXPECT_GE(twelfthOffice.kind(u"organization"_qs).recall(), 0.49);
+    EXPECT_GE(twelfthOffice.kind(u"organization"_qs).precision(), 0.76);
+    EXPECT_GE(seventhValidation.kind(u"organization"_qs).recall(), 0.46);
+    EXPECT_GE(seventhValidation.kind(u"organization"_qs).precision(), 0.77);
+    EXPECT_GE(eleventhOffice.kind(u"organization"_qs).recall(), 0.76);
+    EXPECT_GE(tenthOffice.kind(u"organization"_qs).recall(), 0.78);
+    EXPECT_GE(ninthOffice.kind(u"organization"_qs).recall(), 0.85);
+    EXPECT_GE(sixthValidation.kind(u"organization"_qs).recall(), 0.52);
+    EXPECT_GE(twelfthOffice.overall().f2(), 0.77);
+    EXPECT_GE(seventhValidation.overall().f2(), 0.755);
+    EXPECT_LE(twelfthOffice.lookalikeRateBesideMoney(), 0.055);
+    EXPECT_LE(sixthValidation.lookalikeRateBesideMoney(), 0.07);
     // People in the later sets and their twins: persons found 88.0% at 94.2% precision in the tenth set and 89.6% in
     // its twin once a review signed by a given name and an initial, a client named by a surname, clauses opened by a
     // given name before an adverb and its verb, and Malay names with "binti" were read; then 91.0% and 90.2%, its
@@ -791,6 +810,18 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"organization:Acme Ltd"_qs, u"address:Leeds LS1 4AP"_qs } },
         { u"Unsere Adresse: Am Lindenhof 6, 79098 Freiburg.", { u"address:Am Lindenhof 6, 79098 Freiburg"_qs } },
         { u"The club has 12000 Leeds fans.", { u"place:Leeds"_qs } },
+        // Four digits before a town the names pass knows are Norway's, Denmark's or Austria's postcode, and a Swedish
+        // one is parted after its third; a year before a town and a ticket's number before the comma are none.
+        { u"Adressen er Storgata 12, 0155 Oslo.", { u"address:Storgata 12, 0155 Oslo"_qs } },
+        { u"Skicka till Drottninggatan 5, 111 51 Stockholm.", { u"address:Drottninggatan 5, 111 51 Stockholm"_qs } },
+        { u"In 2024 Berlin hosted the summit.", { u"place:Berlin"_qs } },
+        { u"Ticket 4711, 8010 Graz office.", { u"address:8010 Graz"_qs } },
+        // A town or a province after an address's comma where the clause ends is the address's last part; one the
+        // sentence goes on about stays a place.
+        { u"¿Pasas por nuestra tienda de Calle Feria 31, Sevilla?", { u"address:Calle Feria 31, Sevilla"_qs } },
+        { u"Reserva en Camino Real s/n, 10470 Villanueva de la Vera, Cáceres.",
+            { u"address:Camino Real s/n, 10470 Villanueva de la Vera, Cáceres"_qs } },
+        { u"Vivo en Calle Mayor 5, Sevilla queda lejos.", { u"address:Calle Mayor 5"_qs, u"place:Sevilla"_qs } },
     });
 }
 
@@ -1280,11 +1311,19 @@ TEST(LinuxDetectionQuality, ShortLinesThankedNamesWalksAndJourneysAreReadAsMeant
         { u"Bisous à Maëlys et à Théo", { u"person:Maëlys"_qs, u"person:Théo"_qs } },
         { u"on se voit à Vierzon ?", { u"place:Vierzon"_qs } },
         { u"Danke Jördis, schöne Grüße!", { u"person:Jördis"_qs } },
+        // Signed off by a name the lists know only as a surname; a town that is a surname too stays a town.
+        { u"Muchas gracias por todo. Un abrazo, Okafor", { u"person:Okafor"_qs } },
+        { u"Un abrazo, Zamora", { u"place:Zamora"_qs } },
         { u"Ask Zoë about the move to Brackley.", { u"person:Zoë"_qs, u"place:Brackley"_qs } },
         { u"see you in Málaga", { u"place:Málaga"_qs } },
         { u"Merci à Yzalis pour ses tests !", { u"person:Yzalis"_qs } },
         { u"¡Gracias a Anaíde por la ayuda!", { u"person:Anaíde"_qs } },
         { u"Thanks to Oyelaran for the slides.", { u"person:Oyelaran"_qs } },
+        // A name the lists know only as a surname is thanked or greeted as a given name is; a town thanked for its
+        // welcome stays a town.
+        { u"Thanks to Nwosu for the minutes.", { u"person:Nwosu"_qs } },
+        { u"Viele Grüße an Lindqvist und das Team.", { u"person:Lindqvist"_qs } },
+        { u"Thanks to Hastings for a lovely weekend.", { u"place:Hastings"_qs } },
         { u"Bienvenue à Plouzévédé !", { u"place:Plouzévédé"_qs } },
         { u"We moved to Ombersley last spring.", { u"place:Ombersley"_qs } },
         { u"The lamp on Cobbles Walk is out again.", { u"address:Cobbles Walk"_qs } },
@@ -1745,6 +1784,34 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Call with Anders Lövgren (Head of Buying, Quellmark Textiles) and Ines (Porto, Portugal).",
             { u"person:Anders Lövgren"_qs, u"organization:Quellmark Textiles"_qs, u"person:Ines"_qs, u"place:Porto"_qs,
                 u"place:Portugal"_qs } },
+        // Named by the role a firm has in its clause, whatever its words: beside the kind of firm it is, owning what
+        // only a firm has, or dealt with as only a firm is. Someone's given name in those slots stays theirs, a town
+        // after "from" stays a town, and a firm one books or pays is named with a common word.
+        { u"Our electrician, Voltaro, comes on Tuesday; our electrician, Margaret, is off.",
+            { u"organization:Voltaro"_qs, u"person:Margaret"_qs } },
+        { u"Lunch came from Saffron Alley, the Persian deli by the station.", { u"organization:Saffron Alley"_qs } },
+        { u"Ask Femi, the café manager, about the order.", { u"person:Femi"_qs } },
+        { u"The menu on Hollowmere Kitchen's site is out of date.", { u"organization:Hollowmere Kitchen"_qs } },
+        { u"Priya's site is down again.", { u"person:Priya"_qs } },
+        { u"Checkout is late because Skyrail changed their API again.", { u"organization:Skyrail"_qs } },
+        { u"Brindleford, whose warehouse flooded, can't ship this week.", { u"organization:Brindleford"_qs } },
+        { u"Quotes from Wrenstock are in the folder; please raise a PO for Tallowmere.",
+            { u"organization:Wrenstock"_qs, u"organization:Tallowmere"_qs } },
+        { u"The quotes from Leeds are in the folder.", { u"place:Leeds"_qs } },
+        { u"The gutters are booked with Clean Sweep on Friday.", { u"organization:Clean Sweep"_qs } },
+        { u"Inventory check is booked with Nazanin at ten.", { u"person:Nazanin"_qs } },
+        { u"Thanks for choosing Brightloom. Tarnwick supplies the chairs.",
+            { u"organization:Brightloom"_qs, u"organization:Tarnwick"_qs } },
+        { u"Subject: Quarterly stock count for the warehouse", {} },
+        // A review's stars, then a dash or a colon and the venue, whose article may open a name of words; a verdict
+        // after the stars names nothing.
+        { u"Review ★★★☆☆ — The Salted Lemon in Frome. Slow but tasty.",
+            { u"organization:The Salted Lemon"_qs, u"place:Frome"_qs } },
+        { u"Review ★★★★☆ — The food was lovely, the room cold.", {} },
+        // "and" after a firm's trade joins two firms; before kin it closes one.
+        { u"Kestle Brewing and Marrowby Design launch a new ale.",
+            { u"organization:Kestle Brewing"_qs, u"organization:Marrowby Design"_qs } },
+        { u"We bought the table from Harrow and Sons.", { u"organization:Harrow and Sons"_qs } },
     });
 }
 
@@ -1834,7 +1901,7 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Il a ouvert un café à Feyzin.", { u"place:Feyzin"_qs } },
         { u"Ask Kenton for the keys; the files are in Kenton's folder.", { u"person:Kenton"_qs, u"person:Kenton"_qs } },
         // Thanks go to someone, whose name a list may know only as a family's; one drives to a town.
-        { u"Gracias a Okonkwo por las fotos.", {} },
+        { u"Gracias a Okonkwo por las fotos.", { u"person:Okonkwo"_qs } },
         { u"We drove to Abernethy for the weekend.", { u"place:Abernethy"_qs } },
         { u"Ask Florence in accounts, then fly to Florence.", { u"person:Florence"_qs, u"place:Florence"_qs } },
         { u"Sydney from Sales says hi; please welcome Orlando to Sydney.",
@@ -2046,6 +2113,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Ask Callum McAuley about the build.", { u"person:Callum McAuley"_qs } },
         { u"We book a session with Lumen QA about the test phones.", {} },
         { u"Ask Ffion Reyes about the test plan.", { u"person:Ffion Reyes"_qs } },
+        // What a list of dishes names between two dishes, or at its end beside one, is a dish, though it is someone's
+        // name too; German joins a cake's word to what it is made of. Outside the list the name is someone's.
+        { u"Lunch vote: Caesar Wrap, Waldorf Salad, Reuben or Eggs Benedict?", {} },
+        { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
+        { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
+        { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
     });
 }
 
@@ -2102,13 +2175,26 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Llama a Txema al móvil y luego ve a Toledo.", { u"person:Txema"_qs, u"place:Toledo"_qs } },
         { u"Contact Morwetha at the front desk, or contact Facilities.", { u"person:Morwetha"_qs } },
         { u"Merci de contacter Ysoltane à l'accueil, puis d'appeler Quorbix.", { u"person:Ysoltane"_qs } },
+        { u"Tu peux demander à Oyelaran si la salle est libre ?", { u"person:Oyelaran"_qs } },
+        { u"Demande à Lyon si le colis est arrivé.", { u"place:Lyon"_qs } },
         { u"Ask Quorbix was the first of them.", {} },
         { u"Thanks to Leeds for hosting us. Send the parcel to Kettlewick.",
             { u"place:Leeds"_qs, u"place:Kettlewick"_qs } },
         { u"Soledad nos mandó el presupuesto ayer.", { u"person:Soledad"_qs } },
         { u"Rose nous a écrit ce matin.", { u"person:Rose"_qs } },
         { u"Rose pâle pour la couverture du rapport.", {} },
+        // A given name before a verb of the third person, which a common noun would take only after its article; an
+        // adjective or a participle after the word describes it.
+        { u"Amparo revisa las facturas cada lunes.", { u"person:Amparo"_qs } },
+        { u"Pilar propone otra fecha para la reunión.", { u"person:Pilar"_qs } },
+        { u"Luz apagada en la sala de juntas.", {} },
+        { u"Aurore boréale au-dessus du fjord.", {} },
         { u"Hope is off the table.", {} },
+        // A greeting that closes its own sentence greets no one in the next; greeting with a comma does.
+        { u"Cheers! Charity begins at home, as they say.", {} },
+        { u"Cheers, Charity, see you on Monday.", { u"person:Charity"_qs } },
+        // Who cannot or won't is someone, by a less common given name too.
+        { u"Wenona can't make the call on Friday.", { u"person:Wenona"_qs } },
         { u"Gemma's laptop needs a new charger.", { u"person:Gemma"_qs } },
         { u"Grüße aus dem Urlaub in Husum, Tjorven", { u"place:Husum"_qs, u"person:Tjorven"_qs } },
         { u"Thanks for the update, Berlin\nThanks again, Everyone.", { u"place:Berlin"_qs } },
@@ -2235,6 +2321,14 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // A chat's line answered by a name no list knows, where a program's notice says what happened.
         { u"Ragnvald: np, I'll book it", { u"person:Ragnvald"_qs } },
         { u"Ragnvald: build failed on main", {} },
+        // Whose message a line opens with; a stand-up's bulleted line and a German line after the speaker's given name
+        // are said too; a team's reply or a label's bullet names no one.
+        { u"Respuesta de Begoña: me parece bien, lo firmo mañana.", { u"person:Begoña"_qs } },
+        { u"Respuesta de Soporte: el ticket está cerrado.", {} },
+        { u"- Wiebke: release notes done, starting the migration", { u"person:Wiebke"_qs } },
+        { u"- Backlog: release notes done", {} },
+        { u"Leocadia: Kein Problem, ich komme um acht.", { u"person:Leocadia"_qs } },
+        { u"Termin: Kein Problem, ich komme um acht.", {} },
         // Someone named in full goes on by either name alone; after an article the name is a thing's.
         { u"Please welcome Radomir Vukić to the team. Radomir starts on Monday; Vukić sits with Sales.",
             { u"person:Radomir Vukić"_qs, u"person:Radomir"_qs, u"person:Vukić"_qs } },
@@ -2277,7 +2371,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // myth or a product lately is no sign, nor is a given name before two common words, which names a firm.
         { u"Lyle Quennell scored twice in the second half.", { u"person:Lyle Quennell"_qs } },
         { u"Loki Quennell scored twice in the second half.", {} },
-        { u"Our supplier, Lyle Fresh Produce, has raised its prices.", {} },
+        { u"Our supplier, Lyle Fresh Produce, has raised its prices.", { u"organization:Lyle Fresh Produce"_qs } },
         // A less common given name the dictionaries hold only with its capital, before an auxiliary, is someone's.
         { u"AOB: Bertram will book the hall for the quiz.", { u"person:Bertram"_qs } },
         { u"Orion launch slipped again.", {} },
@@ -2302,6 +2396,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Please welcome Nguyen Van Duc to the team; Tran Thi Mai joins on Monday.",
             { u"person:Nguyen Van Duc"_qs, u"person:Tran Thi Mai"_qs } },
         { u"Le Van Gogh du musée est prêté à Lyon.", { u"place:Lyon"_qs } },
+        // Family names the lists know less well, or as a given name of another land, still open the name, at a line's
+        // start too.
+        { u"Cc: Lam Van Phuc, Dao Thi Hoa", { u"person:Lam Van Phuc"_qs, u"person:Dao Thi Hoa"_qs } },
+        { u"Dao Thi Hoa signed the lease on Friday.", { u"person:Dao Thi Hoa"_qs } },
         // After a place preposition a less common given name that opens towns' names opens the town.
         { u"Sie ist in Novi Sad geboren.", { u"place:Novi Sad"_qs } },
         // A rota's short day after a name is no surname; a surname is.
@@ -2345,6 +2443,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Is the flat still free? We'd like a viewing on Saturday. — Tobenna", { u"person:Tobenna"_qs } },
         { u"Is the flat still free? We'd like a viewing on Saturday. — Office", {} },
         { u"The bins go out on Tuesday now. — Finance", {} },
+        // Signed by a given name that is also a word where nothing follows it, in German by one that is no noun, and
+        // by the writer at the firm they answer for.
+        { u"The boiler is fixed now. — Amber", { u"person:Amber"_qs } },
+        { u"Bitte die Tür schließen. — Hauke", { u"person:Hauke"_qs } },
+        { u"Bitte die Tür schließen. — Hausmeister", {} },
+        { u"Sorry for the wait, it's sorted. — Lowri at Brightwater",
+            { u"person:Lowri"_qs, u"organization:Brightwater"_qs } },
         // A role or a relation someone has, right before a name no dictionary holds; before a firm's words or a
         // program's it names no one.
         { u"Our intern Tobenna starts on Monday; desk 14, buddy Oyelaran Adeyemi.",
@@ -2352,6 +2457,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Bail signé, locataire Tuulikki Haapanen, entrée le 1er mars.",
             { u"person:Tuulikki Haapanen"_qs, u"date:1er mars"_qs } },
         { u"The tenant Fairview Lettings manages the block.", { u"organization:Fairview Lettings"_qs } },
+        // A given name that is also a word, before a surname that is none, after the role: the person still.
+        { u"Deposit returned to tenant Fidelity Mwangi on Friday.", { u"person:Fidelity Mwangi"_qs } },
+        { u"Contrat signé par la locataire Aube Kallunki.", { u"person:Aube Kallunki"_qs } },
+        { u"Our client Portal Services emailed again.", { u"organization:Portal Services"_qs } },
         { u"Their admin Portal needs a reset.", {} },
         { u"Write to Silver Birch Lodge at bookings@silverbirch.co.uk.",
             { u"organization:Silver Birch Lodge"_qs, u"email:bookings@silverbirch.co.uk"_qs } },
@@ -2408,6 +2517,8 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Finance is covering the costs, and Payroll is running late.", {} },
         { u"Recursos Humanos ha enviado las nóminas.", {} },
         { u"Wiremu, can you send the slides before noon?", { u"person:Wiremu"_qs } },
+        { u"Wanjiru, does the printer work now? Mark, was it you?", { u"person:Wanjiru"_qs, u"person:Mark"_qs } },
+        { u"Anyway, does it matter? Honestly, was it worth it?", {} },
         { u"Esteban, ¿puedes mirar el correo?", { u"person:Esteban"_qs } },
         { u"Aneirin, tu peux rappeler le client ?", { u"person:Aneirin"_qs } },
         { u"Anyway, can you send it? Perfect, thanks.", {} },
@@ -2417,6 +2528,13 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Obinna Kaveh won the award; Ferdia Brannagh signed the lease.",
             { u"person:Obinna Kaveh"_qs, u"person:Ferdia Brannagh"_qs } },
         { u"Zorblix Qantor and biscuits are on the shelf.", {} },
+        // Who did what in the past, by a name that is no word, is someone; a program processes, and a name made of
+        // two words is a firm's or a product's.
+        { u"Tavita sorted the rota before lunch.", { u"person:Tavita"_qs } },
+        { u"The rota is done; Nalesoni got the keys from reception.", { u"person:Nalesoni"_qs } },
+        { u"Quorbix processed the refund overnight.", {} },
+        { u"Leafwater delivered the chairs on Monday.", {} },
+        { u"Standup moved to Thursday.", {} },
         { u"Bonnes vacances, Ysée ! Well done, Wiremu", { u"person:Ysée"_qs, u"person:Wiremu"_qs } },
         { u"Great work, Everyone! We shipped the release today, Finance", {} },
         // In English a given name that is also a word, before a common word that is no surname, names a drink, an

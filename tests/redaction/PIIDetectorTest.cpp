@@ -179,6 +179,21 @@ const PatternCase patternCases[] = {
     { "french bare dossier code", "Patiente vue, dossier DM-4481207.", { "medicalRecordNumber:DM-4481207" } },
     { "a case file grouped in hyphens stays a reference", "Le dossier DS-7781-2290 est clos.", {} },
     { "a unit number is no patient's", "Unit number RX4412907 on the flat", {} },
+    // A clinic's record may be parted by slashes or dots, end in a short group, follow its label's verb at once or
+    // go under an admission's or a hospital's number; an order's or a ticket's of the same shape stays theirs.
+    { "a record parted by slashes", "Die Patienten-ID KH-2025/00412 wurde vergeben.",
+        { "medicalRecordNumber:KH-2025/00412" } },
+    { "a record parted by dots", "Fallnummer 2025.004.117 liegt vor.", { "medicalRecordNumber:2025.004.117" } },
+    { "a record right after the label's verb", "Ihre Patientennummer lautet 4471-2290-88.",
+        { "medicalRecordNumber:4471-2290-88" } },
+    { "a record ending in a short group", "Medical record number: 004 481 516 9 on the wristband",
+        { "medicalRecordNumber:004 481 516 9" } },
+    { "an admission and a hospital number", "Aufnahmenummer 2025-77812, Krankenhausnummer 44812277.",
+        { "medicalRecordNumber:2025-77812", "medicalRecordNumber:44812277" } },
+    { "a chart after its sign", "Chart #: 55-12-887 for the ward round", { "medicalRecordNumber:55-12-887" } },
+    { "a vet's record card", "Ficha VET-55192 para la revisión.", { "medicalRecordNumber:VET-55192" } },
+    { "a ticket and an order in slashes stay theirs", "Ticket MR/2291/77 is closed; Bestellung 2024/00817 folgt.", {} },
+    { "a technical sheet is no record", "La ficha técnica 2024 está en la web.", {} },
     // Insurers' numbers carry a check: they are found grouped or run together, and not when it fails.
     { "french social security number", "n° de sécurité sociale 2 85 05 78 006 084 41.",
         { "medicalRecordNumber:2 85 05 78 006 084 41" } },
