@@ -664,6 +664,20 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(twelfthOffice.lookalikeRateBesideMoney(), 0.065);
     EXPECT_GE(seventhValidation.overall().f2(), 0.75);
     EXPECT_LE(seventhValidation.lookalikeRateBesideMoney(), 0.07);
+    // Places at 81.8% precision in the third set, 82.9% in the first validation text, 78.9% in the third's, 78.0% in
+    // the fourth's, 71.4% (96.2% found) in the fifth's, 63.2% in the sixth's, 75.0% in the twelfth and 65.2% in its
+    // twin, once common words after a place's preposition, names written with a capital inside, saints' days, names
+    // beside a named room and listed towns that are common given names were no places, and towns named like less
+    // common given names were found after "in".
+    EXPECT_GE(thirdOffice.kind(u"place"_qs).precision(), 0.8);
+    EXPECT_GE(validation.kind(u"place"_qs).precision(), 0.81);
+    EXPECT_GE(thirdValidation.kind(u"place"_qs).precision(), 0.77);
+    EXPECT_GE(fourthValidation.kind(u"place"_qs).precision(), 0.76);
+    EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.69);
+    EXPECT_GE(fifthValidation.kind(u"place"_qs).recall(), 0.95);
+    EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.61);
+    EXPECT_GE(twelfthOffice.kind(u"place"_qs).precision(), 0.73);
+    EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.63);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
