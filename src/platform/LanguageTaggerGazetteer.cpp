@@ -4441,13 +4441,16 @@ private:
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
             // "Nahia con el informe, Santiago con las alertas", "demande à Nancy, qui…": a town the lists know that is
             // also a common given name is someone where no preposition of place ("cerca de Santiago") stands before it.
-            static const WordSet whereFrom = wordSet(u"de del d of from near around outside cerca desde hacia près "
-                                                     u"depuis vers via through por von aus bei nahe");
+            // A short line may be read in another language than its own, so every language's prepositions count.
+            static const WordSet whereFrom
+                = wordSet(u"de del d of from near around outside cerca desde hacia près depuis vers via through por "
+                          u"von aus bei nahe in at to into à a en jusqu jusqu'à jusqu’à hasta para nach zu pour dans");
             if (!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j))) {
                 hypotheses.clear();
             } else if (!afterPreposition && !afterPlaceCue && n == 1 && m_profile->capitalsMarkNames
                 && l.commonGiven.contains(joined) && !first.possessive
-                && !(lowerBefore && whereFrom.contains(key(m_words[from - 1])))) {
+                && !(lowerBefore && whereFrom.contains(key(m_words[from - 1]))) && !endsJourney(from, out)
+                && !startsJourney(from, j) && !followsPlaceInList(from, out)) {
                 hypotheses = { { NameTag::personalName, 0.8 } };
             }
         } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0

@@ -1909,6 +1909,8 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Reunión con Santiago el lunes.", { u"person:Santiago"_qs } },
         { u"Nous partons à Nancy lundi.", { u"place:Nancy"_qs } },
         { u"Vivimos cerca de Santiago.", { u"place:Santiago"_qs } },
+        { u"On déménage à Nancy, le camion va jusqu'à Nancy.", { u"place:Nancy"_qs, u"place:Nancy"_qs } },
+        { u"Vuelo Madrid – Santiago, salida 8:15.", { u"place:Madrid"_qs, u"place:Santiago"_qs } },
         // Nobody is in someone: a town the general gazetteer names like a less common given name is the town after
         // "in" or "à"; asked, or owning a folder, it is someone.
         { u"We had dinner at a small bistro in Kenton.", { u"place:Kenton"_qs } },
