@@ -5265,9 +5265,10 @@ private:
             && !afterTitle && firmByItsRole(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.88 } };
         }
-        // "a bistro in Clifton", "vive en Richmond": nobody is in someone, so a town the general gazetteer names like a
-        // less common given name is the town there, unless someone's possessive or surname follows.
-        static const WordSet whereIn = wordSet(u"in en à");
+        // "a bistro in Clifton", "vive en Richmond", "parked near Kenton": nobody is in, at or near someone, so a town
+        // the general gazetteer names like a less common given name is the town there, unless someone's possessive or
+        // surname follows.
+        static const WordSet whereIn = wordSet(u"in en à at near around");
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && n == 1
             && m_profile->capitalsMarkNames && !afterTitle && !sentenceStart && !first.possessive && from > 0
             && !m_words[from - 1].capitalised && whereIn.contains(key(m_words[from - 1]))

@@ -1915,6 +1915,7 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // "in" or "à"; asked, or owning a folder, it is someone.
         { u"We had dinner at a small bistro in Kenton.", { u"place:Kenton"_qs } },
         { u"Il a ouvert un café à Feyzin.", { u"place:Feyzin"_qs } },
+        { u"We parked near Kenton and walked.", { u"place:Kenton"_qs } },
         { u"Ask Kenton for the keys; the files are in Kenton's folder.", { u"person:Kenton"_qs, u"person:Kenton"_qs } },
         // Thanks go to someone, whose name a list may know only as a family's; one drives to a town.
         { u"Gracias a Okonkwo por las fotos.", { u"person:Okonkwo"_qs } },
