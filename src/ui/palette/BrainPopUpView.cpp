@@ -6,7 +6,11 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvane::ui {
 
@@ -93,8 +97,7 @@ void BrainPopUpView::setExpanded(bool expanded)
         return;
     }
     if (expanded) {
-        m_popup->resize(std::max(160, width()), std::min(200, 8 + int(m_brains.size()) * 24 + 8));
-        m_popup->move(mapToGlobal(QPoint(width() - m_popup->width(), height())));
+        placePopup();
         m_popup->show();
         m_list->setFocus();
     } else {
@@ -102,6 +105,37 @@ void BrainPopUpView::setExpanded(bool expanded)
     }
     refreshLabel();
     Q_EMIT expandedChanged(expanded);
+}
+
+void BrainPopUpView::placePopup()
+{
+    // As wide as the longest name, so no brain's name is cut, within the screen the chooser is on;
+    // right-aligned under the chooser, moved back onto that screen when the palette stands at its edge.
+    m_popup->ensurePolished();
+    m_list->ensurePolished();
+    const QScreen* shownOn = screen();
+    const QRect room = shownOn ? shownOn->availableGeometry() : QRect();
+    const int rows = int(m_brains.size());
+    const int height = std::min(200, 8 + rows * 24 + 8);
+    const QMargins margins = m_popup->layout()->contentsMargins();
+    int wanted = m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth() + margins.left() + margins.right()
+        + 2 * m_popup->frameWidth() + 8;
+    if (8 + rows * 24 + 8 > height) {
+        wanted += m_list->verticalScrollBar()->sizeHint().width();
+    }
+    int popupWidth = std::max({ 160, width(), wanted });
+    if (room.isValid()) {
+        popupWidth = std::min(popupWidth, room.width());
+    }
+    m_popup->resize(popupWidth, height);
+    QPoint at = mapToGlobal(QPoint(width() - popupWidth, this->height()));
+    if (room.isValid()) {
+        at.setX(std::clamp(at.x(), room.left(), room.right() + 1 - popupWidth));
+        if (at.y() + height > room.bottom() + 1) {
+            at.setY(std::max(room.top(), mapToGlobal(QPoint(0, 0)).y() - height));
+        }
+    }
+    m_popup->move(at);
 }
 
 QListWidget* BrainPopUpView::list() const

@@ -10,9 +10,9 @@ class QListWidget;
 namespace corvane::ui {
 
 /// The palette's brain chooser: the chosen brain's name with a chevron; its list opens as a
-/// popup below it. In the list the arrow keys wrap around (a name that is not listed: Down
-/// takes the first, Up the last), Return keeps the highlighted brain and closes, a click picks
-/// and closes.
+/// popup below it (above it at the screen's foot), wide enough for the longest name. In the list the arrow keys wrap
+/// around (a name that is not listed: Down takes the first, Up the last), Return keeps the highlighted brain and
+/// closes, a click picks and closes.
 class BrainPopUpView : public QToolButton
 {
     Q_OBJECT
@@ -47,6 +47,7 @@ protected:
 
 private:
     void refreshLabel();
+    void placePopup();
 
     QStringList m_brains;
     QString m_selected = QStringLiteral("default");

@@ -11,6 +11,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
 #include "chat/ChatThreadStore.h"
 #include "chat/ViewModel.h"
 #include "foundation/Tasks.h"
@@ -26,6 +27,7 @@
 #include "ui/kit/TextFields.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/palette/BrainPopUpView.h"
 #include "ui/palette/SuperCommandNewView.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +36,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -347,6 +352,50 @@ TEST_F(PaletteShellTest, InsertTextPastesTheAnswerOverTheSelection)
     EXPECT_FALSE(palette->isVisible());
     EXPECT_EQ(keys->sent, QStringList { QStringLiteral("paste") });
     EXPECT_EQ(onClipboardAtPaste.value(0), QStringLiteral("The palette answers here."));
+}
+
+// The palette often opens at the screen's edge, under the selection. A brain's name longer than the
+// chooser (the program's own "Corvane Support (Demo)" is one) is read whole in its list, which stays
+// on the screen.
+TEST_F(PaletteShellTest, TheBrainChooserShowsEachBrainsWholeNameAtTheScreensEdge)
+{
+    ApplicationShell* launched = launch();
+    ASSERT_TRUE(launched);
+    ApplicationShell& shell = *launched;
+    BrainViewModel* brains = shell.delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    const QString longName = QStringLiteral("Harbour Survey Archive (Winter Crossings)");
+    brains->addNewBrain();
+    BrainItemNew draft = *brains->selectedBrain.get();
+    draft.name = longName;
+    ASSERT_TRUE(brains->saveBrain(draft).ok());
+
+    Q_EMIT shell.delegate().commandPaletteRequested();
+    SuperCommandNewView* palette = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        palette = shell.palette().window();
+        return palette && palette->isVisible() && palette->brainChooser()->brains().contains(longName);
+    }));
+    const QRect room = palette->screen()->availableGeometry();
+    palette->move(room.right() + 1 - palette->frameGeometry().width(), room.top() + room.height() / 3);
+    ASSERT_TRUE(processEventsUntil([&] { return palette->frameGeometry().right() == room.right(); }));
+
+    BrainPopUpView* chooser = palette->brainChooser();
+    QTest::keyClick(palette->field(), Qt::Key_B, Qt::ControlModifier);
+    ASSERT_TRUE(chooser->isExpanded());
+    QListWidget* list = chooser->list();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return list->isVisible(); }));
+    QWidget* popup = list->window();
+    EXPECT_TRUE(room.contains(popup->frameGeometry())) << "the list stands off the screen";
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "the names scroll sideways";
+    for (int row = 0; row < list->count(); ++row) {
+        const QString name = list->item(row)->text();
+        const int needed = list->fontMetrics().horizontalAdvance(name);
+        const QRect shown = list->visualItemRect(list->item(row)).intersected(list->viewport()->rect());
+        EXPECT_GE(shown.width(), needed) << name.toStdString() << " is cut";
+    }
+    QTest::keyClick(list, Qt::Key_Escape);
 }
 
 } // namespace ui_shell_palette_shell_test
