@@ -4443,8 +4443,19 @@ private:
         } else if ((l.places.contains(joined) || (townWithParticle && from == i)) && !afterTitle) {
             // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
+            // "Nahia con el informe, Santiago con las alertas", "demande à Nancy, qui…": a town the lists know that is
+            // also a common given name is someone where no preposition of place ("cerca de Santiago") stands before it.
+            // A short line may be read in another language than its own, so every language's prepositions count.
+            static const WordSet whereFrom
+                = wordSet(u"de del d of from near around outside cerca desde hacia près depuis vers via through por "
+                          u"von aus bei nahe in at to into à a en jusqu jusqu'à jusqu’à hasta para nach zu pour dans");
             if (!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j))) {
                 hypotheses.clear();
+            } else if (!afterPreposition && !afterPlaceCue && n == 1 && m_profile->capitalsMarkNames
+                && l.commonGiven.contains(joined) && !first.possessive
+                && !(lowerBefore && whereFrom.contains(key(m_words[from - 1]))) && !endsJourney(from, out)
+                && !startsJourney(from, j) && !followsPlaceInList(from, out)) {
+                hypotheses = { { NameTag::personalName, 0.8 } };
             }
         } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0
             && (m_profile->capitalsMarkNames ? afterPreposition : placeWordsBefore().contains(key(m_words[from - 1])))
@@ -5258,9 +5269,10 @@ private:
             && !afterTitle && firmByItsRole(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.88 } };
         }
-        // "a bistro in Clifton", "vive en Richmond": nobody is in someone, so a town the general gazetteer names like a
-        // less common given name is the town there, unless someone's possessive or surname follows.
-        static const WordSet whereIn = wordSet(u"in en à");
+        // "a bistro in Clifton", "vive en Richmond", "parked near Kenton": nobody is in, at or near someone, so a town
+        // the general gazetteer names like a less common given name is the town there, unless someone's possessive or
+        // surname follows.
+        static const WordSet whereIn = wordSet(u"in en à at near around");
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && n == 1
             && m_profile->capitalsMarkNames && !afterTitle && !sentenceStart && !first.possessive && from > 0
             && !m_words[from - 1].capitalised && whereIn.contains(key(m_words[from - 1]))

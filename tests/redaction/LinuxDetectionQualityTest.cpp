@@ -685,6 +685,20 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(twelfthOffice.lookalikeRateBesideMoney(), 0.065);
     EXPECT_GE(seventhValidation.overall().f2(), 0.75);
     EXPECT_LE(seventhValidation.lookalikeRateBesideMoney(), 0.07);
+    // Places at 81.8% precision in the third set, 82.9% in the first validation text, 78.9% in the third's, 78.0% in
+    // the fourth's, 71.4% (96.2% found) in the fifth's, 63.2% in the sixth's, 75.0% in the twelfth and 65.2% in its
+    // twin, once common words after a place's preposition, names written with a capital inside, saints' days, names
+    // beside a named room and listed towns that are common given names were no places, and towns named like less
+    // common given names were found after "in".
+    EXPECT_GE(thirdOffice.kind(u"place"_qs).precision(), 0.8);
+    EXPECT_GE(validation.kind(u"place"_qs).precision(), 0.81);
+    EXPECT_GE(thirdValidation.kind(u"place"_qs).precision(), 0.77);
+    EXPECT_GE(fourthValidation.kind(u"place"_qs).precision(), 0.76);
+    EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.69);
+    EXPECT_GE(fifthValidation.kind(u"place"_qs).recall(), 0.95);
+    EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.61);
+    EXPECT_GE(twelfthOffice.kind(u"place"_qs).precision(), 0.73);
+    EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.63);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -1964,10 +1978,19 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },
         { u"Austin drafts the budget and Sydney asked for the figures.", { u"person:Austin"_qs, u"person:Sydney"_qs } },
         { u"Next steps: Orlando checks the invoices.", { u"person:Orlando"_qs } },
+        // A listed town that is also a common given name is someone, but after a preposition of place or of where one
+        // comes from.
+        { u"Ce matin, Nancy a relu le contrat.", { u"person:Nancy"_qs } },
+        { u"Reunión con Santiago el lunes.", { u"person:Santiago"_qs } },
+        { u"Nous partons à Nancy lundi.", { u"place:Nancy"_qs } },
+        { u"Vivimos cerca de Santiago.", { u"place:Santiago"_qs } },
+        { u"On déménage à Nancy, le camion va jusqu'à Nancy.", { u"place:Nancy"_qs, u"place:Nancy"_qs } },
+        { u"Vuelo Madrid – Santiago, salida 8:15.", { u"place:Madrid"_qs, u"place:Santiago"_qs } },
         // Nobody is in someone: a town the general gazetteer names like a less common given name is the town after
         // "in" or "à"; asked, or owning a folder, it is someone.
         { u"We had dinner at a small bistro in Kenton.", { u"place:Kenton"_qs } },
         { u"Il a ouvert un café à Feyzin.", { u"place:Feyzin"_qs } },
+        { u"We parked near Kenton and walked.", { u"place:Kenton"_qs } },
         { u"Ask Kenton for the keys; the files are in Kenton's folder.", { u"person:Kenton"_qs, u"person:Kenton"_qs } },
         // Thanks go to someone, whose name a list may know only as a family's; one drives to a town.
         { u"Gracias a Okonkwo por las fotos.", { u"person:Okonkwo"_qs } },
