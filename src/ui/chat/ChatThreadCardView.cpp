@@ -76,17 +76,14 @@ ChatThreadCardView::ChatThreadCardView(Inputs inputs, AlertService* alerts, QWid
     texts->setSpacing(8);
     const QColor active = AssetColor::activeTextLumeno().current();
     // One line: a title wider than the card ends in an ellipsis.
-    auto* title = new OneLineLabel(
-        m_inputs.chatData.title.value_or(chat::untitledThreadTitle), systemFont(15, QFont::DemiBold), active, this);
+    auto* title = new ElidedLabel(
+        m_inputs.chatData.title.value_or(chat::untitledThreadTitle), systemFont(15, QFont::DemiBold), active, 1, this);
     title->setObjectName(QStringLiteral("title"));
     texts->addWidget(title);
     const QString preview = previewText();
     if (!preview.isEmpty()) {
-        auto* line = plainLabel(preview, systemFont(13), withOpacity(active, 0.7), this);
+        auto* line = new ElidedLabel(preview, systemFont(13), withOpacity(active, 0.7), 2, this);
         line->setObjectName(QStringLiteral("preview"));
-        line->setWordWrap(true);
-        // Two lines at most: the label is cut to the height of two lines.
-        line->setMaximumHeight(QFontMetrics(line->font()).lineSpacing() * 2 + 1);
         texts->addWidget(line);
     }
     auto* badgeRow = new QHBoxLayout();
