@@ -186,16 +186,18 @@ void ChatThreadCardView::mousePressEvent(QMouseEvent* event)
 
 void ChatThreadCardView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool held = m_pressed;
+    const bool click = held && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (!click) {
         QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    if (m_inputs.isSelectMode) {
+    } else if (m_inputs.isSelectMode) {
         Q_EMIT toggleSelectionRequested(m_inputs.chatData.origID);
     } else {
         Q_EMIT openRequested(m_inputs.chatData);
+    }
+    if (held) {
+        Q_EMIT pressEnded();
     }
 }
 
