@@ -164,6 +164,7 @@ QCoro::Task<void> workflowRun(QPointer<SuperCommandVM> self, PaletteWorkflows* w
         co_return;
     }
     self->showLoader.set(false);
+    self->answerArriving.set(false);
     if (!answer) {
         self->statusText.set(answer.error().message());
         co_return;
@@ -294,6 +295,7 @@ void SuperCommandVM::startPreview(const QString& hintText, const QString& brain,
             return;
         }
     }
+    answerArriving.set(true);
     m_preview->start(std::move(run));
 }
 
@@ -376,6 +378,7 @@ void SuperCommandVM::runWorkflow(
     dontClose.set(true);
     chatInProgress.set(true);
     showLoader.set(true);
+    answerArriving.set(true);
     displayPopUpView();
     // The brain's id goes with the run, so its model calls are redacted under that brain's setting.
     const std::optional<PaletteBrain> chosen = chosenBrain(brain, brainId);

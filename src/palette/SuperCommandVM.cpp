@@ -48,6 +48,7 @@ SuperCommandVM::SuperCommandVM(SuperCommandServices services, QObject* parent)
     });
     connect(m_preview.get(), &PreviewRunner::ended, this, [this](quint64, const QString& text, const QString& error) {
         showLoader.set(false);
+        answerArriving.set(false);
         if (previewText.get() != text) {
             previewText.set(text);
             previewTextRaw.set(text);
@@ -717,6 +718,7 @@ void SuperCommandVM::cancelRuns()
     m_run.cancel();
     // Nothing is loading any more: a cancelled run never comes back to take the loader down.
     showLoader.set(false);
+    answerArriving.set(false);
     helperMessageWhileLoading.set(QString());
 }
 

@@ -84,6 +84,9 @@ public:
     /// A failure or notice of the last run, shown apart from the answer.
     Published<QString> statusText { this };
     Published<bool> chatInProgress { this, false };
+    /// The answer is still arriving: what the preview shows is not the whole of it (nor, under
+    /// redaction, put back yet), so nothing may be inserted, copied or followed up from it.
+    Published<bool> answerArriving { this, false };
     Published<bool> dontClose { this, false };
 
     // ---- plain state ----

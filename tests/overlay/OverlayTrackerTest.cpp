@@ -108,12 +108,25 @@ TEST_F(OverlayTrackerTest, ABrowserIsLookedAtPageByPage)
     settings->setValue(QStringLiteral("browserURLReadingEnabled"), true);
     tracker.setDwell(100ms);
     tracker.setPagePoll(60ms);
-    focusPage(QStringLiteral("https://example.org/rivers"), article);
+    const std::shared_ptr<ScriptedElement> rivers = focusPage(QStringLiteral("https://example.org/rivers"), article);
+    // The page is read once when the browser comes to the front and once at every tick: what was
+    // shown when the second tick starts reading is what the first tick did, however late it came.
+    int reads = 0;
+    int perRead = 0;
+    std::optional<qsizetype> shownAtSecondTick;
+    rivers->beforeTextRead = [&] {
+        ++reads;
+        if (perRead > 0 && reads == 2 * perRead + 1) {
+            shownAtSecondTick = presenter.shown.size();
+        }
+    };
     tracker.appChangeTracker(QStringLiteral("firefox"));
+    perRead = reads;
+    ASSERT_GT(perRead, 0) << "the browser's page was not read";
     EXPECT_TRUE(tracker.isPollingPage());
     EXPECT_EQ(tracker.currentInstance(), QStringLiteral("firefox||https://example.org/rivers"));
-    runTimersDueWithin(90ms);
-    EXPECT_TRUE(presenter.shown.isEmpty()) << "one tick on the page is less than the dwell";
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return shownAtSecondTick.has_value(); }));
+    EXPECT_EQ(*shownAtSecondTick, 0) << "one tick on the page is less than the dwell";
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !presenter.shown.isEmpty(); }));
     EXPECT_EQ(presenter.shown.first().field.url, QStringLiteral("https://example.org/rivers"));
 

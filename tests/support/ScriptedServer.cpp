@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
@@ -28,6 +29,7 @@ struct ScriptedServer::State
     std::map<std::pair<QByteArray, QString>, std::deque<ScriptedResponse>> script;
     std::map<std::pair<QByteArray, QString>, ScriptedServer::Responder> responders;
     std::vector<RecordedRequest> received;
+    std::set<QString> released;
 
     /// Waits for `duration` unless the server stops first; returns false when it is stopping.
     bool pause(std::chrono::milliseconds duration)
@@ -37,6 +39,17 @@ struct ScriptedServer::State
             return !stopping;
         }
         return !stopSignal.wait_for(lock, duration, [this] { return stopping; });
+    }
+
+    /// Waits until `hold` is released unless the server stops first; returns false when it is stopping.
+    bool waitFor(const QString& hold)
+    {
+        if (hold.isEmpty()) {
+            return true;
+        }
+        std::unique_lock lock(mutex);
+        stopSignal.wait(lock, [&] { return stopping || released.contains(hold); });
+        return !stopping;
     }
 
     std::optional<ScriptedResponse> take(const QByteArray& method, const QString& path)
@@ -119,7 +132,7 @@ struct ScriptedServer::State
         // Sends the chunks; false when the connection must be dropped instead of ended.
         auto sendChunks = [this, chunks, cut](httplib::DataSink& sink) {
             for (const ScriptedChunk& chunk : *chunks) {
-                if (!pause(chunk.delayBefore) || !sink.is_writable()) {
+                if (!pause(chunk.delayBefore) || !waitFor(chunk.heldUntil) || !sink.is_writable()) {
                     return false;
                 }
                 if (!chunk.bytes.isEmpty() && !sink.write(chunk.bytes.constData(), size_t(chunk.bytes.size()))) {
@@ -296,6 +309,15 @@ void ScriptedServer::respond(const QByteArray& method, const QString& path, Resp
 {
     std::lock_guard lock(m_state->mutex);
     m_state->responders[{ method.toUpper(), path }] = std::move(respond);
+}
+
+void ScriptedServer::release(const QString& hold)
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->released.insert(hold);
+    }
+    m_state->stopSignal.notify_all();
 }
 
 std::vector<RecordedRequest> ScriptedServer::requests() const

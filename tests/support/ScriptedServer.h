@@ -23,6 +23,10 @@ struct ScriptedChunk
 {
     QByteArray bytes;
     std::chrono::milliseconds delayBefore { 0 };
+    /// When not empty, the chunk waits (after its delay) until the test calls
+    /// `ScriptedServer::release()` with this name: a reply held in the middle for as long as the
+    /// test looks at it, however slowly the machine runs.
+    QString heldUntil;
 };
 
 /// What the server answers to one request.
@@ -123,6 +127,9 @@ public:
     /// Returns false and leaves the script unchanged when the file cannot be read or does not
     /// match the format; `error` then says why.
     bool loadExchanges(const QString& filePath, QString* error = nullptr);
+
+    /// Lets every chunk held until `hold` go on (now and for chunks reaching it later).
+    void release(const QString& hold);
 
     std::vector<RecordedRequest> requests() const;
     /// The requests received so far for one method and path.

@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace corvane::ui {
 
 using namespace chatviews;
@@ -537,12 +539,15 @@ void ChatListLumenoView::rebuild()
 {
     refreshHeaderTitle();
     refreshBars();
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    // A reload that lands between a press on a card and its release would otherwise swallow the click.
-    std::optional<QUuid> pressed;
+    // A card held down stays until it is let go: the release goes where the press went, so a card
+    // made anew in between would never get it and the click would be lost.
     for (ChatThreadCardView* card : cards()) {
-        pressed = card->isPressed() ? card->chatData().origID : pressed;
+        if (card->isPressed()) {
+            m_rebuildOnRelease = true;
+            return;
+        }
     }
+    const int scrolled = m_scroll->verticalScrollBar()->value();
     auto* content = new QWidget();
     content->setObjectName(QStringLiteral("threadContent"));
     auto* rows = new QVBoxLayout(content);
@@ -561,11 +566,6 @@ void ChatListLumenoView::rebuild()
     }
     m_scroll->setWidget(centred(content, nullptr));
     m_content = content;
-    for (ChatThreadCardView* card : cards()) {
-        if (pressed && card->chatData().origID == pressed) {
-            card->carryPress();
-        }
-    }
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
@@ -587,6 +587,11 @@ void ChatListLumenoView::rebuildRows(QVBoxLayout* rows)
         });
         connect(card, &ChatThreadCardView::toggleSelectionRequested, &m_controller,
             &chat::ThreadListController::toggleSelection);
+        connect(card, &ChatThreadCardView::pressEnded, this, [this] {
+            if (std::exchange(m_rebuildOnRelease, false)) {
+                scheduleRebuild();
+            }
+        });
         connect(card, &ChatThreadCardView::clearMessagesConfirmed, this, [this](const QUuid& id) {
             m_controller.ops().clearAllMessages(id);
             m_controller.ops().list().toggleReloader();

@@ -68,6 +68,8 @@ public:
     QWidget* bulkBar() const { return m_bulkBar; }
     QWidget* selectionHeader() const { return m_selectionHeader; }
     HoverButton* olderButton() const { return m_older; }
+    /// A change of the list waits for the card held down to be let go.
+    bool rebuildsOnRelease() const { return m_rebuildOnRelease; }
     /// Shows or hides the selected brain's knowledge-base panel; only while a brain is selected.
     QAbstractButton* knowledgeBaseButton() const { return m_knowledgeBaseButton; }
     /// The plain field, when no composer was made.
@@ -153,6 +155,8 @@ private:
     HoverButton* m_deleteAll = nullptr;
     QScrollArea* m_scroll = nullptr;
     QPointer<QWidget> m_content;
+    /// The list changed while a card was held down: it is made anew once the card is let go.
+    bool m_rebuildOnRelease = false;
     QTimer* m_clockTick = nullptr;
     HoverButton* m_older = nullptr;
     QLineEdit* m_composer = nullptr;

@@ -76,17 +76,14 @@ ChatThreadCardView::ChatThreadCardView(Inputs inputs, AlertService* alerts, QWid
     texts->setSpacing(8);
     const QColor active = AssetColor::activeTextLumeno().current();
     // One line: a title wider than the card ends in an ellipsis.
-    auto* title = new OneLineLabel(
-        m_inputs.chatData.title.value_or(chat::untitledThreadTitle), systemFont(15, QFont::DemiBold), active, this);
+    auto* title = new ElidedLabel(
+        m_inputs.chatData.title.value_or(chat::untitledThreadTitle), systemFont(15, QFont::DemiBold), active, 1, this);
     title->setObjectName(QStringLiteral("title"));
     texts->addWidget(title);
     const QString preview = previewText();
     if (!preview.isEmpty()) {
-        auto* line = plainLabel(preview, systemFont(13), withOpacity(active, 0.7), this);
+        auto* line = new ElidedLabel(preview, systemFont(13), withOpacity(active, 0.7), 2, this);
         line->setObjectName(QStringLiteral("preview"));
-        line->setWordWrap(true);
-        // Two lines at most: the label is cut to the height of two lines.
-        line->setMaximumHeight(QFontMetrics(line->font()).lineSpacing() * 2 + 1);
         texts->addWidget(line);
     }
     auto* badgeRow = new QHBoxLayout();
@@ -189,16 +186,18 @@ void ChatThreadCardView::mousePressEvent(QMouseEvent* event)
 
 void ChatThreadCardView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool held = m_pressed;
+    const bool click = held && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (!click) {
         QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    if (m_inputs.isSelectMode) {
+    } else if (m_inputs.isSelectMode) {
         Q_EMIT toggleSelectionRequested(m_inputs.chatData.origID);
     } else {
         Q_EMIT openRequested(m_inputs.chatData);
+    }
+    if (held) {
+        Q_EMIT pressEnded();
     }
 }
 

@@ -39,10 +39,9 @@ public:
     /// Writes the time since the thread's last update again, as the clock moves on.
     void showTimeAgo(const QString& text);
     bool isHovered() const { return m_hovered; }
-    /// Whether the left button went down on this card and has not come up yet: the list carries it
-    /// over to the card that replaces this one when it is rebuilt between a press and its release.
+    /// Whether the left button went down on this card and has not come up yet: the list is not
+    /// made anew under a held card.
     bool isPressed() const { return m_pressed; }
-    void carryPress() { m_pressed = true; }
     bool isChecked() const { return m_inputs.isChecked; }
     QColor cardBorderColor() const;
     qreal borderWidth() const;
@@ -62,6 +61,8 @@ Q_SIGNALS:
     void toggleSelectionRequested(const std::optional<QUuid>& id);
     void clearMessagesConfirmed(const QUuid& id);
     void deleteConfirmed(const QUuid& id);
+    /// The button that went down on the card came up (after any click it made).
+    void pressEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,11 +1,14 @@
 #include "ui/chat/ChatViewsCommon.h"
 
 #include "foundation/Tasks.h"
+#include "ui/kit/KitStrings.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QPointer>
+
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace corvane::ui::chatviews {
 
@@ -49,9 +52,10 @@ QLabel* plainLabel(const QString& text, const QFont& font, AdaptiveColor color, 
     return label;
 }
 
-OneLineLabel::OneLineLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+ElidedLabel::ElidedLabel(const QString& text, const QFont& font, const QColor& color, int lines, QWidget* parent)
     : QLabel(parent)
     , m_full(QString(text).replace(u'\n', u' '))
+    , m_lines(std::max(1, lines))
 {
     setTextFormat(Qt::PlainText);
     setFont(font);
@@ -59,19 +63,50 @@ OneLineLabel::OneLineLabel(const QString& text, const QFont& font, const QColor&
     shades.setColor(QPalette::WindowText, color);
     setPalette(shades);
     setAccessibleName(m_full);
-    // The card, not the title, decides the width.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Lines are drawn from the top: a label centred on a text taller than itself would cut its
+    // first line in half.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The card, not the text, decides the width; the width decides how many lines there are.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    policy.setHeightForWidth(m_lines > 1);
+    setSizePolicy(policy);
     setText(m_full);
 }
 
-QSize OneLineLabel::minimumSizeHint() const
+QString ElidedLabel::shownAt(int width) const
 {
-    return { 0, QLabel::minimumSizeHint().height() };
+    return width > 0 ? firstLines(m_full, font(), width, m_lines) : m_full;
 }
 
-void OneLineLabel::resizeEvent(QResizeEvent* event)
+int ElidedLabel::heightForWidth(int width) const
 {
-    setText(fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width()));
+    if (m_lines == 1) {
+        return QLabel::sizeHint().height();
+    }
+    const QMargins margins = contentsMargins();
+    const int inner = std::max(1, width - margins.left() - margins.right());
+    // Measured as the label draws its lines, so the last one is never cut at the bottom either.
+    const QRect drawn = fontMetrics().boundingRect(
+        QRect(0, 0, inner, QWIDGETSIZE_MAX), int(Qt::AlignLeft | Qt::AlignTop), shownAt(inner));
+    return drawn.height() + margins.top() + margins.bottom();
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    if (m_lines == 1) {
+        return QLabel::sizeHint();
+    }
+    return { QLabel::sizeHint().width(), heightForWidth(width() > 0 ? width() : QLabel::sizeHint().width()) };
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    return { 0, m_lines == 1 ? QLabel::minimumSizeHint().height() : sizeHint().height() };
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event)
+{
+    setText(shownAt(contentsRect().width()));
     QLabel::resizeEvent(event);
 }
 

@@ -23,22 +23,30 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
 /// The same, its text in the token `color` of the appearance of the moment, whenever it changes.
 QLabel* plainLabel(const QString& text, const QFont& font, AdaptiveColor color, QWidget* parent = nullptr);
 
-/// A label of one line: narrower than its text, it shows the text cut at the end with an
-/// ellipsis; a screen reader still reads the whole text.
-class OneLineLabel : public QLabel
+/// A label of at most `lines` lines, wrapped at words: a longer text shows cut at the end of its
+/// last line with an ellipsis, and every line it shows is whole, the first one from its top. A
+/// screen reader still reads the whole text.
+class ElidedLabel : public QLabel
 {
     Q_OBJECT
 public:
-    OneLineLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+    ElidedLabel(const QString& text, const QFont& font, const QColor& color, int lines = 1, QWidget* parent = nullptr);
 
     const QString& fullText() const { return m_full; }
+    int lineLimit() const { return m_lines; }
+    bool hasHeightForWidth() const override { return m_lines > 1; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QString shownAt(int width) const;
+
     QString m_full;
+    int m_lines;
 };
 
 /// Asks `question`; runs `onFirst` when its first button was chosen and `guard` still exists.

@@ -283,13 +283,13 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
     });
     connect(m_copy, &QAbstractButton::clicked, this, &SuperCommandNewView::copyRule);
     connect(m_followUp, &QAbstractButton::clicked, this, [this] {
-        if (m_model) {
+        if (m_model && !m_model->answerArriving.get()) {
             m_model->followInChat(m_model->currentPreviewHintText, m_model->currentPreviewBrain,
                 m_model->currentPreviewBrainId.value_or(QUuid()));
         }
     });
     connect(m_insert, &QAbstractButton::clicked, this, [this] {
-        if (m_model) {
+        if (m_model && !m_model->answerArriving.get()) {
             m_model->manualReplaceText(m_model->previewText.get());
         }
     });
@@ -477,9 +477,11 @@ void SuperCommandNewView::refresh()
 
     const bool bar = model.canReplace.get() || model.canFollowInChat.get();
     m_bottomBar->setVisible(bar && !model.showLoader.get());
-    m_copy->setVisible(answer);
-    m_followUp->setVisible(answer && model.canFollowInChat.get());
-    m_insert->setVisible(answer);
+    // An answer still arriving is half an answer: it is offered once it is whole.
+    const bool whole = answer && !model.answerArriving.get();
+    m_copy->setVisible(whole);
+    m_followUp->setVisible(whole && model.canFollowInChat.get());
+    m_insert->setVisible(whole);
     m_banner->setShown(model.displayBottomPopUp.get());
 
     const QSize panelSize = model.viewSize.get();
@@ -520,7 +522,7 @@ void SuperCommandNewView::goBack()
 
 void SuperCommandNewView::copyRule()
 {
-    if (!m_model) {
+    if (!m_model || m_model->answerArriving.get()) {
         return;
     }
     // A part of the answer selected inside the palette is copied as selected; otherwise the
@@ -558,7 +560,7 @@ bool SuperCommandNewView::handleKey(QKeyEvent* key)
     }
     const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const bool ctrl = mods == Qt::ControlModifier;
-    const bool answer = !m_model->previewText.get().isEmpty();
+    const bool answer = !m_model->previewText.get().isEmpty() && !m_model->answerArriving.get();
     switch (key->key()) {
     case Qt::Key_Escape:
         hide();
@@ -577,7 +579,7 @@ bool SuperCommandNewView::handleKey(QKeyEvent* key)
         }
         return false;
     case Qt::Key_C:
-        if (ctrl && answer && m_bottomBar->isVisible()) {
+        if (ctrl && answer && m_copy->isVisible()) {
             // One decision: the field copies its own selection, else the palette copies.
             if (m_field->hasFocus() && m_field->textCursor().hasSelection()) {
                 return false;

@@ -20,19 +20,34 @@ WorkflowViewModel::WorkflowViewModel(Services services, QString brainName, QObje
 
 void WorkflowViewModel::selectWorkflow(const QUuid& id)
 {
+    const std::optional<QUuid> before = m_selected ? std::optional<QUuid>(m_selected->id) : std::nullopt;
     m_selected.reset();
     for (const Workflow& w : m_workflows) {
         if (w.id == id) {
             m_selected = w;
         }
     }
+    if (before != (m_selected ? std::optional<QUuid>(m_selected->id) : std::nullopt)) {
+        forgetTest();
+    }
     Q_EMIT changed();
 }
 
 void WorkflowViewModel::clearSelection()
 {
+    if (m_selected) {
+        forgetTest();
+    }
     m_selected.reset();
     Q_EMIT changed();
+}
+
+void WorkflowViewModel::forgetTest()
+{
+    // A test belongs to the workflow it ran on: another workflow opens on an empty output, and a
+    // run still going stops instead of writing into it.
+    m_testToken.cancel();
+    m_previewText.clear();
 }
 
 QCoro::Task<Result<void>> WorkflowViewModel::loadWorkflows()
@@ -367,22 +382,29 @@ QCoro::Task<Result<AgentOutput>> WorkflowViewModel::runTest(QString input, QStri
     m_testRun = run;
     m_previewText.clear();
     Q_EMIT changed();
-    connect(run, &AgentWorkflowManager::agentEmitted, this, [this](const AgentOutput& progress) {
-        m_previewText += progress.content + QStringLiteral("\n");
-        Q_EMIT changed();
+    const CancelToken token = m_testToken;
+    connect(run, &AgentWorkflowManager::agentEmitted, this, [this, token](const AgentOutput& progress) {
+        if (!token.isCancelled()) {
+            m_previewText += progress.content + QStringLiteral("\n");
+            Q_EMIT changed();
+        }
     });
     // Each agent's answer sits under its own bold heading, so the user tells where one agent's
     // words end and the next agent's begin.
-    connect(run, &AgentWorkflowManager::agentOutput, this, [this](const AgentOutput& output) {
-        m_previewText += QStringLiteral("\n**Agent Output:**\n") + output.content;
-        Q_EMIT changed();
+    connect(run, &AgentWorkflowManager::agentOutput, this, [this, token](const AgentOutput& output) {
+        if (!token.isCancelled()) {
+            m_previewText += QStringLiteral("\n**Agent Output:**\n") + output.content;
+            Q_EMIT changed();
+        }
     });
-    auto running = run->executeWorkflow(input, {}, m_testToken);
+    auto running = run->executeWorkflow(input, {}, token);
     Result<AgentOutput> outcome = co_await std::move(running);
     if (!self) {
         co_return outcome;
     }
-    if (outcome) {
+    if (token.isCancelled()) {
+        // Stopped, or its workflow closed: the output shown now is not this run's to write.
+    } else if (outcome) {
         m_previewText += QStringLiteral("\n\nFinal WF Output:\n ") + outcome->content + QStringLiteral("\n");
     } else {
         m_previewText = QStringLiteral("Error: ") + outcome.error().message();

@@ -85,6 +85,7 @@ private:
     /// Removes the header secrets of `accounts` that `kept` does not name.
     QCoro::Task<void> forgetSecrets(QStringList accounts, QStringList kept);
     QCoro::Task<Result<void>> afterEdit(Result<void> outcome);
+    void forgetTest();
 
     Services m_services;
     QString m_brainName;

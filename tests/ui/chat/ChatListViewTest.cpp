@@ -193,8 +193,9 @@ TEST_F(ChatListViewTest, ShowsOneCardPerThreadAndOpensTheClickedOne)
     EXPECT_EQ(list->selectedUUID.get(), *travel.id);
 }
 
-// The list reloads on its own (a title arrives, a thread is stamped): a reload between the press on
-// a card and its release still opens the card, as the user clicked it.
+// The list reloads on its own (a title arrives, a thread is stamped): a reload that comes while a
+// card is held down waits for its release, which goes where the press went, so the card the user
+// clicked opens and the list is made anew after it.
 TEST_F(ChatListViewTest, ACardPressedAsTheListReloadsOpensOnItsRelease)
 {
     const BrainMessages planning = addThread(QStringLiteral("Quarterly planning"), 3);
@@ -203,17 +204,28 @@ TEST_F(ChatListViewTest, ACardPressedAsTheListReloadsOpensOnItsRelease)
     ASSERT_EQ(view->cards().size(), 2);
     QPointer<ChatThreadCardView> pressed = view->cards().first();
     const QPoint at = pressed->rect().center();
-    QTest::mousePress(pressed, Qt::LeftButton, Qt::NoModifier, at);
+    namespace detail = corvane::test::view_checks::detail;
+    ASSERT_TRUE(detail::sendToWindow(pressed, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, 1000));
+    ASSERT_TRUE(pressed->isPressed());
 
+    const QPointer<QWindow> window = view->window()->windowHandle();
+    const QPointF global = pressed->mapToGlobal(QPointF(at));
     controller->loadData();
-    ASSERT_TRUE(processEventsUntil([&] { return !view->cards().contains(pressed.data()); }))
-        << "the list was not rebuilt";
-    ChatThreadCardView* replacement = view->cards().first();
-    ASSERT_EQ(replacement->chatData().origID, planning.id);
-    QTest::mouseRelease(replacement, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return view->rebuildsOnRelease() || !view->cards().contains(pressed.data());
+    })) << "the reload never came";
+    EXPECT_TRUE(view->cards().contains(pressed.data())) << "the list was made anew under the held card";
+    // Through the window where the press was, as the pointer's release comes.
+    ASSERT_TRUE(window);
+    detail::inputClock() += 40;
+    qt_handleMouseEvent(window, window->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
+        QEvent::MouseButtonRelease, Qt::NoModifier, detail::inputClock());
 
     ASSERT_TRUE(processEventsUntil([&] { return session.currentUUID == planning.id; }));
     EXPECT_EQ(session.currentTitle, QStringLiteral("Quarterly planning"));
+    EXPECT_TRUE(processEventsUntil([&] {
+        return !view->rebuildsOnRelease() && !view->cards().contains(pressed.data());
+    })) << "the reload was dropped";
 }
 
 // A thread made a moment ago, or stamped by a clock a little ahead, is from now, never "in 0 sec.".

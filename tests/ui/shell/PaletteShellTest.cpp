@@ -24,16 +24,21 @@
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/ChatThreadCardView.h"
 #include "ui/kit/TextFields.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
 #include "ui/palette/BrainPopUpView.h"
+#include "ui/palette/SuperCommandMarkdownPreview.h"
 #include "ui/palette/SuperCommandNewView.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -53,18 +58,23 @@ using async_test::processEventsUntil;
 class PaletteShellTest : public ::testing::Test
 {
 protected:
-    PaletteShellTest()
+    /// With `heldAfterFirst`, the answer stops after its first piece until the test releases that hold.
+    explicit PaletteShellTest(const QString& heldAfterFirst = QString())
         : doubles(makeTestPlatformServices())
     {
-        std::vector<QByteArray> chunks;
+        test::ScriptedResponse answer;
+        answer.headers = { { "Content-Type", "text/event-stream" } };
         for (const char* piece : { "The palette ", "answers ", "here." }) {
-            chunks.push_back(QByteArrayLiteral("data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"") + piece
-                + QByteArrayLiteral("\"}}]}\n\n"));
+            test::ScriptedChunk chunk;
+            chunk.bytes = QByteArrayLiteral("data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"") + piece
+                + QByteArrayLiteral("\"}}]}\n\n");
+            chunk.delayBefore = std::chrono::milliseconds(10);
+            chunk.heldUntil = answer.chunks.size() == 1 ? heldAfterFirst : QString();
+            answer.chunks.push_back(std::move(chunk));
         }
-        chunks.push_back("data: [DONE]\n\n");
+        answer.chunks.push_back({ "data: [DONE]\n\n", std::chrono::milliseconds(10), QString() });
         server.on("GET", QStringLiteral("/catalogue.json"), test::ScriptedResponse::json("[]"));
-        server.on("POST", QStringLiteral("/v1/chat/completions"),
-            test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(10)));
+        server.on("POST", QStringLiteral("/v1/chat/completions"), std::move(answer));
     }
 
     /// The palette's model is the user's own server, saved as "Custom AI".
@@ -111,6 +121,18 @@ protected:
         return program.get();
     }
 
+    SuperCommandNewView* askKindlyOverSelection(const QString& answer = QStringLiteral("The palette answers here."));
+
+    /// From now on every text put on the clipboard is kept in `copied`.
+    void recordClipboard()
+    {
+        QObject::connect(doubles.clipboard.get(), &Clipboard::changed, &clipboardWatch, [this](ClipboardMode mode) {
+            if (mode == ClipboardMode::Clipboard) {
+                copied.append(doubles.clipboard->text());
+            }
+        });
+    }
+
     /// Keychain reads the program started in its last turns end while it still runs (their store
     /// goes with the program): a few turns pass with no new one.
     void TearDown() override
@@ -124,6 +146,8 @@ protected:
     TestPlatformServices doubles;
     std::shared_ptr<RecordingSyntheticKeys> keys = std::make_shared<RecordingSyntheticKeys>();
     std::unique_ptr<ApplicationShell> program;
+    QObject clipboardWatch;
+    QStringList copied;
 };
 
 /// Clicks the palette's "Follow Up" and reads back the one conversation it stored; none when the
@@ -143,8 +167,9 @@ std::optional<BrainMessages> followUp(ApplicationShell& shell, SuperCommandNewVi
 }
 
 /// The palette, once it is on screen, asked `hint` as the user types it and presses Return, with
-/// its answer shown; null when it never showed or answered.
-SuperCommandNewView* askOpenPalette(ApplicationShell& shell, const QString& hint)
+/// `answer` shown; null when it never showed or answered.
+SuperCommandNewView* askOpenPalette(
+    ApplicationShell& shell, const QString& hint, const QString& answer = QStringLiteral("The palette answers here."))
 {
     SuperCommandNewView* palette = nullptr;
     if (!processEventsUntil([&] {
@@ -159,9 +184,8 @@ SuperCommandNewView* askOpenPalette(ApplicationShell& shell, const QString& hint
         return nullptr;
     }
     QTest::keyClick(palette->field(), Qt::Key_Return);
-    const bool answered = processEventsUntil([&] {
-        return model->previewText.get() == QStringLiteral("The palette answers here.") && !model->showLoader.get();
-    });
+    const bool answered
+        = processEventsUntil([&] { return model->previewText.get() == answer && !model->showLoader.get(); });
     return answered ? palette : nullptr;
 }
 
@@ -275,6 +299,87 @@ TEST_F(PaletteShellTest, FollowUpTurnsTheOpenMainWindowToTheStoredConversation)
         << (main && showsText(main, QStringLiteral("The palette answers here.")));
 }
 
+/// The rows of `area` in `image` holding a pixel unlike `background`, as runs of [first, last].
+QList<std::pair<int, int>> inkBands(const QImage& image, const QRect& area, const QColor& background)
+{
+    QList<std::pair<int, int>> bands;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool ink = false;
+        for (int x = area.left(); x <= area.right() && !ink; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            ink = std::abs(pixel.lightness() - background.lightness()) > 40;
+        }
+        if (ink && !bands.isEmpty() && bands.last().second == y - 1 - area.top()) {
+            bands.last().second = y - area.top();
+        } else if (ink) {
+            bands.append({ y - area.top(), y - area.top() });
+        }
+    }
+    return bands;
+}
+
+// A palette answer followed up in the chat is listed with its long question as the card's
+// summary: two whole lines under the title, the first from its top, the second ending in "…".
+TEST_F(PaletteShellTest, AFollowedUpAnswersCardShowsTwoWholeLinesOfItsLongQuestion)
+{
+    ApplicationShell* launched = launch();
+    ASSERT_TRUE(launched);
+    ApplicationShell& shell = *launched;
+    const QString selection = QStringLiteral(
+        "Thank you all for coming to the planning session yesterday, the notes are attached below and the "
+        "open questions about the venue, the catering budget, the shuttle times from the station and the "
+        "speakers' travel are listed at the end so that each owner can answer them before Friday's call.");
+    shell.delegate().environment().writingHost->openSuperCommand(
+        selection, QString(), PaletteSnippetItem { QString() });
+    SuperCommandNewView* palette = askOpenPalette(shell, QStringLiteral("Say it kindly"));
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return palette->followUpButton()->isVisible(); }));
+    const std::optional<BrainMessages> stored = followUp(shell, palette);
+    ASSERT_TRUE(stored.has_value());
+    LumenoMainView* main = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* window = shell.windows().window(WindowSlots::mainWindow);
+        main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
+        return main && main->sidebar() && main->sidebar()->defaultChatRow()->isVisible();
+    }));
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ChatThreadCardView* card = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        card = nullptr;
+        for (ChatListLumenoView* list : main->window()->findChildren<ChatListLumenoView*>()) {
+            for (ChatThreadCardView* shown : list->isVisible() ? list->cards() : QList<ChatThreadCardView*>()) {
+                card = shown->chatData().origID == stored->id && shown->isVisible() ? shown : card;
+            }
+        }
+        return card != nullptr;
+    }));
+    auto* preview = card->findChild<QLabel*>(QStringLiteral("preview"));
+    auto* title = card->findChild<QLabel*>(QStringLiteral("title"));
+    auto* badge = card->findChild<QWidget*>(QStringLiteral("messageBadge"));
+    ASSERT_TRUE(preview && title && badge);
+    ASSERT_TRUE(processEventsUntil([&] { return preview->isVisible() && preview->height() > 0; }));
+    EXPECT_LE(title->geometry().bottom(), preview->geometry().top());
+    EXPECT_LE(preview->mapTo(card, QPoint(0, preview->height())).y(), badge->mapTo(card, QPoint()).y());
+
+    // Drawn: two lines of ink, neither cut at the label's edges.
+    const QImage shot = card->grab().toImage();
+    const QRect area(preview->mapTo(card, QPoint()), preview->size());
+    const QColor background = shot.pixelColor(area.left() - 4, area.center().y());
+    const QList<std::pair<int, int>> bands = inkBands(shot, area, background);
+    ASSERT_EQ(bands.size(), 2) << "the summary shows " << bands.size() << " bands of text";
+    EXPECT_GT(bands.first().first, 0) << "the first line is cut at its top";
+    // Both lines hold letters that rise and letters that fall: a line cut short draws a lower band.
+    EXPECT_NEAR(bands.first().second - bands.first().first, bands.last().second - bands.last().first, 1)
+        << "the lines are drawn at different heights";
+
+    // The lines shown are the question's first words, the second ending where the text is cut.
+    const QStringList lines = preview->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << preview->text().toStdString();
+    EXPECT_TRUE(selection.startsWith(lines[0] + u' ')) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("…"))) << lines[1].toStdString();
+    EXPECT_TRUE(preview->accessibleName().startsWith(selection)) << "a screen reader reads the whole question";
+}
+
 // Closing the palette empties its preview, so an answer read from the preview after the close is
 // an empty paste: the user's selection would be replaced by nothing.
 // With the writing features hidden from the status menu, its "Utils" entry is gone with them; the
@@ -323,25 +428,27 @@ TEST_F(PaletteShellTest, TheTranscriptionWindowOpensFromThePaletteAndItsKeysWith
     }
 }
 
+/// The program launched with its clipboard recorded, and the palette the writing features open on
+/// a selected text, asked to say it kindly, showing `answer`; null when it did not.
+SuperCommandNewView* PaletteShellTest::askKindlyOverSelection(const QString& answer)
+{
+    ApplicationShell* shell = launch();
+    if (!shell) {
+        return nullptr;
+    }
+    recordClipboard();
+    shell->delegate().environment().writingHost->openSuperCommand(
+        QStringLiteral("the meeting are moved to tuesday"), QString(), PaletteSnippetItem { QString() });
+    return askOpenPalette(*shell, QStringLiteral("Say it kindly"), answer);
+}
+
 TEST_F(PaletteShellTest, InsertTextPastesTheAnswerOverTheSelection)
 {
-    ApplicationShell* launched = launch();
-    ASSERT_TRUE(launched);
-    ApplicationShell& shell = *launched;
-    QStringList onClipboardAtPaste;
-    QObject receiver;
-    QObject::connect(doubles.clipboard.get(), &Clipboard::changed, &receiver, [&](ClipboardMode mode) {
-        if (mode == ClipboardMode::Clipboard) {
-            onClipboardAtPaste.append(doubles.clipboard->text());
-        }
-    });
-
-    shell.delegate().environment().writingHost->openSuperCommand(
-        QStringLiteral("the meeting are moved to tuesday"), QString(), PaletteSnippetItem { QString() });
-    SuperCommandNewView* palette = askOpenPalette(shell, QStringLiteral("Say it kindly"));
+    SuperCommandNewView* palette = askKindlyOverSelection();
     ASSERT_NE(palette, nullptr);
+    ApplicationShell& shell = *program;
     palette::SuperCommandVM* model = shell.palette().model();
-    // The answer streams in: the button shows with its first words, and the paste waits for the last.
+    // The answer streams in: the button shows once the last words are in.
     ASSERT_TRUE(processEventsUntil([&] {
         return palette->insertButton()->isVisible() && !model->showLoader.get()
             && model->previewText.get() == QStringLiteral("The palette answers here.");
@@ -351,7 +458,66 @@ TEST_F(PaletteShellTest, InsertTextPastesTheAnswerOverTheSelection)
     ASSERT_TRUE(processEventsUntil([&] { return !keys->sent.isEmpty(); }));
     EXPECT_FALSE(palette->isVisible());
     EXPECT_EQ(keys->sent, QStringList { QStringLiteral("paste") });
-    EXPECT_EQ(onClipboardAtPaste.value(0), QStringLiteral("The palette answers here."));
+    EXPECT_EQ(copied.value(0), QStringLiteral("The palette answers here."));
+}
+
+/// The palette's answer stops after its first words until the test lets the rest come.
+class PaletteHeldAnswerTest : public PaletteShellTest
+{
+protected:
+    PaletteHeldAnswerTest()
+        : PaletteShellTest(QStringLiteral("rest of the answer"))
+    { }
+};
+
+// Half an answer is never handed on: while the answer streams, the palette offers neither Insert
+// Text, Copy nor Follow Up, and their keys do nothing; once the last words are in, all three show
+// and Insert Text pastes the whole answer.
+TEST_F(PaletteHeldAnswerTest, NothingActsOnTheAnswerBeforeItsLastWordsAreIn)
+{
+    // The first words are on screen; the rest is held at the server.
+    SuperCommandNewView* palette = askKindlyOverSelection(QStringLiteral("The palette "));
+    ASSERT_NE(palette, nullptr);
+    ApplicationShell& shell = *program;
+    palette::SuperCommandVM* model = shell.palette().model();
+    ASSERT_TRUE(processEventsUntil([&] { return palette->preview()->isVisible(); }));
+    QApplication::processEvents();
+    const auto offered = [&] {
+        QStringList shown;
+        for (QAbstractButton* button : { palette->copyButton(), palette->followUpButton(), palette->insertButton() }) {
+            if (button->isVisible()) {
+                shown << button->text();
+            }
+        }
+        return shown;
+    };
+    EXPECT_EQ(offered(), QStringList()) << "offered on half an answer";
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_C, Qt::Key_T }) {
+        QTest::keyClick(palette->field(), key, Qt::ControlModifier);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(keys->sent.isEmpty()) << "half an answer was pasted";
+    EXPECT_TRUE(copied.isEmpty()) << "half an answer was copied";
+    EXPECT_TRUE(palette->isVisible());
+    const auto threads = chat::ChatThreadStore(shell.delegate().stores().chat()).fetchThreads(chat::ThreadQuery {});
+    ASSERT_TRUE(threads.ok());
+    EXPECT_TRUE(threads->isEmpty()) << "half an answer was followed up in the chat";
+
+    server.release(QStringLiteral("rest of the answer"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return model->previewText.get() == QStringLiteral("The palette answers here.")
+            && offered()
+            == QStringList { palette->copyButton()->text(), palette->followUpButton()->text(),
+                   palette->insertButton()->text() };
+    })) << offered().join(u',').toStdString();
+    // The bar sits under the answer, inside the palette.
+    const QRect insert(palette->insertButton()->mapTo(palette, QPoint()), palette->insertButton()->size());
+    EXPECT_TRUE(palette->rect().contains(insert));
+    EXPECT_GE(insert.top(), palette->preview()->mapTo(palette, QPoint()).y() + palette->preview()->height());
+    QTest::keyClick(palette->field(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return !keys->sent.isEmpty(); }));
+    EXPECT_EQ(keys->sent, QStringList { QStringLiteral("paste") });
+    EXPECT_EQ(copied.value(0), QStringLiteral("The palette answers here."));
 }
 
 // The palette often opens at the screen's edge, under the selection. A brain's name longer than the

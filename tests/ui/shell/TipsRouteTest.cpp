@@ -46,6 +46,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace corvane::ui {
@@ -274,9 +276,24 @@ TEST(TipsRoute, TheWelcomeHandsOnToTheGreetingsPaletteButtonAndThenToItsCreateBr
     const auto offset = [&] {
         return create->pos() - button->mapTo(window, QPoint());
     };
-    ASSERT_TRUE(processEventsUntil([&] { return (create = bubbleOn(button)); }));
-    checks::letTheLoopRun(50);
-    const QPoint beside = offset();
+    // The reference is the card's place once the short window is laid out and the card stands
+    // where its anchor puts it for the button's place then: the button still, and placing the
+    // card again leaves it where it is.
+    QPoint beside;
+    QPoint lastButton(-1, -1);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QPoint at = button->mapTo(window, QPoint());
+        const bool still = std::exchange(lastButton, at) == at;
+        create = bubbleOn(button);
+        if (!still || !create) {
+            return false;
+        }
+        const QPoint placed = create->pos();
+        TipPresenter::anchorOf(button)->refresh();
+        create = bubbleOn(button);
+        beside = create ? offset() : QPoint();
+        return create && create->pos() == placed;
+    })) << "the card never settled beside its button";
     const int top = button->mapTo(page->viewport(), QPoint()).y();
     const int step = qMin(bar->maximum(), qMax(1, top / 2));
     bar->setValue(step);

@@ -360,12 +360,44 @@ TEST(WorkflowBuilderRouteTest, AWorkflowIsBuiltExportedAndImportedAgainFromTheWo
     EXPECT_TRUE(builder->emptyView()->isVisible());
 }
 
+/// One AI agent added to the workflow `list` shows, through its editor.
+void addAIAgent(AgentListView* list)
+{
+    const qsizetype before = list->sections().size();
+    QTest::mouseClick(list->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == before + 1; }));
+    QTest::mouseClick(list->sections().last()->card(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->openEditor() != nullptr; }));
+    AgentEditableRow* editor = list->openEditor();
+    QTest::mouseClick(editor->toolCards()[2], Qt::LeftButton);
+    ASSERT_EQ(editor->state().selectedTool, AgentTool::ai);
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !list->openEditor(); }));
+}
+
+/// The program over a home, its workflow test runs answered by a server, on its builder.
+struct BuilderProgram
+{
+    TestPlatformServices doubles = makeTestPlatformServices();
+    std::unique_ptr<ApplicationShell> shell;
+    WorkflowBuilderView* builder = nullptr;
+};
+
+void openBuilderAnsweredBy(const QTemporaryDir& home, test::ScriptedServer& server, BuilderProgram& program)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment environment = program_over_home::environment(home, program.doubles.services, server.baseUrl());
+    ASSERT_TRUE(
+        program_over_home::answerOnOwnServer(environment, server.baseUrl(), { QStringLiteral("accuracyZazedEdod") }));
+    program.shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+    ASSERT_NO_FATAL_FAILURE(openBuilder(*program.shell, program.builder));
+}
+
 // The open workflow is tried beside its agents: "Run Test" runs its AI agent on the typed input
 // with the user's model, and the panel shows the model's answer; the empty builder shows no panel.
 TEST(WorkflowBuilderRouteTest, TheOpenWorkflowRunsOnATestInputInThePanelBesideItsAgents)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
     QTemporaryDir home;
     test::ScriptedServer server;
     // The answer says whether the model was given the test input.
@@ -374,13 +406,9 @@ TEST(WorkflowBuilderRouteTest, TheOpenWorkflowRunsOnATestInputInThePanelBesideIt
             request.body.contains("Plan the picnic for Saturday") ? "The picnic is planned for noon."
                                                                   : "No input reached the model.");
     });
-    TestPlatformServices doubles = makeTestPlatformServices();
-    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
-    ASSERT_TRUE(
-        program_over_home::answerOnOwnServer(environment, server.baseUrl(), { QStringLiteral("accuracyZazedEdod") }));
-    ApplicationShell shell(*application, std::move(environment));
-    WorkflowBuilderView* builder = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
+    BuilderProgram program;
+    ASSERT_NO_FATAL_FAILURE(openBuilderAnsweredBy(home, server, program));
+    WorkflowBuilderView* builder = program.builder;
     QWidget* window = builder->window();
     ASSERT_NE(builder->testPanel(), nullptr);
     EXPECT_FALSE(builder->testPanel()->isVisible()) << "no workflow is open to try";
@@ -388,15 +416,7 @@ TEST(WorkflowBuilderRouteTest, TheOpenWorkflowRunsOnATestInputInThePanelBesideIt
     // A workflow of one AI agent, made through the builder's sheet and editor.
     AgentListView* list = nullptr;
     ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Picnic planner"), list));
-    QTest::mouseClick(list->addButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == 1; }));
-    QTest::mouseClick(list->sections()[0]->card(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return list->openEditor() != nullptr; }));
-    AgentEditableRow* editor = list->openEditor();
-    QTest::mouseClick(editor->toolCards()[2], Qt::LeftButton);
-    ASSERT_EQ(editor->state().selectedTool, AgentTool::ai);
-    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !list->openEditor(); }));
+    ASSERT_NO_FATAL_FAILURE(addAIAgent(list));
 
     // The panel stands beside the agents, inside the window.
     AgentTestPanel* panel = builder->testPanel();
@@ -429,6 +449,92 @@ TEST(WorkflowBuilderRouteTest, TheOpenWorkflowRunsOnATestInputInThePanelBesideIt
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/workflow-test-panel.png"));
+}
+
+/// Clicks the builder's sidebar row of the workflow called `name` and waits for it to be open.
+void openFromSidebar(WorkflowBuilderView* builder, const QString& name)
+{
+    int row = -1;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QAbstractItemModel* rows = builder->sidebar()->list()->model();
+        for (int i = 0; i < rows->rowCount(); ++i) {
+            row = rows->index(i, 0).data().toString() == name ? i : row;
+        }
+        return row >= 0 && !builder->sidebar()->rowRect(row).isEmpty();
+    }));
+    QTest::mouseClick(
+        builder->sidebar()->list()->viewport(), Qt::LeftButton, {}, builder->sidebar()->rowRect(row).center());
+    ASSERT_TRUE(processEventsUntil([&] {
+        const std::optional<Workflow>& open = builder->model().selectedWorkflow();
+        return open && open->name == name && builder->agentList() && builder->agentList()->isVisible();
+    }));
+}
+
+// The test panel belongs to the workflow open beside it: opening another workflow shows an empty
+// input and output, and a run still going for the one left never writes into the other's panel.
+TEST(WorkflowBuilderRouteTest, AnotherWorkflowOpensOnAnEmptyTestPanel)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    const QString slowHold = QStringLiteral("slow answer");
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [slowHold](const test::RecordedRequest& request) {
+        const bool slow = request.body.contains("Count the seedlings");
+        test::ScriptedResponse answer = test::ScriptedResponse::chatAnswer(
+            request, slow ? "There are forty seedlings." : "The picnic is planned for noon.");
+        if (slow) {
+            // Held until the test lets it go, however the answer is sent.
+            if (answer.chunks.empty()) {
+                answer.chunks.push_back({ answer.body, std::chrono::milliseconds(0), QString() });
+                answer.body.clear();
+            }
+            answer.chunks.front().heldUntil = slowHold;
+        }
+        return answer;
+    });
+    BuilderProgram program;
+    ASSERT_NO_FATAL_FAILURE(openBuilderAnsweredBy(home, server, program));
+    WorkflowBuilderView* builder = program.builder;
+    for (const QString& name : { QStringLiteral("Picnic planner"), QStringLiteral("Garden planner") }) {
+        AgentListView* list = nullptr;
+        ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, name, list));
+        ASSERT_NO_FATAL_FAILURE(addAIAgent(list));
+    }
+    AgentTestPanel* panel = builder->testPanel();
+    const auto emptyPanel = [&] {
+        return panel->isVisible() && panel->inputField()->toPlainText().isEmpty()
+            && panel->output()->toPlainText().trimmed().isEmpty() && !panel->runButton()->isEnabled();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(openFromSidebar(builder, QStringLiteral("Picnic planner")));
+    ASSERT_TRUE(processEventsUntil([&] { return panel->isVisible(); }));
+    QTest::keyClicks(panel->inputField(), QStringLiteral("Plan the picnic for Saturday"));
+    QTest::mouseClick(panel->runButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return panel->output()->toPlainText().contains(u"Final WF Output:"_qs)
+            && panel->runButton()->text() == u"Run Test"_qs;
+    })) << panel->output()->toPlainText().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(openFromSidebar(builder, QStringLiteral("Garden planner")));
+    EXPECT_TRUE(processEventsUntil(emptyPanel)) << "the garden planner's panel shows the picnic's test: input \""
+                                                << panel->inputField()->toPlainText().toStdString() << "\", output \""
+                                                << panel->output()->toPlainText().toStdString() << "\"";
+
+    // A run of the garden planner, its answer held at the server while the picnic planner opens.
+    const std::size_t asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+    QTest::keyClicks(panel->inputField(), QStringLiteral("Count the seedlings"));
+    QTest::mouseClick(panel->runButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size() > asked
+            && builder->model().isRunningTest();
+    }));
+    ASSERT_NO_FATAL_FAILURE(openFromSidebar(builder, QStringLiteral("Picnic planner")));
+    server.release(slowHold);
+    ASSERT_TRUE(processEventsUntil([&] { return !builder->model().isRunningTest(); }));
+    QApplication::processEvents();
+    EXPECT_TRUE(emptyPanel()) << "the picnic planner's panel shows the garden's run: input \""
+                              << panel->inputField()->toPlainText().toStdString() << "\", output \""
+                              << panel->output()->toPlainText().toStdString() << "\"";
+    EXPECT_EQ(panel->runButton()->text(), u"Run Test"_qs);
 }
 
 /// The placeholder the first capture of `pattern` finds in `body`, or the empty text.

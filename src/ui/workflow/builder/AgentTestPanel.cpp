@@ -111,6 +111,13 @@ void AgentTestPanel::showEvent(QShowEvent* event)
 
 void AgentTestPanel::follow()
 {
+    const std::optional<Workflow>& selected = m_model.selectedWorkflow();
+    const std::optional<QUuid> shown = selected ? std::optional<QUuid>(selected->id) : std::nullopt;
+    if (shown != m_workflow) {
+        // The input was typed for the workflow that was open: another one starts blank.
+        m_workflow = shown;
+        m_input->clear();
+    }
     const bool running = m_model.isRunningTest();
     m_running->setVisible(running);
     m_run->setText(running ? QStringLiteral("Running Test...") : QStringLiteral("Run Test"));

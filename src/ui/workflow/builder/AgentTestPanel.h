@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -64,6 +65,8 @@ private:
     QPushButton* m_import;
     QLabel* m_running;
     QTextBrowser* m_output;
+    /// The workflow the input was typed for.
+    std::optional<QUuid> m_workflow;
 };
 
 } // namespace corvane::ui

@@ -830,7 +830,8 @@ TEST_F(ReplyViewsTest, RowsOutOfSightAreParkedAtTheirHeightAndComeBackWhenScroll
     settle();
     const QList<MessageRowView*> rows = list.rows();
     ASSERT_EQ(rows.size(), 30);
-    ASSERT_TRUE(processEventsUntil([&] { return rows.last()->isParked(); }));
+    // The window takes the focus when it is activated, which may come after the rows are judged.
+    ASSERT_TRUE(processEventsUntil([&] { return rows.last()->isParked() && QApplication::focusWidget(); }));
     // The row holding the focus is never parked: hiding it would hand the focus on and scroll.
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
@@ -854,7 +855,11 @@ TEST_F(ReplyViewsTest, RowsOutOfSightAreParkedAtTheirHeightAndComeBackWhenScroll
     EXPECT_FALSE(reply(rows.last())->isVisible());
     const int parkedHeight = rows.last()->height();
     list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
-    ASSERT_TRUE(processEventsUntil([&] { return top->isParked(); }));
+    // Until the last row is back, laid out again, with its parts shown.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return top->isParked() && !rows.last()->isParked() && reply(rows.last())->isVisible()
+            && rows.last()->height() == drawnHeight(rows.last());
+    }));
     EXPECT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum())
         << "the list stays where it was put";
     EXPECT_FALSE(holder->isParked());
@@ -867,8 +872,10 @@ TEST_F(ReplyViewsTest, RowsOutOfSightAreParkedAtTheirHeightAndComeBackWhenScroll
     list.resize(520, 600);
     settle();
     list.verticalScrollBar()->setValue(0);
-    ASSERT_TRUE(processEventsUntil([&] { return rows.last()->isParked() && !top->isParked(); }));
-    EXPECT_EQ(top->height(), drawnHeight(top));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return rows.last()->isParked() && !top->isParked() && top->height() == drawnHeight(top);
+    })) << "the top row is "
+        << top->height() << " high, drawn at " << drawnHeight(top);
     ASSERT_TRUE(rows.last()->isParked());
 
     // A parked row whose turn changes wakes, is drawn at its new height when scrolled to, and is
