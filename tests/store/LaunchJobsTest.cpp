@@ -378,7 +378,7 @@ TEST_F(BackfillTest, JobsWhoseStoreWentFirstEndQuietlyAndRecordNothing)
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
     QSemaphore release;
-    QFuture<void> blocker = QtConcurrent::run([&release] { release.acquire(); });
+    QFuture<void> blocker = QtConcurrent::run(pool, [&release] { release.acquire(); });
 
     std::optional<QCoro::Task<bool>> backfill;
     std::optional<QCoro::Task<bool>> legacyCheck;

@@ -284,7 +284,7 @@ TEST_F(FloaterPanelWindowsTest, DiffPanelWaitsThenCountsAndListsTheWords)
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
     auto release = std::make_shared<QSemaphore>();
-    QFuture<void> blocker = QtConcurrent::run([release] { release->acquire(); });
+    QFuture<void> blocker = QtConcurrent::run(pool, [release] { release->acquire(); });
     struct Unblock
     {
         std::shared_ptr<QSemaphore> release;
