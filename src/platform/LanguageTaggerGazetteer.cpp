@@ -1243,12 +1243,34 @@ public:
                     wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()));
         };
         out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
+        out.removeIf([this](const NameToken& t) { return namedByNoOnesNames(t); });
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
             }
         }
         return out;
+    }
+
+    /// "Rota Builder", "Goods In", "Ledger Cloud": two words read as someone's name where no list of given names or
+    /// surnames holds either of them and the second is a common word of the language name a product, a feature or a
+    /// place in a building; someone whose names no list knows is named with words no dictionary holds.
+    bool namedByNoOnesNames(const NameToken& t) const
+    {
+        if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName || m_language != english) {
+            return false;
+        }
+        const qsizetype k = wordAt(t.start);
+        if (k + 1 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].end != t.end) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        const Word& first = m_words[k];
+        const Word& second = m_words[k + 1];
+        const auto someonesName = [&](const Word& w) {
+            return l.given.contains(key(w)) || l.family.contains(key(w)) || w.initial || w.possessive || isTitle(w);
+        };
+        return !someonesName(first) && !someonesName(second) && (spellingsOf(second) & englishWord) != 0;
     }
 
     /// "Dao Thi Lan", "Lam Van Phuc": a person found from the middle name on takes the Vietnamese family name before
