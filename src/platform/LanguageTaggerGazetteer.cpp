@@ -3342,9 +3342,19 @@ private:
             return !departments().contains(first) && !m_lexicon.neverNames.contains(first);
         }
         if (to - from == 2) {
+            // "thanks to Pennant Tailoring", "the figures for Tidewater Insights": after a preposition, a word and
+            // a trade name the firm, where a page or a feature is opened, seen or clicked ("see Upcoming Events") and
+            // a participle says what the things are ("Upcoming Events", "Saved Prints").
+            static const WordSet prepositions = wordSet(u"for at to with from by since of about via than");
+            const QStringView opening = lower(m_words[from]);
+            const bool afterLowerWord = from > 0 && !m_words[from - 1].capitalised
+                && m_words[from].start - m_words[from - 1].writtenEnd == 1 && !endsIn(opening, u"ing"_qs)
+                && !endsIn(opening, u"ed"_qs);
             return m_language == english && from > 0
                 && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
-                && contacted.contains(key(m_words[from - 1])) && !namesATeam(from, to) && !m_words[from].sentenceStart;
+                && (contacted.contains(key(m_words[from - 1])) || (afterLowerWord && !afterArticle))
+                && !namesATeam(from, to) && !m_words[from].sentenceStart && !departments().contains(first)
+                && !m_lexicon.neverNames.contains(first);
         }
         return !departments().contains(first) && !afterArticle;
     }
