@@ -1682,6 +1682,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Quarry Print"_qs } },
         { u"The wool came from Bramble Yarns; see Upcoming Events for the fair.",
             { u"organization:Bramble Yarns"_qs } },
+        // After any lower-case word, not only a call or an order; a participle before the kind names the things a
+        // page lists, and an article a kind or a page.
+        { u"Huge thanks to Lantern Prints, and the quarterly figures for Heron Insights are in.",
+            { u"organization:Lantern Prints"_qs, u"organization:Heron Insights"_qs } },
+        { u"The menu shows Saved Prints, and the Print Studio opens at nine.", {} },
         { u"Marsh Road Allotment Society AGM: Monday at seven; the AGM of Quillby Rowing Club follows.",
             { u"organization:Marsh Road Allotment Society"_qs, u"organization:Quillby Rowing Club"_qs } },
         { u"I had my hair cut at Okafor's Barbers; Okafor's van was outside.",
@@ -2077,6 +2082,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
         // A given name before a food's word, listed on a menu, names the dish.
         { u"Room service: Club Sandwich, Caesar Salad and a pot of tea.", {} },
+        // Two words no list of names holds, the second a common word, name a feature or a product; a given name or a
+        // surname from the lists before the same word is someone's.
+        { u"He wants Shift Planner and Quorra Builder; the ticket says it can't add staff to Quorra Builder.", {} },
+        { u"Please ask Tomasz Builder about the kids' Quorra Pig toys.", { u"person:Tomasz Builder"_qs } },
         // What is counted by the dozen, named after someone or not, is goods; at a house's number someone lives.
         { u"The café ordered 40 Chelsea Buns, 12 Victoria Sponges and 6 Rose bowls for Friday.", {} },
         { u"At number 5 Anna Roberts lives upstairs.", { u"person:Anna Roberts"_qs } },
