@@ -1706,6 +1706,19 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Huge thanks to Lantern Prints, and the quarterly figures for Heron Insights are in.",
             { u"organization:Lantern Prints"_qs, u"organization:Heron Insights"_qs } },
         { u"The menu shows Saved Prints, and the Print Studio opens at nine.", {} },
+        // A line signed in parts names the writer's firm after their job, after their name where a number to reach
+        // them follows, or after a closing dash; a team or a desk signs too, and a part after a name alone may be a
+        // product's.
+        { u"Of course, bring the lead. — Carys, Brindle to Bows, 07700 900 412",
+            { u"person:Carys"_qs, u"organization:Brindle to Bows"_qs, u"phone:07700 900 412"_qs } },
+        { u"Senior Account Lead | Quillary", { u"organization:Quillary"_qs } },
+        { u"Gruß, Wenke Petersen · Leitung Einkauf · Quellhaven · +49 421 33 08 17 5",
+            { u"person:Wenke Petersen"_qs, u"organization:Quellhaven"_qs, u"phone:+49 421 33 08 17 5"_qs } },
+        { u"Slots are open in July, deposit on booking. — Salt Lantern", { u"organization:Salt Lantern"_qs } },
+        { u"Best wishes, Leandro | Help Desk", { u"person:Leandro"_qs } },
+        { u"Thanks, Anna, Rota Planner", { u"person:Anna"_qs } },
+        { u"Radu, Customer Success, +44 20 7946 0321", { u"person:Radu"_qs, u"phone:+44 20 7946 0321"_qs } },
+        { u"Slots are open in July. — Office", {} },
         { u"Marsh Road Allotment Society AGM: Monday at seven; the AGM of Quillby Rowing Club follows.",
             { u"organization:Marsh Road Allotment Society"_qs, u"organization:Quillby Rowing Club"_qs } },
         { u"I had my hair cut at Okafor's Barbers; Okafor's van was outside.",
