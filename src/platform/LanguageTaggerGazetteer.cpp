@@ -2986,6 +2986,14 @@ private:
                 }
             }
         }
+        // "owner of Loaf & Ladle", "the team at Brightwater": the people only a firm has, of it or at it.
+        static const WordSet ofOrAt = wordSet(u"of at");
+        static const WordSet firmsPeople = wordSet(u"owner owners co-owner founder founders co-founder ceo md boss "
+                                                   u"manager managers staff team employees franchisee");
+        if (from >= 2 && gapBefore(from) == u" "_qs && lowerIn(from - 1, ofOrAt) && lowerIn(from - 2, firmsPeople)
+            && !last.possessive) {
+            return true;
+        }
         // "Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API still times out".
         static const WordSet firmsOwn = wordSet(
             u"site website app shop store storefront menu prices pricing api apis staff premises warehouse depot fleet "

@@ -1719,6 +1719,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Thanks, Anna, Rota Planner", { u"person:Anna"_qs } },
         { u"Radu, Customer Success, +44 20 7946 0321", { u"person:Radu"_qs, u"phone:+44 20 7946 0321"_qs } },
         { u"Slots are open in July. — Office", {} },
+        // The owner or the team of a name, or at it, are a firm's; someone has an owner of their things and a manager.
+        { u"CRM: spoke with the owner of Fennel Corner, and the team at Brackmoor Tiles sent the forms.",
+            { u"organization:Fennel Corner"_qs, u"organization:Brackmoor Tiles"_qs } },
+        { u"The owner of Tilly's bike is waiting; she is the manager of Priya and Tom.",
+            { u"person:Tilly"_qs, u"person:Priya"_qs, u"person:Tom"_qs } },
         { u"Marsh Road Allotment Society AGM: Monday at seven; the AGM of Quillby Rowing Club follows.",
             { u"organization:Marsh Road Allotment Society"_qs, u"organization:Quillby Rowing Club"_qs } },
         { u"I had my hair cut at Okafor's Barbers; Okafor's van was outside.",
