@@ -709,6 +709,16 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.06);
     EXPECT_GE(eighthValidation.overall().f2(), 0.685);
     EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.095);
+    // At F2 0.788 (firms 50.4%) and its twin at F2 0.699 (firms 43.6%) with the same look-alikes, once lines signed
+    // by a job or before a number to reach the writer named the writer's firm, a word and a trade after a lower-case
+    // word named a firm, the owner or the team of a name or at it made it a firm's, and two common words no list of
+    // names holds were no one's; the first validation text's firms at 82.8%, the fourth's at 64.2%.
+    EXPECT_GE(thirteenthOffice.overall().f2(), 0.78);
+    EXPECT_GE(thirteenthOffice.kind(u"organization"_qs).recall(), 0.49);
+    EXPECT_GE(eighthValidation.overall().f2(), 0.69);
+    EXPECT_GE(eighthValidation.kind(u"organization"_qs).recall(), 0.42);
+    EXPECT_GE(validation.kind(u"organization"_qs).recall(), 0.82);
+    EXPECT_GE(fourthValidation.kind(u"organization"_qs).recall(), 0.63);
     // Places at 81.8% precision in the third set, 82.9% in the first validation text, 78.9% in the third's, 78.0% in
     // the fourth's, 71.4% (96.2% found) in the fifth's, 63.2% in the sixth's, 75.0% in the twelfth and 65.2% in its
     // twin, once common words after a place's preposition, names written with a capital inside, saints' days, names
