@@ -709,6 +709,16 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.06);
     EXPECT_GE(eighthValidation.overall().f2(), 0.685);
     EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.095);
+    // At F2 0.788 (firms 50.4%) and its twin at F2 0.699 (firms 43.6%) with the same look-alikes, once lines signed
+    // by a job or before a number to reach the writer named the writer's firm, a word and a trade after a lower-case
+    // word named a firm, the owner or the team of a name or at it made it a firm's, and two common words no list of
+    // names holds were no one's; the first validation text's firms at 82.8%, the fourth's at 64.2%.
+    EXPECT_GE(thirteenthOffice.overall().f2(), 0.78);
+    EXPECT_GE(thirteenthOffice.kind(u"organization"_qs).recall(), 0.49);
+    EXPECT_GE(eighthValidation.overall().f2(), 0.69);
+    EXPECT_GE(eighthValidation.kind(u"organization"_qs).recall(), 0.42);
+    EXPECT_GE(validation.kind(u"organization"_qs).recall(), 0.82);
+    EXPECT_GE(fourthValidation.kind(u"organization"_qs).recall(), 0.63);
     // Places at 81.8% precision in the third set, 82.9% in the first validation text, 78.9% in the third's, 78.0% in
     // the fourth's, 71.4% (96.2% found) in the fifth's, 63.2% in the sixth's, 75.0% in the twelfth and 65.2% in its
     // twin, once common words after a place's preposition, names written with a capital inside, saints' days, names
@@ -1714,6 +1724,29 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Quarry Print"_qs } },
         { u"The wool came from Bramble Yarns; see Upcoming Events for the fair.",
             { u"organization:Bramble Yarns"_qs } },
+        // After any lower-case word, not only a call or an order; a participle before the kind names the things a
+        // page lists, and an article a kind or a page.
+        { u"Huge thanks to Lantern Prints, and the quarterly figures for Heron Insights are in.",
+            { u"organization:Lantern Prints"_qs, u"organization:Heron Insights"_qs } },
+        { u"The menu shows Saved Prints, and the Print Studio opens at nine.", {} },
+        // A line signed in parts names the writer's firm after their job, after their name where a number to reach
+        // them follows, or after a closing dash; a team or a desk signs too, and a part after a name alone may be a
+        // product's.
+        { u"Of course, bring the lead. — Carys, Brindle to Bows, 07700 900 412",
+            { u"person:Carys"_qs, u"organization:Brindle to Bows"_qs, u"phone:07700 900 412"_qs } },
+        { u"Senior Account Lead | Quillary", { u"organization:Quillary"_qs } },
+        { u"Gruß, Wenke Petersen · Leitung Einkauf · Quellhaven · +49 421 33 08 17 5",
+            { u"person:Wenke Petersen"_qs, u"organization:Quellhaven"_qs, u"phone:+49 421 33 08 17 5"_qs } },
+        { u"Slots are open in July, deposit on booking. — Salt Lantern", { u"organization:Salt Lantern"_qs } },
+        { u"Best wishes, Leandro | Help Desk", { u"person:Leandro"_qs } },
+        { u"Thanks, Anna, Rota Planner", { u"person:Anna"_qs } },
+        { u"Radu, Customer Success, +44 20 7946 0321", { u"person:Radu"_qs, u"phone:+44 20 7946 0321"_qs } },
+        { u"Slots are open in July. — Office", {} },
+        // The owner or the team of a name, or at it, are a firm's; someone has an owner of their things and a manager.
+        { u"CRM: spoke with the owner of Fennel Corner, and the team at Brackmoor Tiles sent the forms.",
+            { u"organization:Fennel Corner"_qs, u"organization:Brackmoor Tiles"_qs } },
+        { u"The owner of Tilly's bike is waiting; she is the manager of Priya and Tom.",
+            { u"person:Tilly"_qs, u"person:Priya"_qs, u"person:Tom"_qs } },
         { u"Marsh Road Allotment Society AGM: Monday at seven; the AGM of Quillby Rowing Club follows.",
             { u"organization:Marsh Road Allotment Society"_qs, u"organization:Quillby Rowing Club"_qs } },
         { u"I had my hair cut at Okafor's Barbers; Okafor's van was outside.",
@@ -2109,6 +2142,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
         // A given name before a food's word, listed on a menu, names the dish.
         { u"Room service: Club Sandwich, Caesar Salad and a pot of tea.", {} },
+        // Two words no list of names holds, the second a common word, name a feature or a product; a given name or a
+        // surname from the lists before the same word is someone's.
+        { u"He wants Shift Planner and Quorra Builder; the ticket says it can't add staff to Quorra Builder.", {} },
+        { u"Please ask Tomasz Builder about the kids' Quorra Pig toys.", { u"person:Tomasz Builder"_qs } },
         // What is counted by the dozen, named after someone or not, is goods; at a house's number someone lives.
         { u"The café ordered 40 Chelsea Buns, 12 Victoria Sponges and 6 Rose bowls for Friday.", {} },
         { u"At number 5 Anna Roberts lives upstairs.", { u"person:Anna Roberts"_qs } },
