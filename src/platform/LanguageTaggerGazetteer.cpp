@@ -1220,6 +1220,7 @@ public:
         addPeopleNamedInFull(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
+        addFirmsSignedAfterARole(out);
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
@@ -2013,6 +2014,87 @@ public:
         }
         for (const qsizetype k : firms) {
             out[k].hypotheses = { { NameTag::organizationName, 0.8 } };
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Gruß, Wenke Albers · Leitung Einkauf · Strandgut · +49 …", "Ioana Pop — Responsable achats — La Fabrique —
+    /// 06 …": a signature that runs its parts together between dots, dashes or bars gives the writer's job in words
+    /// and then the firm they are with, before a way to reach them. Whatever the firm is named with, its place in
+    /// the line says what it is; a town there is a list's.
+    void addFirmsSignedAfterARole(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const std::array<QStringView, 4> separators
+            = { u" \u00B7 ", u" \u2014 ", u" \u2013 ", u" | " };
+        const Lexicon& l = m_lexicon;
+        const QStringView text(m_text);
+        // The end of the part of a line that opens at `from`: the next separator, or the line's end.
+        const auto partEnd = [&text](qsizetype from, QStringView separator) {
+            const qsizetype line = text.indexOf(u'\n', from);
+            const qsizetype next = text.indexOf(separator, from);
+            const qsizetype lineEnd = line < 0 ? text.size() : line;
+            return next < 0 || next > lineEnd ? lineEnd : next;
+        };
+        const auto plainWords = [&text](qsizetype from, qsizetype to) {
+            const QStringView part = text.sliced(from, to - from);
+            return !part.isEmpty()
+                && std::none_of(part.begin(), part.end(), [](QChar c) { return c.isDigit() || c == u'@'; });
+        };
+        // A job is named with words, in any of the languages and in the plural too ("Responsable de Compras").
+        const auto jobWords = [this](qsizetype from, qsizetype to) {
+            return std::all_of(m_words.begin() + from, m_words.begin() + to,
+                [this](const Word& w) { return !isKnownWord(w) && !noWords(wordAt(w.start), wordAt(w.start) + 1); });
+        };
+        QList<NameToken> more;
+        for (const NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const auto separator = std::find_if(separators.begin(), separators.end(),
+                [&](QStringView s) { return text.sliced(t.end).startsWith(s); });
+            if (separator == separators.end()) {
+                continue;
+            }
+            const qsizetype roleStart = t.end + separator->size();
+            const qsizetype roleEnd = partEnd(roleStart, *separator);
+            if (roleEnd >= text.size() || !text.sliced(roleEnd).startsWith(*separator) || !plainWords(roleStart, roleEnd)) {
+                continue;
+            }
+            const qsizetype firmStart = roleEnd + separator->size();
+            const qsizetype firmEnd = partEnd(firmStart, *separator);
+            // A way to reach the writer follows the firm.
+            const QStringView after = text.sliced(firmEnd);
+            if (!after.startsWith(*separator) || after.size() <= separator->size()
+                || !(after[separator->size()].isDigit() || after[separator->size()] == u'+')
+                || !plainWords(firmStart, firmEnd)) {
+                continue;
+            }
+            const qsizetype role = wordAt(roleStart);
+            const qsizetype from = wordAt(firmStart);
+            qsizetype to = from;
+            while (to < m_words.size() && m_words[to].end <= firmEnd) {
+                ++to;
+            }
+            if (role >= from || from - role > 4 || to == from || to - from > 4 || !jobWords(role, from)) {
+                continue;
+            }
+            const Word& head = m_words[from];
+            const WordKey& joined = to - from == 1 ? key(head) : phrase(from, to);
+            if (!head.capitalised || isTitle(head) || departments().contains(key(head)) || l.places.contains(joined)
+                || l.worldPlaces.contains(joined) || l.given.contains(joined)) {
+                continue;
+            }
+            const qsizetype start = head.start;
+            const qsizetype end = m_words[to - 1].end;
+            if (std::none_of(out.begin(), out.end(), [&](const NameToken& o) { return o.start < end && start < o.end; })) {
+                more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+            }
         }
         if (!more.isEmpty()) {
             out += more;
