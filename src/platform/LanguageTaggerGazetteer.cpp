@@ -2827,9 +2827,22 @@ private:
             return false;
         }
         const Word& described = m_words[from - 2];
-        return (m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
+        if ((m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
             && !described.capitalised && m_profile->organizationCues.contains(key(described))
-            && kind.start - described.writtenEnd == 1;
+            && kind.start - described.writtenEnd == 1) {
+            return true;
+        }
+        // "la agencia de transportes Vuela Vuela", "Cabinet de kinésithérapie Le Bon Geste": they say what the firm
+        // does after its kind, with "de" and a word, before its name.
+        if (from < 3 || (m_language != french && m_language != spanish)) {
+            return false;
+        }
+        static const WordSet of = wordSet(u"de d");
+        const Word& opening = m_words[from - 3];
+        return !kind.capitalised && !described.capitalised && of.contains(key(described))
+            && (!opening.capitalised || opening.sentenceStart)
+            && (m_profile->organizationCues.contains(key(opening)) || organizationHeads().contains(key(opening)))
+            && joinable(m_text, opening.writtenEnd, described.start) && joinable(m_text, described.writtenEnd, kind.start);
     }
 
     /// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is
