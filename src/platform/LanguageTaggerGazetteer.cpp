@@ -405,7 +405,10 @@ const std::array<Profile, languageCount>& profiles()
                     u"start-up startup association mutuelle assureur banque chorale club restaurant crèche "
                     u"grossiste librairie boulangerie pâtisserie boucherie fromagerie épicerie pharmacie paroisse "
                     u"brasserie auberge boutique magasin fleuriste food-truck foodtruck coworking ong collectif "
-                    u"studio"),
+                    u"studio "
+                    // The trades and bodies a name follows in lower case ("le transporteur …", "le syndic …").
+                    u"transporteur syndic traiteur atelier imprimerie garage crêperie fondation académie école "
+                    u"institut cave domaine camping bar café"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
             wordSet(u"ville village commune région département bourg agglomération"),
@@ -428,7 +431,10 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"empresa compañía sociedad cooperativa firma agencia despacho grupo marca proveedor "
                     u"distribuidora constructora aseguradora mutua bar restaurante peña coro club asociación "
                     u"mayorista librería panadería pastelería carnicería frutería ferretería farmacia parroquia "
-                    u"tienda cafetería bodega ong sala truck coworking colectivo"),
+                    u"tienda cafetería bodega ong sala truck coworking colectivo "
+                    // The trades and bodies a name follows in lower case ("la fundación …", "la gestoría …").
+                    u"start-up startup fundación granja academia gestoría asesoría inmobiliaria imprenta taller "
+                    u"transportista estudio clínica escuela floristería hostal"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
             wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
