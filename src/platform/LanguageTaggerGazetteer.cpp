@@ -2036,8 +2036,7 @@ public:
         if (m_language == english) {
             return;
         }
-        static const std::array<QStringView, 4> separators
-            = { u" \u00B7 ", u" \u2014 ", u" \u2013 ", u" | " };
+        static const std::array<QStringView, 4> separators = { u" \u00B7 ", u" \u2014 ", u" \u2013 ", u" | " };
         const Lexicon& l = m_lexicon;
         const QStringView text(m_text);
         // The end of the part of a line that opens at `from`: the next separator, or the line's end.
@@ -2062,14 +2061,15 @@ public:
             if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
                 continue;
             }
-            const auto separator = std::find_if(separators.begin(), separators.end(),
-                [&](QStringView s) { return text.sliced(t.end).startsWith(s); });
+            const auto separator = std::find_if(
+                separators.begin(), separators.end(), [&](QStringView s) { return text.sliced(t.end).startsWith(s); });
             if (separator == separators.end()) {
                 continue;
             }
             const qsizetype roleStart = t.end + separator->size();
             const qsizetype roleEnd = partEnd(roleStart, *separator);
-            if (roleEnd >= text.size() || !text.sliced(roleEnd).startsWith(*separator) || !plainWords(roleStart, roleEnd)) {
+            if (roleEnd >= text.size() || !text.sliced(roleEnd).startsWith(*separator)
+                || !plainWords(roleStart, roleEnd)) {
                 continue;
             }
             const qsizetype firmStart = roleEnd + separator->size();
@@ -2098,7 +2098,8 @@ public:
             }
             const qsizetype start = head.start;
             const qsizetype end = m_words[to - 1].end;
-            if (std::none_of(out.begin(), out.end(), [&](const NameToken& o) { return o.start < end && start < o.end; })) {
+            if (std::none_of(
+                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < end && start < o.end; })) {
                 more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
             }
         }
@@ -2844,11 +2845,14 @@ private:
             return false;
         }
         static const WordSet of = wordSet(u"de d");
+        // "la sala de reuniones Alhambra": a room named so is no firm, where "la sala Galileo" may be a venue.
+        static const WordSet rooms = wordSet(u"sala salle");
         const Word& opening = m_words[from - 3];
         return !kind.capitalised && !described.capitalised && of.contains(key(described))
-            && (!opening.capitalised || opening.sentenceStart)
+            && (!opening.capitalised || opening.sentenceStart) && !rooms.contains(key(opening))
             && (m_profile->organizationCues.contains(key(opening)) || organizationHeads().contains(key(opening)))
-            && joinable(m_text, opening.writtenEnd, described.start) && joinable(m_text, described.writtenEnd, kind.start);
+            && joinable(m_text, opening.writtenEnd, described.start)
+            && joinable(m_text, described.writtenEnd, kind.start);
     }
 
     /// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is

@@ -1938,6 +1938,26 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Printloom"_qs, u"organization:Printloom"_qs } },
         { u"Supplier: Printloom. The Printloom tote is lovely; ask Printloom for more.",
             { u"organization:Printloom"_qs, u"organization:Printloom"_qs } },
+        // A signature run together between dots or dashes gives the writer, their job in words, then their firm
+        // before a way to reach them, whatever the firm is named with; a town there stays a town.
+        { u"Viele Grüße, Henrike Vogt · Leitung Vertrieb · Strandgut · +49 40 3344 1122",
+            { u"person:Henrike Vogt"_qs, u"organization:Strandgut"_qs, u"phone:+49 40 3344 1122"_qs } },
+        { u"Mathilde Roux — Chargée de clientèle — Le Comptoir Vert — 02 99 41 22 10",
+            { u"person:Mathilde Roux"_qs, u"organization:Le Comptoir Vert"_qs, u"phone:02 99 41 22 10"_qs } },
+        { u"Un saludo, Ainhoa Lasa · Jefa de Ventas · Bilbao · +34 944 11 22 33",
+            { u"person:Ainhoa Lasa"_qs, u"place:Bilbao"_qs, u"phone:+34 944 11 22 33"_qs } },
+        // French and Spanish say what a firm does after its kind, with "de" and a word, and then its name; a room
+        // named so stays a room.
+        { u"La agencia de viajes Rumbo Sur abre el lunes; Academia de baile Son Quince, matrícula abierta.",
+            { u"organization:Rumbo Sur"_qs, u"organization:Son Quince"_qs } },
+        { u"Le cabinet de paysagisme Trois Pins a envoyé les plans.", { u"organization:Trois Pins"_qs } },
+        { u"Nos vemos en la sala de reuniones Alhambra a las diez.", {} },
+        // The trades and bodies a French or Spanish name follows in lower case.
+        { u"Le transporteur Vite Fait livre jeudi ; le syndic Clair Logis répond enfin.",
+            { u"organization:Vite Fait"_qs, u"organization:Clair Logis"_qs } },
+        { u"La fundación Pan Compartido busca voluntarios y la start-up Brote ficha a dos personas.",
+            { u"organization:Pan Compartido"_qs, u"organization:Brote"_qs } },
+        { u"Le syndic passe lundi avec Mme Roussel.", { u"person:Roussel"_qs } },
     });
 }
 
