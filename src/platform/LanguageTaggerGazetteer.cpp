@@ -1227,6 +1227,7 @@ public:
         dropLetterheadKinds(out);
         addSignersFirms(out);
         addFirmsSignedAfterARole(out);
+        addFirmsOfSomeoneNamed(out);
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
@@ -2094,6 +2095,53 @@ public:
             const WordKey& joined = to - from == 1 ? key(head) : phrase(from, to);
             if (!head.capitalised || isTitle(head) || departments().contains(key(head)) || l.places.contains(joined)
                 || l.worldPlaces.contains(joined) || l.given.contains(joined)) {
+                continue;
+            }
+            const qsizetype start = head.start;
+            const qsizetype end = m_words[to - 1].end;
+            if (std::none_of(
+                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < end && start < o.end; })) {
+                more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "rencontré Ana Paula Ribeiro de Verde Mar", "confirmado por Maider de Algodón Limpio": after someone's name,
+    /// "de" and a name no list knows as a town or as someone's give the firm they are with, whatever it is named
+    /// with; "Philomène Diouf de Rufisque" comes from a town.
+    void addFirmsOfSomeoneNamed(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet of = wordSet(u"de del");
+        QList<NameToken> more;
+        for (const NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const qsizetype particle = wordAt(t.end);
+            const qsizetype from = particle + 1;
+            if (from >= m_words.size() || m_words[particle].start != t.end + 1 || m_text[t.end] != u' '
+                || m_words[particle].capitalised || !of.contains(key(m_words[particle]))
+                || m_words[from].start != m_words[particle].writtenEnd + 1 || !m_words[from].capitalised) {
+                continue;
+            }
+            qsizetype to = from + 1;
+            while (to < m_words.size() && to - from < 4 && continues(to)) {
+                ++to;
+            }
+            const Word& head = m_words[from];
+            const WordKey& joined = to - from == 1 ? key(head) : phrase(from, to);
+            if (to - from > 3 || isTitle(head) || isStop(head) || isAcronym(head) || departments().contains(key(head))
+                || l.places.contains(joined) || l.worldPlaces.contains(joined) || l.places.contains(key(head))
+                || l.worldPlaces.contains(key(head)) || l.given.contains(key(head)) || l.family.contains(key(head))
+                || m_words[to - 1].possessive) {
                 continue;
             }
             const qsizetype start = head.start;

@@ -1958,6 +1958,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"La fundación Pan Compartido busca voluntarios y la start-up Brote ficha a dos personas.",
             { u"organization:Pan Compartido"_qs, u"organization:Brote"_qs } },
         { u"Le syndic passe lundi avec Mme Roussel.", { u"person:Roussel"_qs } },
+        // After someone's name, "de" and a name no list knows as a town give the firm they are with; a town there
+        // is where they come from.
+        { u"J'ai rencontré Marie Claire Dufour de Bleu Comptoir, puis Yannick Le Du de Rennes.",
+            { u"person:Marie Claire Dufour"_qs, u"organization:Bleu Comptoir"_qs, u"person:Yannick Le Du"_qs,
+                u"place:Rennes"_qs } },
     });
 }
 
