@@ -3644,6 +3644,39 @@ private:
         return spellings == 0 && m_language == spanish && spanishForm(lower(w)) ? quint8(spanishWord) : spellings;
     }
 
+    /// The prepositions after which a German name with no article is mostly a firm's ("bei", "von", "mit").
+    static const WordSet& germanFirmPrepositions()
+    {
+        static const WordSet set = wordSet(u"bei von mit");
+        return set;
+    }
+
+    /// Whether each word of a German run is made up, as firms' names are: no dictionary holds it, and it is no
+    /// surname the lists hold; a compound is made up when its last noun is and the whole is not ("Tütenwerk").
+    /// Surnames compound too ("Kornmüller", "Ostermann"), so the endings of surnames make none.
+    bool coinedGermanName(qsizetype from, qsizetype to) const
+    {
+        static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs, u"meyer"_qs,
+            u"weber"_qs, u"bauer"_qs, u"berger"_qs, u"huber"_qs, u"hofer"_qs, u"schmidt"_qs, u"schneider"_qs,
+            u"brock"_qs, u"beck"_qs };
+        const WordDictionary& d = WordDictionary::shipped();
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (!w.capitalised || w.initial || isTitle(w) || w.text.size() < 4 || m_lexicon.family.contains(key(w))
+                || m_lexicon.given.contains(key(w)) || d.spellings(key(w).hash) != 0) {
+                return false;
+            }
+            // "bei Klützow", "bei Jahreszahlung": near a town, or on the terms a noun names.
+            static const Endings nounEnds { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
+                u"nis"_qs, u"ismus"_qs };
+            const QStringView word = lower(w);
+            if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || mayBeGermanTown(k) || looksLikeGermanPlace(w)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     /// Whether every word of the run is a common word of the text's language that no name list knows: written in
     /// lower case in the language's dictionary, or a German noun. The names that are also words ("Rose", "Mark") are
     /// the lists', which their rules decide.
@@ -4441,6 +4474,14 @@ private:
         } else if (afterOrganizationCue && (!isStop(first) || articleFirm) && !l.places.contains(joined)) {
             // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
             hypotheses = { { NameTag::organizationName, 0.88 } };
+        } else if (!m_profile->capitalsMarkNames && n <= 2 && !sentenceStart && unknownWords && from > 0
+            && germanFirmPrepositions().contains(key(m_words[from - 1])) && !m_words[from - 1].capitalised
+            && !first.possessive && !last.possessive && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && coinedGermanName(from, j)) {
+            // "bei Elbtronik gekauft", "die Taschen von Tütenwerk": German nouns have capitals, but a common noun
+            // after the preposition takes its article or is a word the dictionary holds; a word made up, or two
+            // nouns joined that no dictionary holds together, is what a firm is named.
+            hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };

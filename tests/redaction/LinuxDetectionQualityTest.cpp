@@ -1958,6 +1958,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"La fundación Pan Compartido busca voluntarios y la start-up Brote ficha a dos personas.",
             { u"organization:Pan Compartido"_qs, u"organization:Brote"_qs } },
         { u"Le syndic passe lundi avec Mme Roussel.", { u"person:Roussel"_qs } },
+        // A German name with no article after "bei", "von" or "mit" that no dictionary holds is made up, as firms'
+        // names are; a town's shape there is near a town, and a noun's ending a noun's.
+        { u"Die Teile kommen von Drehmatik; wir arbeiten mit Nordtronik.",
+            { u"organization:Drehmatik"_qs, u"organization:Nordtronik"_qs } },
+        { u"Das Lager liegt bei Klützow, und bei Jahreszahlung gibt es Rabatt.", { u"place:Klützow"_qs } },
         // After someone's name, "de" and a name no list knows as a town give the firm they are with; a town there
         // is where they come from.
         { u"J'ai rencontré Marie Claire Dufour de Bleu Comptoir, puis Yannick Le Du de Rennes.",
