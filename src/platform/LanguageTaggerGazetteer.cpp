@@ -2706,10 +2706,16 @@ private:
         if (w.organizationHead < 0) {
             // French and Spanish put the club before its name ("Club Balonmano Guadalajara"), as English puts it
             // after ("Holloway Tennis Club").
-            const bool clubFirst = w.text == u"Club" && (m_language == french || m_language == spanish);
-            w.organizationHead
-                = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text) || clubFirst ? 1
-                                                                                                                   : 0;
+            const bool clubFirst
+                = (w.text == u"Club" || w.text == u"Bar") && (m_language == french || m_language == spanish);
+            // The trades Spanish opens a shop's name with, before its word or its owner ("Imprenta Tinta Roja",
+            // "Cerámica Triana", "Quesos Pastor").
+            static const WordSet spanishTrades = wordSet(u"imprenta cerámica quesos vinos");
+            const bool tradeFirst = m_language == spanish && spanishTrades.contains(key(w));
+            w.organizationHead = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text)
+                    || clubFirst || tradeFirst
+                ? 1
+                : 0;
         }
         return w.organizationHead == 1;
     }

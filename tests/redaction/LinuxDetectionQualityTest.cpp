@@ -1976,6 +1976,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Die Teile kommen von Drehmatik; wir arbeiten mit Nordtronik.",
             { u"organization:Drehmatik"_qs, u"organization:Nordtronik"_qs } },
         { u"Das Lager liegt bei Klützow, und bei Jahreszahlung gibt es Rabatt.", { u"place:Klützow"_qs } },
+        // A bar, a print shop, a potter's or a cheese shop opens its name in French and Spanish, before its words or
+        // its owner; the trade in lower case is the trade.
+        { u"Pedido a Imprenta Sol Naciente; la factura de Cerámica Alarcón llegó; cena en el Bar La Higuera.",
+            { u"organization:Imprenta Sol Naciente"_qs, u"organization:Cerámica Alarcón"_qs,
+                u"organization:Bar La Higuera"_qs } },
+        { u"On se retrouve ce soir au Bar du Quai, près du port.", { u"organization:Bar du Quai"_qs } },
+        { u"Me encanta la cerámica y el bar de abajo está cerrado.", {} },
         // After someone's name, "de" and a name no list knows as a town give the firm they are with; a town there
         // is where they come from.
         { u"J'ai rencontré Marie Claire Dufour de Bleu Comptoir, puis Yannick Le Du de Rennes.",
