@@ -3650,6 +3650,22 @@ private:
         return spellings == 0 && m_language == spanish && spanishForm(lower(w)) ? quint8(spanishWord) : spellings;
     }
 
+    /// The kinds of French and Spanish agency whose name stands after them on its own; German writers count the
+    /// kind that opens a name as the name's.
+    static const WordSet& agencyKinds()
+    {
+        static const WordSet set = wordSet(u"agence agencia inmobiliaria gestoría");
+        return set;
+    }
+
+    /// Whether the run closes with a legal form written short ("S.A.", "GmbH", "SARL").
+    bool legalFormCloses(qsizetype from, qsizetype to) const
+    {
+        static const WordSet forms = wordSet(u"GmbH gGmbH AG KG OHG GbR UG e.V. eG SA S.A. SAS SARL SL S.L. SLU "
+                                             u"S.L.U. S.A.U. S.Coop. EURL SCI");
+        return to > from && forms.contains(m_words[to - 1].text);
+    }
+
     /// The prepositions after which a German name with no article is mostly a firm's ("bei", "von", "mit").
     static const WordSet& germanFirmPrepositions()
     {
@@ -4091,6 +4107,8 @@ private:
         bool afterDeterminer = i > 0 && m_profile->determiners.contains(key(m_words[i - 1]));
         bool sentenceStart = m_words[i].sentenceStart;
         qsizetype from = i;
+        // Whether the kind of firm that opened the run was left out of the name after it.
+        bool kindLead = false;
         while (from < j - 1) {
             if (from == i && articleOpensFirm(i)) {
                 break;
@@ -4154,6 +4172,18 @@ private:
             if (!m_profile->capitalsMarkNames && w.text.size() == 6 && kinds.contains(key(w))
                 && ((isTitle(rest) && endsWithSuffix(from + 1, j)) || (isHeadWord(rest) && isAcronym(rest)))) {
                 ++from;
+                sentenceStart = false;
+                afterDeterminer = false;
+                break;
+            }
+            // "Hausverwaltung Elbblick", "Agencia Zubi Etxeak": an agency, an administration or an association goes by
+            // its name after its kind, which is no part of it; one named after its owner ("Hausverwaltung Kröger")
+            // or closed by its legal form is named by both.
+            if (from == i && w.capitalised && agencyKinds().contains(key(w)) && j - from >= 2 && j - from <= 4
+                && !isKnownWord(rest) && !l.family.contains(key(rest)) && !l.given.contains(key(rest)) && !isTitle(rest)
+                && !legalFormCloses(from + 1, j)) {
+                ++from;
+                kindLead = true;
                 sentenceStart = false;
                 afterDeterminer = false;
                 break;
@@ -4462,7 +4492,7 @@ private:
         // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
         const bool afterOrganizationCue
             = (kindBefore(from) && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
-            || namedAfterItsKind(from, j) || articleFirm;
+            || namedAfterItsKind(from, j) || articleFirm || kindLead;
         // What stands right before and after the run, asked first by the rules that read the words around it.
         const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
         const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;

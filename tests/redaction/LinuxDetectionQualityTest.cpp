@@ -1983,6 +1983,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
                 u"organization:Bar La Higuera"_qs } },
         { u"On se retrouve ce soir au Bar du Quai, près du port.", { u"organization:Bar du Quai"_qs } },
         { u"Me encanta la cerámica y el bar de abajo está cerrado.", {} },
+        // A French or Spanish agency goes by its name after its kind; one named after its owner, or closed by its
+        // legal form, by both.
+        { u"Agencia Puerta Abierta — alquiler de pisos en el centro.", { u"organization:Puerta Abierta"_qs } },
+        { u"Agence Ciel Ouvert : la visite est confirmée.", { u"organization:Ciel Ouvert"_qs } },
+        { u"La Inmobiliaria Ortega nos llamó; firmamos con Inmobiliaria Mar Azul S.L.",
+            { u"organization:Inmobiliaria Ortega"_qs, u"organization:Inmobiliaria Mar Azul S.L."_qs } },
         // After someone's name, "de" and a name no list knows as a town give the firm they are with; a town there
         // is where they come from.
         { u"J'ai rencontré Marie Claire Dufour de Bleu Comptoir, puis Yannick Le Du de Rennes.",
