@@ -731,6 +731,24 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
         EXPECT_GE(secondOffice.kind(kind).precision(), 0.95);
     }
     EXPECT_GE(eval.kind(u"phone"_qs).precision(), 0.95);
+    // German, French and Spanish firms once signatures run together, kinds said with "de" and a word, lower-case
+    // trades, made-up German names after "bei", "von" or "mit", French and Spanish bars, trades and agencies were
+    // read: the thirteenth set at F2 0.793 (firms 36.4% found in German, 60.9% in French, 61.9% in Spanish), its twin
+    // at 0.703 (70.0% in French, 47.1% in Spanish); of the twins of the earlier sets, the seventh's Spanish firms at
+    // 38.1%, the sixth's German at 47.1% and Spanish at 60.0%, the fifth's Spanish at 88.9%, the fourth's at 61.5%.
+    EXPECT_GE(thirteenthOffice.overall().f2(), 0.785);
+    EXPECT_GE(eighthValidation.overall().f2(), 0.695);
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"de"_qs).recall(), 0.34);
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.58);
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.6);
+    EXPECT_GE(twelfthOffice.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.74);
+    EXPECT_GE(eighthValidation.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.68);
+    EXPECT_GE(eighthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.45);
+    EXPECT_GE(seventhValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.36);
+    EXPECT_GE(sixthValidation.kindIn(u"organization"_qs, u"de"_qs).recall(), 0.45);
+    EXPECT_GE(sixthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.58);
+    EXPECT_GE(fifthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.86);
+    EXPECT_GE(fourthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.6);
     for (const QString& kind : { u"passport"_qs, u"medicalRecordNumber"_qs, u"date"_qs, u"address"_qs }) {
         EXPECT_GE(eval.kind(kind).recall(), 0.9) << qPrintable(kind);
     }
