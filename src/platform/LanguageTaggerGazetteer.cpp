@@ -405,7 +405,10 @@ const std::array<Profile, languageCount>& profiles()
                     u"start-up startup association mutuelle assureur banque chorale club restaurant crèche "
                     u"grossiste librairie boulangerie pâtisserie boucherie fromagerie épicerie pharmacie paroisse "
                     u"brasserie auberge boutique magasin fleuriste food-truck foodtruck coworking ong collectif "
-                    u"studio"),
+                    u"studio "
+                    // The trades and bodies a name follows in lower case ("le transporteur …", "le syndic …").
+                    u"transporteur syndic traiteur atelier imprimerie garage crêperie fondation académie école "
+                    u"institut cave domaine camping bar café"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
             wordSet(u"ville village commune région département bourg agglomération"),
@@ -428,7 +431,10 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"empresa compañía sociedad cooperativa firma agencia despacho grupo marca proveedor "
                     u"distribuidora constructora aseguradora mutua bar restaurante peña coro club asociación "
                     u"mayorista librería panadería pastelería carnicería frutería ferretería farmacia parroquia "
-                    u"tienda cafetería bodega ong sala truck coworking colectivo"),
+                    u"tienda cafetería bodega ong sala truck coworking colectivo "
+                    // The trades and bodies a name follows in lower case ("la fundación …", "la gestoría …").
+                    u"start-up startup fundación granja academia gestoría asesoría inmobiliaria imprenta taller "
+                    u"transportista estudio clínica escuela floristería hostal"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
             wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
@@ -1220,6 +1226,8 @@ public:
         addPeopleNamedInFull(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
+        addFirmsSignedAfterARole(out);
+        addFirmsOfSomeoneNamed(out);
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
@@ -2186,6 +2194,135 @@ public:
         }
     }
 
+    /// "Gruß, Wenke Albers · Leitung Einkauf · Strandgut · +49 …", "Ioana Pop — Responsable achats — La Fabrique —
+    /// 06 …": a signature that runs its parts together between dots, dashes or bars gives the writer's job in words
+    /// and then the firm they are with, before a way to reach them. Whatever the firm is named with, its place in
+    /// the line says what it is; a town there is a list's.
+    void addFirmsSignedAfterARole(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const std::array<QStringView, 4> separators = { u" \u00B7 ", u" \u2014 ", u" \u2013 ", u" | " };
+        const Lexicon& l = m_lexicon;
+        const QStringView text(m_text);
+        // The end of the part of a line that opens at `from`: the next separator, or the line's end.
+        const auto partEnd = [&text](qsizetype from, QStringView separator) {
+            const qsizetype line = text.indexOf(u'\n', from);
+            const qsizetype next = text.indexOf(separator, from);
+            const qsizetype lineEnd = line < 0 ? text.size() : line;
+            return next < 0 || next > lineEnd ? lineEnd : next;
+        };
+        const auto plainWords = [&text](qsizetype from, qsizetype to) {
+            const QStringView part = text.sliced(from, to - from);
+            return !part.isEmpty()
+                && std::none_of(part.begin(), part.end(), [](QChar c) { return c.isDigit() || c == u'@'; });
+        };
+        // A job is named with words, in any of the languages and in the plural too ("Responsable de Compras").
+        const auto jobWords = [this](qsizetype from, qsizetype to) {
+            return std::all_of(m_words.begin() + from, m_words.begin() + to,
+                [this](const Word& w) { return !isKnownWord(w) && !noWords(wordAt(w.start), wordAt(w.start) + 1); });
+        };
+        QList<NameToken> more;
+        for (const NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const auto separator = std::find_if(
+                separators.begin(), separators.end(), [&](QStringView s) { return text.sliced(t.end).startsWith(s); });
+            if (separator == separators.end()) {
+                continue;
+            }
+            const qsizetype roleStart = t.end + separator->size();
+            const qsizetype roleEnd = partEnd(roleStart, *separator);
+            if (roleEnd >= text.size() || !text.sliced(roleEnd).startsWith(*separator)
+                || !plainWords(roleStart, roleEnd)) {
+                continue;
+            }
+            const qsizetype firmStart = roleEnd + separator->size();
+            const qsizetype firmEnd = partEnd(firmStart, *separator);
+            // A way to reach the writer follows the firm.
+            const QStringView after = text.sliced(firmEnd);
+            if (!after.startsWith(*separator) || after.size() <= separator->size()
+                || !(after[separator->size()].isDigit() || after[separator->size()] == u'+')
+                || !plainWords(firmStart, firmEnd)) {
+                continue;
+            }
+            const qsizetype role = wordAt(roleStart);
+            const qsizetype from = wordAt(firmStart);
+            qsizetype to = from;
+            while (to < m_words.size() && m_words[to].end <= firmEnd) {
+                ++to;
+            }
+            if (role >= from || from - role > 4 || to == from || to - from > 4 || !jobWords(role, from)) {
+                continue;
+            }
+            const Word& head = m_words[from];
+            const WordKey& joined = to - from == 1 ? key(head) : phrase(from, to);
+            if (!head.capitalised || isTitle(head) || departments().contains(key(head)) || l.places.contains(joined)
+                || l.worldPlaces.contains(joined) || l.given.contains(joined)) {
+                continue;
+            }
+            const qsizetype start = head.start;
+            const qsizetype end = m_words[to - 1].end;
+            if (std::none_of(
+                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < end && start < o.end; })) {
+                more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "rencontré Ana Paula Ribeiro de Verde Mar", "confirmado por Maider de Algodón Limpio": after someone's name,
+    /// "de" and a name no list knows as a town or as someone's give the firm they are with, whatever it is named
+    /// with; "Philomène Diouf de Rufisque" comes from a town.
+    void addFirmsOfSomeoneNamed(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet of = wordSet(u"de del");
+        QList<NameToken> more;
+        for (const NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const qsizetype particle = wordAt(t.end);
+            const qsizetype from = particle + 1;
+            if (from >= m_words.size() || m_words[particle].start != t.end + 1 || m_text[t.end] != u' '
+                || m_words[particle].capitalised || !of.contains(key(m_words[particle]))
+                || m_words[from].start != m_words[particle].writtenEnd + 1 || !m_words[from].capitalised) {
+                continue;
+            }
+            qsizetype to = from + 1;
+            while (to < m_words.size() && to - from < 4 && continues(to)) {
+                ++to;
+            }
+            const Word& head = m_words[from];
+            const WordKey& joined = to - from == 1 ? key(head) : phrase(from, to);
+            if (to - from > 3 || isTitle(head) || isStop(head) || isAcronym(head) || departments().contains(key(head))
+                || l.places.contains(joined) || l.worldPlaces.contains(joined) || l.places.contains(key(head))
+                || l.worldPlaces.contains(key(head)) || l.given.contains(key(head)) || l.family.contains(key(head))
+                || m_words[to - 1].possessive) {
+                continue;
+            }
+            const qsizetype start = head.start;
+            const qsizetype end = m_words[to - 1].end;
+            if (std::none_of(
+                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < end && start < o.end; })) {
+                more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
     /// The people a text's shape names where the words around them say nothing more: who opens a chat's line
     /// before a colon by a given name ("Jolanta: is the room free?"), whom a chat mentions by a name at a line's
     /// start, where what follows may read like the name's verb ("@Tunde the font looks off"), and whose mailbox an
@@ -2735,10 +2872,16 @@ private:
         if (w.organizationHead < 0) {
             // French and Spanish put the club before its name ("Club Balonmano Guadalajara"), as English puts it
             // after ("Holloway Tennis Club").
-            const bool clubFirst = w.text == u"Club" && (m_language == french || m_language == spanish);
-            w.organizationHead
-                = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text) || clubFirst ? 1
-                                                                                                                   : 0;
+            const bool clubFirst
+                = (w.text == u"Club" || w.text == u"Bar") && (m_language == french || m_language == spanish);
+            // The trades Spanish opens a shop's name with, before its word or its owner ("Imprenta Tinta Roja",
+            // "Cerámica Triana", "Quesos Pastor").
+            static const WordSet spanishTrades = wordSet(u"imprenta cerámica quesos vinos");
+            const bool tradeFirst = m_language == spanish && spanishTrades.contains(key(w));
+            w.organizationHead = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text)
+                    || clubFirst || tradeFirst
+                ? 1
+                : 0;
         }
         return w.organizationHead == 1;
     }
@@ -2911,9 +3054,25 @@ private:
             return false;
         }
         const Word& described = m_words[from - 2];
-        return (m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
+        if ((m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
             && !described.capitalised && m_profile->organizationCues.contains(key(described))
-            && kind.start - described.writtenEnd == 1;
+            && kind.start - described.writtenEnd == 1) {
+            return true;
+        }
+        // "la agencia de transportes Vuela Vuela", "Cabinet de kinésithérapie Le Bon Geste": they say what the firm
+        // does after its kind, with "de" and a word, before its name.
+        if (from < 3 || (m_language != french && m_language != spanish)) {
+            return false;
+        }
+        static const WordSet of = wordSet(u"de d");
+        // "la sala de reuniones Alhambra": a room named so is no firm, where "la sala Galileo" may be a venue.
+        static const WordSet rooms = wordSet(u"sala salle");
+        const Word& opening = m_words[from - 3];
+        return !kind.capitalised && !described.capitalised && of.contains(key(described))
+            && (!opening.capitalised || opening.sentenceStart) && !rooms.contains(key(opening))
+            && (m_profile->organizationCues.contains(key(opening)) || organizationHeads().contains(key(opening)))
+            && joinable(m_text, opening.writtenEnd, described.start)
+            && joinable(m_text, described.writtenEnd, kind.start);
     }
 
     /// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is
@@ -3675,6 +3834,55 @@ private:
         return spellings == 0 && m_language == spanish && spanishForm(lower(w)) ? quint8(spanishWord) : spellings;
     }
 
+    /// The kinds of French and Spanish agency whose name stands after them on its own; German writers count the
+    /// kind that opens a name as the name's.
+    static const WordSet& agencyKinds()
+    {
+        static const WordSet set = wordSet(u"agence agencia inmobiliaria gestoría");
+        return set;
+    }
+
+    /// Whether the run closes with a legal form written short ("S.A.", "GmbH", "SARL").
+    bool legalFormCloses(qsizetype from, qsizetype to) const
+    {
+        static const WordSet forms = wordSet(u"GmbH gGmbH AG KG OHG GbR UG e.V. eG SA S.A. SAS SARL SL S.L. SLU "
+                                             u"S.L.U. S.A.U. S.Coop. EURL SCI");
+        return to > from && forms.contains(m_words[to - 1].text);
+    }
+
+    /// The prepositions after which a German name with no article is mostly a firm's ("bei", "von", "mit").
+    static const WordSet& germanFirmPrepositions()
+    {
+        static const WordSet set = wordSet(u"bei von mit");
+        return set;
+    }
+
+    /// Whether each word of a German run is made up, as firms' names are: no dictionary holds it, and it is no
+    /// surname the lists hold; a compound is made up when its last noun is and the whole is not ("Tütenwerk").
+    /// Surnames compound too ("Kornmüller", "Ostermann"), so the endings of surnames make none.
+    bool coinedGermanName(qsizetype from, qsizetype to) const
+    {
+        static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs, u"meyer"_qs,
+            u"weber"_qs, u"bauer"_qs, u"berger"_qs, u"huber"_qs, u"hofer"_qs, u"schmidt"_qs, u"schneider"_qs,
+            u"brock"_qs, u"beck"_qs };
+        const WordDictionary& d = WordDictionary::shipped();
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (!w.capitalised || w.initial || isTitle(w) || w.text.size() < 4 || m_lexicon.family.contains(key(w))
+                || m_lexicon.given.contains(key(w)) || d.spellings(key(w).hash) != 0) {
+                return false;
+            }
+            // "bei Klützow", "bei Jahreszahlung": near a town, or on the terms a noun names.
+            static const Endings nounEnds { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
+                u"nis"_qs, u"ismus"_qs };
+            const QStringView word = lower(w);
+            if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || mayBeGermanTown(k) || looksLikeGermanPlace(w)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     /// Whether every word of the run is a common word of the text's language that no name list knows: written in
     /// lower case in the language's dictionary, or a German noun. The names that are also words ("Rose", "Mark") are
     /// the lists', which their rules decide.
@@ -4083,6 +4291,8 @@ private:
         bool afterDeterminer = i > 0 && m_profile->determiners.contains(key(m_words[i - 1]));
         bool sentenceStart = m_words[i].sentenceStart;
         qsizetype from = i;
+        // Whether the kind of firm that opened the run was left out of the name after it.
+        bool kindLead = false;
         while (from < j - 1) {
             if (from == i && articleOpensFirm(i)) {
                 break;
@@ -4146,6 +4356,18 @@ private:
             if (!m_profile->capitalsMarkNames && w.text.size() == 6 && kinds.contains(key(w))
                 && ((isTitle(rest) && endsWithSuffix(from + 1, j)) || (isHeadWord(rest) && isAcronym(rest)))) {
                 ++from;
+                sentenceStart = false;
+                afterDeterminer = false;
+                break;
+            }
+            // "Hausverwaltung Elbblick", "Agencia Zubi Etxeak": an agency, an administration or an association goes by
+            // its name after its kind, which is no part of it; one named after its owner ("Hausverwaltung Kröger")
+            // or closed by its legal form is named by both.
+            if (from == i && w.capitalised && agencyKinds().contains(key(w)) && j - from >= 2 && j - from <= 4
+                && !isKnownWord(rest) && !l.family.contains(key(rest)) && !l.given.contains(key(rest)) && !isTitle(rest)
+                && !legalFormCloses(from + 1, j)) {
+                ++from;
+                kindLead = true;
                 sentenceStart = false;
                 afterDeterminer = false;
                 break;
@@ -4454,7 +4676,7 @@ private:
         // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
         const bool afterOrganizationCue
             = (kindBefore(from) && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
-            || namedAfterItsKind(from, j) || articleFirm;
+            || namedAfterItsKind(from, j) || articleFirm || kindLead;
         // What stands right before and after the run, asked first by the rules that read the words around it.
         const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
         const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
@@ -4472,6 +4694,14 @@ private:
         } else if (afterOrganizationCue && (!isStop(first) || articleFirm) && !l.places.contains(joined)) {
             // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
             hypotheses = { { NameTag::organizationName, 0.88 } };
+        } else if (!m_profile->capitalsMarkNames && n <= 2 && !sentenceStart && unknownWords && from > 0
+            && germanFirmPrepositions().contains(key(m_words[from - 1])) && !m_words[from - 1].capitalised
+            && !first.possessive && !last.possessive && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && coinedGermanName(from, j)) {
+            // "bei Elbtronik gekauft", "die Taschen von Tütenwerk": German nouns have capitals, but a common noun
+            // after the preposition takes its article or is a word the dictionary holds; a word made up, or two
+            // nouns joined that no dictionary holds together, is what a firm is named.
+            hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };

@@ -741,6 +741,24 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
         EXPECT_GE(secondOffice.kind(kind).precision(), 0.95);
     }
     EXPECT_GE(eval.kind(u"phone"_qs).precision(), 0.95);
+    // German, French and Spanish firms once signatures run together, kinds said with "de" and a word, lower-case
+    // trades, made-up German names after "bei", "von" or "mit", French and Spanish bars, trades and agencies were
+    // read: the thirteenth set at F2 0.793 (firms 36.4% found in German, 60.9% in French, 61.9% in Spanish), its twin
+    // at 0.703 (70.0% in French, 47.1% in Spanish); of the twins of the earlier sets, the seventh's Spanish firms at
+    // 38.1%, the sixth's German at 47.1% and Spanish at 60.0%, the fifth's Spanish at 88.9%, the fourth's at 61.5%.
+    EXPECT_GE(thirteenthOffice.overall().f2(), 0.785);
+    EXPECT_GE(eighthValidation.overall().f2(), 0.695);
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"de"_qs).recall(), 0.34);
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.58);
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.6);
+    EXPECT_GE(twelfthOffice.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.74);
+    EXPECT_GE(eighthValidation.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.68);
+    EXPECT_GE(eighthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.45);
+    EXPECT_GE(seventhValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.36);
+    EXPECT_GE(sixthValidation.kindIn(u"organization"_qs, u"de"_qs).recall(), 0.45);
+    EXPECT_GE(sixthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.58);
+    EXPECT_GE(fifthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.86);
+    EXPECT_GE(fourthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.6);
     for (const QString& kind : { u"passport"_qs, u"medicalRecordNumber"_qs, u"date"_qs, u"address"_qs }) {
         EXPECT_GE(eval.kind(kind).recall(), 0.9) << qPrintable(kind);
     }
@@ -1984,6 +2002,49 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Printloom"_qs, u"organization:Printloom"_qs } },
         { u"Supplier: Printloom. The Printloom tote is lovely; ask Printloom for more.",
             { u"organization:Printloom"_qs, u"organization:Printloom"_qs } },
+        // A signature run together between dots or dashes gives the writer, their job in words, then their firm
+        // before a way to reach them, whatever the firm is named with; a town there stays a town.
+        { u"Viele Grüße, Henrike Vogt · Leitung Vertrieb · Strandgut · +49 40 3344 1122",
+            { u"person:Henrike Vogt"_qs, u"organization:Strandgut"_qs, u"phone:+49 40 3344 1122"_qs } },
+        { u"Mathilde Roux — Chargée de clientèle — Le Comptoir Vert — 02 99 41 22 10",
+            { u"person:Mathilde Roux"_qs, u"organization:Le Comptoir Vert"_qs, u"phone:02 99 41 22 10"_qs } },
+        { u"Un saludo, Ainhoa Lasa · Jefa de Ventas · Bilbao · +34 944 11 22 33",
+            { u"person:Ainhoa Lasa"_qs, u"place:Bilbao"_qs, u"phone:+34 944 11 22 33"_qs } },
+        // French and Spanish say what a firm does after its kind, with "de" and a word, and then its name; a room
+        // named so stays a room.
+        { u"La agencia de viajes Rumbo Sur abre el lunes; Academia de baile Son Quince, matrícula abierta.",
+            { u"organization:Rumbo Sur"_qs, u"organization:Son Quince"_qs } },
+        { u"Le cabinet de paysagisme Trois Pins a envoyé les plans.", { u"organization:Trois Pins"_qs } },
+        { u"Nos vemos en la sala de reuniones Alhambra a las diez.", {} },
+        // The trades and bodies a French or Spanish name follows in lower case.
+        { u"Le transporteur Vite Fait livre jeudi ; le syndic Clair Logis répond enfin.",
+            { u"organization:Vite Fait"_qs, u"organization:Clair Logis"_qs } },
+        { u"La fundación Pan Compartido busca voluntarios y la start-up Brote ficha a dos personas.",
+            { u"organization:Pan Compartido"_qs, u"organization:Brote"_qs } },
+        { u"Le syndic passe lundi avec Mme Roussel.", { u"person:Roussel"_qs } },
+        // A German name with no article after "bei", "von" or "mit" that no dictionary holds is made up, as firms'
+        // names are; a town's shape there is near a town, and a noun's ending a noun's.
+        { u"Die Teile kommen von Drehmatik; wir arbeiten mit Nordtronik.",
+            { u"organization:Drehmatik"_qs, u"organization:Nordtronik"_qs } },
+        { u"Das Lager liegt bei Klützow, und bei Jahreszahlung gibt es Rabatt.", { u"place:Klützow"_qs } },
+        // A bar, a print shop, a potter's or a cheese shop opens its name in French and Spanish, before its words or
+        // its owner; the trade in lower case is the trade.
+        { u"Pedido a Imprenta Sol Naciente; la factura de Cerámica Alarcón llegó; cena en el Bar La Higuera.",
+            { u"organization:Imprenta Sol Naciente"_qs, u"organization:Cerámica Alarcón"_qs,
+                u"organization:Bar La Higuera"_qs } },
+        { u"On se retrouve ce soir au Bar du Quai, près du port.", { u"organization:Bar du Quai"_qs } },
+        { u"Me encanta la cerámica y el bar de abajo está cerrado.", {} },
+        // A French or Spanish agency goes by its name after its kind; one named after its owner, or closed by its
+        // legal form, by both.
+        { u"Agencia Puerta Abierta — alquiler de pisos en el centro.", { u"organization:Puerta Abierta"_qs } },
+        { u"Agence Ciel Ouvert : la visite est confirmée.", { u"organization:Ciel Ouvert"_qs } },
+        { u"La Inmobiliaria Ortega nos llamó; firmamos con Inmobiliaria Mar Azul S.L.",
+            { u"organization:Inmobiliaria Ortega"_qs, u"organization:Inmobiliaria Mar Azul S.L."_qs } },
+        // After someone's name, "de" and a name no list knows as a town give the firm they are with; a town there
+        // is where they come from.
+        { u"J'ai rencontré Marie Claire Dufour de Bleu Comptoir, puis Yannick Le Du de Rennes.",
+            { u"person:Marie Claire Dufour"_qs, u"organization:Bleu Comptoir"_qs, u"person:Yannick Le Du"_qs,
+                u"place:Rennes"_qs } },
     });
 }
 
