@@ -6046,7 +6046,9 @@ private:
             u"billing reception dispatch infrastructure management treasury audit helpdesk "
             u"vertrieb einkauf buchhaltung personalabteilung rechtsabteilung kundendienst controlling verwaltung "
             u"empfang juridique comptabilité achats ventes accueil finanzas ventas compras contabilidad soporte "
-            u"recepción administración");
+            u"recepción administración logística dirección calidad informática sistemas comunicación operaciones "
+            u"producción tesorería auditoría expansión almacén logistique direction qualité informatique "
+            u"communication production trésorerie logistik qualität produktion");
         return set;
     }
 

@@ -2106,6 +2106,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Nous vous proposons le poste de Chargée de Clientèle à Rennes.", { u"place:Rennes"_qs } },
         { u"Te ofrecemos el puesto de Analista de Datos en Sevilla.", { u"place:Sevilla"_qs } },
         { u"Reservamos la sala Ebro; el cliente viene de Zaragoza.", { u"place:Zaragoza"_qs } },
+        // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
+        { u"El lunes Iratxe se incorpora a Logística y en verano se muda a Oviedo.",
+            { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
+        { u"Las facturas de marzo van a Tesorería; las de abril, a la sede de Murcia.", { u"place:Murcia"_qs } },
+        { u"La incidencia pasa a Informática, que está en Alcorcón.", { u"place:Alcorcón"_qs } },
         { u"Das Meeting ist im Raum Rhein, nicht im Raum Main.", {} },
         { u"Wir suchen ein Büro im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
         { u"You will sit next to Callum in the Severn room.", { u"person:Callum"_qs } },
