@@ -4828,8 +4828,12 @@ private:
         }
         // German capitalises every noun, and its towns have rules of their own above: the general gazetteer is asked
         // only where capitals mark names.
+        // A town of the general gazetteer spelt like a common word of the text's language ("Asientos", "Arboledas":
+        // plurals and participles the dictionary knows by their plain form) is that word where it stands bare, a
+        // screen's, a list's or a column's name; after a place's preposition it stays the town.
         if (hypotheses.isEmpty() && n == 1 && m_profile->capitalsMarkNames && !afterTitle && !afterDeterminer
-            && !sentenceStart && !first.possessive && !isStop(first) && l.worldPlaces.contains(key(first))) {
+            && !sentenceStart && !first.possessive && !isStop(first) && l.worldPlaces.contains(key(first))
+            && (afterPreposition || !commonWordsOnly(from, j))) {
             // "arrive en train de Briançon", "Rufisque": a town the general gazetteer knows, where no cue of a person
             // or a firm stood.
             hypotheses = { { NameTag::placeName, 0.78 } };

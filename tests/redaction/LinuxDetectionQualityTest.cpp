@@ -2111,6 +2111,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
         { u"Las facturas de marzo van a Tesorería; las de abril, a la sede de Murcia.", { u"place:Murcia"_qs } },
         { u"La incidencia pasa a Informática, que está en Alcorcón.", { u"place:Alcorcón"_qs } },
+        // A town named like the plural or the participle of a common word is the word where it stands bare, and the
+        // town where one goes to or comes from it.
+        { u"En el menú, Asientos queda debajo de Facturas.", {} },
+        { u"Hemos movido Arboledas al final de la lista.", {} },
+        { u"Mañana el camión sale hacia Carboneras con las cajas.", { u"place:Carboneras"_qs } },
+        { u"El pedido llega de Arenillas el martes.", { u"place:Arenillas"_qs } },
         { u"Das Meeting ist im Raum Rhein, nicht im Raum Main.", {} },
         { u"Wir suchen ein Büro im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
         { u"You will sit next to Callum in the Severn room.", { u"person:Callum"_qs } },
