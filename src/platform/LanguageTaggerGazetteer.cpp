@@ -5284,6 +5284,22 @@ private:
             && !(j < m_words.size() && m_words[j].capitalised && m_words[j].start - first.writtenEnd == 1)) {
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
+        // "Quedamos en Triana", "abrimos otra tienda en Leire": one is in a place and not in someone, so a lone name
+        // read as a less common given name or a surname, right after "en" or "in", is the place, where no surname
+        // follows; one believes in, trusts in and thinks of someone ("confío en Marta", "pienso en Laura").
+        static const WordSet trustIn = wordSet(u"believe believes believed believing confío confía confiamos confían "
+                                               u"confiar confiaba confié pienso piensa pensamos piensan pensar "
+                                               u"pensando pensé pensaba");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
+            && m_profile->capitalsMarkNames && !afterTitle && !sentenceStart && !first.possessive && from > 0
+            && !m_words[from - 1].capitalised
+            && (lower(m_words[from - 1]) == u"in" || lower(m_words[from - 1]) == u"en") && !isAcronym(first)
+            && !isStop(first) && !l.neverNames.contains(joined) && !departments().contains(joined)
+            && !l.organizations.contains(joined) && !l.commonGiven.contains(joined) && !prepositionSaysNoPlace(from)
+            && !(from >= 2 && trustIn.contains(key(m_words[from - 2])))
+            && !(j < m_words.size() && m_words[j].capitalised && m_words[j].start - first.writtenEnd == 1)) {
+            hypotheses = { { NameTag::placeName, 0.78 } };
+        }
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
             // nothing after it, is a pub or a shop whose name the possessive belongs to.

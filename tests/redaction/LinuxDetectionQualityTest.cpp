@@ -2014,6 +2014,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Dropbox hired 40 engineers last spring.", { u"organization:Dropbox"_qs } },
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },
         { u"Austin drafts the budget and Sydney asked for the figures.", { u"person:Austin"_qs, u"person:Sydney"_qs } },
+        // One meets in a place named like someone, and trusts in someone.
+        { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
+        { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
         { u"Next steps: Orlando checks the invoices.", { u"person:Orlando"_qs } },
         // A listed town that is also a common given name is someone, but after a preposition of place or of where one
         // comes from.
