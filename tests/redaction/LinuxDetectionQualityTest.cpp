@@ -2120,6 +2120,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Hemos movido Arboledas al final de la lista.", {} },
         { u"Mañana el camión sale hacia Carboneras con las cajas.", { u"place:Carboneras"_qs } },
         { u"El pedido llega de Arenillas el martes.", { u"place:Arenillas"_qs } },
+        // Letters after a place's preposition are a team's, a stage's or a kind of leave, but for the countries and
+        // cities written in capitals.
+        { u"Je suis en RTT jeudi, puis à Lyon vendredi.", { u"place:Lyon"_qs } },
+        { u"The ticket moved to QA after lunch in Leeds.", { u"place:Leeds"_qs } },
+        { u"We land in NYC on Monday.", { u"place:NYC"_qs } },
         { u"Das Meeting ist im Raum Rhein, nicht im Raum Main.", {} },
         { u"Wir suchen ein Büro im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
         { u"You will sit next to Callum in the Severn room.", { u"person:Callum"_qs } },
