@@ -723,6 +723,23 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.61);
     EXPECT_GE(twelfthOffice.kind(u"place"_qs).precision(), 0.73);
     EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.63);
+    // The thirteenth set first at places 85.1% with 63.5% precision and its twin at 92.3% with 57.1%; then places at
+    // 96.8% found in the first validation text (F2 0.916), at 83.8% precision in the third's (2.9% of its look-alikes
+    // flagged), 78.1% in the fifth's (2.3%), 64.9% in the sixth's, 66.2% in the seventh's (5.8%), 65.6% in the
+    // thirteenth (5.3%) and 57.8% in its twin, once departments, letters no list knows as a place's and towns of the
+    // general gazetteer spelt like common words standing bare were no places, and a lone name met in was the place.
+    EXPECT_GE(validation.kind(u"place"_qs).recall(), 0.95);
+    EXPECT_GE(validation.overall().f2(), 0.914);
+    EXPECT_GE(thirdValidation.kind(u"place"_qs).precision(), 0.82);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.031);
+    EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.76);
+    EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.025);
+    EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.63);
+    EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.65);
+    EXPECT_LE(seventhValidation.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.64);
+    EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.055);
+    EXPECT_GE(eighthValidation.kind(u"place"_qs).precision(), 0.565);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
