@@ -4681,6 +4681,9 @@ private:
         const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
         const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
         const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
+        // The countries, regions and cities written in capitals the way people write them ("in NYC", "por EEUU").
+        static const WordSet placeAcronyms
+            = wordSet(u"uk usa us eeuu eua uae eau nyc la dc sf rdc cdmx caba bcn idf nrw brd gb");
         QList<NameTagHypothesis> hypotheses;
         if (m_language == spanish && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
             && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
@@ -5186,12 +5189,13 @@ private:
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))
             && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first)) && !commonWordsNamingNoTown(from, j)
-            && !thanked(from)) {
+            && !thanked(from) && !(n == 1 && isAcronym(first) && !placeAcronyms.contains(key(first)))) {
             // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
             // common word of the language names a screen, a dish or a subject there; towns named like words ("from
             // Bury", "à Tulle") are seldom plurals.
             // An unknown capitalised word after "in", "à", "en": most often a place; "in Preferences", "to
-            // Integrations", "en Configuración" are a screen's labels, whose endings no town has.
+            // Integrations", "en Configuración" are a screen's labels, whose endings no town has. Letters no list
+            // knows as a place's are a team's, a stage's or a kind of leave ("in QA", "en RTT", "en RRHH").
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
         if (hypotheses.isEmpty() && m_profile->capitalsMarkNames && n == 1 && unknownWords && !isStop(first)
@@ -5242,8 +5246,12 @@ private:
         }
         // German capitalises every noun, and its towns have rules of their own above: the general gazetteer is asked
         // only where capitals mark names.
+        // A town of the general gazetteer spelt like a common word of the text's language ("Asientos", "Arboledas":
+        // plurals and participles the dictionary knows by their plain form) is that word where it stands bare, a
+        // screen's, a list's or a column's name; after a place's preposition it stays the town.
         if (hypotheses.isEmpty() && n == 1 && m_profile->capitalsMarkNames && !afterTitle && !afterDeterminer
-            && !sentenceStart && !first.possessive && !isStop(first) && l.worldPlaces.contains(key(first))) {
+            && !sentenceStart && !first.possessive && !isStop(first) && l.worldPlaces.contains(key(first))
+            && (afterPreposition || !commonWordsOnly(from, j))) {
             // "arrive en train de Briançon", "Rufisque": a town the general gazetteer knows, where no cue of a person
             // or a firm stood.
             hypotheses = { { NameTag::placeName, 0.78 } };
@@ -5693,6 +5701,22 @@ private:
             && l.townsNamedLikePeople.contains(joined)
             && !(j < m_words.size() && m_words[j].capitalised && m_words[j].start - first.writtenEnd == 1)) {
             hypotheses = { { NameTag::placeName, 0.8 } };
+        }
+        // "Quedamos en Triana", "abrimos otra tienda en Leire": one is in a place and not in someone, so a lone name
+        // read as a less common given name or a surname, right after "en" or "in", is the place, where no surname
+        // follows; one believes in, trusts in and thinks of someone ("confío en Marta", "pienso en Laura").
+        static const WordSet trustIn = wordSet(u"believe believes believed believing confío confía confiamos confían "
+                                               u"confiar confiaba confié pienso piensa pensamos piensan pensar "
+                                               u"pensando pensé pensaba");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
+            && m_profile->capitalsMarkNames && !afterTitle && !sentenceStart && !first.possessive && from > 0
+            && !m_words[from - 1].capitalised
+            && (lower(m_words[from - 1]) == u"in" || lower(m_words[from - 1]) == u"en") && !isAcronym(first)
+            && !isStop(first) && !l.neverNames.contains(joined) && !departments().contains(joined)
+            && !l.organizations.contains(joined) && !l.commonGiven.contains(joined) && !prepositionSaysNoPlace(from)
+            && !(from >= 2 && trustIn.contains(key(m_words[from - 2])))
+            && !(j < m_words.size() && m_words[j].capitalised && m_words[j].start - first.writtenEnd == 1)) {
+            hypotheses = { { NameTag::placeName, 0.78 } };
         }
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
@@ -6460,7 +6484,9 @@ private:
             u"billing reception dispatch infrastructure management treasury audit helpdesk "
             u"vertrieb einkauf buchhaltung personalabteilung rechtsabteilung kundendienst controlling verwaltung "
             u"empfang juridique comptabilité achats ventes accueil finanzas ventas compras contabilidad soporte "
-            u"recepción administración");
+            u"recepción administración logística dirección calidad informática sistemas comunicación operaciones "
+            u"producción tesorería auditoría expansión almacén logistique direction qualité informatique "
+            u"communication production trésorerie logistik qualität produktion");
         return set;
     }
 

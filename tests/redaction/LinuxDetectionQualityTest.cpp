@@ -733,6 +733,23 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.61);
     EXPECT_GE(twelfthOffice.kind(u"place"_qs).precision(), 0.73);
     EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.63);
+    // The thirteenth set first at places 85.1% with 63.5% precision and its twin at 92.3% with 57.1%; then places at
+    // 96.8% found in the first validation text (F2 0.916), at 83.8% precision in the third's (2.9% of its look-alikes
+    // flagged), 78.1% in the fifth's (2.3%), 64.9% in the sixth's, 66.2% in the seventh's (5.8%), 65.6% in the
+    // thirteenth (5.3%) and 57.8% in its twin, once departments, letters no list knows as a place's and towns of the
+    // general gazetteer spelt like common words standing bare were no places, and a lone name met in was the place.
+    EXPECT_GE(validation.kind(u"place"_qs).recall(), 0.95);
+    EXPECT_GE(validation.overall().f2(), 0.914);
+    EXPECT_GE(thirdValidation.kind(u"place"_qs).precision(), 0.82);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.031);
+    EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.76);
+    EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.025);
+    EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.63);
+    EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.65);
+    EXPECT_LE(seventhValidation.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.64);
+    EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.055);
+    EXPECT_GE(eighthValidation.kind(u"place"_qs).precision(), 0.565);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -2121,6 +2138,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Dropbox hired 40 engineers last spring.", { u"organization:Dropbox"_qs } },
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },
         { u"Austin drafts the budget and Sydney asked for the figures.", { u"person:Austin"_qs, u"person:Sydney"_qs } },
+        // One meets in a place named like someone, and trusts in someone.
+        { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
+        { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
         { u"Next steps: Orlando checks the invoices.", { u"person:Orlando"_qs } },
         // A listed town that is also a common given name is someone, but after a preposition of place or of where one
         // comes from.
@@ -2217,6 +2237,22 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Nous vous proposons le poste de Chargée de Clientèle à Rennes.", { u"place:Rennes"_qs } },
         { u"Te ofrecemos el puesto de Analista de Datos en Sevilla.", { u"place:Sevilla"_qs } },
         { u"Reservamos la sala Ebro; el cliente viene de Zaragoza.", { u"place:Zaragoza"_qs } },
+        // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
+        { u"El lunes Iratxe se incorpora a Logística y en verano se muda a Oviedo.",
+            { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
+        { u"Las facturas de marzo van a Tesorería; las de abril, a la sede de Murcia.", { u"place:Murcia"_qs } },
+        { u"La incidencia pasa a Informática, que está en Alcorcón.", { u"place:Alcorcón"_qs } },
+        // A town named like the plural or the participle of a common word is the word where it stands bare, and the
+        // town where one goes to or comes from it.
+        { u"En el menú, Asientos queda debajo de Facturas.", {} },
+        { u"Hemos movido Arboledas al final de la lista.", {} },
+        { u"Mañana el camión sale hacia Carboneras con las cajas.", { u"place:Carboneras"_qs } },
+        { u"El pedido llega de Arenillas el martes.", { u"place:Arenillas"_qs } },
+        // Letters after a place's preposition are a team's, a stage's or a kind of leave, but for the countries and
+        // cities written in capitals.
+        { u"Je suis en RTT jeudi, puis à Lyon vendredi.", { u"place:Lyon"_qs } },
+        { u"The ticket moved to QA after lunch in Leeds.", { u"place:Leeds"_qs } },
+        { u"We land in NYC on Monday.", { u"place:NYC"_qs } },
         { u"Das Meeting ist im Raum Rhein, nicht im Raum Main.", {} },
         { u"Wir suchen ein Büro im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
         { u"You will sit next to Callum in the Severn room.", { u"person:Callum"_qs } },
