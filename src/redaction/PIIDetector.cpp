@@ -127,96 +127,107 @@ const std::vector<PiiPatternRow>& piiPatternRows()
 const std::vector<PiiKeywordRow>& piiKeywordRows()
 {
     using K = PIIEntityType;
-    static const std::vector<PiiKeywordRow> rows = [] {
-        std::vector<PiiKeywordRow> r;
-        auto add = [&r](const char16_t* p, K kind, double confidence, bool (*validator)(const QString&),
-                       std::initializer_list<const char16_t*> labelWords) {
-            QSet<QString> words;
-            for (const char16_t* w : labelWords) {
-                words.insert(QString::fromUtf16(w));
-            }
-            r.push_back({ compilePiiPattern(p, false), kind, confidence, validator, words });
-        };
-        add(uR"((?i)\b(?:case|docket|matter)\s*(?:number|no\.?|#)?\s*[:#-]?\s*([A-Z0-9][A-Z0-9./:-]{3,24})\b)",
-            K::caseNumber, 0.94, pii::isValidCaseCandidate, { u"case", u"docket", u"matter" });
-        // "MRN-5531208" written as one code is the whole code, as "HC-5512093" is.
-        add(uR"((?i)\b(?:(?=mrn-\d)|(?:mrn|medical record number|chart number|patient id)\s*[:#-]?\s*)((?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
-            K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
-            { u"mrn", u"medical", u"chart", u"patient" });
-        add(uR"((?i)\b(?:health plan beneficiary number|member id|member number|subscriber id|policy number|claim number)\s*[:#-]?\s*([A-Z0-9-]{6,20})\b)",
-            K::policyNumber, 0.94, pii::isValidPolicyNumber,
-            { u"health", u"member", u"subscriber", u"policy", u"claim" });
-        add(uR"((?i)\b(?:npi|national provider identifier)\s*(?:number|no\.?|#)?\s*[:#-]?\s*(\d{10})\b)", K::npi, 0.98,
-            pii::isValidNPI, { u"npi", u"national" });
-        add(uR"((?i)\b(?:nhs(?:\s+(?:number|no\.?))?)(?:(?:\s+[\p{L}'’-]{1,20}){0,4}?\s+(?:is|was)(?=\s))?\s*[:#-]?\s*(\d{3}[ -]?\d{3}[ -]?\d{4})\b)",
-            K::nhsNumber, 0.98, pii::isValidNHSNumber, { u"nhs" });
-        add(uR"((?i)\b(?:routing number|aba(?:\s+routing)?(?:\s+number)?)\s*[:#-]?\s*(\d{9})\b)", K::routingNumber,
-            0.97, pii::isValidRoutingNumber, { u"routing", u"aba" });
-        // Also labelled in German, French and Spanish, where the plain digits would pass for a phone number.
-        add(uR"((?i)\b(?:account(?:\s+number)?|acct(?:\s+number)?|a/c|kontonummer|konto-nr\.?|konto\s+nr\.?|num[ée]ro\s+de\s+compte|n[úu]mero\s+de\s+cuenta)\s*[:#-]?\s*(?:(?:is|lautet|ist|est|es)\s+)?([0-9-]{6,20})\b)",
-            K::accountNumber, 0.92, pii::isValidAccountNumber,
-            { u"account", u"acct", u"a", u"kontonummer", u"konto", u"numéro", u"numero", u"número" });
-        // A phone written without blanks is told from an order or a count by its label alone ("Telf.: 912345678",
-        // "móvil 612345678", "Handy 01712345678").
-        add(uR"((?i)\b(?:tel[ée]?f?(?:ono|on)?|t[ée]l[ée]phone|telephone|phone|mobile?|m[óo]vil|handy|fax|portable|cell)\.?\s*[:#-]?\s*(\+?\d{9,15})\b)",
-            K::phone, 0.9, pii::isValidLabelledPhoneNumber,
-            { u"tel", u"tél", u"telephone", u"téléphone", u"phone", u"mobil", u"móvil", u"movil", u"handy", u"fax",
-                u"portable", u"cell" });
-        add(uR"((?i)\b(?:swift|bic|swift\/bic)\s*[:#-]?\s*([A-Z]{4}[A-Z]{2}[A-Z0-9]{2}(?:[A-Z0-9]{3})?)\b)",
-            K::swiftBic, 0.96, pii::isValidSwiftBic, { u"swift", u"bic" });
-        add(uR"((?i)\b(?:passport(?:\s+number)?|passport no\.?)\s*[:#-]?\s*([A-Z0-9]{7,9})\b)", K::passport, 0.92,
-            pii::isValidPassportNumber, { u"passport" });
-        add(uR"((?i)\b(?:license(?:\s+number)?|licence(?:\s+number)?|license no\.?|licence no\.?|registration number|registration no\.?)\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
-            K::licenseNumber, 0.92, pii::isValidLicenseNumber, { u"license", u"licence", u"registration" });
-        // Passports and medical records are also labelled in German, French and Spanish, and the label is
-        // often joined to the value by a verb ("passport number is …", "lautet …", "est …"), a comma or a bracket
-        // ("passport (no. …)"). A few words of the same sentence may come between the label and its verb
-        // ("the passport number we have on file is …", "la Versichertennummer von Leni lautet …", "le numéro de
-        // dossier patient de Lilou à l'hôpital est le …"); without the verb they may not, so a number a few words
-        // after the label ("la historia 2208714 de la casa") stays what it was. A passport of digits alone may be
-        // grouped in threes ("passport 533 817 264"), which the label tells from a phone number.
-        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{3} \d{3} \d{3}(?! ?\d)|[A-Z0-9]{7,9})\b)",
-            K::passport, 0.92, pii::isValidPassportNumber,
-            { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
-                u"numéro", u"numero", u"número", u"n", u"nº" });
-        // A German patient is filed under the number of their health insurance ("Versichertennummer"), a French
-        // one under their "dossier patient" or its permanent identifier ("IPP"). A record may be grouped in blanks
-        // like a phone number ("Patient ID 372 280 0730"), which its label tells apart, or part the clinic's letters
-        // from its digits ("hospital number RX 4412907"). The label names the patient, the hospital or the clinic
-        // and then its number in any of the usual words ("Hospital ID", "Patient ref.", "Pat.-Nr.", "N° patient",
-        // "número de paciente", "NHC").
-        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|krankenhausnummer|krankenhaus-nr\.?|aufnahmenummer|patient\s+record(?:\s+(?:number|no\.?))?|mrn|chart\s*(?:number|no\.?|#)|patient\s+id|(?:hospital|hosp\.|patient|clinic)\s*(?:number|no\.?|id|ref(?:erence|\.)?|#))"
-            uR"(|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|krankenversicherungsnummer|patienten-?nr\.?|pat\.-nr\.?|pat\.-id|fall-nr\.?)"
-            uR"(|(?:num[ée]ro|n[°º])\s+(?:de\s+|du\s+)?patient|identifiant\s+(?:du\s+)?patient|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+paciente|nhc|historia\s+(?:cl[íi]nica\s+)?(?=n)|tarjeta\s+sanitaria|(?:(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+)?expediente\s+cl[íi]nico|r[ée]f\.?\s+patient|kv-?nummer|kv-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+(?:de\s+)?historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica|kvnr)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,2}(?: \d{1,4})?(?! ?\d)(?: (?-i:[A-Z])\b)?|(?-i:[A-Z]) \d{3} ?\d{3} ?\d{3}(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|(?-i:[A-Z]{1,4})(?:-?\d{1,4})? \d{2,5}(?: \d{1,5}){0,3}(?! ?\d)|(?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
-            K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
-            { u"medical", u"patientennummer", u"krankenhausnummer", u"krankenhaus", u"aufnahmenummer", u"patienten",
-                u"patient", u"fallnummer", u"krankenakte", u"krankenaktennummer", u"hospital", u"mrn", u"chart",
-                u"versichertennummer", u"versicherten", u"krankenversichertennummer", u"krankenversicherten", u"numéro",
-                u"numero", u"n", u"nº", u"dossier", u"número", u"historia", u"ipp", u"kvnr", u"hosp", u"clinic",
-                u"krankenversicherungsnummer", u"pat", u"fall", u"identifiant", u"nhc", u"tarjeta", u"expediente",
-                u"réf", u"ref", u"kv" });
-        // A patient is also filed under the number their health or social insurer gives them: the French
-        // social-security number ("n° de sécurité sociale 2 84 05 69 123 456 34"), the Spanish one ("NUSS 28
-        // 12345678 40") and the German health insurer's ("Krankenversichertennummer A 123 456 780"). Each
-        // carries a check its look-alikes lack, so it is reported grouped or run together, however it is labelled.
-        // The row starts at the label's own word, not at the "n°" or "numéro" before it, which would have it tried
-        // after every number a French or Spanish text names.
-        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3})(?![\w-]))",
-            K::medicalRecordNumber, 0.96, pii::isValidInsuredPersonNumber,
-            { u"sécu", u"secu", u"assuré", u"assure", u"nir", u"ss", u"nuss", u"seguridad", u"afiliación",
-                u"afiliacion", u"kvnr", u"versichertennummer", u"krankenversichertennummer", u"versicherten",
-                u"krankenversicherten" });
-        // A Spanish clinic may write the bare "historia" or "ficha" before the record: only a code of the clinic's
-        // letters and its digits ("historia HC-7731045", "ficha VET-55192") is one, where digits alone may be a
-        // story's or a sheet's ("la historia 2208714", "la ficha técnica 2024").
-        add(uR"((?i)\b(?:historia|ficha)\s*:?\s+((?-i:[A-Z]{1,3})-\d{5,12})\b)", K::medicalRecordNumber, 0.96,
-            pii::isValidMedicalRecordNumber, { u"historia", u"ficha" });
-        // A French practice's bare "dossier" too, where a case file's reference is grouped in hyphens
-        // ("dossier DS-7781-2290") and stays a reference.
-        add(uR"((?i)\bdossier\s*(?:n[°º]\s*)?:?\s*((?-i:[A-Z]{1,3})-\d{5,12})(?![\w-]))", K::medicalRecordNumber, 0.96,
-            pii::isValidMedicalRecordNumber, { u"dossier" });
-        return r;
-    }();
+    static const std::
+        vector<PiiKeywordRow>
+            rows =
+                [] {
+                    std::vector<PiiKeywordRow> r;
+                    auto add = [&r](const char16_t* p, K kind, double confidence, bool (*validator)(const QString&),
+                                   std::initializer_list<const char16_t*> labelWords) {
+                        QSet<QString> words;
+                        for (const char16_t* w : labelWords) {
+                            words.insert(QString::fromUtf16(w));
+                        }
+                        r.push_back({ compilePiiPattern(p, false), kind, confidence, validator, words });
+                    };
+                    add(uR"((?i)\b(?:case|docket|matter)\s*(?:number|no\.?|#)?\s*[:#-]?\s*([A-Z0-9][A-Z0-9./:-]{3,24})\b)",
+                        K::caseNumber, 0.94, pii::isValidCaseCandidate, { u"case", u"docket", u"matter" });
+                    // "MRN-5531208" written as one code is the whole code, as "HC-5512093" is.
+                    add(uR"((?i)\b(?:(?=mrn-\d)|(?:mrn|medical record number|chart number|patient id)\s*[:#-]?\s*)((?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
+                        K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
+                        { u"mrn", u"medical", u"chart", u"patient" });
+                    add(uR"((?i)\b(?:health plan beneficiary number|member id|member number|subscriber id|policy number|claim number)\s*[:#-]?\s*([A-Z0-9-]{6,20})\b)",
+                        K::policyNumber, 0.94, pii::isValidPolicyNumber,
+                        { u"health", u"member", u"subscriber", u"policy", u"claim" });
+                    add(uR"((?i)\b(?:npi|national provider identifier)\s*(?:number|no\.?|#)?\s*[:#-]?\s*(\d{10})\b)",
+                        K::npi, 0.98, pii::isValidNPI, { u"npi", u"national" });
+                    add(uR"((?i)\b(?:nhs(?:\s+(?:number|no\.?))?)(?:(?:\s+[\p{L}'’-]{1,20}){0,4}?\s+(?:is|was)(?=\s))?\s*[:#-]?\s*(\d{3}[ -]?\d{3}[ -]?\d{4})\b)",
+                        K::nhsNumber, 0.98, pii::isValidNHSNumber, { u"nhs" });
+                    // Under its label a number whose check fails is still the patient's, mistyped or copied wrong: it
+                    // is filed as their record, never left as a phone number to call. The checked row above wins where
+                    // the check holds.
+                    add(uR"((?i)\b(?:nhs(?:\s+(?:number|no\.?))?)(?:(?:\s+[\p{L}'’-]{1,20}){0,4}?\s+(?:is|was)(?=\s))?\s*[:#-]?\s*(\d{3}[ -]?\d{3}[ -]?\d{4})\b)",
+                        K::medicalRecordNumber, 0.97, pii::isValidMedicalRecordNumber, { u"nhs" });
+                    add(uR"((?i)\b(?:routing number|aba(?:\s+routing)?(?:\s+number)?)\s*[:#-]?\s*(\d{9})\b)",
+                        K::routingNumber, 0.97, pii::isValidRoutingNumber, { u"routing", u"aba" });
+                    // Also labelled in German, French and Spanish, where the plain digits would pass for a phone
+                    // number.
+                    add(uR"((?i)\b(?:account(?:\s+number)?|acct(?:\s+number)?|a/c|kontonummer|konto-nr\.?|konto\s+nr\.?|num[ée]ro\s+de\s+compte|n[úu]mero\s+de\s+cuenta)\s*[:#-]?\s*(?:(?:is|lautet|ist|est|es)\s+)?([0-9-]{6,20})\b)",
+                        K::accountNumber, 0.92, pii::isValidAccountNumber,
+                        { u"account", u"acct", u"a", u"kontonummer", u"konto", u"numéro", u"numero", u"número" });
+                    // A phone written without blanks is told from an order or a count by its label alone ("Telf.:
+                    // 912345678", "móvil 612345678", "Handy 01712345678").
+                    add(uR"((?i)\b(?:tel[ée]?f?(?:ono|on)?|t[ée]l[ée]phone|telephone|phone|mobile?|m[óo]vil|handy|fax|portable|cell)\.?\s*[:#-]?\s*(\+?\d{9,15})\b)",
+                        K::phone, 0.9, pii::isValidLabelledPhoneNumber,
+                        { u"tel", u"tél", u"telephone", u"téléphone", u"phone", u"mobil", u"móvil", u"movil", u"handy",
+                            u"fax", u"portable", u"cell" });
+                    add(uR"((?i)\b(?:swift|bic|swift\/bic)\s*[:#-]?\s*([A-Z]{4}[A-Z]{2}[A-Z0-9]{2}(?:[A-Z0-9]{3})?)\b)",
+                        K::swiftBic, 0.96, pii::isValidSwiftBic, { u"swift", u"bic" });
+                    add(uR"((?i)\b(?:passport(?:\s+number)?|passport no\.?)\s*[:#-]?\s*([A-Z0-9]{7,9})\b)", K::passport,
+                        0.92, pii::isValidPassportNumber, { u"passport" });
+                    add(uR"((?i)\b(?:license(?:\s+number)?|licence(?:\s+number)?|license no\.?|licence no\.?|registration number|registration no\.?)\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
+                        K::licenseNumber, 0.92, pii::isValidLicenseNumber, { u"license", u"licence", u"registration" });
+                    // Passports and medical records are also labelled in German, French and Spanish, and the label is
+                    // often joined to the value by a verb ("passport number is …", "lautet …", "est …"), a comma or a
+                    // bracket
+                    // ("passport (no. …)"). A few words of the same sentence may come between the label and its verb
+                    // ("the passport number we have on file is …", "la Versichertennummer von Leni lautet …", "le
+                    // numéro de dossier patient de Lilou à l'hôpital est le …"); without the verb they may not, so a
+                    // number a few words after the label ("la historia 2208714 de la casa") stays what it was. A
+                    // passport of digits alone may be grouped in threes ("passport 533 817 264"), which the label tells
+                    // from a phone number.
+                    add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{3} \d{3} \d{3}(?! ?\d)|[A-Z0-9]{7,9})\b)",
+                        K::passport, 0.92, pii::isValidPassportNumber,
+                        { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport",
+                            u"pasaporte", u"numéro", u"numero", u"número", u"n", u"nº" });
+                    // A German patient is filed under the number of their health insurance ("Versichertennummer"), a
+                    // French one under their "dossier patient" or its permanent identifier ("IPP"). A record may be
+                    // grouped in blanks like a phone number ("Patient ID 372 280 0730"), which its label tells apart,
+                    // or part the clinic's letters from its digits ("hospital number RX 4412907"). The label names the
+                    // patient, the hospital or the clinic and then its number in any of the usual words ("Hospital ID",
+                    // "Patient ref.", "Pat.-Nr.", "N° patient", "número de paciente", "NHC").
+                    add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|krankenhausnummer|krankenhaus-nr\.?|aufnahmenummer|patient\s+record(?:\s+(?:number|no\.?))?|mrn|chart\s*(?:number|no\.?|#)|patient\s+id|(?:hospital|hosp\.|patient|clinic)\s*(?:number|no\.?|id|ref(?:erence|\.)?|#))"
+                        uR"(|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|krankenversicherungsnummer|patienten-?nr\.?|pat\.-nr\.?|pat\.-id|fall-nr\.?)"
+                        uR"(|(?:num[ée]ro|n[°º])\s+(?:de\s+|du\s+)?patient|identifiant\s+(?:du\s+)?patient|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+paciente|nhc|historia\s+(?:cl[íi]nica\s+)?(?=n)|tarjeta\s+sanitaria|(?:(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+)?expediente\s+cl[íi]nico|r[ée]f\.?\s+patient|kv-?nummer|kv-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+(?:de\s+)?historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica|kvnr)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,2}(?: \d{1,4})?(?! ?\d)(?: (?-i:[A-Z])\b)?|(?-i:[A-Z]) \d{3} ?\d{3} ?\d{3}(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|(?-i:[A-Z]{1,4})(?:-?\d{1,4})? \d{2,5}(?: \d{1,5}){0,3}(?! ?\d)|(?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
+                        K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
+                        { u"medical", u"patientennummer", u"krankenhausnummer", u"krankenhaus", u"aufnahmenummer",
+                            u"patienten", u"patient", u"fallnummer", u"krankenakte", u"krankenaktennummer", u"hospital",
+                            u"mrn", u"chart", u"versichertennummer", u"versicherten", u"krankenversichertennummer",
+                            u"krankenversicherten", u"numéro", u"numero", u"n", u"nº", u"dossier", u"número",
+                            u"historia", u"ipp", u"kvnr", u"hosp", u"clinic", u"krankenversicherungsnummer", u"pat",
+                            u"fall", u"identifiant", u"nhc", u"tarjeta", u"expediente", u"réf", u"ref", u"kv" });
+                    // A patient is also filed under the number their health or social insurer gives them: the French
+                    // social-security number ("n° de sécurité sociale 2 84 05 69 123 456 34"), the Spanish one ("NUSS
+                    // 28 12345678 40") and the German health insurer's ("Krankenversichertennummer A 123 456 780").
+                    // Each carries a check its look-alikes lack, so it is reported grouped or run together, however it
+                    // is labelled. The row starts at the label's own word, not at the "n°" or "numéro" before it, which
+                    // would have it tried after every number a French or Spanish text names.
+                    add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3})(?![\w-]))",
+                        K::medicalRecordNumber, 0.96, pii::isValidInsuredPersonNumber,
+                        { u"sécu", u"secu", u"assuré", u"assure", u"nir", u"ss", u"nuss", u"seguridad", u"afiliación",
+                            u"afiliacion", u"kvnr", u"versichertennummer", u"krankenversichertennummer",
+                            u"versicherten", u"krankenversicherten" });
+                    // A Spanish clinic may write the bare "historia" or "ficha" before the record: only a code of the
+                    // clinic's letters and its digits ("historia HC-7731045", "ficha VET-55192") is one, where digits
+                    // alone may be a story's or a sheet's ("la historia 2208714", "la ficha técnica 2024").
+                    add(uR"((?i)\b(?:historia|ficha)\s*:?\s+((?-i:[A-Z]{1,3})-\d{5,12})\b)", K::medicalRecordNumber,
+                        0.96, pii::isValidMedicalRecordNumber, { u"historia", u"ficha" });
+                    // A French practice's bare "dossier" too, where a case file's reference is grouped in hyphens
+                    // ("dossier DS-7781-2290") and stays a reference.
+                    add(uR"((?i)\bdossier\s*(?:n[°º]\s*)?:?\s*((?-i:[A-Z]{1,3})-\d{5,12})(?![\w-]))",
+                        K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber, { u"dossier" });
+                    return r;
+                }();
     return rows;
 }
 
@@ -908,6 +919,199 @@ void addBuildingsAfterTheirFirm(const QString& text, QList<DetectedPIIEntity>& f
     found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
 }
 
+// Where a clause says where something is or where the post arrives ("Their taproom is at The Maltings, 9 Crown Road,
+// …", "Post for members arrives at Bench & Bloom, 2 Cornmarket, …"), the name after "at" or "to" is the place the
+// address is that of, and its first part, whatever the names pass read it as. After a booking's, a stay's or a
+// check-in's "at" the name stays the firm's ("Booking confirmed at The Old Ropeworks, Rope Walk, …"), and someone's
+// name stays theirs.
+void addPlacesWhereSomethingIs(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    constexpr int maxWords = 5;
+    QHash<qsizetype, qsizetype> endingAt;
+    for (qsizetype k = 0; k < found.size(); ++k) {
+        if (found[k].type != PIIEntityType::address) {
+            endingAt.insert(found[k].end, k);
+        }
+    }
+    const auto wordBefore = [&text](qsizetype end) {
+        while (end > 0 && text[end - 1] == u' ') {
+            --end;
+        }
+        qsizetype begin = end;
+        while (begin > 0 && text[begin - 1].isLetter()) {
+            --begin;
+        }
+        return std::pair { begin, QStringView(text).mid(begin, end - begin) };
+    };
+    std::vector<bool> joined(std::size_t(found.size()), false);
+    for (DetectedPIIEntity& address : found) {
+        const qsizetype at = address.start;
+        if (address.type != PIIEntityType::address || at < 12 || text[at - 1] != u' ' || text[at - 2] != u',') {
+            continue;
+        }
+        const qsizetype nameEnd = at - 2;
+        qsizetype nameStart = nameEnd;
+        const auto named = endingAt.constFind(nameEnd);
+        if (named != endingAt.constEnd()) {
+            if (found[*named].type != PIIEntityType::organization && found[*named].type != PIIEntityType::place) {
+                continue;
+            }
+            nameStart = found[*named].start;
+        } else {
+            // Back over the name's capitalised words, and the "&" joining them, to the blank before them.
+            for (int words = 0; words < maxWords; ++words) {
+                qsizetype wordStart = nameStart;
+                while (wordStart > 0 && text[wordStart - 1] != u' ') {
+                    --wordStart;
+                }
+                const QStringView word = QStringView(text).mid(wordStart, nameStart - wordStart);
+                if (word.isEmpty() || !(word.front().isUpper() || word == u"&") || !word.back().isLetterOrNumber()) {
+                    break;
+                }
+                nameStart = wordStart;
+                if (nameStart == 0) {
+                    break;
+                }
+                --nameStart;
+            }
+            while (nameStart < nameEnd && text[nameStart] == u' ') {
+                ++nameStart;
+            }
+            if (nameStart >= nameEnd || !text[nameStart].isUpper()) {
+                continue;
+            }
+        }
+        const auto [prepositionStart, preposition] = wordBefore(nameStart);
+        if (prepositionStart == nameStart || (preposition != u"at" && preposition != u"to")) {
+            continue;
+        }
+        const QStringView verb = wordBefore(prepositionStart).second;
+        const bool says = preposition == u"at" ? (verb == u"is" || verb == u"are" || verb == u"was" || verb == u"were"
+                              || verb == u"arrives" || verb == u"arrive")
+                                               : (verb == u"goes" || verb == u"go" || verb == u"went");
+        if (!says) {
+            continue;
+        }
+        if (named != endingAt.constEnd()) {
+            joined[std::size_t(*named)] = true;
+        }
+        address.start = nameStart;
+        address.text = text.mid(nameStart, address.end - nameStart);
+    }
+    qsizetype index = 0;
+    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
+}
+
+// A German or an Austrian address may name the town's district before its street ("Ottensen, Bahrenfelder Straße 73,
+// 22765 Hamburg", "Prenzlauer Berg, Kastanienallee 12, 10435 Berlin"): a place the names pass knows there, directly
+// before a street written first and closed by its postcode and a town of another name, is the address's first part.
+// The town itself written before ("in Hamburg, Bahrenfelder Straße 73, 22765 Hamburg") stays the place it is.
+void addDistrictsBeforeTheirStreet(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    QHash<qsizetype, qsizetype> placeEndingAt;
+    for (qsizetype k = 0; k < found.size(); ++k) {
+        if (found[k].type == PIIEntityType::place) {
+            placeEndingAt.insert(found[k].end, k);
+        }
+    }
+    if (placeEndingAt.isEmpty()) {
+        return;
+    }
+    // The first word of the town after the address's postcode of four or five digits, or none.
+    const auto townAfterPostcode = [](QStringView address) {
+        for (qsizetype k = 0; k < address.size(); ++k) {
+            if (!address[k].isDigit() || (k > 0 && !address[k - 1].isSpace())) {
+                continue;
+            }
+            qsizetype digits = k;
+            while (digits < address.size() && address[digits].isDigit()) {
+                ++digits;
+            }
+            if (digits - k >= 4 && digits - k <= 5 && digits + 1 < address.size() && address[digits] == u' '
+                && address[digits + 1].isUpper()) {
+                qsizetype end = digits + 1;
+                while (end < address.size() && address[end].isLetter()) {
+                    ++end;
+                }
+                return address.mid(digits + 1, end - digits - 1);
+            }
+            k = digits;
+        }
+        return QStringView();
+    };
+    std::vector<bool> joined(std::size_t(found.size()), false);
+    for (DetectedPIIEntity& address : found) {
+        const qsizetype at = address.start;
+        if (address.type != PIIEntityType::address || at < 4 || text[at - 1] != u' ' || text[at - 2] != u','
+            || !address.text.front().isUpper()) {
+            continue;
+        }
+        const auto district = placeEndingAt.constFind(at - 2);
+        if (district == placeEndingAt.constEnd() || joined[std::size_t(*district)]) {
+            continue;
+        }
+        const QStringView town = townAfterPostcode(address.text);
+        if (town.isEmpty() || found[*district].text.startsWith(town)) {
+            continue;
+        }
+        joined[std::size_t(*district)] = true;
+        address.start = found[*district].start;
+        address.text = text.mid(address.start, address.end - address.start);
+    }
+    qsizetype index = 0;
+    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
+}
+
+// A letter's head puts the town of its address on a line of its own ("Flat 7", "18 Sycamore Grove", "Cheltenham",
+// "GL50 2QS"): a town the names pass knows that fills its line is that address's part where a line beside it holds
+// the address's other parts, or where the text is that one line, as a head's line copied alone is. A town written
+// in a sentence, or on a line beside no address, stays the place it is.
+void addTownLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    const auto lineStart = [&text](qsizetype at) {
+        const qsizetype newline = at > 0 ? text.lastIndexOf(u'\n', at - 1) : -1;
+        return newline + 1;
+    };
+    const auto lineEnd = [&text](qsizetype at) {
+        const qsizetype newline = text.indexOf(u'\n', at);
+        return newline < 0 ? text.size() : newline;
+    };
+    const auto isBlank = [&text](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k) {
+            if (!text[k].isSpace()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::vector<std::pair<qsizetype, qsizetype>> addresses;
+    for (const DetectedPIIEntity& e : std::as_const(found)) {
+        if (e.type == PIIEntityType::address) {
+            addresses.emplace_back(e.start, e.end);
+        }
+    }
+    const auto holdsAddress = [&addresses](qsizetype from, qsizetype to) {
+        return std::any_of(
+            addresses.begin(), addresses.end(), [from, to](const auto& a) { return a.first < to && from < a.second; });
+    };
+    for (DetectedPIIEntity& town : found) {
+        if (town.type != PIIEntityType::place) {
+            continue;
+        }
+        const qsizetype from = lineStart(town.start);
+        const qsizetype to = lineEnd(town.end);
+        if (!isBlank(from, town.start) || !isBlank(town.end, to)) {
+            continue;
+        }
+        const bool alone = from == 0 && to == text.size();
+        const bool besideAddress = (from > 0 && holdsAddress(lineStart(from - 1), from - 1))
+            || (to < text.size() && holdsAddress(to + 1, lineEnd(to + 1)));
+        if (alone || besideAddress) {
+            town.type = PIIEntityType::address;
+        }
+    }
+}
+
 // A PDF's text breaks a street's name over two lines ("14 Kingsley\nRoad, Harrogate HG1 5JT"), where the street rows
 // read it without the number before it: the house's number on the line before joins the address, unless its label
 // makes it another's ("Order 4521 Oak\nStreet").
@@ -1434,6 +1638,9 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addPlacesClosingTheirAddress(text, all);
     detail::addNumbersBeforeBrokenStreets(text, all);
     detail::addBuildingsAfterTheirFirm(text, all);
+    detail::addPlacesWhereSomethingIs(text, all);
+    detail::addTownLinesOfTheirAddress(text, all);
+    detail::addDistrictsBeforeTheirStreet(text, all);
     detail::addFirmsBeforeTheirAddress(text, all);
     detail::addFirmsInTheirField(text, all);
     detail::addFirmsNamedAgain(text, all);
