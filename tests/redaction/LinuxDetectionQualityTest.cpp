@@ -422,6 +422,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(seventhValidationText.size(), 250);
     const Measurement seventhValidation = measure(seventhValidationText);
     print("seventh office validation sentences", seventhValidation);
+    // A thirteenth, by a writer who never saw the detector, written apart from its twin and from the held-out text of
+    // its plan, the three kept alike in kind and difficulty.
+    const QList<Sentence> thirteenthOfficeText = readCorpus(u"office-dev-13.txt"_qs);
+    ASSERT_GE(thirteenthOfficeText.size(), 250);
+    const Measurement thirteenthOffice
+        = measure(thirteenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("thirteenth office development sentences", thirteenthOffice);
+    // Its twin of the same writer and plan, only ever measured, like the validation texts above.
+    const QList<Sentence> eighthValidationText = readCorpus(u"office-val-13.txt"_qs);
+    ASSERT_GE(eighthValidationText.size(), 250);
+    const Measurement eighthValidation = measure(eighthValidationText);
+    print("eighth office validation sentences", eighthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -690,6 +702,13 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(seventhValidation.lookalikeRateBesideMoney(), 0.065);
     EXPECT_GE(sixthValidation.overall().f2(), 0.78);
     EXPECT_LE(sixthValidation.lookalikeRateBesideMoney(), 0.07);
+    // Measured at F2 0.778 with 5.7% of its look-alikes flagged, none of them only as money, when it was added
+    // (persons found 87.5%, firms 45.3%, places 85.1% at 63.5% precision, addresses 67.1%), its twin at F2 0.694 with
+    // 9.1% (persons 73.5%, firms 41.9%, places 92.3% at 57.1%, addresses 55.6%).
+    EXPECT_GE(thirteenthOffice.overall().f2(), 0.77);
+    EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_GE(eighthValidation.overall().f2(), 0.685);
+    EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.095);
     // Places at 81.8% precision in the third set, 82.9% in the first validation text, 78.9% in the third's, 78.0% in
     // the fourth's, 71.4% (96.2% found) in the fifth's, 63.2% in the sixth's, 75.0% in the twelfth and 65.2% in its
     // twin, once common words after a place's preposition, names written with a capital inside, saints' days, names
@@ -1133,6 +1152,19 @@ TEST(LinuxDetectionQuality, TenthHeldOutOfficeTextNeverTunedOn)
     // in their field or named again, towns named like people, and people by how a chat or a rota names them were read.
     EXPECT_GE(m.overall().f2(), 0.75);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
+}
+
+// An eleventh held-out set of office text, by the writer of the thirteenth tuning set and its twin, written apart from
+// both and kept alike to them in kind and difficulty. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, EleventhHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-11.txt"_qs, 300, "eleventh held-out office text", "eleventh held-out office text", m));
+    ASSERT_GE(m.lookalikes, 480);
+
+    EXPECT_GE(m.overall().f2(), 0.72);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.065);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
