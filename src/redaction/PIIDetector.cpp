@@ -127,107 +127,96 @@ const std::vector<PiiPatternRow>& piiPatternRows()
 const std::vector<PiiKeywordRow>& piiKeywordRows()
 {
     using K = PIIEntityType;
-    static const std::
-        vector<PiiKeywordRow>
-            rows =
-                [] {
-                    std::vector<PiiKeywordRow> r;
-                    auto add = [&r](const char16_t* p, K kind, double confidence, bool (*validator)(const QString&),
-                                   std::initializer_list<const char16_t*> labelWords) {
-                        QSet<QString> words;
-                        for (const char16_t* w : labelWords) {
-                            words.insert(QString::fromUtf16(w));
-                        }
-                        r.push_back({ compilePiiPattern(p, false), kind, confidence, validator, words });
-                    };
-                    add(uR"((?i)\b(?:case|docket|matter)\s*(?:number|no\.?|#)?\s*[:#-]?\s*([A-Z0-9][A-Z0-9./:-]{3,24})\b)",
-                        K::caseNumber, 0.94, pii::isValidCaseCandidate, { u"case", u"docket", u"matter" });
-                    // "MRN-5531208" written as one code is the whole code, as "HC-5512093" is.
-                    add(uR"((?i)\b(?:(?=mrn-\d)|(?:mrn|medical record number|chart number|patient id)\s*[:#-]?\s*)((?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
-                        K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
-                        { u"mrn", u"medical", u"chart", u"patient" });
-                    add(uR"((?i)\b(?:health plan beneficiary number|member id|member number|subscriber id|policy number|claim number)\s*[:#-]?\s*([A-Z0-9-]{6,20})\b)",
-                        K::policyNumber, 0.94, pii::isValidPolicyNumber,
-                        { u"health", u"member", u"subscriber", u"policy", u"claim" });
-                    add(uR"((?i)\b(?:npi|national provider identifier)\s*(?:number|no\.?|#)?\s*[:#-]?\s*(\d{10})\b)",
-                        K::npi, 0.98, pii::isValidNPI, { u"npi", u"national" });
-                    add(uR"((?i)\b(?:nhs(?:\s+(?:number|no\.?))?)(?:(?:\s+[\p{L}'’-]{1,20}){0,4}?\s+(?:is|was)(?=\s))?\s*[:#-]?\s*(\d{3}[ -]?\d{3}[ -]?\d{4})\b)",
-                        K::nhsNumber, 0.98, pii::isValidNHSNumber, { u"nhs" });
-                    // Under its label a number whose check fails is still the patient's, mistyped or copied wrong: it
-                    // is filed as their record, never left as a phone number to call. The checked row above wins where
-                    // the check holds.
-                    add(uR"((?i)\b(?:nhs(?:\s+(?:number|no\.?))?)(?:(?:\s+[\p{L}'’-]{1,20}){0,4}?\s+(?:is|was)(?=\s))?\s*[:#-]?\s*(\d{3}[ -]?\d{3}[ -]?\d{4})\b)",
-                        K::medicalRecordNumber, 0.97, pii::isValidMedicalRecordNumber, { u"nhs" });
-                    add(uR"((?i)\b(?:routing number|aba(?:\s+routing)?(?:\s+number)?)\s*[:#-]?\s*(\d{9})\b)",
-                        K::routingNumber, 0.97, pii::isValidRoutingNumber, { u"routing", u"aba" });
-                    // Also labelled in German, French and Spanish, where the plain digits would pass for a phone
-                    // number.
-                    add(uR"((?i)\b(?:account(?:\s+number)?|acct(?:\s+number)?|a/c|kontonummer|konto-nr\.?|konto\s+nr\.?|num[ée]ro\s+de\s+compte|n[úu]mero\s+de\s+cuenta)\s*[:#-]?\s*(?:(?:is|lautet|ist|est|es)\s+)?([0-9-]{6,20})\b)",
-                        K::accountNumber, 0.92, pii::isValidAccountNumber,
-                        { u"account", u"acct", u"a", u"kontonummer", u"konto", u"numéro", u"numero", u"número" });
-                    // A phone written without blanks is told from an order or a count by its label alone ("Telf.:
-                    // 912345678", "móvil 612345678", "Handy 01712345678").
-                    add(uR"((?i)\b(?:tel[ée]?f?(?:ono|on)?|t[ée]l[ée]phone|telephone|phone|mobile?|m[óo]vil|handy|fax|portable|cell)\.?\s*[:#-]?\s*(\+?\d{9,15})\b)",
-                        K::phone, 0.9, pii::isValidLabelledPhoneNumber,
-                        { u"tel", u"tél", u"telephone", u"téléphone", u"phone", u"mobil", u"móvil", u"movil", u"handy",
-                            u"fax", u"portable", u"cell" });
-                    add(uR"((?i)\b(?:swift|bic|swift\/bic)\s*[:#-]?\s*([A-Z]{4}[A-Z]{2}[A-Z0-9]{2}(?:[A-Z0-9]{3})?)\b)",
-                        K::swiftBic, 0.96, pii::isValidSwiftBic, { u"swift", u"bic" });
-                    add(uR"((?i)\b(?:passport(?:\s+number)?|passport no\.?)\s*[:#-]?\s*([A-Z0-9]{7,9})\b)", K::passport,
-                        0.92, pii::isValidPassportNumber, { u"passport" });
-                    add(uR"((?i)\b(?:license(?:\s+number)?|licence(?:\s+number)?|license no\.?|licence no\.?|registration number|registration no\.?)\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
-                        K::licenseNumber, 0.92, pii::isValidLicenseNumber, { u"license", u"licence", u"registration" });
-                    // Passports and medical records are also labelled in German, French and Spanish, and the label is
-                    // often joined to the value by a verb ("passport number is …", "lautet …", "est …"), a comma or a
-                    // bracket
-                    // ("passport (no. …)"). A few words of the same sentence may come between the label and its verb
-                    // ("the passport number we have on file is …", "la Versichertennummer von Leni lautet …", "le
-                    // numéro de dossier patient de Lilou à l'hôpital est le …"); without the verb they may not, so a
-                    // number a few words after the label ("la historia 2208714 de la casa") stays what it was. A
-                    // passport of digits alone may be grouped in threes ("passport 533 817 264"), which the label tells
-                    // from a phone number.
-                    add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{3} \d{3} \d{3}(?! ?\d)|[A-Z0-9]{7,9})\b)",
-                        K::passport, 0.92, pii::isValidPassportNumber,
-                        { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport",
-                            u"pasaporte", u"numéro", u"numero", u"número", u"n", u"nº" });
-                    // A German patient is filed under the number of their health insurance ("Versichertennummer"), a
-                    // French one under their "dossier patient" or its permanent identifier ("IPP"). A record may be
-                    // grouped in blanks like a phone number ("Patient ID 372 280 0730"), which its label tells apart,
-                    // or part the clinic's letters from its digits ("hospital number RX 4412907"). The label names the
-                    // patient, the hospital or the clinic and then its number in any of the usual words ("Hospital ID",
-                    // "Patient ref.", "Pat.-Nr.", "N° patient", "número de paciente", "NHC").
-                    add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|krankenhausnummer|krankenhaus-nr\.?|aufnahmenummer|patient\s+record(?:\s+(?:number|no\.?))?|mrn|chart\s*(?:number|no\.?|#)|patient\s+id|(?:hospital|hosp\.|patient|clinic)\s*(?:number|no\.?|id|ref(?:erence|\.)?|#))"
-                        uR"(|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|krankenversicherungsnummer|patienten-?nr\.?|pat\.-nr\.?|pat\.-id|fall-nr\.?)"
-                        uR"(|(?:num[ée]ro|n[°º])\s+(?:de\s+|du\s+)?patient|identifiant\s+(?:du\s+)?patient|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+paciente|nhc|historia\s+(?:cl[íi]nica\s+)?(?=n)|tarjeta\s+sanitaria|(?:(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+)?expediente\s+cl[íi]nico|r[ée]f\.?\s+patient|kv-?nummer|kv-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+(?:de\s+)?historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica|kvnr)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,2}(?: \d{1,4})?(?! ?\d)(?: (?-i:[A-Z])\b)?|(?-i:[A-Z]) \d{3} ?\d{3} ?\d{3}(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|(?-i:[A-Z]{1,4})(?:-?\d{1,4})? \d{2,5}(?: \d{1,5}){0,3}(?! ?\d)|(?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
-                        K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
-                        { u"medical", u"patientennummer", u"krankenhausnummer", u"krankenhaus", u"aufnahmenummer",
-                            u"patienten", u"patient", u"fallnummer", u"krankenakte", u"krankenaktennummer", u"hospital",
-                            u"mrn", u"chart", u"versichertennummer", u"versicherten", u"krankenversichertennummer",
-                            u"krankenversicherten", u"numéro", u"numero", u"n", u"nº", u"dossier", u"número",
-                            u"historia", u"ipp", u"kvnr", u"hosp", u"clinic", u"krankenversicherungsnummer", u"pat",
-                            u"fall", u"identifiant", u"nhc", u"tarjeta", u"expediente", u"réf", u"ref", u"kv" });
-                    // A patient is also filed under the number their health or social insurer gives them: the French
-                    // social-security number ("n° de sécurité sociale 2 84 05 69 123 456 34"), the Spanish one ("NUSS
-                    // 28 12345678 40") and the German health insurer's ("Krankenversichertennummer A 123 456 780").
-                    // Each carries a check its look-alikes lack, so it is reported grouped or run together, however it
-                    // is labelled. The row starts at the label's own word, not at the "n°" or "numéro" before it, which
-                    // would have it tried after every number a French or Spanish text names.
-                    add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3})(?![\w-]))",
-                        K::medicalRecordNumber, 0.96, pii::isValidInsuredPersonNumber,
-                        { u"sécu", u"secu", u"assuré", u"assure", u"nir", u"ss", u"nuss", u"seguridad", u"afiliación",
-                            u"afiliacion", u"kvnr", u"versichertennummer", u"krankenversichertennummer",
-                            u"versicherten", u"krankenversicherten" });
-                    // A Spanish clinic may write the bare "historia" or "ficha" before the record: only a code of the
-                    // clinic's letters and its digits ("historia HC-7731045", "ficha VET-55192") is one, where digits
-                    // alone may be a story's or a sheet's ("la historia 2208714", "la ficha técnica 2024").
-                    add(uR"((?i)\b(?:historia|ficha)\s*:?\s+((?-i:[A-Z]{1,3})-\d{5,12})\b)", K::medicalRecordNumber,
-                        0.96, pii::isValidMedicalRecordNumber, { u"historia", u"ficha" });
-                    // A French practice's bare "dossier" too, where a case file's reference is grouped in hyphens
-                    // ("dossier DS-7781-2290") and stays a reference.
-                    add(uR"((?i)\bdossier\s*(?:n[°º]\s*)?:?\s*((?-i:[A-Z]{1,3})-\d{5,12})(?![\w-]))",
-                        K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber, { u"dossier" });
-                    return r;
-                }();
+    static const std::vector<PiiKeywordRow> rows = [] {
+        std::vector<PiiKeywordRow> r;
+        auto add = [&r](const char16_t* p, K kind, double confidence, bool (*validator)(const QString&),
+                       std::initializer_list<const char16_t*> labelWords) {
+            QSet<QString> words;
+            for (const char16_t* w : labelWords) {
+                words.insert(QString::fromUtf16(w));
+            }
+            r.push_back({ compilePiiPattern(p, false), kind, confidence, validator, words });
+        };
+        add(uR"((?i)\b(?:case|docket|matter)\s*(?:number|no\.?|#)?\s*[:#-]?\s*([A-Z0-9][A-Z0-9./:-]{3,24})\b)",
+            K::caseNumber, 0.94, pii::isValidCaseCandidate, { u"case", u"docket", u"matter" });
+        // "MRN-5531208" written as one code is the whole code, as "HC-5512093" is.
+        add(uR"((?i)\b(?:(?=mrn-\d)|(?:mrn|medical record number|chart number|patient id)\s*[:#-]?\s*)((?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
+            K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
+            { u"mrn", u"medical", u"chart", u"patient" });
+        add(uR"((?i)\b(?:health plan beneficiary number|member id|member number|subscriber id|policy number|claim number)\s*[:#-]?\s*([A-Z0-9-]{6,20})\b)",
+            K::policyNumber, 0.94, pii::isValidPolicyNumber,
+            { u"health", u"member", u"subscriber", u"policy", u"claim" });
+        add(uR"((?i)\b(?:npi|national provider identifier)\s*(?:number|no\.?|#)?\s*[:#-]?\s*(\d{10})\b)", K::npi, 0.98,
+            pii::isValidNPI, { u"npi", u"national" });
+        add(uR"((?i)\b(?:nhs(?:\s+(?:number|no\.?))?)(?:(?:\s+[\p{L}'’-]{1,20}){0,4}?\s+(?:is|was)(?=\s))?\s*[:#-]?\s*(\d{3}[ -]?\d{3}[ -]?\d{4})\b)",
+            K::nhsNumber, 0.98, pii::isValidNHSNumber, { u"nhs" });
+        add(uR"((?i)\b(?:routing number|aba(?:\s+routing)?(?:\s+number)?)\s*[:#-]?\s*(\d{9})\b)", K::routingNumber,
+            0.97, pii::isValidRoutingNumber, { u"routing", u"aba" });
+        // Also labelled in German, French and Spanish, where the plain digits would pass for a phone number.
+        add(uR"((?i)\b(?:account(?:\s+number)?|acct(?:\s+number)?|a/c|kontonummer|konto-nr\.?|konto\s+nr\.?|num[ée]ro\s+de\s+compte|n[úu]mero\s+de\s+cuenta)\s*[:#-]?\s*(?:(?:is|lautet|ist|est|es)\s+)?([0-9-]{6,20})\b)",
+            K::accountNumber, 0.92, pii::isValidAccountNumber,
+            { u"account", u"acct", u"a", u"kontonummer", u"konto", u"numéro", u"numero", u"número" });
+        // A phone written without blanks is told from an order or a count by its label alone ("Telf.: 912345678",
+        // "móvil 612345678", "Handy 01712345678").
+        add(uR"((?i)\b(?:tel[ée]?f?(?:ono|on)?|t[ée]l[ée]phone|telephone|phone|mobile?|m[óo]vil|handy|fax|portable|cell)\.?\s*[:#-]?\s*(\+?\d{9,15})\b)",
+            K::phone, 0.9, pii::isValidLabelledPhoneNumber,
+            { u"tel", u"tél", u"telephone", u"téléphone", u"phone", u"mobil", u"móvil", u"movil", u"handy", u"fax",
+                u"portable", u"cell" });
+        add(uR"((?i)\b(?:swift|bic|swift\/bic)\s*[:#-]?\s*([A-Z]{4}[A-Z]{2}[A-Z0-9]{2}(?:[A-Z0-9]{3})?)\b)",
+            K::swiftBic, 0.96, pii::isValidSwiftBic, { u"swift", u"bic" });
+        add(uR"((?i)\b(?:passport(?:\s+number)?|passport no\.?)\s*[:#-]?\s*([A-Z0-9]{7,9})\b)", K::passport, 0.92,
+            pii::isValidPassportNumber, { u"passport" });
+        add(uR"((?i)\b(?:license(?:\s+number)?|licence(?:\s+number)?|license no\.?|licence no\.?|registration number|registration no\.?)\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
+            K::licenseNumber, 0.92, pii::isValidLicenseNumber, { u"license", u"licence", u"registration" });
+        // Passports and medical records are also labelled in German, French and Spanish, and the label is
+        // often joined to the value by a verb ("passport number is …", "lautet …", "est …"), a comma or a bracket
+        // ("passport (no. …)"). A few words of the same sentence may come between the label and its verb
+        // ("the passport number we have on file is …", "la Versichertennummer von Leni lautet …", "le numéro de
+        // dossier patient de Lilou à l'hôpital est le …"); without the verb they may not, so a number a few words
+        // after the label ("la historia 2208714 de la casa") stays what it was. A passport of digits alone may be
+        // grouped in threes ("passport 533 817 264"), which the label tells from a phone number.
+        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{3} \d{3} \d{3}(?! ?\d)|[A-Z0-9]{7,9})\b)",
+            K::passport, 0.92, pii::isValidPassportNumber,
+            { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
+                u"numéro", u"numero", u"número", u"n", u"nº" });
+        // A German patient is filed under the number of their health insurance ("Versichertennummer"), a French
+        // one under their "dossier patient" or its permanent identifier ("IPP"). A record may be grouped in blanks
+        // like a phone number ("Patient ID 372 280 0730"), which its label tells apart, or part the clinic's letters
+        // from its digits ("hospital number RX 4412907"). The label names the patient, the hospital or the clinic
+        // and then its number in any of the usual words ("Hospital ID", "Patient ref.", "Pat.-Nr.", "N° patient",
+        // "número de paciente", "NHC").
+        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|krankenhausnummer|krankenhaus-nr\.?|aufnahmenummer|patient\s+record(?:\s+(?:number|no\.?))?|mrn|chart\s*(?:number|no\.?|#)|patient\s+id|(?:hospital|hosp\.|patient|clinic)\s*(?:number|no\.?|id|ref(?:erence|\.)?|#))"
+            uR"(|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|krankenversicherungsnummer|patienten-?nr\.?|pat\.-nr\.?|pat\.-id|fall-nr\.?)"
+            uR"(|(?:num[ée]ro|n[°º])\s+(?:de\s+|du\s+)?patient|identifiant\s+(?:du\s+)?patient|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+paciente|nhc|historia\s+(?:cl[íi]nica\s+)?(?=n)|tarjeta\s+sanitaria|(?:(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+)?expediente\s+cl[íi]nico|r[ée]f\.?\s+patient|kv-?nummer|kv-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+(?:de\s+)?historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica|kvnr)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,2}(?: \d{1,4})?(?! ?\d)(?: (?-i:[A-Z])\b)?|(?-i:[A-Z]) \d{3} ?\d{3} ?\d{3}(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|(?-i:[A-Z]{1,4})(?:-?\d{1,4})? \d{2,5}(?: \d{1,5}){0,3}(?! ?\d)|(?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)",
+            K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
+            { u"medical", u"patientennummer", u"krankenhausnummer", u"krankenhaus", u"aufnahmenummer", u"patienten",
+                u"patient", u"fallnummer", u"krankenakte", u"krankenaktennummer", u"hospital", u"mrn", u"chart",
+                u"versichertennummer", u"versicherten", u"krankenversichertennummer", u"krankenversicherten", u"numéro",
+                u"numero", u"n", u"nº", u"dossier", u"número", u"historia", u"ipp", u"kvnr", u"hosp", u"clinic",
+                u"krankenversicherungsnummer", u"pat", u"fall", u"identifiant", u"nhc", u"tarjeta", u"expediente",
+                u"réf", u"ref", u"kv" });
+        // A patient is also filed under the number their health or social insurer gives them: the French
+        // social-security number ("n° de sécurité sociale 2 84 05 69 123 456 34"), the Spanish one ("NUSS 28
+        // 12345678 40") and the German health insurer's ("Krankenversichertennummer A 123 456 780"). Each
+        // carries a check its look-alikes lack, so it is reported grouped or run together, however it is labelled.
+        // The row starts at the label's own word, not at the "n°" or "numéro" before it, which would have it tried
+        // after every number a French or Spanish text names.
+        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3})(?![\w-]))",
+            K::medicalRecordNumber, 0.96, pii::isValidInsuredPersonNumber,
+            { u"sécu", u"secu", u"assuré", u"assure", u"nir", u"ss", u"nuss", u"seguridad", u"afiliación",
+                u"afiliacion", u"kvnr", u"versichertennummer", u"krankenversichertennummer", u"versicherten",
+                u"krankenversicherten" });
+        // A Spanish clinic may write the bare "historia" or "ficha" before the record: only a code of the clinic's
+        // letters and its digits ("historia HC-7731045", "ficha VET-55192") is one, where digits alone may be a
+        // story's or a sheet's ("la historia 2208714", "la ficha técnica 2024").
+        add(uR"((?i)\b(?:historia|ficha)\s*:?\s+((?-i:[A-Z]{1,3})-\d{5,12})\b)", K::medicalRecordNumber, 0.96,
+            pii::isValidMedicalRecordNumber, { u"historia", u"ficha" });
+        // A French practice's bare "dossier" too, where a case file's reference is grouped in hyphens
+        // ("dossier DS-7781-2290") and stays a reference.
+        add(uR"((?i)\bdossier\s*(?:n[°º]\s*)?:?\s*((?-i:[A-Z]{1,3})-\d{5,12})(?![\w-]))", K::medicalRecordNumber, 0.96,
+            pii::isValidMedicalRecordNumber, { u"dossier" });
+        return r;
+    }();
     return rows;
 }
 
@@ -561,6 +550,27 @@ QList<DetectedPIIEntity> piiPatientNhsNumberPass(const QString& text, const Dete
             continue;
         }
         found.append({ candidate, start, end, PIIEntityType::nhsNumber, 0.93 });
+    }
+    return found;
+}
+
+// Ten digits under a health service's label ("NHS no. 943 476 5918", "Your CHI number is 705 362 3173") are the
+// patient's, whether or not their check holds: mistyped or copied wrong, the number is still theirs and filed as
+// their record, never left as a phone number to call. Where the check holds the NHS number's own row wins.
+QList<DetectedPIIEntity> piiLabelledHealthNumberPass(const QString& text, const DetectionPrescan& prescan)
+{
+    static const Regex shape = compilePiiPattern(uR"((?<![\w+./-])\d{3}([ -]?)\d{3}\1\d{4}(?![\w/-]|[.,]\d))", false);
+    static const Regex label = compilePiiPattern(
+        uR"((?i)\b(?:nhs|chi)(?:\s+(?:number|no\.?|#))?(?:(?:\s+[\p{L}'’-]{1,20}){0,4}?\s+(?:is|was))?\s*[:#-]?\s*$)",
+        false);
+    QList<DetectedPIIEntity> found;
+    for (const RegexMatch& match : shape.findAllWithin(text, prescan.numbers())) {
+        const qsizetype start = match.start();
+        const qsizetype before = std::max<qsizetype>(0, start - 60);
+        if (label.search(text.mid(before, start - before)).has_value()) {
+            found.append(
+                { text.mid(start, match.end() - start), start, match.end(), PIIEntityType::medicalRecordNumber, 0.97 });
+        }
     }
     return found;
 }
@@ -1632,6 +1642,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detail::piiKeywordPass(text, prescan);
     all += detail::piiTravelPassportPass(text, prescan);
     all += detail::piiPatientNhsNumberPass(text, prescan);
+    all += detail::piiLabelledHealthNumberPass(text, prescan);
     all += detectWithDataDetector(text);
     detail::addFirmsWithLegalFormAfterComma(text, all);
     detail::addTownsBesideTheirPostcode(text, all);
