@@ -392,6 +392,12 @@ const std::vector<Row>& rows()
                 + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
                 + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + country,
             T::address, Anchor::frenchStreet, 2, 120 });
+        // And a hamlet's, a mill's or an estate's name alone before its postcode ("Hameau de Coste, 46100 Figeac").
+        r.push_back({ QStringLiteral("\\b(?-i:Hameau|Moulin|Domaine|Mas|Château|Manoir|Bastide)\\s{1,3}")
+                + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
+                + frenchArticles + streetWord + QStringLiteral("){0,3}") + beforePostcode + postcode
+                + QStringLiteral("\\s{1,3}") + town + country,
+            T::address, Anchor::frenchSite, 2, 120 });
         // A Portuguese street is written the Spanish way, its postcode of four digits and three ("Rua Augusta 41,
         // 1100-053 Lisboa").
         const QString spanishStreetAddress
@@ -497,6 +503,13 @@ const std::vector<Row>& rows()
             { QStringLiteral("\\b(?=(?:rue|allée|avenue|boulevard|impasse|quai)\\s)(?<!\\d[,\\s])(?<!\\d\\s[,\\s])")
                     + frenchStreetAlone,
                 T::address, Anchor::frenchStreet, 2, 90, false, false, true, false, true });
+        // A square or a path is named so too ("le marché a lieu place des Lices", "la place du Marché est pleine"),
+        // though only before its name: "sur place" and "en place" are no streets.
+        r.push_back({ QStringLiteral("\\b(?=(?:place|chemin)\\s)(?<!\\d[,\\s])(?<!\\d\\s[,\\s])(?<!\\b(?:sur|en)\\s)"
+                                     "(?:place|chemin)\\s{1,3}")
+                + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
+                + frenchArticles + streetWord + QStringLiteral("){0,2}"),
+            T::address, Anchor::frenchStreet, 2, 90, false, false, true, false, true });
         r.push_back(
             { QStringLiteral("\\b(?=(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|plaza)\\s)(?<!\\d[,\\s])"
                              "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
@@ -635,6 +648,27 @@ const std::vector<Row>& rows()
                              "Los|Las|de|del)\\s{1,3})?(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,"
                              "30})?,\\s{1,3}"),
                 T::address, Anchor::spanishStreet, 0, 80, false, false, false, false, false, true });
+        // A French address names the parts of its building before its street, in any order a writer puts them
+        // ("Appartement 12, escalier B, 7 rue …", "Bâtiment A, Appt 3, 12 rue …", "3e étage, porte 34, 21 rue …"), and
+        // a named house, estate, tower or residence before them ("Domaine des Pins, route de Lacanau, …", "Tour
+        // Oxygène, 10-12 boulevard …", "Les Jardins de l'Étoile, bât. 2, …"): each opens the address found after it.
+        // The parts' words belong to other families, so the row is tried around the floors' and the sites' both.
+        const QString frenchPart = QStringLiteral(
+            "(?:(?:appartement|appt\\.?|apt\\.?|bâtiment|bât\\.|escalier|esc\\.|porte|entrée|logement|lot)\\s{0,3}"
+            "[A-Z0-9]{1,4}\\b|\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée)");
+        const QString frenchParts = QStringLiteral("(?:") + frenchPart + QStringLiteral(",\\s{1,3}){1,3}");
+        const QString frenchNamedSite
+            = QStringLiteral("(?-i:Résidence|Rés\\.|Immeuble|Villa|Domaine|Mas|Château|Moulin|Manoir|Bastide|Tour|"
+                             "Hameau|Clos|Le Clos|Les Jardins|Parc)\\s{1,3}")
+            + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
+            + frenchArticles + streetWord + QStringLiteral("){0,2},\\s{1,3}(?:") + frenchPart
+            + QStringLiteral(",\\s{1,3}){0,3}");
+        r.push_back(
+            { storeyStart + frenchParts, T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
+        r.push_back({ storeyStart + frenchParts, T::address, Anchor::frenchSite, 40, 60, false, false, false, false,
+            false, true });
+        r.push_back({ QStringLiteral("\\b") + frenchNamedSite, T::address, Anchor::frenchSite, 4, 140, false, false,
+            false, false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
@@ -788,7 +822,7 @@ const WordTrie& keywordTrie()
             u"industriegebiet technologiepark wohnung whg entrée appartement appt escalera portal puerta bloque");
         add(Anchor::frenchSite,
             u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc "
-            u"chez");
+            u"chez villa domaine mas château moulin manoir bastide tour clos jardins porte logement lot");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
@@ -1439,9 +1473,12 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         found.emplace(start, std::move(match));
     };
     // The address found right where `opening` ends starts at the opening instead, unless the opening overlaps a match.
+    // An earlier row may have read the opening's last parts with the street ("bât. 2, 15 avenue …" after "Les Jardins
+    // de l'Étoile, "): the address starting inside the opening and going on past it is the one it opens.
     auto openAddress = [&found](const RegexMatch& opening) {
-        const auto next = found.find(opening.end());
-        if (next == found.end() || next->second.type != ResultType::address
+        const auto next = found.lower_bound(opening.start());
+        if (next == found.end() || next->second.type != ResultType::address || next->second.start > opening.end()
+            || next->second.end <= opening.end()
             || (next != found.begin() && std::prev(next)->second.end > opening.start())) {
             return;
         }

@@ -356,7 +356,8 @@ const DetectorCase detectorCases[] = {
     // a square is only a square.
     { "a French street without a number before its postcode",
         "Rendez-vous place du Marché, 21000 Dijon ou route de Lyon, 38000 Grenoble ; la place du Marché est pleine.",
-        { "address:place du Marché, 21000 Dijon", "address:route de Lyon, 38000 Grenoble" } },
+        { "address:place du Marché, 21000 Dijon", "address:route de Lyon, 38000 Grenoble",
+            "address:place du Marché" } },
     { "a Spanish street without a number before its postcode",
         "Reserva en Plaza Mayor, 40001 Segovia o en la calle Mayor 5, 28013 Madrid; la plaza Mayor está llena.",
         { "address:Plaza Mayor, 40001 Segovia", "address:calle Mayor 5, 28013 Madrid", "address:plaza Mayor" } },
@@ -462,6 +463,42 @@ const DetectorCase detectorCases[] = {
     { "a residence's and an estate's lines", "Résidence Les Tilleuls\nUrbanización Los Pinos, portal 3, 4.º A",
         { "address:Résidence Les Tilleuls", "address:Urbanización Los Pinos, portal 3, 4.º A" } },
     { "a unit's line", "Unit 3\nSafety at work", {} },
+    // A French address's building parts before its street in any order, and a named house, estate, tower or
+    // residence before them or before its postcode alone; a part a sentence speaks of after a word opens none.
+    { "a French flat and its staircase before the street",
+        "Adresse : Appartement 12, escalier B, 7 rue des Tanneurs, 67000 Strasbourg.",
+        { "address:Appartement 12, escalier B, 7 rue des Tanneurs, 67000 Strasbourg" } },
+    { "a French building and its flat before the street", "Code 4521B, Bâtiment A, Appt 3, 12 rue Lepic, 75018 Paris.",
+        { "address:Bâtiment A, Appt 3, 12 rue Lepic, 75018 Paris" } },
+    { "a French estate before a street without its number",
+        "Le gîte est au Domaine des Pins, route de Lacanau, 33680 Le Porge.",
+        { "address:Domaine des Pins, route de Lacanau, 33680 Le Porge" } },
+    { "a French tower before a range of numbers",
+        "Livraison : Tour Oxygène, 10-12 boulevard Marius Vivier Merle, 69003 Lyon.",
+        { "address:Tour Oxygène, 10-12 boulevard Marius Vivier Merle, 69003 Lyon" } },
+    { "a French residence before the building the street row reads",
+        "Le cabinet : Les Jardins de l'Étoile, bât. 2, 15 avenue Victor Hugo, 75016 Paris.",
+        { "address:Les Jardins de l'Étoile, bât. 2, 15 avenue Victor Hugo, 75016 Paris" } },
+    { "a French hamlet before its postcode", "Adresse : Hameau de Coste, 46100 Figeac.",
+        { "address:Hameau de Coste, 46100 Figeac" } },
+    { "a French flat a sentence speaks of", "Il loue un appartement 3 pièces, 12 rue Lepic, 75018 Paris.",
+        { "address:12 rue Lepic, 75018 Paris" } },
+    // A square or a path named without its number before its name; "sur place" is none.
+    { "a French square named alone", "Le marché a lieu place des Lices ; Lundi place du Parlement.",
+        { "address:place des Lices", "address:place du Parlement" } },
+    { "a French place that is no square", "Le repas est servi sur place Samedi et en place Lundi.", {} },
+    // Neighbouring units let together, a German flat before its street, a building's part and a floor without its
+    // number on their line, and a German street's name of an adjective and a noun after its preposition.
+    { "units named as a range", "The depot is at Units 3–4, Foundry Lane, Widnes WA8 8TZ.",
+        { "address:Units 3–4, Foundry Lane, Widnes WA8 8TZ" } },
+    { "a German flat before its street", "Bitte klingeln: Wohnung 12, Paulstraße 3, 01069 Dresden.",
+        { "address:Wohnung 12, Paulstraße 3, 01069 Dresden" } },
+    { "a building's part and a floor without its number on their line",
+        "Frau Kaya\nHinterhof, EG\nRemise, Dachgeschoss", { "address:Hinterhof, EG", "address:Remise, Dachgeschoss" } },
+    { "a floor without its number alone on its line", "Erdgeschoss\nKüche und Bad", {} },
+    { "a German street of an adjective and a noun after its preposition",
+        "Lieferung Zur Alten Mühle 3, 37073 Göttingen bitte vormittags.",
+        { "address:Zur Alten Mühle 3, 37073 Göttingen" } },
     // A floor's line with its building, and the lines of a building's parts in German, French, Spanish and Dutch
     // postcodes; a list's heading and a floor a sentence speaks of are none.
     { "a floor's and a building's parts' lines",

@@ -905,6 +905,26 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"We are at 14 Kingsley\nRoad, Harrogate HG1 5JT today.",
             { u"address:14 Kingsley\nRoad, Harrogate HG1 5JT"_qs } },
         { u"Order 4521 Oak\nStreet, Leeds LS1 4AP.", { u"address:Oak\nStreet, Leeds LS1 4AP"_qs } },
+        // Where the clause says something is at a name or the post arrives or goes there, the name opens the address;
+        // after a stay's "at" it stays the firm's.
+        { u"Our workshop is at The Kiln Rooms, 4 Pottery Lane, Stoke-on-Trent ST4 1AA now.",
+            { u"address:The Kiln Rooms, 4 Pottery Lane, Stoke-on-Trent ST4 1AA"_qs } },
+        { u"Parcels for the club arrive at Fernhall, 12 Mill Street, Leek ST13 5AA.",
+            { u"address:Fernhall, 12 Mill Street, Leek ST13 5AA"_qs } },
+        { u"We stayed two nights at Harbour Inn, 3 Quay Road, Whitby YO21 1AA.",
+            { u"organization:Harbour Inn"_qs, u"address:3 Quay Road, Whitby YO21 1AA"_qs } },
+        // A town filling its line in a letter's head, or copied alone, is the address's; beside no address it is the
+        // place.
+        { u"Flat 2, Elm Court\nCheltenham\nDear neighbours,",
+            { u"address:Flat 2, Elm Court"_qs, u"address:Cheltenham"_qs } },
+        { u"Tewkesbury", { u"address:Tewkesbury"_qs } },
+        { u"Minutes\nLeeds\nPresent: all", { u"place:Leeds"_qs } },
+        // A district before a German street closed by its postcode is the address's first part; the town itself there
+        // is the place.
+        { u"Wir sind in Ottensen, Bahrenfelder Straße 73, 22765 Hamburg.",
+            { u"address:Ottensen, Bahrenfelder Straße 73, 22765 Hamburg"_qs } },
+        { u"Wir sind in Hamburg, Bahrenfelder Straße 73, 22765 Hamburg.",
+            { u"place:Hamburg"_qs, u"address:Bahrenfelder Straße 73, 22765 Hamburg"_qs } },
     });
 }
 
@@ -1925,8 +1945,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // a door or a building named there is a part of the address and no firm.
         { u"Booking confirmed: Quayhaven Rooms, 14 Esplanade, Scarborough YO11 2AQ, two nights.",
             { u"organization:Quayhaven Rooms"_qs, u"address:14 Esplanade, Scarborough YO11 2AQ"_qs } },
+        // Where the post goes to the firm's name, the name is the address's first part.
         { u"Post for members goes to Brackenloft, Unit 3, 41 Leather Lane, Norwich NR3 1HJ.",
-            { u"organization:Brackenloft"_qs, u"address:Unit 3, 41 Leather Lane, Norwich NR3 1HJ"_qs } },
+            { u"address:Brackenloft, Unit 3, 41 Leather Lane, Norwich NR3 1HJ"_qs } },
         { u"Reserva confirmada: el alojamiento rural El Rincón del Tejo, Calle Real 4, 24400 Ponferrada.",
             { u"organization:El Rincón del Tejo"_qs, u"address:Calle Real 4, 24400 Ponferrada"_qs } },
         { u"Your parcel waits at the relay Tabac du Marché, 7 rue Gambetta, 35000 Rennes.",
@@ -2630,7 +2651,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Orion already has a new logo.", {} },
         // Two given names joined by a hyphen, opening a clause before its verb; a square named after someone is no one.
         { u"Der Drucker hängt, Jan-Hendrik schaut es sich an.", { u"person:Jan-Hendrik"_qs } },
-        { u"On se retrouve place Jean-Jaurès à midi.", {} },
+        { u"On se retrouve place Jean-Jaurès à midi.", { u"address:place Jean-Jaurès"_qs } },
         // In German an article alone after a given name opens the object, no surname; two particles open one.
         { u"Übrigens hat Wiebke den Dienstplan schon geändert.", { u"person:Wiebke"_qs } },
         { u"Die Rechnung kam von Joost van den Heuvel.", { u"person:Joost van den Heuvel"_qs } },
