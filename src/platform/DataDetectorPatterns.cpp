@@ -511,9 +511,11 @@ const std::vector<Row>& rows()
                 + frenchArticles + streetWord + QStringLiteral("){0,2}"),
             T::address, Anchor::frenchStreet, 2, 90, false, false, true, false, true });
         r.push_back(
-            { QStringLiteral("\\b(?=(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|plaza)\\s)(?<!\\d[,\\s])"
-                             "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
-                             "plaza)\\s{1,3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
+            { QStringLiteral(
+                  "\\b(?=(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|"
+                  "glorieta|bulevar)\\s)(?<!\\d[,\\s])"
+                  "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
+                  "plaza|alameda|rambla|glorieta|bulevar)\\s{1,3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
                     + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
                     + streetWord + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
                 T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
@@ -609,6 +611,14 @@ const std::vector<Row>& rows()
         r.push_back({ lineStart + QStringLiteral("(?:urbanización|urb\\.|edificio)") + inLine + QStringLiteral("{1,3}")
                 + siteName + spanishUnit + lineEnd,
             T::address, Anchor::spanishStreet, 12, 80, false, false, true, false, true });
+        // An estate stands for the street in a Spanish address, its block, entrance and floor after it ("Urbanización
+        // El Mirador, bloque 4, portal 2, 3.º C, 29603 Marbella"): the entrance's number is no house's.
+        r.push_back({ QStringLiteral("\\b(?:urbanización|urb\\.)") + inLine + QStringLiteral("{1,3}") + siteName
+                + QStringLiteral(
+                    "(?:,\\s{1,3}(?:(?:bloque|portal|escalera|esc\\.|piso|planta|puerta)\\s{1,3}[A-Z0-9]{1,"
+                    "4}\\b|\\d{1,2}\\.?\\s?[ºª°](?:\\s{0,3}(?-i:[A-Z])\\b)?)){0,4}")
+                + beforePostcode + QStringLiteral("\\d{5}\\s{1,3}") + town + country,
+            T::address, Anchor::spanishStreet, 4, 140 });
         // A building's part or a floor opens the address right after it where it stands after a comma or opens the
         // line ("Coworking Nord, Gebäude B, 2. OG, Hansaring 19, 50670 Köln", "Espace Sud, 4e étage, 17 rue de la
         // Paix, …", "Coworking Luz, Planta 2, Calle Alcalá 102, …"); after a word it says where a home is in the
@@ -632,6 +642,14 @@ const std::vector<Row>& rows()
             = QStringLiteral("(?:(?:(?-i:\\p{Lu})[\\p{L}'’.-]*|&)\\s{1,3}){0,4}(?-i:\\p{Lu})[\\p{L}'’.-]*,\\s{1,3}");
         r.push_back({ QStringLiteral("\\bc/o\\s{1,3}") + careOfName, T::address, Anchor::spanishStreet, 4, 80, false,
             false, false, false, false, true });
+        // Written before the house's number, it opens the address too ("Correspondence to c/o 19 Kelvin Drive, …"),
+        // and so does a block of flats or of an estate before its building's name ("Block C, Hillington Park, 9
+        // Montrose Avenue, …"), as a flat does.
+        r.push_back({ QStringLiteral("\\bc/o\\s{1,3}(?=\\d)"), T::address, Anchor::spanishStreet, 4, 8, false, false,
+            false, false, false, true });
+        r.push_back({ QStringLiteral("\\b(?-i:Block)\\s{1,3}(?-i:[A-Z]|\\d{1,2})\\b,\\s{1,3}(?:") + buildingName
+                + QStringLiteral(")?"),
+            T::address, Anchor::storey, 0, 80, false, false, false, false, false, true });
         r.push_back(
             { QStringLiteral("\\b(?-i:Chez|chez)\\s{1,3}(?-i:M\\.|Mme|Mlle|Me|Dr|Monsieur|Madame|famille|Famille)\\.?"
                              "\\s{1,3}")
@@ -652,10 +670,11 @@ const std::vector<Row>& rows()
         // ("Appartement 12, escalier B, 7 rue …", "Bâtiment A, Appt 3, 12 rue …", "3e étage, porte 34, 21 rue …"), and
         // a named house, estate, tower or residence before them ("Domaine des Pins, route de Lacanau, …", "Tour
         // Oxygène, 10-12 boulevard …", "Les Jardins de l'Étoile, bât. 2, …"): each opens the address found after it.
-        // The parts' words belong to other families, so the row is tried around the floors' and the sites' both.
+        // The parts' words belong to other families, so the row is tried around the floors' and the sites' both. A
+        // flat's size ("Appartement T3") is no number of it.
         const QString frenchPart = QStringLiteral(
             "(?:(?:appartement|appt\\.?|apt\\.?|bâtiment|bât\\.|escalier|esc\\.|porte|entrée|logement|lot)\\s{0,3}"
-            "[A-Z0-9]{1,4}\\b|\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée)");
+            "(?!(?-i:[TF]\\d)\\b)[A-Z0-9]{1,4}\\b|\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée)");
         const QString frenchParts = QStringLiteral("(?:") + frenchPart + QStringLiteral(",\\s{1,3}){1,3}");
         const QString frenchNamedSite
             = QStringLiteral("(?-i:Résidence|Rés\\.|Immeuble|Villa|Domaine|Mas|Château|Moulin|Manoir|Bastide|Tour|"
@@ -1241,7 +1260,7 @@ bool followsFlatWord(const QString& text, qsizetype start)
     const QStringView word = QStringView(text).mid(begin, end - begin);
     for (const QStringView flat : { u"unit", u"units", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay",
              u"building", u"studio", u"room", u"office", u"shop", u"stall", u"kiosk", u"desk", u"workshop", u"plot",
-             u"berth", u"arch", u"dock", u"pier", u"hangar", u"wing" }) {
+             u"berth", u"arch", u"dock", u"pier", u"hangar", u"wing", u"portal", u"bloque", u"escalera", u"puerta" }) {
         if (word.compare(flat, Qt::CaseInsensitive) == 0) {
             return true;
         }

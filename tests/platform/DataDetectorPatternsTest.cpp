@@ -481,6 +481,23 @@ const DetectorCase detectorCases[] = {
         { "address:Les Jardins de l'Étoile, bât. 2, 15 avenue Victor Hugo, 75016 Paris" } },
     { "a French hamlet before its postcode", "Adresse : Hameau de Coste, 46100 Figeac.",
         { "address:Hameau de Coste, 46100 Figeac" } },
+    { "a French flat's size is no number of it", "Appartement T3, Apt 12, 5e étage, 48 rue Solférino, 59000 Lille.",
+        { "address:Apt 12, 5e étage, 48 rue Solférino, 59000 Lille" } },
+    // Whom the post goes through before the house's number, a block before its building's name, and a Spanish estate
+    // standing for the street with its block, entrance and floor; an entrance's number opens no street.
+    { "care of before the house's number", "Correspondence to c/o 19 Kelvin Drive, Glasgow G20 8QG.",
+        { "address:c/o 19 Kelvin Drive, Glasgow G20 8QG" } },
+    { "a block before its building's name",
+        "They deliver to the depot at Block C, Hillington Park, 9 Montrose Avenue, "
+        "Glasgow G52 4LA.",
+        { "address:Block C, Hillington Park, 9 Montrose Avenue, Glasgow G52 4LA" } },
+    { "a block a sentence speaks of", "Block 2 of the course, 9 Montrose Avenue, Glasgow G52 4LA.",
+        { "address:9 Montrose Avenue, Glasgow G52 4LA" } },
+    { "a Spanish estate standing for the street",
+        "Dirección de envío: Urbanización El Mirador, bloque 4, portal 2, 3.º C, 29603 Marbella.",
+        { "address:Urbanización El Mirador, bloque 4, portal 2, 3.º C, 29603 Marbella" } },
+    { "a Spanish promenade named alone", "La antigua oficina de Alameda Recalde cierra en agosto.",
+        { "address:Alameda Recalde" } },
     { "a French flat a sentence speaks of", "Il loue un appartement 3 pièces, 12 rue Lepic, 75018 Paris.",
         { "address:12 rue Lepic, 75018 Paris" } },
     // A square or a path named without its number before its name; "sur place" is none.
