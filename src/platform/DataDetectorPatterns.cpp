@@ -46,6 +46,8 @@ enum class Anchor
     storey,
     /// A numbered studio, room, shop or stall before an English street ("Studio 4", "Arch 5").
     namedUnit,
+    /// A French house, estate or tower named before its street or its postcode ("Domaine des Pins", "Tour Oxygène").
+    frenchHouse,
 };
 
 /// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
@@ -392,12 +394,15 @@ const std::vector<Row>& rows()
                 + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
                 + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + country,
             T::address, Anchor::frenchStreet, 2, 120 });
-        // And a hamlet's, a mill's or an estate's name alone before its postcode ("Hameau de Coste, 46100 Figeac").
-        r.push_back({ QStringLiteral("\\b(?-i:Hameau|Moulin|Domaine|Mas|Château|Manoir|Bastide)\\s{1,3}")
-                + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
-                + frenchArticles + streetWord + QStringLiteral("){0,3}") + beforePostcode + postcode
-                + QStringLiteral("\\s{1,3}") + town + country,
-            T::address, Anchor::frenchSite, 2, 120 });
+        // And a hamlet's, a mill's or an estate's name alone before its postcode ("Hameau de Coste, 46100 Figeac"),
+        // tried around the hamlet's word and the houses' both.
+        const QString frenchHouseBeforePostcode
+            = QStringLiteral("\\b(?-i:Hameau|Moulin|Domaine|Mas|Château|Manoir|Bastide)\\s{1,3}") + frenchArticles
+            + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}") + frenchArticles
+            + streetWord + QStringLiteral("){0,3}") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
+            + country;
+        r.push_back({ frenchHouseBeforePostcode, T::address, Anchor::frenchSite, 2, 120 });
+        r.push_back({ frenchHouseBeforePostcode, T::address, Anchor::frenchHouse, 2, 120 });
         // A Portuguese street is written the Spanish way, its postcode of four digits and three ("Rua Augusta 41,
         // 1100-053 Lisboa").
         const QString spanishStreetAddress
@@ -686,6 +691,8 @@ const std::vector<Row>& rows()
             { storeyStart + frenchParts, T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
         r.push_back({ storeyStart + frenchParts, T::address, Anchor::frenchSite, 40, 60, false, false, false, false,
             false, true });
+        r.push_back({ QStringLiteral("\\b") + frenchNamedSite, T::address, Anchor::frenchHouse, 4, 140, false, false,
+            false, false, false, true });
         r.push_back({ QStringLiteral("\\b") + frenchNamedSite, T::address, Anchor::frenchSite, 4, 140, false, false,
             false, false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
@@ -813,7 +820,7 @@ Stretches numberRuns(const QString& text)
 /// The words of the keyword families, with the stretches they cover.
 struct Keywords
 {
-    std::array<Stretches, 14> byAnchor;
+    std::array<Stretches, 15> byAnchor;
 };
 
 const WordTrie& keywordTrie()
@@ -841,7 +848,8 @@ const WordTrie& keywordTrie()
             u"industriegebiet technologiepark wohnung whg entrée appartement appt escalera portal puerta bloque");
         add(Anchor::frenchSite,
             u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc "
-            u"chez villa domaine mas château moulin manoir bastide tour clos jardins porte logement lot");
+            u"chez");
+        add(Anchor::frenchHouse, u"villa domaine mas château moulin manoir bastide tour clos jardins");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "

@@ -1078,21 +1078,11 @@ void addDistrictsBeforeTheirStreet(const QString& text, QList<DetectedPIIEntity>
 // in a sentence, or on a line beside no address, stays the place it is.
 void addTownLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& found)
 {
-    const auto lineStart = [&text](qsizetype at) {
-        const qsizetype newline = at > 0 ? text.lastIndexOf(u'\n', at - 1) : -1;
-        return newline + 1;
-    };
-    const auto lineEnd = [&text](qsizetype at) {
-        const qsizetype newline = text.indexOf(u'\n', at);
-        return newline < 0 ? text.size() : newline;
-    };
-    const auto isBlank = [&text](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to; ++k) {
-            if (!text[k].isSpace()) {
-                return false;
-            }
-        }
-        return true;
+    // A letter's head is a few short lines: a line beside the town is looked at only so far, so that a long text
+    // without breaks is not read again for each town in it.
+    constexpr qsizetype lineReach = 160;
+    const auto isInLineBlank = [](QChar c) {
+        return c == u' ' || c == u'\t';
     };
     std::vector<std::pair<qsizetype, qsizetype>> addresses;
     for (const DetectedPIIEntity& e : std::as_const(found)) {
@@ -1100,22 +1090,55 @@ void addTownLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
             addresses.emplace_back(e.start, e.end);
         }
     }
+    std::sort(addresses.begin(), addresses.end());
+    // The addresses by where they start; one reaching into a line starts at most a few lines before it.
+    constexpr qsizetype addressReach = 400;
     const auto holdsAddress = [&addresses](qsizetype from, qsizetype to) {
-        return std::any_of(
-            addresses.begin(), addresses.end(), [from, to](const auto& a) { return a.first < to && from < a.second; });
+        for (auto a = std::lower_bound(addresses.begin(), addresses.end(), std::pair { to, qsizetype(0) });
+             a != addresses.begin();) {
+            --a;
+            if (a->second > from) {
+                return true;
+            }
+            if (a->first < from - addressReach) {
+                return false;
+            }
+        }
+        return false;
     };
     for (DetectedPIIEntity& town : found) {
         if (town.type != PIIEntityType::place) {
             continue;
         }
-        const qsizetype from = lineStart(town.start);
-        const qsizetype to = lineEnd(town.end);
-        if (!isBlank(from, town.start) || !isBlank(town.end, to)) {
+        qsizetype from = town.start;
+        while (from > 0 && isInLineBlank(text[from - 1])) {
+            --from;
+        }
+        qsizetype to = town.end;
+        while (to < text.size() && isInLineBlank(text[to])) {
+            ++to;
+        }
+        if ((from > 0 && text[from - 1] != u'\n') || (to < text.size() && text[to] != u'\n')) {
             continue;
         }
         const bool alone = from == 0 && to == text.size();
-        const bool besideAddress = (from > 0 && holdsAddress(lineStart(from - 1), from - 1))
-            || (to < text.size() && holdsAddress(to + 1, lineEnd(to + 1)));
+        bool besideAddress = false;
+        if (from > 0) {
+            const qsizetype lineEnd = from - 1;
+            qsizetype lineStart = lineEnd;
+            while (lineStart > 0 && text[lineStart - 1] != u'\n' && lineEnd - lineStart < lineReach) {
+                --lineStart;
+            }
+            besideAddress = holdsAddress(lineStart, lineEnd);
+        }
+        if (!besideAddress && to < text.size()) {
+            const qsizetype lineStart = to + 1;
+            qsizetype lineEnd = lineStart;
+            while (lineEnd < text.size() && text[lineEnd] != u'\n' && lineEnd - lineStart < lineReach) {
+                ++lineEnd;
+            }
+            besideAddress = holdsAddress(lineStart, lineEnd);
+        }
         if (alone || besideAddress) {
             town.type = PIIEntityType::address;
         }
