@@ -156,8 +156,7 @@ const std::vector<Row>& rows()
         const QString inLine = QStringLiteral("[ \\t\\x{a0}\\x{202f}]");
         // A flat is numbered, or lettered in capitals: "Flat 2B", "Unit C", but not the "flat above" a shop.
         // A Scottish flat is numbered by its floor and door ("Flat 2/1").
-        // Neighbouring units let together are named as a range ("Units 3–4").
-        const QString flatNumber = QStringLiteral("(?-i:[A-Z]?\\d[A-Z0-9–-]{0,4}(?:/\\d{1,2}[A-Z]?)?|[A-Z]\\b)");
+        const QString flatNumber = QStringLiteral("(?-i:[A-Z]?\\d[A-Z0-9-]{0,4}(?:/\\d{1,2}[A-Z]?)?|[A-Z]\\b)");
         const QString unit = QStringLiteral("(?:,?\\s{1,3}(?:suite|ste\\.?|apt\\.?|apartment|unit|flat|#)\\s{0,3}")
             + flatNumber + QStringLiteral("\\b)?");
         // The floor and door after a Spanish number ("42, 3º B", "15, portal 2", "7, bajo"), the flat or
@@ -276,7 +275,7 @@ const std::vector<Row>& rows()
         // "Flat 2, The Maltings, 3 Mill Street", "Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate". A floor alone
         // before a building is the firm's that names it first ("Marrowgate Studio, 3rd floor, The Pen Factory").
         const QString flatWord
-            = QStringLiteral("\\b(?:flat|units?|apartment|apt\\.?|suite|level|bay|building)\\s{1,3}") + flatNumber;
+            = QStringLiteral("\\b(?:flat|unit|apartment|apt\\.?|suite|level|bay|building)\\s{1,3}") + flatNumber;
         // Before a street, a numbered studio, room, shop or stall is the post's unit as a flat is ("Studio 4, The
         // Leathermarket, Weston Street", "Room 2.14, Arts Tower, Western Bank"), and so is a flat named by where it
         // is in the house ("Basement Flat, 40 Cathcart Road"); alone on a line they may be a meeting room or a
@@ -343,8 +342,7 @@ const std::vector<Row>& rows()
         // "Am Kreuzacker 9", "Im Gewerbepark 21", "An der Mühle 4": a preposition, a name and a number.
         const QString germanPrepositionAddress
             = QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
-                             "Unter den|Hinter "
-                             "der)\\s{1,3}(?:[A-ZÄÖÜ]\\p{L}{2,20}e[nrs]?\\s{1,3})?[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
+                             "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
                              "(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}[a-z]?")
             + numberRange + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
             + QStringLiteral(")?") + country;
@@ -352,7 +350,7 @@ const std::vector<Row>& rows()
         // A building's part and a floor, in German, French and Spanish.
         const QString storeyStart = QStringLiteral("(?<![\\p{L}\\d.]\\s)(?<![\\p{L}\\d.]\\s\\s)(?<![\\p{L}\\d])");
         const QString germanBuilding = QStringLiteral(
-            "(?-i:(?:Gebäude|Geb\\.|Haus|Halle|Aufgang|Eingang|Stiege|Block|Wohnung|Whg\\.)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
+            "(?-i:(?:Gebäude|Geb\\.|Haus|Halle|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
             "Hinterhaus|Vorderhaus|"
             "Seitenflügel|Gartenhaus|Quergebäude|Hinterhof|Vorderhof|Innenhof|Remise)(?:\\s{1,3}(?:links|"
             "rechts))?)");
@@ -436,7 +434,7 @@ const std::vector<Row>& rows()
             T::address, Anchor::postBox, 20, 150 });
         // Last of the addresses, so that it is tried only where no other row found one. A firm's unit on an estate or a
         // park is written the same way ("Unit 4, Riverside Industrial Estate").
-        r.push_back({ QStringLiteral("\\b(?=(?-i:\\p{Lu})|(?:flat|units?|apartment|apt|suite|level|bay)\\b)(?:")
+        r.push_back({ QStringLiteral("\\b(?=(?-i:\\p{Lu})|(?:flat|unit|apartment|apt|suite|level|bay)\\b)(?:")
                 + unitWord + QStringLiteral(",?\\s{1,3}(?:") + buildingName + QStringLiteral(")?)?(?:") + namedHouse
                 + QStringLiteral(")?\\b(?:(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}(?:")
                 + englishStreetType
@@ -573,12 +571,10 @@ const std::vector<Row>& rows()
         r.push_back({ lineStart + flatWord + QStringLiteral(",?") + inLine + QStringLiteral("{1,3}(?:") + streetWord
                 + inLine + QStringLiteral("{1,3}){0,3}") + streetWord + lineEnd,
             T::address, Anchor::englishUnit, 12, 60, false, false, true });
-        // After the building's part the floor needs no number ("Hinterhof, EG", "Remise, Dachgeschoss"); alone it
-        // does, since a plan's or a list's heading may name one.
         r.push_back({ lineStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",") + inLine
-                + QStringLiteral("{1,3}|(?=\\d))") + germanStorey + QStringLiteral("(?:") + inLine
+                + QStringLiteral("{1,3})?") + germanStorey + QStringLiteral("(?:") + inLine
                 + QStringLiteral("{1,3}(?-i:links|rechts|Mitte))?") + lineEnd,
-            T::address, Anchor::storey, 40, 20, false, false, true, false, true });
+            T::address, Anchor::storey, 40, 20, false, false, true });
         r.push_back({ lineStart + QStringLiteral("(?:(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3},")
                 + inLine + QStringLiteral("{1,3})?(?:\\d{1,2}(?:e|er|ème|è|re)") + inLine
                 + QStringLiteral("{1,3}étage|rez-de-chaussée)") + lineEnd,
@@ -616,14 +612,6 @@ const std::vector<Row>& rows()
         r.push_back({ lineStart + QStringLiteral("(?:urbanización|urb\\.|edificio)") + inLine + QStringLiteral("{1,3}")
                 + siteName + spanishUnit + lineEnd,
             T::address, Anchor::spanishStreet, 12, 80, false, false, true, false, true });
-        // An estate stands for the street in a Spanish address, its block, entrance and floor after it ("Urbanización
-        // El Mirador, bloque 4, portal 2, 3.º C, 29603 Marbella"): the entrance's number is no house's.
-        r.push_back({ QStringLiteral("\\b(?:urbanización|urb\\.)") + inLine + QStringLiteral("{1,3}") + siteName
-                + QStringLiteral(
-                    "(?:,\\s{1,3}(?:(?:bloque|portal|escalera|esc\\.|piso|planta|puerta)\\s{1,3}[A-Z0-9]{1,"
-                    "4}\\b|\\d{1,2}\\.?\\s?[ºª°](?:\\s{0,3}(?-i:[A-Z])\\b)?)){0,4}")
-                + beforePostcode + QStringLiteral("\\d{5}\\s{1,3}") + town + country,
-            T::address, Anchor::spanishStreet, 4, 140 });
         // A building's part or a floor opens the address right after it where it stands after a comma or opens the
         // line ("Coworking Nord, Gebäude B, 2. OG, Hansaring 19, 50670 Köln", "Espace Sud, 4e étage, 17 rue de la
         // Paix, …", "Coworking Luz, Planta 2, Calle Alcalá 102, …"); after a word it says where a home is in the
@@ -862,7 +850,7 @@ const WordTrie& keywordTrie()
             u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
         add(Anchor::postBox, u"box postfach boîte boite bp correos");
         add(Anchor::englishUnit,
-            u"flat unit units apartment apt suite level bay "
+            u"flat unit apartment apt suite level bay "
             u"house cottage lodge farm barn mansions "
             u"building buildings "
             u"hall "
@@ -1266,9 +1254,9 @@ bool followsFlatWord(const QString& text, qsizetype start)
         return false;
     }
     const QStringView word = QStringView(text).mid(begin, end - begin);
-    for (const QStringView flat : { u"unit", u"units", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay",
-             u"building", u"studio", u"room", u"office", u"shop", u"stall", u"kiosk", u"desk", u"workshop", u"plot",
-             u"berth", u"arch", u"dock", u"pier", u"hangar", u"wing", u"portal", u"bloque", u"escalera", u"puerta" }) {
+    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay", u"building",
+             u"studio", u"room", u"office", u"shop", u"stall", u"kiosk", u"desk", u"workshop", u"plot", u"berth",
+             u"arch", u"dock", u"pier", u"hangar", u"wing" }) {
         if (word.compare(flat, Qt::CaseInsensitive) == 0) {
             return true;
         }

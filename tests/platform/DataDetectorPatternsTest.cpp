@@ -483,8 +483,8 @@ const DetectorCase detectorCases[] = {
         { "address:Hameau de Coste, 46100 Figeac" } },
     { "a French flat's size is no number of it", "Appartement T3, Apt 12, 5e étage, 48 rue Solférino, 59000 Lille.",
         { "address:Apt 12, 5e étage, 48 rue Solférino, 59000 Lille" } },
-    // Whom the post goes through before the house's number, a block before its building's name, and a Spanish estate
-    // standing for the street with its block, entrance and floor; an entrance's number opens no street.
+    // Whom the post goes through before the house's number, a block before its building's name, and a Spanish
+    // promenade named alone; a block a sentence speaks of opens no address.
     { "care of before the house's number", "Correspondence to c/o 19 Kelvin Drive, Glasgow G20 8QG.",
         { "address:c/o 19 Kelvin Drive, Glasgow G20 8QG" } },
     { "a block before its building's name",
@@ -493,9 +493,6 @@ const DetectorCase detectorCases[] = {
         { "address:Block C, Hillington Park, 9 Montrose Avenue, Glasgow G52 4LA" } },
     { "a block a sentence speaks of", "Block 2 of the course, 9 Montrose Avenue, Glasgow G52 4LA.",
         { "address:9 Montrose Avenue, Glasgow G52 4LA" } },
-    { "a Spanish estate standing for the street",
-        "Dirección de envío: Urbanización El Mirador, bloque 4, portal 2, 3.º C, 29603 Marbella.",
-        { "address:Urbanización El Mirador, bloque 4, portal 2, 3.º C, 29603 Marbella" } },
     { "a Spanish promenade named alone", "La antigua oficina de Alameda Recalde cierra en agosto.",
         { "address:Alameda Recalde" } },
     { "a French flat a sentence speaks of", "Il loue un appartement 3 pièces, 12 rue Lepic, 75018 Paris.",
@@ -504,18 +501,6 @@ const DetectorCase detectorCases[] = {
     { "a French square named alone", "Le marché a lieu place des Lices ; Lundi place du Parlement.",
         { "address:place des Lices", "address:place du Parlement" } },
     { "a French place that is no square", "Le repas est servi sur place Samedi et en place Lundi.", {} },
-    // Neighbouring units let together, a German flat before its street, a building's part and a floor without its
-    // number on their line, and a German street's name of an adjective and a noun after its preposition.
-    { "units named as a range", "The depot is at Units 3–4, Foundry Lane, Widnes WA8 8TZ.",
-        { "address:Units 3–4, Foundry Lane, Widnes WA8 8TZ" } },
-    { "a German flat before its street", "Bitte klingeln: Wohnung 12, Paulstraße 3, 01069 Dresden.",
-        { "address:Wohnung 12, Paulstraße 3, 01069 Dresden" } },
-    { "a building's part and a floor without its number on their line",
-        "Frau Kaya\nHinterhof, EG\nRemise, Dachgeschoss", { "address:Hinterhof, EG", "address:Remise, Dachgeschoss" } },
-    { "a floor without its number alone on its line", "Erdgeschoss\nKüche und Bad", {} },
-    { "a German street of an adjective and a noun after its preposition",
-        "Lieferung Zur Alten Mühle 3, 37073 Göttingen bitte vormittags.",
-        { "address:Zur Alten Mühle 3, 37073 Göttingen" } },
     // A floor's line with its building, and the lines of a building's parts in German, French, Spanish and Dutch
     // postcodes; a list's heading and a floor a sentence speaks of are none.
     { "a floor's and a building's parts' lines",
