@@ -392,15 +392,6 @@ const std::vector<Row>& rows()
                 + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
                 + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + country,
             T::address, Anchor::frenchStreet, 2, 120 });
-        // And a hamlet's, a mill's or an estate's name alone before its postcode ("Hameau de Coste, 46100 Figeac"),
-        // tried around the hamlet's word and the houses' both.
-        const QString frenchHouseBeforePostcode
-            = QStringLiteral("\\b(?-i:Hameau|Moulin|Domaine|Mas|Château|Manoir|Bastide)\\s{1,3}") + frenchArticles
-            + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}") + frenchArticles
-            + streetWord + QStringLiteral("){0,3}") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
-            + country;
-        r.push_back({ frenchHouseBeforePostcode, T::address, Anchor::frenchSite, 2, 120 });
-        r.push_back({ frenchHouseBeforePostcode, T::address, Anchor::frenchHouse, 2, 120 });
         // A Portuguese street is written the Spanish way, its postcode of four digits and three ("Rua Augusta 41,
         // 1100-053 Lisboa").
         const QString spanishStreetAddress

@@ -464,7 +464,7 @@ const DetectorCase detectorCases[] = {
         { "address:Résidence Les Tilleuls", "address:Urbanización Los Pinos, portal 3, 4.º A" } },
     { "a unit's line", "Unit 3\nSafety at work", {} },
     // A French address's building parts before its street in any order, and a named house, estate, tower or
-    // residence before them or before its postcode alone; a part a sentence speaks of after a word opens none.
+    // residence before them; a part a sentence speaks of after a word opens none.
     { "a French flat and its staircase before the street",
         "Adresse : Appartement 12, escalier B, 7 rue des Tanneurs, 67000 Strasbourg.",
         { "address:Appartement 12, escalier B, 7 rue des Tanneurs, 67000 Strasbourg" } },
@@ -479,8 +479,6 @@ const DetectorCase detectorCases[] = {
     { "a French residence before the building the street row reads",
         "Le cabinet : Les Jardins de l'Étoile, bât. 2, 15 avenue Victor Hugo, 75016 Paris.",
         { "address:Les Jardins de l'Étoile, bât. 2, 15 avenue Victor Hugo, 75016 Paris" } },
-    { "a French hamlet before its postcode", "Adresse : Hameau de Coste, 46100 Figeac.",
-        { "address:Hameau de Coste, 46100 Figeac" } },
     { "a French flat's size is no number of it", "Appartement T3, Apt 12, 5e étage, 48 rue Solférino, 59000 Lille.",
         { "address:Apt 12, 5e étage, 48 rue Solférino, 59000 Lille" } },
     // Whom the post goes through before the house's number, a block before its building's name, and a Spanish
