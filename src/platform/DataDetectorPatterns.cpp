@@ -274,8 +274,8 @@ const std::vector<Row>& rows()
         // A flat, and its floor after it, say that the names after them are their building's, whatever their kind:
         // "Flat 2, The Maltings, 3 Mill Street", "Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate". A floor alone
         // before a building is the firm's that names it first ("Marrowgate Studio, 3rd floor, The Pen Factory").
-        const QString flatWord
-            = QStringLiteral("\\b(?:flat|unit|apartment|apt\\.?|suite|level|bay|building)\\s{1,3}") + flatNumber;
+        const QString flatWord = QStringLiteral("\\b(?:flat|unit|apartment|apt\\.?|suite|level|bay|building)\\s{1,3}")
+            + flatNumber + QStringLiteral("(?:\\.\\d{1,3})?");
         // Before a street, a numbered studio, room, shop or stall is the post's unit as a flat is ("Studio 4, The
         // Leathermarket, Weston Street", "Room 2.14, Arts Tower, Western Bank"), and so is a flat named by where it
         // is in the house ("Basement Flat, 40 Cathcart Road"); alone on a line they may be a meeting room or a
@@ -283,7 +283,7 @@ const std::vector<Row>& rows()
         // row as short as it was: those words stand in many texts.
         const QString namedUnit
             = QStringLiteral("(?:\\b(?-i:Studio|Room|Office|Shop|Stall|Kiosk|Desk|Workshop|Plot|Berth|Arch|Dock|"
-                             "Pier|Hangar|Wing)\\s{1,3}")
+                             "Pier|Hangar|Wing|Gate|Door|Entrance)\\s{1,3}")
             + flatNumber + QStringLiteral("(?:\\.\\d{1,3})?|\\b(?-i:Basement|Garden) Flat\\b)");
         const QString unitWord
             = QStringLiteral("(?:") + flatWord + QStringLiteral("|") + namedUnit + QStringLiteral(")");
@@ -847,7 +847,8 @@ const WordTrie& keywordTrie()
             u"hall "
             u"factory works warehouse exchange chambers tower mill");
         add(Anchor::namedUnit,
-            u"studio room office shop stall kiosk desk workshop plot berth arch dock pier hangar wing basement garden");
+            u"studio room office shop stall kiosk desk workshop plot berth arch dock pier hangar wing basement garden "
+            u"gate door entrance");
         add(Anchor::weekday,
             u"monday tuesday wednesday thursday friday saturday sunday montag dienstag mittwoch donnerstag freitag "
             u"samstag sonntag lundi mardi mercredi jeudi vendredi samedi dimanche lunes martes miércoles miercoles "
@@ -1247,7 +1248,7 @@ bool followsFlatWord(const QString& text, qsizetype start)
     const QStringView word = QStringView(text).mid(begin, end - begin);
     for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay", u"building",
              u"studio", u"room", u"office", u"shop", u"stall", u"kiosk", u"desk", u"workshop", u"plot", u"berth",
-             u"arch", u"dock", u"pier", u"hangar", u"wing" }) {
+             u"arch", u"dock", u"pier", u"hangar", u"wing", u"gate", u"door", u"entrance" }) {
         if (word.compare(flat, Qt::CaseInsensitive) == 0) {
             return true;
         }

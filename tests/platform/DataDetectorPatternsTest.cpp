@@ -491,6 +491,14 @@ const DetectorCase detectorCases[] = {
         { "address:Block C, Hillington Park, 9 Montrose Avenue, Glasgow G52 4LA" } },
     { "a block a sentence speaks of", "Block 2 of the course, 9 Montrose Avenue, Glasgow G52 4LA.",
         { "address:9 Montrose Avenue, Glasgow G52 4LA" } },
+    // A suite numbered by its floor, and a gate, a door or an entrance named before the street as a unit is, whose
+    // number is no house's; a gate a journey speaks of is none.
+    { "a suite numbered by its floor",
+        "Our office moved to Suite 4.02, Capital House, 25 Chapel Street, London NW1 5DH.",
+        { "address:Suite 4.02, Capital House, 25 Chapel Street, London NW1 5DH" } },
+    { "a gate before its street", "Pick-up from Gate 3, Dock Road, Tilbury RM18 7EH.",
+        { "address:Gate 3, Dock Road, Tilbury RM18 7EH" } },
+    { "a gate a journey speaks of", "Boarding at Gate 3, then Terminal 2 for the bus.", {} },
     { "a Spanish promenade named alone", "La antigua oficina de Alameda Recalde cierra en agosto.",
         { "address:Alameda Recalde" } },
     { "a French flat a sentence speaks of", "Il loue un appartement 3 pièces, 12 rue Lepic, 75018 Paris.",
