@@ -806,6 +806,13 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     // estate's, a floor's and a building's parts' line in a letter's head, a numbered building, a business yard and
     // its hall, an industrial estate, a named building's floor, more streets named alone, a town or a province after
     // the address's comma where the clause ends and a building named between a firm and its address were read.
+    // The thirteenth set and its twin had 67.1% (80.3% right) and 55.6% (69.0% right) when they were added; the
+    // twelfth at 92.4% (96.8% right) and its twin at 61.4% (74.1% right), the ninth's twin at 85.9% (91.7% right), the
+    // eleventh's at 66.7% (72.3% right), the thirteenth at 75.3% (87.3% right) and its twin at 56.9% (70.7% right),
+    // once a name where the clause says something is or the post goes, a town filling a letter-head's line, a
+    // district before a German street, a French building's parts, a named house, estate or tower before a French
+    // street, a French square named alone, a block, a gate or a suite numbered by its floor before the street and
+    // whom the post goes through before a house's number were read.
     const auto expectAddresses = [](const char* name, double recall, double precision) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
@@ -814,22 +821,26 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
         EXPECT_GE(m.kind(u"address"_qs).precision(), precision);
     };
     expectAddresses("office-dev-8.txt", 0.9, 0.97);
-    expectAddresses("office-dev-9.txt", 0.94, 0.97);
+    expectAddresses("office-dev-9.txt", 0.96, 0.97);
     expectAddresses("office-dev-10.txt", 0.92, 0.97);
     expectAddresses("office-val-6.txt", 0.84, 0.9);
     expectAddresses("office-val-7.txt", 0.83, 0.9);
     expectAddresses("office-val-8.txt", 0.85, 0.9);
-    expectAddresses("office-val-9.txt", 0.8, 0.88);
+    expectAddresses("office-val-9.txt", 0.84, 0.9);
     expectAddresses("office-val-10.txt", 0.82, 0.9);
-    expectAddresses("office-dev-11.txt", 0.86, 0.95);
-    expectAddresses("office-val-11.txt", 0.63, 0.68);
-    expectAddresses("office-dev-12.txt", 0.83, 0.9);
-    expectAddresses("office-val-12.txt", 0.54, 0.67);
+    expectAddresses("office-dev-11.txt", 0.9, 0.97);
+    expectAddresses("office-val-11.txt", 0.65, 0.7);
+    expectAddresses("office-dev-12.txt", 0.91, 0.95);
+    expectAddresses("office-val-12.txt", 0.6, 0.72);
+    expectAddresses("office-dev-13.txt", 0.74, 0.86);
+    expectAddresses("office-val-13.txt", 0.55, 0.69);
     // Phones in the eleventh set and its twin: all found, none wrong in the set, two of the twelve found wrong in its
     // twin, one of the eleven once a record's letters before its grouped digits were read with them; all found and
-    // none wrong in the twelfth set and its twin.
-    for (const auto& [name, precision] : { std::pair { "office-dev-11.txt", 0.97 }, { "office-val-11.txt", 0.88 },
-             { "office-dev-12.txt", 0.97 }, { "office-val-12.txt", 0.97 } }) {
+    // none wrong in the twelfth set and its twin, and in the thirteenth and its twin once a Scottish patient's health
+    // number under its label was read as their record.
+    for (const auto& [name, precision] :
+        { std::pair { "office-dev-11.txt", 0.97 }, { "office-val-11.txt", 0.88 }, { "office-dev-12.txt", 0.97 },
+            { "office-val-12.txt", 0.97 }, { "office-dev-13.txt", 0.97 }, { "office-val-13.txt", 0.97 } }) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
         EXPECT_GE(m.kind(u"phone"_qs).gold, 8);
