@@ -817,6 +817,20 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
     found += addresses;
 }
 
+// The address now starts at `start`, taking in the name written there.
+void openAddressAt(const QString& text, DetectedPIIEntity& address, qsizetype start)
+{
+    address.start = start;
+    address.text = text.mid(start, address.end - start);
+}
+
+// Drops the detections an address took in, as `joined` marks them by their index.
+void dropJoined(QList<DetectedPIIEntity>& found, const std::vector<bool>& joined)
+{
+    qsizetype index = 0;
+    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
+}
+
 // A town or a province the names pass knows, after an address's comma where the clause ends, is the address's last
 // part ("Calle Feria 31, Sevilla?", "…, 10470 Villanueva de la Vera, Cáceres."): read as a place, it would part the
 // address the post is sent to. A place the sentence goes on about after the address keeps its reading ("… 12 Mill
@@ -854,8 +868,7 @@ void addPlacesClosingTheirAddress(const QString& text, QList<DetectedPIIEntity>&
         address.text = text.mid(address.start, end - address.start);
         joined[std::size_t(*place)] = true;
     }
-    qsizetype index = 0;
-    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
+    dropJoined(found, joined);
 }
 
 // A name between a firm and the address after it is the firm's building, where the post goes ("Mill Race Studios, The
@@ -922,11 +935,9 @@ void addBuildingsAfterTheirFirm(const QString& text, QList<DetectedPIIEntity>& f
         if (named != endingAt.constEnd()) {
             joined[std::size_t(*named)] = true;
         }
-        address.start = nameStart;
-        address.text = text.mid(nameStart, address.end - nameStart);
+        openAddressAt(text, address, nameStart);
     }
-    qsizetype index = 0;
-    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
+    dropJoined(found, joined);
 }
 
 // Where a clause says where something is or where the post arrives ("Their taproom is at The Maltings, 9 Crown Road,
@@ -1005,11 +1016,9 @@ void addPlacesWhereSomethingIs(const QString& text, QList<DetectedPIIEntity>& fo
         if (named != endingAt.constEnd()) {
             joined[std::size_t(*named)] = true;
         }
-        address.start = nameStart;
-        address.text = text.mid(nameStart, address.end - nameStart);
+        openAddressAt(text, address, nameStart);
     }
-    qsizetype index = 0;
-    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
+    dropJoined(found, joined);
 }
 
 // A German or an Austrian address may name the town's district before its street ("Ottensen, Bahrenfelder Straße 73,
@@ -1065,11 +1074,9 @@ void addDistrictsBeforeTheirStreet(const QString& text, QList<DetectedPIIEntity>
             continue;
         }
         joined[std::size_t(*district)] = true;
-        address.start = found[*district].start;
-        address.text = text.mid(address.start, address.end - address.start);
+        openAddressAt(text, address, found[*district].start);
     }
-    qsizetype index = 0;
-    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
+    dropJoined(found, joined);
 }
 
 // A letter's head puts the town of its address on a line of its own ("Flat 7", "18 Sycamore Grove", "Cheltenham",
