@@ -1079,6 +1079,70 @@ void addDistrictsBeforeTheirStreet(const QString& text, QList<DetectedPIIEntity>
     dropJoined(found, joined);
 }
 
+// A house known by its name alone heads the address's lines in a letter ("The Old Dairy", "Ivy Cottage", "4 Saddlers
+// Yard", …): such a name filling its line is the address's where a line beside it holds the address, or where the
+// text is that one line. Only the names houses are given are read so, "The Old …" and a cottage's, a farm's, a
+// barn's or a lodge's, since a line of capitalised words alone is as often a heading.
+void addHouseLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    static const Regex houseName = compilePiiPattern(
+        uR"(^[ \t]*(?:The Old(?: \p{Lu}[\p{L}'’-]+){1,2}|(?:\p{Lu}[\p{L}'’-]+ ){1,2}(?:Cottage|Cottages|Farmhouse|Farm|Barn|Lodge))[ \t]*$)",
+        false);
+    const auto lineAt = [&text](qsizetype at) {
+        const qsizetype start = at > 0 ? text.lastIndexOf(u'\n', at - 1) + 1 : 0;
+        const qsizetype newline = text.indexOf(u'\n', at);
+        return std::pair { start, newline < 0 ? text.size() : newline };
+    };
+    // The lines to look at: the text's one line, or those beside each address.
+    std::vector<std::pair<qsizetype, qsizetype>> lines;
+    if (!text.contains(u'\n')) {
+        lines.emplace_back(0, text.size());
+    } else {
+        for (const DetectedPIIEntity& e : std::as_const(found)) {
+            if (e.type != PIIEntityType::address) {
+                continue;
+            }
+            const qsizetype before = lineAt(e.start).first;
+            if (before > 0) {
+                lines.push_back(lineAt(before - 1));
+            }
+            const qsizetype after = lineAt(std::max(e.start, e.end - 1)).second;
+            if (after < text.size()) {
+                lines.push_back(lineAt(after + 1));
+            }
+        }
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    }
+    constexpr qsizetype longestName = 60;
+    QList<DetectedPIIEntity> added;
+    for (const auto& [start, end] : lines) {
+        if (end - start > longestName) {
+            continue;
+        }
+        const QString line = text.mid(start, end - start);
+        const auto match = houseName.search(line);
+        if (!match.has_value()) {
+            continue;
+        }
+        qsizetype from = start;
+        qsizetype to = end;
+        while (from < to && text[from].isSpace()) {
+            ++from;
+        }
+        while (to > from && text[to - 1].isSpace()) {
+            --to;
+        }
+        const bool taken = std::any_of(found.begin(), found.end(), [&](const DetectedPIIEntity& e) {
+            return e.start < to && from < e.end && e.type == PIIEntityType::address;
+        });
+        if (!taken) {
+            added.append({ text.mid(from, to - from), from, to, PIIEntityType::address, 0.9 });
+        }
+    }
+    found += added;
+}
+
 // A letter's head puts the town of its address on a line of its own ("Flat 7", "18 Sycamore Grove", "Cheltenham",
 // "GL50 2QS"): a town the names pass knows that fills its line is that address's part where a line beside it holds
 // the address's other parts, or where the text is that one line, as a head's line copied alone is. A town written
@@ -1681,6 +1745,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addBuildingsAfterTheirFirm(text, all);
     detail::addPlacesWhereSomethingIs(text, all);
     detail::addTownLinesOfTheirAddress(text, all);
+    detail::addHouseLinesOfTheirAddress(text, all);
     detail::addDistrictsBeforeTheirStreet(text, all);
     detail::addFirmsBeforeTheirAddress(text, all);
     detail::addFirmsInTheirField(text, all);

@@ -930,6 +930,13 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Flat 2, Elm Court"_qs, u"address:Cheltenham"_qs } },
         { u"Tewkesbury", { u"address:Tewkesbury"_qs } },
         { u"Minutes\nLeeds\nPresent: all", { u"place:Leeds"_qs } },
+        // A house's name filling its line is the address's too, beside the address's lines or copied alone; beside no
+        // address, or in a sentence, it is a heading's or a tour's.
+        { u"The Old Granary", { u"address:The Old Granary"_qs } },
+        { u"Rose Cottage\n12 Church Lane, Ashwell SG7 5LL",
+            { u"address:Rose Cottage"_qs, u"address:12 Church Lane, Ashwell SG7 5LL"_qs } },
+        { u"The Old Town\nWalking tours every Sunday", {} },
+        { u"The Old Town tour starts at ten.", {} },
         // A district before a German street closed by its postcode is the address's first part; the town itself there
         // is the place.
         { u"Wir sind in Ottensen, Bahrenfelder Straße 73, 22765 Hamburg.",
