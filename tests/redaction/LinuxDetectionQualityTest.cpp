@@ -851,6 +851,13 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     // estate's, a floor's and a building's parts' line in a letter's head, a numbered building, a business yard and
     // its hall, an industrial estate, a named building's floor, more streets named alone, a town or a province after
     // the address's comma where the clause ends and a building named between a firm and its address were read.
+    // The thirteenth set and its twin had 67.1% (80.3% right) and 55.6% (69.0% right) when they were added; the
+    // twelfth at 92.4% (96.8% right) and its twin at 61.4% (74.1% right), the ninth's twin at 85.9% (91.7% right), the
+    // eleventh's at 66.7% (72.3% right), the thirteenth at 75.3% (87.3% right) and its twin at 56.9% (70.7% right),
+    // once a name where the clause says something is or the post goes, a town filling a letter-head's line, a
+    // district before a German street, a French building's parts, a named house, estate or tower before a French
+    // street, a French square named alone, a block, a gate or a suite numbered by its floor before the street and
+    // whom the post goes through before a house's number were read.
     const auto expectAddresses = [](const char* name, double recall, double precision) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
@@ -859,22 +866,26 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
         EXPECT_GE(m.kind(u"address"_qs).precision(), precision);
     };
     expectAddresses("office-dev-8.txt", 0.9, 0.97);
-    expectAddresses("office-dev-9.txt", 0.94, 0.97);
+    expectAddresses("office-dev-9.txt", 0.96, 0.97);
     expectAddresses("office-dev-10.txt", 0.92, 0.97);
     expectAddresses("office-val-6.txt", 0.84, 0.9);
     expectAddresses("office-val-7.txt", 0.83, 0.9);
     expectAddresses("office-val-8.txt", 0.85, 0.9);
-    expectAddresses("office-val-9.txt", 0.8, 0.88);
+    expectAddresses("office-val-9.txt", 0.84, 0.9);
     expectAddresses("office-val-10.txt", 0.82, 0.9);
-    expectAddresses("office-dev-11.txt", 0.86, 0.95);
-    expectAddresses("office-val-11.txt", 0.63, 0.68);
-    expectAddresses("office-dev-12.txt", 0.83, 0.9);
-    expectAddresses("office-val-12.txt", 0.54, 0.67);
+    expectAddresses("office-dev-11.txt", 0.9, 0.97);
+    expectAddresses("office-val-11.txt", 0.65, 0.7);
+    expectAddresses("office-dev-12.txt", 0.91, 0.95);
+    expectAddresses("office-val-12.txt", 0.6, 0.72);
+    expectAddresses("office-dev-13.txt", 0.74, 0.86);
+    expectAddresses("office-val-13.txt", 0.55, 0.69);
     // Phones in the eleventh set and its twin: all found, none wrong in the set, two of the twelve found wrong in its
     // twin, one of the eleven once a record's letters before its grouped digits were read with them; all found and
-    // none wrong in the twelfth set and its twin.
-    for (const auto& [name, precision] : { std::pair { "office-dev-11.txt", 0.97 }, { "office-val-11.txt", 0.88 },
-             { "office-dev-12.txt", 0.97 }, { "office-val-12.txt", 0.97 } }) {
+    // none wrong in the twelfth set and its twin, and in the thirteenth and its twin once a Scottish patient's health
+    // number under its label was read as their record.
+    for (const auto& [name, precision] :
+        { std::pair { "office-dev-11.txt", 0.97 }, { "office-val-11.txt", 0.88 }, { "office-dev-12.txt", 0.97 },
+            { "office-val-12.txt", 0.97 }, { "office-dev-13.txt", 0.97 }, { "office-val-13.txt", 0.97 } }) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
         EXPECT_GE(m.kind(u"phone"_qs).gold, 8);
@@ -950,6 +961,33 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"We are at 14 Kingsley\nRoad, Harrogate HG1 5JT today.",
             { u"address:14 Kingsley\nRoad, Harrogate HG1 5JT"_qs } },
         { u"Order 4521 Oak\nStreet, Leeds LS1 4AP.", { u"address:Oak\nStreet, Leeds LS1 4AP"_qs } },
+        // Where the clause says something is at a name or the post arrives or goes there, the name opens the address;
+        // after a stay's "at" it stays the firm's.
+        { u"Our workshop is at The Kiln Rooms, 4 Pottery Lane, Stoke-on-Trent ST4 1AA now.",
+            { u"address:The Kiln Rooms, 4 Pottery Lane, Stoke-on-Trent ST4 1AA"_qs } },
+        { u"Parcels for the club arrive at Fernhall, 12 Mill Street, Leek ST13 5AA.",
+            { u"address:Fernhall, 12 Mill Street, Leek ST13 5AA"_qs } },
+        { u"We stayed two nights at Harbour Inn, 3 Quay Road, Whitby YO21 1AA.",
+            { u"organization:Harbour Inn"_qs, u"address:3 Quay Road, Whitby YO21 1AA"_qs } },
+        // A town filling its line in a letter's head, or copied alone, is the address's; beside no address it is the
+        // place.
+        { u"Flat 2, Elm Court\nCheltenham\nDear neighbours,",
+            { u"address:Flat 2, Elm Court"_qs, u"address:Cheltenham"_qs } },
+        { u"Tewkesbury", { u"address:Tewkesbury"_qs } },
+        { u"Minutes\nLeeds\nPresent: all", { u"place:Leeds"_qs } },
+        // A house's name filling its line is the address's too, beside the address's lines or copied alone; beside no
+        // address, or in a sentence, it is a heading's or a tour's.
+        { u"The Old Granary", { u"address:The Old Granary"_qs } },
+        { u"Rose Cottage\n12 Church Lane, Ashwell SG7 5LL",
+            { u"address:Rose Cottage"_qs, u"address:12 Church Lane, Ashwell SG7 5LL"_qs } },
+        { u"The Old Town\nWalking tours every Sunday", {} },
+        { u"The Old Town tour starts at ten.", {} },
+        // A district before a German street closed by its postcode is the address's first part; the town itself there
+        // is the place.
+        { u"Wir sind in Ottensen, Bahrenfelder Straße 73, 22765 Hamburg.",
+            { u"address:Ottensen, Bahrenfelder Straße 73, 22765 Hamburg"_qs } },
+        { u"Wir sind in Hamburg, Bahrenfelder Straße 73, 22765 Hamburg.",
+            { u"place:Hamburg"_qs, u"address:Bahrenfelder Straße 73, 22765 Hamburg"_qs } },
     });
 }
 
@@ -1993,8 +2031,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // a door or a building named there is a part of the address and no firm.
         { u"Booking confirmed: Quayhaven Rooms, 14 Esplanade, Scarborough YO11 2AQ, two nights.",
             { u"organization:Quayhaven Rooms"_qs, u"address:14 Esplanade, Scarborough YO11 2AQ"_qs } },
+        // Where the post goes to the firm's name, the name is the address's first part.
         { u"Post for members goes to Brackenloft, Unit 3, 41 Leather Lane, Norwich NR3 1HJ.",
-            { u"organization:Brackenloft"_qs, u"address:Unit 3, 41 Leather Lane, Norwich NR3 1HJ"_qs } },
+            { u"address:Brackenloft, Unit 3, 41 Leather Lane, Norwich NR3 1HJ"_qs } },
         { u"Reserva confirmada: el alojamiento rural El Rincón del Tejo, Calle Real 4, 24400 Ponferrada.",
             { u"organization:El Rincón del Tejo"_qs, u"address:Calle Real 4, 24400 Ponferrada"_qs } },
         { u"Your parcel waits at the relay Tabac du Marché, 7 rue Gambetta, 35000 Rennes.",
@@ -2764,7 +2803,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Orion already has a new logo.", {} },
         // Two given names joined by a hyphen, opening a clause before its verb; a square named after someone is no one.
         { u"Der Drucker hängt, Jan-Hendrik schaut es sich an.", { u"person:Jan-Hendrik"_qs } },
-        { u"On se retrouve place Jean-Jaurès à midi.", {} },
+        { u"On se retrouve place Jean-Jaurès à midi.", { u"address:place Jean-Jaurès"_qs } },
         // In German an article alone after a given name opens the object, no surname; two particles open one.
         { u"Übrigens hat Wiebke den Dienstplan schon geändert.", { u"person:Wiebke"_qs } },
         { u"Die Rechnung kam von Joost van den Heuvel.", { u"person:Joost van den Heuvel"_qs } },
