@@ -84,8 +84,12 @@ TEST_F(PaletteRunTest, QuestionsAreBuiltAsTheAnswerExpectsThem)
 {
     EXPECT_EQ(plainQuestion(QStringLiteral("I"), QStringLiteral("S")), QStringLiteral("I:\nS"));
     EXPECT_EQ(plainQuestion(QString(), QStringLiteral("S")), QStringLiteral(":\nS"));
-    EXPECT_EQ(brainQuestion(QStringLiteral("<Context>c</Context>"), QStringLiteral("S"), QStringLiteral("I")),
-        QStringLiteral("<Context>c</Context>\n\nNow, SI\n"));
+    // Without a selection the instruction is the whole question.
+    EXPECT_EQ(plainQuestion(QStringLiteral("I"), QString()), QStringLiteral("I"));
+    EXPECT_EQ(brainQuestion(QStringLiteral("<Context>c</Context>"), QStringLiteral("S."), QStringLiteral("I")),
+        QStringLiteral("<Context>c</Context>\n\nNow, S.\nI\n"));
+    EXPECT_EQ(brainQuestion(QStringLiteral("<Context>c</Context>"), QString(), QStringLiteral("I")),
+        QStringLiteral("<Context>c</Context>\n\nNow, I\n"));
 }
 
 TEST_F(PaletteRunTest, TypedTextStreamsIntoThePreviewAndIsRecorded)
