@@ -28,9 +28,6 @@ QString onTwoLines(const QString& first, const QString& second)
 
 QString plainQuestion(const QString& hint, const QString& selectedText)
 {
-    if (selectedText.isEmpty()) {
-        return hint;
-    }
     return hint + QStringLiteral(":\n") + selectedText;
 }
 

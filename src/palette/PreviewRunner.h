@@ -47,8 +47,7 @@ struct PaletteRun
 /// run together, "…call." and "Say it kindly" read "…call.Say it kindly". An empty part leaves the
 /// other alone.
 QString onTwoLines(const QString& first, const QString& second);
-/// The question without a brain: the instruction, ":", a line break, then the selection; without a
-/// selection, the instruction alone.
+/// The question without a brain: the instruction, ":", a line break, then the selection.
 QString plainQuestion(const QString& hint, const QString& selectedText);
 /// What the palette's brain search hands on: the brain's context between "<Context>" and
 /// "</Context>", so the answer's road and a chat followed from it find the question after it.

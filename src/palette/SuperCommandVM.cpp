@@ -619,7 +619,8 @@ void SuperCommandVM::followInChat(
             message = onTwoLines(question, selected);
         }
     }
-    const QString title = firstGraphemes(!general ? question : message, 25);
+    // The parts of the question stand on lines of their own; the title is one line.
+    const QString title = firstGraphemes(QString(!general ? question : message).replace(u'\n', u' '), 25);
     if (!m_services.chatStore) {
         fail(QStringLiteral("The chat could not be opened."));
         return;

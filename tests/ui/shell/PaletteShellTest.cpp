@@ -741,7 +741,7 @@ protected:
 // An editor's select-all that found nothing but its last line break (Tk's select-all, bound to the
 // palette's own key, does so in an empty editor), or an application with nothing selected, hands
 // in blanks or nothing: the palette opens as over no selection, offers only what needs none, and a
-// typed question leaves as the question alone.
+// typed question leaves as one asked over no selection, without the blanks.
 TEST_F(PaletteOverAnEditorTest, BlanksOrNothingSelectedOpenThePaletteOverNoSelection)
 {
     ApplicationShell* shell = launch();
@@ -791,7 +791,7 @@ TEST_F(PaletteOverAnEditorTest, BlanksOrNothingSelectedOpenThePaletteOverNoSelec
         const auto asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
         ASSERT_EQ(asked.size(), askedBefore + 1);
         const auto body = nlohmann::json::parse(asked.back().body.toStdString());
-        EXPECT_EQ(body["messages"].back()["content"].get<std::string>(), "Write a haiku about autumn");
+        EXPECT_EQ(body["messages"].back()["content"].get<std::string>(), "Write a haiku about autumn:\n");
         QTest::keyClick(palette->field(), Qt::Key_Escape);
         ASSERT_TRUE(processEventsUntil([&] { return !palette->isVisible(); }));
     }
