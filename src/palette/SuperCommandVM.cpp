@@ -748,7 +748,6 @@ void SuperCommandVM::paletteDisappeared()
 void SuperCommandVM::fail(const QString& message)
 {
     showLoader.set(false);
-    answerFailed.set(true);
     statusText.set(message);
 }
 
