@@ -57,8 +57,9 @@ QString breakContextQuestionExtract(const QString& text)
     }
     QString question = trimmingLeadingAndTrailingSpaces(text);
     question.remove(QStringLiteral("Now, "));
-    question.remove(u'\n');
-    return question;
+    // A question's parts are joined by line breaks (the selection, then what to do with it); reading them as one
+    // line must keep them words apart, or the classifier and the title read "tuesdaySay".
+    return question.split(u'\n', Qt::SkipEmptyParts).join(u' ');
 }
 
 QString getContentInsideContext(const QString& text)

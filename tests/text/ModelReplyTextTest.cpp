@@ -33,7 +33,10 @@ TEST(ModelReplyTextTest, QuestionAndContextOfAPrompt)
 {
     const QString prompt = QStringLiteral("<Context>one</Context>\n<Context>two\nlines</Context>\nNow, what\nis it?  ");
     EXPECT_EQ(breakContextQuestionExtract(prompt), QStringLiteral("what\nis it?"));
-    EXPECT_EQ(breakContextQuestionExtract(QStringLiteral(" Now, a\nb\nc ")), QStringLiteral("abc"));
+    // Lines read as one keep their words apart: a follow-up is its selection, a line break and the instruction.
+    EXPECT_EQ(breakContextQuestionExtract(QStringLiteral(" Now, a\nb\n\nc ")), QStringLiteral("a b c"));
+    EXPECT_EQ(breakContextQuestionExtract(QStringLiteral("See you tuesday\nSay it kindly")),
+        QStringLiteral("See you tuesday Say it kindly"));
     EXPECT_EQ(getContentInsideContext(prompt), QStringLiteral("onetwo\nlines"));
     EXPECT_EQ(getContentInsideContext(QStringLiteral("<Context>unclosed")), QString());
 }
