@@ -2117,6 +2117,28 @@ public:
                 continue;
             }
             const QStringView opening = trim(gap.sliced(newline + 1));
+            // "Folake → Tadhg: flour is short", "Kofi Mensah -> Ines: done": a chat line that opens with who writes
+            // to whom, an arrow between them and a colon after, names two people; a journey's line goes from town to
+            // town and names its times without a colon after the second.
+            if (opening.isEmpty() || opening == u"-" || opening == u"*" || opening == u"•") {
+                if (const auto [to, end] = addressedByArrow(k); end > to) {
+                    const auto whole = [&](qsizetype a, qsizetype b) {
+                        return std::all_of(m_words.begin() + a, m_words.begin() + b,
+                            [&](const Word& x) { return !l.worldPlaces.contains(key(x)) || l.given.contains(key(x)); });
+                    };
+                    if (whole(k, to) && whole(to, end)) {
+                        if (!covered(w, m_words[to - 1])) {
+                            more.append({ w.start, m_words[to - 1].end, { { NameTag::personalName, 0.85 } } });
+                        }
+                        if (!covered(m_words[to], m_words[end - 1])) {
+                            more.append(
+                                { m_words[to].start, m_words[end - 1].end, { { NameTag::personalName, 0.85 } } });
+                        }
+                        k = end - 1;
+                        continue;
+                    }
+                }
+            }
             // "@Tunde the font…": a mention opening its line, by a given name or a name no dictionary holds.
             if (opening == u"@" && (l.given.contains(key(w)) || noWords(k, k + 1))) {
                 more.append({ w.start, w.end, { { NameTag::personalName, 0.85 } } });
@@ -2164,6 +2186,45 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// Where the name of whom a chat line writes to starts and ends, when word `k` opens the name of who writes, of
+    /// one word or two, then an arrow and the other's name, of one word or two, then a colon; {k, k} where not.
+    std::pair<qsizetype, qsizetype> addressedByArrow(qsizetype k) const
+    {
+        const auto someone = [this](qsizetype at) {
+            const Word& w = m_words[at];
+            return w.capitalised && !w.initial && !w.possessive && !isAcronym(w) && !isStop(w) && !isTitle(w)
+                && !pronouns().contains(key(w)) && !departments().contains(key(w))
+                && !m_lexicon.neverNames.contains(key(w)) && !m_lexicon.places.contains(key(w))
+                && !m_lexicon.organizations.contains(key(w));
+        };
+        const auto gapAfter = [this](qsizetype at) {
+            const qsizetype end = at + 1 < m_words.size() ? m_words[at + 1].start : m_text.size();
+            return trim(QStringView(m_text).sliced(m_words[at].writtenEnd, end - m_words[at].writtenEnd));
+        };
+        const auto nameEnd = [&](qsizetype from) {
+            if (from >= m_words.size() || !someone(from)) {
+                return from;
+            }
+            if (from + 1 < m_words.size() && gapAfter(from).isEmpty() && someone(from + 1)) {
+                return from + 2;
+            }
+            return from + 1;
+        };
+        const qsizetype to = nameEnd(k);
+        if (to == k || to >= m_words.size()) {
+            return { k, k };
+        }
+        const QStringView arrow = gapAfter(to - 1);
+        if (arrow != u"→" && arrow != u"->" && arrow != u"⇒" && arrow != u"=>") {
+            return { k, k };
+        }
+        const qsizetype end = nameEnd(to);
+        if (end == to || !gapAfter(end - 1).startsWith(u':')) {
+            return { k, k };
+        }
+        return { to, end };
     }
 
     /// The end of the name of one to three words that word `k` opens right after the lower-case noun of a role or a

@@ -2262,6 +2262,11 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
 {
     expectFound({
         { u"Chidubem says the van is booked.", { u"person:Chidubem"_qs } },
+        // A chat line that opens with who writes to whom, an arrow between them, names both; a journey's does not.
+        { u"Ngozi → Eilidh: the crates are in the back office", { u"person:Ngozi"_qs, u"person:Eilidh"_qs } },
+        { u"- Kwabena Asare -> Mairead: can you check the invoice?",
+            { u"person:Kwabena Asare"_qs, u"person:Mairead"_qs } },
+        { u"Train: Leeds → Skipton: 09:12, platform 4", { u"place:Leeds"_qs, u"place:Skipton"_qs } },
         { u"Policy says we need two approvals, and Research says otherwise.", {} },
         { u"Fitbit says I slept badly.", {} },
         { u"Nathalie et Maëlig sont en congé.", { u"person:Nathalie"_qs, u"person:Maëlig"_qs } },
