@@ -593,6 +593,32 @@ struct Lexicon
                 rare.insert(name);
             }
         }
+        // "Dougie", "Jonno", "Robbo": English short forms make a given name familiar by an ending, doubling a final
+        // consonant before it, which no list of births holds; a form that is a word of any of the languages
+        // ("patty", "johnny") stays the word.
+        const WordDictionary& dictionary = WordDictionary::shipped();
+        WordSet bases = readList(u"given-names-more.txt"_qs);
+        bases.unite(commonGiven);
+        for (const QString& name : bases) {
+            if (name.size() < 3 || name.size() > 6
+                || !std::all_of(name.begin(), name.end(), [](QChar c) { return c >= u'a' && c <= u'z'; })) {
+                continue;
+            }
+            const QChar last = name.back();
+            const bool vowelEnd = QStringView(u"aeiouy").contains(last);
+            if (vowelEnd) {
+                continue;
+            }
+            QStringList forms = { name + u"ie"_qs };
+            if (name.size() <= 4 && QStringView(u"aeiou").contains(name[name.size() - 2])) {
+                forms << name + last + u"ie"_qs << name + last + u"o"_qs;
+            }
+            for (const QString& form : forms) {
+                if (!listed.contains(form) && !commonGiven.contains(form) && dictionary.spellings(form) == 0) {
+                    rare.insert(form);
+                }
+            }
+        }
         return rare;
     }();
     /// Every given name, those that are also words and the less common ones included.

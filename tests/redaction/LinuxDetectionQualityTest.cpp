@@ -1446,6 +1446,11 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Friederike hat heute frei.", { u"person:Friederike"_qs } },
         { u"Thibault s'occupe du devis.", { u"person:Thibault"_qs } },
         { u"Horatio Quillfeather will join by phone.", { u"person:Horatio Quillfeather"_qs } },
+        // A familiar short form made by an ending on a listed given name is someone's too, where no dictionary holds
+        // it as a word.
+        { u"Ask Jonno about the spare keys.", { u"person:Jonno"_qs } },
+        { u"Dougie said he would call back.", { u"person:Dougie"_qs } },
+        { u"Patty melts are on the menu today.", {} },
         // Given names of speakers of other languages than the four, and the short forms people go by, are names too.
         { u"Gethin likes oolong, Oluwaseun bought the cake and Siobhán paid.",
             { u"person:Gethin"_qs, u"person:Oluwaseun"_qs, u"person:Siobhán"_qs } },
