@@ -1637,8 +1637,9 @@ public:
             // Inside a name found already, or beside one (the surname of another person).
             const bool covered = std::any_of(out.begin() + std::max<qsizetype>(0, at - 1), out.end(),
                 [&word](const NameToken& t) { return t.start <= word.end && word.start <= t.end; });
-            const bool beside
-                = (k > 0 && m_words[k - 1].capitalised && continues(k)) || (k + 1 < m_words.size() && continues(k + 1));
+            // "Margaret Guess … Ms Guess": a title before the surname met again is no other name beside it.
+            const bool beside = (k > 0 && m_words[k - 1].capitalised && continues(k) && !isTitle(m_words[k - 1]))
+                || (k + 1 < m_words.size() && continues(k + 1));
             // "Roscón de Reyes", "the Duke of Wellington": after a particle the word ends another name.
             const bool wordReading
                 = (k > 0

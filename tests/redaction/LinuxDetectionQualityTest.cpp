@@ -1451,6 +1451,11 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Ask Jonno about the spare keys.", { u"person:Jonno"_qs } },
         { u"Dougie said he would call back.", { u"person:Dougie"_qs } },
         { u"Patty melts are on the menu today.", {} },
+        // A surname met again after a title, once the full name was read, is the same someone's; the title's own
+        // reading of a common word stays a drink's.
+        { u"Margaret Guess chairs the panel.\nPlease send questions to Ms Guess by Friday.",
+            { u"person:Margaret Guess"_qs, u"person:Guess"_qs } },
+        { u"Dr Pepper and Margaret Guess were there.", { u"person:Margaret Guess"_qs } },
         // Given names of speakers of other languages than the four, and the short forms people go by, are names too.
         { u"Gethin likes oolong, Oluwaseun bought the cake and Siobhán paid.",
             { u"person:Gethin"_qs, u"person:Oluwaseun"_qs, u"person:Siobhán"_qs } },
