@@ -4678,6 +4678,13 @@ private:
             } else if (sentenceStart && !first.possessive && addressedByComma(from)) {
                 // "Esteban, ¿puedes buscar…", "Baptiste, tu peux…": someone addressed.
                 hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && from > 0 && signsOffText(from)
+                && (l.commonGiven.contains(key(first)) || wordLike || !properNameOnly(first))
+                && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
+                && !l.neverNames.contains(key(first))) {
+                // "See you on the 11th. Priyanka", "Bis morgen! Wiebke": a message signed by a given name alone, as
+                // its last sentence; a less common one that is a word or a myth's ("Orion") may be a product's.
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (afterDeterminer || (wordLike && afterGermanContraction(from))
                 || ((wordLike || (l.rareGiven.contains(key(first)) && !first.possessive)) && sentenceStart)) {
                 // "the Frank feedback", "an Amber alert", "Grace period ends": words, unless a greeting,
@@ -8580,7 +8587,10 @@ private:
             = k >= 1 && greetings.contains(key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
         const bool says = k + 1 < m_words.size() && saying.contains(key(m_words[k + 1]))
             && m_words[k + 1].start - w.writtenEnd == 1 && (k == 0 || closesClause(m_words[k - 1]) || w.sentenceStart);
-        if (!greeted && !says) {
+        // "review from @gosia": a chat's mention, in lower case as handles are written.
+        const bool mentioned
+            = w.start > 0 && m_text[w.start - 1] == u'@' && (w.start < 2 || !m_text[w.start - 2].isLetterOrNumber());
+        if (!greeted && !says && !mentioned) {
             return false;
         }
         // A less common given name is someone's there too ("jess said she'd look"), where no dictionary holds it.
@@ -8588,6 +8598,24 @@ private:
             && (WordDictionary::shipped().spellings(key(w).hash)
                    & (englishWord | germanWord | frenchWord | spanishWord))
             == 0;
+    }
+
+    /// Whether word `k`, alone as a sentence after another that a full stop, an exclamation or a question mark closed,
+    /// ends the text or its line, with at most a full stop or an exclamation mark after it.
+    bool signsOffText(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (k == 0 || (k + 1 < m_words.size() && !opensTextLine(k + 1))) {
+            return false;
+        }
+        const qsizetype end = k + 1 < m_words.size() ? m_words[k + 1].start : m_text.size();
+        const QStringView after = trim(QStringView(m_text).sliced(w.writtenEnd, end - w.writtenEnd));
+        if (!(after.isEmpty() || after == u"." || after == u"!")) {
+            return false;
+        }
+        const QStringView before
+            = trim(QStringView(m_text).sliced(m_words[k - 1].writtenEnd, w.start - m_words[k - 1].writtenEnd));
+        return !before.isEmpty() && QStringView(u".!?").contains(before.back()) && !opensTextLine(k);
     }
 
     /// Whether word `k` stands between a question's auxiliary and its verb: "Where did Zaid leave…?", "Has Tendai

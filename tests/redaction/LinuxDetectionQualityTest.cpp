@@ -1456,6 +1456,12 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Margaret Guess chairs the panel.\nPlease send questions to Ms Guess by Friday.",
             { u"person:Margaret Guess"_qs, u"person:Guess"_qs } },
         { u"Dr Pepper and Margaret Guess were there.", { u"person:Margaret Guess"_qs } },
+        // A message signed by a given name alone, as its last sentence, and a handle mentioned in lower case as
+        // chats write them, are someone's; a last word of praise and a mention of the whole channel are no one's.
+        { u"Thursdays are fine. See you on the 11th. Priyanka", { u"person:Priyanka"_qs } },
+        { u"Thanks for the quick fix. Brilliant", {} },
+        { u"finished the toggle, waiting on review from @priyanka.", { u"person:priyanka"_qs } },
+        { u"thanks @everyone for coming", {} },
         // Given names of speakers of other languages than the four, and the short forms people go by, are names too.
         { u"Gethin likes oolong, Oluwaseun bought the cake and Siobhán paid.",
             { u"person:Gethin"_qs, u"person:Oluwaseun"_qs, u"person:Siobhán"_qs } },
