@@ -1154,6 +1154,19 @@ TEST(LinuxDetectionQuality, TenthHeldOutOfficeTextNeverTunedOn)
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
 }
 
+// An eleventh held-out set of office text, by the writer of the thirteenth tuning set and its twin, written apart from
+// both and kept alike to them in kind and difficulty. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, EleventhHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-11.txt"_qs, 300, "eleventh held-out office text", "eleventh held-out office text", m));
+    ASSERT_GE(m.lookalikes, 480);
+
+    EXPECT_GE(m.overall().f2(), 0.72);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.065);
+}
+
 // Look-alikes of names that office text is full of: the software people work in, after the
 // prepositions that put a place before a capitalised word, and the words that number a plan's parts.
 // None of them is a person or a place; a real name beside them still is.
