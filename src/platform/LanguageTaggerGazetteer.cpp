@@ -1242,6 +1242,7 @@ public:
         }
         joinVietnameseFamilies(out);
         addListedPeople(out);
+        addPeopleAfterHeaderLabels(out);
         addSpeakersMentionsAndMailboxes(out);
         addPeopleNamedInFull(out);
         dropLetterheadKinds(out);
@@ -2206,6 +2207,96 @@ public:
                         || ((surname || noWords(k, k + 1)) && m_words[k + 1].text == u"I"))) {
                     more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                     continue;
+                }
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "From: Zephaniah Okonjo", "To: Merryn Roebuck; CC: Halvard Nygaard", "Reviewer: Priyanka": a mail's header
+    /// or a field that asks for people, opening its line or after a semicolon, before the names it lists, each of
+    /// words that are a given name, a surname or no word of any language, parted by commas, semicolons or "and"; a
+    /// field that goes on with common words ("To: all staff", "Owner: Finance") or a town names no one.
+    void addPeopleAfterHeaderLabels(QList<NameToken>& out) const
+    {
+        static const WordSet labels = wordSet(
+            u"from to cc bcc attn fao attendees present apologies invitees guests owner owners assignee assignees "
+            u"reviewer reviewers approver approvers requester reporter organiser organizer host chair "
+            u"von an kopie teilnehmer teilnehmende anwesend entschuldigt de à pour copie participants présents "
+            u"excusés para asistentes participantes");
+        static const WordSet ands = wordSet(u"and und et y e");
+        const Lexicon& l = m_lexicon;
+        const auto gapAfter = [this](qsizetype at) {
+            const qsizetype end = at + 1 < m_words.size() ? m_words[at + 1].start : m_text.size();
+            return QStringView(m_text).sliced(m_words[at].writtenEnd, end - m_words[at].writtenEnd);
+        };
+        const auto someonesWord = [&](qsizetype at, bool first) {
+            const Word& w = m_words[at];
+            const WordKey& lowerWord = key(w);
+            if (!w.capitalised || w.possessive || isAcronym(w) || isStop(w) || isTitle(w) || w.text.size() < 2
+                || l.places.contains(lowerWord) || l.worldPlaces.contains(lowerWord)
+                || l.organizations.contains(lowerWord) || l.neverNames.contains(lowerWord)
+                || departments().contains(lowerWord) || pronouns().contains(lowerWord)) {
+                return false;
+            }
+            return (l.given.contains(lowerWord) && !l.givenWords.contains(lowerWord))
+                || (!first && l.family.contains(lowerWord)) || noWords(at, at + 1) || properNameOnly(w);
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& label = m_words[k];
+            if (!label.capitalised || !labels.contains(key(label)) || !trim(gapAfter(k)).startsWith(u':')) {
+                continue;
+            }
+            if (!opensTextLine(k)) {
+                const QStringView before = trim(
+                    QStringView(m_text).sliced(m_words[k - 1].writtenEnd, label.start - m_words[k - 1].writtenEnd));
+                if (before != u";" && before != u"|") {
+                    continue;
+                }
+            }
+            qsizetype at = k + 1;
+            while (at < m_words.size() && !opensTextLine(at) && someonesWord(at, true)) {
+                qsizetype end = at + 1;
+                while (end < m_words.size() && end - at < 4) {
+                    const QStringView gap = gapAfter(end - 1);
+                    if (gap == u" " && someonesWord(end, false)) {
+                        ++end;
+                    } else if (gap == u" " && !m_words[end].capitalised
+                        && surnameParticleWords().contains(key(m_words[end])) && end + 1 < m_words.size()
+                        && gapAfter(end) == u" " && (someonesWord(end + 1, false) || m_words[end + 1].capitalised)) {
+                        end += 2;
+                    } else {
+                        break;
+                    }
+                }
+                // What follows the name: the next one's separator, the line's end, or a mailbox or a note.
+                const QStringView after = trim(gapAfter(end - 1));
+                const bool lineEnds = end == m_words.size() || opensTextLine(end);
+                const bool conjunction = end < m_words.size() && after.isEmpty() && !m_words[end].capitalised
+                    && ands.contains(key(m_words[end]));
+                if (!(lineEnds || after == u"," || after == u";" || after == u"&" || conjunction
+                        || after.startsWith(u'<') || after.startsWith(u'('))) {
+                    break;
+                }
+                // "To: Osagie Ehigiator, Leith": a word alone after a name and its comma may be where they are, unless
+                // a list knows it as a given name.
+                const bool alone = end == at + 1
+                    && !(l.given.contains(key(m_words[at])) && !l.givenWords.contains(key(m_words[at])));
+                const bool covered = std::any_of(out.begin(), out.end(),
+                    [&](const NameToken& t) { return t.start < m_words[end - 1].end && m_words[at].start < t.end; });
+                if (!covered && !alone) {
+                    more.append({ m_words[at].start, m_words[end - 1].end, { { NameTag::personalName, 0.8 } } });
+                }
+                if (lineEnds || after.startsWith(u'<') || after.startsWith(u'(')) {
+                    break;
+                }
+                at = conjunction ? end + 1 : end;
+                if (after == u";" && at < m_words.size() && labels.contains(key(m_words[at]))) {
+                    break;
                 }
             }
         }

@@ -1475,6 +1475,11 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Thanks for the quick fix. Brilliant", {} },
         { u"finished the toggle, waiting on review from @priyanka.", { u"person:priyanka"_qs } },
         { u"thanks @everyone for coming", {} },
+        // A mail's header or a field that asks for people lists them, each name of words no dictionary holds as
+        // words; a field that goes on with common words names no one.
+        { u"From: Zephaniah Okonjo", { u"person:Zephaniah Okonjo"_qs } },
+        { u"Cc: Torunn Vik, Zephaniah Okonjo", { u"person:Torunn Vik"_qs, u"person:Zephaniah Okonjo"_qs } },
+        { u"To: all staff; CC: Finance", {} },
         // Given names of speakers of other languages than the four, and the short forms people go by, are names too.
         { u"Gethin likes oolong, Oluwaseun bought the cake and Siobhán paid.",
             { u"person:Gethin"_qs, u"person:Oluwaseun"_qs, u"person:Siobhán"_qs } },
