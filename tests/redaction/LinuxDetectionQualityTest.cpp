@@ -709,6 +709,19 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.06);
     EXPECT_GE(eighthValidation.overall().f2(), 0.685);
     EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.095);
+    // People in the thirteenth set at 91.1% (94.6% precision), its twin at 75.1% (88.9%), the twelfth's twin at 88.2%
+    // (92.4%) and the tenth's at 92.0%, once chat lines naming who writes to whom with an arrow, familiar short forms
+    // of given names, a surname met again after a title, a message signed by a given name alone, handles mentioned in
+    // lower case and the names a mail's header or a field for people lists were read.
+    EXPECT_GE(thirteenthOffice.overall().f2(), 0.785);
+    EXPECT_GE(thirteenthOffice.kind(u"person"_qs).recall(), 0.9);
+    EXPECT_GE(thirteenthOffice.kind(u"person"_qs).precision(), 0.93);
+    EXPECT_GE(eighthValidation.kind(u"person"_qs).recall(), 0.74);
+    EXPECT_GE(eighthValidation.kind(u"person"_qs).precision(), 0.87);
+    EXPECT_GE(seventhValidation.overall().f2(), 0.77);
+    EXPECT_GE(seventhValidation.kind(u"person"_qs).recall(), 0.875);
+    EXPECT_GE(fifthValidation.kind(u"person"_qs).recall(), 0.915);
+    EXPECT_GE(eleventhOffice.kind(u"person"_qs).recall(), 0.92);
     // Places at 81.8% precision in the third set, 82.9% in the first validation text, 78.9% in the third's, 78.0% in
     // the fourth's, 71.4% (96.2% found) in the fifth's, 63.2% in the sixth's, 75.0% in the twelfth and 65.2% in its
     // twin, once common words after a place's preposition, names written with a capital inside, saints' days, names
