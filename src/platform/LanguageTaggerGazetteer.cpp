@@ -2229,10 +2229,6 @@ public:
             u"excusés para asistentes participantes");
         static const WordSet ands = wordSet(u"and und et y e");
         const Lexicon& l = m_lexicon;
-        const auto gapAfter = [this](qsizetype at) {
-            const qsizetype end = at + 1 < m_words.size() ? m_words[at + 1].start : m_text.size();
-            return QStringView(m_text).sliced(m_words[at].writtenEnd, end - m_words[at].writtenEnd);
-        };
         const auto someonesWord = [&](qsizetype at, bool first) {
             const Word& w = m_words[at];
             const WordKey& lowerWord = key(w);
@@ -2306,6 +2302,13 @@ public:
         }
     }
 
+    /// What the text holds between word `at` and the next word, or the text's end.
+    QStringView gapAfter(qsizetype at) const
+    {
+        const qsizetype end = at + 1 < m_words.size() ? m_words[at + 1].start : m_text.size();
+        return QStringView(m_text).sliced(m_words[at].writtenEnd, end - m_words[at].writtenEnd);
+    }
+
     /// Where the name of whom a chat line writes to starts and ends, when word `k` opens the name of who writes, of
     /// one word or two, then an arrow and the other's name, of one word or two, then a colon; {k, k} where not.
     std::pair<qsizetype, qsizetype> addressedByArrow(qsizetype k) const
@@ -2317,15 +2320,11 @@ public:
                 && !m_lexicon.neverNames.contains(key(w)) && !m_lexicon.places.contains(key(w))
                 && !m_lexicon.organizations.contains(key(w));
         };
-        const auto gapAfter = [this](qsizetype at) {
-            const qsizetype end = at + 1 < m_words.size() ? m_words[at + 1].start : m_text.size();
-            return trim(QStringView(m_text).sliced(m_words[at].writtenEnd, end - m_words[at].writtenEnd));
-        };
         const auto nameEnd = [&](qsizetype from) {
             if (from >= m_words.size() || !someone(from)) {
                 return from;
             }
-            if (from + 1 < m_words.size() && gapAfter(from).isEmpty() && someone(from + 1)) {
+            if (from + 1 < m_words.size() && trim(gapAfter(from)).isEmpty() && someone(from + 1)) {
                 return from + 2;
             }
             return from + 1;
@@ -2334,12 +2333,12 @@ public:
         if (to == k || to >= m_words.size()) {
             return { k, k };
         }
-        const QStringView arrow = gapAfter(to - 1);
+        const QStringView arrow = trim(gapAfter(to - 1));
         if (arrow != u"→" && arrow != u"->" && arrow != u"⇒" && arrow != u"=>") {
             return { k, k };
         }
         const qsizetype end = nameEnd(to);
-        if (end == to || !gapAfter(end - 1).startsWith(u':')) {
+        if (end == to || !trim(gapAfter(end - 1)).startsWith(u':')) {
             return { k, k };
         }
         return { to, end };
