@@ -1595,6 +1595,8 @@ public:
     void addPeopleNamedInFull(QList<NameToken>& out) const
     {
         WordSet names;
+        // The surnames of the names read in full, given name first.
+        WordSet surnames;
         bool any = false;
         qsizetype w = 0;
         for (const NameToken& t : out) {
@@ -1618,6 +1620,9 @@ public:
             if (last - w >= 2) {
                 add(m_words[w]);
                 add(m_words[last - 1]);
+                if (!isTitle(m_words[w])) {
+                    surnames.insert(lower(m_words[last - 1]).toString());
+                }
             } else if (last - w == 1 && noWords(w, w + 1)) {
                 add(m_words[w]);
             }
@@ -1638,8 +1643,11 @@ public:
             // Inside a name found already, or beside one (the surname of another person).
             const bool covered = std::any_of(out.begin() + std::max<qsizetype>(0, at - 1), out.end(),
                 [&word](const NameToken& t) { return t.start <= word.end && word.start <= t.end; });
-            // "Margaret Guess … Ms Guess": a title before the surname met again is no other name beside it.
-            const bool beside = (k > 0 && m_words[k - 1].capitalised && continues(k) && !isTitle(m_words[k - 1]))
+            // "Margaret Guess … Ms Guess": a title before the surname of a full name met again is no other name beside
+            // it; "Mrs Pettigrew cakes" after "Mrs Pettigrew baked them" stays the maker's, whose name was not read in
+            // full.
+            const bool beside = (k > 0 && m_words[k - 1].capitalised && continues(k)
+                                    && !(isTitle(m_words[k - 1]) && surnames.contains(key(word))))
                 || (k + 1 < m_words.size() && continues(k + 1));
             // "Roscón de Reyes", "the Duke of Wellington": after a particle the word ends another name.
             const bool wordReading
