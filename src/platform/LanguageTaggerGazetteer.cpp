@@ -599,6 +599,32 @@ struct Lexicon
                 rare.insert(name);
             }
         }
+        // "Dougie", "Jonno", "Robbo": English short forms make a given name familiar by an ending, doubling a final
+        // consonant before it, which no list of births holds; a form that is a word of any of the languages
+        // ("patty", "johnny") stays the word.
+        const WordDictionary& dictionary = WordDictionary::shipped();
+        WordSet bases = readList(u"given-names-more.txt"_qs);
+        bases.unite(commonGiven);
+        for (const QString& name : bases) {
+            if (name.size() < 3 || name.size() > 6
+                || !std::all_of(name.begin(), name.end(), [](QChar c) { return c >= u'a' && c <= u'z'; })) {
+                continue;
+            }
+            const QChar last = name.back();
+            const bool vowelEnd = QStringView(u"aeiouy").contains(last);
+            if (vowelEnd) {
+                continue;
+            }
+            QStringList forms = { name + u"ie"_qs };
+            if (name.size() <= 4 && QStringView(u"aeiou").contains(name[name.size() - 2])) {
+                forms << name + last + u"ie"_qs << name + last + u"o"_qs;
+            }
+            for (const QString& form : forms) {
+                if (!listed.contains(form) && !commonGiven.contains(form) && dictionary.spellings(form) == 0) {
+                    rare.insert(form);
+                }
+            }
+        }
         return rare;
     }();
     /// Every given name, those that are also words and the less common ones included.
@@ -1222,6 +1248,7 @@ public:
         }
         joinVietnameseFamilies(out);
         addListedPeople(out);
+        addPeopleAfterHeaderLabels(out);
         addSpeakersMentionsAndMailboxes(out);
         addPeopleNamedInFull(out);
         dropLetterheadKinds(out);
@@ -1599,6 +1626,8 @@ public:
     void addPeopleNamedInFull(QList<NameToken>& out) const
     {
         WordSet names;
+        // The surnames of the names read in full, given name first.
+        WordSet surnames;
         bool any = false;
         qsizetype w = 0;
         for (const NameToken& t : out) {
@@ -1622,6 +1651,9 @@ public:
             if (last - w >= 2) {
                 add(m_words[w]);
                 add(m_words[last - 1]);
+                if (!isTitle(m_words[w])) {
+                    surnames.insert(lower(m_words[last - 1]).toString());
+                }
             } else if (last - w == 1 && noWords(w, w + 1)) {
                 add(m_words[w]);
             }
@@ -1642,8 +1674,12 @@ public:
             // Inside a name found already, or beside one (the surname of another person).
             const bool covered = std::any_of(out.begin() + std::max<qsizetype>(0, at - 1), out.end(),
                 [&word](const NameToken& t) { return t.start <= word.end && word.start <= t.end; });
-            const bool beside
-                = (k > 0 && m_words[k - 1].capitalised && continues(k)) || (k + 1 < m_words.size() && continues(k + 1));
+            // "Margaret Guess … Ms Guess": a title before the surname of a full name met again is no other name beside
+            // it; "Mrs Pettigrew cakes" after "Mrs Pettigrew baked them" stays the maker's, whose name was not read in
+            // full.
+            const bool beside = (k > 0 && m_words[k - 1].capitalised && continues(k)
+                                    && !(isTitle(m_words[k - 1]) && surnames.contains(key(word))))
+                || (k + 1 < m_words.size() && continues(k + 1));
             // "Roscón de Reyes", "the Duke of Wellington": after a particle the word ends another name.
             const bool wordReading
                 = (k > 0
@@ -2420,6 +2456,28 @@ public:
                 continue;
             }
             const QStringView opening = trim(gap.sliced(newline + 1));
+            // "Folake → Tadhg: flour is short", "Kofi Mensah -> Ines: done": a chat line that opens with who writes
+            // to whom, an arrow between them and a colon after, names two people; a journey's line goes from town to
+            // town and names its times without a colon after the second.
+            if (opening.isEmpty() || opening == u"-" || opening == u"*" || opening == u"•") {
+                if (const auto [to, end] = addressedByArrow(k); end > to) {
+                    const auto whole = [&](qsizetype a, qsizetype b) {
+                        return std::all_of(m_words.begin() + a, m_words.begin() + b,
+                            [&](const Word& x) { return !l.worldPlaces.contains(key(x)) || l.given.contains(key(x)); });
+                    };
+                    if (whole(k, to) && whole(to, end)) {
+                        if (!covered(w, m_words[to - 1])) {
+                            more.append({ w.start, m_words[to - 1].end, { { NameTag::personalName, 0.85 } } });
+                        }
+                        if (!covered(m_words[to], m_words[end - 1])) {
+                            more.append(
+                                { m_words[to].start, m_words[end - 1].end, { { NameTag::personalName, 0.85 } } });
+                        }
+                        k = end - 1;
+                        continue;
+                    }
+                }
+            }
             // "@Tunde the font…": a mention opening its line, by a given name or a name no dictionary holds.
             if (opening == u"@" && (l.given.contains(key(w)) || noWords(k, k + 1))) {
                 more.append({ w.start, w.end, { { NameTag::personalName, 0.85 } } });
@@ -2467,6 +2525,134 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// "From: Zephaniah Okonjo", "To: Merryn Roebuck; CC: Halvard Nygaard", "Reviewer: Priyanka": a mail's header
+    /// or a field that asks for people, opening its line or after a semicolon, before the names it lists, each of
+    /// words that are a given name, a surname or no word of any language, parted by commas, semicolons or "and"; a
+    /// field that goes on with common words ("To: all staff", "Owner: Finance") or a town names no one.
+    void addPeopleAfterHeaderLabels(QList<NameToken>& out) const
+    {
+        static const WordSet labels = wordSet(
+            u"from to cc bcc attn fao attendees present apologies invitees guests owner owners assignee assignees "
+            u"reviewer reviewers approver approvers requester reporter organiser organizer host chair "
+            u"von an kopie teilnehmer teilnehmende anwesend entschuldigt de à pour copie participants présents "
+            u"excusés para asistentes participantes");
+        static const WordSet ands = wordSet(u"and und et y e");
+        const Lexicon& l = m_lexicon;
+        const auto someonesWord = [&](qsizetype at, bool first) {
+            const Word& w = m_words[at];
+            const WordKey& lowerWord = key(w);
+            if (!w.capitalised || w.possessive || isAcronym(w) || isStop(w) || isTitle(w) || w.text.size() < 2
+                || l.places.contains(lowerWord) || l.worldPlaces.contains(lowerWord)
+                || l.organizations.contains(lowerWord) || l.neverNames.contains(lowerWord)
+                || departments().contains(lowerWord) || pronouns().contains(lowerWord)) {
+                return false;
+            }
+            return (l.given.contains(lowerWord) && !l.givenWords.contains(lowerWord))
+                || (!first && l.family.contains(lowerWord)) || noWords(at, at + 1) || properNameOnly(w);
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& label = m_words[k];
+            if (!label.capitalised || !labels.contains(key(label)) || !trim(gapAfter(k)).startsWith(u':')) {
+                continue;
+            }
+            if (!opensTextLine(k)) {
+                const QStringView before = trim(
+                    QStringView(m_text).sliced(m_words[k - 1].writtenEnd, label.start - m_words[k - 1].writtenEnd));
+                if (before != u";" && before != u"|") {
+                    continue;
+                }
+            }
+            qsizetype at = k + 1;
+            while (at < m_words.size() && !opensTextLine(at) && someonesWord(at, true)) {
+                qsizetype end = at + 1;
+                while (end < m_words.size() && end - at < 4) {
+                    const QStringView gap = gapAfter(end - 1);
+                    if (gap == u" " && someonesWord(end, false)) {
+                        ++end;
+                    } else if (gap == u" " && !m_words[end].capitalised
+                        && surnameParticleWords().contains(key(m_words[end])) && end + 1 < m_words.size()
+                        && gapAfter(end) == u" " && (someonesWord(end + 1, false) || m_words[end + 1].capitalised)) {
+                        end += 2;
+                    } else {
+                        break;
+                    }
+                }
+                // What follows the name: the next one's separator, the line's end, or a mailbox or a note.
+                const QStringView after = trim(gapAfter(end - 1));
+                const bool lineEnds = end == m_words.size() || opensTextLine(end);
+                const bool conjunction = end < m_words.size() && after.isEmpty() && !m_words[end].capitalised
+                    && ands.contains(key(m_words[end]));
+                if (!(lineEnds || after == u"," || after == u";" || after == u"&" || conjunction
+                        || after.startsWith(u'<') || after.startsWith(u'('))) {
+                    break;
+                }
+                // "To: Osagie Ehigiator, Leith": a word alone after a name and its comma may be where they are, unless
+                // a list knows it as a given name.
+                const bool alone = end == at + 1
+                    && !(l.given.contains(key(m_words[at])) && !l.givenWords.contains(key(m_words[at])));
+                const bool covered = std::any_of(out.begin(), out.end(),
+                    [&](const NameToken& t) { return t.start < m_words[end - 1].end && m_words[at].start < t.end; });
+                if (!covered && !alone) {
+                    more.append({ m_words[at].start, m_words[end - 1].end, { { NameTag::personalName, 0.8 } } });
+                }
+                if (lineEnds || after.startsWith(u'<') || after.startsWith(u'(')) {
+                    break;
+                }
+                at = conjunction ? end + 1 : end;
+                if (after == u";" && at < m_words.size() && labels.contains(key(m_words[at]))) {
+                    break;
+                }
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// What the text holds between word `at` and the next word, or the text's end.
+    QStringView gapAfter(qsizetype at) const
+    {
+        const qsizetype end = at + 1 < m_words.size() ? m_words[at + 1].start : m_text.size();
+        return QStringView(m_text).sliced(m_words[at].writtenEnd, end - m_words[at].writtenEnd);
+    }
+
+    /// Where the name of whom a chat line writes to starts and ends, when word `k` opens the name of who writes, of
+    /// one word or two, then an arrow and the other's name, of one word or two, then a colon; {k, k} where not.
+    std::pair<qsizetype, qsizetype> addressedByArrow(qsizetype k) const
+    {
+        const auto someone = [this](qsizetype at) {
+            const Word& w = m_words[at];
+            return w.capitalised && !w.initial && !w.possessive && !isAcronym(w) && !isStop(w) && !isTitle(w)
+                && !pronouns().contains(key(w)) && !departments().contains(key(w))
+                && !m_lexicon.neverNames.contains(key(w)) && !m_lexicon.places.contains(key(w))
+                && !m_lexicon.organizations.contains(key(w));
+        };
+        const auto nameEnd = [&](qsizetype from) {
+            if (from >= m_words.size() || !someone(from)) {
+                return from;
+            }
+            if (from + 1 < m_words.size() && trim(gapAfter(from)).isEmpty() && someone(from + 1)) {
+                return from + 2;
+            }
+            return from + 1;
+        };
+        const qsizetype to = nameEnd(k);
+        if (to == k || to >= m_words.size()) {
+            return { k, k };
+        }
+        const QStringView arrow = trim(gapAfter(to - 1));
+        if (arrow != u"→" && arrow != u"->" && arrow != u"⇒" && arrow != u"=>") {
+            return { k, k };
+        }
+        const qsizetype end = nameEnd(to);
+        if (end == to || !trim(gapAfter(end - 1)).startsWith(u':')) {
+            return { k, k };
+        }
+        return { to, end };
     }
 
     /// The end of the name of one to three words that word `k` opens right after the lower-case noun of a role or a
@@ -5006,6 +5192,13 @@ private:
                 hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && !first.possessive && addressedByComma(from)) {
                 // "Esteban, ¿puedes buscar…", "Baptiste, tu peux…": someone addressed.
+                hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && from > 0 && signsOffText(from)
+                && (l.commonGiven.contains(key(first)) || wordLike || !properNameOnly(first))
+                && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
+                && !l.neverNames.contains(key(first))) {
+                // "See you on the 11th. Priyanka", "Bis morgen! Wiebke": a message signed by a given name alone, as
+                // its last sentence; a less common one that is a word or a myth's ("Orion") may be a product's.
                 hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (afterDeterminer || (wordLike && afterGermanContraction(from))
                 || ((wordLike || (l.rareGiven.contains(key(first)) && !first.possessive)) && sentenceStart)) {
@@ -8932,7 +9125,10 @@ private:
             = k >= 1 && greetings.contains(key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
         const bool says = k + 1 < m_words.size() && saying.contains(key(m_words[k + 1]))
             && m_words[k + 1].start - w.writtenEnd == 1 && (k == 0 || closesClause(m_words[k - 1]) || w.sentenceStart);
-        if (!greeted && !says) {
+        // "review from @gosia": a chat's mention, in lower case as handles are written.
+        const bool mentioned
+            = w.start > 0 && m_text[w.start - 1] == u'@' && (w.start < 2 || !m_text[w.start - 2].isLetterOrNumber());
+        if (!greeted && !says && !mentioned) {
             return false;
         }
         // A less common given name is someone's there too ("jess said she'd look"), where no dictionary holds it.
@@ -8940,6 +9136,24 @@ private:
             && (WordDictionary::shipped().spellings(key(w).hash)
                    & (englishWord | germanWord | frenchWord | spanishWord))
             == 0;
+    }
+
+    /// Whether word `k`, alone as a sentence after another that a full stop, an exclamation or a question mark closed,
+    /// ends the text or its line, with at most a full stop or an exclamation mark after it.
+    bool signsOffText(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (k == 0 || (k + 1 < m_words.size() && !opensTextLine(k + 1))) {
+            return false;
+        }
+        const qsizetype end = k + 1 < m_words.size() ? m_words[k + 1].start : m_text.size();
+        const QStringView after = trim(QStringView(m_text).sliced(w.writtenEnd, end - w.writtenEnd));
+        if (!(after.isEmpty() || after == u"." || after == u"!")) {
+            return false;
+        }
+        const QStringView before
+            = trim(QStringView(m_text).sliced(m_words[k - 1].writtenEnd, w.start - m_words[k - 1].writtenEnd));
+        return !before.isEmpty() && QStringView(u".!?").contains(before.back()) && !opensTextLine(k);
     }
 
     /// Whether word `k` stands between a question's auxiliary and its verb: "Where did Zaid leave…?", "Has Tendai

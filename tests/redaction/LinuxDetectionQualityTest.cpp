@@ -709,6 +709,19 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.06);
     EXPECT_GE(eighthValidation.overall().f2(), 0.685);
     EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.095);
+    // People in the thirteenth set at 91.1% (94.6% precision), its twin at 75.1% (88.9%), the twelfth's twin at 88.2%
+    // (92.4%) and the tenth's at 92.0%, once chat lines naming who writes to whom with an arrow, familiar short forms
+    // of given names, a surname met again after a title, a message signed by a given name alone, handles mentioned in
+    // lower case and the names a mail's header or a field for people lists were read.
+    EXPECT_GE(thirteenthOffice.overall().f2(), 0.785);
+    EXPECT_GE(thirteenthOffice.kind(u"person"_qs).recall(), 0.9);
+    EXPECT_GE(thirteenthOffice.kind(u"person"_qs).precision(), 0.93);
+    EXPECT_GE(eighthValidation.kind(u"person"_qs).recall(), 0.74);
+    EXPECT_GE(eighthValidation.kind(u"person"_qs).precision(), 0.87);
+    EXPECT_GE(seventhValidation.overall().f2(), 0.77);
+    EXPECT_GE(seventhValidation.kind(u"person"_qs).recall(), 0.875);
+    EXPECT_GE(fifthValidation.kind(u"person"_qs).recall(), 0.915);
+    EXPECT_GE(eleventhOffice.kind(u"person"_qs).recall(), 0.92);
     // At F2 0.788 (firms 50.4%) and its twin at F2 0.699 (firms 43.6%) with the same look-alikes, once lines signed
     // by a job or before a number to reach the writer named the writer's firm, a word and a trade after a lower-case
     // word named a firm, the owner or the team of a name or at it made it a firm's, and two common words no list of
@@ -1542,6 +1555,27 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Friederike hat heute frei.", { u"person:Friederike"_qs } },
         { u"Thibault s'occupe du devis.", { u"person:Thibault"_qs } },
         { u"Horatio Quillfeather will join by phone.", { u"person:Horatio Quillfeather"_qs } },
+        // A familiar short form made by an ending on a listed given name is someone's too, where no dictionary holds
+        // it as a word.
+        { u"Ask Jonno about the spare keys.", { u"person:Jonno"_qs } },
+        { u"Dougie said he would call back.", { u"person:Dougie"_qs } },
+        { u"Patty melts are on the menu today.", {} },
+        // A surname met again after a title, once the full name was read, is the same someone's; the title's own
+        // reading of a common word stays a drink's.
+        { u"Margaret Guess chairs the panel.\nPlease send questions to Ms Guess by Friday.",
+            { u"person:Margaret Guess"_qs, u"person:Guess"_qs } },
+        { u"Dr Pepper and Margaret Guess were there.", { u"person:Margaret Guess"_qs } },
+        // A message signed by a given name alone, as its last sentence, and a handle mentioned in lower case as
+        // chats write them, are someone's; a last word of praise and a mention of the whole channel are no one's.
+        { u"Thursdays are fine. See you on the 11th. Priyanka", { u"person:Priyanka"_qs } },
+        { u"Thanks for the quick fix. Brilliant", {} },
+        { u"finished the toggle, waiting on review from @priyanka.", { u"person:priyanka"_qs } },
+        { u"thanks @everyone for coming", {} },
+        // A mail's header or a field that asks for people lists them, each name of words no dictionary holds as
+        // words; a field that goes on with common words names no one.
+        { u"From: Zephaniah Okonjo", { u"person:Zephaniah Okonjo"_qs } },
+        { u"Cc: Torunn Vik, Zephaniah Okonjo", { u"person:Torunn Vik"_qs, u"person:Zephaniah Okonjo"_qs } },
+        { u"To: all staff; CC: Finance", {} },
         // Given names of speakers of other languages than the four, and the short forms people go by, are names too.
         { u"Gethin likes oolong, Oluwaseun bought the cake and Siobhán paid.",
             { u"person:Gethin"_qs, u"person:Oluwaseun"_qs, u"person:Siobhán"_qs } },
@@ -2448,6 +2482,11 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
 {
     expectFound({
         { u"Chidubem says the van is booked.", { u"person:Chidubem"_qs } },
+        // A chat line that opens with who writes to whom, an arrow between them, names both; a journey's does not.
+        { u"Ngozi → Eilidh: the crates are in the back office", { u"person:Ngozi"_qs, u"person:Eilidh"_qs } },
+        { u"- Kwabena Asare -> Mairead: can you check the invoice?",
+            { u"person:Kwabena Asare"_qs, u"person:Mairead"_qs } },
+        { u"Train: Leeds → Skipton: 09:12, platform 4", { u"place:Leeds"_qs, u"place:Skipton"_qs } },
         { u"Policy says we need two approvals, and Research says otherwise.", {} },
         { u"Fitbit says I slept badly.", {} },
         { u"Nathalie et Maëlig sont en congé.", { u"person:Nathalie"_qs, u"person:Maëlig"_qs } },
