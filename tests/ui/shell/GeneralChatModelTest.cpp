@@ -125,14 +125,16 @@ protected:
 
     /// The program over a fresh home whose only choice is the chat feature's model on the user's
     /// own server.
-    void launch()
+    /// `typedAddress`: the server's address as the user typed it in its sheet; by default its root.
+    void launch(const QString& typedAddress = QString())
     {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr);
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
         e.defaults->setValue(
             QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
-        ASSERT_NO_FATAL_FAILURE(main_window_steps::chooseOwnServerForChat(e, server.baseUrl(), chatModel.model));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::chooseOwnServerForChat(
+            e, typedAddress.isEmpty() ? server.baseUrl() : QUrl(typedAddress), chatModel.model));
         shell = std::make_unique<ApplicationShell>(*application, std::move(e));
         main_window_steps::openMainWindow(*shell, main);
     }
@@ -1584,6 +1586,47 @@ TEST_F(GeneralChatModelTest, TheAgentsNextStepNamesTheFilesItSearchedByTheirName
         told = told || (requests[i].body.contains("Previous actions") && requests[i].body.contains("ferries.md"));
     }
     EXPECT_TRUE(told) << "the next step is chosen knowing the file the search read";
+}
+
+// The user's own server is often typed with its API's version ("…/v1"), as the chat and the
+// embeddings accept it. A brain indexed on that server opens without a banner saying the server is
+// unreachable: its check asks the server's model list where the server keeps it.
+TEST_F(GeneralChatModelTest, ABrainIndexedOnTheUsersServerTypedWithItsVersionOpensWithoutAnUnreachableBanner)
+{
+    launch(server.baseUrl().toString() + QStringLiteral("/v1"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    BrainViewModel* brains = shell->delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    brains->addNewBrain();
+    BrainItemNew draft = *brains->selectedBrain.get();
+    draft.name = QStringLiteral("Harbour Vectors");
+    draft.provider = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    draft.model = QStringLiteral("own-model");
+    ASSERT_TRUE(brains->saveBrain(draft).ok());
+
+    SidebarItemView* row = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (SidebarItemView* shown : main->sidebar()->brainRows()) {
+            row = shown->isVisible() && shown->content().title == draft.name ? shown : row;
+        }
+        return row != nullptr;
+    })) << "the sidebar shows no row for the brain";
+    QTest::mouseClick(row, Qt::LeftButton);
+    ChatListLumenoView* screen = nullptr;
+    const QString verdict = QStringLiteral("embeddingStatusCode_") + aiProvider::rawValue(AIProviderEnum::lmStudio);
+    ASSERT_TRUE(processEventsUntil([&] {
+        screen = visibleIn<ChatListLumenoView>(main->window());
+        return screen && shell->delegate().environment().defaults->contains(verdict);
+    })) << "the brain's screen never checked its indexing model's server";
+    // The check's answer reaches the banner with the events its verdict came with.
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(screen->embeddingBanner()->isVisible()) << screen->embeddingBanner()->message().toStdString();
+    EXPECT_EQ(shell->delegate().environment().defaults->intValue(verdict), 200);
+    EXPECT_TRUE(server.requestsTo("GET", QStringLiteral("/v1/v1/models")).empty());
 }
 
 } // namespace corvane::ui::general_chat_model_test
