@@ -27,6 +27,7 @@
 #include "support/SymbolChecks.h"
 #include "support/ViewChecks.h"
 #include "ui/assistant/AssistantActionCardView.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/ChatThreadCardView.h"
 #include "ui/chat/ModelPopoverView.h"
@@ -40,6 +41,7 @@
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/render/ReplyStatusView.h"
 #include "ui/chat/render/ThinkingAIView.h"
+#include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
@@ -1627,6 +1629,35 @@ TEST_F(GeneralChatModelTest, ABrainIndexedOnTheUsersServerTypedWithItsVersionOpe
     EXPECT_FALSE(screen->embeddingBanner()->isVisible()) << screen->embeddingBanner()->message().toStdString();
     EXPECT_EQ(shell->delegate().environment().defaults->intValue(verdict), 200);
     EXPECT_TRUE(server.requestsTo("GET", QStringLiteral("/v1/v1/models")).empty());
+}
+
+// A user who set up only their own server opens "Create Brain" from the general chat. The new brain
+// in hand is searched by its words alone until an embedding model is chosen, so the chat behind the
+// sheet shows no banner about a provider's key: it once said "OpenAI API key not found".
+TEST_F(GeneralChatModelTest, TheChatBehindANewBrainsSheetShowsNoBannerAboutAProviderNeverChosen)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    ChatGPTContentView* thread = visibleIn<ChatGPTContentView>(main->window());
+    ASSERT_NE(thread, nullptr);
+    ReadinessBanner* banner = thread->banners().at(2);
+    ASSERT_FALSE(banner->isVisible()) << banner->message().toStdString();
+
+    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain")), Qt::LeftButton);
+    BrainSettingsLumenoView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        return (sheet = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>())
+            && shell->delegate().brains()->newlyAddedBrain.get();
+    }));
+    // The checks the new brain in hand starts answer from this computer (no key is saved).
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_FALSE(banner->isVisible()) << banner->message().toStdString();
+    EXPECT_EQ(banner->message(), QString());
 }
 
 } // namespace corvane::ui::general_chat_model_test
