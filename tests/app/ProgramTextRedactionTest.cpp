@@ -282,7 +282,7 @@ TEST_F(ProgramTextRedactionTest, PromptsLeaveAsWrittenWithOnlyTheUsersValuesRepl
             BaseAIProvider::compactSummarySystemPrompt() + u"\n\n---\n\nCONVERSATION TO SUMMARIZE:\n\nUser: "_qs
                 + usersWords + u"\n\nAssistant: They met.\n\n"_qs },
         { "agent's diagram", agent::ReActDiagramTool::diagramPrompt(usersWords, u"sequenceDiagram\n"_qs) },
-        { "writing tone", toneSamples({ usersWords, u"Cheers, see you at the Harbour Ball."_qs }) },
+        { "writing tone", toneSamples({ usersWords, u"Cheers, see you soon."_qs }) },
         { "smart reply", smartReply },
     };
     for (const auto& [name, prompt] : prompts) {
