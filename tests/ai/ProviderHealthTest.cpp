@@ -317,6 +317,25 @@ TEST_F(ProviderHealthTest, TheOllamaCheckAsksTheServerTheUserSaved)
     EXPECT_EQ(embedding(AIProviderEnum::offlineAI, true), QStringLiteral("Invalid Ollama server URL"));
 }
 
+// The user's own server is saved as typed: with the API's version, a trailing slash or neither, as
+// the chat and the embeddings accept it. Each form asks the server's one model list and finds it
+// usable; asked as "/v1/v1/models", a working server answered 404 and the brain's banner said it was
+// not reachable.
+TEST_F(ProviderHealthTest, TheUsersOwnServerIsAskedForItsModelsHoweverItsAddressWasTyped)
+{
+    server.on("GET", QStringLiteral("/v1/models"), ScriptedResponse::json(R"({"data":[{"id":"embed"}]})"));
+    const QString root = server.baseUrl().toString();
+    std::size_t asked = 0;
+    for (const QString& typed :
+        QStringList { root + QStringLiteral("/v1"), root + QStringLiteral("/v1/"), root + QStringLiteral("/"), root }) {
+        SCOPED_TRACE(typed.toStdString());
+        save(AIProviderEnum::lmStudio, ProviderMeta { typed, QString() });
+        EXPECT_EQ(embedding(AIProviderEnum::lmStudio, true), std::nullopt);
+        EXPECT_EQ(requestsTo("GET", QStringLiteral("/v1/models")), ++asked);
+    }
+    EXPECT_EQ(server.requests().size(), asked) << "no other address was asked";
+}
+
 TEST_F(ProviderHealthTest, BrainViewEntryChecksRunTogetherAndListOnlyFailures)
 {
     save(AIProviderEnum::openAI, ProviderMeta { {}, QStringLiteral("sk") });

@@ -2,6 +2,8 @@
 
 #include "agent/AgentToolSet.h"
 #include "agent/ReActPromptTemplates.h"
+#include "agent/tools/ReActDiagramTool.h"
+#include "ai/engine/WritingPrompts.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "ai/provider/ProviderMetaManager.h"
@@ -20,6 +22,7 @@
 #include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingState.h"
 #include "onboarding/RoleContent.h"
+#include "overlay/SmartReplyViewModel.h"
 #include "platform/desktop/PlatformServices.h"
 #include "rag/FollowUpSearchClassifier.h"
 #include "rag/QueryExpansion.h"
@@ -249,6 +252,15 @@ TEST_F(ProgramTextRedactionTest, PromptsLeaveAsWrittenWithOnlyTheUsersValuesRepl
     ASSERT_TRUE(ideas);
     const std::optional<templates::TemplateRequest> post = templates::repurposeRequest(3, u"English"_qs, document);
     ASSERT_TRUE(post);
+    overlay::SmartReplyChoices choices;
+    choices.replyType = u"Email"_qs;
+    choices.tone = u"Friendly"_qs;
+    choices.response = u"Positive"_qs;
+    choices.inputText = usersWords;
+    choices.threadText = usersWords;
+    choices.hint = u"say yes"_qs;
+    const QString smartReply = overlay::smartReplyPrompt(choices, u"I want you to respond in a Friendly tone.\n"_qs,
+        u"Context 1:Title:[minutes.md]\n"_qs + document + u"\n\nSource: minutes.md\n\n"_qs, u"in English"_qs);
     const QList<std::pair<const char*, QString>> prompts {
         { "suggested questions", ArcQuestionGenerator::buildPrompt(document) },
         { "reply template", templates::replyRequest(true, reply).prompt },
@@ -266,6 +278,12 @@ TEST_F(ProgramTextRedactionTest, PromptsLeaveAsWrittenWithOnlyTheUsersValuesRepl
         { "search queries",
             QueryExpansionEngine::buildExpansionPrompt(
                 usersWords, QueryExpansionEngine::QueryType::general, std::nullopt, 3) },
+        { "conversation summary",
+            BaseAIProvider::compactSummarySystemPrompt() + u"\n\n---\n\nCONVERSATION TO SUMMARIZE:\n\nUser: "_qs
+                + usersWords + u"\n\nAssistant: They met.\n\n"_qs },
+        { "agent's diagram", agent::ReActDiagramTool::diagramPrompt(usersWords, u"sequenceDiagram\n"_qs) },
+        { "writing tone", toneSamples({ usersWords, u"Cheers, see you soon."_qs }) },
+        { "smart reply", smartReply },
     };
     for (const auto& [name, prompt] : prompts) {
         SCOPED_TRACE(name);

@@ -1,6 +1,7 @@
 #include "ai/provider/ProviderHealth.h"
 
 #include "ai/cloud/AzureOpenAIProvider.h"
+#include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "foundation/CallbackAwaitable.h"
 #include "foundation/DebugLog.h"
@@ -304,6 +305,9 @@ QCoro::Task<std::optional<QString>> ProviderHealth::localServer(AIProviderEnum p
         if (base.isEmpty()) {
             co_return QStringLiteral("LM Studio server URL not configured");
         }
+        // The address is saved as the user typed it, often with the API's version ("…/v1"), which
+        // the chat and the embeddings take off too: asked as written, a working server answers 404.
+        base = providerFactory::serverRootWithoutVersion(base);
     }
     const std::optional<QUrl> address
         = serverAddress(base, ollama ? QStringLiteral("/api/tags") : QStringLiteral("/v1/models"));

@@ -3,6 +3,7 @@
 #include "chat/screen/ChatScreenRules.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QPointer>
 
@@ -150,9 +151,12 @@ void ChatReadiness::validateEmbeddingAPIKey(const QString& chatBrain, const std:
 {
     const quint64 started = ++m_embeddingGeneration;
     ++m_embeddingFollow;
-    // The general chat has no brain record; a brain called "default" has one and is checked.
-    const bool clear = !m_checkers || !record || chatBrain.startsWith(QStringLiteral("xauto")) || !record->provider
-        || !m_checkers->isKnownProvider(*record->provider);
+    // The general chat has no brain record; a brain called "default" has one and is checked. A
+    // brain searched by its words alone (a new brain in hand starts so) asks no provider for
+    // vectors: the provider its record names is never reached, so it cannot be unusable for it.
+    const bool fullTextOnly = record && record->model == modelPreference::bm25ModelId;
+    const bool clear = !m_checkers || !record || fullTextOnly || chatBrain.startsWith(QStringLiteral("xauto"))
+        || !record->provider || !m_checkers->isKnownProvider(*record->provider);
     if (clear) {
         write(Check::Embedding, started, std::nullopt);
         return;

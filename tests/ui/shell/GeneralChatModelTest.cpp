@@ -27,6 +27,7 @@
 #include "support/SymbolChecks.h"
 #include "support/ViewChecks.h"
 #include "ui/assistant/AssistantActionCardView.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/ChatThreadCardView.h"
 #include "ui/chat/ModelPopoverView.h"
@@ -40,6 +41,7 @@
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/render/ReplyStatusView.h"
 #include "ui/chat/render/ThinkingAIView.h"
+#include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
@@ -125,14 +127,16 @@ protected:
 
     /// The program over a fresh home whose only choice is the chat feature's model on the user's
     /// own server.
-    void launch()
+    /// `typedAddress`: the server's address as the user typed it in its sheet; by default its root.
+    void launch(const QString& typedAddress = QString())
     {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr);
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
         e.defaults->setValue(
             QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
-        ASSERT_NO_FATAL_FAILURE(main_window_steps::chooseOwnServerForChat(e, server.baseUrl(), chatModel.model));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::chooseOwnServerForChat(
+            e, typedAddress.isEmpty() ? server.baseUrl() : QUrl(typedAddress), chatModel.model));
         shell = std::make_unique<ApplicationShell>(*application, std::move(e));
         main_window_steps::openMainWindow(*shell, main);
     }
@@ -1584,6 +1588,76 @@ TEST_F(GeneralChatModelTest, TheAgentsNextStepNamesTheFilesItSearchedByTheirName
         told = told || (requests[i].body.contains("Previous actions") && requests[i].body.contains("ferries.md"));
     }
     EXPECT_TRUE(told) << "the next step is chosen knowing the file the search read";
+}
+
+// The user's own server is often typed with its API's version ("…/v1"), as the chat and the
+// embeddings accept it. A brain indexed on that server opens without a banner saying the server is
+// unreachable: its check asks the server's model list where the server keeps it.
+TEST_F(GeneralChatModelTest, ABrainIndexedOnTheUsersServerTypedWithItsVersionOpensWithoutAnUnreachableBanner)
+{
+    launch(server.baseUrl().toString() + QStringLiteral("/v1"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    BrainViewModel* brains = shell->delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    brains->addNewBrain();
+    BrainItemNew draft = *brains->selectedBrain.get();
+    draft.name = QStringLiteral("Harbour Vectors");
+    draft.provider = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    draft.model = QStringLiteral("own-model");
+    ASSERT_TRUE(brains->saveBrain(draft).ok());
+
+    SidebarItemView* row = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (SidebarItemView* shown : main->sidebar()->brainRows()) {
+            row = shown->isVisible() && shown->content().title == draft.name ? shown : row;
+        }
+        return row != nullptr;
+    })) << "the sidebar shows no row for the brain";
+    QTest::mouseClick(row, Qt::LeftButton);
+    ChatListLumenoView* screen = nullptr;
+    const QString verdict = QStringLiteral("embeddingStatusCode_") + aiProvider::rawValue(AIProviderEnum::lmStudio);
+    ASSERT_TRUE(processEventsUntil([&] {
+        screen = visibleIn<ChatListLumenoView>(main->window());
+        return screen && shell->delegate().environment().defaults->contains(verdict);
+    })) << "the brain's screen never checked its indexing model's server";
+    // The check's answer reaches the banner with the events its verdict came with.
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(screen->embeddingBanner()->isVisible()) << screen->embeddingBanner()->message().toStdString();
+    EXPECT_EQ(shell->delegate().environment().defaults->intValue(verdict), 200);
+    EXPECT_TRUE(server.requestsTo("GET", QStringLiteral("/v1/v1/models")).empty());
+}
+
+// A user who set up only their own server opens "Create Brain" from the general chat. The new brain
+// in hand is searched by its words alone until an embedding model is chosen, so the chat behind the
+// sheet shows no banner about a provider's key: it once said "OpenAI API key not found".
+TEST_F(GeneralChatModelTest, TheChatBehindANewBrainsSheetShowsNoBannerAboutAProviderNeverChosen)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    ChatGPTContentView* thread = visibleIn<ChatGPTContentView>(main->window());
+    ASSERT_NE(thread, nullptr);
+    ReadinessBanner* banner = thread->banners().at(2);
+    ASSERT_FALSE(banner->isVisible()) << banner->message().toStdString();
+
+    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain")), Qt::LeftButton);
+    BrainSettingsLumenoView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        return (sheet = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>())
+            && shell->delegate().brains()->newlyAddedBrain.get();
+    }));
+    // The checks the new brain in hand starts answer from this computer (no key is saved).
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_FALSE(banner->isVisible()) << banner->message().toStdString();
+    EXPECT_EQ(banner->message(), QString());
 }
 
 } // namespace corvane::ui::general_chat_model_test
