@@ -46,6 +46,8 @@ enum class Anchor
     storey,
     /// A numbered studio, room, shop or stall before an English street ("Studio 4", "Arch 5").
     namedUnit,
+    /// A French house, estate or tower named before its street or its postcode ("Domaine des Pins", "Tour Oxygène").
+    frenchHouse,
 };
 
 /// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
@@ -272,8 +274,8 @@ const std::vector<Row>& rows()
         // A flat, and its floor after it, say that the names after them are their building's, whatever their kind:
         // "Flat 2, The Maltings, 3 Mill Street", "Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate". A floor alone
         // before a building is the firm's that names it first ("Marrowgate Studio, 3rd floor, The Pen Factory").
-        const QString flatWord
-            = QStringLiteral("\\b(?:flat|unit|apartment|apt\\.?|suite|level|bay|building)\\s{1,3}") + flatNumber;
+        const QString flatWord = QStringLiteral("\\b(?:flat|unit|apartment|apt\\.?|suite|level|bay|building)\\s{1,3}")
+            + flatNumber + QStringLiteral("(?:\\.\\d{1,3})?");
         // Before a street, a numbered studio, room, shop or stall is the post's unit as a flat is ("Studio 4, The
         // Leathermarket, Weston Street", "Room 2.14, Arts Tower, Western Bank"), and so is a flat named by where it
         // is in the house ("Basement Flat, 40 Cathcart Road"); alone on a line they may be a meeting room or a
@@ -281,7 +283,7 @@ const std::vector<Row>& rows()
         // row as short as it was: those words stand in many texts.
         const QString namedUnit
             = QStringLiteral("(?:\\b(?-i:Studio|Room|Office|Shop|Stall|Kiosk|Desk|Workshop|Plot|Berth|Arch|Dock|"
-                             "Pier|Hangar|Wing)\\s{1,3}")
+                             "Pier|Hangar|Wing|Gate|Door|Entrance)\\s{1,3}")
             + flatNumber + QStringLiteral("(?:\\.\\d{1,3})?|\\b(?-i:Basement|Garden) Flat\\b)");
         const QString unitWord
             = QStringLiteral("(?:") + flatWord + QStringLiteral("|") + namedUnit + QStringLiteral(")");
@@ -495,10 +497,19 @@ const std::vector<Row>& rows()
             { QStringLiteral("\\b(?=(?:rue|allée|avenue|boulevard|impasse|quai)\\s)(?<!\\d[,\\s])(?<!\\d\\s[,\\s])")
                     + frenchStreetAlone,
                 T::address, Anchor::frenchStreet, 2, 90, false, false, true, false, true });
+        // A square or a path is named so too ("le marché a lieu place des Lices", "la place du Marché est pleine"),
+        // though only before its name: "sur place" and "en place" are no streets.
+        r.push_back({ QStringLiteral("\\b(?=(?:place|chemin)\\s)(?<!\\d[,\\s])(?<!\\d\\s[,\\s])(?<!\\b(?:sur|en)\\s)"
+                                     "(?:place|chemin)\\s{1,3}")
+                + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
+                + frenchArticles + streetWord + QStringLiteral("){0,2}"),
+            T::address, Anchor::frenchStreet, 2, 90, false, false, true, false, true });
         r.push_back(
-            { QStringLiteral("\\b(?=(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|plaza)\\s)(?<!\\d[,\\s])"
-                             "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
-                             "plaza)\\s{1,3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
+            { QStringLiteral(
+                  "\\b(?=(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|"
+                  "glorieta|bulevar)\\s)(?<!\\d[,\\s])"
+                  "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
+                  "plaza|alameda|rambla|glorieta|bulevar)\\s{1,3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
                     + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
                     + streetWord + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
                 T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
@@ -615,6 +626,14 @@ const std::vector<Row>& rows()
             = QStringLiteral("(?:(?:(?-i:\\p{Lu})[\\p{L}'’.-]*|&)\\s{1,3}){0,4}(?-i:\\p{Lu})[\\p{L}'’.-]*,\\s{1,3}");
         r.push_back({ QStringLiteral("\\bc/o\\s{1,3}") + careOfName, T::address, Anchor::spanishStreet, 4, 80, false,
             false, false, false, false, true });
+        // Written before the house's number, it opens the address too ("Correspondence to c/o 19 Kelvin Drive, …"),
+        // and so does a block of flats or of an estate before its building's name ("Block C, Hillington Park, 9
+        // Montrose Avenue, …"), as a flat does.
+        r.push_back({ QStringLiteral("\\bc/o\\s{1,3}(?=\\d)"), T::address, Anchor::spanishStreet, 4, 8, false, false,
+            false, false, false, true });
+        r.push_back({ QStringLiteral("\\b(?-i:Block)\\s{1,3}(?-i:[A-Z]|\\d{1,2})\\b,\\s{1,3}(?:") + buildingName
+                + QStringLiteral(")?"),
+            T::address, Anchor::storey, 0, 80, false, false, false, false, false, true });
         r.push_back(
             { QStringLiteral("\\b(?-i:Chez|chez)\\s{1,3}(?-i:M\\.|Mme|Mlle|Me|Dr|Monsieur|Madame|famille|Famille)\\.?"
                              "\\s{1,3}")
@@ -631,6 +650,30 @@ const std::vector<Row>& rows()
                              "Los|Las|de|del)\\s{1,3})?(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,"
                              "30})?,\\s{1,3}"),
                 T::address, Anchor::spanishStreet, 0, 80, false, false, false, false, false, true });
+        // A French address names the parts of its building before its street, in any order a writer puts them
+        // ("Appartement 12, escalier B, 7 rue …", "Bâtiment A, Appt 3, 12 rue …", "3e étage, porte 34, 21 rue …"), and
+        // a named house, estate, tower or residence before them ("Domaine des Pins, route de Lacanau, …", "Tour
+        // Oxygène, 10-12 boulevard …", "Les Jardins de l'Étoile, bât. 2, …"): each opens the address found after it.
+        // The parts' words belong to other families, so the row is tried around the floors' and the sites' both. A
+        // flat's size ("Appartement T3") is no number of it.
+        const QString frenchPart = QStringLiteral(
+            "(?:(?:appartement|appt\\.?|apt\\.?|bâtiment|bât\\.|escalier|esc\\.|porte|entrée|logement|lot)\\s{0,3}"
+            "(?!(?-i:[TF]\\d)\\b)[A-Z0-9]{1,4}\\b|\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée)");
+        const QString frenchParts = QStringLiteral("(?:") + frenchPart + QStringLiteral(",\\s{1,3}){1,3}");
+        const QString frenchNamedSite
+            = QStringLiteral("(?-i:Résidence|Rés\\.|Immeuble|Villa|Domaine|Mas|Château|Moulin|Manoir|Bastide|Tour|"
+                             "Hameau|Clos|Le Clos|Les Jardins|Parc)\\s{1,3}")
+            + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
+            + frenchArticles + streetWord + QStringLiteral("){0,2},\\s{1,3}(?:") + frenchPart
+            + QStringLiteral(",\\s{1,3}){0,3}");
+        r.push_back(
+            { storeyStart + frenchParts, T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
+        r.push_back({ storeyStart + frenchParts, T::address, Anchor::frenchSite, 40, 60, false, false, false, false,
+            false, true });
+        r.push_back({ QStringLiteral("\\b") + frenchNamedSite, T::address, Anchor::frenchHouse, 4, 140, false, false,
+            false, false, false, true });
+        r.push_back({ QStringLiteral("\\b") + frenchNamedSite, T::address, Anchor::frenchSite, 4, 140, false, false,
+            false, false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
@@ -756,7 +799,7 @@ Stretches numberRuns(const QString& text)
 /// The words of the keyword families, with the stretches they cover.
 struct Keywords
 {
-    std::array<Stretches, 14> byAnchor;
+    std::array<Stretches, 15> byAnchor;
 };
 
 const WordTrie& keywordTrie()
@@ -785,6 +828,7 @@ const WordTrie& keywordTrie()
         add(Anchor::frenchSite,
             u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc "
             u"chez");
+        add(Anchor::frenchHouse, u"villa domaine mas château moulin manoir bastide tour clos jardins");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
@@ -803,7 +847,8 @@ const WordTrie& keywordTrie()
             u"hall "
             u"factory works warehouse exchange chambers tower mill");
         add(Anchor::namedUnit,
-            u"studio room office shop stall kiosk desk workshop plot berth arch dock pier hangar wing basement garden");
+            u"studio room office shop stall kiosk desk workshop plot berth arch dock pier hangar wing basement garden "
+            u"gate door entrance");
         add(Anchor::weekday,
             u"monday tuesday wednesday thursday friday saturday sunday montag dienstag mittwoch donnerstag freitag "
             u"samstag sonntag lundi mardi mercredi jeudi vendredi samedi dimanche lunes martes miércoles miercoles "
@@ -1203,7 +1248,7 @@ bool followsFlatWord(const QString& text, qsizetype start)
     const QStringView word = QStringView(text).mid(begin, end - begin);
     for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay", u"building",
              u"studio", u"room", u"office", u"shop", u"stall", u"kiosk", u"desk", u"workshop", u"plot", u"berth",
-             u"arch", u"dock", u"pier", u"hangar", u"wing" }) {
+             u"arch", u"dock", u"pier", u"hangar", u"wing", u"gate", u"door", u"entrance" }) {
         if (word.compare(flat, Qt::CaseInsensitive) == 0) {
             return true;
         }
@@ -1435,9 +1480,12 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         found.emplace(start, std::move(match));
     };
     // The address found right where `opening` ends starts at the opening instead, unless the opening overlaps a match.
+    // An earlier row may have read the opening's last parts with the street ("bât. 2, 15 avenue …" after "Les Jardins
+    // de l'Étoile, "): the address starting inside the opening and going on past it is the one it opens.
     auto openAddress = [&found](const RegexMatch& opening) {
-        const auto next = found.find(opening.end());
-        if (next == found.end() || next->second.type != ResultType::address
+        const auto next = found.lower_bound(opening.start());
+        if (next == found.end() || next->second.type != ResultType::address || next->second.start > opening.end()
+            || next->second.end <= opening.end()
             || (next != found.begin() && std::prev(next)->second.end > opening.start())) {
             return;
         }

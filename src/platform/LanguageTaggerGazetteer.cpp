@@ -1231,6 +1231,7 @@ public:
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
+        addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
@@ -1251,12 +1252,34 @@ public:
                     wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()));
         };
         out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
+        out.removeIf([this](const NameToken& t) { return namedByNoOnesNames(t); });
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
             }
         }
         return out;
+    }
+
+    /// "Rota Builder", "Goods In", "Ledger Cloud": two words read as someone's name where no list of given names or
+    /// surnames holds either of them and the second is a common word of the language name a product, a feature or a
+    /// place in a building; someone whose names no list knows is named with words no dictionary holds.
+    bool namedByNoOnesNames(const NameToken& t) const
+    {
+        if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName || m_language != english) {
+            return false;
+        }
+        const qsizetype k = wordAt(t.start);
+        if (k + 1 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].end != t.end) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        const Word& first = m_words[k];
+        const Word& second = m_words[k + 1];
+        const auto someonesName = [&](const Word& w) {
+            return l.given.contains(key(w)) || l.family.contains(key(w)) || w.initial || w.possessive || isTitle(w);
+        };
+        return !someonesName(first) && !someonesName(second) && (spellingsOf(second) & englishWord) != 0;
     }
 
     /// "Dao Thi Lan", "Lam Van Phuc": a person found from the middle name on takes the Vietnamese family name before
@@ -1832,6 +1855,149 @@ public:
             out.erase(std::unique(out.begin(), out.end(),
                           [](const NameToken& a, const NameToken& b) { return a.start == b.start && a.end == b.end; }),
                 out.end());
+        }
+    }
+
+    /// "Carys, Scruffs to Fluffs, 07700 900 619", "Wenke Petersen · Leitung Einkauf · Hafenkante · +49 421…",
+    /// "Customer Support Lead | Ledgerly", "…non-refundable. — Black Lantern": a line signed in parts by someone's job
+    /// names the firm they write for in the part that follows, where the line ends or a number or an address to reach
+    /// them comes next; after someone's own name only a number or an address to reach them says the part between is
+    /// their firm ("Thanks, Anna, Rota Planner" names a product), and a line's last part after a closing dash signs
+    /// it. Whatever language the line is in, its shape is the same; a team or a desk signs too and is no firm.
+    void addFirmsOfSignatureLines(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        struct Part
+        {
+            qsizetype start = 0;
+            qsizetype end = 0;
+            bool afterClosingDash = false;
+        };
+        static const QStringList separators
+            = { u" \u2014 "_qs, u" \u2013 "_qs, u" \u00b7 "_qs, u" | "_qs, u" @ "_qs, u", "_qs };
+        static const WordSet roles = wordSet(
+            u"manager lead head director officer coordinator co-ordinator assistant founder co-founder owner partner "
+            u"administrator secretary treasurer chair designer engineer consultant advisor adviser executive "
+            u"supervisor receptionist team leitung leiter leiterin geschäftsführer geschäftsführerin inhaber inhaberin "
+            u"responsable directeur directrice gérant gérante chargé chargée gerente director directora jefe jefa "
+            u"coordinadora coordinador asesor asesora berater beraterin conseiller conseillère");
+        // The team a message is signed by is no firm ("— Radu, Customer Success", "Leandro | Help Desk").
+        static const WordSet teams = wordSet(u"care success help desk office ayuda atención client clients clientes hr "
+                                             u"it service services team équipe equipo");
+        static const WordSet joiners = wordSet(u"to of and & de du des d' la le y del und von the");
+        const auto wordsIn = [this](qsizetype start, qsizetype end) {
+            return std::pair { wordAt(start), wordAt(end) };
+        };
+        const auto isRole = [&](const Part& p) {
+            const auto [from, to] = wordsIn(p.start, p.end);
+            if (to <= from || to - from > 5) {
+                return false;
+            }
+            return std::any_of(
+                m_words.begin() + from, m_words.begin() + to, [&](const Word& w) { return roles.contains(key(w)); });
+        };
+        const auto personAt = [&](const Part& p) {
+            return std::find_if(out.begin(), out.end(), [&](const NameToken& t) {
+                return t.start == p.start && t.end == p.end && !t.hypotheses.isEmpty()
+                    && t.hypotheses.first().tag == NameTag::personalName;
+            });
+        };
+        const auto reaches = [&](const Part& p) {
+            const QStringView part = QStringView(m_text).sliced(p.start, p.end - p.start);
+            return part.front().isDigit() || part.front() == u'+' || indexOfChar(part, u'@') >= 0
+                || part.startsWith(u"www."_qs);
+        };
+        QList<NameToken> more;
+        qsizetype lineStart = 0;
+        while (lineStart < m_text.size()) {
+            qsizetype lineEnd = indexOfChar(m_text, u'\n', lineStart);
+            if (lineEnd < 0) {
+                lineEnd = m_text.size();
+            }
+            QList<Part> parts;
+            qsizetype partStart = lineStart;
+            bool closingDash = false;
+            for (qsizetype at = lineStart; at <= lineEnd; ++at) {
+                qsizetype width = 0;
+                if (at < lineEnd && (m_text[at] == u' ' || m_text[at] == u',')) {
+                    for (const QString& separator : separators) {
+                        if (QStringView(m_text).sliced(at, lineEnd - at).startsWith(separator)) {
+                            width = separator.size();
+                            break;
+                        }
+                    }
+                }
+                if (width == 0 && at < lineEnd) {
+                    continue;
+                }
+                Part part { partStart, at, closingDash };
+                while (part.start < part.end && m_text[part.start].isSpace()) {
+                    ++part.start;
+                }
+                while (part.end > part.start && (m_text[part.end - 1].isSpace() || m_text[part.end - 1] == u'.')) {
+                    --part.end;
+                }
+                // "c'est la propriétaire. Maxence, Clé de Voûte": the signing part starts after the last sentence.
+                for (qsizetype k = part.end - 2; k > part.start; --k) {
+                    if (m_text[k] == u' '
+                        && (m_text[k - 1] == u'.' || m_text[k - 1] == u'!' || m_text[k - 1] == u'?')) {
+                        part.start = k + 1;
+                        break;
+                    }
+                }
+                parts.append(part);
+                const QChar before = at > lineStart ? m_text[at - 1] : QChar(u'.');
+                closingDash = width == 3 && (m_text[at + 1] == u'\u2014' || m_text[at + 1] == u'\u2013')
+                    && (before == u'.' || before == u'!' || before == u'?');
+                partStart = at + width;
+                at += std::max<qsizetype>(width, 1) - 1;
+            }
+            for (qsizetype n = 0; n < parts.size(); ++n) {
+                const Part& part = parts[n];
+                if (part.end <= part.start) {
+                    continue;
+                }
+                const bool last = n + 1 == parts.size();
+                const bool signedBefore = n >= 1
+                    && ((personAt(parts[n - 1]) != out.end() && !isRole(part) && !last && reaches(parts[n + 1]))
+                        || isRole(parts[n - 1]));
+                if (!(signedBefore || (part.afterClosingDash && last)) || !(last || reaches(parts[n + 1]))) {
+                    continue;
+                }
+                const auto [from, to] = wordsIn(part.start, part.end);
+                if (to <= from || to - from > 4 || m_words[from].start != part.start || m_words[to - 1].end != part.end
+                    || isRole(part)) {
+                    continue;
+                }
+                const bool named = std::all_of(m_words.begin() + from, m_words.begin() + to,
+                    [&](const Word& w) { return (w.capitalised && !isAcronym(w)) || joiners.contains(key(w)); });
+                const Word& first = m_words[from];
+                const Phrase words = to - from == 1 ? Phrase {} : phrase(from, to);
+                const WordKey& joined = to - from == 1 ? key(first) : words;
+                // A firm signing with one word takes one no dictionary holds ("Mossgiel", "Ledgerly"), where one
+                // word of the language names a team, a job or a desk ("— Office", "Ainara, Ayuda").
+                const bool team = namesATeam(from, to)
+                    || std::any_of(m_words.begin() + from, m_words.begin() + to,
+                        [&](const Word& w) { return teams.contains(key(w)); });
+                if (!named || team || (to - from == 1 && !noWords(from, to)) || !first.capitalised || isTitle(first)
+                    || m_profile->greetings.contains(key(first)) || l.places.contains(joined)
+                    || l.worldPlaces.contains(joined) || l.given.contains(key(first))
+                    || l.family.contains(key(m_words[to - 1])) || departments().contains(key(first))) {
+                    continue;
+                }
+                const auto covering = std::find_if(out.begin(), out.end(),
+                    [&](const NameToken& t) { return t.start < part.end && part.start < t.end; });
+                const NameToken firm { part.start, part.end, { { NameTag::organizationName, 0.8 } } };
+                // "— Sanjay, ClearSight": a word with a capital inside is a product's.
+                if (covering == out.end() && !capitalInside(firm) && !l.neverNames.contains(key(first))) {
+                    more.append(firm);
+                }
+            }
+            lineStart = lineEnd + 1;
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
     }
 
@@ -2982,6 +3148,14 @@ private:
                 }
             }
         }
+        // "owner of Loaf & Ladle", "the team at Brightwater": the people only a firm has, of it or at it.
+        static const WordSet ofOrAt = wordSet(u"of at");
+        static const WordSet firmsPeople = wordSet(u"owner owners co-owner founder founders co-founder ceo md boss "
+                                                   u"manager managers staff team employees franchisee");
+        if (from >= 2 && gapBefore(from) == u" "_qs && lowerIn(from - 1, ofOrAt) && lowerIn(from - 2, firmsPeople)
+            && !last.possessive) {
+            return true;
+        }
         // "Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API still times out".
         static const WordSet firmsOwn = wordSet(
             u"site website app shop store storefront menu prices pricing api apis staff premises warehouse depot fleet "
@@ -3482,9 +3656,19 @@ private:
             return !departments().contains(first) && !m_lexicon.neverNames.contains(first);
         }
         if (to - from == 2) {
+            // "thanks to Pennant Tailoring", "the figures for Tidewater Insights": after a preposition, a word and
+            // a trade name the firm, where a page or a feature is opened, seen or clicked ("see Upcoming Events") and
+            // a participle says what the things are ("Upcoming Events", "Saved Prints").
+            static const WordSet prepositions = wordSet(u"for at to with from by since of about via than");
+            const QStringView opening = lower(m_words[from]);
+            const bool afterLowerWord = from > 0 && !m_words[from - 1].capitalised
+                && m_words[from].start - m_words[from - 1].writtenEnd == 1 && !endsIn(opening, u"ing"_qs)
+                && !endsIn(opening, u"ed"_qs);
             return m_language == english && from > 0
                 && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
-                && contacted.contains(key(m_words[from - 1])) && !namesATeam(from, to) && !m_words[from].sentenceStart;
+                && (contacted.contains(key(m_words[from - 1])) || (afterLowerWord && !afterArticle))
+                && !namesATeam(from, to) && !m_words[from].sentenceStart && !departments().contains(first)
+                && !m_lexicon.neverNames.contains(first);
         }
         return !departments().contains(first) && !afterArticle;
     }
@@ -4500,6 +4684,9 @@ private:
         const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
         const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
         const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
+        // The countries, regions and cities written in capitals the way people write them ("in NYC", "por EEUU").
+        static const WordSet placeAcronyms
+            = wordSet(u"uk usa us eeuu eua uae eau nyc la dc sf rdc cdmx caba bcn idf nrw brd gb");
         QList<NameTagHypothesis> hypotheses;
         if (m_language == spanish && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
             && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
@@ -5005,12 +5192,13 @@ private:
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))
             && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first)) && !commonWordsNamingNoTown(from, j)
-            && !thanked(from)) {
+            && !thanked(from) && !(n == 1 && isAcronym(first) && !placeAcronyms.contains(key(first)))) {
             // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
             // common word of the language names a screen, a dish or a subject there; towns named like words ("from
             // Bury", "à Tulle") are seldom plurals.
             // An unknown capitalised word after "in", "à", "en": most often a place; "in Preferences", "to
-            // Integrations", "en Configuración" are a screen's labels, whose endings no town has.
+            // Integrations", "en Configuración" are a screen's labels, whose endings no town has. Letters no list
+            // knows as a place's are a team's, a stage's or a kind of leave ("in QA", "en RTT", "en RRHH").
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
         if (hypotheses.isEmpty() && m_profile->capitalsMarkNames && n == 1 && unknownWords && !isStop(first)
@@ -5061,8 +5249,12 @@ private:
         }
         // German capitalises every noun, and its towns have rules of their own above: the general gazetteer is asked
         // only where capitals mark names.
+        // A town of the general gazetteer spelt like a common word of the text's language ("Asientos", "Arboledas":
+        // plurals and participles the dictionary knows by their plain form) is that word where it stands bare, a
+        // screen's, a list's or a column's name; after a place's preposition it stays the town.
         if (hypotheses.isEmpty() && n == 1 && m_profile->capitalsMarkNames && !afterTitle && !afterDeterminer
-            && !sentenceStart && !first.possessive && !isStop(first) && l.worldPlaces.contains(key(first))) {
+            && !sentenceStart && !first.possessive && !isStop(first) && l.worldPlaces.contains(key(first))
+            && (afterPreposition || !commonWordsOnly(from, j))) {
             // "arrive en train de Briançon", "Rufisque": a town the general gazetteer knows, where no cue of a person
             // or a firm stood.
             hypotheses = { { NameTag::placeName, 0.78 } };
@@ -5512,6 +5704,22 @@ private:
             && l.townsNamedLikePeople.contains(joined)
             && !(j < m_words.size() && m_words[j].capitalised && m_words[j].start - first.writtenEnd == 1)) {
             hypotheses = { { NameTag::placeName, 0.8 } };
+        }
+        // "Quedamos en Triana", "abrimos otra tienda en Leire": one is in a place and not in someone, so a lone name
+        // read as a less common given name or a surname, right after "en" or "in", is the place, where no surname
+        // follows; one believes in, trusts in and thinks of someone ("confío en Marta", "pienso en Laura").
+        static const WordSet trustIn = wordSet(u"believe believes believed believing confío confía confiamos confían "
+                                               u"confiar confiaba confié pienso piensa pensamos piensan pensar "
+                                               u"pensando pensé pensaba");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
+            && m_profile->capitalsMarkNames && !afterTitle && !sentenceStart && !first.possessive && from > 0
+            && !m_words[from - 1].capitalised
+            && (lower(m_words[from - 1]) == u"in" || lower(m_words[from - 1]) == u"en") && !isAcronym(first)
+            && !isStop(first) && !l.neverNames.contains(joined) && !departments().contains(joined)
+            && !l.organizations.contains(joined) && !l.commonGiven.contains(joined) && !prepositionSaysNoPlace(from)
+            && !(from >= 2 && trustIn.contains(key(m_words[from - 2])))
+            && !(j < m_words.size() && m_words[j].capitalised && m_words[j].start - first.writtenEnd == 1)) {
+            hypotheses = { { NameTag::placeName, 0.78 } };
         }
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
@@ -6279,7 +6487,9 @@ private:
             u"billing reception dispatch infrastructure management treasury audit helpdesk "
             u"vertrieb einkauf buchhaltung personalabteilung rechtsabteilung kundendienst controlling verwaltung "
             u"empfang juridique comptabilité achats ventes accueil finanzas ventas compras contabilidad soporte "
-            u"recepción administración");
+            u"recepción administración logística dirección calidad informática sistemas comunicación operaciones "
+            u"producción tesorería auditoría expansión almacén logistique direction qualité informatique "
+            u"communication production trésorerie logistik qualität produktion");
         return set;
     }
 

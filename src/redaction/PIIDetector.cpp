@@ -554,6 +554,27 @@ QList<DetectedPIIEntity> piiPatientNhsNumberPass(const QString& text, const Dete
     return found;
 }
 
+// Ten digits under a health service's label ("NHS no. 943 476 5918", "Your CHI number is 705 362 3173") are the
+// patient's, whether or not their check holds: mistyped or copied wrong, the number is still theirs and filed as
+// their record, never left as a phone number to call. Where the check holds the NHS number's own row wins.
+QList<DetectedPIIEntity> piiLabelledHealthNumberPass(const QString& text, const DetectionPrescan& prescan)
+{
+    static const Regex shape = compilePiiPattern(uR"((?<![\w+./-])\d{3}([ -]?)\d{3}\1\d{4}(?![\w/-]|[.,]\d))", false);
+    static const Regex label = compilePiiPattern(
+        uR"((?i)\b(?:nhs|chi)(?:\s+(?:number|no\.?|#))?(?:(?:\s+[\p{L}'’-]{1,20}){0,4}?\s+(?:is|was))?\s*[:#-]?\s*$)",
+        false);
+    QList<DetectedPIIEntity> found;
+    for (const RegexMatch& match : shape.findAllWithin(text, prescan.numbers())) {
+        const qsizetype start = match.start();
+        const qsizetype before = std::max<qsizetype>(0, start - 60);
+        if (label.search(text.mid(before, start - before)).has_value()) {
+            found.append(
+                { text.mid(start, match.end() - start), start, match.end(), PIIEntityType::medicalRecordNumber, 0.97 });
+        }
+    }
+    return found;
+}
+
 // An address never begins inside a number whose check holds ("NHS no: 228-203-6107, GP Dr Shah"): a street row that
 // starts at the number's last digits has read the number's tail as a house's.
 void dropAddressesInsideCheckedNumbers(QList<DetectedPIIEntity>& found)
@@ -796,6 +817,20 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
     found += addresses;
 }
 
+// The address now starts at `start`, taking in the name written there.
+void openAddressAt(const QString& text, DetectedPIIEntity& address, qsizetype start)
+{
+    address.start = start;
+    address.text = text.mid(start, address.end - start);
+}
+
+// Drops the detections an address took in, as `joined` marks them by their index.
+void dropJoined(QList<DetectedPIIEntity>& found, const std::vector<bool>& joined)
+{
+    qsizetype index = 0;
+    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
+}
+
 // A town or a province the names pass knows, after an address's comma where the clause ends, is the address's last
 // part ("Calle Feria 31, Sevilla?", "…, 10470 Villanueva de la Vera, Cáceres."): read as a place, it would part the
 // address the post is sent to. A place the sentence goes on about after the address keeps its reading ("… 12 Mill
@@ -833,8 +868,7 @@ void addPlacesClosingTheirAddress(const QString& text, QList<DetectedPIIEntity>&
         address.text = text.mid(address.start, end - address.start);
         joined[std::size_t(*place)] = true;
     }
-    qsizetype index = 0;
-    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
+    dropJoined(found, joined);
 }
 
 // A name between a firm and the address after it is the firm's building, where the post goes ("Mill Race Studios, The
@@ -901,11 +935,285 @@ void addBuildingsAfterTheirFirm(const QString& text, QList<DetectedPIIEntity>& f
         if (named != endingAt.constEnd()) {
             joined[std::size_t(*named)] = true;
         }
-        address.start = nameStart;
-        address.text = text.mid(nameStart, address.end - nameStart);
+        openAddressAt(text, address, nameStart);
     }
-    qsizetype index = 0;
-    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
+    dropJoined(found, joined);
+}
+
+// Where a clause says where something is or where the post arrives ("Their taproom is at The Maltings, 9 Crown Road,
+// …", "Post for members arrives at Bench & Bloom, 2 Cornmarket, …"), the name after "at" or "to" is the place the
+// address is that of, and its first part, whatever the names pass read it as. After a booking's, a stay's or a
+// check-in's "at" the name stays the firm's ("Booking confirmed at The Old Ropeworks, Rope Walk, …"), and someone's
+// name stays theirs.
+void addPlacesWhereSomethingIs(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    constexpr int maxWords = 5;
+    QHash<qsizetype, qsizetype> endingAt;
+    for (qsizetype k = 0; k < found.size(); ++k) {
+        if (found[k].type != PIIEntityType::address) {
+            endingAt.insert(found[k].end, k);
+        }
+    }
+    const auto wordBefore = [&text](qsizetype end) {
+        while (end > 0 && text[end - 1] == u' ') {
+            --end;
+        }
+        qsizetype begin = end;
+        while (begin > 0 && text[begin - 1].isLetter()) {
+            --begin;
+        }
+        return std::pair { begin, QStringView(text).mid(begin, end - begin) };
+    };
+    std::vector<bool> joined(std::size_t(found.size()), false);
+    for (DetectedPIIEntity& address : found) {
+        const qsizetype at = address.start;
+        if (address.type != PIIEntityType::address || at < 12 || text[at - 1] != u' ' || text[at - 2] != u',') {
+            continue;
+        }
+        const qsizetype nameEnd = at - 2;
+        qsizetype nameStart = nameEnd;
+        const auto named = endingAt.constFind(nameEnd);
+        if (named != endingAt.constEnd()) {
+            if (found[*named].type != PIIEntityType::organization && found[*named].type != PIIEntityType::place) {
+                continue;
+            }
+            nameStart = found[*named].start;
+        } else {
+            // Back over the name's capitalised words, and the "&" joining them, to the blank before them.
+            for (int words = 0; words < maxWords; ++words) {
+                qsizetype wordStart = nameStart;
+                while (wordStart > 0 && text[wordStart - 1] != u' ') {
+                    --wordStart;
+                }
+                const QStringView word = QStringView(text).mid(wordStart, nameStart - wordStart);
+                if (word.isEmpty() || !(word.front().isUpper() || word == u"&") || !word.back().isLetterOrNumber()) {
+                    break;
+                }
+                nameStart = wordStart;
+                if (nameStart == 0) {
+                    break;
+                }
+                --nameStart;
+            }
+            while (nameStart < nameEnd && text[nameStart] == u' ') {
+                ++nameStart;
+            }
+            if (nameStart >= nameEnd || !text[nameStart].isUpper()) {
+                continue;
+            }
+        }
+        const auto [prepositionStart, preposition] = wordBefore(nameStart);
+        if (prepositionStart == nameStart || (preposition != u"at" && preposition != u"to")) {
+            continue;
+        }
+        const QStringView verb = wordBefore(prepositionStart).second;
+        const bool says = preposition == u"at" ? (verb == u"is" || verb == u"are" || verb == u"was" || verb == u"were"
+                              || verb == u"arrives" || verb == u"arrive")
+                                               : (verb == u"goes" || verb == u"go" || verb == u"went");
+        if (!says) {
+            continue;
+        }
+        if (named != endingAt.constEnd()) {
+            joined[std::size_t(*named)] = true;
+        }
+        openAddressAt(text, address, nameStart);
+    }
+    dropJoined(found, joined);
+}
+
+// A German or an Austrian address may name the town's district before its street ("Ottensen, Bahrenfelder Straße 73,
+// 22765 Hamburg", "Prenzlauer Berg, Kastanienallee 12, 10435 Berlin"): a place the names pass knows there, directly
+// before a street written first and closed by its postcode and a town of another name, is the address's first part.
+// The town itself written before ("in Hamburg, Bahrenfelder Straße 73, 22765 Hamburg") stays the place it is.
+void addDistrictsBeforeTheirStreet(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    QHash<qsizetype, qsizetype> placeEndingAt;
+    for (qsizetype k = 0; k < found.size(); ++k) {
+        if (found[k].type == PIIEntityType::place) {
+            placeEndingAt.insert(found[k].end, k);
+        }
+    }
+    if (placeEndingAt.isEmpty()) {
+        return;
+    }
+    // The first word of the town after the address's postcode of four or five digits, or none.
+    const auto townAfterPostcode = [](QStringView address) {
+        for (qsizetype k = 0; k < address.size(); ++k) {
+            if (!address[k].isDigit() || (k > 0 && !address[k - 1].isSpace())) {
+                continue;
+            }
+            qsizetype digits = k;
+            while (digits < address.size() && address[digits].isDigit()) {
+                ++digits;
+            }
+            if (digits - k >= 4 && digits - k <= 5 && digits + 1 < address.size() && address[digits] == u' '
+                && address[digits + 1].isUpper()) {
+                qsizetype end = digits + 1;
+                while (end < address.size() && address[end].isLetter()) {
+                    ++end;
+                }
+                return address.mid(digits + 1, end - digits - 1);
+            }
+            k = digits;
+        }
+        return QStringView();
+    };
+    std::vector<bool> joined(std::size_t(found.size()), false);
+    for (DetectedPIIEntity& address : found) {
+        const qsizetype at = address.start;
+        if (address.type != PIIEntityType::address || at < 4 || text[at - 1] != u' ' || text[at - 2] != u','
+            || !address.text.front().isUpper()) {
+            continue;
+        }
+        const auto district = placeEndingAt.constFind(at - 2);
+        if (district == placeEndingAt.constEnd() || joined[std::size_t(*district)]) {
+            continue;
+        }
+        const QStringView town = townAfterPostcode(address.text);
+        if (town.isEmpty() || found[*district].text.startsWith(town)) {
+            continue;
+        }
+        joined[std::size_t(*district)] = true;
+        openAddressAt(text, address, found[*district].start);
+    }
+    dropJoined(found, joined);
+}
+
+// A house known by its name alone heads the address's lines in a letter ("The Old Dairy", "Ivy Cottage", "4 Saddlers
+// Yard", …): such a name filling its line is the address's where a line beside it holds the address, or where the
+// text is that one line. Only the names houses are given are read so, "The Old …" and a cottage's, a farm's, a
+// barn's or a lodge's, since a line of capitalised words alone is as often a heading.
+void addHouseLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    static const Regex houseName = compilePiiPattern(
+        uR"(^[ \t]*(?:The Old(?: \p{Lu}[\p{L}'’-]+){1,2}|(?:\p{Lu}[\p{L}'’-]+ ){1,2}(?:Cottage|Cottages|Farmhouse|Farm|Barn|Lodge))[ \t]*$)",
+        false);
+    const auto lineAt = [&text](qsizetype at) {
+        const qsizetype start = at > 0 ? text.lastIndexOf(u'\n', at - 1) + 1 : 0;
+        const qsizetype newline = text.indexOf(u'\n', at);
+        return std::pair { start, newline < 0 ? text.size() : newline };
+    };
+    // The lines to look at: the text's one line, or those beside each address.
+    std::vector<std::pair<qsizetype, qsizetype>> lines;
+    if (!text.contains(u'\n')) {
+        lines.emplace_back(0, text.size());
+    } else {
+        for (const DetectedPIIEntity& e : std::as_const(found)) {
+            if (e.type != PIIEntityType::address) {
+                continue;
+            }
+            const qsizetype before = lineAt(e.start).first;
+            if (before > 0) {
+                lines.push_back(lineAt(before - 1));
+            }
+            const qsizetype after = lineAt(std::max(e.start, e.end - 1)).second;
+            if (after < text.size()) {
+                lines.push_back(lineAt(after + 1));
+            }
+        }
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    }
+    constexpr qsizetype longestName = 60;
+    QList<DetectedPIIEntity> added;
+    for (const auto& [start, end] : lines) {
+        if (end - start > longestName) {
+            continue;
+        }
+        const QString line = text.mid(start, end - start);
+        const auto match = houseName.search(line);
+        if (!match.has_value()) {
+            continue;
+        }
+        qsizetype from = start;
+        qsizetype to = end;
+        while (from < to && text[from].isSpace()) {
+            ++from;
+        }
+        while (to > from && text[to - 1].isSpace()) {
+            --to;
+        }
+        const bool taken = std::any_of(found.begin(), found.end(), [&](const DetectedPIIEntity& e) {
+            return e.start < to && from < e.end && e.type == PIIEntityType::address;
+        });
+        if (!taken) {
+            added.append({ text.mid(from, to - from), from, to, PIIEntityType::address, 0.9 });
+        }
+    }
+    found += added;
+}
+
+// A letter's head puts the town of its address on a line of its own ("Flat 7", "18 Sycamore Grove", "Cheltenham",
+// "GL50 2QS"): a town the names pass knows that fills its line is that address's part where a line beside it holds
+// the address's other parts, or where the text is that one line, as a head's line copied alone is. A town written
+// in a sentence, or on a line beside no address, stays the place it is.
+void addTownLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    // A letter's head is a few short lines: a line beside the town is looked at only so far, so that a long text
+    // without breaks is not read again for each town in it.
+    constexpr qsizetype lineReach = 160;
+    const auto isInLineBlank = [](QChar c) {
+        return c == u' ' || c == u'\t';
+    };
+    std::vector<std::pair<qsizetype, qsizetype>> addresses;
+    for (const DetectedPIIEntity& e : std::as_const(found)) {
+        if (e.type == PIIEntityType::address) {
+            addresses.emplace_back(e.start, e.end);
+        }
+    }
+    std::sort(addresses.begin(), addresses.end());
+    // The addresses by where they start; one reaching into a line starts at most a few lines before it.
+    constexpr qsizetype addressReach = 400;
+    const auto holdsAddress = [&addresses](qsizetype from, qsizetype to) {
+        for (auto a = std::lower_bound(addresses.begin(), addresses.end(), std::pair { to, qsizetype(0) });
+             a != addresses.begin();) {
+            --a;
+            if (a->second > from) {
+                return true;
+            }
+            if (a->first < from - addressReach) {
+                return false;
+            }
+        }
+        return false;
+    };
+    for (DetectedPIIEntity& town : found) {
+        if (town.type != PIIEntityType::place) {
+            continue;
+        }
+        qsizetype from = town.start;
+        while (from > 0 && isInLineBlank(text[from - 1])) {
+            --from;
+        }
+        qsizetype to = town.end;
+        while (to < text.size() && isInLineBlank(text[to])) {
+            ++to;
+        }
+        if ((from > 0 && text[from - 1] != u'\n') || (to < text.size() && text[to] != u'\n')) {
+            continue;
+        }
+        const bool alone = from == 0 && to == text.size();
+        bool besideAddress = false;
+        if (from > 0) {
+            const qsizetype lineEnd = from - 1;
+            qsizetype lineStart = lineEnd;
+            while (lineStart > 0 && text[lineStart - 1] != u'\n' && lineEnd - lineStart < lineReach) {
+                --lineStart;
+            }
+            besideAddress = holdsAddress(lineStart, lineEnd);
+        }
+        if (!besideAddress && to < text.size()) {
+            const qsizetype lineStart = to + 1;
+            qsizetype lineEnd = lineStart;
+            while (lineEnd < text.size() && text[lineEnd] != u'\n' && lineEnd - lineStart < lineReach) {
+                ++lineEnd;
+            }
+            besideAddress = holdsAddress(lineStart, lineEnd);
+        }
+        if (alone || besideAddress) {
+            town.type = PIIEntityType::address;
+        }
+    }
 }
 
 // A PDF's text breaks a street's name over two lines ("14 Kingsley\nRoad, Harrogate HG1 5JT"), where the street rows
@@ -1428,12 +1736,17 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detail::piiKeywordPass(text, prescan);
     all += detail::piiTravelPassportPass(text, prescan);
     all += detail::piiPatientNhsNumberPass(text, prescan);
+    all += detail::piiLabelledHealthNumberPass(text, prescan);
     all += detectWithDataDetector(text);
     detail::addFirmsWithLegalFormAfterComma(text, all);
     detail::addTownsBesideTheirPostcode(text, all);
     detail::addPlacesClosingTheirAddress(text, all);
     detail::addNumbersBeforeBrokenStreets(text, all);
     detail::addBuildingsAfterTheirFirm(text, all);
+    detail::addPlacesWhereSomethingIs(text, all);
+    detail::addTownLinesOfTheirAddress(text, all);
+    detail::addHouseLinesOfTheirAddress(text, all);
+    detail::addDistrictsBeforeTheirStreet(text, all);
     detail::addFirmsBeforeTheirAddress(text, all);
     detail::addFirmsInTheirField(text, all);
     detail::addFirmsNamedAgain(text, all);

@@ -356,7 +356,8 @@ const DetectorCase detectorCases[] = {
     // a square is only a square.
     { "a French street without a number before its postcode",
         "Rendez-vous place du Marché, 21000 Dijon ou route de Lyon, 38000 Grenoble ; la place du Marché est pleine.",
-        { "address:place du Marché, 21000 Dijon", "address:route de Lyon, 38000 Grenoble" } },
+        { "address:place du Marché, 21000 Dijon", "address:route de Lyon, 38000 Grenoble",
+            "address:place du Marché" } },
     { "a Spanish street without a number before its postcode",
         "Reserva en Plaza Mayor, 40001 Segovia o en la calle Mayor 5, 28013 Madrid; la plaza Mayor está llena.",
         { "address:Plaza Mayor, 40001 Segovia", "address:calle Mayor 5, 28013 Madrid", "address:plaza Mayor" } },
@@ -462,6 +463,50 @@ const DetectorCase detectorCases[] = {
     { "a residence's and an estate's lines", "Résidence Les Tilleuls\nUrbanización Los Pinos, portal 3, 4.º A",
         { "address:Résidence Les Tilleuls", "address:Urbanización Los Pinos, portal 3, 4.º A" } },
     { "a unit's line", "Unit 3\nSafety at work", {} },
+    // A French address's building parts before its street in any order, and a named house, estate, tower or
+    // residence before them; a part a sentence speaks of after a word opens none.
+    { "a French flat and its staircase before the street",
+        "Adresse : Appartement 12, escalier B, 7 rue des Tanneurs, 67000 Strasbourg.",
+        { "address:Appartement 12, escalier B, 7 rue des Tanneurs, 67000 Strasbourg" } },
+    { "a French building and its flat before the street", "Code 4521B, Bâtiment A, Appt 3, 12 rue Lepic, 75018 Paris.",
+        { "address:Bâtiment A, Appt 3, 12 rue Lepic, 75018 Paris" } },
+    { "a French estate before a street without its number",
+        "Le gîte est au Domaine des Pins, route de Lacanau, 33680 Le Porge.",
+        { "address:Domaine des Pins, route de Lacanau, 33680 Le Porge" } },
+    { "a French tower before a range of numbers",
+        "Livraison : Tour Oxygène, 10-12 boulevard Marius Vivier Merle, 69003 Lyon.",
+        { "address:Tour Oxygène, 10-12 boulevard Marius Vivier Merle, 69003 Lyon" } },
+    { "a French residence before the building the street row reads",
+        "Le cabinet : Les Jardins de l'Étoile, bât. 2, 15 avenue Victor Hugo, 75016 Paris.",
+        { "address:Les Jardins de l'Étoile, bât. 2, 15 avenue Victor Hugo, 75016 Paris" } },
+    { "a French flat's size is no number of it", "Appartement T3, Apt 12, 5e étage, 48 rue Solférino, 59000 Lille.",
+        { "address:Apt 12, 5e étage, 48 rue Solférino, 59000 Lille" } },
+    // Whom the post goes through before the house's number, a block before its building's name, and a Spanish
+    // promenade named alone; a block a sentence speaks of opens no address.
+    { "care of before the house's number", "Correspondence to c/o 19 Kelvin Drive, Glasgow G20 8QG.",
+        { "address:c/o 19 Kelvin Drive, Glasgow G20 8QG" } },
+    { "a block before its building's name",
+        "They deliver to the depot at Block C, Hillington Park, 9 Montrose Avenue, "
+        "Glasgow G52 4LA.",
+        { "address:Block C, Hillington Park, 9 Montrose Avenue, Glasgow G52 4LA" } },
+    { "a block a sentence speaks of", "Block 2 of the course, 9 Montrose Avenue, Glasgow G52 4LA.",
+        { "address:9 Montrose Avenue, Glasgow G52 4LA" } },
+    // A suite numbered by its floor, and a gate, a door or an entrance named before the street as a unit is, whose
+    // number is no house's; a gate a journey speaks of is none.
+    { "a suite numbered by its floor",
+        "Our office moved to Suite 4.02, Capital House, 25 Chapel Street, London NW1 5DH.",
+        { "address:Suite 4.02, Capital House, 25 Chapel Street, London NW1 5DH" } },
+    { "a gate before its street", "Pick-up from Gate 3, Dock Road, Tilbury RM18 7EH.",
+        { "address:Gate 3, Dock Road, Tilbury RM18 7EH" } },
+    { "a gate a journey speaks of", "Boarding at Gate 3, then Terminal 2 for the bus.", {} },
+    { "a Spanish promenade named alone", "La antigua oficina de Alameda Recalde cierra en agosto.",
+        { "address:Alameda Recalde" } },
+    { "a French flat a sentence speaks of", "Il loue un appartement 3 pièces, 12 rue Lepic, 75018 Paris.",
+        { "address:12 rue Lepic, 75018 Paris" } },
+    // A square or a path named without its number before its name; "sur place" is none.
+    { "a French square named alone", "Le marché a lieu place des Lices ; Lundi place du Parlement.",
+        { "address:place des Lices", "address:place du Parlement" } },
+    { "a French place that is no square", "Le repas est servi sur place Samedi et en place Lundi.", {} },
     // A floor's line with its building, and the lines of a building's parts in German, French, Spanish and Dutch
     // postcodes; a list's heading and a floor a sentence speaks of are none.
     { "a floor's and a building's parts' lines",

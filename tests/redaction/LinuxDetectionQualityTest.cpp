@@ -709,6 +709,16 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.06);
     EXPECT_GE(eighthValidation.overall().f2(), 0.685);
     EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.095);
+    // At F2 0.788 (firms 50.4%) and its twin at F2 0.699 (firms 43.6%) with the same look-alikes, once lines signed
+    // by a job or before a number to reach the writer named the writer's firm, a word and a trade after a lower-case
+    // word named a firm, the owner or the team of a name or at it made it a firm's, and two common words no list of
+    // names holds were no one's; the first validation text's firms at 82.8%, the fourth's at 64.2%.
+    EXPECT_GE(thirteenthOffice.overall().f2(), 0.78);
+    EXPECT_GE(thirteenthOffice.kind(u"organization"_qs).recall(), 0.49);
+    EXPECT_GE(eighthValidation.overall().f2(), 0.69);
+    EXPECT_GE(eighthValidation.kind(u"organization"_qs).recall(), 0.42);
+    EXPECT_GE(validation.kind(u"organization"_qs).recall(), 0.82);
+    EXPECT_GE(fourthValidation.kind(u"organization"_qs).recall(), 0.63);
     // Places at 81.8% precision in the third set, 82.9% in the first validation text, 78.9% in the third's, 78.0% in
     // the fourth's, 71.4% (96.2% found) in the fifth's, 63.2% in the sixth's, 75.0% in the twelfth and 65.2% in its
     // twin, once common words after a place's preposition, names written with a capital inside, saints' days, names
@@ -723,6 +733,23 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.61);
     EXPECT_GE(twelfthOffice.kind(u"place"_qs).precision(), 0.73);
     EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.63);
+    // The thirteenth set first at places 85.1% with 63.5% precision and its twin at 92.3% with 57.1%; then places at
+    // 96.8% found in the first validation text (F2 0.916), at 83.8% precision in the third's (2.9% of its look-alikes
+    // flagged), 78.1% in the fifth's (2.3%), 64.9% in the sixth's, 66.2% in the seventh's (5.8%), 65.6% in the
+    // thirteenth (5.3%) and 57.8% in its twin, once departments, letters no list knows as a place's and towns of the
+    // general gazetteer spelt like common words standing bare were no places, and a lone name met in was the place.
+    EXPECT_GE(validation.kind(u"place"_qs).recall(), 0.95);
+    EXPECT_GE(validation.overall().f2(), 0.914);
+    EXPECT_GE(thirdValidation.kind(u"place"_qs).precision(), 0.82);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.031);
+    EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.76);
+    EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.025);
+    EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.63);
+    EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.65);
+    EXPECT_LE(seventhValidation.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.64);
+    EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.055);
+    EXPECT_GE(eighthValidation.kind(u"place"_qs).precision(), 0.565);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -824,6 +851,13 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     // estate's, a floor's and a building's parts' line in a letter's head, a numbered building, a business yard and
     // its hall, an industrial estate, a named building's floor, more streets named alone, a town or a province after
     // the address's comma where the clause ends and a building named between a firm and its address were read.
+    // The thirteenth set and its twin had 67.1% (80.3% right) and 55.6% (69.0% right) when they were added; the
+    // twelfth at 92.4% (96.8% right) and its twin at 61.4% (74.1% right), the ninth's twin at 85.9% (91.7% right), the
+    // eleventh's at 66.7% (72.3% right), the thirteenth at 75.3% (87.3% right) and its twin at 56.9% (70.7% right),
+    // once a name where the clause says something is or the post goes, a town filling a letter-head's line, a
+    // district before a German street, a French building's parts, a named house, estate or tower before a French
+    // street, a French square named alone, a block, a gate or a suite numbered by its floor before the street and
+    // whom the post goes through before a house's number were read.
     const auto expectAddresses = [](const char* name, double recall, double precision) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
@@ -832,22 +866,26 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
         EXPECT_GE(m.kind(u"address"_qs).precision(), precision);
     };
     expectAddresses("office-dev-8.txt", 0.9, 0.97);
-    expectAddresses("office-dev-9.txt", 0.94, 0.97);
+    expectAddresses("office-dev-9.txt", 0.96, 0.97);
     expectAddresses("office-dev-10.txt", 0.92, 0.97);
     expectAddresses("office-val-6.txt", 0.84, 0.9);
     expectAddresses("office-val-7.txt", 0.83, 0.9);
     expectAddresses("office-val-8.txt", 0.85, 0.9);
-    expectAddresses("office-val-9.txt", 0.8, 0.88);
+    expectAddresses("office-val-9.txt", 0.84, 0.9);
     expectAddresses("office-val-10.txt", 0.82, 0.9);
-    expectAddresses("office-dev-11.txt", 0.86, 0.95);
-    expectAddresses("office-val-11.txt", 0.63, 0.68);
-    expectAddresses("office-dev-12.txt", 0.83, 0.9);
-    expectAddresses("office-val-12.txt", 0.54, 0.67);
+    expectAddresses("office-dev-11.txt", 0.9, 0.97);
+    expectAddresses("office-val-11.txt", 0.65, 0.7);
+    expectAddresses("office-dev-12.txt", 0.91, 0.95);
+    expectAddresses("office-val-12.txt", 0.6, 0.72);
+    expectAddresses("office-dev-13.txt", 0.74, 0.86);
+    expectAddresses("office-val-13.txt", 0.55, 0.69);
     // Phones in the eleventh set and its twin: all found, none wrong in the set, two of the twelve found wrong in its
     // twin, one of the eleven once a record's letters before its grouped digits were read with them; all found and
-    // none wrong in the twelfth set and its twin.
-    for (const auto& [name, precision] : { std::pair { "office-dev-11.txt", 0.97 }, { "office-val-11.txt", 0.88 },
-             { "office-dev-12.txt", 0.97 }, { "office-val-12.txt", 0.97 } }) {
+    // none wrong in the twelfth set and its twin, and in the thirteenth and its twin once a Scottish patient's health
+    // number under its label was read as their record.
+    for (const auto& [name, precision] :
+        { std::pair { "office-dev-11.txt", 0.97 }, { "office-val-11.txt", 0.88 }, { "office-dev-12.txt", 0.97 },
+            { "office-val-12.txt", 0.97 }, { "office-dev-13.txt", 0.97 }, { "office-val-13.txt", 0.97 } }) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
         EXPECT_GE(m.kind(u"phone"_qs).gold, 8);
@@ -923,6 +961,33 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"We are at 14 Kingsley\nRoad, Harrogate HG1 5JT today.",
             { u"address:14 Kingsley\nRoad, Harrogate HG1 5JT"_qs } },
         { u"Order 4521 Oak\nStreet, Leeds LS1 4AP.", { u"address:Oak\nStreet, Leeds LS1 4AP"_qs } },
+        // Where the clause says something is at a name or the post arrives or goes there, the name opens the address;
+        // after a stay's "at" it stays the firm's.
+        { u"Our workshop is at The Kiln Rooms, 4 Pottery Lane, Stoke-on-Trent ST4 1AA now.",
+            { u"address:The Kiln Rooms, 4 Pottery Lane, Stoke-on-Trent ST4 1AA"_qs } },
+        { u"Parcels for the club arrive at Fernhall, 12 Mill Street, Leek ST13 5AA.",
+            { u"address:Fernhall, 12 Mill Street, Leek ST13 5AA"_qs } },
+        { u"We stayed two nights at Harbour Inn, 3 Quay Road, Whitby YO21 1AA.",
+            { u"organization:Harbour Inn"_qs, u"address:3 Quay Road, Whitby YO21 1AA"_qs } },
+        // A town filling its line in a letter's head, or copied alone, is the address's; beside no address it is the
+        // place.
+        { u"Flat 2, Elm Court\nCheltenham\nDear neighbours,",
+            { u"address:Flat 2, Elm Court"_qs, u"address:Cheltenham"_qs } },
+        { u"Tewkesbury", { u"address:Tewkesbury"_qs } },
+        { u"Minutes\nLeeds\nPresent: all", { u"place:Leeds"_qs } },
+        // A house's name filling its line is the address's too, beside the address's lines or copied alone; beside no
+        // address, or in a sentence, it is a heading's or a tour's.
+        { u"The Old Granary", { u"address:The Old Granary"_qs } },
+        { u"Rose Cottage\n12 Church Lane, Ashwell SG7 5LL",
+            { u"address:Rose Cottage"_qs, u"address:12 Church Lane, Ashwell SG7 5LL"_qs } },
+        { u"The Old Town\nWalking tours every Sunday", {} },
+        { u"The Old Town tour starts at ten.", {} },
+        // A district before a German street closed by its postcode is the address's first part; the town itself there
+        // is the place.
+        { u"Wir sind in Ottensen, Bahrenfelder Straße 73, 22765 Hamburg.",
+            { u"address:Ottensen, Bahrenfelder Straße 73, 22765 Hamburg"_qs } },
+        { u"Wir sind in Hamburg, Bahrenfelder Straße 73, 22765 Hamburg.",
+            { u"place:Hamburg"_qs, u"address:Bahrenfelder Straße 73, 22765 Hamburg"_qs } },
     });
 }
 
@@ -1732,6 +1797,29 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Quarry Print"_qs } },
         { u"The wool came from Bramble Yarns; see Upcoming Events for the fair.",
             { u"organization:Bramble Yarns"_qs } },
+        // After any lower-case word, not only a call or an order; a participle before the kind names the things a
+        // page lists, and an article a kind or a page.
+        { u"Huge thanks to Lantern Prints, and the quarterly figures for Heron Insights are in.",
+            { u"organization:Lantern Prints"_qs, u"organization:Heron Insights"_qs } },
+        { u"The menu shows Saved Prints, and the Print Studio opens at nine.", {} },
+        // A line signed in parts names the writer's firm after their job, after their name where a number to reach
+        // them follows, or after a closing dash; a team or a desk signs too, and a part after a name alone may be a
+        // product's.
+        { u"Of course, bring the lead. — Carys, Brindle to Bows, 07700 900 412",
+            { u"person:Carys"_qs, u"organization:Brindle to Bows"_qs, u"phone:07700 900 412"_qs } },
+        { u"Senior Account Lead | Quillary", { u"organization:Quillary"_qs } },
+        { u"Gruß, Wenke Petersen · Leitung Einkauf · Quellhaven · +49 421 33 08 17 5",
+            { u"person:Wenke Petersen"_qs, u"organization:Quellhaven"_qs, u"phone:+49 421 33 08 17 5"_qs } },
+        { u"Slots are open in July, deposit on booking. — Salt Lantern", { u"organization:Salt Lantern"_qs } },
+        { u"Best wishes, Leandro | Help Desk", { u"person:Leandro"_qs } },
+        { u"Thanks, Anna, Rota Planner", { u"person:Anna"_qs } },
+        { u"Radu, Customer Success, +44 20 7946 0321", { u"person:Radu"_qs, u"phone:+44 20 7946 0321"_qs } },
+        { u"Slots are open in July. — Office", {} },
+        // The owner or the team of a name, or at it, are a firm's; someone has an owner of their things and a manager.
+        { u"CRM: spoke with the owner of Fennel Corner, and the team at Brackmoor Tiles sent the forms.",
+            { u"organization:Fennel Corner"_qs, u"organization:Brackmoor Tiles"_qs } },
+        { u"The owner of Tilly's bike is waiting; she is the manager of Priya and Tom.",
+            { u"person:Tilly"_qs, u"person:Priya"_qs, u"person:Tom"_qs } },
         { u"Marsh Road Allotment Society AGM: Monday at seven; the AGM of Quillby Rowing Club follows.",
             { u"organization:Marsh Road Allotment Society"_qs, u"organization:Quillby Rowing Club"_qs } },
         { u"I had my hair cut at Okafor's Barbers; Okafor's van was outside.",
@@ -1943,8 +2031,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // a door or a building named there is a part of the address and no firm.
         { u"Booking confirmed: Quayhaven Rooms, 14 Esplanade, Scarborough YO11 2AQ, two nights.",
             { u"organization:Quayhaven Rooms"_qs, u"address:14 Esplanade, Scarborough YO11 2AQ"_qs } },
+        // Where the post goes to the firm's name, the name is the address's first part.
         { u"Post for members goes to Brackenloft, Unit 3, 41 Leather Lane, Norwich NR3 1HJ.",
-            { u"organization:Brackenloft"_qs, u"address:Unit 3, 41 Leather Lane, Norwich NR3 1HJ"_qs } },
+            { u"address:Brackenloft, Unit 3, 41 Leather Lane, Norwich NR3 1HJ"_qs } },
         { u"Reserva confirmada: el alojamiento rural El Rincón del Tejo, Calle Real 4, 24400 Ponferrada.",
             { u"organization:El Rincón del Tejo"_qs, u"address:Calle Real 4, 24400 Ponferrada"_qs } },
         { u"Your parcel waits at the relay Tabac du Marché, 7 rue Gambetta, 35000 Rennes.",
@@ -2088,6 +2177,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Dropbox hired 40 engineers last spring.", { u"organization:Dropbox"_qs } },
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },
         { u"Austin drafts the budget and Sydney asked for the figures.", { u"person:Austin"_qs, u"person:Sydney"_qs } },
+        // One meets in a place named like someone, and trusts in someone.
+        { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
+        { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
         { u"Next steps: Orlando checks the invoices.", { u"person:Orlando"_qs } },
         // A listed town that is also a common given name is someone, but after a preposition of place or of where one
         // comes from.
@@ -2170,6 +2262,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
         // A given name before a food's word, listed on a menu, names the dish.
         { u"Room service: Club Sandwich, Caesar Salad and a pot of tea.", {} },
+        // Two words no list of names holds, the second a common word, name a feature or a product; a given name or a
+        // surname from the lists before the same word is someone's.
+        { u"He wants Shift Planner and Quorra Builder; the ticket says it can't add staff to Quorra Builder.", {} },
+        { u"Please ask Tomasz Builder about the kids' Quorra Pig toys.", { u"person:Tomasz Builder"_qs } },
         // What is counted by the dozen, named after someone or not, is goods; at a house's number someone lives.
         { u"The café ordered 40 Chelsea Buns, 12 Victoria Sponges and 6 Rose bowls for Friday.", {} },
         { u"At number 5 Anna Roberts lives upstairs.", { u"person:Anna Roberts"_qs } },
@@ -2180,6 +2276,22 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Nous vous proposons le poste de Chargée de Clientèle à Rennes.", { u"place:Rennes"_qs } },
         { u"Te ofrecemos el puesto de Analista de Datos en Sevilla.", { u"place:Sevilla"_qs } },
         { u"Reservamos la sala Ebro; el cliente viene de Zaragoza.", { u"place:Zaragoza"_qs } },
+        // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
+        { u"El lunes Iratxe se incorpora a Logística y en verano se muda a Oviedo.",
+            { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
+        { u"Las facturas de marzo van a Tesorería; las de abril, a la sede de Murcia.", { u"place:Murcia"_qs } },
+        { u"La incidencia pasa a Informática, que está en Alcorcón.", { u"place:Alcorcón"_qs } },
+        // A town named like the plural or the participle of a common word is the word where it stands bare, and the
+        // town where one goes to or comes from it.
+        { u"En el menú, Asientos queda debajo de Facturas.", {} },
+        { u"Hemos movido Arboledas al final de la lista.", {} },
+        { u"Mañana el camión sale hacia Carboneras con las cajas.", { u"place:Carboneras"_qs } },
+        { u"El pedido llega de Arenillas el martes.", { u"place:Arenillas"_qs } },
+        // Letters after a place's preposition are a team's, a stage's or a kind of leave, but for the countries and
+        // cities written in capitals.
+        { u"Je suis en RTT jeudi, puis à Lyon vendredi.", { u"place:Lyon"_qs } },
+        { u"The ticket moved to QA after lunch in Leeds.", { u"place:Leeds"_qs } },
+        { u"We land in NYC on Monday.", { u"place:NYC"_qs } },
         { u"Das Meeting ist im Raum Rhein, nicht im Raum Main.", {} },
         { u"Wir suchen ein Büro im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
         { u"You will sit next to Callum in the Severn room.", { u"person:Callum"_qs } },
@@ -2691,7 +2803,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Orion already has a new logo.", {} },
         // Two given names joined by a hyphen, opening a clause before its verb; a square named after someone is no one.
         { u"Der Drucker hängt, Jan-Hendrik schaut es sich an.", { u"person:Jan-Hendrik"_qs } },
-        { u"On se retrouve place Jean-Jaurès à midi.", {} },
+        { u"On se retrouve place Jean-Jaurès à midi.", { u"address:place Jean-Jaurès"_qs } },
         // In German an article alone after a given name opens the object, no surname; two particles open one.
         { u"Übrigens hat Wiebke den Dienstplan schon geändert.", { u"person:Wiebke"_qs } },
         { u"Die Rechnung kam von Joost van den Heuvel.", { u"person:Joost van den Heuvel"_qs } },

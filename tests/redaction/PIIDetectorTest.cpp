@@ -232,6 +232,13 @@ const PatternCase patternCases[] = {
     { "a number after the sentence ends", "Her passport is in the drawer. The order is 120935771.", {} },
     { "a word after the verb", "The patient number we gave was wrong, ticket 44719020 says", {} },
     { "nhs number abbreviated", "NHS no. 401 023 2137, referred", { "nhsNumber:401 023 2137" } },
+    // Under its health service's label a number whose check fails is still the patient's record, and so is a Scottish
+    // patient's under theirs; the same digits after an order's label, or the phone after them, keep their readings.
+    { "nhs number under its label failing its check", "NHS no. 943 476 5918, referred",
+        { "medicalRecordNumber:943 476 5918" } },
+    { "a Scottish health number", "Your CHI number is 705 362 3173; please quote it.",
+        { "medicalRecordNumber:705 362 3173" } },
+    { "an order's number failing the check", "Order 943 476 5918 ships today.", {} },
     { "record numbers joined by their verb in English",
         "Her MRN is 00748213, his NHS number is 943 476 5919 and hers was 943 476 5918.",
         // A number failing the NHS check is no NHS number, and still looks like a phone number.
