@@ -2230,6 +2230,21 @@ public:
         }
     }
 
+    /// Adds to `out` those of `more` that no name found already overlaps, keeping `out` in order of the names' start.
+    static void addWhereNothingIs(QList<NameToken>& out, const QList<NameToken>& more)
+    {
+        const qsizetype found = out.size();
+        for (const NameToken& t : more) {
+            if (std::none_of(out.begin(), out.begin() + found,
+                    [&t](const NameToken& o) { return o.start < t.end && t.start < o.end; })) {
+                out.append(t);
+            }
+        }
+        if (out.size() > found) {
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
     /// "Gruß, Wenke Albers · Leitung Einkauf · Strandgut · +49 …", "Ioana Pop — Responsable achats — La Fabrique —
     /// 06 …": a signature that runs its parts together between dots, dashes or bars gives the writer's job in words
     /// and then the firm they are with, before a way to reach them. Whatever the firm is named with, its place in
@@ -2256,8 +2271,12 @@ public:
         };
         // A job is named with words, in any of the languages and in the plural too ("Responsable de Compras").
         const auto jobWords = [this](qsizetype from, qsizetype to) {
-            return std::all_of(m_words.begin() + from, m_words.begin() + to,
-                [this](const Word& w) { return !isKnownWord(w) && !noWords(wordAt(w.start), wordAt(w.start) + 1); });
+            for (qsizetype k = from; k < to; ++k) {
+                if (isKnownWord(m_words[k]) || noWords(k, k + 1)) {
+                    return false;
+                }
+            }
+            return true;
         };
         QList<NameToken> more;
         for (const NameToken& t : out) {
@@ -2299,17 +2318,9 @@ public:
                 || l.worldPlaces.contains(joined) || l.given.contains(joined)) {
                 continue;
             }
-            const qsizetype start = head.start;
-            const qsizetype end = m_words[to - 1].end;
-            if (std::none_of(
-                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < end && start < o.end; })) {
-                more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
-            }
+            more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
-        if (!more.isEmpty()) {
-            out += more;
-            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
-        }
+        addWhereNothingIs(out, more);
     }
 
     /// "rencontré Ana Paula Ribeiro de Verde Mar", "confirmado por Maider de Algodón Limpio": after someone's name,
@@ -2346,17 +2357,9 @@ public:
                 || m_words[to - 1].possessive) {
                 continue;
             }
-            const qsizetype start = head.start;
-            const qsizetype end = m_words[to - 1].end;
-            if (std::none_of(
-                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < end && start < o.end; })) {
-                more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
-            }
+            more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
-        if (!more.isEmpty()) {
-            out += more;
-            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
-        }
+        addWhereNothingIs(out, more);
     }
 
     /// The people a text's shape names where the words around them say nothing more: who opens a chat's line
