@@ -405,7 +405,10 @@ const std::array<Profile, languageCount>& profiles()
                     u"start-up startup association mutuelle assureur banque chorale club restaurant crèche "
                     u"grossiste librairie boulangerie pâtisserie boucherie fromagerie épicerie pharmacie paroisse "
                     u"brasserie auberge boutique magasin fleuriste food-truck foodtruck coworking ong collectif "
-                    u"studio"),
+                    u"studio "
+                    // The trades and bodies a name follows in lower case ("le transporteur …", "le syndic …").
+                    u"transporteur syndic traiteur atelier imprimerie garage crêperie fondation académie école "
+                    u"institut cave domaine camping bar café"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
             wordSet(u"ville village commune région département bourg agglomération"),
@@ -428,7 +431,10 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"empresa compañía sociedad cooperativa firma agencia despacho grupo marca proveedor "
                     u"distribuidora constructora aseguradora mutua bar restaurante peña coro club asociación "
                     u"mayorista librería panadería pastelería carnicería frutería ferretería farmacia parroquia "
-                    u"tienda cafetería bodega ong sala truck coworking colectivo"),
+                    u"tienda cafetería bodega ong sala truck coworking colectivo "
+                    // The trades and bodies a name follows in lower case ("la fundación …", "la gestoría …").
+                    u"start-up startup fundación granja academia gestoría asesoría inmobiliaria imprenta taller "
+                    u"transportista estudio clínica escuela floristería hostal"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
             wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
@@ -1220,9 +1226,12 @@ public:
         addPeopleNamedInFull(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
+        addFirmsSignedAfterARole(out);
+        addFirmsOfSomeoneNamed(out);
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
+        addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
@@ -1243,12 +1252,34 @@ public:
                     wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()));
         };
         out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
+        out.removeIf([this](const NameToken& t) { return namedByNoOnesNames(t); });
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
             }
         }
         return out;
+    }
+
+    /// "Rota Builder", "Goods In", "Ledger Cloud": two words read as someone's name where no list of given names or
+    /// surnames holds either of them and the second is a common word of the language name a product, a feature or a
+    /// place in a building; someone whose names no list knows is named with words no dictionary holds.
+    bool namedByNoOnesNames(const NameToken& t) const
+    {
+        if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName || m_language != english) {
+            return false;
+        }
+        const qsizetype k = wordAt(t.start);
+        if (k + 1 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].end != t.end) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        const Word& first = m_words[k];
+        const Word& second = m_words[k + 1];
+        const auto someonesName = [&](const Word& w) {
+            return l.given.contains(key(w)) || l.family.contains(key(w)) || w.initial || w.possessive || isTitle(w);
+        };
+        return !someonesName(first) && !someonesName(second) && (spellingsOf(second) & englishWord) != 0;
     }
 
     /// "Dao Thi Lan", "Lam Van Phuc": a person found from the middle name on takes the Vietnamese family name before
@@ -1827,6 +1858,149 @@ public:
         }
     }
 
+    /// "Carys, Scruffs to Fluffs, 07700 900 619", "Wenke Petersen · Leitung Einkauf · Hafenkante · +49 421…",
+    /// "Customer Support Lead | Ledgerly", "…non-refundable. — Black Lantern": a line signed in parts by someone's job
+    /// names the firm they write for in the part that follows, where the line ends or a number or an address to reach
+    /// them comes next; after someone's own name only a number or an address to reach them says the part between is
+    /// their firm ("Thanks, Anna, Rota Planner" names a product), and a line's last part after a closing dash signs
+    /// it. Whatever language the line is in, its shape is the same; a team or a desk signs too and is no firm.
+    void addFirmsOfSignatureLines(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        struct Part
+        {
+            qsizetype start = 0;
+            qsizetype end = 0;
+            bool afterClosingDash = false;
+        };
+        static const QStringList separators
+            = { u" \u2014 "_qs, u" \u2013 "_qs, u" \u00b7 "_qs, u" | "_qs, u" @ "_qs, u", "_qs };
+        static const WordSet roles = wordSet(
+            u"manager lead head director officer coordinator co-ordinator assistant founder co-founder owner partner "
+            u"administrator secretary treasurer chair designer engineer consultant advisor adviser executive "
+            u"supervisor receptionist team leitung leiter leiterin geschäftsführer geschäftsführerin inhaber inhaberin "
+            u"responsable directeur directrice gérant gérante chargé chargée gerente director directora jefe jefa "
+            u"coordinadora coordinador asesor asesora berater beraterin conseiller conseillère");
+        // The team a message is signed by is no firm ("— Radu, Customer Success", "Leandro | Help Desk").
+        static const WordSet teams = wordSet(u"care success help desk office ayuda atención client clients clientes hr "
+                                             u"it service services team équipe equipo");
+        static const WordSet joiners = wordSet(u"to of and & de du des d' la le y del und von the");
+        const auto wordsIn = [this](qsizetype start, qsizetype end) {
+            return std::pair { wordAt(start), wordAt(end) };
+        };
+        const auto isRole = [&](const Part& p) {
+            const auto [from, to] = wordsIn(p.start, p.end);
+            if (to <= from || to - from > 5) {
+                return false;
+            }
+            return std::any_of(
+                m_words.begin() + from, m_words.begin() + to, [&](const Word& w) { return roles.contains(key(w)); });
+        };
+        const auto personAt = [&](const Part& p) {
+            return std::find_if(out.begin(), out.end(), [&](const NameToken& t) {
+                return t.start == p.start && t.end == p.end && !t.hypotheses.isEmpty()
+                    && t.hypotheses.first().tag == NameTag::personalName;
+            });
+        };
+        const auto reaches = [&](const Part& p) {
+            const QStringView part = QStringView(m_text).sliced(p.start, p.end - p.start);
+            return part.front().isDigit() || part.front() == u'+' || indexOfChar(part, u'@') >= 0
+                || part.startsWith(u"www."_qs);
+        };
+        QList<NameToken> more;
+        qsizetype lineStart = 0;
+        while (lineStart < m_text.size()) {
+            qsizetype lineEnd = indexOfChar(m_text, u'\n', lineStart);
+            if (lineEnd < 0) {
+                lineEnd = m_text.size();
+            }
+            QList<Part> parts;
+            qsizetype partStart = lineStart;
+            bool closingDash = false;
+            for (qsizetype at = lineStart; at <= lineEnd; ++at) {
+                qsizetype width = 0;
+                if (at < lineEnd && (m_text[at] == u' ' || m_text[at] == u',')) {
+                    for (const QString& separator : separators) {
+                        if (QStringView(m_text).sliced(at, lineEnd - at).startsWith(separator)) {
+                            width = separator.size();
+                            break;
+                        }
+                    }
+                }
+                if (width == 0 && at < lineEnd) {
+                    continue;
+                }
+                Part part { partStart, at, closingDash };
+                while (part.start < part.end && m_text[part.start].isSpace()) {
+                    ++part.start;
+                }
+                while (part.end > part.start && (m_text[part.end - 1].isSpace() || m_text[part.end - 1] == u'.')) {
+                    --part.end;
+                }
+                // "c'est la propriétaire. Maxence, Clé de Voûte": the signing part starts after the last sentence.
+                for (qsizetype k = part.end - 2; k > part.start; --k) {
+                    if (m_text[k] == u' '
+                        && (m_text[k - 1] == u'.' || m_text[k - 1] == u'!' || m_text[k - 1] == u'?')) {
+                        part.start = k + 1;
+                        break;
+                    }
+                }
+                parts.append(part);
+                const QChar before = at > lineStart ? m_text[at - 1] : QChar(u'.');
+                closingDash = width == 3 && (m_text[at + 1] == u'\u2014' || m_text[at + 1] == u'\u2013')
+                    && (before == u'.' || before == u'!' || before == u'?');
+                partStart = at + width;
+                at += std::max<qsizetype>(width, 1) - 1;
+            }
+            for (qsizetype n = 0; n < parts.size(); ++n) {
+                const Part& part = parts[n];
+                if (part.end <= part.start) {
+                    continue;
+                }
+                const bool last = n + 1 == parts.size();
+                const bool signedBefore = n >= 1
+                    && ((personAt(parts[n - 1]) != out.end() && !isRole(part) && !last && reaches(parts[n + 1]))
+                        || isRole(parts[n - 1]));
+                if (!(signedBefore || (part.afterClosingDash && last)) || !(last || reaches(parts[n + 1]))) {
+                    continue;
+                }
+                const auto [from, to] = wordsIn(part.start, part.end);
+                if (to <= from || to - from > 4 || m_words[from].start != part.start || m_words[to - 1].end != part.end
+                    || isRole(part)) {
+                    continue;
+                }
+                const bool named = std::all_of(m_words.begin() + from, m_words.begin() + to,
+                    [&](const Word& w) { return (w.capitalised && !isAcronym(w)) || joiners.contains(key(w)); });
+                const Word& first = m_words[from];
+                const Phrase words = to - from == 1 ? Phrase {} : phrase(from, to);
+                const WordKey& joined = to - from == 1 ? key(first) : words;
+                // A firm signing with one word takes one no dictionary holds ("Mossgiel", "Ledgerly"), where one
+                // word of the language names a team, a job or a desk ("— Office", "Ainara, Ayuda").
+                const bool team = namesATeam(from, to)
+                    || std::any_of(m_words.begin() + from, m_words.begin() + to,
+                        [&](const Word& w) { return teams.contains(key(w)); });
+                if (!named || team || (to - from == 1 && !noWords(from, to)) || !first.capitalised || isTitle(first)
+                    || m_profile->greetings.contains(key(first)) || l.places.contains(joined)
+                    || l.worldPlaces.contains(joined) || l.given.contains(key(first))
+                    || l.family.contains(key(m_words[to - 1])) || departments().contains(key(first))) {
+                    continue;
+                }
+                const auto covering = std::find_if(out.begin(), out.end(),
+                    [&](const NameToken& t) { return t.start < part.end && part.start < t.end; });
+                const NameToken firm { part.start, part.end, { { NameTag::organizationName, 0.8 } } };
+                // "— Sanjay, ClearSight": a word with a capital inside is a product's.
+                if (covering == out.end() && !capitalInside(firm) && !l.neverNames.contains(key(first))) {
+                    more.append(firm);
+                }
+            }
+            lineStart = lineEnd + 1;
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
     /// "Charity update: Second Helpings collected 1.2 tonnes", "Start-up chat: Nimbus is pitching": a line's label that
     /// opens with a kind of firm or club says what the name right after its colon is; a title or a given name there
     /// is someone's ("School office: Kai in Year 5…", "Clinic note: Mr Kilbride").
@@ -2013,6 +2187,135 @@ public:
         }
         for (const qsizetype k : firms) {
             out[k].hypotheses = { { NameTag::organizationName, 0.8 } };
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Gruß, Wenke Albers · Leitung Einkauf · Strandgut · +49 …", "Ioana Pop — Responsable achats — La Fabrique —
+    /// 06 …": a signature that runs its parts together between dots, dashes or bars gives the writer's job in words
+    /// and then the firm they are with, before a way to reach them. Whatever the firm is named with, its place in
+    /// the line says what it is; a town there is a list's.
+    void addFirmsSignedAfterARole(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const std::array<QStringView, 4> separators = { u" \u00B7 ", u" \u2014 ", u" \u2013 ", u" | " };
+        const Lexicon& l = m_lexicon;
+        const QStringView text(m_text);
+        // The end of the part of a line that opens at `from`: the next separator, or the line's end.
+        const auto partEnd = [&text](qsizetype from, QStringView separator) {
+            const qsizetype line = text.indexOf(u'\n', from);
+            const qsizetype next = text.indexOf(separator, from);
+            const qsizetype lineEnd = line < 0 ? text.size() : line;
+            return next < 0 || next > lineEnd ? lineEnd : next;
+        };
+        const auto plainWords = [&text](qsizetype from, qsizetype to) {
+            const QStringView part = text.sliced(from, to - from);
+            return !part.isEmpty()
+                && std::none_of(part.begin(), part.end(), [](QChar c) { return c.isDigit() || c == u'@'; });
+        };
+        // A job is named with words, in any of the languages and in the plural too ("Responsable de Compras").
+        const auto jobWords = [this](qsizetype from, qsizetype to) {
+            return std::all_of(m_words.begin() + from, m_words.begin() + to,
+                [this](const Word& w) { return !isKnownWord(w) && !noWords(wordAt(w.start), wordAt(w.start) + 1); });
+        };
+        QList<NameToken> more;
+        for (const NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const auto separator = std::find_if(
+                separators.begin(), separators.end(), [&](QStringView s) { return text.sliced(t.end).startsWith(s); });
+            if (separator == separators.end()) {
+                continue;
+            }
+            const qsizetype roleStart = t.end + separator->size();
+            const qsizetype roleEnd = partEnd(roleStart, *separator);
+            if (roleEnd >= text.size() || !text.sliced(roleEnd).startsWith(*separator)
+                || !plainWords(roleStart, roleEnd)) {
+                continue;
+            }
+            const qsizetype firmStart = roleEnd + separator->size();
+            const qsizetype firmEnd = partEnd(firmStart, *separator);
+            // A way to reach the writer follows the firm.
+            const QStringView after = text.sliced(firmEnd);
+            if (!after.startsWith(*separator) || after.size() <= separator->size()
+                || !(after[separator->size()].isDigit() || after[separator->size()] == u'+')
+                || !plainWords(firmStart, firmEnd)) {
+                continue;
+            }
+            const qsizetype role = wordAt(roleStart);
+            const qsizetype from = wordAt(firmStart);
+            qsizetype to = from;
+            while (to < m_words.size() && m_words[to].end <= firmEnd) {
+                ++to;
+            }
+            if (role >= from || from - role > 4 || to == from || to - from > 4 || !jobWords(role, from)) {
+                continue;
+            }
+            const Word& head = m_words[from];
+            const WordKey& joined = to - from == 1 ? key(head) : phrase(from, to);
+            if (!head.capitalised || isTitle(head) || departments().contains(key(head)) || l.places.contains(joined)
+                || l.worldPlaces.contains(joined) || l.given.contains(joined)) {
+                continue;
+            }
+            const qsizetype start = head.start;
+            const qsizetype end = m_words[to - 1].end;
+            if (std::none_of(
+                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < end && start < o.end; })) {
+                more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "rencontré Ana Paula Ribeiro de Verde Mar", "confirmado por Maider de Algodón Limpio": after someone's name,
+    /// "de" and a name no list knows as a town or as someone's give the firm they are with, whatever it is named
+    /// with; "Philomène Diouf de Rufisque" comes from a town.
+    void addFirmsOfSomeoneNamed(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet of = wordSet(u"de del");
+        QList<NameToken> more;
+        for (const NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const qsizetype particle = wordAt(t.end);
+            const qsizetype from = particle + 1;
+            if (from >= m_words.size() || m_words[particle].start != t.end + 1 || m_text[t.end] != u' '
+                || m_words[particle].capitalised || !of.contains(key(m_words[particle]))
+                || m_words[from].start != m_words[particle].writtenEnd + 1 || !m_words[from].capitalised) {
+                continue;
+            }
+            qsizetype to = from + 1;
+            while (to < m_words.size() && to - from < 4 && continues(to)) {
+                ++to;
+            }
+            const Word& head = m_words[from];
+            const WordKey& joined = to - from == 1 ? key(head) : phrase(from, to);
+            if (to - from > 3 || isTitle(head) || isStop(head) || isAcronym(head) || departments().contains(key(head))
+                || l.places.contains(joined) || l.worldPlaces.contains(joined) || l.places.contains(key(head))
+                || l.worldPlaces.contains(key(head)) || l.given.contains(key(head)) || l.family.contains(key(head))
+                || m_words[to - 1].possessive) {
+                continue;
+            }
+            const qsizetype start = head.start;
+            const qsizetype end = m_words[to - 1].end;
+            if (std::none_of(
+                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < end && start < o.end; })) {
+                more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+            }
         }
         if (!more.isEmpty()) {
             out += more;
@@ -2569,10 +2872,16 @@ private:
         if (w.organizationHead < 0) {
             // French and Spanish put the club before its name ("Club Balonmano Guadalajara"), as English puts it
             // after ("Holloway Tennis Club").
-            const bool clubFirst = w.text == u"Club" && (m_language == french || m_language == spanish);
-            w.organizationHead
-                = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text) || clubFirst ? 1
-                                                                                                                   : 0;
+            const bool clubFirst
+                = (w.text == u"Club" || w.text == u"Bar") && (m_language == french || m_language == spanish);
+            // The trades Spanish opens a shop's name with, before its word or its owner ("Imprenta Tinta Roja",
+            // "Cerámica Triana", "Quesos Pastor").
+            static const WordSet spanishTrades = wordSet(u"imprenta cerámica quesos vinos");
+            const bool tradeFirst = m_language == spanish && spanishTrades.contains(key(w));
+            w.organizationHead = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text)
+                    || clubFirst || tradeFirst
+                ? 1
+                : 0;
         }
         return w.organizationHead == 1;
     }
@@ -2745,9 +3054,25 @@ private:
             return false;
         }
         const Word& described = m_words[from - 2];
-        return (m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
+        if ((m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
             && !described.capitalised && m_profile->organizationCues.contains(key(described))
-            && kind.start - described.writtenEnd == 1;
+            && kind.start - described.writtenEnd == 1) {
+            return true;
+        }
+        // "la agencia de transportes Vuela Vuela", "Cabinet de kinésithérapie Le Bon Geste": they say what the firm
+        // does after its kind, with "de" and a word, before its name.
+        if (from < 3 || (m_language != french && m_language != spanish)) {
+            return false;
+        }
+        static const WordSet of = wordSet(u"de d");
+        // "la sala de reuniones Alhambra": a room named so is no firm, where "la sala Galileo" may be a venue.
+        static const WordSet rooms = wordSet(u"sala salle");
+        const Word& opening = m_words[from - 3];
+        return !kind.capitalised && !described.capitalised && of.contains(key(described))
+            && (!opening.capitalised || opening.sentenceStart) && !rooms.contains(key(opening))
+            && (m_profile->organizationCues.contains(key(opening)) || organizationHeads().contains(key(opening)))
+            && joinable(m_text, opening.writtenEnd, described.start)
+            && joinable(m_text, described.writtenEnd, kind.start);
     }
 
     /// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is
@@ -2819,6 +3144,14 @@ private:
                     return !lowerIn(k + 1, peopleThere);
                 }
             }
+        }
+        // "owner of Loaf & Ladle", "the team at Brightwater": the people only a firm has, of it or at it.
+        static const WordSet ofOrAt = wordSet(u"of at");
+        static const WordSet firmsPeople = wordSet(u"owner owners co-owner founder founders co-founder ceo md boss "
+                                                   u"manager managers staff team employees franchisee");
+        if (from >= 2 && gapBefore(from) == u" "_qs && lowerIn(from - 1, ofOrAt) && lowerIn(from - 2, firmsPeople)
+            && !last.possessive) {
+            return true;
         }
         // "Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API still times out".
         static const WordSet firmsOwn = wordSet(
@@ -3320,9 +3653,19 @@ private:
             return !departments().contains(first) && !m_lexicon.neverNames.contains(first);
         }
         if (to - from == 2) {
+            // "thanks to Pennant Tailoring", "the figures for Tidewater Insights": after a preposition, a word and
+            // a trade name the firm, where a page or a feature is opened, seen or clicked ("see Upcoming Events") and
+            // a participle says what the things are ("Upcoming Events", "Saved Prints").
+            static const WordSet prepositions = wordSet(u"for at to with from by since of about via than");
+            const QStringView opening = lower(m_words[from]);
+            const bool afterLowerWord = from > 0 && !m_words[from - 1].capitalised
+                && m_words[from].start - m_words[from - 1].writtenEnd == 1 && !endsIn(opening, u"ing"_qs)
+                && !endsIn(opening, u"ed"_qs);
             return m_language == english && from > 0
                 && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
-                && contacted.contains(key(m_words[from - 1])) && !namesATeam(from, to) && !m_words[from].sentenceStart;
+                && (contacted.contains(key(m_words[from - 1])) || (afterLowerWord && !afterArticle))
+                && !namesATeam(from, to) && !m_words[from].sentenceStart && !departments().contains(first)
+                && !m_lexicon.neverNames.contains(first);
         }
         return !departments().contains(first) && !afterArticle;
     }
@@ -3489,6 +3832,55 @@ private:
     {
         const quint8 spellings = WordDictionary::shipped().spellings(key(w).hash);
         return spellings == 0 && m_language == spanish && spanishForm(lower(w)) ? quint8(spanishWord) : spellings;
+    }
+
+    /// The kinds of French and Spanish agency whose name stands after them on its own; German writers count the
+    /// kind that opens a name as the name's.
+    static const WordSet& agencyKinds()
+    {
+        static const WordSet set = wordSet(u"agence agencia inmobiliaria gestoría");
+        return set;
+    }
+
+    /// Whether the run closes with a legal form written short ("S.A.", "GmbH", "SARL").
+    bool legalFormCloses(qsizetype from, qsizetype to) const
+    {
+        static const WordSet forms = wordSet(u"GmbH gGmbH AG KG OHG GbR UG e.V. eG SA S.A. SAS SARL SL S.L. SLU "
+                                             u"S.L.U. S.A.U. S.Coop. EURL SCI");
+        return to > from && forms.contains(m_words[to - 1].text);
+    }
+
+    /// The prepositions after which a German name with no article is mostly a firm's ("bei", "von", "mit").
+    static const WordSet& germanFirmPrepositions()
+    {
+        static const WordSet set = wordSet(u"bei von mit");
+        return set;
+    }
+
+    /// Whether each word of a German run is made up, as firms' names are: no dictionary holds it, and it is no
+    /// surname the lists hold; a compound is made up when its last noun is and the whole is not ("Tütenwerk").
+    /// Surnames compound too ("Kornmüller", "Ostermann"), so the endings of surnames make none.
+    bool coinedGermanName(qsizetype from, qsizetype to) const
+    {
+        static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs, u"meyer"_qs,
+            u"weber"_qs, u"bauer"_qs, u"berger"_qs, u"huber"_qs, u"hofer"_qs, u"schmidt"_qs, u"schneider"_qs,
+            u"brock"_qs, u"beck"_qs };
+        const WordDictionary& d = WordDictionary::shipped();
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (!w.capitalised || w.initial || isTitle(w) || w.text.size() < 4 || m_lexicon.family.contains(key(w))
+                || m_lexicon.given.contains(key(w)) || d.spellings(key(w).hash) != 0) {
+                return false;
+            }
+            // "bei Klützow", "bei Jahreszahlung": near a town, or on the terms a noun names.
+            static const Endings nounEnds { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
+                u"nis"_qs, u"ismus"_qs };
+            const QStringView word = lower(w);
+            if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || mayBeGermanTown(k) || looksLikeGermanPlace(w)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     /// Whether every word of the run is a common word of the text's language that no name list knows: written in
@@ -3899,6 +4291,8 @@ private:
         bool afterDeterminer = i > 0 && m_profile->determiners.contains(key(m_words[i - 1]));
         bool sentenceStart = m_words[i].sentenceStart;
         qsizetype from = i;
+        // Whether the kind of firm that opened the run was left out of the name after it.
+        bool kindLead = false;
         while (from < j - 1) {
             if (from == i && articleOpensFirm(i)) {
                 break;
@@ -3962,6 +4356,18 @@ private:
             if (!m_profile->capitalsMarkNames && w.text.size() == 6 && kinds.contains(key(w))
                 && ((isTitle(rest) && endsWithSuffix(from + 1, j)) || (isHeadWord(rest) && isAcronym(rest)))) {
                 ++from;
+                sentenceStart = false;
+                afterDeterminer = false;
+                break;
+            }
+            // "Hausverwaltung Elbblick", "Agencia Zubi Etxeak": an agency, an administration or an association goes by
+            // its name after its kind, which is no part of it; one named after its owner ("Hausverwaltung Kröger")
+            // or closed by its legal form is named by both.
+            if (from == i && w.capitalised && agencyKinds().contains(key(w)) && j - from >= 2 && j - from <= 4
+                && !isKnownWord(rest) && !l.family.contains(key(rest)) && !l.given.contains(key(rest)) && !isTitle(rest)
+                && !legalFormCloses(from + 1, j)) {
+                ++from;
+                kindLead = true;
                 sentenceStart = false;
                 afterDeterminer = false;
                 break;
@@ -4270,11 +4676,14 @@ private:
         // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
         const bool afterOrganizationCue
             = (kindBefore(from) && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
-            || namedAfterItsKind(from, j) || articleFirm;
+            || namedAfterItsKind(from, j) || articleFirm || kindLead;
         // What stands right before and after the run, asked first by the rules that read the words around it.
         const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
         const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
         const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
+        // The countries, regions and cities written in capitals the way people write them ("in NYC", "por EEUU").
+        static const WordSet placeAcronyms
+            = wordSet(u"uk usa us eeuu eua uae eau nyc la dc sf rdc cdmx caba bcn idf nrw brd gb");
         QList<NameTagHypothesis> hypotheses;
         if (m_language == spanish && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
             && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
@@ -4288,6 +4697,14 @@ private:
         } else if (afterOrganizationCue && (!isStop(first) || articleFirm) && !l.places.contains(joined)) {
             // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
             hypotheses = { { NameTag::organizationName, 0.88 } };
+        } else if (!m_profile->capitalsMarkNames && n <= 2 && !sentenceStart && unknownWords && from > 0
+            && germanFirmPrepositions().contains(key(m_words[from - 1])) && !m_words[from - 1].capitalised
+            && !first.possessive && !last.possessive && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && coinedGermanName(from, j)) {
+            // "bei Elbtronik gekauft", "die Taschen von Tütenwerk": German nouns have capitals, but a common noun
+            // after the preposition takes its article or is a word the dictionary holds; a word made up, or two
+            // nouns joined that no dictionary holds together, is what a firm is named.
+            hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };
@@ -4772,12 +5189,13 @@ private:
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))
             && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first)) && !commonWordsNamingNoTown(from, j)
-            && !thanked(from)) {
+            && !thanked(from) && !(n == 1 && isAcronym(first) && !placeAcronyms.contains(key(first)))) {
             // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
             // common word of the language names a screen, a dish or a subject there; towns named like words ("from
             // Bury", "à Tulle") are seldom plurals.
             // An unknown capitalised word after "in", "à", "en": most often a place; "in Preferences", "to
-            // Integrations", "en Configuración" are a screen's labels, whose endings no town has.
+            // Integrations", "en Configuración" are a screen's labels, whose endings no town has. Letters no list
+            // knows as a place's are a team's, a stage's or a kind of leave ("in QA", "en RTT", "en RRHH").
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
         if (hypotheses.isEmpty() && m_profile->capitalsMarkNames && n == 1 && unknownWords && !isStop(first)
@@ -4828,8 +5246,12 @@ private:
         }
         // German capitalises every noun, and its towns have rules of their own above: the general gazetteer is asked
         // only where capitals mark names.
+        // A town of the general gazetteer spelt like a common word of the text's language ("Asientos", "Arboledas":
+        // plurals and participles the dictionary knows by their plain form) is that word where it stands bare, a
+        // screen's, a list's or a column's name; after a place's preposition it stays the town.
         if (hypotheses.isEmpty() && n == 1 && m_profile->capitalsMarkNames && !afterTitle && !afterDeterminer
-            && !sentenceStart && !first.possessive && !isStop(first) && l.worldPlaces.contains(key(first))) {
+            && !sentenceStart && !first.possessive && !isStop(first) && l.worldPlaces.contains(key(first))
+            && (afterPreposition || !commonWordsOnly(from, j))) {
             // "arrive en train de Briançon", "Rufisque": a town the general gazetteer knows, where no cue of a person
             // or a firm stood.
             hypotheses = { { NameTag::placeName, 0.78 } };
@@ -5279,6 +5701,22 @@ private:
             && l.townsNamedLikePeople.contains(joined)
             && !(j < m_words.size() && m_words[j].capitalised && m_words[j].start - first.writtenEnd == 1)) {
             hypotheses = { { NameTag::placeName, 0.8 } };
+        }
+        // "Quedamos en Triana", "abrimos otra tienda en Leire": one is in a place and not in someone, so a lone name
+        // read as a less common given name or a surname, right after "en" or "in", is the place, where no surname
+        // follows; one believes in, trusts in and thinks of someone ("confío en Marta", "pienso en Laura").
+        static const WordSet trustIn = wordSet(u"believe believes believed believing confío confía confiamos confían "
+                                               u"confiar confiaba confié pienso piensa pensamos piensan pensar "
+                                               u"pensando pensé pensaba");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
+            && m_profile->capitalsMarkNames && !afterTitle && !sentenceStart && !first.possessive && from > 0
+            && !m_words[from - 1].capitalised
+            && (lower(m_words[from - 1]) == u"in" || lower(m_words[from - 1]) == u"en") && !isAcronym(first)
+            && !isStop(first) && !l.neverNames.contains(joined) && !departments().contains(joined)
+            && !l.organizations.contains(joined) && !l.commonGiven.contains(joined) && !prepositionSaysNoPlace(from)
+            && !(from >= 2 && trustIn.contains(key(m_words[from - 2])))
+            && !(j < m_words.size() && m_words[j].capitalised && m_words[j].start - first.writtenEnd == 1)) {
+            hypotheses = { { NameTag::placeName, 0.78 } };
         }
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
@@ -6046,7 +6484,9 @@ private:
             u"billing reception dispatch infrastructure management treasury audit helpdesk "
             u"vertrieb einkauf buchhaltung personalabteilung rechtsabteilung kundendienst controlling verwaltung "
             u"empfang juridique comptabilité achats ventes accueil finanzas ventas compras contabilidad soporte "
-            u"recepción administración");
+            u"recepción administración logística dirección calidad informática sistemas comunicación operaciones "
+            u"producción tesorería auditoría expansión almacén logistique direction qualité informatique "
+            u"communication production trésorerie logistik qualität produktion");
         return set;
     }
 

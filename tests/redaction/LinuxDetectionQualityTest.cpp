@@ -709,6 +709,16 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.06);
     EXPECT_GE(eighthValidation.overall().f2(), 0.685);
     EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.095);
+    // At F2 0.788 (firms 50.4%) and its twin at F2 0.699 (firms 43.6%) with the same look-alikes, once lines signed
+    // by a job or before a number to reach the writer named the writer's firm, a word and a trade after a lower-case
+    // word named a firm, the owner or the team of a name or at it made it a firm's, and two common words no list of
+    // names holds were no one's; the first validation text's firms at 82.8%, the fourth's at 64.2%.
+    EXPECT_GE(thirteenthOffice.overall().f2(), 0.78);
+    EXPECT_GE(thirteenthOffice.kind(u"organization"_qs).recall(), 0.49);
+    EXPECT_GE(eighthValidation.overall().f2(), 0.69);
+    EXPECT_GE(eighthValidation.kind(u"organization"_qs).recall(), 0.42);
+    EXPECT_GE(validation.kind(u"organization"_qs).recall(), 0.82);
+    EXPECT_GE(fourthValidation.kind(u"organization"_qs).recall(), 0.63);
     // Places at 81.8% precision in the third set, 82.9% in the first validation text, 78.9% in the third's, 78.0% in
     // the fourth's, 71.4% (96.2% found) in the fifth's, 63.2% in the sixth's, 75.0% in the twelfth and 65.2% in its
     // twin, once common words after a place's preposition, names written with a capital inside, saints' days, names
@@ -723,6 +733,23 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.61);
     EXPECT_GE(twelfthOffice.kind(u"place"_qs).precision(), 0.73);
     EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.63);
+    // The thirteenth set first at places 85.1% with 63.5% precision and its twin at 92.3% with 57.1%; then places at
+    // 96.8% found in the first validation text (F2 0.916), at 83.8% precision in the third's (2.9% of its look-alikes
+    // flagged), 78.1% in the fifth's (2.3%), 64.9% in the sixth's, 66.2% in the seventh's (5.8%), 65.6% in the
+    // thirteenth (5.3%) and 57.8% in its twin, once departments, letters no list knows as a place's and towns of the
+    // general gazetteer spelt like common words standing bare were no places, and a lone name met in was the place.
+    EXPECT_GE(validation.kind(u"place"_qs).recall(), 0.95);
+    EXPECT_GE(validation.overall().f2(), 0.914);
+    EXPECT_GE(thirdValidation.kind(u"place"_qs).precision(), 0.82);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.031);
+    EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.76);
+    EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.025);
+    EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.63);
+    EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.65);
+    EXPECT_LE(seventhValidation.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.64);
+    EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.055);
+    EXPECT_GE(eighthValidation.kind(u"place"_qs).precision(), 0.565);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -731,6 +758,24 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
         EXPECT_GE(secondOffice.kind(kind).precision(), 0.95);
     }
     EXPECT_GE(eval.kind(u"phone"_qs).precision(), 0.95);
+    // German, French and Spanish firms once signatures run together, kinds said with "de" and a word, lower-case
+    // trades, made-up German names after "bei", "von" or "mit", French and Spanish bars, trades and agencies were
+    // read: the thirteenth set at F2 0.793 (firms 36.4% found in German, 60.9% in French, 61.9% in Spanish), its twin
+    // at 0.703 (70.0% in French, 47.1% in Spanish); of the twins of the earlier sets, the seventh's Spanish firms at
+    // 38.1%, the sixth's German at 47.1% and Spanish at 60.0%, the fifth's Spanish at 88.9%, the fourth's at 61.5%.
+    EXPECT_GE(thirteenthOffice.overall().f2(), 0.785);
+    EXPECT_GE(eighthValidation.overall().f2(), 0.695);
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"de"_qs).recall(), 0.34);
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.58);
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.6);
+    EXPECT_GE(twelfthOffice.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.74);
+    EXPECT_GE(eighthValidation.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.68);
+    EXPECT_GE(eighthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.45);
+    EXPECT_GE(seventhValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.36);
+    EXPECT_GE(sixthValidation.kindIn(u"organization"_qs, u"de"_qs).recall(), 0.45);
+    EXPECT_GE(sixthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.58);
+    EXPECT_GE(fifthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.86);
+    EXPECT_GE(fourthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.6);
     for (const QString& kind : { u"passport"_qs, u"medicalRecordNumber"_qs, u"date"_qs, u"address"_qs }) {
         EXPECT_GE(eval.kind(kind).recall(), 0.9) << qPrintable(kind);
     }
@@ -1752,6 +1797,29 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Quarry Print"_qs } },
         { u"The wool came from Bramble Yarns; see Upcoming Events for the fair.",
             { u"organization:Bramble Yarns"_qs } },
+        // After any lower-case word, not only a call or an order; a participle before the kind names the things a
+        // page lists, and an article a kind or a page.
+        { u"Huge thanks to Lantern Prints, and the quarterly figures for Heron Insights are in.",
+            { u"organization:Lantern Prints"_qs, u"organization:Heron Insights"_qs } },
+        { u"The menu shows Saved Prints, and the Print Studio opens at nine.", {} },
+        // A line signed in parts names the writer's firm after their job, after their name where a number to reach
+        // them follows, or after a closing dash; a team or a desk signs too, and a part after a name alone may be a
+        // product's.
+        { u"Of course, bring the lead. — Carys, Brindle to Bows, 07700 900 412",
+            { u"person:Carys"_qs, u"organization:Brindle to Bows"_qs, u"phone:07700 900 412"_qs } },
+        { u"Senior Account Lead | Quillary", { u"organization:Quillary"_qs } },
+        { u"Gruß, Wenke Petersen · Leitung Einkauf · Quellhaven · +49 421 33 08 17 5",
+            { u"person:Wenke Petersen"_qs, u"organization:Quellhaven"_qs, u"phone:+49 421 33 08 17 5"_qs } },
+        { u"Slots are open in July, deposit on booking. — Salt Lantern", { u"organization:Salt Lantern"_qs } },
+        { u"Best wishes, Leandro | Help Desk", { u"person:Leandro"_qs } },
+        { u"Thanks, Anna, Rota Planner", { u"person:Anna"_qs } },
+        { u"Radu, Customer Success, +44 20 7946 0321", { u"person:Radu"_qs, u"phone:+44 20 7946 0321"_qs } },
+        { u"Slots are open in July. — Office", {} },
+        // The owner or the team of a name, or at it, are a firm's; someone has an owner of their things and a manager.
+        { u"CRM: spoke with the owner of Fennel Corner, and the team at Brackmoor Tiles sent the forms.",
+            { u"organization:Fennel Corner"_qs, u"organization:Brackmoor Tiles"_qs } },
+        { u"The owner of Tilly's bike is waiting; she is the manager of Priya and Tom.",
+            { u"person:Tilly"_qs, u"person:Priya"_qs, u"person:Tom"_qs } },
         { u"Marsh Road Allotment Society AGM: Monday at seven; the AGM of Quillby Rowing Club follows.",
             { u"organization:Marsh Road Allotment Society"_qs, u"organization:Quillby Rowing Club"_qs } },
         { u"I had my hair cut at Okafor's Barbers; Okafor's van was outside.",
@@ -1990,6 +2058,49 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Printloom"_qs, u"organization:Printloom"_qs } },
         { u"Supplier: Printloom. The Printloom tote is lovely; ask Printloom for more.",
             { u"organization:Printloom"_qs, u"organization:Printloom"_qs } },
+        // A signature run together between dots or dashes gives the writer, their job in words, then their firm
+        // before a way to reach them, whatever the firm is named with; a town there stays a town.
+        { u"Viele Grüße, Henrike Vogt · Leitung Vertrieb · Strandgut · +49 40 3344 1122",
+            { u"person:Henrike Vogt"_qs, u"organization:Strandgut"_qs, u"phone:+49 40 3344 1122"_qs } },
+        { u"Mathilde Roux — Chargée de clientèle — Le Comptoir Vert — 02 99 41 22 10",
+            { u"person:Mathilde Roux"_qs, u"organization:Le Comptoir Vert"_qs, u"phone:02 99 41 22 10"_qs } },
+        { u"Un saludo, Ainhoa Lasa · Jefa de Ventas · Bilbao · +34 944 11 22 33",
+            { u"person:Ainhoa Lasa"_qs, u"place:Bilbao"_qs, u"phone:+34 944 11 22 33"_qs } },
+        // French and Spanish say what a firm does after its kind, with "de" and a word, and then its name; a room
+        // named so stays a room.
+        { u"La agencia de viajes Rumbo Sur abre el lunes; Academia de baile Son Quince, matrícula abierta.",
+            { u"organization:Rumbo Sur"_qs, u"organization:Son Quince"_qs } },
+        { u"Le cabinet de paysagisme Trois Pins a envoyé les plans.", { u"organization:Trois Pins"_qs } },
+        { u"Nos vemos en la sala de reuniones Alhambra a las diez.", {} },
+        // The trades and bodies a French or Spanish name follows in lower case.
+        { u"Le transporteur Vite Fait livre jeudi ; le syndic Clair Logis répond enfin.",
+            { u"organization:Vite Fait"_qs, u"organization:Clair Logis"_qs } },
+        { u"La fundación Pan Compartido busca voluntarios y la start-up Brote ficha a dos personas.",
+            { u"organization:Pan Compartido"_qs, u"organization:Brote"_qs } },
+        { u"Le syndic passe lundi avec Mme Roussel.", { u"person:Roussel"_qs } },
+        // A German name with no article after "bei", "von" or "mit" that no dictionary holds is made up, as firms'
+        // names are; a town's shape there is near a town, and a noun's ending a noun's.
+        { u"Die Teile kommen von Drehmatik; wir arbeiten mit Nordtronik.",
+            { u"organization:Drehmatik"_qs, u"organization:Nordtronik"_qs } },
+        { u"Das Lager liegt bei Klützow, und bei Jahreszahlung gibt es Rabatt.", { u"place:Klützow"_qs } },
+        // A bar, a print shop, a potter's or a cheese shop opens its name in French and Spanish, before its words or
+        // its owner; the trade in lower case is the trade.
+        { u"Pedido a Imprenta Sol Naciente; la factura de Cerámica Alarcón llegó; cena en el Bar La Higuera.",
+            { u"organization:Imprenta Sol Naciente"_qs, u"organization:Cerámica Alarcón"_qs,
+                u"organization:Bar La Higuera"_qs } },
+        { u"On se retrouve ce soir au Bar du Quai, près du port.", { u"organization:Bar du Quai"_qs } },
+        { u"Me encanta la cerámica y el bar de abajo está cerrado.", {} },
+        // A French or Spanish agency goes by its name after its kind; one named after its owner, or closed by its
+        // legal form, by both.
+        { u"Agencia Puerta Abierta — alquiler de pisos en el centro.", { u"organization:Puerta Abierta"_qs } },
+        { u"Agence Ciel Ouvert : la visite est confirmée.", { u"organization:Ciel Ouvert"_qs } },
+        { u"La Inmobiliaria Ortega nos llamó; firmamos con Inmobiliaria Mar Azul S.L.",
+            { u"organization:Inmobiliaria Ortega"_qs, u"organization:Inmobiliaria Mar Azul S.L."_qs } },
+        // After someone's name, "de" and a name no list knows as a town give the firm they are with; a town there
+        // is where they come from.
+        { u"J'ai rencontré Marie Claire Dufour de Bleu Comptoir, puis Yannick Le Du de Rennes.",
+            { u"person:Marie Claire Dufour"_qs, u"organization:Bleu Comptoir"_qs, u"person:Yannick Le Du"_qs,
+                u"place:Rennes"_qs } },
     });
 }
 
@@ -2066,6 +2177,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Dropbox hired 40 engineers last spring.", { u"organization:Dropbox"_qs } },
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },
         { u"Austin drafts the budget and Sydney asked for the figures.", { u"person:Austin"_qs, u"person:Sydney"_qs } },
+        // One meets in a place named like someone, and trusts in someone.
+        { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
+        { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
         { u"Next steps: Orlando checks the invoices.", { u"person:Orlando"_qs } },
         // A listed town that is also a common given name is someone, but after a preposition of place or of where one
         // comes from.
@@ -2148,6 +2262,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
         // A given name before a food's word, listed on a menu, names the dish.
         { u"Room service: Club Sandwich, Caesar Salad and a pot of tea.", {} },
+        // Two words no list of names holds, the second a common word, name a feature or a product; a given name or a
+        // surname from the lists before the same word is someone's.
+        { u"He wants Shift Planner and Quorra Builder; the ticket says it can't add staff to Quorra Builder.", {} },
+        { u"Please ask Tomasz Builder about the kids' Quorra Pig toys.", { u"person:Tomasz Builder"_qs } },
         // What is counted by the dozen, named after someone or not, is goods; at a house's number someone lives.
         { u"The café ordered 40 Chelsea Buns, 12 Victoria Sponges and 6 Rose bowls for Friday.", {} },
         { u"At number 5 Anna Roberts lives upstairs.", { u"person:Anna Roberts"_qs } },
@@ -2158,6 +2276,22 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Nous vous proposons le poste de Chargée de Clientèle à Rennes.", { u"place:Rennes"_qs } },
         { u"Te ofrecemos el puesto de Analista de Datos en Sevilla.", { u"place:Sevilla"_qs } },
         { u"Reservamos la sala Ebro; el cliente viene de Zaragoza.", { u"place:Zaragoza"_qs } },
+        // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
+        { u"El lunes Iratxe se incorpora a Logística y en verano se muda a Oviedo.",
+            { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
+        { u"Las facturas de marzo van a Tesorería; las de abril, a la sede de Murcia.", { u"place:Murcia"_qs } },
+        { u"La incidencia pasa a Informática, que está en Alcorcón.", { u"place:Alcorcón"_qs } },
+        // A town named like the plural or the participle of a common word is the word where it stands bare, and the
+        // town where one goes to or comes from it.
+        { u"En el menú, Asientos queda debajo de Facturas.", {} },
+        { u"Hemos movido Arboledas al final de la lista.", {} },
+        { u"Mañana el camión sale hacia Carboneras con las cajas.", { u"place:Carboneras"_qs } },
+        { u"El pedido llega de Arenillas el martes.", { u"place:Arenillas"_qs } },
+        // Letters after a place's preposition are a team's, a stage's or a kind of leave, but for the countries and
+        // cities written in capitals.
+        { u"Je suis en RTT jeudi, puis à Lyon vendredi.", { u"place:Lyon"_qs } },
+        { u"The ticket moved to QA after lunch in Leeds.", { u"place:Leeds"_qs } },
+        { u"We land in NYC on Monday.", { u"place:NYC"_qs } },
         { u"Das Meeting ist im Raum Rhein, nicht im Raum Main.", {} },
         { u"Wir suchen ein Büro im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
         { u"You will sit next to Callum in the Severn room.", { u"person:Callum"_qs } },
