@@ -840,7 +840,10 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
                 extraContent = std::move(capped.text);
             }
         }
-        run->toSendText += extraContent;
+        // The files' block opens on a line of its own: run into the question ("…in this letter?File:
+        // letter.docx") the model reads one garbled sentence. Pages bring their own blank line.
+        const bool opensWithFile = !extraContent.isEmpty() && !extraContent.startsWith(u'\n');
+        run->toSendText += (opensWithFile && !text.isEmpty() ? QStringLiteral("\n\n") : QString()) + extraContent;
     }
 
     // Only what the model would read as the message is measured: the typed text and what it

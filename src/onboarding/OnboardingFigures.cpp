@@ -154,6 +154,15 @@ InlineProgress inlineProgress(
             { QStringLiteral("Corvane is building local search over your files."),
                 QStringLiteral("Your first answer will cite the sources you added.") } };
     }
+    if (modelState == OfflineModelState::error) {
+        // A failed install does not finish by itself: waiting here would be waiting for nothing.
+        InlineProgress failed { QStringLiteral("Your offline model could not be loaded."),
+            installStatus(OfflineModelState::error, std::nullopt), QStringLiteral("Error"), 0.0,
+            { QStringLiteral("You can already inspect your source list and suggested questions."),
+                QStringLiteral("Retry the install, or choose another model that suits this computer.") } };
+        failed.modelFailed = true;
+        return failed;
+    }
     QString badge;
     switch (modelState) {
     case OfflineModelState::notDownloaded:
@@ -186,7 +195,7 @@ InlineProgress inlineProgress(
             QStringLiteral("Once the model is ready, chat will open up automatically.") } };
 }
 
-ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bool modelAnswersNow)
+ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bool modelAnswersNow, bool modelFailed)
 {
     if (!hasImportedSources) {
         return { QStringLiteral("Add a source to unlock your first answer."),
@@ -202,6 +211,10 @@ ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bo
         return { QStringLiteral("Ask a real question about your files."),
             QStringLiteral("Start with a question you already know should exist in your documents. That’s the "
                            "fastest way to feel the value.") };
+    }
+    if (modelFailed) {
+        return { QStringLiteral("The private model could not be loaded."),
+            installStatus(OfflineModelState::error, std::nullopt) };
     }
     return { QStringLiteral("The private model is still loading."),
         QStringLiteral("The chat box will enable itself the moment your local model finishes loading.") };

@@ -51,6 +51,8 @@ struct InlineProgress
     /// The model's install progress once indexed; else the indexed files over 5, within 0.05 … 0.95.
     double value = 0;
     QStringList tips;
+    /// The on-device model failed to load: the page offers to retry it or choose another.
+    bool modelFailed = false;
 };
 InlineProgress inlineProgress(
     bool indexingComplete, OfflineModelState modelState, double installProgress, int indexedFileCount);
@@ -61,7 +63,10 @@ struct ChatEmptyState
     QString title;
     QString body;
 };
-ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bool modelAnswersNow);
+/// `modelFailed`: the on-device model that would answer failed to load, so the chat is not about to
+/// open by itself.
+ChatEmptyState chatEmptyState(
+    bool hasImportedSources, bool indexingComplete, bool modelAnswersNow, bool modelFailed = false);
 /// The try-with-your-file card's empty chat: questions being made, the live card's invitation, or
 /// the card waiting for files.
 ChatEmptyState fileCardEmptyState(bool generatingQuestions, bool panelActive);

@@ -58,8 +58,9 @@ bool OnboardingState::canAskQuestionsNow() const
 
 figures::ChatEmptyState OnboardingState::chatEmptyState() const
 {
-    return figures::chatEmptyState(hasImportedSources(), sourcesSearchable(),
-        selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid || isSelectedLocalModelReady());
+    const bool hybrid = selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid;
+    return figures::chatEmptyState(hasImportedSources(), sourcesSearchable(), hybrid || isSelectedLocalModelReady(),
+        !hybrid && localModelState() == OfflineModelState::error);
 }
 
 figures::InlineProgress OnboardingState::inlineProgress() const

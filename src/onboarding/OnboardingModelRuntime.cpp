@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingModelRuntime.h"
 
+#include "ai/offline/OfflineModelDownloadManager.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "foundation/Tasks.h"
 
@@ -39,6 +40,11 @@ OfflineModelState OfflineOnboardingModelRuntime::state(const QString& modelId) c
     // failure beside it (until the next load starts): the install page tells it as a failure.
     const bool settled = state == OfflineModelState::notDownloaded || state == OfflineModelState::downloaded;
     if (settled && m_runtime.states->lastLoadErrorByModel().contains(modelId)) {
+        return OfflineModelState::error;
+    }
+    // A download that failed never reaches the load, so the state manager never hears of it: the
+    // model stays "not downloaded", which the pages would show as a download still preparing.
+    if (state == OfflineModelState::notDownloaded && m_runtime.downloads && m_runtime.downloads->failureOf(modelId)) {
         return OfflineModelState::error;
     }
     return state;

@@ -150,6 +150,11 @@ void OnboardingState::continueAfterLocalModelDownload()
     goToPage(BoardingPageNFEnum::askBrainPage);
 }
 
+void OnboardingState::chooseAnotherLocalModel()
+{
+    goToPage(BoardingPageNFEnum::localModelChoicePage);
+}
+
 bool OnboardingState::matchesSelectedModel(const QString& modelId) const
 {
     const std::optional<OfflineModel> model = selectedLocalModel();
@@ -193,6 +198,16 @@ OfflineModelState OnboardingState::localModelState() const
 bool OnboardingState::isSelectedLocalModelReady() const
 {
     return localModelState() == OfflineModelState::loaded;
+}
+
+std::optional<QString> OnboardingState::failedLocalModelName() const
+{
+    const std::optional<OfflineModel> model = selectedLocalModel();
+    if (selectedPrivacyMode.get() != OnboardingPrivacyMode::privateMode || !model
+        || m_services.models.state(model->id) != OfflineModelState::error) {
+        return std::nullopt;
+    }
+    return model->name;
 }
 
 double OnboardingState::localModelInstallProgress() const

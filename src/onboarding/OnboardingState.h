@@ -185,6 +185,8 @@ public:
     void beginSelectedModelPreparation();
     void continueToAskBrainWhileInstalling();
     void continueAfterLocalModelDownload();
+    /// Back to the model choice, for a model that failed to load (its Install prepares the new one).
+    void chooseAnotherLocalModel();
     /// The runtime's load reports: only those naming the chosen model (by id or file name) count.
     void handleModelLoadProgress(const QString& modelId, const QVariant& progress);
     void handleModelLoadCompleted(const QString& modelId);
@@ -192,6 +194,9 @@ public:
     // ---- model install progress ----
     OfflineModelState localModelState() const;
     bool isSelectedLocalModelReady() const;
+    /// In private mode, the name of the chosen on-device model when it failed to load: nothing
+    /// answers until it is retried or another is chosen.
+    std::optional<QString> failedLocalModelName() const;
     double localModelInstallProgress() const;
     QString localModelInstallStatusLine() const;
     QString localModelInstallProgressLine() const;

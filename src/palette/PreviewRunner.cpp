@@ -18,6 +18,14 @@ namespace {
 const QString defaultSystemPrompt = QStringLiteral("You are a helpful assistant.");
 }
 
+QString onTwoLines(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty()) {
+        return first + second;
+    }
+    return first + u'\n' + second;
+}
+
 QString plainQuestion(const QString& hint, const QString& selectedText)
 {
     return hint + QStringLiteral(":\n") + selectedText;
@@ -30,7 +38,7 @@ QString paletteBrainContext(const QString& context)
 
 QString brainQuestion(const QString& context, const QString& selectedText, const QString& hint)
 {
-    return context + QStringLiteral("\n\nNow, ") + selectedText + hint + u'\n';
+    return context + QStringLiteral("\n\nNow, ") + onTwoLines(selectedText, hint) + u'\n';
 }
 
 struct PreviewRunner::Active
@@ -117,7 +125,7 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
             }
             BrainContextRequest request;
             request.brainName = run.brainName;
-            request.textSelected = run.hint + run.selectedText;
+            request.textSelected = onTwoLines(run.hint, run.selectedText);
             request.brainItem = run.brain;
             // The model that answers sizes the passages and runs the search's helpers.
             request.modelPref = *model;

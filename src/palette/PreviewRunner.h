@@ -43,13 +43,17 @@ struct PaletteRun
     bool usesBrain() const { return brainId.has_value(); }
 };
 
+/// Two parts of one request, each on a line of its own (as a snippet's prompt and its selection):
+/// run together, "…call." and "Say it kindly" read "…call.Say it kindly". An empty part leaves the
+/// other alone.
+QString onTwoLines(const QString& first, const QString& second);
 /// The question without a brain: the instruction, ":", a line break, then the selection.
 QString plainQuestion(const QString& hint, const QString& selectedText);
 /// What the palette's brain search hands on: the brain's context between "<Context>" and
 /// "</Context>", so the answer's road and a chat followed from it find the question after it.
 QString paletteBrainContext(const QString& context);
-/// The question with a brain's context: the context, two line breaks, "Now, ", the selection,
-/// the instruction and a line break.
+/// The question with a brain's context: the context, two line breaks, "Now, ", the selection and
+/// the instruction (`onTwoLines`), and a line break.
 QString brainQuestion(const QString& context, const QString& selectedText, const QString& hint);
 
 /// Streams one palette answer at a time from the model chosen for the palette, redacted under a

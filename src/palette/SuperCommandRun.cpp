@@ -97,6 +97,7 @@ QCoro::Task<void> runSnippet(QPointer<SuperCommandVM> self, SnippetCommands* sni
     self->showLoader.set(false);
     if (!answer) {
         const bool missing = answer.error().domain() == u"Snippets" && answer.error().code() == 1;
+        self->answerFailed.set(true);
         self->statusText.set(missing ? QStringLiteral("Snippet not found") : answer.error().message());
         self->canFollowInChat.set(false);
         self->canReplace.set(false);
@@ -166,6 +167,8 @@ QCoro::Task<void> workflowRun(QPointer<SuperCommandVM> self, PaletteWorkflows* w
     self->showLoader.set(false);
     self->answerArriving.set(false);
     if (!answer) {
+        // The agents' texts so far stay in sight, but as what they are: a run that ended in an error.
+        self->answerFailed.set(true);
         self->statusText.set(answer.error().message());
         co_return;
     }
@@ -188,7 +191,7 @@ void SuperCommandVM::onEnter(const QString& hintText, const QString& brain,
     if (!item) {
         trackLog(QStringLiteral("SuperCommand.Chat"), { { QStringLiteral("info"), QStringLiteral("Vadid Aduz") } });
         currentPreviewBrain = brain;
-        currentPreviewHintText = userSelectedText.get() + hintText;
+        currentPreviewHintText = onTwoLines(userSelectedText.get(), hintText);
         const std::optional<PaletteBrain> chosen = chosenBrain(brain, brainId);
         recordRun(std::nullopt, hintText, brain, chosen ? std::optional(chosen->id) : std::nullopt);
         zazedEdodPreview(hintText, brain, brainId);
@@ -273,6 +276,7 @@ void SuperCommandVM::zazedEdodPreview(
 void SuperCommandVM::startPreview(const QString& hintText, const QString& brain, std::optional<QUuid> brainId)
 {
     m_run.cancel();
+    answerFailed.set(false);
     chatInProgress.set(true);
     canFollowInChat.set(true);
     displayPopUpView();

@@ -58,6 +58,7 @@ SuperCommandVM::SuperCommandVM(SuperCommandServices services, QObject* parent)
         }
         if (!error.isEmpty()) {
             statusText.set(error);
+            answerFailed.set(true);
             if (text.isEmpty()) {
                 // Nothing to follow up or insert: only an answer is ever offered.
                 canFollowInChat.set(false);
@@ -360,8 +361,10 @@ void SuperCommandVM::setHelpDocuments(const QList<HelpDocument>& documents)
     superCommandAndCategoryModel.set(underSearch(visible));
 }
 
-void SuperCommandVM::prepareOpening(const QString& text, const std::optional<SuperCommandItem>& item)
+void SuperCommandVM::prepareOpening(const QString& handedIn, const std::optional<SuperCommandItem>& item)
 {
+    // A text of blanks alone is handed in for no selection, as an empty one is.
+    const QString text = handedIn.trimmed().isEmpty() ? QString() : handedIn;
     userSelectedFileArray.clear();
     userSelectedWebPage.clear();
     m_frontUrl.clear();
@@ -475,7 +478,10 @@ void SuperCommandVM::applyCaptured(const CapturedSelection& captured)
     // Files the desktop named as files are files in any application; lines of copied text are
     // taken for files only where a file manager copied them.
     userSelectedFileArray = captured.files.isEmpty() ? selectedFilesIn(captured.text) : existingFiles(captured.files);
-    const QString text = userSelectedFileArray.isEmpty() ? captured.text : QString();
+    // Blanks and line breaks alone are no selection: an empty editor whose select-all took its
+    // last line break hands in just that, and nothing in it can be rewritten or asked about.
+    const QString text
+        = userSelectedFileArray.isEmpty() && !captured.text.trimmed().isEmpty() ? captured.text : QString();
     if (!userSelectedFileArray.isEmpty()) {
         // Over files the palette offers to add them, not to act on their names as text.
         userSelectedWebPage.clear();
@@ -604,16 +610,17 @@ void SuperCommandVM::followInChat(
             brainContext = question;
         }
         if (!brainContext.contains(selected)) {
-            brainContext += selected;
+            brainContext = onTwoLines(brainContext, selected);
         }
         message = brainContext;
     } else {
         message = question;
         if (!question.contains(selected) && !selected.isEmpty()) {
-            message = question + selected;
+            message = onTwoLines(question, selected);
         }
     }
-    const QString title = firstGraphemes(!general ? question : message, 25);
+    // The parts of the question stand on lines of their own; the title is one line.
+    const QString title = firstGraphemes(QString(!general ? question : message).replace(u'\n', u' '), 25);
     if (!m_services.chatStore) {
         fail(QStringLiteral("The chat could not be opened."));
         return;
@@ -719,6 +726,7 @@ void SuperCommandVM::cancelRuns()
     // Nothing is loading any more: a cancelled run never comes back to take the loader down.
     showLoader.set(false);
     answerArriving.set(false);
+    answerFailed.set(false);
     helperMessageWhileLoading.set(QString());
 }
 

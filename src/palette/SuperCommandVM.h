@@ -87,6 +87,9 @@ public:
     /// The answer is still arriving: what the preview shows is not the whole of it (nor, under
     /// redaction, put back yet), so nothing may be inserted, copied or followed up from it.
     Published<bool> answerArriving { this, false };
+    /// The last run failed: whatever its agents or its stream had written by then is not its
+    /// answer, so nothing may be inserted, copied or followed up from it either.
+    Published<bool> answerFailed { this, false };
     Published<bool> dontClose { this, false };
 
     // ---- plain state ----
@@ -99,6 +102,10 @@ public:
     QStringList userSelectedFileArray;
     QStringList userSelectedWebPage;
     PaletteGroups mainSuperCommandAndCategoryModel;
+
+    /// The preview holds a whole answer, neither still arriving nor cut short by a failure: the
+    /// one condition for offering it to be inserted, copied or followed up.
+    bool answerOffered() const { return !previewText.get().isEmpty() && !answerArriving.get() && !answerFailed.get(); }
 
     // ---- list state ----
     void reset();

@@ -1338,7 +1338,7 @@ TEST_F(ViewModelTest, DirectAnswersGetAttachmentsThenPagesAfterTheTypedText)
     // No dropped files: the assistant's files go along and stay for the next message.
     sendAndWait(QStringLiteral("Check https://example.com/p please"));
     EXPECT_EQ(lastUserText(server.requestsTo("POST", completionsPath).back()),
-        QStringLiteral("Check https://example.com/p pleaseFile: /tmp/inline.txt\n\nbody\n\n"
+        QStringLiteral("Check https://example.com/p please\n\nFile: /tmp/inline.txt\n\nbody\n\n"
                        "\n\nWeb page content:\npage text"));
     EXPECT_EQ(vm->messages().last().sendText, QStringLiteral("Check https://example.com/p please"));
 
@@ -1347,7 +1347,7 @@ TEST_F(ViewModelTest, DirectAnswersGetAttachmentsThenPagesAfterTheTypedText)
         QStringLiteral("And https://empty.test"), { QStringLiteral("/tmp/dropped.md") }, {}, false, false, {}));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
     EXPECT_EQ(lastUserText(server.requestsTo("POST", completionsPath).back()),
-        QStringLiteral("And https://empty.testFile: /tmp/dropped.md\n\nbody\n\n"));
+        QStringLiteral("And https://empty.test\n\nFile: /tmp/dropped.md\n\nbody\n\n"));
     EXPECT_TRUE(vm->assistantInlineFiles.isEmpty());
     EXPECT_EQ(
         read, (QList<QStringList> { { QStringLiteral("/tmp/inline.txt") }, { QStringLiteral("/tmp/dropped.md") } }));

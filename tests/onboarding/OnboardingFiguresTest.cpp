@@ -132,6 +132,14 @@ TEST(OnboardingFiguresTest, InlineProgressWaitsForTheFilesThenForTheModel)
     }
     EXPECT_DOUBLE_EQ(inlineProgress(true, OfflineModelState::loading, std::nan(""), 0).value, 0.0)
         << "not a number is no progress";
+    // A model that failed to load is not loading: the banner says so and offers a way on.
+    const InlineProgress failed = inlineProgress(true, OfflineModelState::error, 0.5, 3);
+    EXPECT_EQ(failed.headline, QStringLiteral("Your offline model could not be loaded."));
+    EXPECT_EQ(failed.body, installStatus(OfflineModelState::error, std::nullopt));
+    EXPECT_EQ(failed.badge, QStringLiteral("Error"));
+    EXPECT_DOUBLE_EQ(failed.value, 0.0);
+    EXPECT_TRUE(failed.modelFailed);
+    EXPECT_FALSE(inlineProgress(false, OfflineModelState::error, 0.5, 3).modelFailed) << "indexing is told first";
 }
 
 TEST(OnboardingFiguresTest, EmptyChatSaysWhatIsStillMissing)
@@ -140,6 +148,9 @@ TEST(OnboardingFiguresTest, EmptyChatSaysWhatIsStillMissing)
     EXPECT_EQ(chatEmptyState(true, false, true).title, QStringLiteral("Your Brain is almost ready."));
     EXPECT_EQ(chatEmptyState(true, true, true).title, QStringLiteral("Ask a real question about your files."));
     EXPECT_EQ(chatEmptyState(true, true, false).title, QStringLiteral("The private model is still loading."));
+    EXPECT_EQ(chatEmptyState(true, true, false, true).title, QStringLiteral("The private model could not be loaded."));
+    EXPECT_EQ(chatEmptyState(true, true, true, true).title, QStringLiteral("Ask a real question about your files."))
+        << "a model that answers is no failure";
 }
 
 } // namespace

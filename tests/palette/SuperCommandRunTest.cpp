@@ -84,8 +84,10 @@ TEST_F(PaletteRunTest, QuestionsAreBuiltAsTheAnswerExpectsThem)
 {
     EXPECT_EQ(plainQuestion(QStringLiteral("I"), QStringLiteral("S")), QStringLiteral("I:\nS"));
     EXPECT_EQ(plainQuestion(QString(), QStringLiteral("S")), QStringLiteral(":\nS"));
-    EXPECT_EQ(brainQuestion(QStringLiteral("<Context>c</Context>"), QStringLiteral("S"), QStringLiteral("I")),
-        QStringLiteral("<Context>c</Context>\n\nNow, SI\n"));
+    EXPECT_EQ(brainQuestion(QStringLiteral("<Context>c</Context>"), QStringLiteral("S."), QStringLiteral("I")),
+        QStringLiteral("<Context>c</Context>\n\nNow, S.\nI\n"));
+    EXPECT_EQ(brainQuestion(QStringLiteral("<Context>c</Context>"), QString(), QStringLiteral("I")),
+        QStringLiteral("<Context>c</Context>\n\nNow, I\n"));
 }
 
 TEST_F(PaletteRunTest, TypedTextStreamsIntoThePreviewAndIsRecorded)
@@ -231,7 +233,7 @@ TEST_F(PaletteRunTest, FollowUpSavesTheThreadBeforeTheWindowOpens)
     EXPECT_EQ(closed.count(), 1);
     const ThreadOpening opening = desk.threads[0];
     // Cut at 25 characters as the user sees them: the emoji is one.
-    EXPECT_EQ(opening.title, QStringLiteral("Selected 😀 textWhat is th"));
+    EXPECT_EQ(opening.title, QStringLiteral("Selected 😀 text What is t"));
 
     chat::ChatThreadStore threads(stacks->chat());
     const auto stored = threads.threadById(opening.threadId);
@@ -242,7 +244,7 @@ TEST_F(PaletteRunTest, FollowUpSavesTheThreadBeforeTheWindowOpens)
     ASSERT_TRUE(messages);
     ASSERT_EQ(messages->size(), 1);
     EXPECT_EQ(messages->at(0).responseText, QStringLiteral("The answer"));
-    EXPECT_EQ(messages->at(0).sendText, QStringLiteral("Selected 😀 textWhat is this about, in one long sentence?"));
+    EXPECT_EQ(messages->at(0).sendText, QStringLiteral("Selected 😀 text\nWhat is this about, in one long sentence?"));
 }
 
 TEST_F(PaletteRunTest, EntriesRunByKind)

@@ -160,6 +160,21 @@ bool OfflineModelDownloadManager::hasEnoughDiskSpace(const OfflineModel& model) 
     return free > 0 && model.fileSizeBytes + spaceMargin < free;
 }
 
+std::optional<DownloadError> OfflineModelDownloadManager::failureOf(const QString& modelId) const
+{
+    if (isDownloading(modelId)) {
+        return std::nullopt;
+    }
+    for (const QString& key : { modelId, QString(modelId + vocabSuffix) }) {
+        const auto failed = m_downloadErrors.find(key);
+        if (failed != m_downloadErrors.end() && failed->second.kind != DownloadErrorKind::modelAlreadyDownloaded
+            && failed->second.kind != DownloadErrorKind::downloadCancelled) {
+            return failed->second;
+        }
+    }
+    return std::nullopt;
+}
+
 void OfflineModelDownloadManager::record(const QString& key, DownloadError error)
 {
     sendWillChange();

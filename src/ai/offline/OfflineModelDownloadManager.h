@@ -78,6 +78,10 @@ public:
 
     const std::map<QString, OfflineDownloadProgress>& activeDownloads() const { return m_activeDownloads; }
     const std::map<QString, DownloadError>& downloadErrors() const { return m_downloadErrors; }
+    /// Why the model's last download (its file or its vocabulary) ended without the model, until the
+    /// next one starts; none while it runs, after it completed, or when it was cancelled or found
+    /// the model already there.
+    std::optional<DownloadError> failureOf(const QString& modelId) const;
 
 Q_SIGNALS:
     void downloadStarted(const QString& modelId, const QString& modelName);

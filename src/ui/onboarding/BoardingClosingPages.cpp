@@ -660,6 +660,10 @@ BoardingCompletionNF::BoardingCompletionNF(OnboardingState& state, QWidget* pare
         },
         Qt::QueuedConnection);
     texts->addWidget(m_setup, 0, Qt::AlignHCenter);
+    m_retryModel = new OnboardingSecondaryCTA(QStringLiteral("Retry from setup"), QStringLiteral("arrow.clockwise"));
+    m_retryModel->setObjectName(QStringLiteral("retryModel"));
+    connect(m_retryModel, &QAbstractButton::clicked, this, [this] { m_state.beginSelectedModelPreparation(); });
+    texts->addWidget(m_retryModel, 0, Qt::AlignHCenter);
     content->addLayout(texts);
     m_proceed = new BoardingPrimaryButton(m_state, QStringLiteral("Proceed"), QStringLiteral("Completion Page"),
         QString(), [this] { m_state.skipAction(); });
@@ -683,25 +687,33 @@ qreal BoardingCompletionNF::textOpacity() const
 
 void BoardingCompletionNF::refreshSetup()
 {
-    // What the user met on the way decides the words: an answer that failed means the program
-    // cannot answer yet, whatever else was chosen.
-    const std::optional<QString> failure = m_state.providerFailure();
-    m_headline->setText(failure ? QStringLiteral("Corvane is almost ready") : QStringLiteral("Corvane ready to serve"));
-    m_sentence->setText(failure
+    // What the user met on the way decides the words: an answer that failed, or an on-device
+    // model that failed to load in private mode, means the program cannot answer yet, whatever
+    // else was chosen.
+    const std::optional<QString> failedModel = m_state.failedLocalModelName();
+    const std::optional<QString> failure = failedModel ? std::nullopt : m_state.providerFailure();
+    const bool notReady = failure || failedModel;
+    m_headline->setText(
+        notReady ? QStringLiteral("Corvane is almost ready") : QStringLiteral("Corvane ready to serve"));
+    m_sentence->setText(notReady
             ? QStringLiteral("One thing is left before your knowledge assistant can answer.")
             : QStringLiteral("Your AI-powered knowledge assistant is set up and ready to help you."));
     m_sentence->setMinimumHeight(m_sentence->heightForWidth(400));
     QString notSetUp;
-    if (failure) {
+    if (failedModel) {
+        notSetUp = QStringLiteral("Not set up yet: the on-device model ") + *failedModel + QStringLiteral(". ")
+            + corvane::onboarding::figures::installStatus(OfflineModelState::error, std::nullopt);
+    } else if (failure) {
         notSetUp = QStringLiteral("Not set up yet: an AI provider that answers.");
         if (!failure->isEmpty()) {
             notSetUp += QStringLiteral(" The provider said: ") + *failure;
         }
     }
     m_notSetUp->setText(notSetUp);
-    m_notSetUp->setMinimumHeight(failure ? m_notSetUp->heightForWidth(480) : 0);
-    m_notSetUp->setVisible(failure.has_value());
+    m_notSetUp->setMinimumHeight(notReady ? m_notSetUp->heightForWidth(480) : 0);
+    m_notSetUp->setVisible(notReady);
     m_setup->setVisible(failure.has_value());
+    m_retryModel->setVisible(failedModel.has_value());
 }
 
 void BoardingCompletionNF::showEvent(QShowEvent* event)

@@ -164,7 +164,8 @@ private:
 
 /// The last page: the celebration, then the words and "Proceed" fade in; "Proceed" completes.
 /// While the onboarding's answers fail, the words say what is not set up yet and offer the AI
-/// Providers sheet.
+/// Providers sheet; while private mode's on-device model failed to load, they name it and offer its
+/// install again.
 class BoardingCompletionNF : public QWidget
 {
     Q_OBJECT
@@ -180,6 +181,8 @@ public:
     /// What is not set up yet (hidden when everything answers).
     QLabel* notSetUpLabel() const { return m_notSetUp; }
     QAbstractButton* setupButton() const { return m_setup; }
+    /// Back to the model's install, shown while the on-device model of private mode failed to load.
+    QAbstractButton* retryModelButton() const { return m_retryModel; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -193,6 +196,7 @@ private:
     QLabel* m_sentence = nullptr;
     QLabel* m_notSetUp = nullptr;
     QAbstractButton* m_setup = nullptr;
+    QAbstractButton* m_retryModel = nullptr;
     BoardingPrimaryButton* m_proceed = nullptr;
     QList<QGraphicsOpacityEffect*> m_fades;
     bool m_started = false;

@@ -283,13 +283,13 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
     });
     connect(m_copy, &QAbstractButton::clicked, this, &SuperCommandNewView::copyRule);
     connect(m_followUp, &QAbstractButton::clicked, this, [this] {
-        if (m_model && !m_model->answerArriving.get()) {
+        if (m_model && m_model->answerOffered()) {
             m_model->followInChat(m_model->currentPreviewHintText, m_model->currentPreviewBrain,
                 m_model->currentPreviewBrainId.value_or(QUuid()));
         }
     });
     connect(m_insert, &QAbstractButton::clicked, this, [this] {
-        if (m_model && !m_model->answerArriving.get()) {
+        if (m_model && m_model->answerOffered()) {
             m_model->manualReplaceText(m_model->previewText.get());
         }
     });
@@ -477,8 +477,9 @@ void SuperCommandNewView::refresh()
 
     const bool bar = model.canReplace.get() || model.canFollowInChat.get();
     m_bottomBar->setVisible(bar && !model.showLoader.get());
-    // An answer still arriving is half an answer: it is offered once it is whole.
-    const bool whole = answer && !model.answerArriving.get();
+    // An answer still arriving, or cut short by a failure, is half an answer: only a whole one is
+    // offered.
+    const bool whole = model.answerOffered();
     m_copy->setVisible(whole);
     m_followUp->setVisible(whole && model.canFollowInChat.get());
     m_insert->setVisible(whole);
@@ -522,7 +523,7 @@ void SuperCommandNewView::goBack()
 
 void SuperCommandNewView::copyRule()
 {
-    if (!m_model || m_model->answerArriving.get()) {
+    if (!m_model || !m_model->answerOffered()) {
         return;
     }
     // A part of the answer selected inside the palette is copied as selected; otherwise the
@@ -560,7 +561,7 @@ bool SuperCommandNewView::handleKey(QKeyEvent* key)
     }
     const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const bool ctrl = mods == Qt::ControlModifier;
-    const bool answer = !m_model->previewText.get().isEmpty() && !m_model->answerArriving.get();
+    const bool answer = m_model->answerOffered();
     switch (key->key()) {
     case Qt::Key_Escape:
         hide();

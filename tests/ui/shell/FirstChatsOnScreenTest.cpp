@@ -33,6 +33,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QSet>
 #include <QTemporaryDir>
@@ -88,6 +89,17 @@ test::ScriptedResponse heldAnswer()
 {
     test::ScriptedResponse response = answerStream();
     response.chunks.back().delayBefore = std::chrono::minutes(1);
+    return response;
+}
+
+/// The answer's first words, then the connection breaks: a stream cut short.
+test::ScriptedResponse cutAfterFirstWords()
+{
+    test::ScriptedResponse response = answerStream();
+    response.chunks.resize(10);
+    // A body longer than what is sent: the cut is seen however the chunks arrive.
+    response.headers.emplace_back("Content-Length", "100000");
+    response.cutAfterChunks = true;
     return response;
 }
 
@@ -555,6 +567,79 @@ TEST_F(FirstChatsOnScreenTest, AFailedBrainAnswerAndAnAnswerWithoutABrainNeverEa
     ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
     ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("When is the Orion launch?")));
     EXPECT_FALSE(earned()) << "an answer in the chat without a brain";
+}
+
+// A reply whose stream breaks part way keeps the words that came and says it failed, and its row
+// offers no copy of them as if they were the answer (delete stays); a whole reply offers its copy.
+TEST_F(FirstChatsOnScreenTest, AReplyCutShortSaysItFailedAndOffersNoCopyOfItsWords)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("When is the Orion launch?")));
+    serveOwnServer(server, cutAfterFirstWords);
+    chat::ViewModel& session = shell->delegate().chatSession();
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, QStringLiteral("And the press kit?")));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return session.messages().size() == 2 && !session.hasActiveStreaming()
+            && session.messages().last().responseError.has_value();
+    }));
+    const chat::MessageRow failed = session.messages().last();
+    ASSERT_FALSE(failed.responseText.isEmpty()) << "the words that came are kept";
+    EXPECT_TRUE(answer.startsWith(failed.responseText)) << failed.responseText.toStdString();
+    MessageListView* list = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        list = shownTurns();
+        if (!list || list->rows().size() != 2) {
+            return false;
+        }
+        auto* actions = list->rows().last()->findChild<QWidget*>(QStringLiteral("replyActions"));
+        return actions && actions->isVisibleTo(list->rows().last());
+    }));
+    const auto button = [](MessageRowView* row, const char* name) {
+        auto* found = row->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return found && found->isVisibleTo(row);
+    };
+    MessageRowView* whole = list->rows().first();
+    MessageRowView* cut = list->rows().last();
+    EXPECT_TRUE(button(whole, "copyReply")) << "a whole reply offers its copy";
+    EXPECT_FALSE(button(cut, "copyReply")) << "the failed reply's words are offered as its answer";
+    EXPECT_TRUE(button(cut, "deleteTurn")) << "the failed turn can still be deleted";
+    // The failure is said on the row, beside the words.
+    bool saysFailed = false;
+    for (QLabel* label : cut->findChildren<QLabel*>()) {
+        saysFailed = saysFailed || (label->isVisibleTo(cut) && label->text().contains(*failed.responseError));
+    }
+    EXPECT_TRUE(saysFailed) << failed.responseError->toStdString();
+}
+
+// A file attached to a question reaches the model after the question, on a line of its own: run
+// into it ("…in this letter?File: …") the model reads one garbled sentence.
+TEST_F(FirstChatsOnScreenTest, AnAttachedFilesTextReachesTheModelApartFromTheQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const QString letter = home.filePath(QStringLiteral("supply-letter.txt"));
+    {
+        QFile file(letter);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Please confirm the pallet count by Monday.\n");
+    }
+    doubles.fileChooser->setNextChoice({ letter });
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return visibleIn<ChatInputView>(main->window()) != nullptr; }));
+    QTest::keyClick(main->window(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return shell->delegate().composerState().droppedFiles.get() == QStringList { letter }; }));
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What is asked in this letter?")));
+    QString sent;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (body.is_object() && body.value("stream", false)) {
+            sent = QString::fromStdString(body["messages"].back()["content"].get<std::string>());
+        }
+    }
+    EXPECT_TRUE(sent.startsWith(QStringLiteral("What is asked in this letter?\n\nFile: supply-letter.txt\n\n")))
+        << sent.toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("Please confirm the pallet count by Monday."))) << sent.toStdString();
 }
 
 } // namespace corvane::ui::first_chats_on_screen_test

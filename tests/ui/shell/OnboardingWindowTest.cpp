@@ -63,7 +63,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace corvane::ui {
 namespace ui_shell_onboarding_window_test {
@@ -119,6 +121,63 @@ protected:
         e.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
         e.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
         return e;
+    }
+
+    /// Lists the balanced card's model as a tiny GGUF file at "/tiny.gguf" of the scripted server
+    /// (what the server answers there is the test's); the file's bytes in `bytes`, the model as
+    /// listed in `listed`.
+    void listTinyBalancedModel(OfflineRuntime& runtime, QByteArray& bytes, OfflineModel& listed)
+    {
+        ASSERT_TRUE(runtime.runtime.isAvailable());
+        QTemporaryDir made;
+        const QString written = made.filePath(QStringLiteral("tiny.gguf"));
+        ASSERT_TRUE(test::writeTinyChatModel(written));
+        QFile source(written);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        bytes = source.readAll();
+        std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
+        const auto balanced = std::find_if(
+            models.begin(), models.end(), [](const OfflineModel& m) { return m.id == QStringLiteral("qwen3.5:2b"); });
+        ASSERT_NE(balanced, models.end());
+        balanced->modelFileName = QStringLiteral("tiny.gguf");
+        balanced->modelDownloadURL = server.url(QStringLiteral("/tiny.gguf")).toString();
+        balanced->modelSha256
+            = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        balanced->fileSizeBytes = bytes.size();
+        balanced->memoryUsageMB = 64;
+        balanced->contextWindow = 512;
+        balanced->maxTokens = 32;
+        balanced->isMLXModel = true;
+        listed = *balanced;
+        runtime.catalogue.setModels(models);
+    }
+
+    /// The model file as the server sends it.
+    static test::ScriptedResponse modelFile(const QByteArray& bytes)
+    {
+        return test::ScriptedResponse { 200,
+            { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(bytes.size()) } },
+            bytes };
+    }
+
+    /// From the privacy page with private mode chosen, through the device check and the choice of
+    /// the balanced card to its install: the download page, or null when a step did not come.
+    BoardingLocalModelDownloadNF* installBalancedModelFrom(ApplicationShell& shell, BoardingPrivacyModeNF* privacy)
+    {
+        clickWhenReady(privacy->continueButton());
+        auto* device = reach<BoardingDeviceCheckNF>(shell);
+        if (!device) {
+            return nullptr;
+        }
+        clickWhenReady(device->chooseButton());
+        auto* choice = reach<BoardingLocalModelChoiceNF>(shell);
+        const qsizetype card = choice ? choice->cardModelIds().indexOf(QStringLiteral("qwen3.5:2b")) : -1;
+        if (card < 0) {
+            return nullptr;
+        }
+        clickWhenReady(choice->cards().at(card));
+        clickWhenReady(choice->installButton());
+        return reach<BoardingLocalModelDownloadNF>(shell);
     }
 
     /// The streamed answer of the user's server, in two pieces.
@@ -750,29 +809,10 @@ TEST_F(OnboardingWindowTest, WithTheProcessorRuntimeThePrivateBranchFetchesAndSt
     ASSERT_TRUE(runtime.runtime.isAvailable());
 
     // The balanced card's model, as a GGUF file the scripted server holds.
-    QTemporaryDir made;
-    const QString written = made.filePath(QStringLiteral("tiny.gguf"));
-    ASSERT_TRUE(test::writeTinyChatModel(written));
-    QFile source(written);
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    const QByteArray bytes = source.readAll();
-    std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
-    const auto balanced = std::find_if(
-        models.begin(), models.end(), [](const OfflineModel& m) { return m.id == QStringLiteral("qwen3.5:2b"); });
-    ASSERT_NE(balanced, models.end());
-    balanced->modelFileName = QStringLiteral("tiny.gguf");
-    balanced->modelDownloadURL = server.url(QStringLiteral("/tiny.gguf")).toString();
-    balanced->modelSha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-    balanced->fileSizeBytes = bytes.size();
-    balanced->memoryUsageMB = 64;
-    balanced->contextWindow = 512;
-    balanced->maxTokens = 32;
-    balanced->isMLXModel = true;
-    runtime.catalogue.setModels(models);
-    server.on("GET", QStringLiteral("/tiny.gguf"),
-        test::ScriptedResponse { 200,
-            { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(bytes.size()) } },
-            bytes });
+    QByteArray bytes;
+    OfflineModel balanced;
+    ASSERT_NO_FATAL_FAILURE(listTinyBalancedModel(runtime, bytes, balanced));
+    server.on("GET", QStringLiteral("/tiny.gguf"), modelFile(bytes));
 
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
@@ -784,21 +824,12 @@ TEST_F(OnboardingWindowTest, WithTheProcessorRuntimeThePrivateBranchFetchesAndSt
     EXPECT_TRUE(privacy->card(OnboardingPrivacyMode::privateMode)->isSelectedLook())
         << "the runtime is here, yet private mode is not offered first";
     EXPECT_FALSE(privacy->isWarningShown());
-    clickOnboarding(privacy->continueButton());
-    auto* device = reach<BoardingDeviceCheckNF>(shell);
-    ASSERT_NE(device, nullptr);
-    clickOnboarding(device->chooseButton());
-    auto* choice = reach<BoardingLocalModelChoiceNF>(shell);
-    ASSERT_NE(choice, nullptr);
-    ASSERT_TRUE(choice->cardModelIds().contains(QStringLiteral("qwen3.5:2b")));
-    clickOnboarding(choice->cards().at(choice->cardModelIds().indexOf(QStringLiteral("qwen3.5:2b"))));
-    clickOnboarding(choice->installButton());
-    auto* download = reach<BoardingLocalModelDownloadNF>(shell);
+    auto* download = installBalancedModelFrom(shell, privacy);
     ASSERT_NE(download, nullptr);
     ASSERT_TRUE(processEventsUntil([&] {
         return download->statusLine()->text() == QStringLiteral("Installed and ready for private chat.");
     })) << download->statusLine()->text().toStdString();
-    EXPECT_TRUE(QFile::exists(runtime.catalogue.localModelPath(*balanced)));
+    EXPECT_TRUE(QFile::exists(runtime.catalogue.localModelPath(balanced)));
     EXPECT_TRUE(runtime.states->getLoadedChatEngine(QStringLiteral("qwen3.5:2b")));
     EXPECT_EQ(download->footnote()->text(), QStringLiteral("Ready"));
     test::view_checks::checkedShot(
@@ -809,6 +840,96 @@ TEST_F(OnboardingWindowTest, WithTheProcessorRuntimeThePrivateBranchFetchesAndSt
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->provider, QStringLiteral("Corvane Offline"));
     EXPECT_EQ(chat->model, QStringLiteral("qwen3.5:2b"));
+}
+
+// A download of the on-device model that the server refuses is shown as failed wherever the user
+// goes on: the ask page and the closing page say the model could not be loaded (never that it is
+// still loading, nor that everything is ready) and offer to retry it or choose another; a retry
+// once the server serves the file installs it.
+TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatInstallsIt)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    using corvane::onboarding::OnboardingPrivacyMode;
+    AppEnvironment e = environmentWithRuntime();
+    QByteArray bytes;
+    OfflineModel balanced;
+    ASSERT_NO_FATAL_FAILURE(listTinyBalancedModel(*e.offline, bytes, balanced));
+    const QString modelName = balanced.name;
+    // The file is refused until the test lets the server serve it.
+    auto serving = std::make_shared<std::atomic<bool>>(false);
+    server.respond("GET", QStringLiteral("/tiny.gguf"), [serving, bytes](const test::RecordedRequest&) {
+        if (!serving->load()) {
+            return test::ScriptedResponse::json(R"({"error":"The file is not available"})", 503);
+        }
+        return modelFile(bytes);
+    });
+
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    corvane::onboarding::OnboardingState& state = *started;
+    auto* create = createPageWithExampleFile(shell);
+    ASSERT_NE(create, nullptr);
+    clickOnboarding(create->createButton());
+    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+    ASSERT_NE(tryFile, nullptr);
+    clickOnboarding(tryFile->skipButton());
+    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
+    ASSERT_NE(privacy, nullptr);
+    clickOnboarding(privacy->card(OnboardingPrivacyMode::privateMode));
+    auto* download = installBalancedModelFrom(shell, privacy);
+    ASSERT_NE(download, nullptr);
+    const QString snag = QStringLiteral("We hit a snag loading this model. You can retry from setup or change models.");
+    ASSERT_TRUE(processEventsUntil([&] { return download->statusLine()->text() == snag; }))
+        << download->statusLine()->text().toStdString();
+    clickOnboarding(download->goNowButton());
+
+    auto* ask = reach<BoardingAskBrainNF>(shell);
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return ask->progressBanner()->isVisible() && state.sourcesSearchable(); }));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return ask->bannerHeadline()->text() == QStringLiteral("Your offline model could not be loaded.");
+    })) << ask->bannerHeadline()->text().toStdString();
+    test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(QStringLiteral("ask-model-failed.png")));
+    EXPECT_EQ(ask->bannerBody()->text(), snag);
+    EXPECT_EQ(ask->bannerBadge()->text(), QStringLiteral("Error"));
+    EXPECT_TRUE(ask->retryModelButton()->isVisible());
+    EXPECT_TRUE(ask->chooseModelButton()->isVisible());
+    EXPECT_EQ(state.chatEmptyState().title, QStringLiteral("The private model could not be loaded."));
+    EXPECT_FALSE(ask->chat()->field()->isEnabled()) << "the chat opened on a model that failed";
+
+    // "Change model" leads back to the choice.
+    clickOnboarding(ask->chooseModelButton());
+    ASSERT_NE(reach<BoardingLocalModelChoiceNF>(shell), nullptr);
+
+    // The closing page does not call the program ready, and names what is missing.
+    state.currentPage.set(BoardingPageNFEnum::completionPage);
+    auto* completion = reach<BoardingCompletionNF>(shell);
+    ASSERT_NE(completion, nullptr);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return completion->notSetUpLabel()->isVisible() && completion->textOpacity() >= 1.0; }));
+    test::view_checks::checkedShot(
+        onboardingWindow(shell), onboardingArtifact(QStringLiteral("completion-model-failed.png")));
+    EXPECT_EQ(completion->headline()->text(), QStringLiteral("Corvane is almost ready"));
+    EXPECT_EQ(completion->notSetUpLabel()->text(),
+        QStringLiteral("Not set up yet: the on-device model ") + modelName + QStringLiteral(". ") + snag);
+    EXPECT_FALSE(completion->setupButton()->isVisible()) << "private mode is offered a cloud provider";
+
+    // A retry once the file is served installs the model, and the closing page is ready.
+    serving->store(true);
+    clickOnboarding(completion->retryModelButton());
+    download = reach<BoardingLocalModelDownloadNF>(shell);
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return download->statusLine()->text() == QStringLiteral("Installed and ready for private chat.");
+    })) << download->statusLine()->text().toStdString();
+    state.currentPage.set(BoardingPageNFEnum::completionPage);
+    completion = reach<BoardingCompletionNF>(shell);
+    ASSERT_NE(completion, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] {
+        return completion->headline()->text() == QStringLiteral("Corvane ready to serve")
+            && !completion->retryModelButton()->isVisible();
+    })) << completion->headline()->text().toStdString();
 }
 
 TEST_F(OnboardingWindowTest, CreateStarterBrainsOnTheMeetPageSavesEachNamedBrainAndGoesOn)

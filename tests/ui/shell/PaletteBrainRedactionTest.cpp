@@ -271,7 +271,7 @@ TEST_F(PaletteBrainRedactionTest, ABrainAnswerCarriesItsPassagesInAContextBlockT
     ASSERT_TRUE(turns.ok() && turns->size() == 1);
     const QString sent = turns->first().sendText.value_or(QString());
     EXPECT_TRUE(sent.startsWith(u"<Context>")) << sent.toStdString();
-    EXPECT_EQ(breakContextQuestionExtract(sent), selection + QStringLiteral("Did Daniel Okafor call her?"));
+    EXPECT_EQ(breakContextQuestionExtract(sent), selection + QStringLiteral("\nDid Daniel Okafor call her?"));
 }
 
 // The brain's own instructions are the palette answer's system message: they are the user's words

@@ -5,6 +5,8 @@
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/WindowSlots.h"
 
+#include "MainWindowSteps.h"
+#include "ProgramDesk.h"
 #include "ProgramOverHome.h"
 
 #include "ai/engine/WritingHost.h"
@@ -17,6 +19,7 @@
 #include "foundation/Tasks.h"
 #include "palette/PaletteListModel.h"
 #include "palette/SuperCommandVM.h"
+#include "platform/Automation.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemorySecretStore.h"
@@ -24,6 +27,7 @@
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/WorkflowSteps.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/ChatThreadCardView.h"
 #include "ui/kit/TextFields.h"
@@ -33,6 +37,8 @@
 #include "ui/palette/BrainPopUpView.h"
 #include "ui/palette/SuperCommandMarkdownPreview.h"
 #include "ui/palette/SuperCommandNewView.h"
+#include "workflow/WorkflowStorage.h"
+#include "workflow/engine/AgentWorkflowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +56,11 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <memory>
+
 namespace corvane::ui {
 namespace ui_shell_palette_shell_test {
 
@@ -59,9 +70,14 @@ class PaletteShellTest : public ::testing::Test
 {
 protected:
     /// With `heldAfterFirst`, the answer stops after its first piece until the test releases that hold.
-    explicit PaletteShellTest(const QString& heldAfterFirst = QString())
+    /// Without `answers`, the test scripts the model's answers itself.
+    explicit PaletteShellTest(const QString& heldAfterFirst = QString(), bool answers = true)
         : doubles(makeTestPlatformServices())
     {
+        server.on("GET", QStringLiteral("/catalogue.json"), test::ScriptedResponse::json("[]"));
+        if (!answers) {
+            return;
+        }
         test::ScriptedResponse answer;
         answer.headers = { { "Content-Type", "text/event-stream" } };
         for (const char* piece : { "The palette ", "answers ", "here." }) {
@@ -73,7 +89,6 @@ protected:
             answer.chunks.push_back(std::move(chunk));
         }
         answer.chunks.push_back({ "data: [DONE]\n\n", std::chrono::milliseconds(10), QString() });
-        server.on("GET", QStringLiteral("/catalogue.json"), test::ScriptedResponse::json("[]"));
         server.on("POST", QStringLiteral("/v1/chat/completions"), std::move(answer));
     }
 
@@ -82,6 +97,10 @@ protected:
     {
         AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
         machine.syntheticKeys = keys;
+        if (front) {
+            machine.syntheticKeys = front;
+            machine.windowSystem = windows;
+        }
         AppEnvironment e = AppEnvironment::compose(std::move(machine));
         // The model catalogue comes from the scripted server, so its fetch (and the providers' boot
         // after it) ends while the program runs instead of waiting on an address that never answers.
@@ -145,6 +164,10 @@ protected:
     test::ScriptedServer server;
     TestPlatformServices doubles;
     std::shared_ptr<RecordingSyntheticKeys> keys = std::make_shared<RecordingSyntheticKeys>();
+    /// When set, the application in front (its Copy puts its selection on the clipboard) in a
+    /// desktop whose front window the test chooses.
+    std::shared_ptr<ScriptedFrontApplication> front;
+    std::shared_ptr<ScriptedWindowSystem> windows = std::make_shared<ScriptedWindowSystem>();
     std::unique_ptr<ApplicationShell> program;
     QObject clipboardWatch;
     QStringList copied;
@@ -187,6 +210,17 @@ SuperCommandNewView* askOpenPalette(
     const bool answered
         = processEventsUntil([&] { return model->previewText.get() == answer && !model->showLoader.get(); });
     return answered ? palette : nullptr;
+}
+
+/// The rows the palette's list shows, by their titles.
+QStringList shownRows(SuperCommandNewView* palette)
+{
+    QStringList rows;
+    const QAbstractItemModel* model = palette->list()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        rows << model->index(row, 0).data(Qt::DisplayRole).toString();
+    }
+    return rows;
 }
 
 /// Whether a visible label or text view in `window` shows `text`.
@@ -518,6 +552,249 @@ TEST_F(PaletteHeldAnswerTest, NothingActsOnTheAnswerBeforeItsLastWordsAreIn)
     ASSERT_TRUE(processEventsUntil([&] { return !keys->sent.isEmpty(); }));
     EXPECT_EQ(keys->sent, QStringList { QStringLiteral("paste") });
     EXPECT_EQ(copied.value(0), QStringLiteral("The palette answers here."));
+}
+
+/// The model's answers are scripted by each test.
+class PaletteScriptedAnswersTest : public PaletteShellTest
+{
+protected:
+    PaletteScriptedAnswersTest()
+        : PaletteShellTest(QString(), false)
+    { }
+
+    /// The buttons of the bottom bar on screen, by their titles.
+    static QStringList offered(SuperCommandNewView* palette)
+    {
+        QStringList shown;
+        for (QAbstractButton* button : { palette->copyButton(), palette->followUpButton(), palette->insertButton() }) {
+            if (button->isVisible()) {
+                shown << button->text();
+            }
+        }
+        return shown;
+    }
+
+    /// The palette the writing features open on a selected text, the clipboard recorded from then
+    /// on; null when it did not show. Launches the program unless given it.
+    SuperCommandNewView* openOverSelection(ApplicationShell* shell = nullptr)
+    {
+        shell = shell ? shell : launch();
+        if (!shell) {
+            return nullptr;
+        }
+        recordClipboard();
+        shell->delegate().environment().writingHost->openSuperCommand(
+            QStringLiteral("the meeting are moved to tuesday"), QString(), PaletteSnippetItem { QString() });
+        SuperCommandNewView* palette = nullptr;
+        processEventsUntil([&] {
+            palette = shell->palette().window();
+            return palette && palette->isVisible();
+        });
+        return palette && palette->isVisible() ? palette : nullptr;
+    }
+
+    /// After a run that failed with `partial` written: the error is on screen beside that text, and
+    /// neither the bar nor its keys hand the text on as the answer.
+    void expectFailedRunHandsNothingOn(SuperCommandNewView* palette, const QString& partial)
+    {
+        palette::SuperCommandVM* model = program->palette().model();
+        ASSERT_TRUE(processEventsUntil([&] { return !model->statusText.get().isEmpty() && !model->showLoader.get(); }));
+        QApplication::processEvents();
+        EXPECT_TRUE(model->previewText.get().contains(partial)) << model->previewText.get().toStdString();
+        EXPECT_TRUE(showsText(palette, model->statusText.get())) << "the error is not on screen";
+        EXPECT_EQ(offered(palette), QStringList()) << "offered on a failed run's text";
+        for (const Qt::Key key : { Qt::Key_Return, Qt::Key_C, Qt::Key_T }) {
+            QTest::keyClick(palette->field(), key, Qt::ControlModifier);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(keys->sent.isEmpty()) << "a failed run's text was pasted";
+        EXPECT_TRUE(copied.isEmpty()) << "a failed run's text was copied";
+        EXPECT_TRUE(palette->isVisible());
+        const auto threads
+            = chat::ChatThreadStore(program->delegate().stores().chat()).fetchThreads(chat::ThreadQuery {});
+        ASSERT_TRUE(threads.ok());
+        EXPECT_TRUE(threads->isEmpty()) << "a failed run's text was followed up in the chat";
+    }
+};
+
+// The answer's stream breaks after its first words: they stay in sight with the error beside them,
+// and nothing offers them as the answer.
+TEST_F(PaletteScriptedAnswersTest, AnAnswerCutShortShowsItsErrorAndOffersNothingToInsertOrCopy)
+{
+    test::ScriptedResponse cut;
+    // A body longer than what is sent: the cut is seen however the chunks arrive.
+    cut.headers = { { "Content-Type", "text/event-stream" }, { "Content-Length", "4000" } };
+    for (const char* piece : { "The palette ", "answers " }) {
+        cut.chunks.push_back({ QByteArrayLiteral("data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"") + piece
+                + QByteArrayLiteral("\"}}]}\n\n"),
+            std::chrono::milliseconds(10), QString() });
+    }
+    cut.cutAfterChunks = true;
+    server.on("POST", QStringLiteral("/v1/chat/completions"), std::move(cut));
+    SuperCommandNewView* palette = openOverSelection();
+    ASSERT_NE(palette, nullptr);
+    palette->setHintText(QStringLiteral("Say it kindly"));
+    ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
+    QTest::keyClick(palette->field(), Qt::Key_Return);
+    expectFailedRunHandsNothingOn(palette, QStringLiteral("The palette answers"));
+}
+
+// A workflow run again after a whole answer, whose second step fails this time: the first step's
+// text stays in sight with the error beside it, and nothing offers it as the workflow's answer (the
+// bar the first answer brought stays without its buttons).
+TEST_F(PaletteScriptedAnswersTest, AWorkflowThatFailsPartWayShowsItsErrorAndOffersNothingToInsertOrCopy)
+{
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [asked](const test::RecordedRequest& request) {
+        switch (asked->fetch_add(1)) {
+        case 0:
+        case 2:
+            return test::ScriptedResponse::chatAnswer(request, "Draft: the meeting moves to Tuesday.");
+        case 1:
+            return test::ScriptedResponse::chatAnswer(request, "The meeting moves to Tuesday, kindly put.");
+        default:
+            return test::ScriptedResponse::json(R"({"error":{"message":"The model is not available"}})", 400);
+        }
+    });
+    ApplicationShell* shell = launch();
+    ASSERT_TRUE(shell);
+    Workflow workflow;
+    workflow.id = QUuid::createUuid();
+    workflow.name = QStringLiteral("Tidy and send");
+    workflow.agents = { test::workflowStep(AgentTool::ai, ActionType::process, 0),
+        test::workflowStep(AgentTool::ai, ActionType::process, 1) };
+    workflow.agents[0].inputSource = AgentInputSource::initial;
+    const WorkflowRunServices run = shell->delegate().workflowRunServices();
+    ASSERT_TRUE(run.workflows);
+    ASSERT_TRUE(run.workflows->createWorkflow(workflow).ok());
+    SuperCommandNewView* palette = openOverSelection(shell);
+    ASSERT_NE(palette, nullptr);
+    palette->setHintText(QStringLiteral("Tidy and send"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return shownRows(palette) == QStringList { QStringLiteral("WorkFlow"), QStringLiteral("Tidy and send") };
+    })) << shownRows(palette).join(u'|').toStdString();
+    QTest::keyClick(palette->field(), Qt::Key_Return);
+    palette::SuperCommandVM* model = shell->palette().model();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return model->previewText.get() == QStringLiteral("The meeting moves to Tuesday, kindly put.")
+            && offered(palette).size() == 3;
+    })) << offered(palette).join(u',').toStdString();
+    QTest::keyClick(palette->field(), Qt::Key_Return);
+    expectFailedRunHandsNothingOn(palette, QStringLiteral("Draft: the meeting moves to Tuesday."));
+    EXPECT_EQ(asked->load(), 4) << "the second run did not reach its second step";
+}
+
+// A palette answer followed up in the chat is a question of two parts, the selection and the
+// instruction, each on its line: run together ("…tuesday.Say it kindly") the model reads one
+// sentence. The chat's next request carries it so, and the palette's own question is as before.
+TEST_F(PaletteShellTest, AFollowedUpQuestionKeepsTheSelectionAndTheInstructionApart)
+{
+    SuperCommandNewView* palette = askKindlyOverSelection();
+    ASSERT_NE(palette, nullptr);
+    ApplicationShell& shell = *program;
+    // The user's messages of the requests that carry `words`.
+    const auto userTexts = [&](const QByteArray& words) {
+        QStringList texts;
+        for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+            if (!request.body.contains(words)) {
+                continue;
+            }
+            const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+            for (const nlohmann::json& message : body.value("messages", nlohmann::json::array())) {
+                if (message.value("role", std::string()) == "user" && message["content"].is_string()) {
+                    texts << QString::fromStdString(message["content"].get<std::string>());
+                }
+            }
+        }
+        return texts;
+    };
+    EXPECT_EQ(
+        userTexts("Say it kindly"), QStringList { QStringLiteral("Say it kindly:\nthe meeting are moved to tuesday") });
+    ASSERT_TRUE(processEventsUntil([&] { return palette->followUpButton()->isVisible(); }));
+    const std::optional<BrainMessages> stored = followUp(shell, palette);
+    ASSERT_TRUE(stored.has_value());
+    const QString question = QStringLiteral("the meeting are moved to tuesday\nSay it kindly");
+    chat::ViewModel& session = shell.delegate().chatSession();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return session.session().currentUUID == stored->id && !session.messages().isEmpty(); }));
+    EXPECT_EQ(session.messages().first().sendText, question);
+
+    LumenoMainView* main = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* window = shell.windows().window(WindowSlots::mainWindow);
+        main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
+        return main != nullptr;
+    }));
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, QStringLiteral("Shorter, please")));
+    // The earlier turn goes along as the user asked it.
+    EXPECT_TRUE(processEventsUntil([&] { return userTexts("Shorter, please").contains(question); }))
+        << userTexts("Shorter, please").join(u'|').toStdString();
+}
+
+/// The palette opened by its hot key over an editor in front, whose Copy hands over its selection.
+class PaletteOverAnEditorTest : public PaletteShellTest
+{
+protected:
+    PaletteOverAnEditorTest() { front = std::make_shared<ScriptedFrontApplication>(doubles.clipboard); }
+};
+
+// An editor's select-all that found nothing but its last line break (Tk's select-all, bound to the
+// palette's own key, does so in an empty editor), or an application with nothing selected, hands
+// in blanks or nothing: the palette opens as over no selection, offers only what needs none, and a
+// typed question leaves as one asked over no selection, without the blanks.
+TEST_F(PaletteOverAnEditorTest, BlanksOrNothingSelectedOpenThePaletteOverNoSelection)
+{
+    ApplicationShell* shell = launch();
+    ASSERT_TRUE(shell);
+    const struct
+    {
+        const char* name;
+        QString selected;
+    } cases[] = {
+        { "a line break", QStringLiteral("\n") },
+        { "blanks and breaks", QStringLiteral(" \t\n \n") },
+        { "nothing", QString() },
+    };
+    qint64 window = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program_desk::bringToFront(shell->delegate(), *windows, QStringLiteral("wish"), ++window);
+        front->selection = ClipboardContent { c.selected, {}, {}, {} };
+        if (!c.selected.isEmpty()) {
+            ASSERT_TRUE(doubles.clipboard->setText(c.selected, ClipboardMode::Selection));
+        }
+        const int copiesBefore = front->copies;
+        const std::size_t askedBefore = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+        Q_EMIT shell->delegate().commandPaletteRequested();
+        SuperCommandNewView* palette = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            palette = shell->palette().window();
+            return palette && palette->isVisible() && front->copies > copiesBefore;
+        }));
+        palette::SuperCommandVM* model = shell->palette().model();
+        ASSERT_NE(model, nullptr);
+        // The capture has ended once the list is rebuilt for what it found.
+        ASSERT_TRUE(processEventsUntil([&] {
+            const palette::PaletteGroups& shown = model->superCommandAndCategoryModel.get();
+            return palette::indexOfCategory(shown, palette::SuperCommandCategory::rewriteCommand) < 0
+                && palette::indexOfCategory(shown, palette::SuperCommandCategory::command) < 0;
+        })) << "the commands that rewrite a selection are offered";
+        EXPECT_TRUE(model->userSelectedText.get().isEmpty());
+        EXPECT_EQ(model->placeHolder.get().trimmed(), QStringLiteral("Ask Corvane"));
+
+        palette->setHintText(QStringLiteral("Write a haiku about autumn"));
+        ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
+        QTest::keyClick(palette->field(), Qt::Key_Return);
+        ASSERT_TRUE(processEventsUntil([&] {
+            return model->previewText.get() == QStringLiteral("The palette answers here.") && model->answerOffered();
+        }));
+        const auto asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+        ASSERT_EQ(asked.size(), askedBefore + 1);
+        const auto body = nlohmann::json::parse(asked.back().body.toStdString());
+        EXPECT_EQ(body["messages"].back()["content"].get<std::string>(), "Write a haiku about autumn:\n");
+        QTest::keyClick(palette->field(), Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([&] { return !palette->isVisible(); }));
+    }
 }
 
 // The palette often opens at the screen's edge, under the selection. A brain's name longer than the

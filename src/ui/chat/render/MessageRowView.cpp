@@ -897,7 +897,7 @@ void MessageRowView::rebuildChrome()
                     Q_EMIT model->deleteRequested(id, true);
                 }
             },
-            m_services, turn->sendText, m_footer);
+            m_services, turn->sendText, m_footer, !turn->responseError.has_value());
         connect(actions, &ResponseMessageActions::exportPopedChanged, this, [this](bool poped) {
             m_exportPoped = poped;
             refreshActionsOpacity();

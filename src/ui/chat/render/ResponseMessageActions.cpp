@@ -14,7 +14,7 @@
 namespace corvane::ui {
 
 ResponseMessageActions::ResponseMessageActions(QString text, QUuid messageId, std::function<void(QUuid)> deleteAction,
-    RenderServices services, QString lastQuery, QWidget* parent)
+    RenderServices services, QString lastQuery, QWidget* parent, bool whole)
     : QWidget(parent)
     , m_text(std::move(text))
     , m_id(messageId)
@@ -37,15 +37,17 @@ ResponseMessageActions::ResponseMessageActions(QString text, QUuid messageId, st
         layout->addWidget(button);
         return button;
     };
-    m_copy = make(QStringLiteral("doc.on.doc"), QStringLiteral("copyReply"), QStringLiteral("Copy"));
+    if (whole) {
+        m_copy = make(QStringLiteral("doc.on.doc"), QStringLiteral("copyReply"), QStringLiteral("Copy"));
+        connect(m_copy, &QAbstractButton::clicked, this, &ResponseMessageActions::copy);
+    }
     m_delete = make(QStringLiteral("trash"), QStringLiteral("deleteTurn"), QStringLiteral("Delete"));
-    if (!m_text.isEmpty() && m_services.exportView) {
+    if (whole && !m_text.isEmpty() && m_services.exportView) {
         m_export = new ActionsView(chat::cleanedReplyText(m_text), std::move(lastQuery), m_services.exportView, this);
         layout->addWidget(m_export);
         connect(m_export, &ActionsView::showPopoverChanged, this, &ResponseMessageActions::exportPopedChanged);
     }
     layout->addStretch(1);
-    connect(m_copy, &QAbstractButton::clicked, this, &ResponseMessageActions::copy);
     connect(m_delete, &QAbstractButton::clicked, this, [this] {
         if (m_deleteAction) {
             m_deleteAction(m_id);
@@ -60,6 +62,9 @@ bool ResponseMessageActions::isExportPoped() const
 
 void ResponseMessageActions::copy()
 {
+    if (!m_copy) {
+        return;
+    }
     print("Copy done");
     const QString cleaned = chat::cleanedReplyText(m_text);
     if (m_services.clipboard) {

@@ -14,15 +14,18 @@ class PlainIconButtonView;
 
 /// The row under a reply: copy (the reply without its thinking blocks, as plain text and HTML),
 /// delete (hands the turn's id back at once) and, when an export view is supplied and the reply
-/// has text, export.
+/// has text, export. A reply that failed part way is no answer to hand on: its row offers delete
+/// only.
 class ResponseMessageActions : public QWidget
 {
     Q_OBJECT
 public:
-    /// `lastQuery` is the question of the same turn, handed to the export view with the reply.
+    /// `lastQuery` is the question of the same turn, handed to the export view with the reply;
+    /// `whole` is false for the text a failed reply left.
     ResponseMessageActions(QString text, QUuid messageId, std::function<void(QUuid)> deleteAction,
-        RenderServices services, QString lastQuery = {}, QWidget* parent = nullptr);
+        RenderServices services, QString lastQuery = {}, QWidget* parent = nullptr, bool whole = true);
 
+    /// None for a reply that is not whole.
     PlainIconButtonView* copyButton() const { return m_copy; }
     PlainIconButtonView* deleteButton() const { return m_delete; }
     /// The share button with its export popover; none for a reply without text or when no

@@ -168,6 +168,22 @@ QWidget* BoardingAskBrainNF::makeBanner()
         m_tips << tip;
         content->addLayout(row);
     }
+    m_bannerActions = new QWidget;
+    auto* actions = new QHBoxLayout(m_bannerActions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(12);
+    auto* retry = new OnboardingSecondaryCTA(QStringLiteral("Retry"), QStringLiteral("arrow.clockwise"));
+    retry->setObjectName(QStringLiteral("retryModel"));
+    m_retryModel = retry;
+    connect(retry, &QAbstractButton::clicked, this, [this] { m_state.beginSelectedModelPreparation(); });
+    auto* choose = new OnboardingSecondaryCTA(QStringLiteral("Change model"), QStringLiteral("cpu"));
+    choose->setObjectName(QStringLiteral("chooseModel"));
+    m_chooseModel = choose;
+    connect(choose, &QAbstractButton::clicked, this, [this] { m_state.chooseAnotherLocalModel(); });
+    actions->addWidget(retry);
+    actions->addWidget(choose);
+    actions->addStretch(1);
+    content->addWidget(m_bannerActions);
     outer->addWidget(panel);
     return wrapper;
 }
@@ -308,6 +324,13 @@ void BoardingAskBrainNF::refresh()
     m_bannerBody->setText(progress.body);
     m_bannerBadge->setText(progress.badge);
     m_bannerBar->setValue(int(progress.value * 1000));
+    m_bannerBar->setVisible(!progress.modelFailed);
+    m_bannerActions->setVisible(progress.modelFailed);
+    // A failure reads in the error colour, not in the calm colour of progress.
+    const QColor badgeInk = progress.modelFailed ? onboardingColor(CorvaneTheme::Semantic::error()) : accent();
+    m_bannerBadge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 12px;")
+                                     .arg(badgeInk.name(QColor::HexArgb),
+                                         onboardingColor(CorvaneTheme::Primary::subtle()).name(QColor::HexArgb)));
     const QStringList& tips = progress.tips;
     for (qsizetype i = 0; i < m_tips.size(); ++i) {
         m_tips.at(i)->setText(tips.value(i));

@@ -22,7 +22,8 @@ class OnboardingPanel;
 class OnboardingPrimaryCTA;
 
 /// The ask-brain page: the onboarding brain's card with its sources and suggested questions beside
-/// the file chat; while the private model loads, a banner says how far it is.
+/// the file chat; while the private model loads, a banner says how far it is, and when it failed,
+/// says so and offers to retry it or choose another.
 class BoardingAskBrainNF : public QWidget
 {
     Q_OBJECT
@@ -31,6 +32,12 @@ public:
 
     QLabel* titleLabel() const { return m_title; }
     QWidget* progressBanner() const { return m_banner; }
+    QLabel* bannerHeadline() const { return m_bannerHeadline; }
+    QLabel* bannerBody() const { return m_bannerBody; }
+    QLabel* bannerBadge() const { return m_bannerBadge; }
+    /// Shown only for a model that failed to load.
+    QAbstractButton* retryModelButton() const { return m_retryModel; }
+    QAbstractButton* chooseModelButton() const { return m_chooseModel; }
     QLabel* summaryLabel() const { return m_summary; }
     /// The source names listed on the brain card (at most five).
     QStringList listedSources() const;
@@ -58,6 +65,9 @@ private:
     QLabel* m_bannerBadge = nullptr;
     QProgressBar* m_bannerBar = nullptr;
     QList<QLabel*> m_tips;
+    QWidget* m_bannerActions = nullptr;
+    QAbstractButton* m_retryModel = nullptr;
+    QAbstractButton* m_chooseModel = nullptr;
     BrainIconView* m_icon = nullptr;
     QLabel* m_name = nullptr;
     QLabel* m_summary = nullptr;
