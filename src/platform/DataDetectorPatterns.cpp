@@ -48,6 +48,8 @@ enum class Anchor
     namedUnit,
     /// A French house, estate or tower named before its street or its postcode ("Domaine des Pins", "Tour Oxygène").
     frenchHouse,
+    /// A French way of a less common kind, or a kind's short form ("montée", "cité", "rte", "imp.").
+    frenchWay,
 };
 
 /// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
@@ -375,18 +377,28 @@ const std::vector<Row>& rows()
             + QStringLiteral("){0,2},\\s{0,3}(?:") + frenchBuilding
             + QStringLiteral(")?(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage,\\s{0,3})?|") + frenchBuilding
             + QStringLiteral(")");
+        // A French street by its kind of way, its number before it ("14 rue des Tanneurs", "3 pl. Bellecour").
+        const auto frenchStreetOf = [&](const QString& kinds) -> QString {
+            return QStringLiteral("\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:") + kinds
+                + QStringLiteral(")\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:") + frenchDayName
+                + QStringLiteral("|") + streetWord
+                + QStringLiteral(")(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
+                + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:") + beforePostcode + postcode
+                + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country;
+        };
         const QString frenchStreetAddress
-            = QStringLiteral(
-                  "\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
-                  "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
-                  "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:")
-            + frenchDayName + QStringLiteral("|") + streetWord
-            + QStringLiteral(")(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
-            + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:") + beforePostcode + postcode
-            + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country;
+            = frenchStreetOf(QStringLiteral("rue|avenue|boulevard|bd|place|chemin|allée|impasse|quai|route|cours|"
+                                            "esplanade|square|voie|passage|faubourg|"
+                                            "sentier"));
         // The site's own row, tried only around its words, keeps the plain row starting at its digits.
         r.push_back({ frenchSite + frenchStreetAddress, T::address, Anchor::frenchSite, 2, 330 });
         r.push_back({ frenchStreetAddress, T::address, Anchor::frenchStreet, 20, 260 });
+        // The other kinds of way La Poste knows, and the short forms of all ("av.", "pl.", "rte", "imp."): their own
+        // row, tried only around their words, keeps the row of the common kinds as short as it was.
+        r.push_back({ frenchStreetOf(QStringLiteral("bd\\.|bld\\.?|boul\\.|av\\.|pl\\.|rte\\.?|imp\\.|chem\\.|ch\\.|"
+                                                    "sq\\.|fg\\.?|allées|montée|rond-point|cité|ruelle|parvis|villa|"
+                                                    "traverse|carrefour|galerie|chaussée|promenade")),
+            T::address, Anchor::frenchWay, 20, 260 });
         // A hamlet's place without a street: "Lieu-dit Les Granges, 24260 Le Bugue".
         r.push_back({ QStringLiteral("\\blieu-?dit\\s{1,3}") + frenchArticles + streetWord
                 + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
@@ -799,7 +811,7 @@ Stretches numberRuns(const QString& text)
 /// The words of the keyword families, with the stretches they cover.
 struct Keywords
 {
-    std::array<Stretches, 15> byAnchor;
+    std::array<Stretches, 16> byAnchor;
 };
 
 const WordTrie& keywordTrie()
@@ -819,6 +831,9 @@ const WordTrie& keywordTrie()
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier lieu-dit lieudit");
+        add(Anchor::frenchWay,
+            u"bld boul rte imp chem ch sq fg allées montée rond-point cité ruelle parvis traverse carrefour galerie "
+            u"chaussée");
         add(Anchor::floor, u"floor");
         add(Anchor::storey,
             u"og obergeschoss stock etage erdgeschoss dachgeschoss gebäude geb haus aufgang eingang stiege block "
@@ -966,7 +981,14 @@ Keywords keywords(const QString& text)
         if (anchor >= 0) {
             found.byAnchor[size_t(anchor)].append({ i, end });
         }
-        // "avenue" and "place" are English and French street words both.
+        // "avenue" and "place" are English and French street words both, "av." and "pl." Spanish and French, a
+        // "villa" a house's name and a Paris way's, and a "promenade" an English and a French one.
+        if ((anchor == int(Anchor::spanishStreet) && word.size() == 2
+                && (endsWithFolded(word, u"av") || endsWithFolded(word, u"pl")))
+            || (anchor == int(Anchor::frenchHouse) && word.size() == 5 && endsWithFolded(word, u"villa"))
+            || (anchor == int(Anchor::englishStreet) && word.size() == 9 && endsWithFolded(word, u"promenade"))) {
+            found.byAnchor[size_t(Anchor::frenchWay)].append({ i, end });
+        }
         if (anchor == int(Anchor::englishStreet) || anchor == int(Anchor::frenchStreet)) {
             found.byAnchor[size_t(Anchor::frenchStreet)].append({ i, end });
             found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });

@@ -501,6 +501,12 @@ const DetectorCase detectorCases[] = {
     { "a gate a journey speaks of", "Boarding at Gate 3, then Terminal 2 for the bus.", {} },
     { "a Spanish promenade named alone", "La antigua oficina de Alameda Recalde cierra en agosto.",
         { "address:Alameda Recalde" } },
+    // The kinds of way La Poste knows, written out or shortened; a number before a word of no way stays out.
+    { "French ways of more kinds and their short forms",
+        "Au 14 montée du Gourguillon, 69005 Lyon ; 3 pl. Bellecour, 69002 Lyon ; 9 imp. des Roses, 44000 Nantes.",
+        { "address:14 montée du Gourguillon, 69005 Lyon", "address:3 pl. Bellecour, 69002 Lyon",
+            "address:9 imp. des Roses, 44000 Nantes" } },
+    { "a number before no way", "Il reste 12 places libres et 3 cités en lice.", {} },
     { "a French flat a sentence speaks of", "Il loue un appartement 3 pièces, 12 rue Lepic, 75018 Paris.",
         { "address:12 rue Lepic, 75018 Paris" } },
     // A square or a path named without its number before its name; "sur place" is none.

@@ -865,12 +865,14 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     // its hall, an industrial estate, a named building's floor, more streets named alone, a town or a province after
     // the address's comma where the clause ends and a building named between a firm and its address were read.
     // The thirteenth set and its twin had 67.1% (80.3% right) and 55.6% (69.0% right) when they were added; the
-    // twelfth at 92.4% (96.8% right) and its twin at 61.4% (74.1% right), the ninth's twin at 85.9% (91.7% right), the
-    // eleventh's at 66.7% (72.3% right), the thirteenth at 75.3% (87.3% right) and its twin at 56.9% (70.7% right),
+    // twelfth at 92.4% (96.8% right) and its twin at 62.9% (75.9% right), the ninth's twin at 85.9% (91.7% right), the
+    // tenth's at 85.0% (92.7% right), the eleventh's at 66.7% (72.3% right), the thirteenth at 78.1% (87.7% right)
+    // and its twin at 56.9% (70.7% right),
     // once a name where the clause says something is or the post goes, a town filling a letter-head's line, a
     // district before a German street, a French building's parts, a named house, estate or tower before a French
-    // street, a French square named alone, a block, a gate or a suite numbered by its floor before the street and
-    // whom the post goes through before a house's number were read.
+    // street, a French square named alone, French ways of more kinds and their short forms, a house's name on its
+    // line, a block, a gate or a suite numbered by its floor before the street and whom the post goes through before a
+    // house's number were read.
     const auto expectAddresses = [](const char* name, double recall, double precision) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
@@ -885,12 +887,12 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     expectAddresses("office-val-7.txt", 0.83, 0.9);
     expectAddresses("office-val-8.txt", 0.85, 0.9);
     expectAddresses("office-val-9.txt", 0.84, 0.9);
-    expectAddresses("office-val-10.txt", 0.82, 0.9);
+    expectAddresses("office-val-10.txt", 0.84, 0.9);
     expectAddresses("office-dev-11.txt", 0.9, 0.97);
     expectAddresses("office-val-11.txt", 0.65, 0.7);
     expectAddresses("office-dev-12.txt", 0.91, 0.95);
-    expectAddresses("office-val-12.txt", 0.6, 0.72);
-    expectAddresses("office-dev-13.txt", 0.74, 0.86);
+    expectAddresses("office-val-12.txt", 0.61, 0.74);
+    expectAddresses("office-dev-13.txt", 0.77, 0.86);
     expectAddresses("office-val-13.txt", 0.55, 0.69);
     // Phones in the eleventh set and its twin: all found, none wrong in the set, two of the twelve found wrong in its
     // twin, one of the eleven once a record's letters before its grouped digits were read with them; all found and
