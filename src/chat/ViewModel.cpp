@@ -61,6 +61,9 @@ QStringList extractURLs(const QString& text)
 
 namespace view_model_detail {
 
+/// The messages a request carries from earlier turns while the session names no limit of its own.
+constexpr int defaultHistoryLimit = 20;
+
 const QString contextBlockPrefix = QStringLiteral("Use the following contexts to answer, <Context>");
 const QString contextBlockEnd = QStringLiteral("</Context>");
 const QString questionJoint = QStringLiteral("\n\nNow, ");
@@ -570,6 +573,12 @@ bool isProgramsSystemMessage(const QString& text, const QString& defaultMessage,
 std::shared_ptr<BaseAIProvider> ViewModel::turnProvider(const AnswerRun& run, bool freshHistory) const
 {
     std::shared_ptr<BaseAIProvider> copy = freshHistory ? m_api->copyWithFreshHistory() : m_api->copy();
+    if (!freshHistory) {
+        // The session's history is rebuilt from every turn on screen after each answer, so the
+        // limit holds here, where a request takes its history: the oldest messages go first.
+        const int limit = m_services.threads->session().chatHistoryLimit;
+        copy->checkHistoryContext(limit < 0 ? defaultHistoryLimit : limit);
+    }
     // A copy carries the scope of the conversation it was copied from; an answer must redact and
     // restore in its own thread's scope, or one thread's values could surface in another.
     copy->setRedactionBrainId(run.redactionKey);

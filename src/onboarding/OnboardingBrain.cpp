@@ -144,11 +144,9 @@ QStringList OnboardingState::onboardingSourceDisplayNames() const
     if (!onboardingBrain.get()) {
         return {};
     }
-    if (!m_intake->droppedFileNames.get().isEmpty()) {
-        return m_intake->droppedFileNames.get();
-    }
-    QStringList names;
-    for (const OnboardingIntegration& integration : brainIntegrations.get()) {
+    QStringList names = m_intake->droppedFileNames.get();
+    for (const OnboardingIntegration& integration :
+        names.isEmpty() ? brainIntegrations.get() : QList<OnboardingIntegration>()) {
         if (!integration.isActive) {
             continue;
         }
@@ -158,6 +156,13 @@ QStringList OnboardingState::onboardingSourceDisplayNames() const
             names << *integration.integrationType;
         } else {
             names << QStringLiteral("Connected source");
+        }
+    }
+    // A page added from the web is one of the brain's sources as much as a dropped file: the chat
+    // that says what the brain holds names it too.
+    for (const OnboardingBrainFile& file : brainFiles.get()) {
+        if (file.webPageName && !names.contains(*file.webPageName)) {
+            names << *file.webPageName;
         }
     }
     return names;

@@ -63,6 +63,8 @@ struct OnboardingBrainFile
     OnboardingFileOutcome outcome = OnboardingFileOutcome::indexed;
     /// Why a failed file is not in the brain, in the indexing's own words; empty otherwise.
     QString failure;
+    /// For a web page: the name it goes by among the sources (its title, else its address).
+    std::optional<QString> webPageName;
     bool operator==(const OnboardingBrainFile&) const = default;
 };
 

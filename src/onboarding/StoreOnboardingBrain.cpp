@@ -5,6 +5,7 @@
 #include "brain/BrainFileQueries.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
+#include "brain/indexing/FileTypeRules.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/DebugLog.h"
@@ -188,6 +189,10 @@ OnboardingBrainListing readListing(StoreContext& context, const QUuid& brainId)
                 file.outcome = fileOutcome(row);
                 if (file.outcome == OnboardingFileOutcome::failed) {
                     file.failure = row.error.value_or(QString());
+                }
+                if (indexing::isWebURL(path)) {
+                    const QString title = row.urlTitle.value_or(QString()).trimmed();
+                    file.webPageName = title.isEmpty() ? path : title;
                 }
                 listed.files.append(std::move(file));
             }

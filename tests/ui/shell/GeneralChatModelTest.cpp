@@ -1003,6 +1003,49 @@ TEST_F(GeneralChatModelTest, TheHistoryRowNamesTheLimitTheChatGoesOnWith)
     EXPECT_EQ(fresh->buttonText(), QStringLiteral("Default"));
 }
 
+// A long chat sends the model no more earlier messages than its history limit (20 by default),
+// whatever the number of turns: the oldest go first, the newest exchange always stays.
+TEST_F(GeneralChatModelTest, ALongChatSendsNoMoreEarlierMessagesThanItsHistoryLimit)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    lastTurn();
+    for (int turn = 2; turn <= 12; ++turn) {
+        send(QStringLiteral("Question number %1").arg(turn));
+        if (HasFatalFailure()) {
+            return;
+        }
+        EXPECT_EQ(lastTurn().responseText, answer) << "turn " << turn;
+    }
+    nlohmann::json last;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (body.is_object() && body.value("stream", false) && request.body.contains("Question number 12")) {
+            last = body;
+        }
+    }
+    ASSERT_TRUE(last.is_object()) << "the twelfth question never reached the server";
+    std::vector<std::string> earlier;
+    for (const nlohmann::json& message : last["messages"]) {
+        if (message.value("role", std::string()) != "system") {
+            earlier.push_back(message.dump());
+        }
+    }
+    ASSERT_FALSE(earlier.empty());
+    EXPECT_NE(earlier.back().find("Question number 12"), std::string::npos) << "the question goes last";
+    earlier.pop_back();
+    EXPECT_EQ(earlier.size(), 20u) << "eleven earlier turns, cut to the last twenty messages";
+    const auto holds = [&earlier](const std::string& text) {
+        return std::any_of(earlier.cbegin(), earlier.cend(),
+            [&text](const std::string& message) { return message.find(text) != std::string::npos; });
+    };
+    EXPECT_FALSE(holds("Hello there")) << "the oldest turn is the one dropped";
+    EXPECT_TRUE(holds("Question number 2"));
+    EXPECT_TRUE(holds("Question number 11"));
+}
+
 // An error of the provider's account is explained under the reply with a card whose lines are
 // all on screen, at the card's own width: its title above the provider's words, neither cut nor
 // overlapping, whatever the error.

@@ -38,6 +38,7 @@
 #include "ui/kit/AddNewButton.h"
 #include "ui/kit/IntegrationButtonRow.h"
 #include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SideBarIntegrationsSectionView.h"
 #include "ui/main/SidebarItemView.h"
@@ -450,6 +451,40 @@ TEST(IntegrationsShellTest, AnObsidianVaultPickedFromItsSheetIsIndexedThroughThe
     }));
     EXPECT_EQ(connected->text(), QStringLiteral("Obsidian"));
     EXPECT_TRUE(connected->drawsIcon()) << "the row shows its kind's symbol";
+}
+
+// A vault as the note app leaves it: notes at its root and in a folder, and the app's own settings
+// folder. The run's toast counts the notes the brain now holds, neither the folder nor the settings.
+TEST(IntegrationsShellTest, AVaultsToastCountsItsNotesOnly)
+{
+    Program program;
+    const QString vault = program.home.filePath(QStringLiteral("Harbour Vault"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(vault + QStringLiteral("/Meeting.md"), "# Meeting\n\nFerry timetable.\n"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(vault + QStringLiteral("/People/Keeper.md"), "# Keeper\n\nNorth shed.\n"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(vault + QStringLiteral("/People/Pilot.md"), "# Pilot\n\nSouth pier.\n"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(vault + QStringLiteral("/.obsidian/app.json"), "{\"livePreview\":true}\n"));
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    program.doubles.fileChooser->setNextChoice({ vault });
+    ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Obsidian")));
+    FolderConnectionView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = findVisibleAnywhere<FolderConnectionView>()); }));
+    QTest::mouseClick(sheet->selectButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(processEventsUntil([&] { return program.brains->lastReport.get().has_value(); }));
+    EXPECT_EQ(program.brains->lastReport.get()->indexed, 3);
+    EXPECT_EQ(program.brains->lastReport.get()->failed, 0);
+    const QString brain = program.brains->selectedBrain.get()->name.value_or(QString());
+    QStringList toasts;
+    EXPECT_TRUE(processEventsUntil([&] {
+        toasts.clear();
+        for (LumenoErrorItemView* card : program.window->findChildren<LumenoErrorItemView*>()) {
+            if (card->isVisible() && card->item().message.startsWith(u"Successfully indexed")) {
+                toasts << card->item().message;
+            }
+        }
+        return !toasts.isEmpty();
+    }));
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("Successfully indexed 3 files in ") + brain });
 }
 
 // What a worker saves of the brain's integrations (one connected, then removed) shows in the

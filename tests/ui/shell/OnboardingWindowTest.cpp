@@ -25,6 +25,8 @@
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/brain/sources/AddWebViewNewUI.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/onboarding/BoardingChoicePages.h"
 #include "ui/onboarding/BoardingClosingPages.h"
@@ -1105,6 +1107,73 @@ TEST_F(OnboardingWindowTest, SourcesAddedThroughTheSheetOpenTheAskPagesChatOnceI
         }
     }
     EXPECT_EQ(answers, 1);
+}
+
+// A web page added on the create page is one of the new brain's sources beside the file: the chat
+// about the brain names both, the page by the name its record holds, and no path of the computer.
+TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNamesTheWebPageAddedBesideTheFile)
+{
+    test::ScriptedResponse tides;
+    tides.headers = { { "Content-Type", "text/html; charset=utf-8" } };
+    tides.body = "<html><head><title>Harbour Tide Tables</title></head><body>High tide at the north pier is at "
+                 "seven in the morning and at half past seven in the evening.</body></html>";
+    server.on("GET", QStringLiteral("/tides.html"), tides);
+    AppEnvironment configured = environment();
+    answerChats(configured);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    auto* create = createPageWithExampleFile(shell);
+    ASSERT_NE(create, nullptr);
+    const QString file = create->rowViews().first()->row().title;
+
+    // The page holds a file now: its "Add web page" cell opens the web sources.
+    clickWhenReady(create->quickAddCells().at(1));
+    corvane::ui::sources::AddSourcesSheet* offer = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (offer = program_over_home::findVisibleAnywhere<corvane::ui::sources::AddSourcesSheet>()); }));
+    const QList<corvane::ui::sources::SourceOptionRow*> options = offer->optionRows();
+    const auto webPage
+        = std::find_if(options.begin(), options.end(), [](corvane::ui::sources::SourceOptionRow* option) {
+              return option->option().name == QStringLiteral("Web Page");
+          });
+    ASSERT_NE(webPage, options.end());
+    QTest::mouseClick(*webPage, Qt::LeftButton);
+    corvane::ui::sources::AddWebViewNewUI* panel = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (panel = program_over_home::findVisibleAnywhere<corvane::ui::sources::AddWebViewNewUI>()); }));
+    QTest::keyClicks(panel->textArea(), server.url(QStringLiteral("/tides.html")).toString());
+    ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
+    QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return create->rowViews().size() == 2 && create->rowViews().last()->statusShown() == u"Indexed"_qs
+            && create->createButton()->isEnabled();
+    })) << create->rowViews().size()
+        << " rows";
+
+    auto* ask = askPageAfterCreating(shell, create);
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(askInTurn(ask->chat(), { u"When is high tide?"_qs }, answerText));
+    QString system;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (body.is_object() && request.body.contains("When is high tide?") && body["messages"].is_array()
+            && body["messages"][0]["content"].is_string()) {
+            const QString first = QString::fromStdString(body["messages"][0]["content"].get<std::string>());
+            system = first.contains(u"into their Duzev Arizi"_qs) ? first : system;
+        }
+    }
+    ASSERT_FALSE(system.isEmpty()) << "the question was not answered by the brain's chat";
+    // The page was added by its address alone, so its address is its name; an address is the
+    // user's and leaves as the redaction writes it.
+    const QString page = server.url(QStringLiteral("/tides.html")).toString();
+    EXPECT_EQ(started->onboardingSourceDisplayNames(), (QStringList { file, page }));
+    const QString lead = u"The user has indexed 2 sources: "_qs + file + u", "_qs;
+    const qsizetype at = system.indexOf(lead);
+    ASSERT_GE(at, 0) << system.toStdString();
+    const qsizetype end = system.indexOf(u" into their Duzev Arizi."_qs, at);
+    ASSERT_GT(end, at + lead.size()) << "the page is named: " << system.toStdString();
+    EXPECT_FALSE(system.contains(home.path())) << "no path of the computer leaves";
 }
 
 // The demo's conversation over three questions naming two people: each question carries the
