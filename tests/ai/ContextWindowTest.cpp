@@ -155,6 +155,21 @@ TEST_F(ContextWindow, ThinkingBlocksAreRemovedAndTheNewestMessagesKept)
     EXPECT_EQ(blocks.content, QStringLiteral("Q tail"));
 }
 
+TEST_F(ContextWindow, ATrimKeepsTheStoredSummaryOfTheTurnsItDrops)
+{
+    // A reopened thread replays its summary and then more turns than a request may carry.
+    auto chat = chatOf(conversation(30, QStringLiteral("T")));
+    chat->prependSummaryToHistory(QStringLiteral("Old facts"));
+
+    chat->checkHistoryContext(20);
+
+    const std::vector<wire::Message> history = chat->history();
+    ASSERT_EQ(history.size(), 20u);
+    EXPECT_EQ(history.front().content, summaryStart + QStringLiteral("Old facts"));
+    EXPECT_EQ(history[1].content, QStringLiteral("T answer 5"));
+    EXPECT_EQ(history.back().content, conversation(30, QStringLiteral("T")).back().content);
+}
+
 TEST_F(ContextWindow, SummaryOfTheOldestMessagesIsWrittenOnACopyAndApplied)
 {
     server.on(

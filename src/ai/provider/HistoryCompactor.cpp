@@ -160,7 +160,15 @@ void HistoryCompactor::trim(ConversationHistory& history, int limit)
 {
     history.edit([limit](std::vector<Message>& messages) {
         stripThinking(messages);
-        keepNewest(messages, limit);
+        // A stored summary stands for every turn before the kept ones: dropping it with the oldest
+        // messages would lose them all. It counts within the limit, as the compaction counts it.
+        const bool summarised = !messages.empty() && messages.front().role == QStringLiteral("user")
+            && messages.front().content.startsWith(summaryMarker);
+        if (!summarised || limit < 2 || messages.size() <= std::size_t(limit)) {
+            keepNewest(messages, limit);
+            return 0;
+        }
+        messages.erase(messages.begin() + 1, messages.end() - std::ptrdiff_t(limit - 1));
         return 0;
     });
 }
