@@ -5814,6 +5814,15 @@ private:
             && !afterPreposition && roomNamedNearby(from)) {
             hypotheses.clear();
         }
+        // "I've moved my 2pm to Bute, the screen's dead", "Rhein und Alb sind voll, im Schwarzwald hängt der Beamer
+        // schief": where a line talks of a room's screen or projector, a lone river's, island's or town's name in it
+        // is a meeting room; "the projector from Leeds" keeps the town a list knows after its preposition.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && !afterTitle
+            && !afterPlaceCue
+            && !(afterPreposition && (l.places.contains(key(first)) || l.worldPlaces.contains(key(first))))
+            && roomKitNearby(from)) {
+            hypotheses.clear();
+        }
         // "Harriet Oyelaran, Office Manager": a role written with capitals is no firm and no one.
         if (!hypotheses.isEmpty() && m_language == english && n >= 2 && !afterTitle && jobRoles().contains(key(last))
             && !l.given.contains(key(first)) && !l.organizations.contains(joined)) {
@@ -6820,6 +6829,31 @@ private:
                 = trim(QStringView(m_text).sliced(m_words[r].writtenEnd, m_words[r + 1].start - m_words[r].writtenEnd));
             // "Salas: Guadiana" names the room right after the label; "salle Garonne" another than the one asked of.
             if ((gap.isEmpty() && r + 1 != k) || gap == u":") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether the line of word `k`, within a few clauses of it, speaks of what a meeting room holds: its screen,
+    /// its projector, its whiteboard.
+    bool roomKitNearby(qsizetype k) const
+    {
+        static const WordSet kit = wordSet(u"screen projector whiteboard webcam beamer leinwand projecteur "
+                                           u"vidéoprojecteur rétroprojecteur proyector pantalla");
+        const auto sameLine = [this](qsizetype a, qsizetype b) {
+            return indexOfChar(
+                       QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd),
+                       u'\n')
+                < 0;
+        };
+        for (qsizetype r = k - 1; r >= 0 && k - r <= 24 && sameLine(r, r + 1); --r) {
+            if (kit.contains(key(m_words[r]))) {
+                return true;
+            }
+        }
+        for (qsizetype r = k + 1; r < m_words.size() && r - k <= 24 && sameLine(r - 1, r); ++r) {
+            if (kit.contains(key(m_words[r]))) {
                 return true;
             }
         }

@@ -763,6 +763,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.64);
     EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.055);
     EXPECT_GE(eighthValidation.kind(u"place"_qs).precision(), 0.565);
+    // Places in the thirteenth set at 74.1% precision with 4.2% of its look-alikes flagged (F2 0.830), once rivers
+    // and islands named on a line about a room's screen or projector were rooms; no other set moved.
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.72);
+    EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.045);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -2312,6 +2316,13 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Nous vous proposons le poste de Chargée de Clientèle à Rennes.", { u"place:Rennes"_qs } },
         { u"Te ofrecemos el puesto de Analista de Datos en Sevilla.", { u"place:Sevilla"_qs } },
         { u"Reservamos la sala Ebro; el cliente viene de Zaragoza.", { u"place:Zaragoza"_qs } },
+        // Where a line speaks of a room's screen or projector, the rivers and islands it names are rooms; a town a
+        // list knows after its preposition stays a town beside the same projector.
+        { u"Donau und Elbe sind belegt, und der Beamer flackert wieder.", {} },
+        { u"The screen in Tay is dead again, so I moved the call to Bute.", {} },
+        { u"Si Compras necesita el proyector, que se lo pida a Bidasoa.", {} },
+        { u"The projector was shipped from Leeds on Friday.", { u"place:Leeds"_qs } },
+        { u"Der Beamer kommt morgen aus Stuttgart.", { u"place:Stuttgart"_qs } },
         // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
         { u"El lunes Iratxe se incorpora a Logística y en verano se muda a Oviedo.",
             { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
