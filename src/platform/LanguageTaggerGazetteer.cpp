@@ -5823,9 +5823,15 @@ private:
             && roomKitNearby(from)) {
             hypotheses.clear();
         }
-        // "Harriet Oyelaran, Office Manager": a role written with capitals is no firm and no one.
-        if (!hypotheses.isEmpty() && m_language == english && n >= 2 && !afterTitle && jobRoles().contains(key(last))
+        // "Harriet Oyelaran, Office Manager", "Awa Diallo, Office Manager de la mairie": a role written with capitals
+        // is no firm and no one, in the English that signatures everywhere write it in.
+        if (!hypotheses.isEmpty() && n >= 2 && !afterTitle && jobRoles().contains(key(last))
             && !l.given.contains(key(first)) && !l.organizations.contains(joined)) {
+            hypotheses.clear();
+        }
+        // "Imogen Clarke, Head of Insights", "candidatos para Jefe de Compras", "Leiterin der Buchhaltung": whoever
+        // heads something is a role.
+        if (!hypotheses.isEmpty() && n >= 3 && !afterTitle && headsSomething(from)) {
             hypotheses.clear();
         }
         // A form's label brings a person in, though the line reads like a heading ("Name: Berenike Stolzenfels").
@@ -6907,6 +6913,17 @@ private:
             }
         }
         return false;
+    }
+
+    /// Whether words `from` and on open a role by who heads what: "Head of", "Jefe de", "Responsable des",
+    /// "Leiter der".
+    bool headsSomething(qsizetype from) const
+    {
+        static const WordSet heads = wordSet(u"head jefe jefa responsable directeur directrice directora leiter "
+                                             u"leiterin");
+        static const WordSet of = wordSet(u"of de du des der für");
+        return from + 1 < m_words.size() && heads.contains(key(m_words[from])) && of.contains(key(m_words[from + 1]))
+            && !m_words[from + 1].capitalised;
     }
 
     /// The roles English office text gives capitals ("Office Manager", "Finance Director").

@@ -767,6 +767,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // and islands named on a line about a room's screen or projector were rooms; no other set moved.
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.72);
     EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.045);
+    // At 3.7% in the thirteenth set and 3.1% in the twelfth once whoever heads something and roles written in English
+    // in other languages' lines were roles; no other set moved.
+    EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.04);
+    EXPECT_LE(twelfthOffice.lookalikeRateBesideMoney(), 0.035);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -2314,6 +2318,14 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Update from Help → Check for Updates, then fly Exeter → Lisbon.",
             { u"place:Exeter"_qs, u"place:Lisbon"_qs } },
         { u"Nous vous proposons le poste de Chargée de Clientèle à Rennes.", { u"place:Rennes"_qs } },
+        // Whoever heads something, and a role in the English signatures write it in, is a role in any language; the
+        // person and the town beside the role stay.
+        { u"Paloma entrevista el jueves a dos candidatos para Jefe de Compras.", { u"person:Paloma"_qs } },
+        { u"Please welcome Imogen Clarke, our new Head of Insights.", { u"person:Imogen Clarke"_qs } },
+        { u"Die Stelle als Leiterin der Buchhaltung in Kiel ist ab Mai frei.", { u"place:Kiel"_qs } },
+        { u"Voici ses coordonnées : Awa Diallo, Office Manager de la mairie, joignable le matin.",
+            { u"person:Awa Diallo"_qs } },
+        { u"Pour les badges, voyez avec notre Office Manager demain matin.", {} },
         { u"Te ofrecemos el puesto de Analista de Datos en Sevilla.", { u"place:Sevilla"_qs } },
         { u"Reservamos la sala Ebro; el cliente viene de Zaragoza.", { u"place:Zaragoza"_qs } },
         // Where a line speaks of a room's screen or projector, the rivers and islands it names are rooms; a town a
