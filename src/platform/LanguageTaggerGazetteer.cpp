@@ -5814,9 +5814,24 @@ private:
             && !afterPreposition && roomNamedNearby(from)) {
             hypotheses.clear();
         }
-        // "Harriet Oyelaran, Office Manager": a role written with capitals is no firm and no one.
-        if (!hypotheses.isEmpty() && m_language == english && n >= 2 && !afterTitle && jobRoles().contains(key(last))
+        // "I've moved my 2pm to Bute, the screen's dead", "Rhein und Alb sind voll, im Schwarzwald hängt der Beamer
+        // schief": where a line talks of a room's screen or projector, a lone river's, island's or town's name in it
+        // is a meeting room; "the projector from Leeds" keeps the town a list knows after its preposition.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && !afterTitle
+            && !afterPlaceCue
+            && !(afterPreposition && (l.places.contains(key(first)) || l.worldPlaces.contains(key(first))))
+            && roomKitNearby(from)) {
+            hypotheses.clear();
+        }
+        // "Harriet Oyelaran, Office Manager", "Awa Diallo, Office Manager de la mairie": a role written with capitals
+        // is no firm and no one, in the English that signatures everywhere write it in.
+        if (!hypotheses.isEmpty() && n >= 2 && !afterTitle && jobRoles().contains(key(last))
             && !l.given.contains(key(first)) && !l.organizations.contains(joined)) {
+            hypotheses.clear();
+        }
+        // "Imogen Clarke, Head of Insights", "candidatos para Jefe de Compras", "Leiterin der Buchhaltung": whoever
+        // heads something is a role.
+        if (!hypotheses.isEmpty() && n >= 3 && !afterTitle && headsSomething(from)) {
             hypotheses.clear();
         }
         // A form's label brings a person in, though the line reads like a heading ("Name: Berenike Stolzenfels").
@@ -6826,6 +6841,31 @@ private:
         return false;
     }
 
+    /// Whether the line of word `k`, within a few clauses of it, speaks of what a meeting room holds: its screen,
+    /// its projector, its whiteboard.
+    bool roomKitNearby(qsizetype k) const
+    {
+        static const WordSet kit = wordSet(u"screen projector whiteboard webcam beamer leinwand projecteur "
+                                           u"vidéoprojecteur rétroprojecteur proyector pantalla");
+        const auto sameLine = [this](qsizetype a, qsizetype b) {
+            return indexOfChar(
+                       QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd),
+                       u'\n')
+                < 0;
+        };
+        for (qsizetype r = k - 1; r >= 0 && k - r <= 24 && sameLine(r, r + 1); --r) {
+            if (kit.contains(key(m_words[r]))) {
+                return true;
+            }
+        }
+        for (qsizetype r = k + 1; r < m_words.size() && r - k <= 24 && sameLine(r - 1, r); ++r) {
+            if (kit.contains(key(m_words[r]))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Whether word `from` names a meeting room: after the word for one, and in German, where "im Raum Stuttgart" is
     /// the land around a town, only in a sentence about a meeting.
     bool namesARoom(qsizetype from) const
@@ -6873,6 +6913,17 @@ private:
             }
         }
         return false;
+    }
+
+    /// Whether words `from` and on open a role by who heads what: "Head of", "Jefe de", "Responsable des",
+    /// "Leiter der".
+    bool headsSomething(qsizetype from) const
+    {
+        static const WordSet heads = wordSet(u"head jefe jefa responsable directeur directrice directora leiter "
+                                             u"leiterin");
+        static const WordSet of = wordSet(u"of de du des der für");
+        return from + 1 < m_words.size() && heads.contains(key(m_words[from])) && of.contains(key(m_words[from + 1]))
+            && !m_words[from + 1].capitalised;
     }
 
     /// The roles English office text gives capitals ("Office Manager", "Finance Director").

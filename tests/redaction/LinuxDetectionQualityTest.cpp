@@ -763,6 +763,14 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.64);
     EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.055);
     EXPECT_GE(eighthValidation.kind(u"place"_qs).precision(), 0.565);
+    // Places in the thirteenth set at 74.1% precision with 4.2% of its look-alikes flagged (F2 0.830), once rivers
+    // and islands named on a line about a room's screen or projector were rooms; no other set moved.
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.72);
+    EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.045);
+    // At 3.7% in the thirteenth set and 3.1% in the twelfth once whoever heads something and roles written in English
+    // in other languages' lines were roles; no other set moved.
+    EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.04);
+    EXPECT_LE(twelfthOffice.lookalikeRateBesideMoney(), 0.035);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -2310,8 +2318,23 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Update from Help → Check for Updates, then fly Exeter → Lisbon.",
             { u"place:Exeter"_qs, u"place:Lisbon"_qs } },
         { u"Nous vous proposons le poste de Chargée de Clientèle à Rennes.", { u"place:Rennes"_qs } },
+        // Whoever heads something, and a role in the English signatures write it in, is a role in any language; the
+        // person and the town beside the role stay.
+        { u"Paloma entrevista el jueves a dos candidatos para Jefe de Compras.", { u"person:Paloma"_qs } },
+        { u"Please welcome Imogen Clarke, our new Head of Insights.", { u"person:Imogen Clarke"_qs } },
+        { u"Die Stelle als Leiterin der Buchhaltung in Kiel ist ab Mai frei.", { u"place:Kiel"_qs } },
+        { u"Voici ses coordonnées : Awa Diallo, Office Manager de la mairie, joignable le matin.",
+            { u"person:Awa Diallo"_qs } },
+        { u"Pour les badges, voyez avec notre Office Manager demain matin.", {} },
         { u"Te ofrecemos el puesto de Analista de Datos en Sevilla.", { u"place:Sevilla"_qs } },
         { u"Reservamos la sala Ebro; el cliente viene de Zaragoza.", { u"place:Zaragoza"_qs } },
+        // Where a line speaks of a room's screen or projector, the rivers and islands it names are rooms; a town a
+        // list knows after its preposition stays a town beside the same projector.
+        { u"Donau und Elbe sind belegt, und der Beamer flackert wieder.", {} },
+        { u"The screen in Tay is dead again, so I moved the call to Bute.", {} },
+        { u"Si Compras necesita el proyector, que se lo pida a Bidasoa.", {} },
+        { u"The projector was shipped from Leeds on Friday.", { u"place:Leeds"_qs } },
+        { u"Der Beamer kommt morgen aus Stuttgart.", { u"place:Stuttgart"_qs } },
         // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
         { u"El lunes Iratxe se incorpora a Logística y en verano se muda a Oviedo.",
             { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
