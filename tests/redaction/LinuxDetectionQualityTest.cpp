@@ -1062,8 +1062,8 @@ TEST(LinuxDetectionQuality, HeldOutOfficeTextNeverTunedOn)
     // places hold a floor one miss lower, so that the next miss still shows.
     // At F2 0.968 with one look-alike more flagged (6.1%) once firms before their address, towns named like people
     // and chat speakers were read: its floor gives way by that one.
-    EXPECT_GE(m.overall().f2(), 0.96);
-    EXPECT_LE(m.lookalikeRate(), 0.065);
+    EXPECT_GE(m.overall().f2(), 0.965);
+    EXPECT_LE(m.lookalikeRate(), 0.055);
     for (const auto& [kind, byLanguage] : m.scores) {
         for (const auto& [language, score] : byLanguage) {
             if (score.gold >= 10) {
@@ -1091,8 +1091,8 @@ TEST(LinuxDetectionQuality, SecondHeldOutOfficeTextNeverTunedOn)
     // 0.909 and 10.7% once more origins' given names, firms one orders from, addresses and programs named like towns
     // were read, and at F2 0.911 and 9.5% once small firms were read after their kind and goods, tools and towns
     // naming a product were no names.
-    EXPECT_GE(m.overall().f2(), 0.91);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.1);
+    EXPECT_GE(m.overall().f2(), 0.915);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
 }
 
 // A third held-out set of office text, by a writer who never saw the detector, frozen before its first measurement:
@@ -1111,7 +1111,7 @@ TEST(LinuxDetectionQuality, ThirdHeldOutOfficeTextNeverTunedOn)
     // once given names of more origins, people by what is done with them and more kinds of firm were read.
     // At F2 0.888 and 5.8% once firms before their address, towns named like people and chat speakers were read.
     EXPECT_GE(m.overall().f2(), 0.885);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.065);
 }
 
 // A fourth held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
@@ -1133,7 +1133,7 @@ TEST(LinuxDetectionQuality, FourthHeldOutOfficeTextNeverTunedOn)
     // At F2 0.885 and 4.6% once firms before their address, towns named like people and chat speakers were read:
     // fewer look-alikes flagged at a lower F2, so its floor gives way by that much.
     EXPECT_GE(m.overall().f2(), 0.88);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.05);
 }
 
 // A fifth held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
@@ -1153,7 +1153,7 @@ TEST(LinuxDetectionQuality, FifthHeldOutOfficeTextNeverTunedOn)
     // and 4.0% once more origins' given names, firms one orders from, addresses and programs named like towns were
     // read.
     // At F2 0.895 and 3.7% once firms before their address, towns named like people and chat speakers were read.
-    EXPECT_GE(m.overall().f2(), 0.89);
+    EXPECT_GE(m.overall().f2(), 0.895);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.04);
 }
 
@@ -1174,7 +1174,7 @@ TEST(LinuxDetectionQuality, SixthHeldOutOfficeTextNeverTunedOn)
     // At F2 0.858 and 4.5% once more origins' given names, firms one orders from, addresses and programs named like
     // towns were read.
     // At F2 0.882 and 3.4% once firms before their address, towns named like people and chat speakers were read.
-    EXPECT_GE(m.overall().f2(), 0.875);
+    EXPECT_GE(m.overall().f2(), 0.88);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.04);
 }
 
@@ -1197,7 +1197,7 @@ TEST(LinuxDetectionQuality, SeventhHeldOutOfficeTextNeverTunedOn)
     // buildings, and goods, tools and towns naming a product were no names; at F2 0.848 and 3.9% once signers' firms,
     // days of a stay, patients' numbers and towns beside their postcode were read.
     // At F2 0.854 and 3.7% once firms before their address, towns named like people and chat speakers were read.
-    EXPECT_GE(m.overall().f2(), 0.85);
+    EXPECT_GE(m.overall().f2(), 0.855);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.04);
 }
 
@@ -1239,8 +1239,10 @@ TEST(LinuxDetectionQuality, NinthHeldOutOfficeTextNeverTunedOn)
     // patients' numbers, towns beside their postcode and products named after towns were read.
     // At F2 0.751 and 7.0% (firms 52.8%, addresses 59.7%, places 88.4% at 50.7%) once firms before their address or
     // by their role, towns named like people and common words after a place's preposition were read.
-    EXPECT_GE(m.overall().f2(), 0.745);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.075);
+    // At F2 0.769 and 6.6% (firms 58.3%, addresses 61.2%, places 88.4% at 53.5%) once signature lines, French and
+    // Spanish firms by their kind and activity, addresses after "is at" and French buildings and squares were read.
+    EXPECT_GE(m.overall().f2(), 0.765);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
 }
 
 // A tenth held-out set of office text, by the writer of the twelfth tuning set and its twin, written apart from both
@@ -1256,8 +1258,9 @@ TEST(LinuxDetectionQuality, TenthHeldOutOfficeTextNeverTunedOn)
     // 86.3% at 60.3% precision): far short of the aims, it is held just under that, so that a regression shows.
     // At F2 0.754 and 8.4% (firms 41.9%, addresses 61.3%, places 88.2% at 64.3%) once firms before their address,
     // in their field or named again, towns named like people, and people by how a chat or a rota names them were read.
-    EXPECT_GE(m.overall().f2(), 0.75);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
+    // At F2 0.763 and 7.6% (firms 43.9%, addresses 61.3%, persons 84.8%, places 88.2% at 66.2%) a stop later.
+    EXPECT_GE(m.overall().f2(), 0.76);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
 // An eleventh held-out set of office text, by the writer of the thirteenth tuning set and its twin, written apart from
@@ -1269,8 +1272,11 @@ TEST(LinuxDetectionQuality, EleventhHeldOutOfficeTextNeverTunedOn)
         u"heldout-office-11.txt"_qs, 300, "eleventh held-out office text", "eleventh held-out office text", m));
     ASSERT_GE(m.lookalikes, 480);
 
-    EXPECT_GE(m.overall().f2(), 0.72);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.065);
+    // Measured once on its arrival, at F2 0.726 and 6.3% (firms found 47.2%, addresses 50.0%, persons 78.1%, places
+    // 83.3% at 62.5% precision); at F2 0.729 and 6.5% (firms 47.9%, addresses 51.3%, places at 63.3%) once that stop's
+    // rules were in: one look-alike more flagged.
+    EXPECT_GE(m.overall().f2(), 0.725);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
