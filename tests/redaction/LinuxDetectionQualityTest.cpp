@@ -1291,8 +1291,8 @@ TEST(LinuxDetectionQuality, EleventhHeldOutOfficeTextNeverTunedOn)
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
 }
 
-// A twelfth held-out set of office text, by the writer of the fourteenth tuning set and its twin, written apart from both
-// and kept alike to them in kind and difficulty. Frozen before its first measurement.
+// A twelfth held-out set of office text, by the writer of the fourteenth tuning set and its twin, written apart from
+// both and kept alike to them in kind and difficulty. Frozen before its first measurement.
 TEST(LinuxDetectionQuality, TwelfthHeldOutOfficeTextNeverTunedOn)
 {
     Measurement m;
