@@ -1258,6 +1258,7 @@ public:
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
+        addFirmsCalledThey(out);
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
         out.removeIf([this](const NameToken& t) {
@@ -1891,6 +1892,94 @@ public:
             out.erase(std::unique(out.begin(), out.end(),
                           [](const NameToken& a, const NameToken& b) { return a.start == b.start && a.end == b.end; }),
                 out.end());
+        }
+    }
+
+    /// "ask Honeycomb whether they'll run it again", "chasing Threadneedle about their API key", "Copperkettle still
+    /// haven't sent it": one name that its clause goes on to call "they", or that takes a plural verb, is a firm's, as
+    /// English speaks of a firm as its people. Someone may be "they" too, but goes by a name the lists of given names
+    /// know or by one no dictionary holds, where a firm is named with common words ("Slow Pour", "Hotplate") or two of
+    /// them run together; a common word in the plural is what says "they" ("Parents bring their").
+    void addFirmsCalledThey(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        const WordDictionary& d = WordDictionary::shipped();
+        const auto commonPlural = [&](const Word& w) {
+            const QStringView word = lower(w);
+            return word.size() > 3 && word.endsWith(u's')
+                && ((d.spellings(word.chopped(1)) & englishWord) || (d.spellings(word.chopped(2)) & englishWord));
+        };
+        static const WordSet pluralVerbs = wordSet(u"have haven't haven’t are aren't aren’t were weren't weren’t");
+        static const WordSet adverbs = wordSet(u"still now just already never also always finally");
+        const auto they = [this](qsizetype k) {
+            const QStringView w = lower(m_words[k]);
+            return !m_words[k].capitalised
+                && (w == u"they" || w == u"their" || w == u"them" || w.startsWith(u"they'") || w.startsWith(u"they’"));
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            if (!m_words[k].capitalised || (k > 0 && m_words[k - 1].capitalised && continues(k))) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && continues(e)) {
+                ++e;
+            }
+            const Word& first = m_words[k];
+            const Word& last = m_words[e - 1];
+            const qsizetype begin = first.start;
+            const qsizetype finish = last.end;
+            if (e - k > 3 || last.possessive || commonPlural(last) || l.given.contains(key(first))
+                || (k > 0 && m_profile->determiners.contains(key(m_words[k - 1])))
+                || std::any_of(out.begin(), out.end(), [&](const NameToken& o) {
+                       return o.start < finish && begin < o.end;
+                   })) {
+                k = e - 1;
+                continue;
+            }
+            bool commonWords = true;
+            for (qsizetype w = k; w < e && commonWords; ++w) {
+                const Word& word = m_words[w];
+                const bool dictionaryWord = (spellingsOf(word) & englishWord) != 0;
+                // A sentence's first word has its capital anyway: only two words run together say it is a name.
+                commonWords = !isStop(word) && !isTitle(word) && !isAcronym(word)
+                    && !pronouns().contains(key(word)) && !departments().contains(key(word))
+                    && !l.neverNames.contains(key(word)) && !l.places.contains(key(word))
+                    && ((dictionaryWord && !(w == k && first.sentenceStart)) || (!dictionaryWord && joinsTwoEnglishWords(word)));
+            }
+            bool calledThey = false;
+            if (commonWords) {
+                // "Copperkettle still haven't sent", where "Violet and Indigo are" are two and "Timesheets are" many.
+                static const WordSet joining = wordSet(u"and or & nor plus");
+                const bool one = !lower(last).endsWith(u's') && (k == 0 || !joining.contains(key(m_words[k - 1])))
+                    && (k == 0 || m_text[m_words[k - 1].writtenEnd] != u',') && last.end - last.start > 1;
+                qsizetype verb = e;
+                if (verb < m_words.size() && !m_words[verb].capitalised && adverbs.contains(key(m_words[verb]))
+                    && !closesClause(m_words[verb - 1])) {
+                    ++verb;
+                }
+                calledThey = one && verb < m_words.size() && !closesClause(m_words[verb - 1]) && !m_words[verb].capitalised
+                    && pluralVerbs.contains(key(m_words[verb]));
+                // "ask Honeycomb whether they'll": within the clause, before anyone else is named.
+                for (qsizetype m = e; !calledThey && m < m_words.size() && m < e + 10; ++m) {
+                    if (closesClause(m_words[m - 1]) || m_text[m_words[m - 1].writtenEnd] == u':'
+                        || (m_words[m].capitalised && !they(m))) {
+                        break;
+                    }
+                    calledThey = they(m);
+                }
+            }
+            if (calledThey) {
+                more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
     }
 
