@@ -434,6 +434,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(eighthValidationText.size(), 250);
     const Measurement eighthValidation = measure(eighthValidationText);
     print("eighth office validation sentences", eighthValidation);
+    // A fourteenth, by a writer who never saw the detector, written apart from its twin and from the held-out text of
+    // its plan, the three kept alike in kind and difficulty.
+    const QList<Sentence> fourteenthOfficeText = readCorpus(u"office-dev-14.txt"_qs);
+    ASSERT_GE(fourteenthOfficeText.size(), 250);
+    const Measurement fourteenthOffice
+        = measure(fourteenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("fourteenth office development sentences", fourteenthOffice);
+    // Its twin of the same writer and plan, only ever measured, like the validation texts above.
+    const QList<Sentence> ninthValidationText = readCorpus(u"office-val-14.txt"_qs);
+    ASSERT_GE(ninthValidationText.size(), 250);
+    const Measurement ninthValidation = measure(ninthValidationText);
+    print("ninth office validation sentences", ninthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
