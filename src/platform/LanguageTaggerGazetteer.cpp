@@ -1259,6 +1259,7 @@ public:
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
         addFirmsCalledThey(out);
+        addFirmsAfterTheirKind(out);
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
         out.removeIf([this](const NameToken& t) {
@@ -1895,6 +1896,28 @@ public:
         }
     }
 
+    /// Whether words `from` to `to` are a name made of common words of English or of two of them run together ("Slow
+    /// Pour", "Copperkettle"), as small firms are named, where someone goes by a name the lists of given names know or
+    /// one no dictionary holds. A sentence's first word has its capital anyway: there only two words run together say
+    /// it is a name.
+    bool namedWithCommonWords(qsizetype from, qsizetype to) const
+    {
+        const Lexicon& l = m_lexicon;
+        if (l.given.contains(key(m_words[from]))) {
+            return false;
+        }
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& word = m_words[k];
+            const bool dictionaryWord = (spellingsOf(word) & englishWord) != 0;
+            if (isStop(word) || isTitle(word) || isAcronym(word) || pronouns().contains(key(word))
+                || departments().contains(key(word)) || l.neverNames.contains(key(word)) || l.places.contains(key(word))
+                || !(dictionaryWord ? !(k == from && word.sentenceStart) : joinsTwoEnglishWords(word))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     /// "ask Honeycomb whether they'll run it again", "chasing Threadneedle about their API key", "Copperkettle still
     /// haven't sent it": one name that its clause goes on to call "they", or that takes a plural verb, is a firm's, as
     /// English speaks of a firm as its people. Someone may be "they" too, but goes by a name the lists of given names
@@ -1905,7 +1928,6 @@ public:
         if (m_language != english) {
             return;
         }
-        const Lexicon& l = m_lexicon;
         const WordDictionary& d = WordDictionary::shipped();
         const auto commonPlural = [&](const Word& w) {
             const QStringView word = lower(w);
@@ -1932,26 +1954,20 @@ public:
             const Word& last = m_words[e - 1];
             const qsizetype begin = first.start;
             const qsizetype finish = last.end;
-            if (e - k > 3 || last.possessive || commonPlural(last) || l.given.contains(key(first))
+            // "ask Lanternfish whether they'll": read as someone's by whom one asks, but no one is named so.
+            const auto readAsSomeone = [&](const NameToken& o) {
+                return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            };
+            if (e - k > 3 || last.possessive || commonPlural(last)
                 || (k > 0 && m_profile->determiners.contains(key(m_words[k - 1])))
-                || std::any_of(out.begin(), out.end(), [&](const NameToken& o) {
-                       return o.start < finish && begin < o.end;
-                   })) {
+                || std::any_of(out.begin(), out.end(),
+                    [&](const NameToken& o) { return o.start < finish && begin < o.end && !readAsSomeone(o); })) {
                 k = e - 1;
                 continue;
             }
-            bool commonWords = true;
-            for (qsizetype w = k; w < e && commonWords; ++w) {
-                const Word& word = m_words[w];
-                const bool dictionaryWord = (spellingsOf(word) & englishWord) != 0;
-                // A sentence's first word has its capital anyway: only two words run together say it is a name.
-                commonWords = !isStop(word) && !isTitle(word) && !isAcronym(word)
-                    && !pronouns().contains(key(word)) && !departments().contains(key(word))
-                    && !l.neverNames.contains(key(word)) && !l.places.contains(key(word))
-                    && ((dictionaryWord && !(w == k && first.sentenceStart)) || (!dictionaryWord && joinsTwoEnglishWords(word)));
-            }
             bool calledThey = false;
-            if (commonWords) {
+            if (namedWithCommonWords(k, e)) {
                 // "Copperkettle still haven't sent", where "Violet and Indigo are" are two and "Timesheets are" many.
                 static const WordSet joining = wordSet(u"and or & nor plus");
                 const bool one = !lower(last).endsWith(u's') && (k == 0 || !joining.contains(key(m_words[k - 1])))
@@ -1961,8 +1977,8 @@ public:
                     && !closesClause(m_words[verb - 1])) {
                     ++verb;
                 }
-                calledThey = one && verb < m_words.size() && !closesClause(m_words[verb - 1]) && !m_words[verb].capitalised
-                    && pluralVerbs.contains(key(m_words[verb]));
+                calledThey = one && verb < m_words.size() && !closesClause(m_words[verb - 1])
+                    && !m_words[verb].capitalised && pluralVerbs.contains(key(m_words[verb]));
                 // "ask Honeycomb whether they'll": within the clause, before anyone else is named.
                 for (qsizetype m = e; !calledThey && m < m_words.size() && m < e + 10; ++m) {
                     if (closesClause(m_words[m - 1]) || m_text[m_words[m - 1].writtenEnd] == u':'
@@ -1973,6 +1989,71 @@ public:
                 }
             }
             if (calledThey) {
+                out.removeIf(readAsSomeone);
+                more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "The food truck is Big Mama Jollof", "Hotel is Havnekontoret.", "the florist Petal Pushers", "the physio chain
+    /// Realign": a name after the kind of firm it is, in lower case after an article or a possessive, or opening the
+    /// clause before "is" with the name closing it, is the firm's, where it does not read as someone's ("the plumber
+    /// Stanislav", "The plumber is Dave").
+    void addFirmsAfterTheirKind(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        const WordSet& kinds = tradeKinds();
+        static const WordSet owners = wordSet(u"the a an our their your my his her");
+        static const WordSet copulas = wordSet(u"is was");
+        const auto lowerIn = [this](qsizetype k, const WordSet& set) {
+            return k >= 0 && k < m_words.size() && !m_words[k].capitalised && set.contains(key(m_words[k]));
+        };
+        // An article or a possessive at word `k`, with its capital where it opens the sentence.
+        const auto owner = [this](qsizetype k) {
+            return k >= 0 && (!m_words[k].capitalised || m_words[k].sentenceStart) && owners.contains(key(m_words[k]))
+                && !closesClause(m_words[k]);
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 2; k < m_words.size(); ++k) {
+            if (!m_words[k].capitalised || m_words[k].sentenceStart || m_words[k - 1].capitalised) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && continues(e)) {
+                ++e;
+            }
+            const Word& first = m_words[k];
+            const qsizetype begin = first.start;
+            const qsizetype finish = m_words[e - 1].end;
+            const bool named = e - k <= 4 && !m_words[e - 1].possessive && !isStop(first) && !isTitle(first)
+                && !isAcronym(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+                && !l.neverNames.contains(key(first)) && !l.given.contains(key(first))
+                && !l.family.contains(key(m_words[e - 1])) && !l.places.contains(phrase(k, e)) && !looksLikePerson(k, e)
+                && std::none_of(
+                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < finish && begin < o.end; });
+            if (!named) {
+                k = e - 1;
+                continue;
+            }
+            // "The band is", "The food truck is", "Hotel is": the kind opens the clause, after its article and a
+            // word that says what it serves or none.
+            const Word& kind = m_words[k - 2];
+            const bool kindOpens = kind.capitalised ? kind.sentenceStart
+                                                    : owner(k - 3)
+                    || (k >= 4 && !m_words[k - 3].capitalised && !closesClause(m_words[k - 3]) && owner(k - 4));
+            const bool kindIsName = lowerIn(k - 1, copulas) && kinds.contains(key(kind)) && kindOpens
+                && (e == m_words.size() || closesClause(m_words[e - 1]));
+            const bool kindBeforeName = lowerIn(k - 1, kinds) && !closesClause(m_words[k - 1])
+                && (owner(k - 2) || (!kind.capitalised && !closesClause(kind) && owner(k - 3)));
+            if (kindIsName || kindBeforeName) {
                 more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
             }
             k = e - 1;
@@ -3353,6 +3434,20 @@ private:
             && joinable(m_text, described.writtenEnd, kind.start);
     }
 
+    /// The kinds of firm, shop and trade written in lower case beside a name that the kind makes a firm's ("our
+    /// plumber, Dripfix", "the florist Petal Pushers", "Clearsight is the agency").
+    static const WordSet& tradeKinds()
+    {
+        static const WordSet kinds = wordSet(
+            u"company firm supplier suppliers vendor agency consultancy bakery wholesaler distributor manufacturer "
+            u"retailer stockist caterer caterers charity pub restaurant venue band studio café cafe clinic co-op "
+            u"cooperative collective truck shop deli bistro bar salon gym nursery brewery bakers plumber plumbers "
+            u"electrician electricians builder builders roofer roofers florist florists printer printers cleaners "
+            u"decorators landscaper landscapers locksmith garage courier couriers movers glaziers joiners carpenters "
+            u"contractor contractors provider startup start-up hotel chain");
+        return kinds;
+    }
+
     /// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is
     /// named with: set beside the kind of firm it is ("our plumber, Dripfix,", "Sunny Side Up, the breakfast café"),
     /// owning what only a firm has ("Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API"),
@@ -3388,13 +3483,7 @@ private:
         const auto gapBefore = [this](qsizetype k) {
             return QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
         };
-        static const WordSet kinds = wordSet(
-            u"company firm supplier suppliers vendor agency consultancy bakery wholesaler distributor manufacturer "
-            u"retailer stockist caterer caterers charity pub restaurant venue band studio café cafe clinic co-op "
-            u"cooperative collective truck shop deli bistro bar salon gym nursery brewery bakers plumber plumbers "
-            u"electrician electricians builder builders roofer roofers florist florists printer printers cleaners "
-            u"decorators landscaper landscapers locksmith garage courier couriers movers glaziers joiners carpenters "
-            u"contractor contractors provider startup start-up");
+        const WordSet& kinds = tradeKinds();
         // "our plumber, Dripfix,", "our new caterer, Spice Route,".
         if (from >= 2 && gapBefore(from) == u", "_qs && lowerIn(from - 1, kinds)) {
             static const WordSet owners = wordSet(u"our my your their the his her");

@@ -1828,6 +1828,21 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:St Wendreda's"_qs, u"place:St Ives"_qs } },
         { u"Quorvex invoiced us twice, and Brenlow raised its prices again.",
             { u"organization:Quorvex"_qs, u"organization:Brenlow"_qs } },
+        // A name of common words the clause calls "they", or that takes a plural verb, is a firm; someone called
+        // "they" has a given name, and a plural or two names joined take the verb as many.
+        { u"Can you ask Lanternfish whether they'll cover the Saturday shift?", { u"organization:Lanternfish"_qs } },
+        { u"We're chasing Kettlebrook about their late invoice; Wrenfold still haven't replied.",
+            { u"organization:Kettlebrook"_qs, u"organization:Wrenfold"_qs } },
+        { u"Can you ask Tomasz whether they'll cover the Saturday shift?", { u"person:Tomasz"_qs } },
+        { u"Parents should bring their own towels, and Timesheets are due on Friday.", {} },
+        { u"Slate and Indigo are the theme colours.", {} },
+        // The kind of firm before the name, or opening the clause before "is" that the name closes, makes it the
+        // firm's; a name that reads as someone's stays theirs.
+        { u"For the flowers we went with the florist Copper Poppy; our supplier is the bakery chain Crumbwell.",
+            { u"organization:Copper Poppy"_qs, u"organization:Crumbwell"_qs } },
+        { u"The band is Nightjar Parade.", { u"organization:Nightjar Parade"_qs } },
+        { u"The plumber is Dave, and the plumber Stanislav will come at ten.",
+            { u"person:Dave"_qs, u"person:Stanislav"_qs } },
         { u"She joined Tarnwell in 2021 and joined Procurement last year.", { u"organization:Tarnwell"_qs } },
         { u"Der Verein TSV Grünau Nord lädt ein; die Praxis Dr. Lindqvist & Kollegen hat geschrieben.",
             { u"organization:TSV Grünau Nord"_qs, u"organization:Dr. Lindqvist & Kollegen"_qs } },
