@@ -2185,8 +2185,11 @@ public:
                 const bool team = namesATeam(from, to)
                     || std::any_of(m_words.begin() + from, m_words.begin() + to,
                         [&](const Word& w) { return teams.contains(key(w)); });
-                if (!named || team || (to - from == 1 && !noWords(from, to)) || !first.capitalised || isTitle(first)
-                    || m_profile->greetings.contains(key(first)) || l.places.contains(joined)
+                // After its signer's job, though, the part is the firm's, whatever it is named with ("Head of Product ·
+                // Tallyho").
+                const bool afterRole = n >= 1 && isRole(parts[n - 1]);
+                if (!named || team || (to - from == 1 && !noWords(from, to) && !afterRole) || !first.capitalised
+                    || isTitle(first) || m_profile->greetings.contains(key(first)) || l.places.contains(joined)
                     || l.worldPlaces.contains(joined) || l.given.contains(key(first))
                     || l.family.contains(key(m_words[to - 1])) || departments().contains(key(first))) {
                     continue;
@@ -2194,8 +2197,21 @@ public:
                 const auto covering = std::find_if(out.begin(), out.end(),
                     [&](const NameToken& t) { return t.start < part.end && part.start < t.end; });
                 const NameToken firm { part.start, part.end, { { NameTag::organizationName, 0.8 } } };
+                // "Greer, Community Manager, Saltbox": the line's last part, read as whom it is signed by, follows
+                // the job of whoever signed it; a team is listed beside people too ("apologies: Sales Team, Mahlit
+                // Haile"), and someone's full name is theirs.
+                const bool signerAfterRole
+                    = n >= 1 && to - from == 1 && isRole(parts[n - 1]) && personAt(part) != out.end() && [&] {
+                          const auto [roleFrom, roleTo] = wordsIn(parts[n - 1].start, parts[n - 1].end);
+                          return std::none_of(m_words.begin() + roleFrom, m_words.begin() + roleTo,
+                              [&](const Word& w) { return teams.contains(key(w)); });
+                      }();
                 // "— Sanjay, ClearSight": a word with a capital inside is a product's.
-                if (covering == out.end() && !capitalInside(firm) && !l.neverNames.contains(key(first))) {
+                if ((covering == out.end() || signerAfterRole) && !capitalInside(firm)
+                    && !l.neverNames.contains(key(first))) {
+                    if (signerAfterRole) {
+                        out.erase(personAt(part));
+                    }
                     more.append(firm);
                 }
             }

@@ -1892,6 +1892,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Thanks, Anna, Rota Planner", { u"person:Anna"_qs } },
         { u"Radu, Customer Success, +44 20 7946 0321", { u"person:Radu"_qs, u"phone:+44 20 7946 0321"_qs } },
         { u"Slots are open in July. — Office", {} },
+        // After the signer's job the line's last part is the firm, though it reads as whom the line is signed by or is
+        // a word; a department there is none.
+        { u"Best, Marisol Ortega, Head of Operations, Quillmark",
+            { u"person:Marisol Ortega"_qs, u"organization:Quillmark"_qs } },
+        { u"Head of Product · Larkspur", { u"organization:Larkspur"_qs } },
+        { u"Head of Product · Design", {} },
         // The owner or the team of a name, or at it, are a firm's; someone has an owner of their things and a manager.
         { u"CRM: spoke with the owner of Fennel Corner, and the team at Brackmoor Tiles sent the forms.",
             { u"organization:Fennel Corner"_qs, u"organization:Brackmoor Tiles"_qs } },
