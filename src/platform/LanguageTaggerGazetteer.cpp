@@ -1260,6 +1260,7 @@ public:
         addFirmsListedWithFirms(out);
         addFirmsCalledThey(out);
         addFirmsAfterTheirKind(out);
+        addFirmsSomeoneIsFrom(out);
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
         out.removeIf([this](const NameToken& t) {
@@ -1936,9 +1937,10 @@ public:
         };
         static const WordSet pluralVerbs = wordSet(u"have haven't haven’t are aren't aren’t were weren't weren’t");
         static const WordSet adverbs = wordSet(u"still now just already never also always finally");
-        const auto they = [this](qsizetype k) {
+        // "they", "their" or "them" at word `k`; with its capital too where it opens a clause (`opening`).
+        const auto they = [this](qsizetype k, bool opening = false) {
             const QStringView w = lower(m_words[k]);
-            return !m_words[k].capitalised
+            return (!m_words[k].capitalised || opening)
                 && (w == u"they" || w == u"their" || w == u"them" || w.startsWith(u"they'") || w.startsWith(u"they’"));
         };
         QList<NameToken> more;
@@ -1987,6 +1989,12 @@ public:
                     }
                     calledThey = they(m);
                 }
+                // "the call with Northern Sole: they're a shoe repair shop", "call Hotplate? they fixed it": the next
+                // clause opens by calling it so.
+                const QChar closing = last.writtenEnd < m_text.size() ? m_text[last.writtenEnd] : QChar();
+                calledThey = calledThey
+                    || (e < m_words.size() && (closing == u':' || closing == u'?' || closing == u'.' || closing == u'!')
+                        && they(e, true));
             }
             if (calledThey) {
                 out.removeIf(readAsSomeone);
@@ -2057,6 +2065,61 @@ public:
                 more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
             }
             k = e - 1;
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Salary as agreed with Bryony from Kestrel Search", "Thanks, Roisin @ Mossgiel": someone is from, or at, the
+    /// firm they work for, where no list knows the name as a town ("Priya from Leeds") and it names no team or
+    /// department ("Tomas from Accounts", "Sam from People Ops", "Ivo from Planning").
+    void addFirmsSomeoneIsFrom(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet teams = wordSet(u"team teams ops squad crew desk office hr it");
+        QList<NameToken> more;
+        for (const NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const QStringView after = QStringView(m_text).sliced(t.end);
+            qsizetype gap = 0;
+            for (const QStringView link : { u" from "_qs, u" here from "_qs, u" @ "_qs }) {
+                if (after.startsWith(link)) {
+                    gap = link.size();
+                    break;
+                }
+            }
+            const qsizetype k = gap ? wordAt(t.end + gap) : m_words.size();
+            if (k >= m_words.size() || m_words[k].start != t.end + gap || !m_words[k].capitalised) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 4 && continues(e)) {
+                ++e;
+            }
+            const Word& first = m_words[k];
+            const qsizetype begin = first.start;
+            const qsizetype finish = m_words[e - 1].end;
+            const Phrase joined = phrase(k, e);
+            const bool team = std::any_of(m_words.begin() + k, m_words.begin() + e,
+                [&](const Word& w) { return teams.contains(key(w)) || departments().contains(key(w)); });
+            // "Ivo Marsh from Planning": a common word alone names the team someone is from.
+            if (team || (e - k == 1 && (spellingsOf(first) & englishWord)) || m_words[e - 1].possessive || isStop(first)
+                || isTitle(first) || isAcronym(first) || pronouns().contains(key(first))
+                || l.neverNames.contains(key(first)) || l.given.contains(key(first)) || l.places.contains(key(first))
+                || l.worldPlaces.contains(key(first)) || l.places.contains(joined) || l.worldPlaces.contains(joined)
+                || (e < m_words.size() && continues(e)) || std::any_of(out.begin(), out.end(), [&](const NameToken& o) {
+                       return o.start < finish && begin < o.end;
+                   })) {
+                continue;
+            }
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
         }
         if (!more.isEmpty()) {
             out += more;

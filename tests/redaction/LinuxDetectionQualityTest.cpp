@@ -1836,6 +1836,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Can you ask Tomasz whether they'll cover the Saturday shift?", { u"person:Tomasz"_qs } },
         { u"Parents should bring their own towels, and Timesheets are due on Friday.", {} },
         { u"Slate and Indigo are the theme colours.", {} },
+        { u"Also rang Kettlebrook: they are closed until Monday.", { u"organization:Kettlebrook"_qs } },
+        // Someone is from, or at, the firm they work for; a town and a team are where else one is from.
+        { u"Salary as agreed with Bryony from Kestrel Search. Thanks, Roisin @ Mossgiel",
+            { u"person:Bryony"_qs, u"organization:Kestrel Search"_qs, u"person:Roisin"_qs,
+                u"organization:Mossgiel"_qs } },
+        { u"Priya from Leeds called, and Tomas from Accounts.",
+            { u"person:Priya"_qs, u"place:Leeds"_qs, u"person:Tomas"_qs } },
         // The kind of firm before the name, or opening the clause before "is" that the name closes, makes it the
         // firm's; a name that reads as someone's stays theirs.
         { u"For the flowers we went with the florist Copper Poppy; our supplier is the bakery chain Crumbwell.",
