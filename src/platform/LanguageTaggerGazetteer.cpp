@@ -1261,6 +1261,7 @@ public:
         addFirmsCalledThey(out);
         addFirmsAfterTheirKind(out);
         addFirmsSomeoneIsFrom(out);
+        joinFirmsReadAsATown(out);
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
         out.removeIf([this](const NameToken& t) {
@@ -2124,6 +2125,52 @@ public:
         if (!more.isEmpty()) {
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Physio letter from Back in Motion", "flowers from Bread and Roses": a common word that no list knows as a town,
+    /// read as one by the preposition before it, that a connector joins to more capitalised words no list knows as a
+    /// town either, opens a firm's name; "from Bath to Wells" is a journey between towns the lists know.
+    void joinFirmsReadAsATown(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet connectors = wordSet(u"in to on of and for");
+        const auto noTown = [&](const Word& w) {
+            return !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.placeWords.contains(key(w))
+                && !isStop(w) && !isTitle(w) && !isAcronym(w);
+        };
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                continue;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k + 2 >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
+                || m_words[k].possessive || !(spellingsOf(m_words[k]) & englishWord) || !noTown(m_words[k])) {
+                continue;
+            }
+            const Word& connector = m_words[k + 1];
+            const Word& next = m_words[k + 2];
+            if (connector.capitalised || !connectors.contains(key(connector)) || !next.capitalised
+                || !joinable(m_text, m_words[k].writtenEnd, connector.start)
+                || !joinable(m_text, connector.writtenEnd, next.start)) {
+                continue;
+            }
+            qsizetype e = k + 3;
+            while (e < m_words.size() && e - k < 5 && continues(e)) {
+                ++e;
+            }
+            const qsizetype finish = m_words[e - 1].end;
+            const bool towns
+                = std::any_of(m_words.begin() + k + 2, m_words.begin() + e, [&](const Word& w) { return !noTown(w); });
+            const bool taken = std::any_of(out.begin(), out.end(),
+                [&](const NameToken& o) { return &o != &t && o.start < finish && t.end < o.end; });
+            if (!towns && !taken && !m_words[e - 1].possessive) {
+                t.end = finish;
+                t.hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
         }
     }
 

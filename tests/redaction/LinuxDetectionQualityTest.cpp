@@ -1841,6 +1841,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Salary as agreed with Bryony from Kestrel Search. Thanks, Roisin @ Mossgiel",
             { u"person:Bryony"_qs, u"organization:Kestrel Search"_qs, u"person:Roisin"_qs,
                 u"organization:Mossgiel"_qs } },
+        // A common word read as a town by its preposition, joined by a connector to more words no list knows as a town,
+        // opens a firm's name; between towns the lists know it is a journey.
+        { u"We got the flowers from Back in Motion today.", { u"organization:Back in Motion"_qs } },
+        { u"The train from Bath to Wells was late.", { u"place:Bath"_qs, u"place:Wells"_qs } },
         { u"Priya from Leeds called, and Tomas from Accounts.",
             { u"person:Priya"_qs, u"place:Leeds"_qs, u"person:Tomas"_qs } },
         // The kind of firm before the name, or opening the clause before "is" that the name closes, makes it the
