@@ -3560,6 +3560,15 @@ private:
             && joinable(m_text, described.writtenEnd, kind.start);
     }
 
+    /// The months, the days of the week and the feasts English names when something happens.
+    static const WordSet& monthsAndDays()
+    {
+        static const WordSet set = wordSet(u"january february march april may june july august september october "
+                                           u"november december monday tuesday wednesday thursday friday saturday "
+                                           u"sunday christmas easter");
+        return set;
+    }
+
     /// The kinds of firm, shop and trade written in lower case beside a name that the kind makes a firm's ("our
     /// plumber, Dripfix", "the florist Petal Pushers", "Clearsight is the agency").
     static const WordSet& tradeKinds()
@@ -4667,8 +4676,10 @@ private:
             const bool firmsListed = m_language == english && connectors == 1 && joins == 0
                 && lower(m_words[particleAt]) == u"and"
                 && (endsWithSuffix(i, extended) || (i >= 2 && commaBefore(i) && m_words[i - 1].capitalised));
+            // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name.
             if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || k >= m_words.size()
-                || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
+                || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+                || (m_language == english && monthsAndDays().contains(key(m_words[k])))) {
                 break;
             }
             qsizetype end = k + 1;
@@ -5074,6 +5085,10 @@ private:
             if (particle.capitalised || !m_profile->connectors.contains(key(particle)) || !next.capitalised
                 || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
                 || (!elided && !joinable(m_text, particle.writtenEnd, next.start))) {
+                break;
+            }
+            // "a desk at The Loft for August": when, no part of the name.
+            if (m_language == english && monthsAndDays().contains(key(next))) {
                 break;
             }
             // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.

@@ -1843,6 +1843,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
                 u"organization:Mossgiel"_qs } },
         // A common word read as a town by its preposition, joined by a connector to more words no list knows as a town,
         // opens a firm's name; between towns the lists know it is a journey.
+        // A month or a day after "for" says when, no part of the name before it; a place after "of" is part of one.
+        { u"We booked The Ropewalk for August.", { u"organization:The Ropewalk"_qs } },
+        { u"The Bank of England and the Museum of London open on Monday.",
+            { u"organization:Bank of England"_qs, u"organization:Museum of London"_qs } },
         { u"We got the flowers from Back in Motion today.", { u"organization:Back in Motion"_qs } },
         { u"The train from Bath to Wells was late.", { u"place:Bath"_qs, u"place:Wells"_qs } },
         { u"Priya from Leeds called, and Tomas from Accounts.",
