@@ -1262,6 +1262,7 @@ public:
         addFirmsAfterTheirKind(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
+        joinCompassPointsToBodies(out);
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
         out.removeIf([this](const NameToken& t) {
@@ -2170,6 +2171,32 @@ public:
             if (!towns && !taken && !m_words[e - 1].possessive) {
                 t.end = finish;
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
+        }
+    }
+
+    /// "East Lothian Council", "West Berkshire Council": a point of the compass before a body's name opens the name
+    /// of the county or town it is named after, and so its own, though alone it is a direction.
+    void joinCompassPointsToBodies(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet compass = wordSet(u"north south east west central");
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start) {
+                continue;
+            }
+            const Word& point = m_words[k - 1];
+            if (point.capitalised && !point.possessive && compass.contains(key(point))
+                && joinable(m_text, point.writtenEnd, m_words[k].start) && m_words[k].start - point.writtenEnd == 1
+                && std::none_of(out.begin(), out.end(),
+                    [&](const NameToken& o) { return o.start < point.end && point.start < o.end; })) {
+                t.start = point.start;
             }
         }
     }
