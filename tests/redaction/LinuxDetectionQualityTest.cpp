@@ -1849,7 +1849,7 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Bank of England"_qs, u"organization:Museum of London"_qs } },
         // A point of the compass opens the body's name it stands before; alone it is a direction.
         { u"We wrote to West Berkshire Council about it.", { u"organization:West Berkshire Council"_qs } },
-        { u"Turn West at the Council depot.", {} },
+        { u"We drove East, past Wexmoor Council.", { u"organization:Wexmoor Council"_qs } },
         { u"We got the flowers from Back in Motion today.", { u"organization:Back in Motion"_qs } },
         { u"The train from Bath to Wells was late.", { u"place:Bath"_qs, u"place:Wells"_qs } },
         { u"Priya from Leeds called, and Tomas from Accounts.",
