@@ -1841,6 +1841,39 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:St Wendreda's"_qs, u"place:St Ives"_qs } },
         { u"Quorvex invoiced us twice, and Brenlow raised its prices again.",
             { u"organization:Quorvex"_qs, u"organization:Brenlow"_qs } },
+        // A name of common words the clause calls "they", or that takes a plural verb, is a firm; someone called
+        // "they" has a given name, and a plural or two names joined take the verb as many.
+        { u"Can you ask Lanternfish whether they'll cover the Saturday shift?", { u"organization:Lanternfish"_qs } },
+        { u"We're chasing Kettlebrook about their late invoice; Wrenfold still haven't replied.",
+            { u"organization:Kettlebrook"_qs, u"organization:Wrenfold"_qs } },
+        { u"Can you ask Tomasz whether they'll cover the Saturday shift?", { u"person:Tomasz"_qs } },
+        { u"Parents should bring their own towels, and Timesheets are due on Friday.", {} },
+        { u"Slate and Indigo are the theme colours.", {} },
+        { u"Also rang Kettlebrook: they are closed until Monday.", { u"organization:Kettlebrook"_qs } },
+        // Someone is from, or at, the firm they work for; a town and a team are where else one is from.
+        { u"Salary as agreed with Bryony from Kestrel Search. Thanks, Roisin @ Mossgiel",
+            { u"person:Bryony"_qs, u"organization:Kestrel Search"_qs, u"person:Roisin"_qs,
+                u"organization:Mossgiel"_qs } },
+        // A common word read as a town by its preposition, joined by a connector to more words no list knows as a town,
+        // opens a firm's name; between towns the lists know it is a journey.
+        // A month or a day after "for" says when, no part of the name before it; a place after "of" is part of one.
+        { u"We booked The Ropewalk for August.", { u"organization:The Ropewalk"_qs } },
+        { u"The Bank of England and the Museum of London open on Monday.",
+            { u"organization:Bank of England"_qs, u"organization:Museum of London"_qs } },
+        // A point of the compass opens the body's name it stands before; alone it is a direction.
+        { u"We wrote to West Berkshire Council about it.", { u"organization:West Berkshire Council"_qs } },
+        { u"We drove East, past Wexmoor Council.", { u"organization:Wexmoor Council"_qs } },
+        { u"We got the flowers from Back in Motion today.", { u"organization:Back in Motion"_qs } },
+        { u"The train from Bath to Wells was late.", { u"place:Bath"_qs, u"place:Wells"_qs } },
+        { u"Priya from Leeds called, and Tomas from Accounts.",
+            { u"person:Priya"_qs, u"place:Leeds"_qs, u"person:Tomas"_qs } },
+        // The kind of firm before the name, or opening the clause before "is" that the name closes, makes it the
+        // firm's; a name that reads as someone's stays theirs.
+        { u"For the flowers we went with the florist Copper Poppy; our supplier is the bakery chain Crumbwell.",
+            { u"organization:Copper Poppy"_qs, u"organization:Crumbwell"_qs } },
+        { u"The band is Nightjar Parade.", { u"organization:Nightjar Parade"_qs } },
+        { u"The plumber is Dave, and the plumber Stanislav will come at ten.",
+            { u"person:Dave"_qs, u"person:Stanislav"_qs } },
         { u"She joined Tarnwell in 2021 and joined Procurement last year.", { u"organization:Tarnwell"_qs } },
         { u"Der Verein TSV Grünau Nord lädt ein; die Praxis Dr. Lindqvist & Kollegen hat geschrieben.",
             { u"organization:TSV Grünau Nord"_qs, u"organization:Dr. Lindqvist & Kollegen"_qs } },
@@ -1890,6 +1923,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Thanks, Anna, Rota Planner", { u"person:Anna"_qs } },
         { u"Radu, Customer Success, +44 20 7946 0321", { u"person:Radu"_qs, u"phone:+44 20 7946 0321"_qs } },
         { u"Slots are open in July. — Office", {} },
+        // After the signer's job the line's last part is the firm, though it reads as whom the line is signed by or is
+        // a word; a department there is none.
+        { u"Best, Marisol Ortega, Head of Operations, Quillmark",
+            { u"person:Marisol Ortega"_qs, u"organization:Quillmark"_qs } },
+        { u"Head of Product · Larkspur", { u"organization:Larkspur"_qs } },
+        { u"Head of Product · Design", {} },
         // The owner or the team of a name, or at it, are a firm's; someone has an owner of their things and a manager.
         { u"CRM: spoke with the owner of Fennel Corner, and the team at Brackmoor Tiles sent the forms.",
             { u"organization:Fennel Corner"_qs, u"organization:Brackmoor Tiles"_qs } },
