@@ -1255,6 +1255,7 @@ public:
         addSignersFirms(out);
         addFirmsSignedAfterARole(out);
         addFirmsOfSomeoneNamed(out);
+        addFirmsDealtWithByTheirWords(out);
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
@@ -2319,6 +2320,49 @@ public:
                 continue;
             }
             more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "20 sudaderas a Hilo Fino", "un devis pour Vélo Bonheur", "un composteur chez Vert de Terre": French and
+    /// Spanish write common words in lower case, so two or more of them capitalised mid-sentence, right after what
+    /// one orders from, works for or buys at, are a name, and a name dealt with so is a firm's. A town or someone's
+    /// name there is a list's.
+    void addFirmsDealtWithByTheirWords(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        static const WordSet dealtWith = wordSet(u"pour chez avec a para");
+        const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& before = m_words[k - 1];
+            const Word& head = m_words[k];
+            if (!head.capitalised || head.sentenceStart || before.capitalised || !dealtWith.contains(key(before))
+                || head.start != before.writtenEnd + 1 || isStop(head) || isTitle(head) || isAcronym(head)
+                || departments().contains(key(head)) || l.given.contains(key(head)) || headsSomething(k)) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k);
+            qsizetype capitals = 0;
+            bool words = true;
+            for (qsizetype w = k; w < end && words; ++w) {
+                const Word& part = m_words[w];
+                if (!part.capitalised) {
+                    continue;
+                }
+                ++capitals;
+                words = !isKnownWord(part) && !part.possessive && (spellingsOf(part) & common) != 0
+                    && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part));
+            }
+            if (!words || capitals < 2 || end - k > 5 || l.places.contains(phrase(k, end))
+                || l.worldPlaces.contains(phrase(k, end))) {
+                continue;
+            }
+            more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
         }
         addWhereNothingIs(out, more);
     }
@@ -4046,6 +4090,27 @@ private:
         return set;
     }
 
+    /// Whether a German word no dictionary holds is two nouns it does hold, joined as German compounds join them,
+    /// with or without the linking letters ("Tütenwerk", "Hafenkante", "Kistenkönig").
+    static bool joinsTwoNouns(QStringView word)
+    {
+        const WordDictionary& d = WordDictionary::shipped();
+        const auto noun = [&d](QStringView part) {
+            return (d.spellings(part) & germanNoun) != 0;
+        };
+        for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
+            if (!noun(word.sliced(cut))) {
+                continue;
+            }
+            const QStringView head = word.left(cut);
+            if (noun(head) || (head.size() > 4 && (head.endsWith(u's') || head.endsWith(u'n')) && noun(head.chopped(1)))
+                || (head.size() > 5 && head.endsWith(u"en") && noun(head.chopped(2)))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Whether each word of a German run is made up, as firms' names are: no dictionary holds it, and it is no
     /// surname the lists hold; a compound is made up when its last noun is and the whole is not ("Tütenwerk").
     /// Surnames compound too ("Kornmüller", "Ostermann"), so the endings of surnames make none.
@@ -4065,7 +4130,10 @@ private:
             static const Endings nounEnds { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
                 u"nis"_qs, u"ismus"_qs };
             const QStringView word = lower(w);
-            if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || mayBeGermanTown(k) || looksLikeGermanPlace(w)) {
+            // A town's name no list holds reads like any coined word, but two common nouns joined without a town's
+            // ending name a shop or a firm ("Hafenkante", "Kistenkönig"), as towns are seldom named so.
+            if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || looksLikeGermanPlace(w)
+                || (mayBeGermanTown(k) && !joinsTwoNouns(word))) {
                 return false;
             }
         }

@@ -2145,6 +2145,19 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Die Teile kommen von Drehmatik; wir arbeiten mit Nordtronik.",
             { u"organization:Drehmatik"_qs, u"organization:Nordtronik"_qs } },
         { u"Das Lager liegt bei Klützow, und bei Jahreszahlung gibt es Rabatt.", { u"place:Klützow"_qs } },
+        // Two common nouns joined that no dictionary holds together read as a coined name, not a town's; a listed
+        // town, a word the dictionary holds and a noun's ending stay what they were.
+        { u"Die Kartons kommen von Papierfuchs; der Umzug läuft mit Kistenriese.",
+            { u"organization:Papierfuchs"_qs, u"organization:Kistenriese"_qs } },
+        { u"Wir liefern bei Salzgitter, mit Zucker und bei Vertragsverlängerung mit Rabatt.",
+            { u"place:Salzgitter"_qs } },
+        // French and Spanish common words capitalised mid-sentence, after what one orders from, works for or buys
+        // at, are a firm's name; a role one interviews for, a town one goes to and a plan's feature are none.
+        { u"Le devis pour Bois Flotté est parti ; on achète le café chez Grain de Sel.",
+            { u"organization:Bois Flotté"_qs, u"organization:Grain de Sel"_qs } },
+        { u"Pedimos 30 delantales a Tela Fuerte; el viernes entrevista para Jefe de Compras y viaje a Santa Cruz.",
+            { u"organization:Tela Fuerte"_qs, u"place:Santa Cruz"_qs } },
+        { u"El plan Básico viene con Envío Gratis.", {} },
         // A bar, a print shop, a potter's or a cheese shop opens its name in French and Spanish, before its words or
         // its owner; the trade in lower case is the trade.
         { u"Pedido a Imprenta Sol Naciente; la factura de Cerámica Alarcón llegó; cena en el Bar La Higuera.",
