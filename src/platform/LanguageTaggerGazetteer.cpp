@@ -1256,6 +1256,7 @@ public:
         addFirmsSignedAfterARole(out);
         addFirmsOfSomeoneNamed(out);
         addFirmsDealtWithByTheirWords(out);
+        addCouncilsThatWrite(out);
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
@@ -2322,6 +2323,42 @@ public:
             more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
         addWhereNothingIs(out, more);
+    }
+
+    /// "Ayuntamiento de Getafe, Servicio de Urbanismo: …", "Gemeinde Wendelstein, Ordnungsamt: …", "Concello de
+    /// Lugo: …": a notice that opens its line with the town's council and then its department, or a colon, is
+    /// written by the council, which is a body; "Die Gemeinde Sonthofen baut …" speaks of the town.
+    void addCouncilsThatWrite(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet councils = wordSet(u"mairie ville ayuntamiento concello ajuntament gemeinde stadt");
+        static const WordSet of = wordSet(u"de d del");
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                continue;
+            }
+            const qsizetype town = wordAt(t.start);
+            if (town >= m_words.size() || m_words[town].start != t.start || town < 1) {
+                continue;
+            }
+            qsizetype kind = town - 1;
+            if (kind >= 1 && !m_words[kind].capitalised && of.contains(key(m_words[kind]))) {
+                --kind;
+            }
+            if (!m_words[kind].capitalised || !councils.contains(key(m_words[kind])) || !opensTextLine(kind)
+                || !joinable(m_text, m_words[kind].writtenEnd, m_words[kind + 1].start)) {
+                continue;
+            }
+            const QStringView after = QStringView(m_text).sliced(t.end);
+            const bool department = after.size() > 2 && after[0] == u',' && after[1] == u' ' && after[2].isUpper();
+            if (!department && !after.startsWith(u':')) {
+                continue;
+            }
+            t.start = m_words[kind].start;
+            t.hypotheses = { { NameTag::organizationName, 0.8 } };
+        }
     }
 
     /// "20 sudaderas a Hilo Fino", "un devis pour Vélo Bonheur", "un composteur chez Vert de Terre": French and

@@ -1774,9 +1774,10 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // A room booked by a name no list knows as a town is the room; the land around a known town stays the town.
         { u"Wer bucht den Raum Säntis für Montag?", {} },
         { u"Wir liefern im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
-        // A town hall's department after its town is none; the towns listed after a town are towns.
-        { u"Mairie de Pornic, Service Urbanisme : dossier accepté.", { u"place:Pornic"_qs } },
-        { u"Ayuntamiento de Lorca, Servicio de Urbanismo: solicitud aprobada.", { u"place:Lorca"_qs } },
+        // A town hall's department after the council that writes is none; the towns listed after a town are towns.
+        { u"Mairie de Pornic, Service Urbanisme : dossier accepté.", { u"organization:Mairie de Pornic"_qs } },
+        { u"Ayuntamiento de Lorca, Servicio de Urbanismo: solicitud aprobada.",
+            { u"organization:Ayuntamiento de Lorca"_qs } },
         { u"Livraison à Pornic, Nantes et Vannes.", { u"place:Pornic"_qs, u"place:Nantes"_qs, u"place:Vannes"_qs } },
         // A district before a firm's unit is where it stands; before a meeting it names none.
         { u"He's at the Hollinsend unit until lunch.", { u"place:Hollinsend"_qs } },
@@ -2151,6 +2152,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Papierfuchs"_qs, u"organization:Kistenriese"_qs } },
         { u"Wir liefern bei Salzgitter, mit Zucker und bei Vertragsverlängerung mit Rabatt.",
             { u"place:Salzgitter"_qs } },
+        // A council that opens a notice's line before its department or a colon wrote it; in a sentence the council's
+        // town is where things happen.
+        { u"Gemeinde Bad Endorf, Bauamt: Ihr Antrag ist genehmigt.", { u"organization:Gemeinde Bad Endorf"_qs } },
+        { u"Concello de Ourense: la recogida de muebles viejos empieza pronto.",
+            { u"organization:Concello de Ourense"_qs } },
+        { u"Die Gemeinde Bad Endorf baut einen Radweg.", { u"place:Bad Endorf"_qs } },
         // French and Spanish common words capitalised mid-sentence, after what one orders from, works for or buys
         // at, are a firm's name; a role one interviews for, a town one goes to and a plan's feature are none.
         { u"Le devis pour Bois Flotté est parti ; on achète le café chez Grain de Sel.",
