@@ -2152,6 +2152,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Papierfuchs"_qs, u"organization:Kistenriese"_qs } },
         { u"Wir liefern bei Salzgitter, mit Zucker und bei Vertragsverlängerung mit Rabatt.",
             { u"place:Salzgitter"_qs } },
+        // What a French or Spanish review rates after its stars, named with common words that all take a capital, is
+        // the venue; a verdict capitalises its first word alone.
+        { u"Reseña ★★☆☆☆: Olivo Negro, en Triana. Servicio lento.",
+            { u"organization:Olivo Negro"_qs, u"place:Triana"_qs } },
+        { u"Avis ★★☆☆☆ : Service lent, mais bon café.", {} },
         // A council that opens a notice's line before its department or a colon wrote it; in a sentence the council's
         // town is where things happen.
         { u"Gemeinde Bad Endorf, Bauamt: Ihr Antrag ist genehmigt.", { u"organization:Gemeinde Bad Endorf"_qs } },
