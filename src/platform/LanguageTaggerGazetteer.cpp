@@ -1257,6 +1257,7 @@ public:
         addFirmsOfSomeoneNamed(out);
         addFirmsDealtWithByTheirWords(out);
         addCouncilsThatWrite(out);
+        addFirmsThatSign(out);
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
@@ -2326,6 +2327,66 @@ public:
                 continue;
             }
             more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Grüße, Jadwiga Wróbel, Kaffeeklatsch", "Maxence, Clé de Voûte", "L'équipe Vélo Facile", "Ihr Team vom
+    /// Bewegungsraum": a message signed, at its line's end, by someone and then a name after their comma, or by the
+    /// team of a name, is signed for the firm that name is, whatever it is named with; a town there is a list's, and
+    /// a team named by what it does is a department.
+    void addFirmsThatSign(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet teams = wordSet(u"équipe team equipo");
+        static const WordSet of = wordSet(u"vom von der de del");
+        const Lexicon& l = m_lexicon;
+        const QStringView text(m_text);
+        QList<NameToken> more;
+        // Word `k` ends the line, or the text, after the name that opens at `from`.
+        const auto endsLine = [&](qsizetype end) {
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            const QStringView rest
+                = text.sliced(after, (end < m_words.size() ? m_words[end].start : text.size()) - after);
+            return end == m_words.size() ? trim(rest).isEmpty() || trim(rest) == u"." : indexOfChar(rest, u'\n') >= 0;
+        };
+        const auto firmName = [&](qsizetype from, qsizetype end) {
+            const Word& head = m_words[from];
+            const WordKey& joined = end - from == 1 ? key(head) : phrase(from, end);
+            return end - from <= 4 && head.capitalised && !isStop(head) && !isTitle(head) && !isAcronym(head)
+                && !departments().contains(key(head)) && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
+                && !l.given.contains(key(head)) && !l.family.contains(joined) && !m_words[end - 1].possessive;
+        };
+        qsizetype t = 0;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& before = m_words[k - 1];
+            qsizetype from = -1;
+            if (m_text[before.writtenEnd] == u',' && before.writtenEnd + 2 == m_words[k].start) {
+                // After someone's name and its comma.
+                while (t < out.size() && out[t].end < before.writtenEnd) {
+                    ++t;
+                }
+                if (t < out.size() && out[t].end == before.writtenEnd && !out[t].hypotheses.isEmpty()
+                    && out[t].hypotheses.first().tag == NameTag::personalName) {
+                    from = k;
+                }
+            } else if (teams.contains(key(before)) && !m_words[k].capitalised && of.contains(key(m_words[k]))
+                && k + 1 < m_words.size()) {
+                from = k + 1;
+            }
+            if (from < 0 || from >= m_words.size() || !m_words[from].capitalised) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            // Departments and roles sign so too ("Léonie, Service Client", "Ainara, Ayuda"), named with common
+            // words, where a firm's name is made up.
+            if (end > from && endsLine(end) && firmName(from, end) && !commonWordsOfAnyLanguage(from, end)
+                && std::none_of(
+                    m_words.begin() + from, m_words.begin() + end, [](const Word& w) { return isAcronym(w); })) {
+                more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            }
         }
         addWhereNothingIs(out, more);
     }

@@ -2152,6 +2152,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Papierfuchs"_qs, u"organization:Kistenriese"_qs } },
         { u"Wir liefern bei Salzgitter, mit Zucker und bei Vertragsverlängerung mit Rabatt.",
             { u"place:Salzgitter"_qs } },
+        // A message signed at its line's end by someone and a made-up name after their comma, or by the team of one,
+        // is signed for a firm; a department signs with common words.
+        { u"Danke für die Geduld! Viele Grüße, Ole Brandt, Knopfkiste",
+            { u"person:Ole Brandt"_qs, u"organization:Knopfkiste"_qs } },
+        { u"Termine bitte einen Tag vorher absagen. Ihr Team vom Wolkenhaus", { u"organization:Wolkenhaus"_qs } },
+        { u"La mise à jour corrige le bug. Cordialement, Léa Morel, Service Client", { u"person:Léa Morel"_qs } },
         // What a French or Spanish review rates after its stars, named with common words that all take a capital, is
         // the venue; a verdict capitalises its first word alone.
         { u"Reseña ★★☆☆☆: Olivo Negro, en Triana. Servicio lento.",
