@@ -2345,7 +2345,7 @@ public:
         const Lexicon& l = m_lexicon;
         const QStringView text(m_text);
         QList<NameToken> more;
-        // Word `k` ends the line, or the text, after the name that opens at `from`.
+        // Whether the name that ends before word `end` ends its line, or the text.
         const auto endsLine = [&](qsizetype end) {
             const qsizetype after = m_words[end - 1].writtenEnd;
             const QStringView rest
