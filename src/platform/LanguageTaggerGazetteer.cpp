@@ -3390,9 +3390,10 @@ private:
             return false;
         }
         const Word& described = m_words[from - 2];
+        // "Clínica veterinaria Cuatro Patas", "Asociación vecinal Barrio Vivo": at a sentence's start too.
         if ((m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
-            && !described.capitalised && m_profile->organizationCues.contains(key(described))
-            && kind.start - described.writtenEnd == 1) {
+            && (!described.capitalised || described.sentenceStart)
+            && m_profile->organizationCues.contains(key(described)) && kind.start - described.writtenEnd == 1) {
             return true;
         }
         // "la agencia de transportes Vuela Vuela", "Cabinet de kinésithérapie Le Bon Geste": they say what the firm

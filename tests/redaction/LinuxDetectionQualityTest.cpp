@@ -2134,6 +2134,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"La agencia de viajes Rumbo Sur abre el lunes; Academia de baile Son Quince, matrícula abierta.",
             { u"organization:Rumbo Sur"_qs, u"organization:Son Quince"_qs } },
         { u"Le cabinet de paysagisme Trois Pins a envoyé les plans.", { u"organization:Trois Pins"_qs } },
+        // The kind and its adjective open the line with their capital, and the name after them stands alone.
+        { u"Clínica veterinaria Siete Vidas, cita el martes.", { u"organization:Siete Vidas"_qs } },
         { u"Nos vemos en la sala de reuniones Alhambra a las diez.", {} },
         // The trades and bodies a French or Spanish name follows in lower case.
         { u"Le transporteur Vite Fait livre jeudi ; le syndic Clair Logis répond enfin.",
