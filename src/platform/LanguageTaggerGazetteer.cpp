@@ -2413,13 +2413,18 @@ public:
             if (kind >= 1 && !m_words[kind].capitalised && of.contains(key(m_words[kind]))) {
                 --kind;
             }
-            if (!m_words[kind].capitalised || !councils.contains(key(m_words[kind])) || !opensTextLine(kind)
+            if (!m_words[kind].capitalised || !councils.contains(key(m_words[kind]))
                 || !joinable(m_text, m_words[kind].writtenEnd, m_words[kind + 1].start)) {
                 continue;
             }
+            // "la subvention de la Ville de Nantes", "carta al Ayuntamiento de Zaragoza": French and Spanish give
+            // the council its capital inside a sentence where they mean the body, and write "la mairie de Saint-Malo"
+            // for where it stands.
+            const bool namedAsBody = (m_language == french || m_language == spanish) && !m_words[kind].sentenceStart
+                && !opensTextLine(kind) && lower(m_words[kind]) != u"mairie";
             const QStringView after = QStringView(m_text).sliced(t.end);
             const bool department = after.size() > 2 && after[0] == u',' && after[1] == u' ' && after[2].isUpper();
-            if (!department && !after.startsWith(u':')) {
+            if (!namedAsBody && (!opensTextLine(kind) || (!department && !after.startsWith(u':')))) {
                 continue;
             }
             t.start = m_words[kind].start;

@@ -2171,6 +2171,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Concello de Ourense: la recogida de muebles viejos empieza pronto.",
             { u"organization:Concello de Ourense"_qs } },
         { u"Die Gemeinde Bad Endorf baut einen Radweg.", { u"place:Bad Endorf"_qs } },
+        // French and Spanish capitalise the council inside a sentence where they mean the body; the town hall is
+        // also where one meets, and a town in lower case is the town.
+        { u"Le club attend la subvention de la Ville de Brest pour juin.", { u"organization:Ville de Brest"_qs } },
+        { u"Hemos enviado una carta al Ayuntamiento de Huesca sobre el ruido.",
+            { u"organization:Ayuntamiento de Huesca"_qs } },
+        { u"Rendez-vous devant la Mairie de Vannes à midi.", { u"place:Vannes"_qs } },
+        { u"Vive en la ciudad de Huesca.", { u"place:Huesca"_qs } },
         // French and Spanish common words capitalised mid-sentence, after what one orders from, works for or buys
         // at, are a firm's name; a role one interviews for, a town one goes to and a plan's feature are none.
         { u"Le devis pour Bois Flotté est parti ; on achète le café chez Grain de Sel.",
