@@ -2418,8 +2418,8 @@ public:
                 continue;
             }
             // "la subvention de la Ville de Nantes", "carta al Ayuntamiento de Zaragoza": French and Spanish give
-            // the council its capital inside a sentence where they mean the body, and write "la mairie de Saint-Malo"
-            // for where it stands.
+            // the council its capital inside a sentence where they mean the body; "la Mairie de Vannes" is as often
+            // the building one meets at, whose town is the place.
             const bool namedAsBody = (m_language == french || m_language == spanish) && !m_words[kind].sentenceStart
                 && !opensTextLine(kind) && lower(m_words[kind]) != u"mairie";
             const QStringView after = QStringView(m_text).sliced(t.end);
