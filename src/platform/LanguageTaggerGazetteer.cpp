@@ -1258,6 +1258,7 @@ public:
         addFirmsDealtWithByTheirWords(out);
         addCouncilsThatWrite(out);
         addFirmsThatSign(out);
+        addBandsNamedWithTheirArticle(out);
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
@@ -2387,6 +2388,46 @@ public:
                     m_words.begin() + from, m_words.begin() + end, [](const Word& w) { return isAcronym(w); })) {
                 more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
             }
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "die Band Die Dachlatten", "el concierto de Los Martes Rotos", "Grupo de música Los Tranvías": a band takes
+    /// an article into its name, which the word for a band or its concert says is a name and no sentence's article.
+    void addBandsNamedWithTheirArticle(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet bands = wordSet(u"band bands banda grupo groupe konzert concierto concert");
+        static const WordSet of = wordSet(u"de von der música musique");
+        static const WordSet nameArticles = wordSet(u"die der das les le la los las el");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!bands.contains(key(m_words[k]))) {
+                continue;
+            }
+            qsizetype from = k + 1;
+            while (from < m_words.size() && from - k <= 2 && !m_words[from].capitalised
+                && of.contains(key(m_words[from]))) {
+                ++from;
+            }
+            if (from + 1 >= m_words.size() || !m_words[from].capitalised || !nameArticles.contains(key(m_words[from]))
+                || !m_words[from + 1].capitalised || m_words[from].sentenceStart
+                || !joinable(m_text, m_words[from - 1].writtenEnd, m_words[from].start)) {
+                continue;
+            }
+            qsizetype end = from + 1;
+            while (end < m_words.size() && end - from < 4 && m_words[end].capitalised
+                && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+                ++end;
+            }
+            const Phrase rest = phrase(from + 1, end);
+            if (l.places.contains(rest) || l.worldPlaces.contains(rest) || l.given.contains(key(m_words[from + 1]))) {
+                continue;
+            }
+            more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
         addWhereNothingIs(out, more);
     }

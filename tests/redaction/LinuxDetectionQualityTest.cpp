@@ -2154,6 +2154,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Papierfuchs"_qs, u"organization:Kistenriese"_qs } },
         { u"Wir liefern bei Salzgitter, mit Zucker und bei Vertragsverlängerung mit Rabatt.",
             { u"place:Salzgitter"_qs } },
+        // A band, or its concert, says the article after it opens the band's name; a concert's season and a region
+        // after "en" are none.
+        { u"Plakate für die Band Die Zaunkönige und das Konzert von Die Blechbüchsen.",
+            { u"organization:Die Zaunkönige"_qs, u"organization:Die Blechbüchsen"_qs } },
+        { u"Mañana hay concierto de Los Gatos Pardos en el parque.", { u"organization:Los Gatos Pardos"_qs } },
+        { u"El concierto de Navidad es en La Rioja.", { u"place:La Rioja"_qs } },
         // A message signed at its line's end by someone and a made-up name after their comma, or by the team of one,
         // is signed for a firm; a department signs with common words.
         { u"Danke für die Geduld! Viele Grüße, Ole Brandt, Knopfkiste",
