@@ -1255,6 +1255,10 @@ public:
         addSignersFirms(out);
         addFirmsSignedAfterARole(out);
         addFirmsOfSomeoneNamed(out);
+        addFirmsDealtWithByTheirWords(out);
+        addCouncilsThatWrite(out);
+        addFirmsThatSign(out);
+        addBandsNamedWithTheirArticle(out);
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
@@ -1551,7 +1555,12 @@ public:
             // "The Gilded Fig", "Le Comptoir de Mamie Lou": a name its article opens may be of words.
             const bool opensWithArticle = end - i >= 2 && articles().contains(key(w)) && m_words[i + 1].capitalised;
             const bool ofItsKind = end - i >= 2 && (hasOrganizationHead(i, end) || endsWithSuffix(i, end));
-            if (end - i <= 6 && placed && (opensWithArticle || ofItsKind || !commonWordsOfAnyLanguage(i, end))
+            // "★★★★☆ : Bouchon des Filles, Presqu'île": French and Spanish give a verdict's first word alone its
+            // capital, so common words that all take one name the venue.
+            const bool capitalsThroughout
+                = (m_language == french || m_language == spanish) && end - i >= 2 && m_words[end - 1].capitalised;
+            if (end - i <= 6 && placed
+                && (opensWithArticle || ofItsKind || capitalsThroughout || !commonWordsOfAnyLanguage(i, end))
                 && !m_lexicon.places.contains(phrase(i, end))) {
                 return { i, end };
             }
@@ -2646,6 +2655,190 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// "Grüße, Jadwiga Wróbel, Kaffeeklatsch", "Maxence, Clé de Voûte", "L'équipe Vélo Facile", "Ihr Team vom
+    /// Bewegungsraum": a message signed, at its line's end, by someone and then a name after their comma, or by the
+    /// team of a name, is signed for the firm that name is, whatever it is named with; a town there is a list's, and
+    /// a team named by what it does is a department.
+    void addFirmsThatSign(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet teams = wordSet(u"équipe team equipo");
+        static const WordSet of = wordSet(u"vom von der de del");
+        const Lexicon& l = m_lexicon;
+        const QStringView text(m_text);
+        QList<NameToken> more;
+        // Whether the name that ends before word `end` ends its line, or the text.
+        const auto endsLine = [&](qsizetype end) {
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            const QStringView rest
+                = text.sliced(after, (end < m_words.size() ? m_words[end].start : text.size()) - after);
+            return end == m_words.size() ? trim(rest).isEmpty() || trim(rest) == u"." : indexOfChar(rest, u'\n') >= 0;
+        };
+        const auto firmName = [&](qsizetype from, qsizetype end) {
+            const Word& head = m_words[from];
+            const WordKey& joined = end - from == 1 ? key(head) : phrase(from, end);
+            return end - from <= 4 && head.capitalised && !isStop(head) && !isTitle(head) && !isAcronym(head)
+                && !departments().contains(key(head)) && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
+                && !l.given.contains(key(head)) && !l.family.contains(joined) && !m_words[end - 1].possessive;
+        };
+        qsizetype t = 0;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& before = m_words[k - 1];
+            qsizetype from = -1;
+            if (m_text[before.writtenEnd] == u',' && before.writtenEnd + 2 == m_words[k].start) {
+                // After someone's name and its comma.
+                while (t < out.size() && out[t].end < before.writtenEnd) {
+                    ++t;
+                }
+                if (t < out.size() && out[t].end == before.writtenEnd && !out[t].hypotheses.isEmpty()
+                    && out[t].hypotheses.first().tag == NameTag::personalName) {
+                    from = k;
+                }
+            } else if (teams.contains(key(before)) && !m_words[k].capitalised && of.contains(key(m_words[k]))
+                && k + 1 < m_words.size()) {
+                from = k + 1;
+            }
+            if (from < 0 || from >= m_words.size() || !m_words[from].capitalised) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            // Departments and roles sign so too ("Léonie, Service Client", "Ainara, Ayuda"), named with common
+            // words, where a firm's name is made up.
+            if (end > from && endsLine(end) && firmName(from, end) && !commonWordsOfAnyLanguage(from, end)
+                && std::none_of(
+                    m_words.begin() + from, m_words.begin() + end, [](const Word& w) { return isAcronym(w); })) {
+                more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "die Band Die Dachlatten", "el concierto de Los Martes Rotos", "Grupo de música Los Tranvías": a band takes
+    /// an article into its name, which the word for a band or its concert says is a name and no sentence's article.
+    void addBandsNamedWithTheirArticle(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet bands = wordSet(u"band bands banda grupo groupe konzert concierto concert");
+        static const WordSet of = wordSet(u"de von der música musique");
+        static const WordSet nameArticles = wordSet(u"die der das les le la los las el");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!bands.contains(key(m_words[k]))) {
+                continue;
+            }
+            qsizetype from = k + 1;
+            while (from < m_words.size() && from - k <= 2 && !m_words[from].capitalised
+                && of.contains(key(m_words[from]))) {
+                ++from;
+            }
+            if (from + 1 >= m_words.size() || !m_words[from].capitalised || !nameArticles.contains(key(m_words[from]))
+                || !m_words[from + 1].capitalised || m_words[from].sentenceStart
+                || !joinable(m_text, m_words[from - 1].writtenEnd, m_words[from].start)) {
+                continue;
+            }
+            qsizetype end = from + 1;
+            while (end < m_words.size() && end - from < 4 && m_words[end].capitalised
+                && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+                ++end;
+            }
+            const Phrase rest = phrase(from + 1, end);
+            if (l.places.contains(rest) || l.worldPlaces.contains(rest) || l.given.contains(key(m_words[from + 1]))) {
+                continue;
+            }
+            more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Ayuntamiento de Getafe, Servicio de Urbanismo: …", "Gemeinde Wendelstein, Ordnungsamt: …", "Concello de
+    /// Lugo: …": a notice that opens its line with the town's council and then its department, or a colon, is
+    /// written by the council, which is a body; "Die Gemeinde Sonthofen baut …" speaks of the town.
+    void addCouncilsThatWrite(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet councils = wordSet(u"mairie ville ayuntamiento concello ajuntament gemeinde stadt");
+        static const WordSet of = wordSet(u"de d del");
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                continue;
+            }
+            const qsizetype town = wordAt(t.start);
+            if (town >= m_words.size() || m_words[town].start != t.start || town < 1) {
+                continue;
+            }
+            qsizetype kind = town - 1;
+            if (kind >= 1 && !m_words[kind].capitalised && of.contains(key(m_words[kind]))) {
+                --kind;
+            }
+            if (!m_words[kind].capitalised || !councils.contains(key(m_words[kind]))
+                || !joinable(m_text, m_words[kind].writtenEnd, m_words[kind + 1].start)) {
+                continue;
+            }
+            // "la subvention de la Ville de Nantes", "carta al Ayuntamiento de Zaragoza": French and Spanish give
+            // the council its capital inside a sentence where they mean the body; "la Mairie de Vannes" is as often
+            // the building one meets at, whose town is the place.
+            const bool namedAsBody = (m_language == french || m_language == spanish) && !m_words[kind].sentenceStart
+                && !opensTextLine(kind) && lower(m_words[kind]) != u"mairie";
+            const QStringView after = QStringView(m_text).sliced(t.end);
+            const bool department = after.size() > 2 && after[0] == u',' && after[1] == u' ' && after[2].isUpper();
+            if (!namedAsBody && (!opensTextLine(kind) || (!department && !after.startsWith(u':')))) {
+                continue;
+            }
+            t.start = m_words[kind].start;
+            t.hypotheses = { { NameTag::organizationName, 0.8 } };
+        }
+    }
+
+    /// "20 sudaderas a Hilo Fino", "un devis pour Vélo Bonheur", "un composteur chez Vert de Terre": French and
+    /// Spanish write common words in lower case, so two or more of them capitalised mid-sentence, right after what
+    /// one orders from, works for or buys at, are a name, and a name dealt with so is a firm's. A town or someone's
+    /// name there is a list's.
+    void addFirmsDealtWithByTheirWords(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        static const WordSet dealtWith = wordSet(u"pour chez avec a para");
+        const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& before = m_words[k - 1];
+            const Word& head = m_words[k];
+            if (!head.capitalised || head.sentenceStart || before.capitalised || !dealtWith.contains(key(before))
+                || head.start != before.writtenEnd + 1 || isStop(head) || isTitle(head) || isAcronym(head)
+                || departments().contains(key(head)) || l.given.contains(key(head)) || headsSomething(k)) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k);
+            qsizetype capitals = 0;
+            bool words = true;
+            for (qsizetype w = k; w < end && words; ++w) {
+                const Word& part = m_words[w];
+                if (!part.capitalised) {
+                    continue;
+                }
+                ++capitals;
+                words = !isKnownWord(part) && !part.possessive && (spellingsOf(part) & common) != 0
+                    && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part));
+            }
+            if (!words || capitals < 2 || end - k > 5 || l.places.contains(phrase(k, end))
+                || l.worldPlaces.contains(phrase(k, end))) {
+                continue;
+            }
+            more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "rencontré Ana Paula Ribeiro de Verde Mar", "confirmado por Maider de Algodón Limpio": after someone's name,
     /// "de" and a name no list knows as a town or as someone's give the firm they are with, whatever it is named
     /// with; "Philomène Diouf de Rufisque" comes from a town.
@@ -3566,9 +3759,10 @@ private:
             return false;
         }
         const Word& described = m_words[from - 2];
+        // "Clínica veterinaria Cuatro Patas", "Asociación vecinal Barrio Vivo": at a sentence's start too.
         if ((m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
-            && !described.capitalised && m_profile->organizationCues.contains(key(described))
-            && kind.start - described.writtenEnd == 1) {
+            && (!described.capitalised || described.sentenceStart)
+            && m_profile->organizationCues.contains(key(described)) && kind.start - described.writtenEnd == 1) {
             return true;
         }
         // "la agencia de transportes Vuela Vuela", "Cabinet de kinésithérapie Le Bon Geste": they say what the firm
@@ -4386,6 +4580,27 @@ private:
         return set;
     }
 
+    /// Whether a German word no dictionary holds is two nouns it does hold, joined as German compounds join them,
+    /// with or without the linking letters ("Tütenwerk", "Hafenkante", "Kistenkönig").
+    static bool joinsTwoNouns(QStringView word)
+    {
+        const WordDictionary& d = WordDictionary::shipped();
+        const auto noun = [&d](QStringView part) {
+            return (d.spellings(part) & germanNoun) != 0;
+        };
+        for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
+            if (!noun(word.sliced(cut))) {
+                continue;
+            }
+            const QStringView head = word.left(cut);
+            if (noun(head) || (head.size() > 4 && (head.endsWith(u's') || head.endsWith(u'n')) && noun(head.chopped(1)))
+                || (head.size() > 5 && head.endsWith(u"en") && noun(head.chopped(2)))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Whether each word of a German run is made up, as firms' names are: no dictionary holds it, and it is no
     /// surname the lists hold; a compound is made up when its last noun is and the whole is not ("Tütenwerk").
     /// Surnames compound too ("Kornmüller", "Ostermann"), so the endings of surnames make none.
@@ -4405,7 +4620,10 @@ private:
             static const Endings nounEnds { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
                 u"nis"_qs, u"ismus"_qs };
             const QStringView word = lower(w);
-            if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || mayBeGermanTown(k) || looksLikeGermanPlace(w)) {
+            // A town's name no list holds reads like any coined word, but two common nouns joined without a town's
+            // ending name a shop or a firm ("Hafenkante", "Kistenkönig"), as towns are seldom named so.
+            if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || looksLikeGermanPlace(w)
+                || (mayBeGermanTown(k) && !joinsTwoNouns(word))) {
                 return false;
             }
         }

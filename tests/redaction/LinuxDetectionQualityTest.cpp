@@ -1787,9 +1787,10 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // A room booked by a name no list knows as a town is the room; the land around a known town stays the town.
         { u"Wer bucht den Raum Säntis für Montag?", {} },
         { u"Wir liefern im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
-        // A town hall's department after its town is none; the towns listed after a town are towns.
-        { u"Mairie de Pornic, Service Urbanisme : dossier accepté.", { u"place:Pornic"_qs } },
-        { u"Ayuntamiento de Lorca, Servicio de Urbanismo: solicitud aprobada.", { u"place:Lorca"_qs } },
+        // A town hall's department after the council that writes is none; the towns listed after a town are towns.
+        { u"Mairie de Pornic, Service Urbanisme : dossier accepté.", { u"organization:Mairie de Pornic"_qs } },
+        { u"Ayuntamiento de Lorca, Servicio de Urbanismo: solicitud aprobada.",
+            { u"organization:Ayuntamiento de Lorca"_qs } },
         { u"Livraison à Pornic, Nantes et Vannes.", { u"place:Pornic"_qs, u"place:Nantes"_qs, u"place:Vannes"_qs } },
         // A district before a firm's unit is where it stands; before a meeting it names none.
         { u"He's at the Hollinsend unit until lunch.", { u"place:Hollinsend"_qs } },
@@ -2185,6 +2186,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"La agencia de viajes Rumbo Sur abre el lunes; Academia de baile Son Quince, matrícula abierta.",
             { u"organization:Rumbo Sur"_qs, u"organization:Son Quince"_qs } },
         { u"Le cabinet de paysagisme Trois Pins a envoyé les plans.", { u"organization:Trois Pins"_qs } },
+        // The kind and its adjective open the line with their capital, and the name after them stands alone.
+        { u"Clínica veterinaria Siete Vidas, cita el martes.", { u"organization:Siete Vidas"_qs } },
         { u"Nos vemos en la sala de reuniones Alhambra a las diez.", {} },
         // The trades and bodies a French or Spanish name follows in lower case.
         { u"Le transporteur Vite Fait livre jeudi ; le syndic Clair Logis répond enfin.",
@@ -2197,6 +2200,49 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Die Teile kommen von Drehmatik; wir arbeiten mit Nordtronik.",
             { u"organization:Drehmatik"_qs, u"organization:Nordtronik"_qs } },
         { u"Das Lager liegt bei Klützow, und bei Jahreszahlung gibt es Rabatt.", { u"place:Klützow"_qs } },
+        // Two common nouns joined that no dictionary holds together read as a coined name, not a town's; a listed
+        // town, a word the dictionary holds and a noun's ending stay what they were.
+        { u"Die Kartons kommen von Papierfuchs; der Umzug läuft mit Kistenriese.",
+            { u"organization:Papierfuchs"_qs, u"organization:Kistenriese"_qs } },
+        { u"Wir liefern bei Salzgitter, mit Zucker und bei Vertragsverlängerung mit Rabatt.",
+            { u"place:Salzgitter"_qs } },
+        // A band, or its concert, says the article after it opens the band's name; a concert's season and a region
+        // after "en" are none.
+        { u"Plakate für die Band Die Zaunkönige und das Konzert von Die Blechbüchsen.",
+            { u"organization:Die Zaunkönige"_qs, u"organization:Die Blechbüchsen"_qs } },
+        { u"Mañana hay concierto de Los Gatos Pardos en el parque.", { u"organization:Los Gatos Pardos"_qs } },
+        { u"El concierto de Navidad es en La Rioja.", { u"place:La Rioja"_qs } },
+        // A message signed at its line's end by someone and a made-up name after their comma, or by the team of one,
+        // is signed for a firm; a department signs with common words.
+        { u"Danke für die Geduld! Viele Grüße, Ole Brandt, Knopfkiste",
+            { u"person:Ole Brandt"_qs, u"organization:Knopfkiste"_qs } },
+        { u"Termine bitte einen Tag vorher absagen. Ihr Team vom Wolkenhaus", { u"organization:Wolkenhaus"_qs } },
+        { u"La mise à jour corrige le bug. Cordialement, Léa Morel, Service Client", { u"person:Léa Morel"_qs } },
+        // What a French or Spanish review rates after its stars, named with common words that all take a capital, is
+        // the venue; a verdict capitalises its first word alone.
+        { u"Reseña ★★☆☆☆: Olivo Negro, en Triana. Servicio lento.",
+            { u"organization:Olivo Negro"_qs, u"place:Triana"_qs } },
+        { u"Avis ★★☆☆☆ : Service lent, mais bon café.", {} },
+        // A council that opens a notice's line before its department or a colon wrote it; in a sentence the council's
+        // town is where things happen.
+        { u"Gemeinde Bad Endorf, Bauamt: Ihr Antrag ist genehmigt.", { u"organization:Gemeinde Bad Endorf"_qs } },
+        { u"Concello de Ourense: la recogida de muebles viejos empieza pronto.",
+            { u"organization:Concello de Ourense"_qs } },
+        { u"Die Gemeinde Bad Endorf baut einen Radweg.", { u"place:Bad Endorf"_qs } },
+        // French and Spanish capitalise the council inside a sentence where they mean the body; the town hall is
+        // also where one meets, and a town in lower case is the town.
+        { u"Le club attend la subvention de la Ville de Brest pour juin.", { u"organization:Ville de Brest"_qs } },
+        { u"Hemos enviado una carta al Ayuntamiento de Huesca sobre el ruido.",
+            { u"organization:Ayuntamiento de Huesca"_qs } },
+        { u"Rendez-vous devant la Mairie de Vannes à midi.", { u"place:Vannes"_qs } },
+        { u"Vive en la ciudad de Huesca.", { u"place:Huesca"_qs } },
+        // French and Spanish common words capitalised mid-sentence, after what one orders from, works for or buys
+        // at, are a firm's name; a role one interviews for, a town one goes to and a plan's feature are none.
+        { u"Le devis pour Bois Flotté est parti ; on achète le café chez Grain de Sel.",
+            { u"organization:Bois Flotté"_qs, u"organization:Grain de Sel"_qs } },
+        { u"Pedimos 30 delantales a Tela Fuerte; el viernes entrevista para Jefe de Compras y viaje a Santa Cruz.",
+            { u"organization:Tela Fuerte"_qs, u"place:Santa Cruz"_qs } },
+        { u"El plan Básico viene con Envío Gratis.", {} },
         // A bar, a print shop, a potter's or a cheese shop opens its name in French and Spanish, before its words or
         // its owner; the trade in lower case is the trade.
         { u"Pedido a Imprenta Sol Naciente; la factura de Cerámica Alarcón llegó; cena en el Bar La Higuera.",
