@@ -4093,6 +4093,44 @@ private:
         return true;
     }
 
+    /// Whether every capitalised word of the run is a common word of the text's language, spelt as no proper name
+    /// and known as no town, with only the language's particles between them ("Fleurs de Coquelicot", "Potager
+    /// Malin"), and no list knows the run as a place.
+    bool wordsAcrossParticles(qsizetype from, qsizetype to) const
+    {
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
+        int capitalised = 0;
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (!w.capitalised && m_profile->connectors.contains(key(w))) {
+                continue;
+            }
+            const quint8 spellings = spellingsOf(w);
+            if (w.text.size() < 3 || !(spellings & wanted) || (spellings & (englishProperName | otherCapitalised)) != 0
+                || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))) {
+                return false;
+            }
+            ++capitalised;
+        }
+        // "au Jardin des Plantes", "en la Playa de las Américas", "in Hackney Wick": a kind of place opening the name,
+        // a landform's word or a town's ending in it names the place.
+        static const WordSet kindsOfPlace
+            = wordSet(u"jardin jardins parc bois mont lac pont port île plage quartier faubourg jardín parque playa "
+                      u"monte lago puente puerto isla barrio sierra valle río");
+        const auto namesAPlace = [this](const Word& w) {
+            return landforms().contains(key(w)) || openGrounds().contains(key(w));
+        };
+        if (kindsOfPlace.contains(key(m_words[from])) || hasEnglishTownEnding(m_words[to - 1])
+            || std::any_of(m_words.begin() + from, m_words.begin() + to, namesAPlace)) {
+            return false;
+        }
+        const WordKey joined = phrase(from, to);
+        return capitalised >= 2 && !m_lexicon.places.contains(joined) && !m_lexicon.worldPlaces.contains(joined)
+            && !m_lexicon.townsNamedByWords.contains(joined);
+    }
+
     /// Whether a run after a place's preposition is only common words of the text's language that name no town: none
     /// is also spelt as a proper name or known as a town, and no gazetteer knows the run as one ("en Mensuel", "in
     /// Priority Support", but "à Tulle", "in Hackney Wick"). Such runs name plans, states and queues. A single English
@@ -4453,8 +4491,11 @@ private:
                 && !l.organizations.contains(key(m_words[k])) && !isSuffix(m_words[end - 1])
                 && !hasOrganizationHead(k, end) && !l.neverNames.contains(key(m_words[k]))
                 && !departments().contains(key(m_words[k]));
+            // "Merci à Fleurs de Coquelicot", "reservar en Casas del Valle": a word, a particle and a word, all
+            // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
+            const bool wordsOnly = town && m_profile->capitalsMarkNames && wordsAcrossParticles(i, end);
             if (organisation || town || surname || listed(l.places, i, end) || listed(l.organizations, i, end)) {
-                townWithParticle = town && !organisation;
+                townWithParticle = town && !organisation && !wordsOnly;
                 extended = end;
             } else {
                 break;
@@ -5393,6 +5434,13 @@ private:
             // Integrations", "en Configuración" are a screen's labels, whose endings no town has. Letters no list
             // knows as a place's are a team's, a stage's or a kind of leave ("in QA", "en RTT", "en RRHH").
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
+            if (n >= 2 && wordsAcrossParticles(from, j)) {
+                // "Merci à Fleurs de Coquelicot", "left Agile Ways", "déposer au Poste de Garde": a name of several
+                // common words, its particles between them, that no list knows as a town's is what a shop, a firm, a
+                // counter or a course is called, which the words alone cannot tell apart; towns of several words name
+                // a saint, a river, a kind of place or a word no dictionary holds.
+                hypotheses.clear();
+            }
         }
         if (hypotheses.isEmpty() && m_profile->capitalsMarkNames && n == 1 && unknownWords && !isStop(first)
             && !isAcronym(first) && !first.possessive && !departments().contains(key(first))

@@ -2214,6 +2214,15 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Il a grandi à Landerneau.", { u"place:Landerneau"_qs } },
         { u"She grew up in Cedar Rapids.", { u"place:Cedar Rapids"_qs } },
         { u"We met in Hackney Wick.", { u"place:Hackney Wick"_qs } },
+        // A name of several common words after such a preposition, with or without particles between them, is a
+        // shop's, a firm's or a desk's; a town's name holds a word no dictionary does, and a kind of place or a
+        // landform's word opening or closing a name of words makes it a place's.
+        { u"Un grand merci à Tulipes de Velours pour la décoration.", {} },
+        { u"Les colis se déposent au Bureau de Tri, pas à l'Accueil.", {} },
+        { u"Nous avons passé l'été à Villeneuve de Berg.", { u"place:Villeneuve de Berg"_qs } },
+        { u"La sortie au Jardin des Lilas est prévue le 3 juin.", { u"place:Jardin des Lilas"_qs, u"date:3 juin"_qs } },
+        { u"She left Quiet Ways in the spring.", {} },
+        { u"We camped at Silver Lake before Friday.", { u"place:Silver Lake"_qs } },
         // Where a journey's arrow leads from a place is a place; a workflow's arrows join its steps.
         { u"Flights: Doncaster → Split, then Leeds -> Harrogate.",
             { u"place:Doncaster"_qs, u"place:Split"_qs, u"place:Leeds"_qs, u"place:Harrogate"_qs } },
