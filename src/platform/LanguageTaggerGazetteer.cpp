@@ -4116,13 +4116,10 @@ private:
         }
         // "au Jardin des Plantes", "en la Playa de las Américas", "in Hackney Wick": a kind of place opening the name,
         // a landform's word or a town's ending in it names the place.
-        static const WordSet kindsOfPlace
-            = wordSet(u"jardin jardins parc bois mont lac pont port île plage quartier faubourg jardín parque playa "
-                      u"monte lago puente puerto isla barrio sierra valle río");
         const auto namesAPlace = [this](const Word& w) {
             return landforms().contains(key(w)) || openGrounds().contains(key(w));
         };
-        if (kindsOfPlace.contains(key(m_words[from])) || hasEnglishTownEnding(m_words[to - 1])
+        if (kindsOfPlace().contains(key(m_words[from])) || hasEnglishTownEnding(m_words[to - 1])
             || std::any_of(m_words.begin() + from, m_words.begin() + to, namesAPlace)) {
             return false;
         }
@@ -4493,7 +4490,8 @@ private:
                 && !departments().contains(key(m_words[k]));
             // "Merci à Fleurs de Coquelicot", "reservar en Casas del Valle": a word, a particle and a word, all
             // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
-            const bool wordsOnly = town && m_profile->capitalsMarkNames && wordsAcrossParticles(i, end);
+            const bool wordsOnly
+                = town && m_profile->capitalsMarkNames && (wordsAcrossParticles(i, end) || townClosesAThingsName(k));
             if (organisation || town || surname || listed(l.places, i, end) || listed(l.organizations, i, end)) {
                 townWithParticle = town && !organisation && !wordsOnly;
                 extended = end;
@@ -5096,7 +5094,8 @@ private:
             static const WordSet whereFrom
                 = wordSet(u"de del d of from near around outside cerca desde hacia près depuis vers via through por "
                           u"von aus bei nahe in at to into à a en jusqu jusqu'à jusqu’à hasta para nach zu pour dans");
-            if (!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j))) {
+            if ((!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j)))
+                || townClosesAThingsName(from)) {
                 hypotheses.clear();
             } else if (!afterPreposition && !afterPlaceCue && n == 1 && m_profile->capitalsMarkNames
                 && l.commonGiven.contains(joined) && !first.possessive
@@ -7251,6 +7250,54 @@ private:
         // "the Berlin and Vienna templates": the kind stands after the last of the names it joins.
         return to + 2 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
             && m_words[to + 1].capitalised && kindAt(to + 2, to + 1);
+    }
+
+    /// The French and Spanish kinds of place that open a place's name of words ("Jardin des Plantes", "Playa de las
+    /// Américas").
+    static const WordSet& kindsOfPlace()
+    {
+        static const WordSet set
+            = wordSet(u"jardin jardins parc bois mont lac pont port île plage quartier faubourg jardín parque playa "
+                      u"monte lago puente puerto isla barrio sierra valle río");
+        return set;
+    }
+
+    /// Whether the town at word `from` closes a French or Spanish name after "de" that a common word of the language
+    /// opens with its capital: "Pionono de Granada", "el Carnaval de Cádiz", "Trenza de Almudévar", "los Restos du
+    /// Cœur d'Issoudun". French and Spanish write their common nouns in lower case, so one with its capital before
+    /// "de" opens the name of a dish, a wine, a feast or a body, of which the town is a part. A kind of place, a
+    /// street, a station, a town hall, a region or a province opens the town's own name or an address's ("Puerto de
+    /// la Cruz", "Calle de Alcalá", "Ayuntamiento de Getafe", "Provincia de Cádiz"), a town or a given name another
+    /// town's ("Alcalá de Henares", "Santiago de Chile").
+    bool townClosesAThingsName(qsizetype from) const
+    {
+        if ((m_language != french && m_language != spanish) || from < 2) {
+            return false;
+        }
+        static const WordSet ofWords = wordSet(u"de del du des d");
+        static const WordSet openPlaces = wordSet(
+            u"calle avenida avda paseo plaza carrera camino ronda travesía rúa carretera rue avenue boulevard chemin "
+            u"allée impasse quai route cours estación aeropuerto puerta gare aéroport porte ayuntamiento concello "
+            u"ajuntament mairie ville hôtel municipalidad alcaldía diputación cabildo gobierno junta xunta generalitat "
+            u"comunidad communauté conseil consell département préfecture région región provincia costa côte golfe "
+            u"cabo cap castillo château catedral cathédrale universidad université hospital hôpital centro centre");
+        const Word& of = m_words[from - 1];
+        const Word& head = m_words[from - 2];
+        const bool elided = of.writtenEnd == m_words[from].start - 1 && isApostrophe(m_text[of.writtenEnd]);
+        if (of.capitalised || !ofWords.contains(key(of)) || (!elided && m_words[from].start - of.writtenEnd != 1)
+            || of.start - head.writtenEnd != 1 || !head.capitalised || head.text.size() < 3) {
+            return false;
+        }
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const WordKey& lowerHead = key(head);
+        // The word as the dictionary holds it: a Spanish plural it knows only by its plain form opens towns too
+        // ("Cuacos de Yuste").
+        return (WordDictionary::shipped().spellings(lowerHead.hash) & common[std::size_t(m_language)]) != 0
+            && !openPlaces.contains(lowerHead) && !kindsOfPlace().contains(lowerHead)
+            && !m_profile->placeCues.contains(lowerHead) && !m_lexicon.places.contains(lowerHead)
+            && !m_lexicon.worldPlaces.contains(lowerHead) && !m_lexicon.given.contains(lowerHead) && !isHeadWord(head)
+            && !isStop(head) && !departments().contains(lowerHead);
     }
 
     /// Whether the run `from` to `to`, a listed town after an article or a possessive, describes the thing the word

@@ -2223,6 +2223,13 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"La sortie au Jardin des Lilas est prévue le 3 juin.", { u"place:Jardin des Lilas"_qs, u"date:3 juin"_qs } },
         { u"She left Quiet Ways in the spring.", {} },
         { u"We camped at Silver Lake before Friday.", { u"place:Silver Lake"_qs } },
+        // A French or Spanish common word with its capital before "de" opens a dish's, a feast's or a body's name that
+        // the town closes; a kind of place or a region opens the place's own, and a town another's.
+        { u"Au dessert, du Nougat de Montélimar et un café.", {} },
+        { u"Il a grandi près de Montélimar.", { u"place:Montélimar"_qs } },
+        { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
+        { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
+            { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
         // Where a journey's arrow leads from a place is a place; a workflow's arrows join its steps.
         { u"Flights: Doncaster → Split, then Leeds -> Harrogate.",
             { u"place:Doncaster"_qs, u"place:Split"_qs, u"place:Leeds"_qs, u"place:Harrogate"_qs } },
