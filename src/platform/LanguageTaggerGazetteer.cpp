@@ -348,7 +348,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"ngo"),
             wordSet(u"said says told asked wrote replied answered works worked lives lived joined called phoned "
                     u"emailed thinks thought agreed signed confirmed explained mentioned has had"),
-            wordSet(u"city town village county suburb region borough municipality"),
+            wordSet(u"city town village county suburb region borough municipality district neighbourhood neighborhood "
+                    u"hamlet"),
         };
         p[german] = {
             wordSet(u"hallo hi hey liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
@@ -411,7 +412,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"institut cave domaine camping bar café"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
-            wordSet(u"ville village commune région département bourg agglomération"),
+            wordSet(u"ville village commune région département bourg agglomération quartier arrondissement faubourg "
+                    u"hameau"),
         };
         p[spanish] = {
             wordSet(u"hola oye querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
@@ -437,7 +439,7 @@ const std::array<Profile, languageCount>& profiles()
                     u"transportista estudio clínica escuela floristería hostal"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
-            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
+            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa barrio distrito aldea pedanía"),
         };
         for (Profile& profile : p) {
             profile.stopWords.unite(wordSet(commonStops));
@@ -2928,6 +2930,7 @@ public:
             return std::any_of(gap.begin(), gap.end(), [](QChar c) { return !c.isSpace(); });
         };
         std::vector<qsizetype> added;
+        std::vector<qsizetype> places;
         std::vector<qsizetype> items;
         for (qsizetype k = 0; k < m_words.size(); ++k) {
             // Most capitalised words stand in no list: the separators are asked before the lists.
@@ -2973,6 +2976,31 @@ public:
                 allNames = allNames && kind != 0 && (kind == 3 || ends)
                     && (kind != 1 || m_profile->capitalsMarkNames || !byComma);
             }
+            // "two cafés in Leith and Portobello", "tiendas en Getxo y Sopela": a list right after a preposition of
+            // where something is, with no one found in it, lists places, however the lists know the names.
+            static const WordSet where = wordSet(u"in near around across outside throughout dans en");
+            const qsizetype opening = *std::min_element(items.begin(), items.end());
+            const auto oneWord = [&](qsizetype at) {
+                return m_words[at].capitalised && !m_words[at].possessive
+                    && (taken[std::size_t(at)] == 0 ? candidate(at) != 0
+                                                    : std::any_of(out.begin(), out.end(), [&](const NameToken& t) {
+                                                          return t.start == m_words[at].start
+                                                              && t.end == m_words[at].end;
+                                                      }));
+            };
+            if (m_profile->capitalsMarkNames && opening > 0 && !m_words[opening - 1].capitalised
+                && where.contains(key(m_words[opening - 1])) && std::all_of(items.begin(), items.end(), oneWord)) {
+                for (const qsizetype at : items) {
+                    if (taken[std::size_t(at)] == 1) {
+                        out.removeIf([&](const NameToken& t) { return t.start == m_words[at].start; });
+                    }
+                    if (taken[std::size_t(at)] != 2) {
+                        places.push_back(at);
+                    }
+                    taken[std::size_t(at)] = 2;
+                }
+                continue;
+            }
             if (allNames && (someone || unambiguous) && (!beforeVerb || onlyGiven)) {
                 for (const qsizetype at : items) {
                     if (taken[std::size_t(at)] == 0) {
@@ -2982,11 +3010,14 @@ public:
                 }
             }
         }
-        if (added.empty()) {
+        if (added.empty() && places.empty()) {
             return;
         }
         for (const qsizetype k : added) {
             out.append({ m_words[k].start, m_words[k].end, { { NameTag::personalName, 0.76 } } });
+        }
+        for (const qsizetype k : places) {
+            out.append({ m_words[k].start, m_words[k].end, { { NameTag::placeName, 0.8 } } });
         }
         std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
     }

@@ -2223,6 +2223,17 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"La sortie au Jardin des Lilas est prévue le 3 juin.", { u"place:Jardin des Lilas"_qs, u"date:3 juin"_qs } },
         { u"She left Quiet Ways in the spring.", {} },
         { u"We camped at Silver Lake before Friday.", { u"place:Silver Lake"_qs } },
+        // A district's, a neighbourhood's or a hamlet's word says a place's name follows, whatever its words; the
+        // words alone say nothing of a place.
+        { u"Vivimos en el barrio Oasis; ella, en el barrio de Zorrotzaurre.",
+            { u"place:Oasis"_qs, u"place:Zorrotzaurre"_qs } },
+        { u"Il habite le quartier Mouffetard depuis mars.", { u"place:Mouffetard"_qs } },
+        { u"They live in the district of Kowloon, near the neighbourhood of Marchmont.",
+            { u"place:Kowloon"_qs, u"place:Marchmont"_qs } },
+        { u"The district manager met the neighbourhood watch.", {} },
+        // Names listed right after where something is are places, however the lists know them; thanks go to people.
+        { u"She runs two cafés in Leith and Portobello.", { u"place:Leith"_qs, u"place:Portobello"_qs } },
+        { u"Thanks to Anna and Tom for the cake.", { u"person:Anna"_qs, u"person:Tom"_qs } },
         // A French or Spanish common word with its capital before "de" opens a dish's, a feast's or a body's name that
         // the town closes; a kind of place or a region opens the place's own, and a town another's.
         { u"Au dessert, du Nougat de Montélimar et un café.", {} },
