@@ -783,6 +783,35 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // in other languages' lines were roles; no other set moved.
     EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.04);
     EXPECT_LE(twelfthOffice.lookalikeRateBesideMoney(), 0.035);
+    // The fourteenth set first at F2 0.758 with 7.0% of its look-alikes flagged (places 85.7% found at 64.3%
+    // precision), its twin at F2 0.740 with 6.7% (places 79.5% at 70.5%). Then the fourteenth at F2 0.759 with 6.3%
+    // (places at 69.2%), its twin at F2 0.743 with 5.9% (places 82.1% at 80.0%), the thirteenth's twin at F2 0.718 with
+    // 8.0% (places at 63.2%), the first validation text at F2 0.920 with 1.8%, the third's at 2.6%, once shops, firms
+    // and desks named with several common words after a place's preposition, towns closing a French or Spanish dish's,
+    // wine's or feast's name, districts and neighbourhoods after their word and towns listed after "in" were read.
+    EXPECT_GE(fourteenthOffice.overall().f2(), 0.755);
+    EXPECT_LE(fourteenthOffice.lookalikeRateBesideMoney(), 0.065);
+    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).recall(), 0.85);
+    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).precision(), 0.69);
+    EXPECT_GE(ninthValidation.overall().f2(), 0.74);
+    EXPECT_LE(ninthValidation.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_GE(ninthValidation.kind(u"place"_qs).recall(), 0.82);
+    EXPECT_GE(ninthValidation.kind(u"place"_qs).precision(), 0.79);
+    EXPECT_GE(eighthValidation.overall().f2(), 0.715);
+    EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.082);
+    EXPECT_GE(eighthValidation.kind(u"place"_qs).precision(), 0.63);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.89);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.8);
+    EXPECT_GE(validation.overall().f2(), 0.918);
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.02);
+    EXPECT_GE(validation.kind(u"place"_qs).precision(), 0.85);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.027);
+    EXPECT_GE(thirdValidation.kind(u"place"_qs).precision(), 0.855);
+    EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.8);
+    EXPECT_LE(seventhValidation.lookalikeRateBesideMoney(), 0.055);
+    EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.68);
+    EXPECT_GE(fourthOffice.kind(u"place"_qs).precision(), 0.89);
+    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.041);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
