@@ -348,7 +348,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"ngo"),
             wordSet(u"said says told asked wrote replied answered works worked lives lived joined called phoned "
                     u"emailed thinks thought agreed signed confirmed explained mentioned has had"),
-            wordSet(u"city town village county suburb region borough municipality"),
+            wordSet(u"city town village county suburb region borough municipality district neighbourhood neighborhood "
+                    u"hamlet"),
         };
         p[german] = {
             wordSet(u"hallo hi hey liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
@@ -411,7 +412,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"institut cave domaine camping bar café"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
-            wordSet(u"ville village commune région département bourg agglomération"),
+            wordSet(u"ville village commune région département bourg agglomération quartier arrondissement faubourg "
+                    u"hameau"),
         };
         p[spanish] = {
             wordSet(u"hola oye querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
@@ -437,7 +439,7 @@ const std::array<Profile, languageCount>& profiles()
                     u"transportista estudio clínica escuela floristería hostal"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
-            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
+            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa barrio distrito aldea pedanía"),
         };
         for (Profile& profile : p) {
             profile.stopWords.unite(wordSet(commonStops));
@@ -3444,6 +3446,7 @@ public:
             return std::any_of(gap.begin(), gap.end(), [](QChar c) { return !c.isSpace(); });
         };
         std::vector<qsizetype> added;
+        std::vector<qsizetype> places;
         std::vector<qsizetype> items;
         for (qsizetype k = 0; k < m_words.size(); ++k) {
             // Most capitalised words stand in no list: the separators are asked before the lists.
@@ -3489,6 +3492,31 @@ public:
                 allNames = allNames && kind != 0 && (kind == 3 || ends)
                     && (kind != 1 || m_profile->capitalsMarkNames || !byComma);
             }
+            // "two cafés in Leith and Portobello", "tiendas en Getxo y Sopela": a list right after a preposition of
+            // where something is, with no one found in it, lists places, however the lists know the names.
+            static const WordSet where = wordSet(u"in near around across outside throughout dans en");
+            const qsizetype opening = *std::min_element(items.begin(), items.end());
+            const auto oneWord = [&](qsizetype at) {
+                return m_words[at].capitalised && !m_words[at].possessive
+                    && (taken[std::size_t(at)] == 0 ? candidate(at) != 0
+                                                    : std::any_of(out.begin(), out.end(), [&](const NameToken& t) {
+                                                          return t.start == m_words[at].start
+                                                              && t.end == m_words[at].end;
+                                                      }));
+            };
+            if (m_profile->capitalsMarkNames && opening > 0 && !m_words[opening - 1].capitalised
+                && where.contains(key(m_words[opening - 1])) && std::all_of(items.begin(), items.end(), oneWord)) {
+                for (const qsizetype at : items) {
+                    if (taken[std::size_t(at)] == 1) {
+                        out.removeIf([&](const NameToken& t) { return t.start == m_words[at].start; });
+                    }
+                    if (taken[std::size_t(at)] != 2) {
+                        places.push_back(at);
+                    }
+                    taken[std::size_t(at)] = 2;
+                }
+                continue;
+            }
             if (allNames && (someone || unambiguous) && (!beforeVerb || onlyGiven)) {
                 for (const qsizetype at : items) {
                     if (taken[std::size_t(at)] == 0) {
@@ -3498,11 +3526,14 @@ public:
                 }
             }
         }
-        if (added.empty()) {
+        if (added.empty() && places.empty()) {
             return;
         }
         for (const qsizetype k : added) {
             out.append({ m_words[k].start, m_words[k].end, { { NameTag::personalName, 0.76 } } });
+        }
+        for (const qsizetype k : places) {
+            out.append({ m_words[k].start, m_words[k].end, { { NameTag::placeName, 0.8 } } });
         }
         std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
     }
@@ -4651,6 +4682,41 @@ private:
         return true;
     }
 
+    /// Whether every capitalised word of the run is a common word of the text's language, spelt as no proper name
+    /// and known as no town, with only the language's particles between them ("Fleurs de Coquelicot", "Potager
+    /// Malin"), and no list knows the run as a place.
+    bool wordsAcrossParticles(qsizetype from, qsizetype to) const
+    {
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
+        int capitalised = 0;
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (!w.capitalised && m_profile->connectors.contains(key(w))) {
+                continue;
+            }
+            const quint8 spellings = spellingsOf(w);
+            if (w.text.size() < 3 || !(spellings & wanted) || (spellings & (englishProperName | otherCapitalised)) != 0
+                || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))) {
+                return false;
+            }
+            ++capitalised;
+        }
+        // "au Jardin des Plantes", "en la Playa de las Américas", "in Hackney Wick": a kind of place opening the name,
+        // a landform's word or a town's ending in it names the place.
+        const auto namesAPlace = [this](const Word& w) {
+            return landforms().contains(key(w)) || openGrounds().contains(key(w));
+        };
+        if (kindsOfPlace().contains(key(m_words[from])) || hasEnglishTownEnding(m_words[to - 1])
+            || std::any_of(m_words.begin() + from, m_words.begin() + to, namesAPlace)) {
+            return false;
+        }
+        const WordKey joined = phrase(from, to);
+        return capitalised >= 2 && !m_lexicon.places.contains(joined) && !m_lexicon.worldPlaces.contains(joined)
+            && !m_lexicon.townsNamedByWords.contains(joined);
+    }
+
     /// Whether a run after a place's preposition is only common words of the text's language that name no town: none
     /// is also spelt as a proper name or known as a town, and no gazetteer knows the run as one ("en Mensuel", "in
     /// Priority Support", but "à Tulle", "in Hackney Wick"). Such runs name plans, states and queues. A single English
@@ -5013,8 +5079,12 @@ private:
                 && !l.organizations.contains(key(m_words[k])) && !isSuffix(m_words[end - 1])
                 && !hasOrganizationHead(k, end) && !l.neverNames.contains(key(m_words[k]))
                 && !departments().contains(key(m_words[k]));
+            // "Merci à Fleurs de Coquelicot", "reservar en Casas del Valle": a word, a particle and a word, all
+            // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
+            const bool wordsOnly
+                = town && m_profile->capitalsMarkNames && (wordsAcrossParticles(i, end) || townClosesAThingsName(k));
             if (organisation || town || surname || listed(l.places, i, end) || listed(l.organizations, i, end)) {
-                townWithParticle = town && !organisation;
+                townWithParticle = town && !organisation && !wordsOnly;
                 extended = end;
             } else {
                 break;
@@ -5619,7 +5689,8 @@ private:
             static const WordSet whereFrom
                 = wordSet(u"de del d of from near around outside cerca desde hacia près depuis vers via through por "
                           u"von aus bei nahe in at to into à a en jusqu jusqu'à jusqu’à hasta para nach zu pour dans");
-            if (!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j))) {
+            if ((!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j)))
+                || townClosesAThingsName(from)) {
                 hypotheses.clear();
             } else if (!afterPreposition && !afterPlaceCue && n == 1 && m_profile->capitalsMarkNames
                 && l.commonGiven.contains(joined) && !first.possessive
@@ -5957,6 +6028,13 @@ private:
             // Integrations", "en Configuración" are a screen's labels, whose endings no town has. Letters no list
             // knows as a place's are a team's, a stage's or a kind of leave ("in QA", "en RTT", "en RRHH").
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
+            if (n >= 2 && wordsAcrossParticles(from, j)) {
+                // "Merci à Fleurs de Coquelicot", "left Agile Ways", "déposer au Poste de Garde": a name of several
+                // common words, its particles between them, that no list knows as a town's is what a shop, a firm, a
+                // counter or a course is called, which the words alone cannot tell apart; towns of several words name
+                // a saint, a river, a kind of place or a word no dictionary holds.
+                hypotheses.clear();
+            }
         }
         if (hypotheses.isEmpty() && m_profile->capitalsMarkNames && n == 1 && unknownWords && !isStop(first)
             && !isAcronym(first) && !first.possessive && !departments().contains(key(first))
@@ -7767,6 +7845,54 @@ private:
         // "the Berlin and Vienna templates": the kind stands after the last of the names it joins.
         return to + 2 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
             && m_words[to + 1].capitalised && kindAt(to + 2, to + 1);
+    }
+
+    /// The French and Spanish kinds of place that open a place's name of words ("Jardin des Plantes", "Playa de las
+    /// Américas").
+    static const WordSet& kindsOfPlace()
+    {
+        static const WordSet set
+            = wordSet(u"jardin jardins parc bois mont lac pont port île plage quartier faubourg jardín parque playa "
+                      u"monte lago puente puerto isla barrio sierra valle río");
+        return set;
+    }
+
+    /// Whether the town at word `from` closes a French or Spanish name after "de" that a common word of the language
+    /// opens with its capital: "Pionono de Granada", "el Carnaval de Cádiz", "Trenza de Almudévar", "los Restos du
+    /// Cœur d'Issoudun". French and Spanish write their common nouns in lower case, so one with its capital before
+    /// "de" opens the name of a dish, a wine, a feast or a body, of which the town is a part. A kind of place, a
+    /// street, a station, a town hall, a region or a province opens the town's own name or an address's ("Puerto de
+    /// la Cruz", "Calle de Alcalá", "Ayuntamiento de Getafe", "Provincia de Cádiz"), a town or a given name another
+    /// town's ("Alcalá de Henares", "Santiago de Chile").
+    bool townClosesAThingsName(qsizetype from) const
+    {
+        if ((m_language != french && m_language != spanish) || from < 2) {
+            return false;
+        }
+        static const WordSet ofWords = wordSet(u"de del du des d");
+        static const WordSet openPlaces = wordSet(
+            u"calle avenida avda paseo plaza carrera camino ronda travesía rúa carretera rue avenue boulevard chemin "
+            u"allée impasse quai route cours estación aeropuerto puerta gare aéroport porte ayuntamiento concello "
+            u"ajuntament mairie ville hôtel municipalidad alcaldía diputación cabildo gobierno junta xunta generalitat "
+            u"comunidad communauté conseil consell département préfecture région región provincia costa côte golfe "
+            u"cabo cap castillo château catedral cathédrale universidad université hospital hôpital centro centre");
+        const Word& of = m_words[from - 1];
+        const Word& head = m_words[from - 2];
+        const bool elided = of.writtenEnd == m_words[from].start - 1 && isApostrophe(m_text[of.writtenEnd]);
+        if (of.capitalised || !ofWords.contains(key(of)) || (!elided && m_words[from].start - of.writtenEnd != 1)
+            || of.start - head.writtenEnd != 1 || !head.capitalised || head.text.size() < 3) {
+            return false;
+        }
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const WordKey& lowerHead = key(head);
+        // The word as the dictionary holds it: a Spanish plural it knows only by its plain form opens towns too
+        // ("Cuacos de Yuste").
+        return (WordDictionary::shipped().spellings(lowerHead.hash) & common[std::size_t(m_language)]) != 0
+            && !openPlaces.contains(lowerHead) && !kindsOfPlace().contains(lowerHead)
+            && !m_profile->placeCues.contains(lowerHead) && !m_lexicon.places.contains(lowerHead)
+            && !m_lexicon.worldPlaces.contains(lowerHead) && !m_lexicon.given.contains(lowerHead) && !isHeadWord(head)
+            && !isStop(head) && !departments().contains(lowerHead);
     }
 
     /// Whether the run `from` to `to`, a listed town after an article or a possessive, describes the thing the word

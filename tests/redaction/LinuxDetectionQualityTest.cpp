@@ -783,6 +783,35 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // in other languages' lines were roles; no other set moved.
     EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.04);
     EXPECT_LE(twelfthOffice.lookalikeRateBesideMoney(), 0.035);
+    // The fourteenth set first at F2 0.758 with 7.0% of its look-alikes flagged (places 85.7% found at 64.3%
+    // precision), its twin at F2 0.740 with 6.7% (places 79.5% at 70.5%). Then the fourteenth at F2 0.759 with 6.3%
+    // (places at 69.2%), its twin at F2 0.743 with 5.9% (places 82.1% at 80.0%), the thirteenth's twin at F2 0.718 with
+    // 8.0% (places at 63.2%), the first validation text at F2 0.920 with 1.8%, the third's at 2.6%, once shops, firms
+    // and desks named with several common words after a place's preposition, towns closing a French or Spanish dish's,
+    // wine's or feast's name, districts and neighbourhoods after their word and towns listed after "in" were read.
+    EXPECT_GE(fourteenthOffice.overall().f2(), 0.755);
+    EXPECT_LE(fourteenthOffice.lookalikeRateBesideMoney(), 0.065);
+    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).recall(), 0.85);
+    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).precision(), 0.69);
+    EXPECT_GE(ninthValidation.overall().f2(), 0.74);
+    EXPECT_LE(ninthValidation.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_GE(ninthValidation.kind(u"place"_qs).recall(), 0.82);
+    EXPECT_GE(ninthValidation.kind(u"place"_qs).precision(), 0.79);
+    EXPECT_GE(eighthValidation.overall().f2(), 0.715);
+    EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.082);
+    EXPECT_GE(eighthValidation.kind(u"place"_qs).precision(), 0.63);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.89);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.8);
+    EXPECT_GE(validation.overall().f2(), 0.918);
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.02);
+    EXPECT_GE(validation.kind(u"place"_qs).precision(), 0.85);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.027);
+    EXPECT_GE(thirdValidation.kind(u"place"_qs).precision(), 0.855);
+    EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.8);
+    EXPECT_LE(seventhValidation.lookalikeRateBesideMoney(), 0.055);
+    EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.68);
+    EXPECT_GE(fourthOffice.kind(u"place"_qs).precision(), 0.89);
+    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.041);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -2312,6 +2341,33 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Il a grandi à Landerneau.", { u"place:Landerneau"_qs } },
         { u"She grew up in Cedar Rapids.", { u"place:Cedar Rapids"_qs } },
         { u"We met in Hackney Wick.", { u"place:Hackney Wick"_qs } },
+        // A name of several common words after such a preposition, with or without particles between them, is a
+        // shop's, a firm's or a desk's; a town's name holds a word no dictionary does, and a kind of place or a
+        // landform's word opening or closing a name of words makes it a place's.
+        { u"Un grand merci à Tulipes de Velours pour la décoration.", {} },
+        { u"Les colis se déposent au Bureau de Tri, pas à l'Accueil.", {} },
+        { u"Nous avons passé l'été à Villeneuve de Berg.", { u"place:Villeneuve de Berg"_qs } },
+        { u"La sortie au Jardin des Lilas est prévue le 3 juin.", { u"place:Jardin des Lilas"_qs, u"date:3 juin"_qs } },
+        { u"She left Quiet Ways in the spring.", {} },
+        { u"We camped at Silver Lake before Friday.", { u"place:Silver Lake"_qs } },
+        // A district's, a neighbourhood's or a hamlet's word says a place's name follows, whatever its words; the
+        // words alone say nothing of a place.
+        { u"Vivimos en el barrio Oasis; ella, en el barrio de Zorrotzaurre.",
+            { u"place:Oasis"_qs, u"place:Zorrotzaurre"_qs } },
+        { u"Il habite le quartier Mouffetard depuis mars.", { u"place:Mouffetard"_qs } },
+        { u"They live in the district of Kowloon, near the neighbourhood of Marchmont.",
+            { u"place:Kowloon"_qs, u"place:Marchmont"_qs } },
+        { u"The district manager met the neighbourhood watch.", {} },
+        // Names listed right after where something is are places, however the lists know them; thanks go to people.
+        { u"She runs two cafés in Leith and Portobello.", { u"place:Leith"_qs, u"place:Portobello"_qs } },
+        { u"Thanks to Anna and Tom for the cake.", { u"person:Anna"_qs, u"person:Tom"_qs } },
+        // A French or Spanish common word with its capital before "de" opens a dish's, a feast's or a body's name that
+        // the town closes; a kind of place or a region opens the place's own, and a town another's.
+        { u"Au dessert, du Nougat de Montélimar et un café.", {} },
+        { u"Il a grandi près de Montélimar.", { u"place:Montélimar"_qs } },
+        { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
+        { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
+            { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
         // Where a journey's arrow leads from a place is a place; a workflow's arrows join its steps.
         { u"Flights: Doncaster → Split, then Leeds -> Harrogate.",
             { u"place:Doncaster"_qs, u"place:Split"_qs, u"place:Leeds"_qs, u"place:Harrogate"_qs } },
