@@ -244,7 +244,10 @@ const std::vector<Row>& rows()
             + inLine + QStringLiteral("{1,3}(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}(?:(?:")
             + streetWord
             // A street named by its ordinal ("350 5th Ave", "12 W 42nd Street").
-            + QStringLiteral("|(?-i:(?:[NSEW]\\.?\\s)?\\d{1,3}(?:st|nd|rd|th)))") + inLine + QStringLiteral("{1,3}")
+            + QStringLiteral("|(?-i:(?:[NSEW]\\.?\\s)?\\d{1,3}(?:st|nd|rd|th)))")
+            // A PDF's text may break the line before the street's kind ("lives at 17 Harbour\nRoad, Portland."): the
+            // kind, capitalised and closed by the comma of its town, still ends the street's name.
+            + QStringLiteral("(?:") + inLine + QStringLiteral("{1,3}|\\n(?=(?-i:[A-Z])\\p{L}+,))")
             + englishStreetType
             // A street of one word named by its gate or its way ("5 Bishopsgate, Norwich", "40 Abbey Foregate,
             // Shrewsbury", "12 Kingsway, Gateshead"), only before the comma of its town: "2 Gateway servers" is none.
@@ -366,7 +369,8 @@ const std::vector<Row>& rows()
             "(?-i:\\d{1,2}\\.\\s{0,2}(?:OG|Obergeschoss|Stock|Etage)|EG|DG|Erdgeschoss|Dachgeschoss)\\b");
         // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
         // Ampère", "Résidence Les Pins, bât. B, 3 allée des Lilas"): it is where the post goes, as the street is.
-        const QString frenchArticles = QStringLiteral("(?:(?:de|du|des|la|le|les|l'|d'|l’|d’)\\s{0,3}){0,2}");
+        // "place aux Herbes", "rue aux Ours": a way may be named for what was sold on it.
+        const QString frenchArticles = QStringLiteral("(?:(?:de|du|des|aux|la|le|les|l'|d'|l’|d’)\\s{0,3}){0,2}");
         const QString frenchBuilding
             = QStringLiteral("(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3}\\b,\\s{0,3}");
         const QString frenchSite
@@ -380,7 +384,7 @@ const std::vector<Row>& rows()
         // A French street by its kind of way, its number before it ("14 rue des Tanneurs", "3 pl. Bellecour").
         const auto frenchStreetOf = [&](const QString& kinds) -> QString {
             return QStringLiteral("\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:") + kinds
-                + QStringLiteral(")\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:") + frenchDayName
+                + QStringLiteral(")\\s{1,3}(?:(?:de|du|des|aux|la|le|l'|d')\\s{0,3}){0,3}(?:") + frenchDayName
                 + QStringLiteral("|") + streetWord
                 + QStringLiteral(")(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
                 + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:") + beforePostcode + postcode
@@ -522,7 +526,12 @@ const std::vector<Row>& rows()
                   "glorieta|bulevar)\\s)(?<!\\d[,\\s])"
                   "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
                   "plaza|alameda|rambla|glorieta|bulevar)\\s{1,3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
-                    + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
+                    + streetWord
+                    + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
+                    // "entre la Plaza de la Magdalena y la Calle Heroísmo": a way's kind after "y" opens the next one.
+                    + QStringLiteral(
+                        "(?!(?:calle|avenida|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|glorieta|"
+                        "bulevar|camino|carretera)\\b)")
                     + streetWord + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
                 T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
         // A postcode and its town after a name and a number make an address whatever the street is called: "Brooktorkai
@@ -626,6 +635,13 @@ const std::vector<Row>& rows()
                 + QStringLiteral(")?(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage|rez-de-chaussée),\\s{1,3}|(?:planta|piso)"
                                  "\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3})"),
             T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
+        // An English floor, with the building it is in, opens the address found after them whatever that address's
+        // street is called ("at Third Floor, The Ironworks, 71 Shalesmoor, Sheffield S3 8UL", "2nd Floor, Sheaf Bank
+        // Business Park, Prospect Road, …"); after a name and a comma it is that firm's floor, as the floor's own row
+        // reads it.
+        r.push_back({ QStringLiteral("(?<!\\p{L},\\s)(?<!\\p{L},)") + floorOrdinal + QStringLiteral(",\\s{1,3}(?:")
+                + buildingName + QStringLiteral(")?"),
+            T::address, Anchor::floor, 12, 80, false, false, false, false, false, true });
         // A building named by its name is the address's part whatever word stands before it ("Clases en Edificio
         // Cristal, 2.ª planta, Avenida …").
         r.push_back({ QStringLiteral("\\b") + spanishBuilding, T::address, Anchor::storey, 0, 80, false, false, false,

@@ -1777,7 +1777,10 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
         // "SN-4471-2290-8812", "IT-004512": digits hyphenated to a code's letters are the code's.
         const bool tailOfCode = (numeric || e.type == PIIEntityType::ssn || e.type == PIIEntityType::taxId)
             && e.start >= 2 && text[e.start - 1] == u'-' && text[e.start - 2].isLetter();
-        return insideFailed || labelled || money || partOfLongerCode || tailOfCode;
+        // "tracking JD0002219834": digits run on from a code's letters are that code's, and no phone is written so.
+        const bool gluedToLetters = e.type == PIIEntityType::phone
+            && ((e.start > 0 && text[e.start - 1].isLetter()) || (e.end < text.size() && text[e.end].isLetter()));
+        return insideFailed || labelled || money || partOfLongerCode || tailOfCode || gluedToLetters;
     });
     // What the program or an earlier redaction wrote is not the user's data, and a file's name is
     // judged whole: "project-raven.md" names no person.
