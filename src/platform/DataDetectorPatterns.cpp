@@ -180,7 +180,7 @@ const std::vector<Row>& rows()
         // The part of a Berlin block or the floor needs no number ("Hinterhaus", "Seitenflügel links", "3. OG").
         const QString germanUnit = QStringLiteral(
             "(?:(?:,?\\s{1,3}|/"
-            ")(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top|Gebäude|Geb\\.|Eingang|Etage)\\s{0,3}[A-Z0-9]{1,"
+            ")(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top|Gebäude|Geb\\.|Eingang|Etage|Halle)\\s{0,3}[A-Z0-9]{1,"
             "4}\\b|(?-i:Hinterhaus|"
             "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Hinterhof|Vorderhof|Innenhof|Remise|Hochparterre|"
             "Souterrain|"
@@ -354,6 +354,11 @@ const std::vector<Row>& rows()
         r.push_back({ germanPrepositionAddress, T::address, Anchor::germanStreet, 2, 120 });
         // A building's part and a floor, in German, French and Spanish.
         const QString storeyStart = QStringLiteral("(?<![\\p{L}\\d.]\\s)(?<![\\p{L}\\d.]\\s\\s)(?<![\\p{L}\\d])");
+        // A part named by its capitalised word opens the address after the sentence's word too ("livrer à Appartement
+        // 5, 3e étage, …", "ist übrigens Hinterhof, Karl-Heine-Straße 54"), unless that word says where in the house
+        // ("au 3e étage", "im Hinterhaus").
+        const QString partStart = QStringLiteral("(?:") + storeyStart
+            + QStringLiteral("|(?<=\\p{L}\\s)(?<!\\b(?:im|in|ins|am|vom|zum|zur|au|aux|en|dans)\\s)(?=(?-i:\\p{Lu})))");
         const QString germanBuilding = QStringLiteral(
             "(?-i:(?:Gebäude|Geb\\.|Haus|Halle|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
             "Hinterhaus|Vorderhaus|"
@@ -548,7 +553,7 @@ const std::vector<Row>& rows()
                 + town + country,
             T::address, Anchor::postcode, 90, 60, false, false, true });
         // A room's number after its floor's is no house's ("Room 4.12, Arts Tower").
-        r.push_back({ QStringLiteral("\\b\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?,?") + inLine
+        r.push_back({ QStringLiteral("(?<!\\d\\.)\\b\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?,?") + inLine
                 + QStringLiteral("{1,3}(?:") + frenchArticles + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
                 + frenchArticles + streetWord + QStringLiteral("(?:") + beforePostcode + continentalPostcode + inLine
                 + QStringLiteral("{1,3}") + town + QStringLiteral("|(?:,\\s{0,3}") + placeName
@@ -629,9 +634,8 @@ const std::vector<Row>& rows()
         // Paix, …", "Coworking Luz, Planta 2, Calle Alcalá 102, …"); after a word it says where a home is in the
         // building ("Wohnung im 2. OG, Lindenstraße 4", "appartement au 3e étage, 27 rue …"), which is no part of the
         // address. Tried after every street row, it joins the address they found rather than reading it again.
-        r.push_back({ storeyStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",\\s{1,3}(?:")
-                + germanStorey + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3}|(?:")
-                + frenchBuilding
+        r.push_back({ partStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",\\s{1,3}(?:") + germanStorey
+                + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3}|(?:") + frenchBuilding
                 + QStringLiteral(")?(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage|rez-de-chaussée),\\s{1,3}|(?:planta|piso)"
                                  "\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3})"),
             T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
@@ -685,8 +689,10 @@ const std::vector<Row>& rows()
         // The parts' words belong to other families, so the row is tried around the floors' and the sites' both. A
         // flat's size ("Appartement T3") is no number of it.
         const QString frenchPart = QStringLiteral(
-            "(?:(?:appartement|appt\\.?|apt\\.?|bâtiment|bât\\.|escalier|esc\\.|porte|entrée|logement|lot)\\s{0,3}"
-            "(?!(?-i:[TF]\\d)\\b)[A-Z0-9]{1,4}\\b|\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée)");
+            "(?:(?:appartement|appt\\.?|apt\\.?|bâtiment|bât\\.|escalier|esc\\.|porte|entrée|logement|lot|atelier|"
+            "local|"
+            "bureau|boutique)\\s{0,3}(?!(?-i:[TF]\\d)\\b)[A-Z0-9]{1,4}\\b|\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|"
+            "rez-de-chaussée)");
         const QString frenchParts = QStringLiteral("(?:") + frenchPart + QStringLiteral(",\\s{1,3}){1,3}");
         const QString frenchNamedSite
             = QStringLiteral("(?-i:Résidence|Rés\\.|Immeuble|Villa|Domaine|Mas|Château|Moulin|Manoir|Bastide|Tour|"
@@ -695,8 +701,8 @@ const std::vector<Row>& rows()
             + frenchArticles + streetWord + QStringLiteral("){0,2},\\s{1,3}(?:") + frenchPart
             + QStringLiteral(",\\s{1,3}){0,3}");
         r.push_back(
-            { storeyStart + frenchParts, T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
-        r.push_back({ storeyStart + frenchParts, T::address, Anchor::frenchSite, 40, 60, false, false, false, false,
+            { partStart + frenchParts, T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
+        r.push_back({ partStart + frenchParts, T::address, Anchor::frenchSite, 40, 60, false, false, false, false,
             false, true });
         r.push_back({ QStringLiteral("\\b") + frenchNamedSite, T::address, Anchor::frenchHouse, 4, 140, false, false,
             false, false, false, true });
@@ -855,7 +861,9 @@ const WordTrie& keywordTrie()
             u"og obergeschoss stock etage erdgeschoss dachgeschoss gebäude geb haus aufgang eingang stiege block "
             u"hinterhaus vorderhaus seitenflügel gartenhaus quergebäude hinterhof vorderhof innenhof remise étage "
             u"rez-de-chaussée planta piso edificio torre halle gewerbehof gewerbepark gewerbegebiet industriepark "
-            u"industriegebiet technologiepark wohnung whg entrée appartement appt escalera portal puerta bloque");
+            u"industriegebiet technologiepark wohnung whg entrée appartement appt escalera portal puerta bloque "
+            u"atelier "
+            u"local bureau boutique");
         add(Anchor::frenchSite,
             u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc "
             u"chez");
