@@ -331,16 +331,21 @@ const std::vector<Row>& rows()
         const QString placeName
             = QStringLiteral("(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}") + streetWord;
         // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3", "in der Neuen Straße 14". The street's name starts
-        // with a capital and its number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets.
+        // with a capital and its number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets. A street's
+        // kind alone before a number is a seat's, a ring's or a path's number ("Ring 3 and someone will buzz you up",
+        // "Platz 12") unless its postcode and town follow.
         const QString germanStreetAddress
-            = QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
-                             "Obere|Untere|Große|Kleine|Alten|Neuen|Langen|Hohen|Breiten|Kurzen|Oberen|Unteren|Großen|"
-                             "Kleinen)\\s)?"
-                             "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
-                             "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm|chaussee|ufer|promenade|graben|"
-                             "kamp)"
-                             "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
-                             "\\s{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
+            = QStringLiteral(
+                  "\\b(?!(?:ring|platz|weg|damm|ufer|kamp|graben|allee|gasse|promenade)\\s{1,3}\\d{1,4}[a-z]?"
+                  "\\b(?![,\\s]{1,4}(?:(?-i:D|A|CH)-)?\\d{4,5}\\s))(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|"
+                  "Breite|Kurze|"
+                  "Obere|Untere|Große|Kleine|Alten|Neuen|Langen|Hohen|Breiten|Kurzen|Oberen|Unteren|Großen|"
+                  "Kleinen)\\s)?"
+                  "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
+                  "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm|chaussee|ufer|promenade|graben|"
+                  "kamp)"
+                  "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
+                  "\\s{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
             + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}")
             + town + QStringLiteral(")?") + country;
         r.push_back({ germanStreetAddress, T::address, Anchor::germanStreet, 80, 80, true });
