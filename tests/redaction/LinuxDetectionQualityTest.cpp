@@ -1291,6 +1291,19 @@ TEST(LinuxDetectionQuality, EleventhHeldOutOfficeTextNeverTunedOn)
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
 }
 
+// A twelfth held-out set of office text, by the writer of the fourteenth tuning set and its twin, written apart from
+// both and kept alike to them in kind and difficulty. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, TwelfthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-12.txt"_qs, 300, "twelfth held-out office text", "twelfth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 375);
+
+    EXPECT_GE(m.overall().f2(), 0.735);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
+}
+
 // Look-alikes of names that office text is full of: the software people work in, after the
 // prepositions that put a place before a capitalised word, and the words that number a plan's parts.
 // None of them is a person or a place; a real name beside them still is.
