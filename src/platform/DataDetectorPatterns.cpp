@@ -1,5 +1,7 @@
 #include "platform/DataDetectorPatterns.h"
 
+#include "platform/WordDictionary.h"
+
 #include "foundation/NumberLabels.h"
 #include "foundation/Regex.h"
 #include "foundation/Tasks.h"
@@ -1333,6 +1335,26 @@ bool followsNumberLabel(const QString& text, qsizetype start)
     return isLabelledNumber(text.mid(clause, start - clause + 1), start - clause);
 }
 
+/// Whether the address `[start, end)` opens with an English word ending like a German ring road, right before a
+/// number ("Bring 2 chairs", "Spring 2025", "The String 5 test", "Monitoring 24"): the word is the sentence's, and no
+/// German dictionary holds it as the noun a ring road's name ends in.
+bool opensWithEnglishRingWord(const QString& text, qsizetype start, qsizetype end)
+{
+    qsizetype wordEnd = start;
+    while (wordEnd < end && text[wordEnd].isLetter()) {
+        ++wordEnd;
+    }
+    if (wordEnd - start < 5 || wordEnd + 1 >= end || text[wordEnd] != u' ' || !text[wordEnd + 1].isDigit()) {
+        return false;
+    }
+    const QString word = text.mid(start, wordEnd - start).toLower();
+    if (!word.endsWith(u"ring"_qs)) {
+        return false;
+    }
+    const quint8 spellings = WordDictionary::shipped().spellings(word);
+    return (spellings & englishWord) != 0 && (spellings & germanNoun) == 0;
+}
+
 bool isGroupedInThousands(QStringView candidate)
 {
     const auto firstBreak = std::find_if(candidate.begin(), candidate.end(), [](QChar c) { return !c.isDigit(); });
@@ -1469,6 +1491,9 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         if (type == ResultType::address) {
             if (text[start].isDigit()
                 && (datadetector::followsFlatWord(text, start) || datadetector::followsNumberLabel(text, start))) {
+                return;
+            }
+            if (text[start].isUpper() && datadetector::opensWithEnglishRingWord(text, start, end)) {
                 return;
             }
             // A full stop without its blank ends the sentence inside a word ("Springfield.The new office …"): the
