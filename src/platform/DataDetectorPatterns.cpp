@@ -694,12 +694,12 @@ const std::vector<Row>& rows()
         // a named house, estate, tower or residence before them ("Domaine des Pins, route de Lacanau, …", "Tour
         // Oxygène, 10-12 boulevard …", "Les Jardins de l'Étoile, bât. 2, …"): each opens the address found after it.
         // The parts' words belong to other families, so the row is tried around the floors' and the sites' both. A
-        // flat's size ("Appartement T3") is no number of it.
+        // flat's size ("Appartement T3") is no number of it. A workshop, a shop or an office is a part only by its
+        // number: "Atelier Sud" is a firm's name.
         const QString frenchPart = QStringLiteral(
-            "(?:(?:appartement|appt\\.?|apt\\.?|bâtiment|bât\\.|escalier|esc\\.|porte|entrée|logement|lot|atelier|"
-            "local|"
-            "bureau|boutique)\\s{0,3}(?!(?-i:[TF]\\d)\\b)[A-Z0-9]{1,4}\\b|\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|"
-            "rez-de-chaussée)");
+            "(?:(?:appartement|appt\\.?|apt\\.?|bâtiment|bât\\.|escalier|esc\\.|porte|entrée|logement|lot)\\s{0,3}"
+            "(?!(?-i:[TF]\\d)\\b)[A-Z0-9]{1,4}\\b|(?:atelier|local|bureau|boutique)\\s{0,3}\\d{1,4}(?-i:[A-Z])?\\b|"
+            "\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée)");
         const QString frenchParts = QStringLiteral("(?:") + frenchPart + QStringLiteral(",\\s{1,3}){1,3}");
         const QString frenchNamedSite
             = QStringLiteral("(?-i:Résidence|Rés\\.|Immeuble|Villa|Domaine|Mas|Château|Moulin|Manoir|Bastide|Tour|"
