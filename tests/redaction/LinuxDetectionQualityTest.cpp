@@ -943,13 +943,20 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     expectAddresses("office-val-12.txt", 0.61, 0.74);
     expectAddresses("office-dev-13.txt", 0.77, 0.86);
     expectAddresses("office-val-13.txt", 0.55, 0.69);
+    // The fourteenth set and its twin at 57.7% (73.2% right) and 61.3% (66.7% right) when they were added; the set at
+    // 67.6% (84.2% right) once a floor with its building before a street of no kind, a part of the house opening the
+    // address after the sentence's word, a workshop's or a hall's number, a way named "aux", a second street after
+    // "y" and a street's kind alone before a bell's number were read.
+    expectAddresses("office-dev-14.txt", 0.66, 0.82);
+    expectAddresses("office-val-14.txt", 0.6, 0.65);
     // Phones in the eleventh set and its twin: all found, none wrong in the set, two of the twelve found wrong in its
     // twin, one of the eleven once a record's letters before its grouped digits were read with them; all found and
     // none wrong in the twelfth set and its twin, and in the thirteenth and its twin once a Scottish patient's health
-    // number under its label was read as their record.
-    for (const auto& [name, precision] :
-        { std::pair { "office-dev-11.txt", 0.97 }, { "office-val-11.txt", 0.88 }, { "office-dev-12.txt", 0.97 },
-            { "office-val-12.txt", 0.97 }, { "office-dev-13.txt", 0.97 }, { "office-val-13.txt", 0.97 } }) {
+    // number under its label was read as their record; in the fourteenth and its twin once digits run on from a
+    // tracking code's letters were the code's.
+    for (const auto& [name, precision] : { std::pair { "office-dev-11.txt", 0.97 }, { "office-val-11.txt", 0.88 },
+             { "office-dev-12.txt", 0.97 }, { "office-val-12.txt", 0.97 }, { "office-dev-13.txt", 0.97 },
+             { "office-val-13.txt", 0.97 }, { "office-dev-14.txt", 0.97 }, { "office-val-14.txt", 0.97 } }) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
         EXPECT_GE(m.kind(u"phone"_qs).gold, 8);
@@ -1052,6 +1059,50 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Ottensen, Bahrenfelder Straße 73, 22765 Hamburg"_qs } },
         { u"Wir sind in Hamburg, Bahrenfelder Straße 73, 22765 Hamburg.",
             { u"place:Hamburg"_qs, u"address:Bahrenfelder Straße 73, 22765 Hamburg"_qs } },
+        // A floor, with the building it is in, opens the address after it whatever its street is called; after a
+        // firm's name and its comma the floor is the firm's.
+        { u"Find us at Second Floor, The Tannery, 9 Ouseburn, Newcastle NE1 2PA.",
+            { u"address:Second Floor, The Tannery, 9 Ouseburn, Newcastle NE1 2PA"_qs } },
+        { u"Deliveries to 3rd Floor, Calder Business Park, Wakefield Road, Halifax HX1 5AA please.",
+            { u"address:3rd Floor, Calder Business Park, Wakefield Road, Halifax HX1 5AA"_qs } },
+        { u"Pixel Forge, 2nd Floor, The Tannery, 9 Ouseburn, Newcastle NE1 2PA",
+            { u"organization:The Tannery"_qs, u"address:9 Ouseburn, Newcastle NE1 2PA"_qs } },
+        // A PDF's line may break before the street's kind; a line that ends in a number and a word is no street's.
+        { u"She lives at 17 Harbour\nRoad, Portland.", { u"address:17 Harbour\nRoad, Portland"_qs } },
+        { u"Order 3 Apples\nStreet food starts on Friday.", {} },
+        // A way named for what was sold on it; "sur place aux heures" is no square.
+        { u"Le marché se tient place aux Herbes le samedi.", { u"address:place aux Herbes"_qs } },
+        { u"Les visiteurs se garent sur place aux heures d'ouverture.", {} },
+        // A way's kind after "y" opens a second street; a name holding "y" stays one street's.
+        { u"Hay obras entre la Plaza de la Paz y la Calle Ancha.",
+            { u"address:Plaza de la Paz"_qs, u"address:Calle Ancha"_qs } },
+        { u"La farmacia de la Calle Ramón y Cajal cierra a las ocho.", { u"address:Calle Ramón y Cajal"_qs } },
+        // A flat, a workshop or a back court named by its capitalised word opens the address after any word; after
+        // the words that say where in the house it is, it is no part of it.
+        { u"Envoyez le colis à Appartement 5, 3e étage, 22 rue Paradis, 13001 Marseille.",
+            { u"address:Appartement 5, 3e étage, 22 rue Paradis, 13001 Marseille"_qs } },
+        { u"Il loue un appartement au 3e étage, 27 rue Paradis, 13001 Marseille.",
+            { u"address:27 rue Paradis, 13001 Marseille"_qs } },
+        { u"Livraison pour la coopérative : Atelier 4, 18 rue Pasteur, 69007 Lyon.",
+            { u"address:Atelier 4, 18 rue Pasteur, 69007 Lyon"_qs } },
+        { u"Die Adresse ist jetzt Hinterhof, Kastanienallee 12, 10435 Berlin.",
+            { u"address:Hinterhof, Kastanienallee 12, 10435 Berlin"_qs } },
+        { u"Die Werkstatt liegt im Hinterhof, Kastanienallee 12, 10435 Berlin.",
+            { u"address:Kastanienallee 12, 10435 Berlin"_qs } },
+        // A hall's number after the house's is the address's; a hall alone is a fair's.
+        { u"Anlieferung: Torstraße 9, Halle 3, 04109 Leipzig.", { u"address:Torstraße 9, Halle 3, 04109 Leipzig"_qs } },
+        { u"Die Messe ist in Halle 3.", {} },
+        // A room's number after its floor's is no house's, and a room alone is no address.
+        { u"Room 3.12, Sackville Street Building, Manchester M1 3BB",
+            { u"address:Room 3.12, Sackville Street Building, Manchester M1 3BB"_qs } },
+        { u"Room 3.12 is booked for Tuesday.", {} },
+        // A street's kind alone before a number is a bell's or a seat's without the postcode after it, and an English
+        // word ending like a ring road is the sentence's; a ring road's name is a street's.
+        { u"Ring 3 and someone will let you in.", {} },
+        { u"Ring 3, 50667 Köln", { u"address:Ring 3, 50667 Köln"_qs } },
+        { u"Bring 2 chairs to the meeting.", {} },
+        { u"Spring 2025 catalogue is out.", {} },
+        { u"Hansaring 19 ist gesperrt.", { u"address:Hansaring 19"_qs } },
     });
 }
 
@@ -1568,6 +1619,14 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"Call me on 0171-5551234 or at 020 7946 0958.", { u"phone:0171-5551234"_qs, u"phone:020 7946 0958"_qs } },
         { u"Batch 2291-0448 shipped; call 0171-5551234 about it.", { u"phone:0171-5551234"_qs } },
         { u"We moved to Leeds 2 years ago.", { u"place:Leeds"_qs } },
+        // Digits run on from a code's letters are the code's; a phone beside the code stays one.
+        { u"Tracking JD0002219834 shows it at the depot.", {} },
+        { u"Tracking JD0002219834; call 0113 496 0000 if it is late.", { u"phone:0113 496 0000"_qs } },
+        // The letters naming a record's issuer are the number's label, whatever the word before them; a name before
+        // the label stays the patient's.
+        { u"Patient NHS number 943 476 5919 attended clinic.", { u"nhsNumber:943 476 5919"_qs } },
+        { u"Patient Okafor, NHS number 943 476 5919, attended clinic.",
+            { u"person:Okafor"_qs, u"nhsNumber:943 476 5919"_qs } },
     });
 }
 
