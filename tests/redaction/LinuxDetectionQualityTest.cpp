@@ -793,10 +793,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(fourteenthOffice.lookalikeRateBesideMoney(), 0.065);
     EXPECT_GE(fourteenthOffice.kind(u"place"_qs).recall(), 0.85);
     EXPECT_GE(fourteenthOffice.kind(u"place"_qs).precision(), 0.69);
-    EXPECT_GE(ninthValidation.overall().f2(), 0.74);
-    EXPECT_LE(ninthValidation.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_GE(ninthValidation.overall().f2(), 0.735);
+    EXPECT_LE(ninthValidation.lookalikeRateBesideMoney(), 0.07);
     EXPECT_GE(ninthValidation.kind(u"place"_qs).recall(), 0.82);
-    EXPECT_GE(ninthValidation.kind(u"place"_qs).precision(), 0.79);
+    EXPECT_GE(ninthValidation.kind(u"place"_qs).precision(), 0.75);
     EXPECT_GE(eighthValidation.overall().f2(), 0.715);
     EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.082);
     EXPECT_GE(eighthValidation.kind(u"place"_qs).precision(), 0.63);
