@@ -182,7 +182,7 @@ void ShellWritingHost::pasteIntoSource(const QString& text)
 {
     // The answer replaces what was selected: that selection is gone from the page.
     m_selectionFresh = false;
-    if (m_capture->pasteBack(text)) {
+    if (m_capture->replaceSelection(text, m_activeApp)) {
         return;
     }
     if (!m_capture->writeInForm(text)) {
@@ -222,7 +222,7 @@ QCoro::Task<CapturedSelection> ShellWritingHost::capture(QString app, bool files
             co_return CapturedSelection { QString(), std::move(files) };
         }
         if (!selection.plainText.trimmed().isEmpty()) {
-            m_capture->tookDesktopSelection();
+            m_capture->tookDesktopSelection(selection.plainText);
             co_return CapturedSelection { selection.plainText, {} };
         }
     }
