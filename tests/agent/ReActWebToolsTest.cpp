@@ -196,10 +196,11 @@ TEST_F(ReActWebTools, OneRunReadsTenPagesAtMostOverAllItsCalls)
     EXPECT_EQ(pageRequests(), maxFetchedPages + 6);
 }
 
-TEST_F(ReActWebTools, TypedHostsComeFromTheUsersOwnText)
+TEST_F(ReActWebTools, TypedPlacesComeFromTheUsersOwnTextWithTheirPorts)
 {
-    EXPECT_EQ(WebToolAccess::typedHosts(u"see http://LocalHost:8080/x and www.example.org/a, not ftp://other"_s),
-        (QStringList { u"localhost"_s, u"www.example.org"_s }));
+    EXPECT_EQ(WebToolAccess::typedOrigins(
+                  u"see http://LocalHost:8080/x, http://nas.local/y and www.example.org/a, not ftp://other"_s),
+        (QStringList { u"localhost:8080"_s, u"nas.local:80"_s, u"www.example.org:443"_s }));
 }
 
 TEST_F(ReActWebTools, SearchReadsTheTopResultsAndKeepsSnippetsForTheRest)

@@ -66,16 +66,19 @@ Result<std::optional<qint64>> optionalCount(const Json& object, const char* key)
     return std::optional<qint64>(found->get<qint64>());
 }
 
-QCoro::Task<QString> readPage(std::shared_ptr<ParserDispatch> reader, QStringList typedHosts, QString url)
+QCoro::Task<QString> readPage(std::shared_ptr<ParserDispatch> reader, QStringList typed, QString url)
 {
     const std::optional<QUrl> address = webPageAddress(url);
     if (!reader || !address) {
         co_return QString();
     }
-    // An address whose host the user typed (in this chat or in the settings) may be on this
-    // computer; where it redirects, and every other address, passes the guard as outside text.
-    const WebAddressOrigin origin
-        = typedHosts.contains(address->host().toLower()) ? WebAddressOrigin::usersOwn : WebAddressOrigin::outside;
+    // An address at a host and port the user typed in this chat, or on a host typed in the
+    // settings, may be on this computer; where it redirects, and every other address, passes the
+    // guard as outside text. The port counts: the user who typed their own server's page gave
+    // that server, not every service of the computer it runs on, which a file or a page the
+    // model read may name.
+    const bool given = typed.contains(WebToolAccess::originOf(*address)) || typed.contains(address->host().toLower());
+    const WebAddressOrigin origin = given ? WebAddressOrigin::usersOwn : WebAddressOrigin::outside;
     auto reading = readWebPage(std::move(reader), *address, origin);
     const Result<QString> text = co_await std::move(reading);
     co_return text ? *text : QString();
@@ -85,23 +88,33 @@ QCoro::Task<QString> readPage(std::shared_ptr<ParserDispatch> reader, QStringLis
 
 using namespace web_tools_detail;
 
-QStringList WebToolAccess::typedHosts(const QString& text)
+QString WebToolAccess::originOf(const QUrl& address)
+{
+    const int port = address.port(address.scheme().toLower() == u"https"_s ? 443 : 80);
+    return address.host().toLower() + u':' + QString::number(port);
+}
+
+QStringList WebToolAccess::typedOrigins(const QString& text)
 {
     static const QRegularExpression address(
         u"(?:https?://|www\\.)[^\\s<>\"']+"_s, QRegularExpression::CaseInsensitiveOption);
-    QStringList hosts;
+    QStringList origins;
     auto matches = address.globalMatch(text);
     while (matches.hasNext()) {
         QString found = matches.next().captured();
         if (found.startsWith(u"www."_s, Qt::CaseInsensitive)) {
             found.prepend(u"https://"_s);
         }
-        const QString host = QUrl(found).host().toLower();
-        if (!host.isEmpty() && !hosts.contains(host)) {
-            hosts << host;
+        const QUrl typed(found);
+        if (typed.host().isEmpty()) {
+            continue;
+        }
+        const QString origin = originOf(typed);
+        if (!origins.contains(origin)) {
+            origins << origin;
         }
     }
-    return hosts;
+    return origins;
 }
 
 int WebPageBudget::take(int wanted)
@@ -119,8 +132,9 @@ WebToolAccess WebToolAccess::forChat(HttpClient& http, WebSearchSettings setting
     if (pages) {
         access.pages = std::move(pages);
     }
-    // The settings are read at each turn, so a host typed there since launch counts too.
-    QStringList typed = typedHosts(typedText);
+    // The settings are read at each turn, so a host typed there since launch counts too; it
+    // stands as a bare host, on any port.
+    QStringList typed = typedOrigins(typedText);
     for (const QString& host : std::as_const(settings.userTypedHosts)) {
         if (!typed.contains(host.toLower())) {
             typed << host.toLower();

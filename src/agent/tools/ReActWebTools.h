@@ -31,8 +31,8 @@ struct WebPageBudget
 };
 
 /// How the web tools reach the network. The pages of a run are read by the program's web reader,
-/// the one the workflows' web tools read with; local and private addresses only for hosts the
-/// user typed in this chat or in the settings.
+/// the one the workflows' web tools read with; local and private addresses only at a host and
+/// port the user typed in this chat, or for a host typed in the settings.
 struct WebToolAccess
 {
     /// One page's text; empty when it cannot be read or the address is refused.
@@ -51,12 +51,15 @@ struct WebToolAccess
     std::shared_ptr<ConversationRedaction> redaction;
 
     /// The program's web reader and search engine; `typedText` is what the user typed in this
-    /// chat, whose hosts may be local besides those of the settings. Without a reader no page is
-    /// read.
+    /// chat, whose addresses' hosts and ports may be local besides the hosts of the settings.
+    /// Without a reader no page is read.
     static WebToolAccess forChat(HttpClient& http, WebSearchSettings settings, const QString& typedText,
         std::shared_ptr<WebPageBudget> pages, CancelToken cancel, std::shared_ptr<ParserDispatch> reader);
-    /// The hosts of the web addresses in `text`, lower-cased.
-    static QStringList typedHosts(const QString& text);
+    /// The places of the web addresses in `text`, as the host lower-cased, a colon and the port
+    /// (the scheme's own when none is written).
+    static QStringList typedOrigins(const QString& text);
+    /// The place of one address, in the form of `typedOrigins`.
+    static QString originOf(const QUrl& address);
 };
 
 struct WebFetchInput
