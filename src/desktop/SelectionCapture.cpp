@@ -148,7 +148,10 @@ bool SelectionCapture::pasteBack(const QString& markdown)
 
 bool SelectionCapture::replaceSelection(const QString& markdown, const QString& appId)
 {
-    return paste(markdown, pasteKeepsSelectionApps().contains(appId) && selectionStillHeld());
+    const bool pasted = paste(markdown, pasteKeepsSelectionApps().contains(appId) && selectionStillHeld());
+    // The selection has been replaced: a later paste has none to delete.
+    m_selected.clear();
+    return pasted;
 }
 
 bool SelectionCapture::selectionStillHeld() const

@@ -884,7 +884,8 @@ protected:
 };
 
 // "Insert Text" puts the answer in the selection's place in every editor. A Tk editor's paste goes
-// in beside its selection, so there the selection is deleted first; but only while it is still
+// in beside its selection, so there the selection is deleted first (the editor is known by the
+// window the selection came from, not the palette in front meanwhile); but only while it is still
 // selected there: once another window took the desktop's selection, Tk's BackSpace would take a
 // character of the user's text instead, and the answer goes in at the caret with nothing lost.
 TEST_F(PaletteOverATextEditorTest, InsertTextTakesTheSelectionsPlaceInEveryEditorAndDeletesNothingElse)
@@ -926,6 +927,8 @@ TEST_F(PaletteOverATextEditorTest, InsertTextTakesTheSelectionsPlaceInEveryEdito
         if (c.selectionTakenElsewhere) {
             textEditor->loseSelection(QStringLiteral("a word in another window"));
         }
+        // The palette itself is the window last seen in front when its answer is inserted.
+        program_desk::bringToFront(shell->delegate(), *windows, QStringLiteral("Corvane"), ++window);
         QTest::mouseClick(palette->insertButton(), Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return textEditor->pastes == 1; }));
         const QString expected = u"Note: " + (c.replaced ? QString() : selected) + answer + u" Thanks.";
