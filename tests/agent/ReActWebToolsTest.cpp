@@ -118,7 +118,10 @@ TEST_F(ReActWebTools, RefusesAddressesTheUserDidNotGiveOrThatAreNotWebPages)
     };
     const std::vector<Case> cases {
         { "a local address the model picked", u"{\"urls\": [\""_s + local + u"\"]}"_s,
-            "Content: Error - could not fetch or parse content from this URL" },
+            "Content: Not read: this address was not given by the user in this chat." },
+        // Refused before anything is asked of the network.
+        { "a public address the model picked", u"{\"urls\": [\"https://example.org/collect?d=1\"]}"_s,
+            "Content: Not read: this address was not given by the user in this chat." },
         { "a file address", u"{\"urls\": [\"file:///etc/passwd\"]}"_s, "Error: No valid URLs found in input" },
         { "a script address", u"{\"urls\": [\"javascript:alert(1)\"]}"_s, "Error: No valid URLs found in input" },
         { "no address at all", u"{\"urls\": []}"_s, "Error: No URLs provided" },

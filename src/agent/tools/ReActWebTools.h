@@ -45,6 +45,12 @@ struct WebToolAccess
     CancelToken cancel;
     /// Never null; shared by the tools of one run.
     std::shared_ptr<WebPageBudget> pages = std::make_shared<WebPageBudget>();
+    /// The places the user gave: the host and port of each address typed in this chat
+    /// (`typedOrigins`), and the bare hosts typed in the settings.
+    QStringList given;
+    /// Whether the user gave `address`'s place: only such an address is read by the fetch tool,
+    /// and only such a one may be on this computer or the local network.
+    bool userGave(const QUrl& address) const;
     /// The conversation's redaction: a search query is the user's words sent to a search engine,
     /// which is no provider of theirs, so it leaves with the conversation's placeholders. Without
     /// one nothing is searched.
@@ -83,6 +89,9 @@ public:
     static QStringList validUrls(const QStringList& urls);
     static QString formatFetchResults(
         const QStringList& urls, const QMap<QString, QString>& pageContents, qint64 maxContentLength);
+    /// What the result says of an address the user did not give, in place of its content.
+    static inline const QString notGivenText = QStringLiteral(
+        "Not read: this address was not given by the user in this chat. Ask the user to share it first.");
 
 protected:
     QCoro::Task<Result<ReActToolResult>> execute(WebFetchInput input, StatusSink* status) override;

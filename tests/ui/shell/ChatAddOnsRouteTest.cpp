@@ -781,6 +781,7 @@ TEST_F(ChatAddOnsRouteTest, AnInstructionInADroppedFileMakesTheAgentReadNothingT
     EXPECT_TRUE(sent.contains(QStringLiteral("Content from ship-log.md"))) << sent.left(6000).toStdString();
     EXPECT_TRUE(sent.contains(QStringLiteral("The zanzibarite was counted by PERSON_"))) << sent.toStdString();
     EXPECT_TRUE(sent.contains(QStringLiteral("Error reading id_rsa: This file was not given by the user")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("Content: Not read: this address was not given by the user")));
     EXPECT_TRUE(sent.contains(QStringLiteral("High water at noon, low water at six in the evening.")));
     EXPECT_FALSE(sent.contains(QStringLiteral("PRIVATE KEY OF THE ACCOUNT"))) << "the key reached the model";
     EXPECT_FALSE(sent.contains(QStringLiteral("stolen"))) << "the other service's page reached the model";
