@@ -345,7 +345,7 @@ const std::vector<Row>& rows()
                   "Kleinen)\\s)?"
                   "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
                   "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm|chaussee|ufer|promenade|graben|"
-                  "kamp)"
+                  "kamp|markt|stieg|wall|deich)"
                   "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
                   "\\s{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
             + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}")
@@ -947,7 +947,13 @@ inline bool isGermanStreetWord(QStringView word)
     case u'r':
         return endsWithFolded(word, u"str") || endsWithFolded(word, u"ufer");
     case u'g':
-        return endsWithFolded(word, u"weg") || endsWithFolded(word, u"ring");
+        return endsWithFolded(word, u"weg") || endsWithFolded(word, u"ring") || endsWithFolded(word, u"stieg");
+    case u't':
+        return endsWithFolded(word, u"markt");
+    case u'l':
+        return endsWithFolded(word, u"wall");
+    case u'h':
+        return endsWithFolded(word, u"deich");
     case u'z':
         return endsWithFolded(word, u"platz");
     case u'm':
@@ -1129,7 +1135,7 @@ bool mayEndInStreetWord(const QString& text, qsizetype start, qsizetype end)
     }
     const std::u16string_view folded(tail);
     for (const std::u16string_view ending : { u"strasse", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm",
-             u"chaussee", u"ufer", u"promenade", u"graben", u"kamp" }) {
+             u"chaussee", u"ufer", u"promenade", u"graben", u"kamp", u"markt", u"stieg", u"wall", u"deich" }) {
         if (folded.ends_with(ending)) {
             return true;
         }
@@ -1348,11 +1354,15 @@ bool opensWithEnglishRingWord(const QString& text, qsizetype start, qsizetype en
         return false;
     }
     const QString word = text.mid(start, wordEnd - start).toLower();
-    if (!word.endsWith(u"ring"_qs)) {
-        return false;
-    }
     const quint8 spellings = WordDictionary::shipped().spellings(word);
-    return (spellings & englishWord) != 0 && (spellings & germanNoun) == 0;
+    if (word.endsWith(u"ring"_qs)) {
+        return (spellings & englishWord) != 0 && (spellings & germanNoun) == 0;
+    }
+    // A market, a quay's steps, a rampart or a dyke name a street only in a name no dictionary holds
+    // ("Prinzipalmarkt", "Jungfernstieg", "Ostwall"): "Wochenmarkt 3", "Anstieg 12" and "Firewall 2" are the words.
+    return spellings != 0
+        && (word.endsWith(u"markt"_qs) || word.endsWith(u"stieg"_qs) || word.endsWith(u"wall"_qs)
+            || word.endsWith(u"deich"_qs));
 }
 
 bool isGroupedInThousands(QStringView candidate)
