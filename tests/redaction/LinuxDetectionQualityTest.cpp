@@ -2154,6 +2154,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Papierfuchs"_qs, u"organization:Kistenriese"_qs } },
         { u"Wir liefern bei Salzgitter, mit Zucker und bei Vertragsverlängerung mit Rabatt.",
             { u"place:Salzgitter"_qs } },
+        // A French or Spanish name that opens its clause and orders, bills or raises prices is a firm's, its article
+        // and all; a firm already known inside the run is the name, and an adverb before it no part of it.
+        { u"La Miga pide 30 barras para el sábado.", { u"organization:La Miga"_qs } },
+        { u"Les Trois Épis commande 20 baguettes pour lundi.", { u"organization:Les Trois Épis"_qs } },
+        { u"Ayer Telefónica subió los precios.", { u"organization:Telefónica"_qs } },
         // A band, or its concert, says the article after it opens the band's name; a concert's season and a region
         // after "en" are none.
         { u"Plakate für die Band Die Zaunkönige und das Konzert von Die Blechbüchsen.",
