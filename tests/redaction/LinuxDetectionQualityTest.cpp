@@ -809,6 +809,30 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(sixthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.58);
     EXPECT_GE(fifthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.86);
     EXPECT_GE(fourthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.6);
+    // Once German names of two common nouns joined, French and Spanish names of capitalised common words after what
+    // one orders from or that open a clause and order or bill, councils that write or are named as a body, venues
+    // reviewed, signatures, kinds with their adjective and bands with their article were read: the fourteenth set at
+    // F2 0.778 (firms 45.8% found in German, 87.5% in French, 70.6% in Spanish), its twin at 0.734; the thirteenth at
+    // 0.841 (45.5% in German, 81.0% in Spanish), its twin at 0.721 (58.8% in Spanish); of the earlier twins, the
+    // seventh's French firms at 66.7% and Spanish at 42.9%, the sixth's German at 64.7% (F2 0.811), the fifth's French
+    // at 77.8%, the third's Spanish at 78.6% and the second's French at 50.0%.
+    EXPECT_GE(fourteenthOffice.overall().f2(), 0.77);
+    EXPECT_GE(ninthValidation.overall().f2(), 0.725);
+    EXPECT_GE(fourteenthOffice.kindIn(u"organization"_qs, u"de"_qs).recall(), 0.44);
+    EXPECT_GE(fourteenthOffice.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.85);
+    EXPECT_GE(fourteenthOffice.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.68);
+    EXPECT_GE(thirteenthOffice.overall().f2(), 0.835);
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"de"_qs).recall(), 0.44);
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.78);
+    EXPECT_GE(eighthValidation.overall().f2(), 0.715);
+    EXPECT_GE(eighthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.56);
+    EXPECT_GE(seventhValidation.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.64);
+    EXPECT_GE(seventhValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.4);
+    EXPECT_GE(sixthValidation.overall().f2(), 0.805);
+    EXPECT_GE(sixthValidation.kindIn(u"organization"_qs, u"de"_qs).recall(), 0.62);
+    EXPECT_GE(fifthValidation.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.75);
+    EXPECT_GE(thirdValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.76);
+    EXPECT_GE(secondValidation.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.48);
     for (const QString& kind : { u"passport"_qs, u"medicalRecordNumber"_qs, u"date"_qs, u"address"_qs }) {
         EXPECT_GE(eval.kind(kind).recall(), 0.9) << qPrintable(kind);
     }
