@@ -2864,9 +2864,19 @@ public:
         for (qsizetype k = 1; k < m_words.size(); ++k) {
             const Word& before = m_words[k - 1];
             const Word& head = m_words[k];
-            if (!head.capitalised || head.sentenceStart || before.capitalised || !dealtWith.contains(key(before))
-                || head.start != before.writtenEnd + 1 || isStop(head) || isTitle(head) || isAcronym(head)
-                || departments().contains(key(head)) || l.given.contains(key(head)) || headsSomething(k)) {
+            // "seguir con Números Claros", "trabajamos con Luz Norte": with whom one works is a firm where a verb
+            // asks for it, where a plan comes "con Firma Digital".
+            const auto verbBefore = [&]() {
+                static const Endings verbs { u"ar"_qs, u"er"_qs, u"ir"_qs, u"amos"_qs, u"emos"_qs, u"imos"_qs, u"ó"_qs,
+                    u"é"_qs, u"aron"_qs, u"ieron"_qs };
+                return m_language == spanish && k >= 2 && !m_words[k - 2].capitalised
+                    && verbs.any(lower(m_words[k - 2]), 2);
+            };
+            const bool withWhom = !before.capitalised && lower(before) == u"con" && verbBefore();
+            if (!head.capitalised || head.sentenceStart || before.capitalised
+                || (!dealtWith.contains(key(before)) && !withWhom) || head.start != before.writtenEnd + 1
+                || isStop(head) || isTitle(head) || isAcronym(head) || departments().contains(key(head))
+                || l.given.contains(key(head)) || headsSomething(k)) {
                 continue;
             }
             const qsizetype end = venueNameEnd(k);

@@ -2360,6 +2360,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Pedimos 30 delantales a Tela Fuerte; el viernes entrevista para Jefe de Compras y viaje a Santa Cruz.",
             { u"organization:Tela Fuerte"_qs, u"place:Santa Cruz"_qs } },
         { u"El plan Básico viene con Envío Gratis.", {} },
+        // With whom a verb says one works or goes on working is a firm too.
+        { u"Vamos a seguir con Papel Azul hasta marzo.", { u"organization:Papel Azul"_qs } },
         // A bar, a print shop, a potter's or a cheese shop opens its name in French and Spanish, before its words or
         // its owner; the trade in lower case is the trade.
         { u"Pedido a Imprenta Sol Naciente; la factura de Cerámica Alarcón llegó; cena en el Bar La Higuera.",
