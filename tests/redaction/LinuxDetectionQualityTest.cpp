@@ -843,7 +843,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // reviewed, signatures, kinds with their adjective and bands with their article were read: the fourteenth set at
     // F2 0.778 (firms 45.8% found in German, 87.5% in French, 70.6% in Spanish), its twin at 0.734; the thirteenth at
     // 0.841 (45.5% in German, 81.0% in Spanish), its twin at 0.721 (58.8% in Spanish); of the earlier twins, the
-    // seventh's French firms at 66.7% and Spanish at 42.9%, the sixth's German at 64.7% (F2 0.811), the fifth's French
+    // seventh's French firms at 66.7% and Spanish at 47.6%, the sixth's German at 64.7% (F2 0.811), the fifth's French
     // at 77.8%, the third's Spanish at 78.6% and the second's French at 50.0%.
     EXPECT_GE(fourteenthOffice.overall().f2(), 0.77);
     EXPECT_GE(ninthValidation.overall().f2(), 0.725);
@@ -856,7 +856,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(eighthValidation.overall().f2(), 0.715);
     EXPECT_GE(eighthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.56);
     EXPECT_GE(seventhValidation.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.64);
-    EXPECT_GE(seventhValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.4);
+    EXPECT_GE(seventhValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.45);
     EXPECT_GE(sixthValidation.overall().f2(), 0.805);
     EXPECT_GE(sixthValidation.kindIn(u"organization"_qs, u"de"_qs).recall(), 0.62);
     EXPECT_GE(fifthValidation.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.75);
