@@ -1260,6 +1260,7 @@ public:
         addFirmsListedWithFirms(out);
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
+        dropWhatAnArticleCounts(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1286,6 +1287,43 @@ public:
             }
         }
         return out;
+    }
+
+    /// "a Rob Roy for the brave", "unas Patatas Bravas", "ein Pausenbrot", "a Blue Badge": what an indefinite article
+    /// counts is one of a kind of thing, a dish, a drink, a car, a pass, never someone, a firm or a town, which are
+    /// not counted. English "a" and "an" only in English, where German "an" and Spanish "a" are prepositions before
+    /// anyone's name; "a Mr Jones", "ein Herr Brandt" keep the person a title names.
+    void dropWhatAnArticleCounts(QList<NameToken>& out) const
+    {
+        static const WordSet englishArticles = wordSet(u"a an");
+        static const WordSet anyLanguage = wordSet(u"un une una unos unas ein eine einen einem einer eines");
+        static const WordSet grammarWords
+            = wordSet(u"and or but for with to from of in on at by as is was de del y o e con "
+                      u"para por en et ou avec pour du des und oder mit für von aus zu im am");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k < 1 || k >= m_words.size() || m_words[k].start != t.start
+                || isTitle(m_words[k])) {
+                return false;
+            }
+            // "a Leeds firm", "a Google engineer": the article counts the word after the name, which the name only
+            // qualifies; "a Sarah from billing", "una Marta de contabilidad": someone one knows only by a first name.
+            const qsizetype after = wordAt(t.end);
+            if (after < m_words.size() && !m_words[after].capitalised && !grammarWords.contains(key(m_words[after]))
+                && m_words[after].start == t.end + 1 && m_text[t.end] == u' ') {
+                return false;
+            }
+            if (m_words[k].end == t.end && m_lexicon.commonGiven.contains(key(m_words[k]))) {
+                return false;
+            }
+            const Word& article = m_words[k - 1];
+            // A short Spanish line is often taken for English: its "a" follows a word English lacks or shares.
+            const bool counts = anyLanguage.contains(key(article))
+                || (m_language == english && englishArticles.contains(key(article)) && k >= 2
+                    && (spellingsOf(m_words[k - 2]) & (englishWord | spanishWord)) == englishWord);
+            return counts && !article.capitalised && article.writtenEnd + 1 == t.start
+                && m_text[article.writtenEnd] == u' ';
+        });
     }
 
     /// "Rota Builder", "Goods In", "Ledger Cloud": two words read as someone's name where no list of given names or

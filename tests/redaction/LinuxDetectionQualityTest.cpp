@@ -2322,6 +2322,15 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
+        // What an indefinite article counts is a dish, a drink or a pass, never someone or a firm; the name after the
+        // counted word's own noun ("a Google engineer"), after a title, or after a Spanish "a" stays.
+        { u"After the pitch we ordered a Tom Collins for Priya Raghavan.", { u"person:Priya Raghavan"_qs } },
+        { u"Pedimos unas Patatas Bravas para Marta Ibarzábal.", { u"person:Marta Ibarzábal"_qs } },
+        { u"He joined as a Google engineer after a stint at Monzo.",
+            { u"organization:Google"_qs, u"organization:Monzo"_qs } },
+        { u"We had a Mr Pritchard on the phone about the boiler.", { u"person:Pritchard"_qs } },
+        { u"Talleres Arrieta S.L. se muda a Logroño.",
+            { u"organization:Talleres Arrieta S.L."_qs, u"place:Logroño"_qs } },
         // A given name before a food's word, listed on a menu, names the dish.
         { u"Room service: Club Sandwich, Caesar Salad and a pot of tea.", {} },
         // Two words no list of names holds, the second a common word, name a feature or a product; a given name or a
