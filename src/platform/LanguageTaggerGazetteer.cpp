@@ -1261,6 +1261,7 @@ public:
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
         dropWhatAnArticleCounts(out);
+        dropRoomsALineOffers(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1323,6 +1324,44 @@ public:
                     && (spellingsOf(m_words[k - 2]) & (englishWord | spanishWord)) == englishWord);
             return counts && !article.capitalised && article.writtenEnd + 1 == t.start
                 && m_text[article.writtenEnd] == u' ';
+        });
+    }
+
+    /// "Meeting room Brunel is double-booked; I've moved us to Turing", "ist die Spree frei? Ich brauch einen Raum",
+    /// "the screen's dead, Arran is taken and Iona only fits one": where a line speaks of a room or what it holds and
+    /// of whether it is free, taken or booked, a lone name of a place given or taken there is another room, read as
+    /// a town or as someone named like the island. A town the lists know after its preposition ("a room in Porto is
+    /// booked") and a name before the noun it qualifies ("the Leeds office is free") stay.
+    void dropRoomsALineOffers(QList<NameToken>& out) const
+    {
+        static const WordSet rooms = wordSet(u"room rooms salle salles sala salas saal raum räume screen projector "
+                                             u"whiteboard webcam beamer leinwand projecteur vidéoprojecteur proyector "
+                                             u"pantalla");
+        static const WordSet availability = wordSet(u"free frei libre libres disponible disponibles taken booked "
+                                                    u"belegt besetzt voll gebucht prise pris occupée réservée réservé "
+                                                    u"ocupada ocupado reservada reservado fits double-booked");
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
+                || (k > 0 && isTitle(m_words[k - 1]))) {
+                return false;
+            }
+            const Word& w = m_words[k];
+            const bool listedPlace = l.places.contains(key(w)) || l.worldPlaces.contains(key(w));
+            const NameTag tag = t.hypotheses.first().tag;
+            if (tag != NameTag::placeName && !(tag == NameTag::personalName && listedPlace)) {
+                return false;
+            }
+            if (listedPlace && k > 0 && m_profile->placePrepositions.contains(key(m_words[k - 1]))) {
+                return false;
+            }
+            if (k + 1 < m_words.size() && !m_words[k + 1].capitalised && m_words[k + 1].start == w.writtenEnd + 1
+                && (spellingsOf(m_words[k + 1]) & englishWord) != 0 && m_language == english
+                && !m_profile->stopWords.contains(key(m_words[k + 1]))) {
+                return false;
+            }
+            return saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability);
         });
     }
 
@@ -6885,6 +6924,12 @@ private:
     {
         static const WordSet kit = wordSet(u"screen projector whiteboard webcam beamer leinwand projecteur "
                                            u"vidéoprojecteur rétroprojecteur proyector pantalla");
+        return saidNearOnItsLine(k, kit);
+    }
+
+    /// Whether one of `words` stands on the line of word `k`, within a few clauses of it.
+    bool saidNearOnItsLine(qsizetype k, const WordSet& words) const
+    {
         const auto sameLine = [this](qsizetype a, qsizetype b) {
             return indexOfChar(
                        QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd),
@@ -6892,12 +6937,12 @@ private:
                 < 0;
         };
         for (qsizetype r = k - 1; r >= 0 && k - r <= 24 && sameLine(r, r + 1); --r) {
-            if (kit.contains(key(m_words[r]))) {
+            if (words.contains(key(m_words[r]))) {
                 return true;
             }
         }
         for (qsizetype r = k + 1; r < m_words.size() && r - k <= 24 && sameLine(r - 1, r); ++r) {
-            if (kit.contains(key(m_words[r]))) {
+            if (words.contains(key(m_words[r]))) {
                 return true;
             }
         }

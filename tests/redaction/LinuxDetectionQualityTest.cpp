@@ -2362,6 +2362,13 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Si Compras necesita el proyector, que se lo pida a Bidasoa.", {} },
         { u"The projector was shipped from Leeds on Friday.", { u"place:Leeds"_qs } },
         { u"Der Beamer kommt morgen aus Stuttgart.", { u"place:Stuttgart"_qs } },
+        // Where a line speaks of a room and of whether it is free, taken or booked, a lone place's name given or taken
+        // there is another room; a town after its preposition and a town before the noun it qualifies stay.
+        { u"Ist die Isar frei? Ich brauche einen Raum für das Gespräch mit Annika Vogt.",
+            { u"person:Annika Vogt"_qs } },
+        { u"Meeting room Avon is double-booked, so I've moved us to Wensum.", {} },
+        { u"The room we booked in Porto is free for Kofi Mensah.", { u"place:Porto"_qs, u"person:Kofi Mensah"_qs } },
+        { u"The Leeds office is free on Friday, and so is its meeting room.", { u"place:Leeds"_qs } },
         // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
         { u"El lunes Iratxe se incorpora a Logística y en verano se muda a Oviedo.",
             { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
