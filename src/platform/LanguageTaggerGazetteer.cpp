@@ -6758,6 +6758,9 @@ private:
                     u"armistice day", u"fête de la musique", u"día de la hispanidad" }) {
                 s.insert(QString::fromUtf16(phrase));
             }
+            // The national and regional days of the countries that write the four languages: "Santiago Apóstol",
+            // "Eid al-Adha", "Día de la Independencia".
+            s.unite(readList(u"holidays.txt"_qs));
             return s;
         }();
         return set;

@@ -1366,6 +1366,12 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         // The days a calendar names are no one and no firm, though a bank's word or a given name opens some.
         { u"Reminder: Bank Holiday on Monday; May Day and Whit Monday are off too.", {} },
         { u"Zum Nikolaus gibt es Kekse für die Kinder.", {} },
+        // The national and regional days of the four languages' countries too; a town or someone named like one
+        // beside them stays.
+        { u"Ab Mariä Himmelfahrt ist Korbinian Huber in Urlaub.", { u"Korbinian Huber"_qs } },
+        { u"Este año Santiago Apóstol cae en viernes; Santiago Etxeberria abre la tienda.",
+            { u"Santiago Etxeberria"_qs } },
+        { u"Laila Qadri flies to San Juan for the Eid al-Fitr weekend.", { u"Laila Qadri"_qs, u"San Juan"_qs } },
         { u"Para Reyes compramos turrón, y Reyes Martín llamó ayer.", { u"Reyes Martín"_qs } },
         { u"Cerramos después de San Isidro y abrimos antes de San Fermín, tras San Juan.", {} },
         { u"El lunes volvemos a San Fermín.", { u"San Fermín"_qs } },
