@@ -1262,6 +1262,7 @@ public:
         addKitchensOfMenus(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
+        dropTownsAThingIsNamedAfter(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1362,6 +1363,66 @@ public:
                 return false;
             }
             return saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability);
+        });
+    }
+
+    /// "Ternasco de Aragón", "el Carnaval de Cádiz", "un Ribera del Duero", "le Marché de Noël de Colmar": a common
+    /// noun written with its capital and "de" before a town's or a region's name make one thing named after where it
+    /// comes from, a dish, a wine, a feast, not where anything is. A body's kind ("Mairie de Rezé", "Hospital de
+    /// Basurto"), a kind of land ("Costa de Almería", "Provincia de Cádiz"), a verb opening the sentence ("Viene de
+    /// Almaty") and a street keep the place.
+    void dropTownsAThingIsNamedAfter(QList<NameToken>& out) const
+    {
+        if (m_language != spanish && m_language != french) {
+            return;
+        }
+        // The kinds of land a region's name follows: "Costa de Almería", "Côte de Granit Rose".
+        static const WordSet lands = [] {
+            WordSet spanishLands = wordSet(u"provincia comunidad región costa sierra valle isla islas ría río lago "
+                                           u"puerto bahía monte cabo campo ciudad villa pueblo barrio distrito zona "
+                                           u"área comarca condado vega tierra montes picos");
+            return spanishLands.unite(wordSet(u"province région département côte vallée val île îles lac port baie "
+                                              u"mont cap ville village quartier district zone pays canton commune "
+                                              u"agglomération métropole"));
+        }();
+        static const WordSet of = wordSet(u"de del du");
+        const quint8 language = m_language == spanish ? quint8(spanishWord) : quint8(frenchWord);
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 2 || k >= m_words.size() || m_words[k].start != t.start) {
+                return false;
+            }
+            qsizetype at = k - 1;
+            if (lower(m_words[at]) == u"la" && at >= 2 && lower(m_words[at - 1]) == u"de") {
+                --at;
+            }
+            const Word& connector = m_words[at];
+            if (connector.capitalised || !of.contains(key(connector)) || at < 1) {
+                return false;
+            }
+            const Word& thing = m_words[at - 1];
+            if (!thing.capitalised || thing.sentenceStart || thing.possessive || isTitle(thing) || isHeadWord(thing)
+                || isSuffix(thing) || lands.contains(key(thing)) || isStreetName(thing)
+                || connector.start - thing.writtenEnd != 1 || (spellingsOf(thing) & language) == 0
+                || l.given.contains(key(thing)) || l.family.contains(key(thing)) || l.places.contains(key(thing))
+                || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))) {
+                return false;
+            }
+            // "el Hostal Los Geranios de Miraflores": the last word of a firm's or a venue's name, where it is; an
+            // article opening the sentence is none ("El Carnaval de Cádiz").
+            const auto nameBefore = [this](qsizetype w) {
+                return w >= 1 && m_words[w - 1].capitalised && m_words[w].start - m_words[w - 1].writtenEnd == 1;
+            };
+            if (nameBefore(at - 1)
+                && !(m_profile->determiners.contains(key(m_words[at - 2])) && m_words[at - 2].sentenceStart)) {
+                return false;
+            }
+            // "Viene de Almaty", "vengo de Lagos": after a line's opening verb, the place one comes from.
+            return at - 1 == 0 || !opensTextLine(at - 1);
         });
     }
 

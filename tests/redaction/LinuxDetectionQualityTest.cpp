@@ -2420,6 +2420,14 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"El horno pide 30 Tartas de Santiago y 10 Roscones de Reyes; después vamos a Santiago.",
             { u"place:Santiago"_qs } },
         { u"De postre, Turrón de Alicante; luego paseamos por Alicante.", { u"place:Alicante"_qs } },
+        // Any common noun with its capital before "de" and a town or a region names a thing after where it comes
+        // from; a venue's name, a kind of land and the place one comes from keep the place.
+        { u"Para la cena de empresa pedimos un Albariño y el Lacón de Galicia que tanto le gusta a Begoña Iglesias.",
+            { u"person:Begoña Iglesias"_qs } },
+        { u"Le Festival de Cannes déborde sur la Côte d'Azur.", {} },
+        { u"Alojamiento en el Hotel Los Olivos de Antequera, del 3 al 6 de mayo.",
+            { u"organization:Hotel Los Olivos"_qs, u"place:Antequera"_qs, u"date:3 al 6 de mayo"_qs } },
+        { u"Vengo de Cuenca y busco piso cerca de la Costa de Almería.", { u"place:Cuenca"_qs, u"place:Almería"_qs } },
         { u"Mrs Pettigrew cakes and Lord Ashcombe pie for the fête; Mrs Pettigrew baked them herself.",
             { u"person:Pettigrew"_qs } },
         { u"Torquil brought Beef Wellington; we drove to Cornwall for a pasty.",
