@@ -812,6 +812,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.68);
     EXPECT_GE(fourthOffice.kind(u"place"_qs).precision(), 0.89);
     EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.041);
+    // Look-alikes flagged once what an indefinite article counts, rooms a line offers, the days the four languages'
+    // calendars name and towns closing a thing's name after "de" were no names: the fourteenth set at 5.3%, the
+    // thirteenth at 3.1%, the twelfth at 2.9%, the fifth at 1.5%; of the validation texts, the thirteenth's twin at
+    // 7.4%, the eleventh's at 5.9%, the twelfth's at 5.1% and the eighth's at 2.2%.
+    EXPECT_LE(fourteenthOffice.lookalikeRateBesideMoney(), 0.056);
+    EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.034);
+    EXPECT_LE(twelfthOffice.lookalikeRateBesideMoney(), 0.031);
+    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.017);
+    EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.077);
+    EXPECT_LE(sixthValidation.lookalikeRateBesideMoney(), 0.062);
+    EXPECT_LE(seventhValidation.lookalikeRateBesideMoney(), 0.053);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.024);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
