@@ -1272,6 +1272,9 @@ public:
         joinCompassPointsToBodies(out);
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
+        dropWhatAnArticleCounts(out);
+        dropRoomsALineOffers(out);
+        dropTownsAThingIsNamedAfter(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1298,6 +1301,141 @@ public:
             }
         }
         return out;
+    }
+
+    /// "a Rob Roy for the brave", "unas Patatas Bravas", "ein Pausenbrot", "a Blue Badge": what an indefinite article
+    /// counts is one of a kind of thing, a dish, a drink, a car, a pass, never someone, a firm or a town, which are
+    /// not counted. English "a" and "an" only in English, where German "an" and Spanish "a" are prepositions before
+    /// anyone's name; "a Mr Jones", "ein Herr Brandt" keep the person a title names.
+    void dropWhatAnArticleCounts(QList<NameToken>& out) const
+    {
+        static const WordSet englishArticles = wordSet(u"a an");
+        static const WordSet anyLanguage = wordSet(u"un une una unos unas ein eine einen einem einer eines");
+        static const WordSet grammarWords
+            = wordSet(u"and or but for with to from of in on at by as is was de del y o e con "
+                      u"para por en et ou avec pour du des und oder mit für von aus zu im am");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k < 1 || k >= m_words.size() || m_words[k].start != t.start
+                || isTitle(m_words[k])) {
+                return false;
+            }
+            // "a Leeds firm", "a Google engineer": the article counts the word after the name, which the name only
+            // qualifies; "a Sarah from billing", "una Marta de contabilidad": someone one knows only by a first name.
+            const qsizetype after = wordAt(t.end);
+            if (after < m_words.size() && !m_words[after].capitalised && !grammarWords.contains(key(m_words[after]))
+                && m_words[after].start == t.end + 1 && m_text[t.end] == u' ') {
+                return false;
+            }
+            if (m_words[k].end == t.end && m_lexicon.commonGiven.contains(key(m_words[k]))) {
+                return false;
+            }
+            const Word& article = m_words[k - 1];
+            // A short Spanish line is often taken for English: its "a" follows a word English lacks or shares.
+            const bool counts = anyLanguage.contains(key(article))
+                || (m_language == english && englishArticles.contains(key(article)) && k >= 2
+                    && (spellingsOf(m_words[k - 2]) & (englishWord | spanishWord)) == englishWord);
+            return counts && !article.capitalised && article.writtenEnd + 1 == t.start
+                && m_text[article.writtenEnd] == u' ';
+        });
+    }
+
+    /// "Meeting room Brunel is double-booked; I've moved us to Turing", "ist die Spree frei? Ich brauch einen Raum",
+    /// "the screen's dead, Arran is taken and Iona only fits one": where a line speaks of a room or what it holds and
+    /// of whether it is free, taken or booked, a lone name of a place given or taken there is another room, read as
+    /// a town or as someone named like the island. A town the lists know after its preposition ("a room in Porto is
+    /// booked") and a name before the noun it qualifies ("the Leeds office is free") stay.
+    void dropRoomsALineOffers(QList<NameToken>& out) const
+    {
+        static const WordSet rooms = wordSet(u"room rooms salle salles sala salas saal raum räume screen projector "
+                                             u"whiteboard webcam beamer leinwand projecteur vidéoprojecteur proyector "
+                                             u"pantalla");
+        static const WordSet availability = wordSet(u"free frei libre libres disponible disponibles taken booked "
+                                                    u"belegt besetzt voll gebucht prise pris occupée réservée réservé "
+                                                    u"ocupada ocupado reservada reservado fits double-booked");
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
+                || (k > 0 && isTitle(m_words[k - 1]))) {
+                return false;
+            }
+            const Word& w = m_words[k];
+            const bool listedPlace = l.places.contains(key(w)) || l.worldPlaces.contains(key(w));
+            const NameTag tag = t.hypotheses.first().tag;
+            if (tag != NameTag::placeName && !(tag == NameTag::personalName && listedPlace)) {
+                return false;
+            }
+            if (listedPlace && k > 0 && m_profile->placePrepositions.contains(key(m_words[k - 1]))) {
+                return false;
+            }
+            if (k + 1 < m_words.size() && !m_words[k + 1].capitalised && m_words[k + 1].start == w.writtenEnd + 1
+                && (spellingsOf(m_words[k + 1]) & englishWord) != 0 && m_language == english
+                && !m_profile->stopWords.contains(key(m_words[k + 1]))) {
+                return false;
+            }
+            return saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability);
+        });
+    }
+
+    /// "Ternasco de Aragón", "el Carnaval de Cádiz", "un Ribera del Duero", "le Marché de Noël de Colmar": a common
+    /// noun written with its capital and "de" before a town's or a region's name make one thing named after where it
+    /// comes from, a dish, a wine, a feast, not where anything is. A body's kind ("Mairie de Rezé", "Hospital de
+    /// Basurto"), a kind of land ("Costa de Almería", "Provincia de Cádiz"), a verb opening the sentence ("Viene de
+    /// Almaty") and a street keep the place.
+    void dropTownsAThingIsNamedAfter(QList<NameToken>& out) const
+    {
+        if (m_language != spanish && m_language != french) {
+            return;
+        }
+        // The kinds of land a region's name follows: "Costa de Almería", "Côte de Granit Rose".
+        static const WordSet lands = [] {
+            WordSet spanishLands = wordSet(u"provincia comunidad región costa sierra valle isla islas ría río lago "
+                                           u"puerto bahía monte cabo campo ciudad villa pueblo barrio distrito zona "
+                                           u"área comarca condado vega tierra montes picos");
+            return spanishLands.unite(wordSet(u"province région département côte vallée val île îles lac port baie "
+                                              u"mont cap ville village quartier district zone pays canton commune "
+                                              u"agglomération métropole"));
+        }();
+        static const WordSet of = wordSet(u"de del du");
+        const quint8 language = m_language == spanish ? quint8(spanishWord) : quint8(frenchWord);
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 2 || k >= m_words.size() || m_words[k].start != t.start) {
+                return false;
+            }
+            qsizetype at = k - 1;
+            if (lower(m_words[at]) == u"la" && at >= 2 && lower(m_words[at - 1]) == u"de") {
+                --at;
+            }
+            const Word& connector = m_words[at];
+            if (connector.capitalised || !of.contains(key(connector)) || at < 1) {
+                return false;
+            }
+            const Word& thing = m_words[at - 1];
+            if (!thing.capitalised || thing.sentenceStart || thing.possessive || isTitle(thing) || isHeadWord(thing)
+                || isSuffix(thing) || lands.contains(key(thing)) || isStreetName(thing)
+                || connector.start - thing.writtenEnd != 1 || (spellingsOf(thing) & language) == 0
+                || l.given.contains(key(thing)) || l.family.contains(key(thing)) || l.places.contains(key(thing))
+                || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))) {
+                return false;
+            }
+            // "el Hostal Los Geranios de Miraflores": the last word of a firm's or a venue's name, where it is; an
+            // article opening the sentence is none ("El Carnaval de Cádiz").
+            const auto nameBefore = [this](qsizetype w) {
+                return w >= 1 && m_words[w - 1].capitalised && m_words[w].start - m_words[w - 1].writtenEnd == 1;
+            };
+            if (nameBefore(at - 1)
+                && !(m_profile->determiners.contains(key(m_words[at - 2])) && m_words[at - 2].sentenceStart)) {
+                return false;
+            }
+            // "Viene de Almaty", "vengo de Lagos": after a line's opening verb, the place one comes from.
+            return at - 1 == 0 || !opensTextLine(at - 1);
+        });
     }
 
     /// "Rota Builder", "Goods In", "Ledger Cloud": two words read as someone's name where no list of given names or
@@ -7383,6 +7521,9 @@ private:
                     u"armistice day", u"fête de la musique", u"día de la hispanidad" }) {
                 s.insert(QString::fromUtf16(phrase));
             }
+            // The national and regional days of the countries that write the four languages: "Santiago Apóstol",
+            // "Eid al-Adha", "Día de la Independencia".
+            s.unite(readList(u"holidays.txt"_qs));
             return s;
         }();
         return set;
@@ -7549,6 +7690,12 @@ private:
     {
         static const WordSet kit = wordSet(u"screen projector whiteboard webcam beamer leinwand projecteur "
                                            u"vidéoprojecteur rétroprojecteur proyector pantalla");
+        return saidNearOnItsLine(k, kit);
+    }
+
+    /// Whether one of `words` stands on the line of word `k`, within a few clauses of it.
+    bool saidNearOnItsLine(qsizetype k, const WordSet& words) const
+    {
         const auto sameLine = [this](qsizetype a, qsizetype b) {
             return indexOfChar(
                        QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd),
@@ -7556,12 +7703,12 @@ private:
                 < 0;
         };
         for (qsizetype r = k - 1; r >= 0 && k - r <= 24 && sameLine(r, r + 1); --r) {
-            if (kit.contains(key(m_words[r]))) {
+            if (words.contains(key(m_words[r]))) {
                 return true;
             }
         }
         for (qsizetype r = k + 1; r < m_words.size() && r - k <= 24 && sameLine(r - 1, r); ++r) {
-            if (kit.contains(key(m_words[r]))) {
+            if (words.contains(key(m_words[r]))) {
                 return true;
             }
         }

@@ -812,6 +812,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.68);
     EXPECT_GE(fourthOffice.kind(u"place"_qs).precision(), 0.89);
     EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.041);
+    // Look-alikes flagged once what an indefinite article counts, rooms a line offers, the days the four languages'
+    // calendars name and towns closing a thing's name after "de" were no names: the fourteenth set at 5.3%, the
+    // thirteenth at 3.1%, the twelfth at 2.9%, the fifth at 1.5%; of the validation texts, the thirteenth's twin at
+    // 7.4%, the eleventh's at 5.9%, the twelfth's at 5.1% and the eighth's at 2.2%.
+    EXPECT_LE(fourteenthOffice.lookalikeRateBesideMoney(), 0.056);
+    EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.034);
+    EXPECT_LE(twelfthOffice.lookalikeRateBesideMoney(), 0.031);
+    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.017);
+    EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.077);
+    EXPECT_LE(sixthValidation.lookalikeRateBesideMoney(), 0.062);
+    EXPECT_LE(seventhValidation.lookalikeRateBesideMoney(), 0.053);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.024);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -1491,6 +1503,12 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         // The days a calendar names are no one and no firm, though a bank's word or a given name opens some.
         { u"Reminder: Bank Holiday on Monday; May Day and Whit Monday are off too.", {} },
         { u"Zum Nikolaus gibt es Kekse für die Kinder.", {} },
+        // The national and regional days of the four languages' countries too; a town or someone named like one
+        // beside them stays.
+        { u"Ab Mariä Himmelfahrt ist Korbinian Huber in Urlaub.", { u"Korbinian Huber"_qs } },
+        { u"Este año Santiago Apóstol cae en viernes; Santiago Etxeberria abre la tienda.",
+            { u"Santiago Etxeberria"_qs } },
+        { u"Laila Qadri flies to San Juan for the Eid al-Fitr weekend.", { u"Laila Qadri"_qs, u"San Juan"_qs } },
         { u"Para Reyes compramos turrón, y Reyes Martín llamó ayer.", { u"Reyes Martín"_qs } },
         { u"Cerramos después de San Isidro y abrimos antes de San Fermín, tras San Juan.", {} },
         { u"El lunes volvemos a San Fermín.", { u"San Fermín"_qs } },
@@ -2579,6 +2597,15 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
+        // What an indefinite article counts is a dish, a drink or a pass, never someone or a firm; the name after the
+        // counted word's own noun ("a Google engineer"), after a title, or after a Spanish "a" stays.
+        { u"After the pitch we ordered a Tom Collins for Priya Raghavan.", { u"person:Priya Raghavan"_qs } },
+        { u"Pedimos unas Patatas Bravas para Marta Ibarzábal.", { u"person:Marta Ibarzábal"_qs } },
+        { u"He joined as a Google engineer after a stint at Monzo.",
+            { u"organization:Google"_qs, u"organization:Monzo"_qs } },
+        { u"We had a Mr Pritchard on the phone about the boiler.", { u"person:Pritchard"_qs } },
+        { u"Talleres Arrieta S.L. se muda a Logroño.",
+            { u"organization:Talleres Arrieta S.L."_qs, u"place:Logroño"_qs } },
         // A given name before a food's word, listed on a menu, names the dish.
         { u"Room service: Club Sandwich, Caesar Salad and a pot of tea.", {} },
         // Two words no list of names holds, the second a common word, name a feature or a product; a given name or a
@@ -2610,6 +2637,13 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Si Compras necesita el proyector, que se lo pida a Bidasoa.", {} },
         { u"The projector was shipped from Leeds on Friday.", { u"place:Leeds"_qs } },
         { u"Der Beamer kommt morgen aus Stuttgart.", { u"place:Stuttgart"_qs } },
+        // Where a line speaks of a room and of whether it is free, taken or booked, a lone place's name given or taken
+        // there is another room; a town after its preposition and a town before the noun it qualifies stay.
+        { u"Ist die Isar frei? Ich brauche einen Raum für das Gespräch mit Annika Vogt.",
+            { u"person:Annika Vogt"_qs } },
+        { u"Meeting room Avon is double-booked, so I've moved us to Wensum.", {} },
+        { u"The room we booked in Porto is free for Kofi Mensah.", { u"place:Porto"_qs, u"person:Kofi Mensah"_qs } },
+        { u"The Leeds office is free on Friday, and so is its meeting room.", { u"place:Leeds"_qs } },
         // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
         { u"El lunes Iratxe se incorpora a Logística y en verano se muda a Oviedo.",
             { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
@@ -2655,6 +2689,14 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"El horno pide 30 Tartas de Santiago y 10 Roscones de Reyes; después vamos a Santiago.",
             { u"place:Santiago"_qs } },
         { u"De postre, Turrón de Alicante; luego paseamos por Alicante.", { u"place:Alicante"_qs } },
+        // Any common noun with its capital before "de" and a town or a region names a thing after where it comes
+        // from; a venue's name, a kind of land and the place one comes from keep the place.
+        { u"Para la cena de empresa pedimos un Albariño y el Lacón de Galicia que tanto le gusta a Begoña Iglesias.",
+            { u"person:Begoña Iglesias"_qs } },
+        { u"Le Festival de Cannes déborde sur la Côte d'Azur.", {} },
+        { u"Alojamiento en el Hotel Los Olivos de Antequera, del 3 al 6 de mayo.",
+            { u"organization:Hotel Los Olivos"_qs, u"place:Antequera"_qs, u"date:3 al 6 de mayo"_qs } },
+        { u"Vengo de Cuenca y busco piso cerca de la Costa de Almería.", { u"place:Cuenca"_qs, u"place:Almería"_qs } },
         { u"Mrs Pettigrew cakes and Lord Ashcombe pie for the fête; Mrs Pettigrew baked them herself.",
             { u"person:Pettigrew"_qs } },
         { u"Torquil brought Beef Wellington; we drove to Cornwall for a pasty.",
