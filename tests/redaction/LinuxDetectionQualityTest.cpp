@@ -838,12 +838,13 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(sixthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.58);
     EXPECT_GE(fifthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.86);
     EXPECT_GE(fourthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.6);
-    // The fourteenth set and its twin, first read at F2 0.758 and 0.733 (look-alikes 7.0% and 7.7%): 0.764 and 0.734
-    // once their days joined by "and", a passport's owner before its colon and an IBAN's check were read.
-    EXPECT_GE(fourteenthOffice.overall().f2(), 0.76);
-    EXPECT_LE(fourteenthOffice.lookalikeRate(), 0.072);
-    EXPECT_GE(ninthValidation.overall().f2(), 0.73);
-    EXPECT_LE(ninthValidation.lookalikeRate(), 0.079);
+    // The fourteenth set and its twin at F2 0.799 and 0.738 (look-alikes 5.8% and 6.6%) once firms, places and
+    // addresses were read: 0.806 and 0.739 once their days joined by "and", a passport's owner before its colon and an
+    // IBAN's check were read.
+    EXPECT_GE(fourteenthOffice.overall().f2(), 0.8);
+    EXPECT_LE(fourteenthOffice.lookalikeRate(), 0.06);
+    EXPECT_GE(ninthValidation.overall().f2(), 0.736);
+    EXPECT_LE(ninthValidation.lookalikeRate(), 0.068);
     for (const QString& kind : { u"passport"_qs, u"medicalRecordNumber"_qs, u"date"_qs, u"address"_qs }) {
         EXPECT_GE(eval.kind(kind).recall(), 0.9) << qPrintable(kind);
     }
