@@ -747,15 +747,16 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("\\b(?:")
                 + weekday
                 // A stay or a booking may span days of one month ("3–5 October", "12.–14. März"), also joined by a word
-                // ("du 2 au 5 décembre", "del 10 al 14 de noviembre", "vom 20. bis 22. November"); a version's last
-                // number is no first day ("version 2.3 to 5 June").
-                + QStringLiteral(
-                    ")?(?:(?<!\\d[.,])\\d{1,2}(?:st|nd|rd|th|er|\\.)?(?:\\s?[-–]\\s?|\\s{1,3}(?:au|al|bis|to)\\s{1,3})"
-                    ")?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])"
-                    "?(?:\\.?\\s{1,3}(?:(?:de|of(?=\\s{1,3}(?:"
-                    "january|february|march|april|may|june|july|august|"
-                    "september|october|november|december)\\b(?!['’]s)))\\s{1,3})?|-(?=\\p{L}{3,9}"
-                    "\\.?-\\d{4}\\b))")
+                // ("du 2 au 5 décembre", "del 10 al 14 de noviembre", "vom 20. bis 22. November"), and two days of it
+                // are one date as one month names them ("on 20 and 21 June", "les 19 et 20 juin", "el 3 y 4 de mayo",
+                // "am 3. und 4. Mai"); a version's last number is no first day ("version 2.3 to 5 June").
+                + QStringLiteral(")?(?:(?<!\\d[.,])\\d{1,2}(?:st|nd|rd|th|er|\\.)?"
+                                 "(?:\\s?[-–]\\s?|\\s{1,3}(?:au|al|bis|to|and|et|y|und|&)\\s{1,3})"
+                                 ")?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])"
+                                 "?(?:\\.?\\s{1,3}(?:(?:de|of(?=\\s{1,3}(?:"
+                                 "january|february|march|april|may|june|july|august|"
+                                 "september|october|november|december)\\b(?!['’]s)))\\s{1,3})?|-(?=\\p{L}{3,9}"
+                                 "\\.?-\\d{4}\\b))")
                 + months + QStringLiteral("(?:(?:,?\\s{1,3}(?:del?\\s{1,3})?|-)\\d{4})?\\b"),
             T::date, Anchor::month, 50, 40 });
         r.push_back({ QStringLiteral("\\b(?:") + weekday + QStringLiteral(")?") + months

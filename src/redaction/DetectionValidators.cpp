@@ -215,9 +215,11 @@ bool isValidCreditCard(const QString& candidate)
     return count >= 13 && count <= 19 && distinctCount(digits) >= 2 && passesLuhn(digits);
 }
 
-bool isValidIBAN(const QString& candidate)
+namespace {
+
+const QHash<QString, int>& ibanLengths()
 {
-    static const QHash<QString, int> ibanLengths = {
+    static const QHash<QString, int> lengths = {
         { QStringLiteral("AT"), 20 },
         { QStringLiteral("BE"), 16 },
         { QStringLiteral("BG"), 22 },
@@ -252,15 +254,20 @@ bool isValidIBAN(const QString& candidate)
         { QStringLiteral("SI"), 19 },
         { QStringLiteral("SK"), 24 },
     };
-    const QString s = normalizeAlphaNumeric(candidate);
-    const auto codePoints = s.toUcs4();
+    return lengths;
+}
+
+/// The length the code's country gives its IBANs, or -1 for no IBAN country.
+int ibanLengthOf(const QList<uint>& codePoints)
+{
     if (codePoints.size() < 15) {
-        return false;
+        return -1;
     }
-    const QString country = QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), 2);
-    if (ibanLengths.value(country, -1) != codePoints.size()) {
-        return false;
-    }
+    return ibanLengths().value(QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), 2), -1);
+}
+
+bool passesIBANCheck(const QList<uint>& codePoints)
+{
     const auto moved = codePoints.mid(4) + codePoints.mid(0, 4);
     int remainder = 0;
     for (uint c : moved) {
@@ -276,6 +283,20 @@ bool isValidIBAN(const QString& candidate)
         }
     }
     return remainder == 1;
+}
+
+} // namespace
+
+bool isValidIBAN(const QString& candidate)
+{
+    const auto codePoints = normalizeAlphaNumeric(candidate).toUcs4();
+    return ibanLengthOf(codePoints) == codePoints.size() && passesIBANCheck(codePoints);
+}
+
+bool hasValidIBANCheckDigits(const QString& candidate)
+{
+    const auto codePoints = normalizeAlphaNumeric(candidate).toUcs4();
+    return ibanLengthOf(codePoints) > 0 && codePoints.size() <= 34 && passesIBANCheck(codePoints);
 }
 
 bool isValidAadhaar(const QString& candidate)

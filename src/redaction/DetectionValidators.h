@@ -31,6 +31,9 @@ bool isBareLongPhoneNumber(const QString& candidate);
 bool passesLuhn(const QString& digits);
 bool isValidCreditCard(const QString& candidate);
 bool isValidIBAN(const QString& candidate);
+/// An IBAN of a known country whose check digits pass over the whole code, whatever its country's length: an account
+/// written with a digit or two too many still names the account once its check holds.
+bool hasValidIBANCheckDigits(const QString& candidate);
 bool isValidAadhaar(const QString& candidate);
 bool isValidIPAddress(const QString& candidate);
 bool isValidCaseCandidate(const QString& candidate);

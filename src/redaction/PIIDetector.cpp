@@ -201,8 +201,11 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // ("the passport number we have on file is …", "la Versichertennummer von Leni lautet …", "le numéro de
         // dossier patient de Lilou à l'hôpital est le …"); without the verb they may not, so a number a few words
         // after the label ("la historia 2208714 de la casa") stays what it was. A passport of digits alone may be
-        // grouped in threes ("passport 533 817 264"), which the label tells from a phone number.
-        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{3} \d{3} \d{3}(?! ?\d)|[A-Z0-9]{7,9})\b)",
+        // grouped in threes ("passport 533 817 264"), which the label tells from a phone number. Whose passport it is
+        // or what it is for may stand between the label and the colon before its number ("passport for the Lyon trip:
+        // …", "Pasaporte de Ana Ruiz: …", "Passport number (UK): …"); a word that names another thing after the label
+        // ("passport photo order: …") leaves the number to that thing.
+        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?|\s+(?:for|of|from|on|de|du|des|pour|von|für|del|para)(?:\s+[\p{L}'’-]{1,20}){1,6}?(?=\s*[:–—])|\s*\([\p{L}'’ -]{1,20}\)(?=\s*[:–—]))?\s*[:#–—-]?\s*(\d{3} \d{3} \d{3}(?! ?\d)|[A-Z0-9]{7,9})\b)",
             K::passport, 0.92, pii::isValidPassportNumber,
             { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
                 u"numéro", u"numero", u"número", u"n", u"nº" });
@@ -418,6 +421,21 @@ QList<DetectedPIIEntity> piiPatternPass(
                 candidate.truncate(cut);
                 end = start + cut;
                 passes = piiPassesTest(row.test, text, candidate, start);
+            }
+            // No cut of the code has its country's length, yet check digits that pass over the whole of what was
+            // written name an account all the same ("DE58 4005 0000 0012 3456 7890", two digits too many): it leaves
+            // as written unless redacted. One whose check fails stays a mistyped number.
+            if (!passes && row.test == PiiPatternTest::iban) {
+                end = match.end();
+                candidate = text.mid(start, end - start);
+                while (!(passes = pii::hasValidIBANCheckDigits(candidate))) {
+                    const qsizetype cut = std::max(candidate.lastIndexOf(u' '), candidate.lastIndexOf(u'-'));
+                    if (cut < 15) {
+                        break;
+                    }
+                    candidate.truncate(cut);
+                    end = start + cut;
+                }
             }
             // What the long match swallowed after the number may hold the next one ("DE89 … 00 or FR14 …").
             if (passes && end < match.end()) {

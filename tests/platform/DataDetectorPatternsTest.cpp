@@ -189,6 +189,13 @@ const DetectorCase detectorCases[] = {
     { "days joined by a word", "Stay du 2 au 5 décembre, del 10 al 14 de noviembre and vom 20. bis 22. November.",
         { "date:2 au 5 décembre", "date:10 al 14 de noviembre", "date:20. bis 22. November" } },
     { "pages joined by a word", "Read pages 3 to 5 before the March review.", {} },
+    // Two days of one month joined by "and" are one date, in the four languages; a version's last number, or a count,
+    // before the joined day is no first day.
+    { "two days of one month joined by and",
+        "Shut on 20 and 21 June, les 19 et 20 juin, el 3 y 4 de mayo and am 3. und 4. Mai.",
+        { "date:20 and 21 June", "date:19 et 20 juin", "date:3 y 4 de mayo", "date:3. und 4. Mai" } },
+    { "a version or a count before a day joined by and", "Release 2.4 and 5 June; we sold 1,250 and 7 May.",
+        { "date:5 June", "date:7 May" } },
     { "a version's last number is no first day", "Version 2.3 to 5 June, and 2.4 to 9 June.",
         { "date:5 June", "date:9 June" } },
     // The days as a diary shortens them belong to the date; the same letters as a word do not.

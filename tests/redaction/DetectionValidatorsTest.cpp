@@ -73,6 +73,13 @@ const ValidatorCase validatorCases[] = {
     { "iban country outside table", pii::isValidIBAN, "US12 3456 7890 1234 5678 90", false },
     { "iban too short", pii::isValidIBAN, "NO93 8601 1117 94", false },
     { "iban NO valid at 15", pii::isValidIBAN, "NO93 8601 1117 947", true },
+    // Check digits over a code longer than its country's IBANs: the length alone no longer rules it out.
+    { "iban DE two digits long", pii::isValidIBAN, "DE58 4005 0000 0012 3456 7890", false },
+    { "iban DE two digits long, check", pii::hasValidIBANCheckDigits, "DE58 4005 0000 0012 3456 7890", true },
+    { "iban DE two digits long, check fails", pii::hasValidIBANCheckDigits, "DE58 4005 0000 0012 3456 7891", false },
+    { "iban check of a country outside the table", pii::hasValidIBANCheckDigits, "US12 3456 7890 1234 5678 90", false },
+    { "iban check of a code longer than any IBAN", pii::hasValidIBANCheckDigits,
+        "DE64 4005 0000 0012 3456 7890 1234 5678 901", false },
 
     { "aadhaar valid", pii::isValidAadhaar, "2341 2341 2346", true },
     { "aadhaar check digit wrong", pii::isValidAadhaar, "2341 2341 2345", false },

@@ -874,6 +874,13 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(fifthValidation.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.75);
     EXPECT_GE(thirdValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.76);
     EXPECT_GE(secondValidation.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.48);
+    // The fourteenth set and its twin at F2 0.799 and 0.738 (look-alikes 5.8% and 6.6%) once firms, places and
+    // addresses were read: 0.806 and 0.739 once their days joined by "and", a passport's owner before its colon and an
+    // IBAN's check were read.
+    EXPECT_GE(fourteenthOffice.overall().f2(), 0.8);
+    EXPECT_LE(fourteenthOffice.lookalikeRate(), 0.06);
+    EXPECT_GE(ninthValidation.overall().f2(), 0.736);
+    EXPECT_LE(ninthValidation.lookalikeRate(), 0.068);
     for (const QString& kind : { u"passport"_qs, u"medicalRecordNumber"_qs, u"date"_qs, u"address"_qs }) {
         EXPECT_GE(eval.kind(kind).recall(), 0.9) << qPrintable(kind);
     }
@@ -1029,6 +1036,41 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     // or its patient's number after the word ("N° de dossier", "patient n°") was read.
     expectIdentities("office-dev-14.txt", 0.92, 0.97, 0.74);
     expectIdentities("office-val-14.txt", 0.94, 0.97, 0.74);
+    // Coded numbers in the twelfth to fourteenth sets and their twins. Measured when the fourteenth and its twin were
+    // added at dates 97.4%, 97.1% and 97.1% found in the sets (90.2% to 94.4% right), two of six IBANs in the
+    // fourteenth left whole (a German one written two digits long whose check passes) and one of its twin's, and one
+    // of four passports in the fourteenth and in the twelfth's and fourteenth's twins; once two days joined by "and"
+    // were read as one date, a passport's owner or trip before its colon and an IBAN's check over what was written,
+    // all dates of the sets found (92.7% to 97.2% right) and all their IBANs and passports, the twins' at dates 97.7%,
+    // 97.0% and 100% (97.7%, 86.5% and 96.3% right), passports at 100%, two of three and three of four.
+    struct CodedFloors
+    {
+        const char* name;
+        double dates;
+        double datesRight;
+        double passports;
+    };
+    for (const CodedFloors& set :
+        { CodedFloors { "office-dev-12.txt", 0.97, 0.92, 0.97 }, CodedFloors { "office-val-12.txt", 0.97, 0.97, 0.97 },
+            CodedFloors { "office-dev-13.txt", 0.97, 0.97, 0.97 },
+            CodedFloors { "office-val-13.txt", 0.96, 0.86, 0.66 },
+            CodedFloors { "office-dev-14.txt", 0.97, 0.97, 0.97 },
+            CodedFloors { "office-val-14.txt", 0.97, 0.96, 0.74 } }) {
+        SCOPED_TRACE(set.name);
+        const Measurement m = measure(readCorpus(QString::fromUtf8(set.name)));
+        EXPECT_GE(m.kind(u"date"_qs).gold, 20);
+        EXPECT_GE(m.kind(u"date"_qs).recall(), set.dates);
+        EXPECT_GE(m.kind(u"date"_qs).precision(), set.datesRight);
+        EXPECT_GE(m.kind(u"passport"_qs).gold, 3);
+        EXPECT_GE(m.kind(u"passport"_qs).recall(), set.passports);
+        EXPECT_GE(m.kind(u"passport"_qs).precision(), 0.97);
+        for (const QString& kind : { u"iban"_qs, u"creditCard"_qs, u"ipAddress"_qs }) {
+            SCOPED_TRACE(qPrintable(kind));
+            EXPECT_GE(m.kind(kind).gold, 3);
+            EXPECT_GE(m.kind(kind).recall(), 0.97);
+            EXPECT_GE(m.kind(kind).precision(), 0.97);
+        }
+    }
 }
 
 // A town beside its postcode closes an address, with the parts written before it after their commas (a street of no

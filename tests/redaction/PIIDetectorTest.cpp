@@ -90,6 +90,12 @@ const PatternCase patternCases[] = {
     { "two ibans, the second in lower case", "IBAN DE89-3704-0044-0532-0130-00 or de89 3704 0044 0532 0130 00 too",
         { "iban:DE89-3704-0044-0532-0130-00", "iban:de89 3704 0044 0532 0130 00" } },
     { "iban with wrong check digits", "IBAN GB82 WEST 1234 5698 7654 33.", {} },
+    // Check digits that pass over an IBAN written two digits longer than its country's name the account; a code of
+    // that length whose check fails, or one of no IBAN country, stays a mistyped number.
+    { "iban two digits longer whose check passes", "Auf DE58 4005 0000 0012 3456 7890 überweisen.",
+        { "iban:DE58 4005 0000 0012 3456 7890" } },
+    { "iban two digits longer whose check fails", "Auf DE58 4005 0000 0012 3456 7891 überweisen.", {} },
+    { "a code of no iban country", "Tracking JD01 4600 0062 8113 4510 is late.", {} },
     { "aadhaar", "Aadhaar 2341 2341 2346", { "inAadhaar:2341 2341 2346" } },
     { "a German mobile of twelve digits is a phone", "Mein Handy: 0171 52846398, Festnetz", { "phone:0171 52846398" } },
     { "uk national insurance", "NI number AB123456C on file", { "ukNationalInsurance:AB123456C" } },
@@ -217,6 +223,14 @@ const PatternCase patternCases[] = {
     { "spanish social security control wrong", "NUSS 28 12345678 41 del paciente", {} },
     { "german health insurance grouped", "KVNR: M 507 318 460", { "medicalRecordNumber:M 507 318 460" } },
     { "passport grouped in threes", "passport 533 817 264 on file", { "passport:533 817 264" } },
+    // Whose passport it is, or what it is for, may stand between its label and the colon before the number; a word
+    // naming another thing after the label leaves the number to that thing.
+    { "a passport's owner or trip before its colon",
+        "Ann's passport for the Lyon trip: 412093857. Pasaporte de Ana Ruiz: 519283746; Passport number (UK): "
+        "603918274.",
+        { "passport:412093857", "passport:519283746", "passport:603918274" } },
+    { "an order after a passport photo", "Passport photo order: 412093857, sent to the shop.", {} },
+    { "a number after the words' sentence ends", "Passport of Ann. Ticket: 412093857.", {} },
     // An NHS number needs no label in a sentence about a patient, where its check holds; a phone's label, a failed
     // check, a UK phone's leading 0 or a sentence about no patient keeps it a phone.
     { "unlabelled nhs number of a patient", "Patient: Mrs Begum, DOB 02/11/1958, 228 203 6107.",
