@@ -2508,8 +2508,12 @@ public:
             // dictionary holds, the line asks a question as people do ("Ibukun: is the room free at 11?"), where a
             // program's notice says what happened ("Jira: build failed"). A stand-up's bullet may open the line
             // ("- Soraya: invoices done"), and a given name that is no word may say its line with a capital
-            // ("Kerrin: Kein Problem", "Obi: I can").
-            const bool bullet = opening == u"-" || opening == u"*" || opening == u"•";
+            // ("Kerrin: Kein Problem", "Obi: I can"). On a stand-up's bullet a name no dictionary holds says what it
+            // did as people do ("- Bolaji: still on the webhooks"); a label written with a hyphen is a word's
+            // ("- Follow-up: send the pricing").
+            // Word processors and PDFs turn a typed hyphen into a dash, which bullets a line as well.
+            const bool bullet
+                = opening == u"-" || opening == u"*" || opening == u"•" || opening == u"–" || opening == u"—";
             const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
             if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && m_words[k + 1].text.front().isLetter()
                 && !articles().contains(key(m_words[k + 1]))
@@ -2518,6 +2522,7 @@ public:
                 const bool surname = l.family.contains(key(w)) && !l.given.contains(key(w)) && noWords(k, k + 1);
                 if ((gap == u": " || gap == u" : ")
                     && (named || ((noWords(k, k + 1) || surname) && asksInChat(k + 1))
+                        || (bullet && noWords(k, k + 1) && !m_words[k + 1].capitalised && indexOfChar(w.text, u'-') < 0)
                         || ((surname || noWords(k, k + 1)) && m_words[k + 1].text == u"I"))) {
                     more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                     continue;
@@ -7483,6 +7488,11 @@ private:
             && (lower(m_words[k + 2]) == u"her" || lower(m_words[k + 2]) == u"his")) {
             return false;
         }
+        // "Will is on parental leave, so Ezinne covers his tickets", "Grace has offered again, bless her": past a
+        // comma or a dash the sentence still speaks of its subject, and "he" or "she" there still says it is someone.
+        if (pronounLaterInSentence(k)) {
+            return true;
+        }
         for (qsizetype at = k + 1; at < m_words.size() && at <= k + 7; ++at) {
             const Word& w = m_words[at];
             const QStringView gap
@@ -7495,6 +7505,35 @@ private:
             }
             if (personal.contains(key(w))
                 || (lower(w) == u"her" && !m_words[at - 1].capitalised && before.contains(key(m_words[at - 1])))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether "he", "she" or one of their forms stands after word `k` in its sentence, which only a full stop, a
+    /// question or an exclamation, a new line or a quotation ends.
+    bool pronounLaterInSentence(qsizetype k) const
+    {
+        static const WordSet personal = wordSet(u"he she he's she's he'd she'd he'll she'll himself herself his");
+        static const WordSet before = wordSet(u"on in with for at from about into after to");
+        for (qsizetype at = k + 1; at < m_words.size(); ++at) {
+            const Word& w = m_words[at];
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[at - 1].writtenEnd, w.start - m_words[at - 1].writtenEnd);
+            if (w.sentenceStart || std::any_of(gap.begin(), gap.end(), [](QChar c) {
+                    return c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u'"' || c == u'“';
+                })) {
+                return false;
+            }
+            // "Her" alone is also whom a firm writes to ("sent her a voucher"); after a preposition it is whose, and
+            // closing its clause ("thank her.") it is whom, with nothing after it that a firm sends.
+            const bool closing = w.writtenEnd >= m_text.size()
+                || (!m_text[w.writtenEnd].isLetterOrNumber() && m_text[w.writtenEnd] != u' ');
+            if (!w.capitalised
+                && (personal.contains(key(w))
+                    || (lower(w) == u"her"
+                        && (closing || (!m_words[at - 1].capitalised && before.contains(key(m_words[at - 1]))))))) {
                 return true;
             }
         }

@@ -2727,6 +2727,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Leocadia: Kein Problem, ich komme um acht.", { u"person:Leocadia"_qs } },
         { u"- Wiebke: Invoice templates done", { u"person:Wiebke"_qs } },
         { u"Termin: Kein Problem, ich komme um acht.", {} },
+        // A bullet a word processor turned into a dash bullets a stand-up's line too; on a bullet a name no dictionary
+        // holds says what it did, where a label is a word or written with a hyphen.
+        { u"– Sigrun: Angebot verschickt, warte auf Antwort", { u"person:Sigrun"_qs } },
+        { u"– Termin: Angebot verschickt, warte auf Antwort", {} },
+        { u"- Oyelaran: still chasing the courier for the proofs", { u"person:Oyelaran"_qs } },
+        { u"- Follow-up: send the revised quote to the client", {} },
         // Someone named in full goes on by either name alone; after an article the name is a thing's.
         { u"Please welcome Radomir Vukić to the team. Radomir starts on Monday; Vukić sits with Sales.",
             { u"person:Radomir Vukić"_qs, u"person:Radomir"_qs, u"person:Vukić"_qs } },
@@ -2737,6 +2743,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Maciej launch slipped again.", {} },
         { u"Halvard to fix the booking form; Zanele to call the printer.",
             { u"person:Halvard"_qs, u"person:Zanele"_qs } },
+        // A given name that is a word, opening its sentence, is someone's where the sentence goes on past its comma
+        // to "his", or to "her" after a preposition or closing a clause; "her" before a noun may be anyone's.
+        { u"Will is off from Monday, so Priya covers his calls.", { u"person:Will"_qs, u"person:Priya"_qs } },
+        { u"Hope has offered to bake again, bless her.", { u"person:Hope"_qs } },
+        { u"Summer is busy on the coast, so Priya moved her holiday.", { u"person:Priya"_qs } },
+        { u"Will is needed for the form, so sign it today.", {} },
         // A relative's word after a title is a given name; alone before a given name it is a title.
         { u"Please call Mr Nana Owusu-Ansah on Monday about the lease.", { u"person:Nana Owusu-Ansah"_qs } },
         { u"Auntie Grace and Uncle Femi are coming on Sunday.", { u"person:Grace"_qs, u"person:Femi"_qs } },
