@@ -4140,6 +4140,14 @@ private:
         return true;
     }
 
+    /// Whether the English dictionaries hold word `w` as no common word: a name no list knows may still be another
+    /// language's word ("Juno" is Spanish), which an English sentence does not use.
+    bool noEnglishWord(const Word& w) const
+    {
+        return (WordDictionary::shipped().spellings(key(w).hash) & englishWord) == 0
+            && std::none_of(w.text.begin(), w.text.end(), isApostrophe);
+    }
+
     /// Whether a Spanish word is a plural, a participle or a gerund of a word the dictionary lists ("recursos",
     /// "recibido", "trabajando"): the Spanish list holds each word once, in its plain form.
     static bool spanishForm(QStringView word)
@@ -5259,6 +5267,19 @@ private:
         } else if (n == 1 && sentenceStart && unknownWords && !first.possessive && addressedByComma(from)
             && !isAcronym(first) && noWords(from, j)) {
             // "Wiremu, can you send the slides?": someone addressed, by a name that is no word.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == english && startsClause(from)
+            && (unknownWords
+                || (l.family.contains(key(first)) && !l.given.contains(key(first)) && !l.places.contains(key(first))
+                    && !l.organizations.contains(key(first))))
+            && !first.possessive && !isAcronym(first) && !isCodeIdentifier(first) && noEnglishWord(first)
+            && !namesATeam(from, j) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoEnglishWords(first)
+            && followedByModal(from)) {
+            // "Nell will grab it", "Winnow will do the stencil": a clause opened by a name that is no English word,
+            // which no list holds or one holds only as a surname, before what it will or can do. English names its
+            // products with words mostly ("Orion will launch"), which a given name's list holds; a word made of
+            // two words ("Mailchimp") or with a hyphen ("Check-in") is a thing's.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && sentenceStart && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && followedByPersonOnlyVerb(from)) {

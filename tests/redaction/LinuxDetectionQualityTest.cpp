@@ -2743,6 +2743,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Maciej launch slipped again.", {} },
         { u"Halvard to fix the booking form; Zanele to call the printer.",
             { u"person:Halvard"_qs, u"person:Zanele"_qs } },
+        // A name that is no English word opening its clause before what it will do is someone's, though a list holds
+        // it only as a surname; a product's name is a word or made of two.
+        { u"The van is booked. Teodric will bring the keys on Monday.", { u"person:Teodric"_qs } },
+        { u"The van is booked. Nell will bring the keys on Monday.", { u"person:Nell"_qs } },
+        { u"The van is booked. Orion will launch next week.", {} },
+        { u"Mailchimp will send the newsletter on Friday.", {} },
         // A given name that is a word, opening its sentence, is someone's where the sentence goes on past its comma
         // to "his", or to "her" after a preposition or closing a clause; "her" before a noun may be anyone's.
         { u"Will is off from Monday, so Priya covers his calls.", { u"person:Will"_qs, u"person:Priya"_qs } },
