@@ -1247,6 +1247,7 @@ public:
             i = std::max(next, i + 1);
         }
         joinVietnameseFamilies(out);
+        dropSpanishCourtesyInitials(out);
         addListedPeople(out);
         addPeopleAfterHeaderLabels(out);
         addSpeakersMentionsAndMailboxes(out);
@@ -1286,6 +1287,29 @@ public:
             }
         }
         return out;
+    }
+
+    /// "D. Teodoro Bielsa", "Dª Remedios Vallejo": Spanish abbreviates "don" and "doña" to a capital, which reads as
+    /// an initial; before a given name it is the courtesy title, no part of the name ("José D. Martínez" keeps its
+    /// middle initial).
+    void dropSpanishCourtesyInitials(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        for (NameToken& t : out) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName || k + 1 >= m_words.size()
+                || m_words[k].start != t.start || m_words[k + 1].end > t.end) {
+                continue;
+            }
+            const QStringView title = m_words[k].text;
+            const Word& name = m_words[k + 1];
+            if ((title == u"D." || title == u"Dª" || title == u"Dña") && name.capitalised
+                && m_lexicon.given.contains(key(name))) {
+                t.start = name.start;
+            }
+        }
     }
 
     /// "Rota Builder", "Goods In", "Ledger Cloud": two words read as someone's name where no list of given names or

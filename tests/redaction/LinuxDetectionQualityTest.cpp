@@ -2743,6 +2743,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Maciej launch slipped again.", {} },
         { u"Halvard to fix the booking form; Zanele to call the printer.",
             { u"person:Halvard"_qs, u"person:Zanele"_qs } },
+        // "D." and "Dª" before a given name are the Spanish courtesy titles, no part of the name; inside a name "D." is
+        // its middle initial.
+        { u"El administrador, D. Teodoro Bielsa, le mandará la firma.", { u"person:Teodoro Bielsa"_qs } },
+        { u"José D. Martínez firmó el acta ayer.", { u"person:José D. Martínez"_qs } },
         // A name that is no English word opening its clause before what it will do is someone's, though a list holds
         // it only as a surname; a product's name is a word or made of two.
         { u"The van is booked. Teodric will bring the keys on Monday.", { u"person:Teodric"_qs } },
