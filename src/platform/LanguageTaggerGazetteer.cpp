@@ -2700,11 +2700,24 @@ public:
             u"patient neighbour neighbor flatmate housemate roommate cousin nephew niece grandson granddaughter nanny "
             u"childminder tutor pupil courier caller locataire propriétaire collègue voisin voisine stagiaire "
             u"cousine tuteur tutrice élève patiente cliente inquilino inquilina vecino vecina compañero compañera "
-            u"becario becaria paciente");
+            u"becario becaria paciente friend approver reviewer agent driver cleaner plumber electrician builder "
+            u"accountant solicitor lawyer nurse teacher trainer stylist photographer babysitter carer caretaker "
+            u"steward receptionist dentist therapist physio counsellor");
+        // Roles that are verbs too ("contact Quorvane for a quote", "hire Brightpath") only where "is" says the name
+        // is the role: "their IT contact is Torunn".
+        static const WordSet saidRoles = wordSet(u"contact contacts hire host guide coach lead");
         const Lexicon& l = m_lexicon;
-        if (k == 0 || !m_profile->capitalsMarkNames || m_words[k - 1].capitalised
-            || m_words[k].start - m_words[k - 1].writtenEnd != 1 || m_text[m_words[k - 1].writtenEnd] != u' '
-            || !roles.contains(key(m_words[k - 1]))) {
+        if (!m_profile->capitalsMarkNames || k == 0) {
+            return k;
+        }
+        const bool adjacent = !m_words[k - 1].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1
+            && m_text[m_words[k - 1].writtenEnd] == u' ' && roles.contains(key(m_words[k - 1]));
+        const bool said = k >= 2 && !m_words[k - 1].capitalised && !m_words[k - 2].capitalised
+            && (lower(m_words[k - 1]) == u"is" || lower(m_words[k - 1]) == u"was")
+            && (roles.contains(key(m_words[k - 2])) || saidRoles.contains(key(m_words[k - 2])))
+            && m_words[k].start - m_words[k - 1].writtenEnd == 1
+            && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
+        if (!adjacent && !said) {
             return k;
         }
         const auto nameWord = [&](qsizetype at) {

@@ -2743,6 +2743,11 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Maciej launch slipped again.", {} },
         { u"Halvard to fix the booking form; Zanele to call the printer.",
             { u"person:Halvard"_qs, u"person:Zanele"_qs } },
+        // A name no dictionary holds after the role someone has, or after the role and "is", is that someone; a team
+        // in the role is no one.
+        { u"My friend Oyibo saw the flyer on Instagram.", { u"person:Oyibo"_qs } },
+        { u"My friend Finance saw the flyer.", {} },
+        { u"Their IT contact is Torunn, not the helpdesk.", { u"person:Torunn"_qs } },
         // "D." and "Dª" before a given name are the Spanish courtesy titles, no part of the name; inside a name "D." is
         // its middle initial.
         { u"El administrador, D. Teodoro Bielsa, le mandará la firma.", { u"person:Teodoro Bielsa"_qs } },
