@@ -5383,7 +5383,13 @@ private:
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && first.possessive && l.family.contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n == 1 && afterGreeting && nextIsComma(j - 1) && !addressNouns().contains(key(first))) {
+        } else if (n == 1 && afterGreeting
+            && (nextIsComma(j - 1)
+                || (closesSentence(j - 1) && from > 0 && first.start - m_words[from - 1].writtenEnd == 1
+                    && m_text[first.start - 1] == u' '))
+            && !addressNouns().contains(key(first))) {
+            // "Thanks Nell.": a greeting or thanks right before the word that closes the sentence greets someone; a
+            // letter signed after the greeting's comma may be signed by a team ("Cheers, Marketing").
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && !first.possessive && from > 0 && commaBefore(from)
             && (first.writtenEnd == m_text.size() || m_text[first.writtenEnd] == u'\n') && l.family.contains(joined)
@@ -10730,6 +10736,13 @@ private:
             ++after;
         }
         return after < m_text.size() && m_text[after].isDigit();
+    }
+
+    /// Whether a full stop, a question mark, a new line or the text's end closes word `k`.
+    bool closesSentence(qsizetype k) const
+    {
+        const qsizetype after = m_words[k].writtenEnd;
+        return after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'?' || m_text[after] == u'\n';
     }
 
     bool nextIsComma(qsizetype k) const

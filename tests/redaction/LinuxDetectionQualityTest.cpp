@@ -2743,6 +2743,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Maciej launch slipped again.", {} },
         { u"Halvard to fix the booking form; Zanele to call the printer.",
             { u"person:Halvard"_qs, u"person:Zanele"_qs } },
+        // Thanks right before the word that closes the sentence thank someone; a sign-off after its comma may be a
+        // team's.
+        { u"Thanks Nell. I'll drop the keys in on Monday.", { u"person:Nell"_qs } },
+        { u"Cheers, Marketing", {} },
         // A name no dictionary holds after the role someone has, or after the role and "is", is that someone; a team
         // in the role is no one.
         { u"My friend Oyibo saw the flyer on Instagram.", { u"person:Oyibo"_qs } },
