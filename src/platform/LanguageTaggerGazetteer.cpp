@@ -5067,6 +5067,11 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
+        } else if (n == 1 && l.organizations.contains(joined) && l.given.contains(joined) && !first.possessive
+            && startsClause(from) && referredToByPronoun(from)) {
+            // "Zara has a nut allergy, can she sit with Milo?": a brand named like someone is the someone "he" or
+            // "she" goes on about; a shop is never either.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (l.organizations.contains(joined)
             || (endsWithSuffix(from, j) && !commonNounsJoined(from, j) && !kindDescribed(from, j))
             || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle && !goodsDescribed(from, j))

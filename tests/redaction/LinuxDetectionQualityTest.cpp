@@ -2768,6 +2768,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Hope has offered to bake again, bless her.", { u"person:Hope"_qs } },
         { u"Summer is busy on the coast, so Priya moved her holiday.", { u"person:Priya"_qs } },
         { u"Will is needed for the form, so sign it today.", {} },
+        // A brand named like someone is the someone "she" goes on about.
+        { u"Thanks for the form. Zara has a nut allergy, so she sits at the end.", { u"person:Zara"_qs } },
+        { u"Zara has a sale on coats this week.", { u"organization:Zara"_qs } },
         // A relative's word after a title is a given name; alone before a given name it is a title.
         { u"Please call Mr Nana Owusu-Ansah on Monday about the lease.", { u"person:Nana Owusu-Ansah"_qs } },
         { u"Auntie Grace and Uncle Femi are coming on Sunday.", { u"person:Grace"_qs, u"person:Femi"_qs } },
