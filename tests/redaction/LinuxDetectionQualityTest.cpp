@@ -734,6 +734,17 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(seventhValidation.kind(u"person"_qs).recall(), 0.875);
     EXPECT_GE(fifthValidation.kind(u"person"_qs).recall(), 0.915);
     EXPECT_GE(eleventhOffice.kind(u"person"_qs).recall(), 0.92);
+    // People in the fourteenth set at 85.8% (93.2% precision) when it was added, its twin at 80.4% (90.0%); at 88.8%
+    // (93.8%), its twin at 80.8% (90.0%), the thirteenth's twin at 75.9% (90.7%) and the twelfth set at 93.1%, once a
+    // stand-up's dashed bullet, a name no English word before what it will do, a sentence that goes on about "his" or
+    // "her", a role and "is" before a name, thanks before a sentence's last word, a brand named like someone she is
+    // and the courtesy "D." of Spanish letters were read, and towns listed after "in" were no longer taken for people.
+    EXPECT_GE(fourteenthOffice.kind(u"person"_qs).recall(), 0.88);
+    EXPECT_GE(fourteenthOffice.kind(u"person"_qs).precision(), 0.93);
+    EXPECT_GE(ninthValidation.kind(u"person"_qs).recall(), 0.8);
+    EXPECT_GE(ninthValidation.kind(u"person"_qs).precision(), 0.89);
+    EXPECT_GE(eighthValidation.kind(u"person"_qs).recall(), 0.755);
+    EXPECT_GE(twelfthOffice.kind(u"person"_qs).recall(), 0.925);
     // At F2 0.788 (firms 50.4%) and its twin at F2 0.699 (firms 43.6%) with the same look-alikes, once lines signed
     // by a job or before a number to reach the writer named the writer's firm, a word and a trade after a lower-case
     // word named a firm, the owner or the team of a name or at it made it a firm's, and two common words no list of
