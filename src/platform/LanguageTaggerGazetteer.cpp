@@ -2534,11 +2534,14 @@ public:
             // ("- Soraya: invoices done"), and a given name that is no word may say its line with a capital
             // ("Kerrin: Kein Problem", "Obi: I can"). On a stand-up's bullet a name no dictionary holds says what it
             // did as people do ("- Bolaji: still on the webhooks"); a label written with a hyphen is a word's
-            // ("- Follow-up: send the pricing").
+            // ("- Follow-up: send the pricing"). A given name that is also a word speaks as well ("Hope: I wrote
+            // it", "Pilar: genial"), where a label is a word no list gives anyone ("Note: still waiting").
             // Word processors and PDFs turn a typed hyphen into a dash, which bullets a line as well.
             const bool bullet
                 = opening == u"-" || opening == u"*" || opening == u"•" || opening == u"–" || opening == u"—";
             const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
+            // "Summer: closed on Sundays": a season heads a notice's line.
+            static const WordSet seasons = wordSet(u"spring summer autumn winter");
             if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && m_words[k + 1].text.front().isLetter()
                 && !articles().contains(key(m_words[k + 1]))
                 && (!m_words[k + 1].capitalised || named || m_words[k + 1].text == u"I")) {
@@ -2546,6 +2549,8 @@ public:
                 const bool surname = l.family.contains(key(w)) && !l.given.contains(key(w)) && noWords(k, k + 1);
                 if ((gap == u": " || gap == u" : ")
                     && (named || ((noWords(k, k + 1) || surname) && asksInChat(k + 1))
+                        || (l.givenWords.contains(key(w)) && !seasons.contains(key(w))
+                            && (!m_words[k + 1].capitalised || m_words[k + 1].text == u"I"))
                         || (bullet && noWords(k, k + 1) && !m_words[k + 1].capitalised && indexOfChar(w.text, u'-') < 0)
                         || ((surname || noWords(k, k + 1)) && m_words[k + 1].text == u"I"))) {
                     more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });

@@ -2744,6 +2744,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"– Termin: Angebot verschickt, warte auf Antwort", {} },
         { u"- Oyelaran: still chasing the courier for the proofs", { u"person:Oyelaran"_qs } },
         { u"- Follow-up: send the revised quote to the client", {} },
+        // A given name that is also a word speaks its line too; a label or a season heads one.
+        { u"Hope: I wrote the backup job last night.", { u"person:Hope"_qs } },
+        { u"Note: still waiting on the supplier.", {} },
+        { u"Summer: closed on Sundays until September.", {} },
         // Someone named in full goes on by either name alone; after an article the name is a thing's.
         { u"Please welcome Radomir Vukić to the team. Radomir starts on Monday; Vukić sits with Sales.",
             { u"person:Radomir Vukić"_qs, u"person:Radomir"_qs, u"person:Vukić"_qs } },
