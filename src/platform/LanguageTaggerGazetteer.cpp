@@ -348,7 +348,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"ngo"),
             wordSet(u"said says told asked wrote replied answered works worked lives lived joined called phoned "
                     u"emailed thinks thought agreed signed confirmed explained mentioned has had"),
-            wordSet(u"city town village county suburb region borough municipality"),
+            wordSet(u"city town village county suburb region borough municipality district neighbourhood neighborhood "
+                    u"hamlet"),
         };
         p[german] = {
             wordSet(u"hallo hi hey liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
@@ -411,7 +412,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"institut cave domaine camping bar café"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
-            wordSet(u"ville village commune région département bourg agglomération"),
+            wordSet(u"ville village commune région département bourg agglomération quartier arrondissement faubourg "
+                    u"hameau"),
         };
         p[spanish] = {
             wordSet(u"hola oye querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
@@ -437,7 +439,7 @@ const std::array<Profile, languageCount>& profiles()
                     u"transportista estudio clínica escuela floristería hostal"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
-            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
+            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa barrio distrito aldea pedanía"),
         };
         for (Profile& profile : p) {
             profile.stopWords.unite(wordSet(commonStops));
@@ -1256,9 +1258,18 @@ public:
         addSignersFirms(out);
         addFirmsSignedAfterARole(out);
         addFirmsOfSomeoneNamed(out);
+        addFirmsDealtWithByTheirWords(out);
+        addCouncilsThatWrite(out);
+        addFirmsThatSign(out);
+        addBandsNamedWithTheirArticle(out);
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
+        addFirmsCalledThey(out);
+        addFirmsAfterTheirKind(out);
+        addFirmsSomeoneIsFrom(out);
+        joinFirmsReadAsATown(out);
+        joinCompassPointsToBodies(out);
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
         out.removeIf([this](const NameToken& t) {
@@ -1570,7 +1581,12 @@ public:
             // "The Gilded Fig", "Le Comptoir de Mamie Lou": a name its article opens may be of words.
             const bool opensWithArticle = end - i >= 2 && articles().contains(key(w)) && m_words[i + 1].capitalised;
             const bool ofItsKind = end - i >= 2 && (hasOrganizationHead(i, end) || endsWithSuffix(i, end));
-            if (end - i <= 6 && placed && (opensWithArticle || ofItsKind || !commonWordsOfAnyLanguage(i, end))
+            // "★★★★☆ : Bouchon des Filles, Presqu'île": French and Spanish give a verdict's first word alone its
+            // capital, so common words that all take one name the venue.
+            const bool capitalsThroughout
+                = (m_language == french || m_language == spanish) && end - i >= 2 && m_words[end - 1].capitalised;
+            if (end - i <= 6 && placed
+                && (opensWithArticle || ofItsKind || capitalsThroughout || !commonWordsOfAnyLanguage(i, end))
                 && !m_lexicon.places.contains(phrase(i, end))) {
                 return { i, end };
             }
@@ -1918,6 +1934,308 @@ public:
         }
     }
 
+    /// Whether words `from` to `to` are a name made of common words of English or of two of them run together ("Slow
+    /// Pour", "Copperkettle"), as small firms are named, where someone goes by a name the lists of given names know or
+    /// one no dictionary holds. A sentence's first word has its capital anyway: there only two words run together say
+    /// it is a name.
+    bool namedWithCommonWords(qsizetype from, qsizetype to) const
+    {
+        const Lexicon& l = m_lexicon;
+        if (l.given.contains(key(m_words[from]))) {
+            return false;
+        }
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& word = m_words[k];
+            const bool dictionaryWord = (spellingsOf(word) & englishWord) != 0;
+            if (isStop(word) || isTitle(word) || isAcronym(word) || pronouns().contains(key(word))
+                || departments().contains(key(word)) || l.neverNames.contains(key(word)) || l.places.contains(key(word))
+                || !(dictionaryWord ? !(k == from && word.sentenceStart) : joinsTwoEnglishWords(word))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// "ask Honeycomb whether they'll run it again", "chasing Threadneedle about their API key", "Copperkettle still
+    /// haven't sent it": one name that its clause goes on to call "they", or that takes a plural verb, is a firm's, as
+    /// English speaks of a firm as its people. Someone may be "they" too, but goes by a name the lists of given names
+    /// know or by one no dictionary holds, where a firm is named with common words ("Slow Pour", "Hotplate") or two of
+    /// them run together; a common word in the plural is what says "they" ("Parents bring their").
+    void addFirmsCalledThey(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const WordDictionary& d = WordDictionary::shipped();
+        const auto commonPlural = [&](const Word& w) {
+            const QStringView word = lower(w);
+            return word.size() > 3 && word.endsWith(u's')
+                && ((d.spellings(word.chopped(1)) & englishWord) || (d.spellings(word.chopped(2)) & englishWord));
+        };
+        static const WordSet pluralVerbs = wordSet(u"have haven't haven’t are aren't aren’t were weren't weren’t");
+        static const WordSet adverbs = wordSet(u"still now just already never also always finally");
+        // "they", "their" or "them" at word `k`; with its capital too where it opens a clause (`opening`).
+        const auto they = [this](qsizetype k, bool opening = false) {
+            const QStringView w = lower(m_words[k]);
+            return (!m_words[k].capitalised || opening)
+                && (w == u"they" || w == u"their" || w == u"them" || w.startsWith(u"they'") || w.startsWith(u"they’"));
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            if (!m_words[k].capitalised || (k > 0 && m_words[k - 1].capitalised && continues(k))) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && continues(e)) {
+                ++e;
+            }
+            const Word& first = m_words[k];
+            const Word& last = m_words[e - 1];
+            const qsizetype begin = first.start;
+            const qsizetype finish = last.end;
+            // "ask Lanternfish whether they'll": read as someone's by whom one asks, but no one is named so.
+            const auto readAsSomeone = [&](const NameToken& o) {
+                return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            };
+            if (e - k > 3 || last.possessive || commonPlural(last)
+                || (k > 0 && m_profile->determiners.contains(key(m_words[k - 1])))
+                || std::any_of(out.begin(), out.end(),
+                    [&](const NameToken& o) { return o.start < finish && begin < o.end && !readAsSomeone(o); })) {
+                k = e - 1;
+                continue;
+            }
+            bool calledThey = false;
+            if (namedWithCommonWords(k, e)) {
+                // "Copperkettle still haven't sent", where "Violet and Indigo are" are two and "Timesheets are" many.
+                static const WordSet joining = wordSet(u"and or & nor plus");
+                const bool one = !lower(last).endsWith(u's') && (k == 0 || !joining.contains(key(m_words[k - 1])))
+                    && (k == 0 || m_text[m_words[k - 1].writtenEnd] != u',') && last.end - last.start > 1;
+                qsizetype verb = e;
+                if (verb < m_words.size() && !m_words[verb].capitalised && adverbs.contains(key(m_words[verb]))
+                    && !closesClause(m_words[verb - 1])) {
+                    ++verb;
+                }
+                calledThey = one && verb < m_words.size() && !closesClause(m_words[verb - 1])
+                    && !m_words[verb].capitalised && pluralVerbs.contains(key(m_words[verb]));
+                // "ask Honeycomb whether they'll": within the clause, before anyone else is named.
+                for (qsizetype m = e; !calledThey && m < m_words.size() && m < e + 10; ++m) {
+                    if (closesClause(m_words[m - 1]) || m_text[m_words[m - 1].writtenEnd] == u':'
+                        || (m_words[m].capitalised && !they(m))) {
+                        break;
+                    }
+                    calledThey = they(m);
+                }
+                // "the call with Northern Sole: they're a shoe repair shop", "call Hotplate? they fixed it": the next
+                // clause opens by calling it so.
+                const QChar closing = last.writtenEnd < m_text.size() ? m_text[last.writtenEnd] : QChar();
+                calledThey = calledThey
+                    || (e < m_words.size() && (closing == u':' || closing == u'?' || closing == u'.' || closing == u'!')
+                        && they(e, true));
+            }
+            if (calledThey) {
+                out.removeIf(readAsSomeone);
+                more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "The food truck is Big Mama Jollof", "Hotel is Havnekontoret.", "the florist Petal Pushers", "the physio chain
+    /// Realign": a name after the kind of firm it is, in lower case after an article or a possessive, or opening the
+    /// clause before "is" with the name closing it, is the firm's, where it does not read as someone's ("the plumber
+    /// Stanislav", "The plumber is Dave").
+    void addFirmsAfterTheirKind(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        const WordSet& kinds = tradeKinds();
+        static const WordSet owners = wordSet(u"the a an our their your my his her");
+        static const WordSet copulas = wordSet(u"is was");
+        const auto lowerIn = [this](qsizetype k, const WordSet& set) {
+            return k >= 0 && k < m_words.size() && !m_words[k].capitalised && set.contains(key(m_words[k]));
+        };
+        // An article or a possessive at word `k`, with its capital where it opens the sentence.
+        const auto owner = [this](qsizetype k) {
+            return k >= 0 && (!m_words[k].capitalised || m_words[k].sentenceStart) && owners.contains(key(m_words[k]))
+                && !closesClause(m_words[k]);
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 2; k < m_words.size(); ++k) {
+            if (!m_words[k].capitalised || m_words[k].sentenceStart || m_words[k - 1].capitalised) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && continues(e)) {
+                ++e;
+            }
+            const Word& first = m_words[k];
+            const qsizetype begin = first.start;
+            const qsizetype finish = m_words[e - 1].end;
+            const bool named = e - k <= 4 && !m_words[e - 1].possessive && !isStop(first) && !isTitle(first)
+                && !isAcronym(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+                && !l.neverNames.contains(key(first)) && !l.given.contains(key(first))
+                && !l.family.contains(key(m_words[e - 1])) && !l.places.contains(phrase(k, e)) && !looksLikePerson(k, e)
+                && std::none_of(
+                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < finish && begin < o.end; });
+            if (!named) {
+                k = e - 1;
+                continue;
+            }
+            // "The band is", "The food truck is", "Hotel is": the kind opens the clause, after its article and a
+            // word that says what it serves or none.
+            const Word& kind = m_words[k - 2];
+            const bool kindOpens = kind.capitalised ? kind.sentenceStart
+                                                    : owner(k - 3)
+                    || (k >= 4 && !m_words[k - 3].capitalised && !closesClause(m_words[k - 3]) && owner(k - 4));
+            const bool kindIsName = lowerIn(k - 1, copulas) && kinds.contains(key(kind)) && kindOpens
+                && (e == m_words.size() || closesClause(m_words[e - 1]));
+            const bool kindBeforeName = lowerIn(k - 1, kinds) && !closesClause(m_words[k - 1])
+                && (owner(k - 2) || (!kind.capitalised && !closesClause(kind) && owner(k - 3)));
+            if (kindIsName || kindBeforeName) {
+                more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Salary as agreed with Bryony from Kestrel Search", "Thanks, Roisin @ Mossgiel": someone is from, or at, the
+    /// firm they work for, where no list knows the name as a town ("Priya from Leeds") and it names no team or
+    /// department ("Tomas from Accounts", "Sam from People Ops", "Ivo from Planning").
+    void addFirmsSomeoneIsFrom(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet teams = wordSet(u"team teams ops squad crew desk office hr it");
+        QList<NameToken> more;
+        for (const NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const QStringView after = QStringView(m_text).sliced(t.end);
+            qsizetype gap = 0;
+            for (const QStringView link : { u" from "_qs, u" here from "_qs, u" @ "_qs }) {
+                if (after.startsWith(link)) {
+                    gap = link.size();
+                    break;
+                }
+            }
+            const qsizetype k = gap ? wordAt(t.end + gap) : m_words.size();
+            if (k >= m_words.size() || m_words[k].start != t.end + gap || !m_words[k].capitalised) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 4 && continues(e)) {
+                ++e;
+            }
+            const Word& first = m_words[k];
+            const qsizetype begin = first.start;
+            const qsizetype finish = m_words[e - 1].end;
+            const Phrase joined = phrase(k, e);
+            const bool team = std::any_of(m_words.begin() + k, m_words.begin() + e,
+                [&](const Word& w) { return teams.contains(key(w)) || departments().contains(key(w)); });
+            // "Ivo Marsh from Planning": a common word alone names the team someone is from.
+            if (team || (e - k == 1 && (spellingsOf(first) & englishWord)) || m_words[e - 1].possessive || isStop(first)
+                || isTitle(first) || isAcronym(first) || pronouns().contains(key(first))
+                || l.neverNames.contains(key(first)) || l.given.contains(key(first)) || l.places.contains(key(first))
+                || l.worldPlaces.contains(key(first)) || l.places.contains(joined) || l.worldPlaces.contains(joined)
+                || (e < m_words.size() && continues(e)) || std::any_of(out.begin(), out.end(), [&](const NameToken& o) {
+                       return o.start < finish && begin < o.end;
+                   })) {
+                continue;
+            }
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Physio letter from Back in Motion", "flowers from Bread and Roses": a common word that no list knows as a town,
+    /// read as one by the preposition before it, that a connector joins to more capitalised words no list knows as a
+    /// town either, opens a firm's name; "from Bath to Wells" is a journey between towns the lists know.
+    void joinFirmsReadAsATown(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet connectors = wordSet(u"in to on of and for");
+        const auto noTown = [&](const Word& w) {
+            return !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.placeWords.contains(key(w))
+                && !isStop(w) && !isTitle(w) && !isAcronym(w);
+        };
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                continue;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k + 2 >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
+                || m_words[k].possessive || !(spellingsOf(m_words[k]) & englishWord) || !noTown(m_words[k])) {
+                continue;
+            }
+            const Word& connector = m_words[k + 1];
+            const Word& next = m_words[k + 2];
+            if (connector.capitalised || !connectors.contains(key(connector)) || !next.capitalised
+                || !joinable(m_text, m_words[k].writtenEnd, connector.start)
+                || !joinable(m_text, connector.writtenEnd, next.start)) {
+                continue;
+            }
+            qsizetype e = k + 3;
+            while (e < m_words.size() && e - k < 5 && continues(e)) {
+                ++e;
+            }
+            const qsizetype finish = m_words[e - 1].end;
+            const bool towns
+                = std::any_of(m_words.begin() + k + 2, m_words.begin() + e, [&](const Word& w) { return !noTown(w); });
+            const bool taken = std::any_of(out.begin(), out.end(),
+                [&](const NameToken& o) { return &o != &t && o.start < finish && t.end < o.end; });
+            if (!towns && !taken && !m_words[e - 1].possessive) {
+                t.end = finish;
+                t.hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
+        }
+    }
+
+    /// "East Lothian Council", "West Berkshire Council": a point of the compass before a body's name opens the name
+    /// of the county or town it is named after, and so its own, though alone it is a direction.
+    void joinCompassPointsToBodies(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet compass = wordSet(u"north south east west central");
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start) {
+                continue;
+            }
+            const Word& point = m_words[k - 1];
+            if (point.capitalised && !point.possessive && compass.contains(key(point))
+                && joinable(m_text, point.writtenEnd, m_words[k].start) && m_words[k].start - point.writtenEnd == 1
+                && std::none_of(out.begin(), out.end(),
+                    [&](const NameToken& o) { return o.start < point.end && point.start < o.end; })) {
+                t.start = point.start;
+            }
+        }
+    }
+
     /// "Carys, Scruffs to Fluffs, 07700 900 619", "Wenke Petersen · Leitung Einkauf · Hafenkante · +49 421…",
     /// "Customer Support Lead | Ledgerly", "…non-refundable. — Black Lantern": a line signed in parts by someone's job
     /// names the firm they write for in the part that follows, where the line ends or a number or an address to reach
@@ -2039,8 +2357,11 @@ public:
                 const bool team = namesATeam(from, to)
                     || std::any_of(m_words.begin() + from, m_words.begin() + to,
                         [&](const Word& w) { return teams.contains(key(w)); });
-                if (!named || team || (to - from == 1 && !noWords(from, to)) || !first.capitalised || isTitle(first)
-                    || m_profile->greetings.contains(key(first)) || l.places.contains(joined)
+                // After its signer's job, though, the part is the firm's, whatever it is named with ("Head of Product ·
+                // Tallyho").
+                const bool afterRole = n >= 1 && isRole(parts[n - 1]);
+                if (!named || team || (to - from == 1 && !noWords(from, to) && !afterRole) || !first.capitalised
+                    || isTitle(first) || m_profile->greetings.contains(key(first)) || l.places.contains(joined)
                     || l.worldPlaces.contains(joined) || l.given.contains(key(first))
                     || l.family.contains(key(m_words[to - 1])) || departments().contains(key(first))) {
                     continue;
@@ -2048,8 +2369,21 @@ public:
                 const auto covering = std::find_if(out.begin(), out.end(),
                     [&](const NameToken& t) { return t.start < part.end && part.start < t.end; });
                 const NameToken firm { part.start, part.end, { { NameTag::organizationName, 0.8 } } };
+                // "Greer, Community Manager, Saltbox": the line's last part, read as whom it is signed by, follows
+                // the job of whoever signed it; a team is listed beside people too ("apologies: Sales Team, Mahlit
+                // Haile"), and someone's full name is theirs.
+                const bool signerAfterRole
+                    = n >= 1 && to - from == 1 && isRole(parts[n - 1]) && personAt(part) != out.end() && [&] {
+                          const auto [roleFrom, roleTo] = wordsIn(parts[n - 1].start, parts[n - 1].end);
+                          return std::none_of(m_words.begin() + roleFrom, m_words.begin() + roleTo,
+                              [&](const Word& w) { return teams.contains(key(w)); });
+                      }();
                 // "— Sanjay, ClearSight": a word with a capital inside is a product's.
-                if (covering == out.end() && !capitalInside(firm) && !l.neverNames.contains(key(first))) {
+                if ((covering == out.end() || signerAfterRole) && !capitalInside(firm)
+                    && !l.neverNames.contains(key(first))) {
+                    if (signerAfterRole) {
+                        out.erase(personAt(part));
+                    }
                     more.append(firm);
                 }
             }
@@ -2343,6 +2677,190 @@ public:
                 continue;
             }
             more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Grüße, Jadwiga Wróbel, Kaffeeklatsch", "Maxence, Clé de Voûte", "L'équipe Vélo Facile", "Ihr Team vom
+    /// Bewegungsraum": a message signed, at its line's end, by someone and then a name after their comma, or by the
+    /// team of a name, is signed for the firm that name is, whatever it is named with; a town there is a list's, and
+    /// a team named by what it does is a department.
+    void addFirmsThatSign(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet teams = wordSet(u"équipe team equipo");
+        static const WordSet of = wordSet(u"vom von der de del");
+        const Lexicon& l = m_lexicon;
+        const QStringView text(m_text);
+        QList<NameToken> more;
+        // Whether the name that ends before word `end` ends its line, or the text.
+        const auto endsLine = [&](qsizetype end) {
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            const QStringView rest
+                = text.sliced(after, (end < m_words.size() ? m_words[end].start : text.size()) - after);
+            return end == m_words.size() ? trim(rest).isEmpty() || trim(rest) == u"." : indexOfChar(rest, u'\n') >= 0;
+        };
+        const auto firmName = [&](qsizetype from, qsizetype end) {
+            const Word& head = m_words[from];
+            const WordKey& joined = end - from == 1 ? key(head) : phrase(from, end);
+            return end - from <= 4 && head.capitalised && !isStop(head) && !isTitle(head) && !isAcronym(head)
+                && !departments().contains(key(head)) && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
+                && !l.given.contains(key(head)) && !l.family.contains(joined) && !m_words[end - 1].possessive;
+        };
+        qsizetype t = 0;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& before = m_words[k - 1];
+            qsizetype from = -1;
+            if (m_text[before.writtenEnd] == u',' && before.writtenEnd + 2 == m_words[k].start) {
+                // After someone's name and its comma.
+                while (t < out.size() && out[t].end < before.writtenEnd) {
+                    ++t;
+                }
+                if (t < out.size() && out[t].end == before.writtenEnd && !out[t].hypotheses.isEmpty()
+                    && out[t].hypotheses.first().tag == NameTag::personalName) {
+                    from = k;
+                }
+            } else if (teams.contains(key(before)) && !m_words[k].capitalised && of.contains(key(m_words[k]))
+                && k + 1 < m_words.size()) {
+                from = k + 1;
+            }
+            if (from < 0 || from >= m_words.size() || !m_words[from].capitalised) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            // Departments and roles sign so too ("Léonie, Service Client", "Ainara, Ayuda"), named with common
+            // words, where a firm's name is made up.
+            if (end > from && endsLine(end) && firmName(from, end) && !commonWordsOfAnyLanguage(from, end)
+                && std::none_of(
+                    m_words.begin() + from, m_words.begin() + end, [](const Word& w) { return isAcronym(w); })) {
+                more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "die Band Die Dachlatten", "el concierto de Los Martes Rotos", "Grupo de música Los Tranvías": a band takes
+    /// an article into its name, which the word for a band or its concert says is a name and no sentence's article.
+    void addBandsNamedWithTheirArticle(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet bands = wordSet(u"band bands banda grupo groupe konzert concierto concert");
+        static const WordSet of = wordSet(u"de von der música musique");
+        static const WordSet nameArticles = wordSet(u"die der das les le la los las el");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!bands.contains(key(m_words[k]))) {
+                continue;
+            }
+            qsizetype from = k + 1;
+            while (from < m_words.size() && from - k <= 2 && !m_words[from].capitalised
+                && of.contains(key(m_words[from]))) {
+                ++from;
+            }
+            if (from + 1 >= m_words.size() || !m_words[from].capitalised || !nameArticles.contains(key(m_words[from]))
+                || !m_words[from + 1].capitalised || m_words[from].sentenceStart
+                || !joinable(m_text, m_words[from - 1].writtenEnd, m_words[from].start)) {
+                continue;
+            }
+            qsizetype end = from + 1;
+            while (end < m_words.size() && end - from < 4 && m_words[end].capitalised
+                && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+                ++end;
+            }
+            const Phrase rest = phrase(from + 1, end);
+            if (l.places.contains(rest) || l.worldPlaces.contains(rest) || l.given.contains(key(m_words[from + 1]))) {
+                continue;
+            }
+            more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Ayuntamiento de Getafe, Servicio de Urbanismo: …", "Gemeinde Wendelstein, Ordnungsamt: …", "Concello de
+    /// Lugo: …": a notice that opens its line with the town's council and then its department, or a colon, is
+    /// written by the council, which is a body; "Die Gemeinde Sonthofen baut …" speaks of the town.
+    void addCouncilsThatWrite(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet councils = wordSet(u"mairie ville ayuntamiento concello ajuntament gemeinde stadt");
+        static const WordSet of = wordSet(u"de d del");
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                continue;
+            }
+            const qsizetype town = wordAt(t.start);
+            if (town >= m_words.size() || m_words[town].start != t.start || town < 1) {
+                continue;
+            }
+            qsizetype kind = town - 1;
+            if (kind >= 1 && !m_words[kind].capitalised && of.contains(key(m_words[kind]))) {
+                --kind;
+            }
+            if (!m_words[kind].capitalised || !councils.contains(key(m_words[kind]))
+                || !joinable(m_text, m_words[kind].writtenEnd, m_words[kind + 1].start)) {
+                continue;
+            }
+            // "la subvention de la Ville de Nantes", "carta al Ayuntamiento de Zaragoza": French and Spanish give
+            // the council its capital inside a sentence where they mean the body; "la Mairie de Vannes" is as often
+            // the building one meets at, whose town is the place.
+            const bool namedAsBody = (m_language == french || m_language == spanish) && !m_words[kind].sentenceStart
+                && !opensTextLine(kind) && lower(m_words[kind]) != u"mairie";
+            const QStringView after = QStringView(m_text).sliced(t.end);
+            const bool department = after.size() > 2 && after[0] == u',' && after[1] == u' ' && after[2].isUpper();
+            if (!namedAsBody && (!opensTextLine(kind) || (!department && !after.startsWith(u':')))) {
+                continue;
+            }
+            t.start = m_words[kind].start;
+            t.hypotheses = { { NameTag::organizationName, 0.8 } };
+        }
+    }
+
+    /// "20 sudaderas a Hilo Fino", "un devis pour Vélo Bonheur", "un composteur chez Vert de Terre": French and
+    /// Spanish write common words in lower case, so two or more of them capitalised mid-sentence, right after what
+    /// one orders from, works for or buys at, are a name, and a name dealt with so is a firm's. A town or someone's
+    /// name there is a list's.
+    void addFirmsDealtWithByTheirWords(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        static const WordSet dealtWith = wordSet(u"pour chez avec a para");
+        const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& before = m_words[k - 1];
+            const Word& head = m_words[k];
+            if (!head.capitalised || head.sentenceStart || before.capitalised || !dealtWith.contains(key(before))
+                || head.start != before.writtenEnd + 1 || isStop(head) || isTitle(head) || isAcronym(head)
+                || departments().contains(key(head)) || l.given.contains(key(head)) || headsSomething(k)) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k);
+            qsizetype capitals = 0;
+            bool words = true;
+            for (qsizetype w = k; w < end && words; ++w) {
+                const Word& part = m_words[w];
+                if (!part.capitalised) {
+                    continue;
+                }
+                ++capitals;
+                words = !isKnownWord(part) && !part.possessive && (spellingsOf(part) & common) != 0
+                    && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part));
+            }
+            if (!words || capitals < 2 || end - k > 5 || l.places.contains(phrase(k, end))
+                || l.worldPlaces.contains(phrase(k, end))) {
+                continue;
+            }
+            more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
         }
         addWhereNothingIs(out, more);
     }
@@ -2975,6 +3493,7 @@ public:
             return std::any_of(gap.begin(), gap.end(), [](QChar c) { return !c.isSpace(); });
         };
         std::vector<qsizetype> added;
+        std::vector<qsizetype> places;
         std::vector<qsizetype> items;
         for (qsizetype k = 0; k < m_words.size(); ++k) {
             // Most capitalised words stand in no list: the separators are asked before the lists.
@@ -3023,6 +3542,31 @@ public:
                 allNames = allNames && kind != 0 && (kind == 3 || ends)
                     && (kind != 1 || m_profile->capitalsMarkNames || !byComma);
             }
+            // "two cafés in Leith and Portobello", "tiendas en Getxo y Sopela": a list right after a preposition of
+            // where something is, with no one found in it, lists places, however the lists know the names.
+            static const WordSet where = wordSet(u"in near around across outside throughout dans en");
+            const qsizetype opening = *std::min_element(items.begin(), items.end());
+            const auto oneWord = [&](qsizetype at) {
+                return m_words[at].capitalised && !m_words[at].possessive
+                    && (taken[std::size_t(at)] == 0 ? candidate(at) != 0
+                                                    : std::any_of(out.begin(), out.end(), [&](const NameToken& t) {
+                                                          return t.start == m_words[at].start
+                                                              && t.end == m_words[at].end;
+                                                      }));
+            };
+            if (m_profile->capitalsMarkNames && opening > 0 && !m_words[opening - 1].capitalised
+                && where.contains(key(m_words[opening - 1])) && std::all_of(items.begin(), items.end(), oneWord)) {
+                for (const qsizetype at : items) {
+                    if (taken[std::size_t(at)] == 1) {
+                        out.removeIf([&](const NameToken& t) { return t.start == m_words[at].start; });
+                    }
+                    if (taken[std::size_t(at)] != 2) {
+                        places.push_back(at);
+                    }
+                    taken[std::size_t(at)] = 2;
+                }
+                continue;
+            }
             if (allNames && (someone || unambiguous) && (!beforeVerb || onlyGiven)) {
                 for (const qsizetype at : items) {
                     if (taken[std::size_t(at)] == 0) {
@@ -3032,11 +3576,14 @@ public:
                 }
             }
         }
-        if (added.empty()) {
+        if (added.empty() && places.empty()) {
             return;
         }
         for (const qsizetype k : added) {
             out.append({ m_words[k].start, m_words[k].end, { { NameTag::personalName, 0.76 } } });
+        }
+        for (const qsizetype k : places) {
+            out.append({ m_words[k].start, m_words[k].end, { { NameTag::placeName, 0.8 } } });
         }
         std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
     }
@@ -3293,9 +3840,10 @@ private:
             return false;
         }
         const Word& described = m_words[from - 2];
+        // "Clínica veterinaria Cuatro Patas", "Asociación vecinal Barrio Vivo": at a sentence's start too.
         if ((m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
-            && !described.capitalised && m_profile->organizationCues.contains(key(described))
-            && kind.start - described.writtenEnd == 1) {
+            && (!described.capitalised || described.sentenceStart)
+            && m_profile->organizationCues.contains(key(described)) && kind.start - described.writtenEnd == 1) {
             return true;
         }
         // "la agencia de transportes Vuela Vuela", "Cabinet de kinésithérapie Le Bon Geste": they say what the firm
@@ -3312,6 +3860,29 @@ private:
             && (m_profile->organizationCues.contains(key(opening)) || organizationHeads().contains(key(opening)))
             && joinable(m_text, opening.writtenEnd, described.start)
             && joinable(m_text, described.writtenEnd, kind.start);
+    }
+
+    /// The months, the days of the week and the feasts English names when something happens.
+    static const WordSet& monthsAndDays()
+    {
+        static const WordSet set = wordSet(u"january february march april may june july august september october "
+                                           u"november december monday tuesday wednesday thursday friday saturday "
+                                           u"sunday christmas easter");
+        return set;
+    }
+
+    /// The kinds of firm, shop and trade written in lower case beside a name that the kind makes a firm's ("our
+    /// plumber, Dripfix", "the florist Petal Pushers", "Clearsight is the agency").
+    static const WordSet& tradeKinds()
+    {
+        static const WordSet kinds = wordSet(
+            u"company firm supplier suppliers vendor agency consultancy bakery wholesaler distributor manufacturer "
+            u"retailer stockist caterer caterers charity pub restaurant venue band studio café cafe clinic co-op "
+            u"cooperative collective truck shop deli bistro bar salon gym nursery brewery bakers plumber plumbers "
+            u"electrician electricians builder builders roofer roofers florist florists printer printers cleaners "
+            u"decorators landscaper landscapers locksmith garage courier couriers movers glaziers joiners carpenters "
+            u"contractor contractors provider startup start-up hotel chain");
+        return kinds;
     }
 
     /// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is
@@ -3349,13 +3920,7 @@ private:
         const auto gapBefore = [this](qsizetype k) {
             return QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
         };
-        static const WordSet kinds = wordSet(
-            u"company firm supplier suppliers vendor agency consultancy bakery wholesaler distributor manufacturer "
-            u"retailer stockist caterer caterers charity pub restaurant venue band studio café cafe clinic co-op "
-            u"cooperative collective truck shop deli bistro bar salon gym nursery brewery bakers plumber plumbers "
-            u"electrician electricians builder builders roofer roofers florist florists printer printers cleaners "
-            u"decorators landscaper landscapers locksmith garage courier couriers movers glaziers joiners carpenters "
-            u"contractor contractors provider startup start-up");
+        const WordSet& kinds = tradeKinds();
         // "our plumber, Dripfix,", "our new caterer, Spice Route,".
         if (from >= 2 && gapBefore(from) == u", "_qs && lowerIn(from - 1, kinds)) {
             static const WordSet owners = wordSet(u"our my your their the his her");
@@ -4096,6 +4661,27 @@ private:
         return set;
     }
 
+    /// Whether a German word no dictionary holds is two nouns it does hold, joined as German compounds join them,
+    /// with or without the linking letters ("Tütenwerk", "Hafenkante", "Kistenkönig").
+    static bool joinsTwoNouns(QStringView word)
+    {
+        const WordDictionary& d = WordDictionary::shipped();
+        const auto noun = [&d](QStringView part) {
+            return (d.spellings(part) & germanNoun) != 0;
+        };
+        for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
+            if (!noun(word.sliced(cut))) {
+                continue;
+            }
+            const QStringView head = word.left(cut);
+            if (noun(head) || (head.size() > 4 && (head.endsWith(u's') || head.endsWith(u'n')) && noun(head.chopped(1)))
+                || (head.size() > 5 && head.endsWith(u"en") && noun(head.chopped(2)))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Whether each word of a German run is made up, as firms' names are: no dictionary holds it, and it is no
     /// surname the lists hold; a compound is made up when its last noun is and the whole is not ("Tütenwerk").
     /// Surnames compound too ("Kornmüller", "Ostermann"), so the endings of surnames make none.
@@ -4115,7 +4701,10 @@ private:
             static const Endings nounEnds { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
                 u"nis"_qs, u"ismus"_qs };
             const QStringView word = lower(w);
-            if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || mayBeGermanTown(k) || looksLikeGermanPlace(w)) {
+            // A town's name no list holds reads like any coined word, but two common nouns joined without a town's
+            // ending name a shop or a firm ("Hafenkante", "Kistenkönig"), as towns are seldom named so.
+            if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || looksLikeGermanPlace(w)
+                || (mayBeGermanTown(k) && !joinsTwoNouns(word))) {
                 return false;
             }
         }
@@ -4141,6 +4730,41 @@ private:
             }
         }
         return true;
+    }
+
+    /// Whether every capitalised word of the run is a common word of the text's language, spelt as no proper name
+    /// and known as no town, with only the language's particles between them ("Fleurs de Coquelicot", "Potager
+    /// Malin"), and no list knows the run as a place.
+    bool wordsAcrossParticles(qsizetype from, qsizetype to) const
+    {
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
+        int capitalised = 0;
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (!w.capitalised && m_profile->connectors.contains(key(w))) {
+                continue;
+            }
+            const quint8 spellings = spellingsOf(w);
+            if (w.text.size() < 3 || !(spellings & wanted) || (spellings & (englishProperName | otherCapitalised)) != 0
+                || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))) {
+                return false;
+            }
+            ++capitalised;
+        }
+        // "au Jardin des Plantes", "en la Playa de las Américas", "in Hackney Wick": a kind of place opening the name,
+        // a landform's word or a town's ending in it names the place.
+        const auto namesAPlace = [this](const Word& w) {
+            return landforms().contains(key(w)) || openGrounds().contains(key(w));
+        };
+        if (kindsOfPlace().contains(key(m_words[from])) || hasEnglishTownEnding(m_words[to - 1])
+            || std::any_of(m_words.begin() + from, m_words.begin() + to, namesAPlace)) {
+            return false;
+        }
+        const WordKey joined = phrase(from, to);
+        return capitalised >= 2 && !m_lexicon.places.contains(joined) && !m_lexicon.worldPlaces.contains(joined)
+            && !m_lexicon.townsNamedByWords.contains(joined);
     }
 
     /// Whether a run after a place's preposition is only common words of the text's language that name no town: none
@@ -4421,8 +5045,10 @@ private:
             const bool firmsListed = m_language == english && connectors == 1 && joins == 0
                 && lower(m_words[particleAt]) == u"and"
                 && (endsWithSuffix(i, extended) || (i >= 2 && commaBefore(i) && m_words[i - 1].capitalised));
+            // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name.
             if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || k >= m_words.size()
-                || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
+                || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+                || (m_language == english && monthsAndDays().contains(key(m_words[k])))) {
                 break;
             }
             qsizetype end = k + 1;
@@ -4511,8 +5137,12 @@ private:
                 && !l.organizations.contains(key(m_words[k])) && !isSuffix(m_words[end - 1])
                 && !hasOrganizationHead(k, end) && !l.neverNames.contains(key(m_words[k]))
                 && !departments().contains(key(m_words[k]));
+            // "Merci à Fleurs de Coquelicot", "reservar en Casas del Valle": a word, a particle and a word, all
+            // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
+            const bool wordsOnly
+                = town && m_profile->capitalsMarkNames && (wordsAcrossParticles(i, end) || townClosesAThingsName(k));
             if (organisation || town || surname || listed(l.places, i, end) || listed(l.organizations, i, end)) {
-                townWithParticle = town && !organisation;
+                townWithParticle = town && !organisation && !wordsOnly;
                 extended = end;
             } else {
                 break;
@@ -4830,6 +5460,10 @@ private:
                 || (!elided && !joinable(m_text, particle.writtenEnd, next.start))) {
                 break;
             }
+            // "a desk at The Loft for August": when, no part of the name.
+            if (m_language == english && monthsAndDays().contains(key(next))) {
+                break;
+            }
             // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.
             const bool town = m_lexicon.places.contains(key(next)) || m_lexicon.worldPlaces.contains(key(next));
             if (!articleFirm && town && (j + 2 >= m_words.size() || !continues(j + 2))) {
@@ -5118,7 +5752,8 @@ private:
             static const WordSet whereFrom
                 = wordSet(u"de del d of from near around outside cerca desde hacia près depuis vers via through por "
                           u"von aus bei nahe in at to into à a en jusqu jusqu'à jusqu’à hasta para nach zu pour dans");
-            if (!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j))) {
+            if ((!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j)))
+                || townClosesAThingsName(from)) {
                 hypotheses.clear();
             } else if (!afterPreposition && !afterPlaceCue && n == 1 && m_profile->capitalsMarkNames
                 && l.commonGiven.contains(joined) && !first.possessive
@@ -5475,6 +6110,13 @@ private:
             // Integrations", "en Configuración" are a screen's labels, whose endings no town has. Letters no list
             // knows as a place's are a team's, a stage's or a kind of leave ("in QA", "en RTT", "en RRHH").
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
+            if (n >= 2 && wordsAcrossParticles(from, j)) {
+                // "Merci à Fleurs de Coquelicot", "left Agile Ways", "déposer au Poste de Garde": a name of several
+                // common words, its particles between them, that no list knows as a town's is what a shop, a firm, a
+                // counter or a course is called, which the words alone cannot tell apart; towns of several words name
+                // a saint, a river, a kind of place or a word no dictionary holds.
+                hypotheses.clear();
+            }
         }
         if (hypotheses.isEmpty() && m_profile->capitalsMarkNames && n == 1 && unknownWords && !isStop(first)
             && !isAcronym(first) && !first.possessive && !departments().contains(key(first))
@@ -7285,6 +7927,54 @@ private:
         // "the Berlin and Vienna templates": the kind stands after the last of the names it joins.
         return to + 2 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
             && m_words[to + 1].capitalised && kindAt(to + 2, to + 1);
+    }
+
+    /// The French and Spanish kinds of place that open a place's name of words ("Jardin des Plantes", "Playa de las
+    /// Américas").
+    static const WordSet& kindsOfPlace()
+    {
+        static const WordSet set
+            = wordSet(u"jardin jardins parc bois mont lac pont port île plage quartier faubourg jardín parque playa "
+                      u"monte lago puente puerto isla barrio sierra valle río");
+        return set;
+    }
+
+    /// Whether the town at word `from` closes a French or Spanish name after "de" that a common word of the language
+    /// opens with its capital: "Pionono de Granada", "el Carnaval de Cádiz", "Trenza de Almudévar", "los Restos du
+    /// Cœur d'Issoudun". French and Spanish write their common nouns in lower case, so one with its capital before
+    /// "de" opens the name of a dish, a wine, a feast or a body, of which the town is a part. A kind of place, a
+    /// street, a station, a town hall, a region or a province opens the town's own name or an address's ("Puerto de
+    /// la Cruz", "Calle de Alcalá", "Ayuntamiento de Getafe", "Provincia de Cádiz"), a town or a given name another
+    /// town's ("Alcalá de Henares", "Santiago de Chile").
+    bool townClosesAThingsName(qsizetype from) const
+    {
+        if ((m_language != french && m_language != spanish) || from < 2) {
+            return false;
+        }
+        static const WordSet ofWords = wordSet(u"de del du des d");
+        static const WordSet openPlaces = wordSet(
+            u"calle avenida avda paseo plaza carrera camino ronda travesía rúa carretera rue avenue boulevard chemin "
+            u"allée impasse quai route cours estación aeropuerto puerta gare aéroport porte ayuntamiento concello "
+            u"ajuntament mairie ville hôtel municipalidad alcaldía diputación cabildo gobierno junta xunta generalitat "
+            u"comunidad communauté conseil consell département préfecture région región provincia costa côte golfe "
+            u"cabo cap castillo château catedral cathédrale universidad université hospital hôpital centro centre");
+        const Word& of = m_words[from - 1];
+        const Word& head = m_words[from - 2];
+        const bool elided = of.writtenEnd == m_words[from].start - 1 && isApostrophe(m_text[of.writtenEnd]);
+        if (of.capitalised || !ofWords.contains(key(of)) || (!elided && m_words[from].start - of.writtenEnd != 1)
+            || of.start - head.writtenEnd != 1 || !head.capitalised || head.text.size() < 3) {
+            return false;
+        }
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const WordKey& lowerHead = key(head);
+        // The word as the dictionary holds it: a Spanish plural it knows only by its plain form opens towns too
+        // ("Cuacos de Yuste").
+        return (WordDictionary::shipped().spellings(lowerHead.hash) & common[std::size_t(m_language)]) != 0
+            && !openPlaces.contains(lowerHead) && !kindsOfPlace().contains(lowerHead)
+            && !m_profile->placeCues.contains(lowerHead) && !m_lexicon.places.contains(lowerHead)
+            && !m_lexicon.worldPlaces.contains(lowerHead) && !m_lexicon.given.contains(lowerHead) && !isHeadWord(head)
+            && !isStop(head) && !departments().contains(lowerHead);
     }
 
     /// Whether the run `from` to `to`, a listed town after an article or a possessive, describes the thing the word
