@@ -3512,9 +3512,6 @@ public:
             if (items.size() < 2) {
                 continue;
             }
-            if (afterWhereOnly(*std::min_element(items.begin(), items.end()))) {
-                continue;
-            }
             // German gives nouns capitals and sets clauses apart by commas ("zum Teamausflug, Benedikt organisiert"),
             // so there a word no dictionary holds is an item only where a conjunction joins it ("Tuğba und Lennart").
             const bool byComma = std::any_of(items.begin(), items.end(),
@@ -9953,24 +9950,12 @@ private:
 
     /// "Yannick et Aïcha", "Nkechi and Chiara": whether word `k` and a given name that is no word stand on either side
     /// of a conjunction (`after`: the given name comes first), with nothing capitalised after the pair.
-    /// "two cafés in Leith and Portobello": whether word `k`, the first of a list, follows a preposition only places
-    /// take, so that the list lists places, whatever given name one of them is spelt like.
-    bool afterWhereOnly(qsizetype k) const
-    {
-        static const WordSet whereOnly = wordSet(u"in near around outside across via dans en");
-        return k > 0 && !m_words[k - 1].capitalised && whereOnly.contains(key(m_words[k - 1]))
-            && m_words[k].start - m_words[k - 1].writtenEnd == 1;
-    }
-
     bool listedWithSomeone(qsizetype k, bool after) const
     {
         static const WordSet conjunctions = wordSet(u"and et y e");
         const qsizetype first = after ? k - 2 : k;
         if (first < 0 || first + 2 >= m_words.size() || m_words[first + 1].capitalised
             || !conjunctions.contains(key(m_words[first + 1]))) {
-            return false;
-        }
-        if (afterWhereOnly(first)) {
             return false;
         }
         const Word& w = m_words[k];

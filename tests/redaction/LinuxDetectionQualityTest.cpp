@@ -2996,8 +2996,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Hope has offered to bake again, bless her.", { u"person:Hope"_qs } },
         { u"Summer is busy on the coast, so Priya moved her holiday.", { u"person:Priya"_qs } },
         { u"Will is needed for the form, so sign it today.", {} },
-        // Names listed after a preposition only places take are no people, though one is spelt like a given name.
-        { u"We tried two cafés in Leith and Portobello.", {} },
+        // Names listed after a preposition only places take are places, though one is spelt like a given name; after
+        // "with" they are people.
+        { u"We tried two cafés in Leith and Portobello.", { u"place:Leith"_qs, u"place:Portobello"_qs } },
         { u"I had lunch with Leith and Portobello.", { u"person:Leith"_qs, u"person:Portobello"_qs } },
         // A brand named like someone is the someone "she" goes on about.
         { u"Thanks for the form. Zara has a nut allergy, so she sits at the end.", { u"person:Zara"_qs } },
