@@ -5888,6 +5888,11 @@ private:
                 // "Gemma's laptop needs a charger": what a word owns is a time of it ("Summer's end"), what someone
                 // owns is a thing.
                 hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && !wordLike && noCommonWords(from, j)
+                && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
+                && addressedWithoutComma(from)) {
+                // "Roisin can you reprint?", "Callixte you are a star": someone spoken to by name before "you".
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && !first.possessive && addressedByComma(from)) {
                 // "Esteban, ¿puedes buscar…", "Baptiste, tu peux…": someone addressed.
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -11436,6 +11441,21 @@ private:
             ++after;
         }
         return after < m_text.size() && m_text[after].isDigit();
+    }
+
+    /// Whether word `k` is followed by "you", or by an auxiliary and "you", with only blanks between: the name the
+    /// sentence speaks to.
+    bool addressedWithoutComma(qsizetype k) const
+    {
+        if (m_language != english) {
+            return false;
+        }
+        static const WordSet asking = wordSet(u"can could will would do did are have");
+        qsizetype at = k + 1;
+        if (!lowerWordAt(at).text.isEmpty() && asking.contains(lowerWordAt(at))) {
+            ++at;
+        }
+        return lowerWordAt(at).text == u"you";
     }
 
     /// Whether a full stop, a question mark, a new line or the text's end closes word `k`.

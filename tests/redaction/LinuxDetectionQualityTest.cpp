@@ -3000,6 +3000,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // "with" they are people.
         { u"We tried two cafés in Leith and Portobello.", { u"place:Leith"_qs, u"place:Portobello"_qs } },
         { u"I had lunch with Leith and Portobello.", { u"person:Leith"_qs, u"person:Portobello"_qs } },
+        // A given name that is no word, spoken to before "you", is someone's; a word there asks or wishes.
+        { u"Tadeusz you are a legend, thanks for covering.", { u"person:Tadeusz"_qs } },
+        { u"Will you join the call on Thursday?", {} },
+        { u"Hope you are well.", {} },
         // A brand named like someone is the someone "she" goes on about.
         { u"Thanks for the form. Zara has a nut allergy, so she sits at the end.", { u"person:Zara"_qs } },
         { u"Zara has a sale on coats this week.", { u"organization:Zara"_qs } },
