@@ -5962,11 +5962,12 @@ private:
             && !first.possessive && !isAcronym(first) && !isCodeIdentifier(first) && noEnglishWord(first)
             && !namesATeam(from, j) && !pronouns().contains(key(first)) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoEnglishWords(first)
-            && followedByModal(from)) {
-            // "Nell will grab it", "Winnow will do the stencil": a clause opened by a name that is no English word,
-            // which no list holds or one holds only as a surname, before what it will or can do. English names its
-            // products with words mostly ("Orion will launch"), which a given name's list holds; a word made of
-            // two words ("Mailchimp") or with a hyphen ("Check-in") is a thing's.
+            && (followedByModal(from) || saidToBeSomeonesRole(from))) {
+            // "Juno is your artist": what only people are says so too. "Nell will grab it", "Winnow will do the
+            // stencil": a clause opened by a name that is no English word, which no list holds or one holds only as a
+            // surname, before what it will or can do. English names its products with words mostly ("Orion will
+            // launch"), which a given name's list holds; a word made of two words ("Mailchimp") or with a hyphen
+            // ("Check-in") is a thing's.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && sentenceStart && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && followedByPersonOnlyVerb(from)) {
@@ -11441,6 +11442,34 @@ private:
             ++after;
         }
         return after < m_text.size() && m_text[after].isDigit();
+    }
+
+    /// Whether "is" or "was", a determiner and a role only people have follow word `k`: "is your artist", "is the
+    /// contact", "was our new admin".
+    bool saidToBeSomeonesRole(qsizetype k) const
+    {
+        static const WordSet being = wordSet(u"is was");
+        static const WordSet whose = wordSet(u"the your our my their his her");
+        static const WordSet roles = wordSet(
+            u"contact artist designer developer engineer organiser organizer lead manager admin administrator "
+            u"assistant coordinator owner host driver agent accountant tutor teacher coach trainer nurse doctor "
+            u"landlord landlady tenant neighbour neighbor colleague buddy mentor reviewer approver photographer "
+            u"stylist plumber electrician builder cleaner caretaker receptionist therapist");
+        const WordKey verb = lowerWordAt(k + 1);
+        const WordKey determiner = lowerWordAt(k + 2);
+        if (verb.text.isEmpty() || determiner.text.isEmpty() || !being.contains(verb) || !whose.contains(determiner)) {
+            return false;
+        }
+        for (qsizetype at = k + 3; at < m_words.size() && at <= k + 4; ++at) {
+            const WordKey noun = lowerWordAt(at);
+            if (noun.text.isEmpty()) {
+                return false;
+            }
+            if (roles.contains(noun)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether word `k` is followed by "you", or by an auxiliary and "you", with only blanks between: the name the

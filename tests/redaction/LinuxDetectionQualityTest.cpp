@@ -2989,6 +2989,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"The van is booked. Teodric will bring the keys on Monday.", { u"person:Teodric"_qs } },
         { u"The van is booked. Nell will bring the keys on Monday.", { u"person:Nell"_qs } },
         { u"The van is booked. Orion will launch next week.", {} },
+        { u"The slots are booked; Teodric is your artist on the day.", { u"person:Teodric"_qs } },
+        { u"The slots are booked; Quorbix is your booking tool.", {} },
         { u"Mailchimp will send the newsletter on Friday.", {} },
         // A given name that is a word, opening its sentence, is someone's where the sentence goes on past its comma
         // to "his", or to "her" after a preposition or closing a clause; "her" before a noun may be anyone's.
