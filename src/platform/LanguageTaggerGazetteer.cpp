@@ -3214,9 +3214,11 @@ public:
     /// relation someone has ("tenant", "buddy", "voisine", "inquilina"), each word a given name that is no word, a
     /// surname or no word of any language; `k` where there is none. "the tenant Fairview Lettings" is a firm, whose
     /// words are words.
-    qsizetype nameAfterRole(qsizetype k) const
+    /// The roles and relations a person has, which a name may follow as it follows a title: "tenant Baraka Otieno",
+    /// "buddy Nurul", "locataire Aune Kettunen".
+    static const WordSet& peoplesRoles()
     {
-        static const WordSet roles = wordSet(
+        static const WordSet set = wordSet(
             u"tenant tenants landlord landlady buddy mentor mentee colleague coworker teammate intern trainee "
             u"apprentice "
             u"admin administrator assistant manager boss supervisor recruiter candidate applicant client customer "
@@ -3226,6 +3228,12 @@ public:
             u"becario becaria paciente friend approver reviewer agent driver cleaner plumber electrician builder "
             u"accountant solicitor lawyer nurse teacher trainer stylist photographer babysitter carer caretaker "
             u"steward receptionist dentist therapist physio counsellor");
+        return set;
+    }
+
+    qsizetype nameAfterRole(qsizetype k) const
+    {
+        const WordSet& roles = peoplesRoles();
         // Roles that are verbs too ("contact Quorvane for a quote", "hire Brightpath") only where "is" says the name
         // is the role: "their IT contact is Torunn".
         static const WordSet saidRoles = wordSet(u"contact contacts hire host guide coach lead");
@@ -11450,11 +11458,9 @@ private:
     {
         static const WordSet being = wordSet(u"is was");
         static const WordSet whose = wordSet(u"the your our my their his her");
-        static const WordSet roles = wordSet(
-            u"contact artist designer developer engineer organiser organizer lead manager admin administrator "
-            u"assistant coordinator owner host driver agent accountant tutor teacher coach trainer nurse doctor "
-            u"landlord landlady tenant neighbour neighbor colleague buddy mentor reviewer approver photographer "
-            u"stylist plumber electrician builder cleaner caretaker receptionist therapist");
+        // Roles that are said of someone more than put before their name.
+        static const WordSet said = wordSet(
+            u"contact artist designer developer engineer organiser organizer lead owner host coordinator doctor");
         const WordKey verb = lowerWordAt(k + 1);
         const WordKey determiner = lowerWordAt(k + 2);
         if (verb.text.isEmpty() || determiner.text.isEmpty() || !being.contains(verb) || !whose.contains(determiner)) {
@@ -11465,7 +11471,7 @@ private:
             if (noun.text.isEmpty()) {
                 return false;
             }
-            if (roles.contains(noun)) {
+            if (peoplesRoles().contains(noun) || said.contains(noun)) {
                 return true;
             }
         }
