@@ -1249,6 +1249,7 @@ public:
             i = std::max(next, i + 1);
         }
         joinVietnameseFamilies(out);
+        dropSpanishCourtesyInitials(out);
         addListedPeople(out);
         addPeopleAfterHeaderLabels(out);
         addSpeakersMentionsAndMailboxes(out);
@@ -1436,6 +1437,29 @@ public:
             // "Viene de Almaty", "vengo de Lagos": after a line's opening verb, the place one comes from.
             return at - 1 == 0 || !opensTextLine(at - 1);
         });
+    }
+
+    /// "D. Teodoro Bielsa", "Dª Remedios Vallejo": Spanish abbreviates "don" and "doña" to a capital, which reads as
+    /// an initial; before a given name it is the courtesy title, no part of the name ("José D. Martínez" keeps its
+    /// middle initial).
+    void dropSpanishCourtesyInitials(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        for (NameToken& t : out) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName || k + 1 >= m_words.size()
+                || m_words[k].start != t.start || m_words[k + 1].end > t.end) {
+                continue;
+            }
+            const QStringView title = m_words[k].text;
+            const Word& name = m_words[k + 1];
+            if ((title == u"D." || title == u"Dª" || title == u"Dña") && name.capitalised
+                && m_lexicon.given.contains(key(name))) {
+                t.start = name.start;
+            }
+        }
     }
 
     /// "Rota Builder", "Goods In", "Ledger Cloud": two words read as someone's name where no list of given names or
@@ -3224,9 +3248,16 @@ public:
             // dictionary holds, the line asks a question as people do ("Ibukun: is the room free at 11?"), where a
             // program's notice says what happened ("Jira: build failed"). A stand-up's bullet may open the line
             // ("- Soraya: invoices done"), and a given name that is no word may say its line with a capital
-            // ("Kerrin: Kein Problem", "Obi: I can").
-            const bool bullet = opening == u"-" || opening == u"*" || opening == u"•";
+            // ("Kerrin: Kein Problem", "Obi: I can"). On a stand-up's bullet a name no dictionary holds says what it
+            // did as people do ("- Bolaji: still on the webhooks"); a label written with a hyphen is a word's
+            // ("- Follow-up: send the pricing"). A given name that is also a word speaks as well ("Hope: I wrote
+            // it", "Pilar: genial"), where a label is a word no list gives anyone ("Note: still waiting").
+            // Word processors and PDFs turn a typed hyphen into a dash, which bullets a line as well.
+            const bool bullet
+                = opening == u"-" || opening == u"*" || opening == u"•" || opening == u"–" || opening == u"—";
             const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
+            // "Summer: closed on Sundays": a season heads a notice's line.
+            static const WordSet seasons = wordSet(u"spring summer autumn winter");
             if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && m_words[k + 1].text.front().isLetter()
                 && !articles().contains(key(m_words[k + 1]))
                 && (!m_words[k + 1].capitalised || named || m_words[k + 1].text == u"I")) {
@@ -3234,6 +3265,9 @@ public:
                 const bool surname = l.family.contains(key(w)) && !l.given.contains(key(w)) && noWords(k, k + 1);
                 if ((gap == u": " || gap == u" : ")
                     && (named || ((noWords(k, k + 1) || surname) && asksInChat(k + 1))
+                        || (l.givenWords.contains(key(w)) && !seasons.contains(key(w))
+                            && (!m_words[k + 1].capitalised || m_words[k + 1].text == u"I"))
+                        || (bullet && noWords(k, k + 1) && !m_words[k + 1].capitalised && indexOfChar(w.text, u'-') < 0)
                         || ((surname || noWords(k, k + 1)) && m_words[k + 1].text == u"I"))) {
                     more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                     continue;
@@ -3378,20 +3412,41 @@ public:
     /// relation someone has ("tenant", "buddy", "voisine", "inquilina"), each word a given name that is no word, a
     /// surname or no word of any language; `k` where there is none. "the tenant Fairview Lettings" is a firm, whose
     /// words are words.
-    qsizetype nameAfterRole(qsizetype k) const
+    /// The roles and relations a person has, which a name may follow as it follows a title: "tenant Baraka Otieno",
+    /// "buddy Nurul", "locataire Aune Kettunen".
+    static const WordSet& peoplesRoles()
     {
-        static const WordSet roles = wordSet(
+        static const WordSet set = wordSet(
             u"tenant tenants landlord landlady buddy mentor mentee colleague coworker teammate intern trainee "
             u"apprentice "
             u"admin administrator assistant manager boss supervisor recruiter candidate applicant client customer "
             u"patient neighbour neighbor flatmate housemate roommate cousin nephew niece grandson granddaughter nanny "
             u"childminder tutor pupil courier caller locataire propriétaire collègue voisin voisine stagiaire "
             u"cousine tuteur tutrice élève patiente cliente inquilino inquilina vecino vecina compañero compañera "
-            u"becario becaria paciente");
+            u"becario becaria paciente friend approver reviewer agent driver cleaner plumber electrician builder "
+            u"accountant solicitor lawyer nurse teacher trainer stylist photographer babysitter carer caretaker "
+            u"steward receptionist dentist therapist physio counsellor");
+        return set;
+    }
+
+    qsizetype nameAfterRole(qsizetype k) const
+    {
+        const WordSet& roles = peoplesRoles();
+        // Roles that are verbs too ("contact Quorvane for a quote", "hire Brightpath") only where "is" says the name
+        // is the role: "their IT contact is Torunn".
+        static const WordSet saidRoles = wordSet(u"contact contacts hire host guide coach lead");
         const Lexicon& l = m_lexicon;
-        if (k == 0 || !m_profile->capitalsMarkNames || m_words[k - 1].capitalised
-            || m_words[k].start - m_words[k - 1].writtenEnd != 1 || m_text[m_words[k - 1].writtenEnd] != u' '
-            || !roles.contains(key(m_words[k - 1]))) {
+        if (!m_profile->capitalsMarkNames || k == 0) {
+            return k;
+        }
+        const bool adjacent = !m_words[k - 1].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1
+            && m_text[m_words[k - 1].writtenEnd] == u' ' && roles.contains(key(m_words[k - 1]));
+        const bool said = k >= 2 && !m_words[k - 1].capitalised && !m_words[k - 2].capitalised
+            && (lower(m_words[k - 1]) == u"is" || lower(m_words[k - 1]) == u"was")
+            && (roles.contains(key(m_words[k - 2])) || saidRoles.contains(key(m_words[k - 2])))
+            && m_words[k].start - m_words[k - 1].writtenEnd == 1
+            && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
+        if (!adjacent && !said) {
             return k;
         }
         const auto nameWord = [&](qsizetype at) {
@@ -4957,6 +5012,14 @@ private:
         return true;
     }
 
+    /// Whether the English dictionaries hold word `w` as no common word: a name no list knows may still be another
+    /// language's word ("Juno" is Spanish), which an English sentence does not use.
+    bool noEnglishWord(const Word& w) const
+    {
+        return (WordDictionary::shipped().spellings(key(w).hash) & englishWord) == 0
+            && std::none_of(w.text.begin(), w.text.end(), isApostrophe);
+    }
+
     /// Whether a Spanish word is a plural, a participle or a gerund of a word the dictionary lists ("recursos",
     /// "recibido", "trabajando"): the Spanish list holds each word once, in its plain form.
     static bool spanishForm(QStringView word)
@@ -5849,6 +5912,11 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
+        } else if (n == 1 && l.organizations.contains(joined) && l.given.contains(joined) && !first.possessive
+            && startsClause(from) && referredToByPronoun(from)) {
+            // "Zara has a nut allergy, can she sit with Milo?": a brand named like someone is the someone "he" or
+            // "she" goes on about; a shop is never either.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (l.organizations.contains(joined)
             || (endsWithSuffix(from, j) && !commonNounsJoined(from, j) && !kindDescribed(from, j))
             || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle && !goodsDescribed(from, j))
@@ -6026,6 +6094,11 @@ private:
                 // "Gemma's laptop needs a charger": what a word owns is a time of it ("Summer's end"), what someone
                 // owns is a thing.
                 hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && !wordLike && noCommonWords(from, j)
+                && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
+                && addressedWithoutComma(from)) {
+                // "Roisin can you reprint?", "Callixte you are a star": someone spoken to by name before "you".
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && !first.possessive && addressedByComma(from)) {
                 // "Esteban, ¿puedes buscar…", "Baptiste, tu peux…": someone addressed.
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -6087,6 +6160,20 @@ private:
         } else if (n == 1 && sentenceStart && unknownWords && !first.possessive && addressedByComma(from)
             && !isAcronym(first) && noWords(from, j)) {
             // "Wiremu, can you send the slides?": someone addressed, by a name that is no word.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == english && startsClause(from)
+            && (unknownWords
+                || (l.family.contains(key(first)) && !l.given.contains(key(first)) && !l.places.contains(key(first))
+                    && !l.organizations.contains(key(first))))
+            && !first.possessive && !isAcronym(first) && !isCodeIdentifier(first) && noEnglishWord(first)
+            && !namesATeam(from, j) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoEnglishWords(first)
+            && (followedByModal(from) || saidToBeSomeonesRole(from))) {
+            // "Juno is your artist": what only people are says so too. "Nell will grab it", "Winnow will do the
+            // stencil": a clause opened by a name that is no English word, which no list holds or one holds only as a
+            // surname, before what it will or can do. English names its products with words mostly ("Orion will
+            // launch"), which a given name's list holds; a word made of two words ("Mailchimp") or with a hyphen
+            // ("Check-in") is a thing's.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && sentenceStart && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && followedByPersonOnlyVerb(from)) {
@@ -6153,7 +6240,13 @@ private:
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && first.possessive && l.family.contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n == 1 && afterGreeting && nextIsComma(j - 1) && !addressNouns().contains(key(first))) {
+        } else if (n == 1 && afterGreeting
+            && (nextIsComma(j - 1)
+                || (closesSentence(j - 1) && from > 0 && first.start - m_words[from - 1].writtenEnd == 1
+                    && m_text[first.start - 1] == u' '))
+            && !addressNouns().contains(key(first))) {
+            // "Thanks Nell.": a greeting or thanks right before the word that closes the sentence greets someone; a
+            // letter signed after the greeting's comma may be signed by a team ("Cheers, Marketing").
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && !first.possessive && from > 0 && commaBefore(from)
             && (first.writtenEnd == m_text.size() || m_text[first.writtenEnd] == u'\n') && l.family.contains(joined)
@@ -8380,6 +8473,11 @@ private:
             && (lower(m_words[k + 2]) == u"her" || lower(m_words[k + 2]) == u"his")) {
             return false;
         }
+        // "Will is on parental leave, so Ezinne covers his tickets", "Grace has offered again, bless her": past a
+        // comma or a dash the sentence still speaks of its subject, and "he" or "she" there still says it is someone.
+        if (pronounLaterInSentence(k)) {
+            return true;
+        }
         for (qsizetype at = k + 1; at < m_words.size() && at <= k + 7; ++at) {
             const Word& w = m_words[at];
             const QStringView gap
@@ -8392,6 +8490,35 @@ private:
             }
             if (personal.contains(key(w))
                 || (lower(w) == u"her" && !m_words[at - 1].capitalised && before.contains(key(m_words[at - 1])))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether "he", "she" or one of their forms stands after word `k` in its sentence, which only a full stop, a
+    /// question or an exclamation, a new line or a quotation ends.
+    bool pronounLaterInSentence(qsizetype k) const
+    {
+        static const WordSet personal = wordSet(u"he she he's she's he'd she'd he'll she'll himself herself his");
+        static const WordSet before = wordSet(u"on in with for at from about into after to");
+        for (qsizetype at = k + 1; at < m_words.size(); ++at) {
+            const Word& w = m_words[at];
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[at - 1].writtenEnd, w.start - m_words[at - 1].writtenEnd);
+            if (w.sentenceStart || std::any_of(gap.begin(), gap.end(), [](QChar c) {
+                    return c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u'"' || c == u'“';
+                })) {
+                return false;
+            }
+            // "Her" alone is also whom a firm writes to ("sent her a voucher"); after a preposition it is whose, and
+            // closing its clause ("thank her.") it is whom, with nothing after it that a firm sends.
+            const bool closing = w.writtenEnd >= m_text.size()
+                || (!m_text[w.writtenEnd].isLetterOrNumber() && m_text[w.writtenEnd] != u' ');
+            if (!w.capitalised
+                && (personal.contains(key(w))
+                    || (lower(w) == u"her"
+                        && (closing || (!m_words[at - 1].capitalised && before.contains(key(m_words[at - 1]))))))) {
                 return true;
             }
         }
@@ -11530,6 +11657,54 @@ private:
             ++after;
         }
         return after < m_text.size() && m_text[after].isDigit();
+    }
+
+    /// Whether "is" or "was", a determiner and a role only people have follow word `k`: "is your artist", "is the
+    /// contact", "was our new admin".
+    bool saidToBeSomeonesRole(qsizetype k) const
+    {
+        static const WordSet being = wordSet(u"is was");
+        static const WordSet whose = wordSet(u"the your our my their his her");
+        // Roles that are said of someone more than put before their name.
+        static const WordSet said = wordSet(
+            u"contact artist designer developer engineer organiser organizer lead owner host coordinator doctor");
+        const WordKey verb = lowerWordAt(k + 1);
+        const WordKey determiner = lowerWordAt(k + 2);
+        if (verb.text.isEmpty() || determiner.text.isEmpty() || !being.contains(verb) || !whose.contains(determiner)) {
+            return false;
+        }
+        for (qsizetype at = k + 3; at < m_words.size() && at <= k + 4; ++at) {
+            const WordKey noun = lowerWordAt(at);
+            if (noun.text.isEmpty()) {
+                return false;
+            }
+            if (peoplesRoles().contains(noun) || said.contains(noun)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether word `k` is followed by "you", or by an auxiliary and "you", with only blanks between: the name the
+    /// sentence speaks to.
+    bool addressedWithoutComma(qsizetype k) const
+    {
+        if (m_language != english) {
+            return false;
+        }
+        static const WordSet asking = wordSet(u"can could will would do did are have");
+        qsizetype at = k + 1;
+        if (!lowerWordAt(at).text.isEmpty() && asking.contains(lowerWordAt(at))) {
+            ++at;
+        }
+        return lowerWordAt(at).text == u"you";
+    }
+
+    /// Whether a full stop, a question mark, a new line or the text's end closes word `k`.
+    bool closesSentence(qsizetype k) const
+    {
+        const qsizetype after = m_words[k].writtenEnd;
+        return after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'?' || m_text[after] == u'\n';
     }
 
     bool nextIsComma(qsizetype k) const

@@ -734,6 +734,17 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(seventhValidation.kind(u"person"_qs).recall(), 0.875);
     EXPECT_GE(fifthValidation.kind(u"person"_qs).recall(), 0.915);
     EXPECT_GE(eleventhOffice.kind(u"person"_qs).recall(), 0.92);
+    // People in the fourteenth set at 85.8% (93.2% precision) when it was added, its twin at 80.4% (90.0%); at 88.8%
+    // (93.8%), its twin at 80.8% (90.0%), the thirteenth's twin at 75.9% (90.7%) and the twelfth set at 93.1%, once a
+    // stand-up's dashed bullet, a name no English word before what it will do, a sentence that goes on about "his" or
+    // "her", a role and "is" before a name, thanks before a sentence's last word, a brand named like someone she is
+    // and the courtesy "D." of Spanish letters were read, and towns listed after "in" were no longer taken for people.
+    EXPECT_GE(fourteenthOffice.kind(u"person"_qs).recall(), 0.88);
+    EXPECT_GE(fourteenthOffice.kind(u"person"_qs).precision(), 0.93);
+    EXPECT_GE(ninthValidation.kind(u"person"_qs).recall(), 0.8);
+    EXPECT_GE(ninthValidation.kind(u"person"_qs).precision(), 0.89);
+    EXPECT_GE(eighthValidation.kind(u"person"_qs).recall(), 0.755);
+    EXPECT_GE(twelfthOffice.kind(u"person"_qs).recall(), 0.925);
     // At F2 0.788 (firms 50.4%) and its twin at F2 0.699 (firms 43.6%) with the same look-alikes, once lines signed
     // by a job or before a number to reach the writer named the writer's firm, a word and a trade after a lower-case
     // word named a firm, the owner or the team of a name or at it made it a firm's, and two common words no list of
@@ -3068,6 +3079,16 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Leocadia: Kein Problem, ich komme um acht.", { u"person:Leocadia"_qs } },
         { u"- Wiebke: Invoice templates done", { u"person:Wiebke"_qs } },
         { u"Termin: Kein Problem, ich komme um acht.", {} },
+        // A bullet a word processor turned into a dash bullets a stand-up's line too; on a bullet a name no dictionary
+        // holds says what it did, where a label is a word or written with a hyphen.
+        { u"– Sigrun: Angebot verschickt, warte auf Antwort", { u"person:Sigrun"_qs } },
+        { u"– Termin: Angebot verschickt, warte auf Antwort", {} },
+        { u"- Oyelaran: still chasing the courier for the proofs", { u"person:Oyelaran"_qs } },
+        { u"- Follow-up: send the revised quote to the client", {} },
+        // A given name that is also a word speaks its line too; a label or a season heads one.
+        { u"Hope: I wrote the backup job last night.", { u"person:Hope"_qs } },
+        { u"Note: still waiting on the supplier.", {} },
+        { u"Summer: closed on Sundays until September.", {} },
         // Someone named in full goes on by either name alone; after an article the name is a thing's.
         { u"Please welcome Radomir Vukić to the team. Radomir starts on Monday; Vukić sits with Sales.",
             { u"person:Radomir Vukić"_qs, u"person:Radomir"_qs, u"person:Vukić"_qs } },
@@ -3078,6 +3099,44 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Maciej launch slipped again.", {} },
         { u"Halvard to fix the booking form; Zanele to call the printer.",
             { u"person:Halvard"_qs, u"person:Zanele"_qs } },
+        // Thanks right before the word that closes the sentence thank someone; a sign-off after its comma may be a
+        // team's.
+        { u"Thanks Nell. I'll drop the keys in on Monday.", { u"person:Nell"_qs } },
+        { u"Cheers, Marketing", {} },
+        // A name no dictionary holds after the role someone has, or after the role and "is", is that someone; a team
+        // in the role is no one.
+        { u"My friend Oyibo saw the flyer on Instagram.", { u"person:Oyibo"_qs } },
+        { u"My friend Finance saw the flyer.", {} },
+        { u"Their IT contact is Torunn, not the helpdesk.", { u"person:Torunn"_qs } },
+        // "D." and "Dª" before a given name are the Spanish courtesy titles, no part of the name; inside a name "D." is
+        // its middle initial.
+        { u"El administrador, D. Teodoro Bielsa, le mandará la firma.", { u"person:Teodoro Bielsa"_qs } },
+        { u"José D. Martínez firmó el acta ayer.", { u"person:José D. Martínez"_qs } },
+        // A name that is no English word opening its clause before what it will do is someone's, though a list holds
+        // it only as a surname; a product's name is a word or made of two.
+        { u"The van is booked. Teodric will bring the keys on Monday.", { u"person:Teodric"_qs } },
+        { u"The van is booked. Nell will bring the keys on Monday.", { u"person:Nell"_qs } },
+        { u"The van is booked. Orion will launch next week.", {} },
+        { u"The slots are booked; Teodric is your artist on the day.", { u"person:Teodric"_qs } },
+        { u"The slots are booked; Quorbix is your booking tool.", {} },
+        { u"Mailchimp will send the newsletter on Friday.", {} },
+        // A given name that is a word, opening its sentence, is someone's where the sentence goes on past its comma
+        // to "his", or to "her" after a preposition or closing a clause; "her" before a noun may be anyone's.
+        { u"Will is off from Monday, so Priya covers his calls.", { u"person:Will"_qs, u"person:Priya"_qs } },
+        { u"Hope has offered to bake again, bless her.", { u"person:Hope"_qs } },
+        { u"Summer is busy on the coast, so Priya moved her holiday.", { u"person:Priya"_qs } },
+        { u"Will is needed for the form, so sign it today.", {} },
+        // Names listed after a preposition only places take are places, though one is spelt like a given name; after
+        // "with" they are people.
+        { u"We tried two cafés in Leith and Portobello.", { u"place:Leith"_qs, u"place:Portobello"_qs } },
+        { u"I had lunch with Leith and Portobello.", { u"person:Leith"_qs, u"person:Portobello"_qs } },
+        // A given name that is no word, spoken to before "you", is someone's; a word there asks or wishes.
+        { u"Tadeusz you are a legend, thanks for covering.", { u"person:Tadeusz"_qs } },
+        { u"Will you join the call on Thursday?", {} },
+        { u"Hope you are well.", {} },
+        // A brand named like someone is the someone "she" goes on about.
+        { u"Thanks for the form. Zara has a nut allergy, so she sits at the end.", { u"person:Zara"_qs } },
+        { u"Zara has a sale on coats this week.", { u"organization:Zara"_qs } },
         // A relative's word after a title is a given name; alone before a given name it is a title.
         { u"Please call Mr Nana Owusu-Ansah on Monday about the lease.", { u"person:Nana Owusu-Ansah"_qs } },
         { u"Auntie Grace and Uncle Femi are coming on Sunday.", { u"person:Grace"_qs, u"person:Femi"_qs } },
