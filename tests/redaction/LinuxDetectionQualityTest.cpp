@@ -1850,6 +1850,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // A point of the compass opens the body's name it stands before; alone it is a direction.
         { u"We wrote to West Berkshire Council about it.", { u"organization:West Berkshire Council"_qs } },
         { u"We drove East, past Wexmoor Council.", { u"organization:Wexmoor Council"_qs } },
+        // A shop's name that is also a given name is someone's where "he" or "she" follows in its clause.
+        { u"Zara said she would come.", { u"person:Zara"_qs } },
+        { u"Zara has a sale on.", { u"organization:Zara"_qs } },
         { u"We got the flowers from Back in Motion today.", { u"organization:Back in Motion"_qs } },
         { u"The train from Bath to Wells was late.", { u"place:Bath"_qs, u"place:Wells"_qs } },
         { u"Priya from Leeds called, and Tomas from Accounts.",
