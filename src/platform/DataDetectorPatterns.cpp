@@ -1,5 +1,7 @@
 #include "platform/DataDetectorPatterns.h"
 
+#include "platform/WordDictionary.h"
+
 #include "foundation/NumberLabels.h"
 #include "foundation/Regex.h"
 #include "foundation/Tasks.h"
@@ -180,7 +182,7 @@ const std::vector<Row>& rows()
         // The part of a Berlin block or the floor needs no number ("Hinterhaus", "Seitenflügel links", "3. OG").
         const QString germanUnit = QStringLiteral(
             "(?:(?:,?\\s{1,3}|/"
-            ")(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top|Gebäude|Geb\\.|Eingang|Etage)\\s{0,3}[A-Z0-9]{1,"
+            ")(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top|Gebäude|Geb\\.|Eingang|Etage|Halle)\\s{0,3}[A-Z0-9]{1,"
             "4}\\b|(?-i:Hinterhaus|"
             "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Hinterhof|Vorderhof|Innenhof|Remise|Hochparterre|"
             "Souterrain|"
@@ -244,7 +246,10 @@ const std::vector<Row>& rows()
             + inLine + QStringLiteral("{1,3}(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}(?:(?:")
             + streetWord
             // A street named by its ordinal ("350 5th Ave", "12 W 42nd Street").
-            + QStringLiteral("|(?-i:(?:[NSEW]\\.?\\s)?\\d{1,3}(?:st|nd|rd|th)))") + inLine + QStringLiteral("{1,3}")
+            + QStringLiteral("|(?-i:(?:[NSEW]\\.?\\s)?\\d{1,3}(?:st|nd|rd|th)))")
+            // A PDF's text may break the line before the street's kind ("lives at 17 Harbour\nRoad, Portland."): the
+            // kind, capitalised and closed by the comma of its town, still ends the street's name.
+            + QStringLiteral("(?:") + inLine + QStringLiteral("{1,3}|\\n(?=(?-i:[A-Z])\\p{L}+,))")
             + englishStreetType
             // A street of one word named by its gate or its way ("5 Bishopsgate, Norwich", "40 Abbey Foregate,
             // Shrewsbury", "12 Kingsway, Gateshead"), only before the comma of its town: "2 Gateway servers" is none.
@@ -328,16 +333,21 @@ const std::vector<Row>& rows()
         const QString placeName
             = QStringLiteral("(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}") + streetWord;
         // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3", "in der Neuen Straße 14". The street's name starts
-        // with a capital and its number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets.
+        // with a capital and its number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets. A street's
+        // kind alone before a number is a seat's, a ring's or a path's number ("Ring 3 and someone will buzz you up",
+        // "Platz 12") unless its postcode and town follow.
         const QString germanStreetAddress
-            = QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
-                             "Obere|Untere|Große|Kleine|Alten|Neuen|Langen|Hohen|Breiten|Kurzen|Oberen|Unteren|Großen|"
-                             "Kleinen)\\s)?"
-                             "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
-                             "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm|chaussee|ufer|promenade|graben|"
-                             "kamp)"
-                             "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
-                             "\\s{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
+            = QStringLiteral(
+                  "\\b(?!(?:ring|platz|weg|damm|ufer|kamp|graben|allee|gasse|promenade)\\s{1,3}\\d{1,4}[a-z]?"
+                  "\\b(?![,\\s]{1,4}(?:(?-i:D|A|CH)-)?\\d{4,5}\\s))(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|"
+                  "Breite|Kurze|"
+                  "Obere|Untere|Große|Kleine|Alten|Neuen|Langen|Hohen|Breiten|Kurzen|Oberen|Unteren|Großen|"
+                  "Kleinen)\\s)?"
+                  "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
+                  "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm|chaussee|ufer|promenade|graben|"
+                  "kamp)"
+                  "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
+                  "\\s{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
             + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}")
             + town + QStringLiteral(")?") + country;
         r.push_back({ germanStreetAddress, T::address, Anchor::germanStreet, 80, 80, true });
@@ -351,6 +361,11 @@ const std::vector<Row>& rows()
         r.push_back({ germanPrepositionAddress, T::address, Anchor::germanStreet, 2, 120 });
         // A building's part and a floor, in German, French and Spanish.
         const QString storeyStart = QStringLiteral("(?<![\\p{L}\\d.]\\s)(?<![\\p{L}\\d.]\\s\\s)(?<![\\p{L}\\d])");
+        // A part named by its capitalised word opens the address after the sentence's word too ("livrer à Appartement
+        // 5, 3e étage, …", "ist übrigens Hinterhof, Karl-Heine-Straße 54"), unless that word says where in the house
+        // ("au 3e étage", "im Hinterhaus").
+        const QString partStart = QStringLiteral("(?:") + storeyStart
+            + QStringLiteral("|(?<=\\p{L}\\s)(?<!\\b(?:im|in|ins|am|vom|zum|zur|au|aux|en|dans)\\s)(?=(?-i:\\p{Lu})))");
         const QString germanBuilding = QStringLiteral(
             "(?-i:(?:Gebäude|Geb\\.|Haus|Halle|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
             "Hinterhaus|Vorderhaus|"
@@ -366,7 +381,8 @@ const std::vector<Row>& rows()
             "(?-i:\\d{1,2}\\.\\s{0,2}(?:OG|Obergeschoss|Stock|Etage)|EG|DG|Erdgeschoss|Dachgeschoss)\\b");
         // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
         // Ampère", "Résidence Les Pins, bât. B, 3 allée des Lilas"): it is where the post goes, as the street is.
-        const QString frenchArticles = QStringLiteral("(?:(?:de|du|des|la|le|les|l'|d'|l’|d’)\\s{0,3}){0,2}");
+        // "place aux Herbes", "rue aux Ours": a way may be named for what was sold on it.
+        const QString frenchArticles = QStringLiteral("(?:(?:de|du|des|aux|la|le|les|l'|d'|l’|d’)\\s{0,3}){0,2}");
         const QString frenchBuilding
             = QStringLiteral("(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3}\\b,\\s{0,3}");
         const QString frenchSite
@@ -380,7 +396,7 @@ const std::vector<Row>& rows()
         // A French street by its kind of way, its number before it ("14 rue des Tanneurs", "3 pl. Bellecour").
         const auto frenchStreetOf = [&](const QString& kinds) -> QString {
             return QStringLiteral("\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:") + kinds
-                + QStringLiteral(")\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:") + frenchDayName
+                + QStringLiteral(")\\s{1,3}(?:(?:de|du|des|aux|la|le|l'|d')\\s{0,3}){0,3}(?:") + frenchDayName
                 + QStringLiteral("|") + streetWord
                 + QStringLiteral(")(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
                 + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:") + beforePostcode + postcode
@@ -522,7 +538,12 @@ const std::vector<Row>& rows()
                   "glorieta|bulevar)\\s)(?<!\\d[,\\s])"
                   "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
                   "plaza|alameda|rambla|glorieta|bulevar)\\s{1,3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
-                    + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
+                    + streetWord
+                    + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
+                    // "entre la Plaza de la Magdalena y la Calle Heroísmo": a way's kind after "y" opens the next one.
+                    + QStringLiteral(
+                        "(?!(?:calle|avenida|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|glorieta|"
+                        "bulevar|camino|carretera)\\b)")
                     + streetWord + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
                 T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
         // A postcode and its town after a name and a number make an address whatever the street is called: "Brooktorkai
@@ -539,7 +560,7 @@ const std::vector<Row>& rows()
                 + town + country,
             T::address, Anchor::postcode, 90, 60, false, false, true });
         // A room's number after its floor's is no house's ("Room 4.12, Arts Tower").
-        r.push_back({ QStringLiteral("\\b\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?,?") + inLine
+        r.push_back({ QStringLiteral("(?<!\\d\\.)\\b\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?,?") + inLine
                 + QStringLiteral("{1,3}(?:") + frenchArticles + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
                 + frenchArticles + streetWord + QStringLiteral("(?:") + beforePostcode + continentalPostcode + inLine
                 + QStringLiteral("{1,3}") + town + QStringLiteral("|(?:,\\s{0,3}") + placeName
@@ -620,12 +641,18 @@ const std::vector<Row>& rows()
         // Paix, …", "Coworking Luz, Planta 2, Calle Alcalá 102, …"); after a word it says where a home is in the
         // building ("Wohnung im 2. OG, Lindenstraße 4", "appartement au 3e étage, 27 rue …"), which is no part of the
         // address. Tried after every street row, it joins the address they found rather than reading it again.
-        r.push_back({ storeyStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",\\s{1,3}(?:")
-                + germanStorey + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3}|(?:")
-                + frenchBuilding
+        r.push_back({ partStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",\\s{1,3}(?:") + germanStorey
+                + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3}|(?:") + frenchBuilding
                 + QStringLiteral(")?(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage|rez-de-chaussée),\\s{1,3}|(?:planta|piso)"
                                  "\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3})"),
             T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
+        // An English floor, with the building it is in, opens the address found after them whatever that address's
+        // street is called ("at Third Floor, The Ironworks, 71 Shalesmoor, Sheffield S3 8UL", "2nd Floor, Sheaf Bank
+        // Business Park, Prospect Road, …"); after a name and a comma it is that firm's floor, as the floor's own row
+        // reads it.
+        r.push_back({ QStringLiteral("(?<!\\p{L},\\s)(?<!\\p{L},)") + floorOrdinal + QStringLiteral(",\\s{1,3}(?:")
+                + buildingName + QStringLiteral(")?"),
+            T::address, Anchor::floor, 12, 80, false, false, false, false, false, true });
         // A building named by its name is the address's part whatever word stands before it ("Clases en Edificio
         // Cristal, 2.ª planta, Avenida …").
         r.push_back({ QStringLiteral("\\b") + spanishBuilding, T::address, Anchor::storey, 0, 80, false, false, false,
@@ -667,10 +694,12 @@ const std::vector<Row>& rows()
         // a named house, estate, tower or residence before them ("Domaine des Pins, route de Lacanau, …", "Tour
         // Oxygène, 10-12 boulevard …", "Les Jardins de l'Étoile, bât. 2, …"): each opens the address found after it.
         // The parts' words belong to other families, so the row is tried around the floors' and the sites' both. A
-        // flat's size ("Appartement T3") is no number of it.
+        // flat's size ("Appartement T3") is no number of it. A workshop, a shop or an office is a part only by its
+        // number: "Atelier Sud" is a firm's name.
         const QString frenchPart = QStringLiteral(
             "(?:(?:appartement|appt\\.?|apt\\.?|bâtiment|bât\\.|escalier|esc\\.|porte|entrée|logement|lot)\\s{0,3}"
-            "(?!(?-i:[TF]\\d)\\b)[A-Z0-9]{1,4}\\b|\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée)");
+            "(?!(?-i:[TF]\\d)\\b)[A-Z0-9]{1,4}\\b|(?:atelier|local|bureau|boutique)\\s{0,3}\\d{1,4}(?-i:[A-Z])?\\b|"
+            "\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée)");
         const QString frenchParts = QStringLiteral("(?:") + frenchPart + QStringLiteral(",\\s{1,3}){1,3}");
         const QString frenchNamedSite
             = QStringLiteral("(?-i:Résidence|Rés\\.|Immeuble|Villa|Domaine|Mas|Château|Moulin|Manoir|Bastide|Tour|"
@@ -679,8 +708,8 @@ const std::vector<Row>& rows()
             + frenchArticles + streetWord + QStringLiteral("){0,2},\\s{1,3}(?:") + frenchPart
             + QStringLiteral(",\\s{1,3}){0,3}");
         r.push_back(
-            { storeyStart + frenchParts, T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
-        r.push_back({ storeyStart + frenchParts, T::address, Anchor::frenchSite, 40, 60, false, false, false, false,
+            { partStart + frenchParts, T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
+        r.push_back({ partStart + frenchParts, T::address, Anchor::frenchSite, 40, 60, false, false, false, false,
             false, true });
         r.push_back({ QStringLiteral("\\b") + frenchNamedSite, T::address, Anchor::frenchHouse, 4, 140, false, false,
             false, false, false, true });
@@ -839,7 +868,9 @@ const WordTrie& keywordTrie()
             u"og obergeschoss stock etage erdgeschoss dachgeschoss gebäude geb haus aufgang eingang stiege block "
             u"hinterhaus vorderhaus seitenflügel gartenhaus quergebäude hinterhof vorderhof innenhof remise étage "
             u"rez-de-chaussée planta piso edificio torre halle gewerbehof gewerbepark gewerbegebiet industriepark "
-            u"industriegebiet technologiepark wohnung whg entrée appartement appt escalera portal puerta bloque");
+            u"industriegebiet technologiepark wohnung whg entrée appartement appt escalera portal puerta bloque "
+            u"atelier "
+            u"local bureau boutique");
         add(Anchor::frenchSite,
             u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc "
             u"chez");
@@ -1304,6 +1335,26 @@ bool followsNumberLabel(const QString& text, qsizetype start)
     return isLabelledNumber(text.mid(clause, start - clause + 1), start - clause);
 }
 
+/// Whether the address `[start, end)` opens with an English word ending like a German ring road, right before a
+/// number ("Bring 2 chairs", "Spring 2025", "The String 5 test", "Monitoring 24"): the word is the sentence's, and no
+/// German dictionary holds it as the noun a ring road's name ends in.
+bool opensWithEnglishRingWord(const QString& text, qsizetype start, qsizetype end)
+{
+    qsizetype wordEnd = start;
+    while (wordEnd < end && text[wordEnd].isLetter()) {
+        ++wordEnd;
+    }
+    if (wordEnd - start < 5 || wordEnd + 1 >= end || text[wordEnd] != u' ' || !text[wordEnd + 1].isDigit()) {
+        return false;
+    }
+    const QString word = text.mid(start, wordEnd - start).toLower();
+    if (!word.endsWith(u"ring"_qs)) {
+        return false;
+    }
+    const quint8 spellings = WordDictionary::shipped().spellings(word);
+    return (spellings & englishWord) != 0 && (spellings & germanNoun) == 0;
+}
+
 bool isGroupedInThousands(QStringView candidate)
 {
     const auto firstBreak = std::find_if(candidate.begin(), candidate.end(), [](QChar c) { return !c.isDigit(); });
@@ -1440,6 +1491,9 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         if (type == ResultType::address) {
             if (text[start].isDigit()
                 && (datadetector::followsFlatWord(text, start) || datadetector::followsNumberLabel(text, start))) {
+                return;
+            }
+            if (text[start].isUpper() && datadetector::opensWithEnglishRingWord(text, start, end)) {
                 return;
             }
             // A full stop without its blank ends the sentence inside a word ("Springfield.The new office …"): the

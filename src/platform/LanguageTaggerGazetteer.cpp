@@ -348,7 +348,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"ngo"),
             wordSet(u"said says told asked wrote replied answered works worked lives lived joined called phoned "
                     u"emailed thinks thought agreed signed confirmed explained mentioned has had"),
-            wordSet(u"city town village county suburb region borough municipality"),
+            wordSet(u"city town village county suburb region borough municipality district neighbourhood neighborhood "
+                    u"hamlet"),
         };
         p[german] = {
             wordSet(u"hallo hi hey liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
@@ -411,7 +412,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"institut cave domaine camping bar café"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
-            wordSet(u"ville village commune région département bourg agglomération"),
+            wordSet(u"ville village commune région département bourg agglomération quartier arrondissement faubourg "
+                    u"hameau"),
         };
         p[spanish] = {
             wordSet(u"hola oye querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
@@ -437,7 +439,7 @@ const std::array<Profile, languageCount>& profiles()
                     u"transportista estudio clínica escuela floristería hostal"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
-            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
+            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa barrio distrito aldea pedanía"),
         };
         for (Profile& profile : p) {
             profile.stopWords.unite(wordSet(commonStops));
@@ -1255,6 +1257,10 @@ public:
         addSignersFirms(out);
         addFirmsSignedAfterARole(out);
         addFirmsOfSomeoneNamed(out);
+        addFirmsDealtWithByTheirWords(out);
+        addCouncilsThatWrite(out);
+        addFirmsThatSign(out);
+        addBandsNamedWithTheirArticle(out);
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
@@ -1552,7 +1558,12 @@ public:
             // "The Gilded Fig", "Le Comptoir de Mamie Lou": a name its article opens may be of words.
             const bool opensWithArticle = end - i >= 2 && articles().contains(key(w)) && m_words[i + 1].capitalised;
             const bool ofItsKind = end - i >= 2 && (hasOrganizationHead(i, end) || endsWithSuffix(i, end));
-            if (end - i <= 6 && placed && (opensWithArticle || ofItsKind || !commonWordsOfAnyLanguage(i, end))
+            // "★★★★☆ : Bouchon des Filles, Presqu'île": French and Spanish give a verdict's first word alone its
+            // capital, so common words that all take one name the venue.
+            const bool capitalsThroughout
+                = (m_language == french || m_language == spanish) && end - i >= 2 && m_words[end - 1].capitalised;
+            if (end - i <= 6 && placed
+                && (opensWithArticle || ofItsKind || capitalsThroughout || !commonWordsOfAnyLanguage(i, end))
                 && !m_lexicon.places.contains(phrase(i, end))) {
                 return { i, end };
             }
@@ -2671,6 +2682,190 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// "Grüße, Jadwiga Wróbel, Kaffeeklatsch", "Maxence, Clé de Voûte", "L'équipe Vélo Facile", "Ihr Team vom
+    /// Bewegungsraum": a message signed, at its line's end, by someone and then a name after their comma, or by the
+    /// team of a name, is signed for the firm that name is, whatever it is named with; a town there is a list's, and
+    /// a team named by what it does is a department.
+    void addFirmsThatSign(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet teams = wordSet(u"équipe team equipo");
+        static const WordSet of = wordSet(u"vom von der de del");
+        const Lexicon& l = m_lexicon;
+        const QStringView text(m_text);
+        QList<NameToken> more;
+        // Whether the name that ends before word `end` ends its line, or the text.
+        const auto endsLine = [&](qsizetype end) {
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            const QStringView rest
+                = text.sliced(after, (end < m_words.size() ? m_words[end].start : text.size()) - after);
+            return end == m_words.size() ? trim(rest).isEmpty() || trim(rest) == u"." : indexOfChar(rest, u'\n') >= 0;
+        };
+        const auto firmName = [&](qsizetype from, qsizetype end) {
+            const Word& head = m_words[from];
+            const WordKey& joined = end - from == 1 ? key(head) : phrase(from, end);
+            return end - from <= 4 && head.capitalised && !isStop(head) && !isTitle(head) && !isAcronym(head)
+                && !departments().contains(key(head)) && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
+                && !l.given.contains(key(head)) && !l.family.contains(joined) && !m_words[end - 1].possessive;
+        };
+        qsizetype t = 0;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& before = m_words[k - 1];
+            qsizetype from = -1;
+            if (m_text[before.writtenEnd] == u',' && before.writtenEnd + 2 == m_words[k].start) {
+                // After someone's name and its comma.
+                while (t < out.size() && out[t].end < before.writtenEnd) {
+                    ++t;
+                }
+                if (t < out.size() && out[t].end == before.writtenEnd && !out[t].hypotheses.isEmpty()
+                    && out[t].hypotheses.first().tag == NameTag::personalName) {
+                    from = k;
+                }
+            } else if (teams.contains(key(before)) && !m_words[k].capitalised && of.contains(key(m_words[k]))
+                && k + 1 < m_words.size()) {
+                from = k + 1;
+            }
+            if (from < 0 || from >= m_words.size() || !m_words[from].capitalised) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            // Departments and roles sign so too ("Léonie, Service Client", "Ainara, Ayuda"), named with common
+            // words, where a firm's name is made up.
+            if (end > from && endsLine(end) && firmName(from, end) && !commonWordsOfAnyLanguage(from, end)
+                && std::none_of(
+                    m_words.begin() + from, m_words.begin() + end, [](const Word& w) { return isAcronym(w); })) {
+                more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "die Band Die Dachlatten", "el concierto de Los Martes Rotos", "Grupo de música Los Tranvías": a band takes
+    /// an article into its name, which the word for a band or its concert says is a name and no sentence's article.
+    void addBandsNamedWithTheirArticle(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet bands = wordSet(u"band bands banda grupo groupe konzert concierto concert");
+        static const WordSet of = wordSet(u"de von der música musique");
+        static const WordSet nameArticles = wordSet(u"die der das les le la los las el");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!bands.contains(key(m_words[k]))) {
+                continue;
+            }
+            qsizetype from = k + 1;
+            while (from < m_words.size() && from - k <= 2 && !m_words[from].capitalised
+                && of.contains(key(m_words[from]))) {
+                ++from;
+            }
+            if (from + 1 >= m_words.size() || !m_words[from].capitalised || !nameArticles.contains(key(m_words[from]))
+                || !m_words[from + 1].capitalised || m_words[from].sentenceStart
+                || !joinable(m_text, m_words[from - 1].writtenEnd, m_words[from].start)) {
+                continue;
+            }
+            qsizetype end = from + 1;
+            while (end < m_words.size() && end - from < 4 && m_words[end].capitalised
+                && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+                ++end;
+            }
+            const Phrase rest = phrase(from + 1, end);
+            if (l.places.contains(rest) || l.worldPlaces.contains(rest) || l.given.contains(key(m_words[from + 1]))) {
+                continue;
+            }
+            more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Ayuntamiento de Getafe, Servicio de Urbanismo: …", "Gemeinde Wendelstein, Ordnungsamt: …", "Concello de
+    /// Lugo: …": a notice that opens its line with the town's council and then its department, or a colon, is
+    /// written by the council, which is a body; "Die Gemeinde Sonthofen baut …" speaks of the town.
+    void addCouncilsThatWrite(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet councils = wordSet(u"mairie ville ayuntamiento concello ajuntament gemeinde stadt");
+        static const WordSet of = wordSet(u"de d del");
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                continue;
+            }
+            const qsizetype town = wordAt(t.start);
+            if (town >= m_words.size() || m_words[town].start != t.start || town < 1) {
+                continue;
+            }
+            qsizetype kind = town - 1;
+            if (kind >= 1 && !m_words[kind].capitalised && of.contains(key(m_words[kind]))) {
+                --kind;
+            }
+            if (!m_words[kind].capitalised || !councils.contains(key(m_words[kind]))
+                || !joinable(m_text, m_words[kind].writtenEnd, m_words[kind + 1].start)) {
+                continue;
+            }
+            // "la subvention de la Ville de Nantes", "carta al Ayuntamiento de Zaragoza": French and Spanish give
+            // the council its capital inside a sentence where they mean the body; "la Mairie de Vannes" is as often
+            // the building one meets at, whose town is the place.
+            const bool namedAsBody = (m_language == french || m_language == spanish) && !m_words[kind].sentenceStart
+                && !opensTextLine(kind) && lower(m_words[kind]) != u"mairie";
+            const QStringView after = QStringView(m_text).sliced(t.end);
+            const bool department = after.size() > 2 && after[0] == u',' && after[1] == u' ' && after[2].isUpper();
+            if (!namedAsBody && (!opensTextLine(kind) || (!department && !after.startsWith(u':')))) {
+                continue;
+            }
+            t.start = m_words[kind].start;
+            t.hypotheses = { { NameTag::organizationName, 0.8 } };
+        }
+    }
+
+    /// "20 sudaderas a Hilo Fino", "un devis pour Vélo Bonheur", "un composteur chez Vert de Terre": French and
+    /// Spanish write common words in lower case, so two or more of them capitalised mid-sentence, right after what
+    /// one orders from, works for or buys at, are a name, and a name dealt with so is a firm's. A town or someone's
+    /// name there is a list's.
+    void addFirmsDealtWithByTheirWords(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        static const WordSet dealtWith = wordSet(u"pour chez avec a para");
+        const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& before = m_words[k - 1];
+            const Word& head = m_words[k];
+            if (!head.capitalised || head.sentenceStart || before.capitalised || !dealtWith.contains(key(before))
+                || head.start != before.writtenEnd + 1 || isStop(head) || isTitle(head) || isAcronym(head)
+                || departments().contains(key(head)) || l.given.contains(key(head)) || headsSomething(k)) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k);
+            qsizetype capitals = 0;
+            bool words = true;
+            for (qsizetype w = k; w < end && words; ++w) {
+                const Word& part = m_words[w];
+                if (!part.capitalised) {
+                    continue;
+                }
+                ++capitals;
+                words = !isKnownWord(part) && !part.possessive && (spellingsOf(part) & common) != 0
+                    && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part));
+            }
+            if (!words || capitals < 2 || end - k > 5 || l.places.contains(phrase(k, end))
+                || l.worldPlaces.contains(phrase(k, end))) {
+                continue;
+            }
+            more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "rencontré Ana Paula Ribeiro de Verde Mar", "confirmado por Maider de Algodón Limpio": after someone's name,
     /// "de" and a name no list knows as a town or as someone's give the firm they are with, whatever it is named
     /// with; "Philomène Diouf de Rufisque" comes from a town.
@@ -3276,6 +3471,7 @@ public:
             return std::any_of(gap.begin(), gap.end(), [](QChar c) { return !c.isSpace(); });
         };
         std::vector<qsizetype> added;
+        std::vector<qsizetype> places;
         std::vector<qsizetype> items;
         for (qsizetype k = 0; k < m_words.size(); ++k) {
             // Most capitalised words stand in no list: the separators are asked before the lists.
@@ -3321,6 +3517,31 @@ public:
                 allNames = allNames && kind != 0 && (kind == 3 || ends)
                     && (kind != 1 || m_profile->capitalsMarkNames || !byComma);
             }
+            // "two cafés in Leith and Portobello", "tiendas en Getxo y Sopela": a list right after a preposition of
+            // where something is, with no one found in it, lists places, however the lists know the names.
+            static const WordSet where = wordSet(u"in near around across outside throughout dans en");
+            const qsizetype opening = *std::min_element(items.begin(), items.end());
+            const auto oneWord = [&](qsizetype at) {
+                return m_words[at].capitalised && !m_words[at].possessive
+                    && (taken[std::size_t(at)] == 0 ? candidate(at) != 0
+                                                    : std::any_of(out.begin(), out.end(), [&](const NameToken& t) {
+                                                          return t.start == m_words[at].start
+                                                              && t.end == m_words[at].end;
+                                                      }));
+            };
+            if (m_profile->capitalsMarkNames && opening > 0 && !m_words[opening - 1].capitalised
+                && where.contains(key(m_words[opening - 1])) && std::all_of(items.begin(), items.end(), oneWord)) {
+                for (const qsizetype at : items) {
+                    if (taken[std::size_t(at)] == 1) {
+                        out.removeIf([&](const NameToken& t) { return t.start == m_words[at].start; });
+                    }
+                    if (taken[std::size_t(at)] != 2) {
+                        places.push_back(at);
+                    }
+                    taken[std::size_t(at)] = 2;
+                }
+                continue;
+            }
             if (allNames && (someone || unambiguous) && (!beforeVerb || onlyGiven)) {
                 for (const qsizetype at : items) {
                     if (taken[std::size_t(at)] == 0) {
@@ -3330,11 +3551,14 @@ public:
                 }
             }
         }
-        if (added.empty()) {
+        if (added.empty() && places.empty()) {
             return;
         }
         for (const qsizetype k : added) {
             out.append({ m_words[k].start, m_words[k].end, { { NameTag::personalName, 0.76 } } });
+        }
+        for (const qsizetype k : places) {
+            out.append({ m_words[k].start, m_words[k].end, { { NameTag::placeName, 0.8 } } });
         }
         std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
     }
@@ -3591,9 +3815,10 @@ private:
             return false;
         }
         const Word& described = m_words[from - 2];
+        // "Clínica veterinaria Cuatro Patas", "Asociación vecinal Barrio Vivo": at a sentence's start too.
         if ((m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
-            && !described.capitalised && m_profile->organizationCues.contains(key(described))
-            && kind.start - described.writtenEnd == 1) {
+            && (!described.capitalised || described.sentenceStart)
+            && m_profile->organizationCues.contains(key(described)) && kind.start - described.writtenEnd == 1) {
             return true;
         }
         // "la agencia de transportes Vuela Vuela", "Cabinet de kinésithérapie Le Bon Geste": they say what the firm
@@ -4411,6 +4636,27 @@ private:
         return set;
     }
 
+    /// Whether a German word no dictionary holds is two nouns it does hold, joined as German compounds join them,
+    /// with or without the linking letters ("Tütenwerk", "Hafenkante", "Kistenkönig").
+    static bool joinsTwoNouns(QStringView word)
+    {
+        const WordDictionary& d = WordDictionary::shipped();
+        const auto noun = [&d](QStringView part) {
+            return (d.spellings(part) & germanNoun) != 0;
+        };
+        for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
+            if (!noun(word.sliced(cut))) {
+                continue;
+            }
+            const QStringView head = word.left(cut);
+            if (noun(head) || (head.size() > 4 && (head.endsWith(u's') || head.endsWith(u'n')) && noun(head.chopped(1)))
+                || (head.size() > 5 && head.endsWith(u"en") && noun(head.chopped(2)))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Whether each word of a German run is made up, as firms' names are: no dictionary holds it, and it is no
     /// surname the lists hold; a compound is made up when its last noun is and the whole is not ("Tütenwerk").
     /// Surnames compound too ("Kornmüller", "Ostermann"), so the endings of surnames make none.
@@ -4430,7 +4676,10 @@ private:
             static const Endings nounEnds { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
                 u"nis"_qs, u"ismus"_qs };
             const QStringView word = lower(w);
-            if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || mayBeGermanTown(k) || looksLikeGermanPlace(w)) {
+            // A town's name no list holds reads like any coined word, but two common nouns joined without a town's
+            // ending name a shop or a firm ("Hafenkante", "Kistenkönig"), as towns are seldom named so.
+            if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || looksLikeGermanPlace(w)
+                || (mayBeGermanTown(k) && !joinsTwoNouns(word))) {
                 return false;
             }
         }
@@ -4456,6 +4705,41 @@ private:
             }
         }
         return true;
+    }
+
+    /// Whether every capitalised word of the run is a common word of the text's language, spelt as no proper name
+    /// and known as no town, with only the language's particles between them ("Fleurs de Coquelicot", "Potager
+    /// Malin"), and no list knows the run as a place.
+    bool wordsAcrossParticles(qsizetype from, qsizetype to) const
+    {
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
+        int capitalised = 0;
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (!w.capitalised && m_profile->connectors.contains(key(w))) {
+                continue;
+            }
+            const quint8 spellings = spellingsOf(w);
+            if (w.text.size() < 3 || !(spellings & wanted) || (spellings & (englishProperName | otherCapitalised)) != 0
+                || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))) {
+                return false;
+            }
+            ++capitalised;
+        }
+        // "au Jardin des Plantes", "en la Playa de las Américas", "in Hackney Wick": a kind of place opening the name,
+        // a landform's word or a town's ending in it names the place.
+        const auto namesAPlace = [this](const Word& w) {
+            return landforms().contains(key(w)) || openGrounds().contains(key(w));
+        };
+        if (kindsOfPlace().contains(key(m_words[from])) || hasEnglishTownEnding(m_words[to - 1])
+            || std::any_of(m_words.begin() + from, m_words.begin() + to, namesAPlace)) {
+            return false;
+        }
+        const WordKey joined = phrase(from, to);
+        return capitalised >= 2 && !m_lexicon.places.contains(joined) && !m_lexicon.worldPlaces.contains(joined)
+            && !m_lexicon.townsNamedByWords.contains(joined);
     }
 
     /// Whether a run after a place's preposition is only common words of the text's language that name no town: none
@@ -4820,8 +5104,12 @@ private:
                 && !l.organizations.contains(key(m_words[k])) && !isSuffix(m_words[end - 1])
                 && !hasOrganizationHead(k, end) && !l.neverNames.contains(key(m_words[k]))
                 && !departments().contains(key(m_words[k]));
+            // "Merci à Fleurs de Coquelicot", "reservar en Casas del Valle": a word, a particle and a word, all
+            // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
+            const bool wordsOnly
+                = town && m_profile->capitalsMarkNames && (wordsAcrossParticles(i, end) || townClosesAThingsName(k));
             if (organisation || town || surname || listed(l.places, i, end) || listed(l.organizations, i, end)) {
-                townWithParticle = town && !organisation;
+                townWithParticle = town && !organisation && !wordsOnly;
                 extended = end;
             } else {
                 break;
@@ -5426,7 +5714,8 @@ private:
             static const WordSet whereFrom
                 = wordSet(u"de del d of from near around outside cerca desde hacia près depuis vers via through por "
                           u"von aus bei nahe in at to into à a en jusqu jusqu'à jusqu’à hasta para nach zu pour dans");
-            if (!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j))) {
+            if ((!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j)))
+                || townClosesAThingsName(from)) {
                 hypotheses.clear();
             } else if (!afterPreposition && !afterPlaceCue && n == 1 && m_profile->capitalsMarkNames
                 && l.commonGiven.contains(joined) && !first.possessive
@@ -5764,6 +6053,13 @@ private:
             // Integrations", "en Configuración" are a screen's labels, whose endings no town has. Letters no list
             // knows as a place's are a team's, a stage's or a kind of leave ("in QA", "en RTT", "en RRHH").
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
+            if (n >= 2 && wordsAcrossParticles(from, j)) {
+                // "Merci à Fleurs de Coquelicot", "left Agile Ways", "déposer au Poste de Garde": a name of several
+                // common words, its particles between them, that no list knows as a town's is what a shop, a firm, a
+                // counter or a course is called, which the words alone cannot tell apart; towns of several words name
+                // a saint, a river, a kind of place or a word no dictionary holds.
+                hypotheses.clear();
+            }
         }
         if (hypotheses.isEmpty() && m_profile->capitalsMarkNames && n == 1 && unknownWords && !isStop(first)
             && !isAcronym(first) && !first.possessive && !departments().contains(key(first))
@@ -7574,6 +7870,54 @@ private:
         // "the Berlin and Vienna templates": the kind stands after the last of the names it joins.
         return to + 2 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
             && m_words[to + 1].capitalised && kindAt(to + 2, to + 1);
+    }
+
+    /// The French and Spanish kinds of place that open a place's name of words ("Jardin des Plantes", "Playa de las
+    /// Américas").
+    static const WordSet& kindsOfPlace()
+    {
+        static const WordSet set
+            = wordSet(u"jardin jardins parc bois mont lac pont port île plage quartier faubourg jardín parque playa "
+                      u"monte lago puente puerto isla barrio sierra valle río");
+        return set;
+    }
+
+    /// Whether the town at word `from` closes a French or Spanish name after "de" that a common word of the language
+    /// opens with its capital: "Pionono de Granada", "el Carnaval de Cádiz", "Trenza de Almudévar", "los Restos du
+    /// Cœur d'Issoudun". French and Spanish write their common nouns in lower case, so one with its capital before
+    /// "de" opens the name of a dish, a wine, a feast or a body, of which the town is a part. A kind of place, a
+    /// street, a station, a town hall, a region or a province opens the town's own name or an address's ("Puerto de
+    /// la Cruz", "Calle de Alcalá", "Ayuntamiento de Getafe", "Provincia de Cádiz"), a town or a given name another
+    /// town's ("Alcalá de Henares", "Santiago de Chile").
+    bool townClosesAThingsName(qsizetype from) const
+    {
+        if ((m_language != french && m_language != spanish) || from < 2) {
+            return false;
+        }
+        static const WordSet ofWords = wordSet(u"de del du des d");
+        static const WordSet openPlaces = wordSet(
+            u"calle avenida avda paseo plaza carrera camino ronda travesía rúa carretera rue avenue boulevard chemin "
+            u"allée impasse quai route cours estación aeropuerto puerta gare aéroport porte ayuntamiento concello "
+            u"ajuntament mairie ville hôtel municipalidad alcaldía diputación cabildo gobierno junta xunta generalitat "
+            u"comunidad communauté conseil consell département préfecture région región provincia costa côte golfe "
+            u"cabo cap castillo château catedral cathédrale universidad université hospital hôpital centro centre");
+        const Word& of = m_words[from - 1];
+        const Word& head = m_words[from - 2];
+        const bool elided = of.writtenEnd == m_words[from].start - 1 && isApostrophe(m_text[of.writtenEnd]);
+        if (of.capitalised || !ofWords.contains(key(of)) || (!elided && m_words[from].start - of.writtenEnd != 1)
+            || of.start - head.writtenEnd != 1 || !head.capitalised || head.text.size() < 3) {
+            return false;
+        }
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const WordKey& lowerHead = key(head);
+        // The word as the dictionary holds it: a Spanish plural it knows only by its plain form opens towns too
+        // ("Cuacos de Yuste").
+        return (WordDictionary::shipped().spellings(lowerHead.hash) & common[std::size_t(m_language)]) != 0
+            && !openPlaces.contains(lowerHead) && !kindsOfPlace().contains(lowerHead)
+            && !m_profile->placeCues.contains(lowerHead) && !m_lexicon.places.contains(lowerHead)
+            && !m_lexicon.worldPlaces.contains(lowerHead) && !m_lexicon.given.contains(lowerHead) && !isHeadWord(head)
+            && !isStop(head) && !departments().contains(lowerHead);
     }
 
     /// Whether the run `from` to `to`, a listed town after an article or a possessive, describes the thing the word

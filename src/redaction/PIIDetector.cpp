@@ -596,6 +596,45 @@ void dropAddressesInsideCheckedNumbers(QList<DetectedPIIEntity>& found)
     });
 }
 
+// The letters that name a record's issuer before its number's word ("Patient NHS number 943 476 5919", "CHI no.
+// 1203661234") are the label of the record found after it, never a name, whatever the words before them make of it.
+void dropNamesLabellingTheirRecord(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    std::vector<qsizetype> labelEnds;
+    for (const DetectedPIIEntity& e : std::as_const(found)) {
+        if (e.type != PIIEntityType::nhsNumber && e.type != PIIEntityType::medicalRecordNumber) {
+            continue;
+        }
+        qsizetype at = e.start;
+        while (at > 0 && (text[at - 1].isSpace() || QStringView(u":#-.").contains(text[at - 1]))) {
+            --at;
+        }
+        qsizetype word = at;
+        while (word > 0 && (text[word - 1].isLetter() || text[word - 1] == u'°' || text[word - 1] == u'º')) {
+            --word;
+        }
+        const QStringView label = QStringView(text).mid(word, at - word);
+        static const std::array<QStringView, 8> numberWords
+            = { u"number", u"no", u"nr", u"nummer", u"numéro", u"numero", u"número", u"n°" };
+        if (std::none_of(numberWords.begin(), numberWords.end(),
+                [&label](QStringView w) { return label.compare(w, Qt::CaseInsensitive) == 0; })) {
+            continue;
+        }
+        while (word > 0 && text[word - 1].isSpace()) {
+            --word;
+        }
+        labelEnds.push_back(word);
+    }
+    if (labelEnds.empty()) {
+        return;
+    }
+    found.removeIf([&labelEnds](const DetectedPIIEntity& e) {
+        const bool acronym = e.text.size() >= 2 && e.text.size() <= 6
+            && std::all_of(e.text.begin(), e.text.end(), [](QChar c) { return c.isUpper(); });
+        return isNameKind(e.type) && acronym && std::find(labelEnds.begin(), labelEnds.end(), e.end) != labelEnds.end();
+    });
+}
+
 // Legal forms a firm's name may take after a comma ("Ortega y Asociados, S.L.", "Acme, Inc."). Bare "AG", "SA" and
 // "Co." are left out: after a comma they as often name a canton, a country or a county.
 const std::vector<QString>& legalFormsAfterComma()
@@ -1752,6 +1791,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addFirmsNamedAgain(text, all);
     detail::endNamesBeforeDates(all);
     detail::dropAddressesInsideCheckedNumbers(all);
+    detail::dropNamesLabellingTheirRecord(text, all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
     // or a shorter card hiding inside it; a number labelled as an order, invoice, tracking, serial
     // or version number is neither a phone number nor an address of a machine, nor a date; an amount
@@ -1777,7 +1817,10 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
         // "SN-4471-2290-8812", "IT-004512": digits hyphenated to a code's letters are the code's.
         const bool tailOfCode = (numeric || e.type == PIIEntityType::ssn || e.type == PIIEntityType::taxId)
             && e.start >= 2 && text[e.start - 1] == u'-' && text[e.start - 2].isLetter();
-        return insideFailed || labelled || money || partOfLongerCode || tailOfCode;
+        // "tracking JD0002219834": digits run on from a code's letters are that code's, and no phone is written so.
+        const bool gluedToLetters = e.type == PIIEntityType::phone
+            && ((e.start > 0 && text[e.start - 1].isLetter()) || (e.end < text.size() && text[e.end].isLetter()));
+        return insideFailed || labelled || money || partOfLongerCode || tailOfCode || gluedToLetters;
     });
     // What the program or an earlier redaction wrote is not the user's data, and a file's name is
     // judged whole: "project-raven.md" names no person.

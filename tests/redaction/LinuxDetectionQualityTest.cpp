@@ -783,6 +783,35 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // in other languages' lines were roles; no other set moved.
     EXPECT_LE(thirteenthOffice.lookalikeRateBesideMoney(), 0.04);
     EXPECT_LE(twelfthOffice.lookalikeRateBesideMoney(), 0.035);
+    // The fourteenth set first at F2 0.758 with 7.0% of its look-alikes flagged (places 85.7% found at 64.3%
+    // precision), its twin at F2 0.740 with 6.7% (places 79.5% at 70.5%). Then the fourteenth at F2 0.759 with 6.3%
+    // (places at 69.2%), its twin at F2 0.743 with 5.9% (places 82.1% at 80.0%), the thirteenth's twin at F2 0.718 with
+    // 8.0% (places at 63.2%), the first validation text at F2 0.920 with 1.8%, the third's at 2.6%, once shops, firms
+    // and desks named with several common words after a place's preposition, towns closing a French or Spanish dish's,
+    // wine's or feast's name, districts and neighbourhoods after their word and towns listed after "in" were read.
+    EXPECT_GE(fourteenthOffice.overall().f2(), 0.755);
+    EXPECT_LE(fourteenthOffice.lookalikeRateBesideMoney(), 0.065);
+    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).recall(), 0.85);
+    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).precision(), 0.69);
+    EXPECT_GE(ninthValidation.overall().f2(), 0.735);
+    EXPECT_LE(ninthValidation.lookalikeRateBesideMoney(), 0.07);
+    EXPECT_GE(ninthValidation.kind(u"place"_qs).recall(), 0.82);
+    EXPECT_GE(ninthValidation.kind(u"place"_qs).precision(), 0.75);
+    EXPECT_GE(eighthValidation.overall().f2(), 0.715);
+    EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.082);
+    EXPECT_GE(eighthValidation.kind(u"place"_qs).precision(), 0.63);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.89);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.8);
+    EXPECT_GE(validation.overall().f2(), 0.918);
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.02);
+    EXPECT_GE(validation.kind(u"place"_qs).precision(), 0.85);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.027);
+    EXPECT_GE(thirdValidation.kind(u"place"_qs).precision(), 0.855);
+    EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.8);
+    EXPECT_LE(seventhValidation.lookalikeRateBesideMoney(), 0.055);
+    EXPECT_GE(seventhValidation.kind(u"place"_qs).precision(), 0.68);
+    EXPECT_GE(fourthOffice.kind(u"place"_qs).precision(), 0.89);
+    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.041);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -914,13 +943,20 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     expectAddresses("office-val-12.txt", 0.61, 0.74);
     expectAddresses("office-dev-13.txt", 0.77, 0.86);
     expectAddresses("office-val-13.txt", 0.55, 0.69);
+    // The fourteenth set and its twin at 57.7% (73.2% right) and 61.3% (66.7% right) when they were added; the set at
+    // 67.6% (84.2% right) once a floor with its building before a street of no kind, a part of the house opening the
+    // address after the sentence's word, a workshop's or a hall's number, a way named "aux", a second street after
+    // "y" and a street's kind alone before a bell's number were read.
+    expectAddresses("office-dev-14.txt", 0.66, 0.82);
+    expectAddresses("office-val-14.txt", 0.6, 0.65);
     // Phones in the eleventh set and its twin: all found, none wrong in the set, two of the twelve found wrong in its
     // twin, one of the eleven once a record's letters before its grouped digits were read with them; all found and
     // none wrong in the twelfth set and its twin, and in the thirteenth and its twin once a Scottish patient's health
-    // number under its label was read as their record.
-    for (const auto& [name, precision] :
-        { std::pair { "office-dev-11.txt", 0.97 }, { "office-val-11.txt", 0.88 }, { "office-dev-12.txt", 0.97 },
-            { "office-val-12.txt", 0.97 }, { "office-dev-13.txt", 0.97 }, { "office-val-13.txt", 0.97 } }) {
+    // number under its label was read as their record; in the fourteenth and its twin once digits run on from a
+    // tracking code's letters were the code's.
+    for (const auto& [name, precision] : { std::pair { "office-dev-11.txt", 0.97 }, { "office-val-11.txt", 0.88 },
+             { "office-dev-12.txt", 0.97 }, { "office-val-12.txt", 0.97 }, { "office-dev-13.txt", 0.97 },
+             { "office-val-13.txt", 0.97 }, { "office-dev-14.txt", 0.97 }, { "office-val-14.txt", 0.97 } }) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
         EXPECT_GE(m.kind(u"phone"_qs).gold, 8);
@@ -1023,6 +1059,50 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Ottensen, Bahrenfelder Straße 73, 22765 Hamburg"_qs } },
         { u"Wir sind in Hamburg, Bahrenfelder Straße 73, 22765 Hamburg.",
             { u"place:Hamburg"_qs, u"address:Bahrenfelder Straße 73, 22765 Hamburg"_qs } },
+        // A floor, with the building it is in, opens the address after it whatever its street is called; after a
+        // firm's name and its comma the floor is the firm's.
+        { u"Find us at Second Floor, The Tannery, 9 Ouseburn, Newcastle NE1 2PA.",
+            { u"address:Second Floor, The Tannery, 9 Ouseburn, Newcastle NE1 2PA"_qs } },
+        { u"Deliveries to 3rd Floor, Calder Business Park, Wakefield Road, Halifax HX1 5AA please.",
+            { u"address:3rd Floor, Calder Business Park, Wakefield Road, Halifax HX1 5AA"_qs } },
+        { u"Pixel Forge, 2nd Floor, The Tannery, 9 Ouseburn, Newcastle NE1 2PA",
+            { u"organization:The Tannery"_qs, u"address:9 Ouseburn, Newcastle NE1 2PA"_qs } },
+        // A PDF's line may break before the street's kind; a line that ends in a number and a word is no street's.
+        { u"She lives at 17 Harbour\nRoad, Portland.", { u"address:17 Harbour\nRoad, Portland"_qs } },
+        { u"Order 3 Apples\nStreet food starts on Friday.", {} },
+        // A way named for what was sold on it; "sur place aux heures" is no square.
+        { u"Le marché se tient place aux Herbes le samedi.", { u"address:place aux Herbes"_qs } },
+        { u"Les visiteurs se garent sur place aux heures d'ouverture.", {} },
+        // A way's kind after "y" opens a second street; a name holding "y" stays one street's.
+        { u"Hay obras entre la Plaza de la Paz y la Calle Ancha.",
+            { u"address:Plaza de la Paz"_qs, u"address:Calle Ancha"_qs } },
+        { u"La farmacia de la Calle Ramón y Cajal cierra a las ocho.", { u"address:Calle Ramón y Cajal"_qs } },
+        // A flat, a workshop or a back court named by its capitalised word opens the address after any word; after
+        // the words that say where in the house it is, it is no part of it.
+        { u"Envoyez le colis à Appartement 5, 3e étage, 22 rue Paradis, 13001 Marseille.",
+            { u"address:Appartement 5, 3e étage, 22 rue Paradis, 13001 Marseille"_qs } },
+        { u"Il loue un appartement au 3e étage, 27 rue Paradis, 13001 Marseille.",
+            { u"address:27 rue Paradis, 13001 Marseille"_qs } },
+        { u"Livraison pour la coopérative : Atelier 4, 18 rue Pasteur, 69007 Lyon.",
+            { u"address:Atelier 4, 18 rue Pasteur, 69007 Lyon"_qs } },
+        { u"Die Adresse ist jetzt Hinterhof, Kastanienallee 12, 10435 Berlin.",
+            { u"address:Hinterhof, Kastanienallee 12, 10435 Berlin"_qs } },
+        { u"Die Werkstatt liegt im Hinterhof, Kastanienallee 12, 10435 Berlin.",
+            { u"address:Kastanienallee 12, 10435 Berlin"_qs } },
+        // A hall's number after the house's is the address's; a hall alone is a fair's.
+        { u"Anlieferung: Torstraße 9, Halle 3, 04109 Leipzig.", { u"address:Torstraße 9, Halle 3, 04109 Leipzig"_qs } },
+        { u"Die Messe ist in Halle 3.", {} },
+        // A room's number after its floor's is no house's, and a room alone is no address.
+        { u"Room 3.12, Sackville Street Building, Manchester M1 3BB",
+            { u"address:Room 3.12, Sackville Street Building, Manchester M1 3BB"_qs } },
+        { u"Room 3.12 is booked for Tuesday.", {} },
+        // A street's kind alone before a number is a bell's or a seat's without the postcode after it, and an English
+        // word ending like a ring road is the sentence's; a ring road's name is a street's.
+        { u"Ring 3 and someone will let you in.", {} },
+        { u"Ring 3, 50667 Köln", { u"address:Ring 3, 50667 Köln"_qs } },
+        { u"Bring 2 chairs to the meeting.", {} },
+        { u"Spring 2025 catalogue is out.", {} },
+        { u"Hansaring 19 ist gesperrt.", { u"address:Hansaring 19"_qs } },
     });
 }
 
@@ -1291,6 +1371,19 @@ TEST(LinuxDetectionQuality, EleventhHeldOutOfficeTextNeverTunedOn)
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
 }
 
+// A twelfth held-out set of office text, by the writer of the fourteenth tuning set and its twin, written apart from
+// both and kept alike to them in kind and difficulty. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, TwelfthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-12.txt"_qs, 300, "twelfth held-out office text", "twelfth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 375);
+
+    EXPECT_GE(m.overall().f2(), 0.735);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
+}
+
 // Look-alikes of names that office text is full of: the software people work in, after the
 // prepositions that put a place before a capitalised word, and the words that number a plan's parts.
 // None of them is a person or a place; a real name beside them still is.
@@ -1526,6 +1619,14 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"Call me on 0171-5551234 or at 020 7946 0958.", { u"phone:0171-5551234"_qs, u"phone:020 7946 0958"_qs } },
         { u"Batch 2291-0448 shipped; call 0171-5551234 about it.", { u"phone:0171-5551234"_qs } },
         { u"We moved to Leeds 2 years ago.", { u"place:Leeds"_qs } },
+        // Digits run on from a code's letters are the code's; a phone beside the code stays one.
+        { u"Tracking JD0002219834 shows it at the depot.", {} },
+        { u"Tracking JD0002219834; call 0113 496 0000 if it is late.", { u"phone:0113 496 0000"_qs } },
+        // The letters naming a record's issuer are the number's label, whatever the word before them; a name before
+        // the label stays the patient's.
+        { u"Patient NHS number 943 476 5919 attended clinic.", { u"nhsNumber:943 476 5919"_qs } },
+        { u"Patient Okafor, NHS number 943 476 5919, attended clinic.",
+            { u"person:Okafor"_qs, u"nhsNumber:943 476 5919"_qs } },
     });
 }
 
@@ -1774,9 +1875,10 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // A room booked by a name no list knows as a town is the room; the land around a known town stays the town.
         { u"Wer bucht den Raum Säntis für Montag?", {} },
         { u"Wir liefern im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
-        // A town hall's department after its town is none; the towns listed after a town are towns.
-        { u"Mairie de Pornic, Service Urbanisme : dossier accepté.", { u"place:Pornic"_qs } },
-        { u"Ayuntamiento de Lorca, Servicio de Urbanismo: solicitud aprobada.", { u"place:Lorca"_qs } },
+        // A town hall's department after the council that writes is none; the towns listed after a town are towns.
+        { u"Mairie de Pornic, Service Urbanisme : dossier accepté.", { u"organization:Mairie de Pornic"_qs } },
+        { u"Ayuntamiento de Lorca, Servicio de Urbanismo: solicitud aprobada.",
+            { u"organization:Ayuntamiento de Lorca"_qs } },
         { u"Livraison à Pornic, Nantes et Vannes.", { u"place:Pornic"_qs, u"place:Nantes"_qs, u"place:Vannes"_qs } },
         // A district before a firm's unit is where it stands; before a meeting it names none.
         { u"He's at the Hollinsend unit until lunch.", { u"place:Hollinsend"_qs } },
@@ -2175,6 +2277,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"La agencia de viajes Rumbo Sur abre el lunes; Academia de baile Son Quince, matrícula abierta.",
             { u"organization:Rumbo Sur"_qs, u"organization:Son Quince"_qs } },
         { u"Le cabinet de paysagisme Trois Pins a envoyé les plans.", { u"organization:Trois Pins"_qs } },
+        // The kind and its adjective open the line with their capital, and the name after them stands alone.
+        { u"Clínica veterinaria Siete Vidas, cita el martes.", { u"organization:Siete Vidas"_qs } },
         { u"Nos vemos en la sala de reuniones Alhambra a las diez.", {} },
         // The trades and bodies a French or Spanish name follows in lower case.
         { u"Le transporteur Vite Fait livre jeudi ; le syndic Clair Logis répond enfin.",
@@ -2187,6 +2291,49 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Die Teile kommen von Drehmatik; wir arbeiten mit Nordtronik.",
             { u"organization:Drehmatik"_qs, u"organization:Nordtronik"_qs } },
         { u"Das Lager liegt bei Klützow, und bei Jahreszahlung gibt es Rabatt.", { u"place:Klützow"_qs } },
+        // Two common nouns joined that no dictionary holds together read as a coined name, not a town's; a listed
+        // town, a word the dictionary holds and a noun's ending stay what they were.
+        { u"Die Kartons kommen von Papierfuchs; der Umzug läuft mit Kistenriese.",
+            { u"organization:Papierfuchs"_qs, u"organization:Kistenriese"_qs } },
+        { u"Wir liefern bei Salzgitter, mit Zucker und bei Vertragsverlängerung mit Rabatt.",
+            { u"place:Salzgitter"_qs } },
+        // A band, or its concert, says the article after it opens the band's name; a concert's season and a region
+        // after "en" are none.
+        { u"Plakate für die Band Die Zaunkönige und das Konzert von Die Blechbüchsen.",
+            { u"organization:Die Zaunkönige"_qs, u"organization:Die Blechbüchsen"_qs } },
+        { u"Mañana hay concierto de Los Gatos Pardos en el parque.", { u"organization:Los Gatos Pardos"_qs } },
+        { u"El concierto de Navidad es en La Rioja.", { u"place:La Rioja"_qs } },
+        // A message signed at its line's end by someone and a made-up name after their comma, or by the team of one,
+        // is signed for a firm; a department signs with common words.
+        { u"Danke für die Geduld! Viele Grüße, Ole Brandt, Knopfkiste",
+            { u"person:Ole Brandt"_qs, u"organization:Knopfkiste"_qs } },
+        { u"Termine bitte einen Tag vorher absagen. Ihr Team vom Wolkenhaus", { u"organization:Wolkenhaus"_qs } },
+        { u"La mise à jour corrige le bug. Cordialement, Léa Morel, Service Client", { u"person:Léa Morel"_qs } },
+        // What a French or Spanish review rates after its stars, named with common words that all take a capital, is
+        // the venue; a verdict capitalises its first word alone.
+        { u"Reseña ★★☆☆☆: Olivo Negro, en Triana. Servicio lento.",
+            { u"organization:Olivo Negro"_qs, u"place:Triana"_qs } },
+        { u"Avis ★★☆☆☆ : Service lent, mais bon café.", {} },
+        // A council that opens a notice's line before its department or a colon wrote it; in a sentence the council's
+        // town is where things happen.
+        { u"Gemeinde Bad Endorf, Bauamt: Ihr Antrag ist genehmigt.", { u"organization:Gemeinde Bad Endorf"_qs } },
+        { u"Concello de Ourense: la recogida de muebles viejos empieza pronto.",
+            { u"organization:Concello de Ourense"_qs } },
+        { u"Die Gemeinde Bad Endorf baut einen Radweg.", { u"place:Bad Endorf"_qs } },
+        // French and Spanish capitalise the council inside a sentence where they mean the body; the town hall is
+        // also where one meets, and a town in lower case is the town.
+        { u"Le club attend la subvention de la Ville de Brest pour juin.", { u"organization:Ville de Brest"_qs } },
+        { u"Hemos enviado una carta al Ayuntamiento de Huesca sobre el ruido.",
+            { u"organization:Ayuntamiento de Huesca"_qs } },
+        { u"Rendez-vous devant la Mairie de Vannes à midi.", { u"place:Vannes"_qs } },
+        { u"Vive en la ciudad de Huesca.", { u"place:Huesca"_qs } },
+        // French and Spanish common words capitalised mid-sentence, after what one orders from, works for or buys
+        // at, are a firm's name; a role one interviews for, a town one goes to and a plan's feature are none.
+        { u"Le devis pour Bois Flotté est parti ; on achète le café chez Grain de Sel.",
+            { u"organization:Bois Flotté"_qs, u"organization:Grain de Sel"_qs } },
+        { u"Pedimos 30 delantales a Tela Fuerte; el viernes entrevista para Jefe de Compras y viaje a Santa Cruz.",
+            { u"organization:Tela Fuerte"_qs, u"place:Santa Cruz"_qs } },
+        { u"El plan Básico viene con Envío Gratis.", {} },
         // A bar, a print shop, a potter's or a cheese shop opens its name in French and Spanish, before its words or
         // its owner; the trade in lower case is the trade.
         { u"Pedido a Imprenta Sol Naciente; la factura de Cerámica Alarcón llegó; cena en el Bar La Higuera.",
@@ -2256,6 +2403,33 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Il a grandi à Landerneau.", { u"place:Landerneau"_qs } },
         { u"She grew up in Cedar Rapids.", { u"place:Cedar Rapids"_qs } },
         { u"We met in Hackney Wick.", { u"place:Hackney Wick"_qs } },
+        // A name of several common words after such a preposition, with or without particles between them, is a
+        // shop's, a firm's or a desk's; a town's name holds a word no dictionary does, and a kind of place or a
+        // landform's word opening or closing a name of words makes it a place's.
+        { u"Un grand merci à Tulipes de Velours pour la décoration.", {} },
+        { u"Les colis se déposent au Bureau de Tri, pas à l'Accueil.", {} },
+        { u"Nous avons passé l'été à Villeneuve de Berg.", { u"place:Villeneuve de Berg"_qs } },
+        { u"La sortie au Jardin des Lilas est prévue le 3 juin.", { u"place:Jardin des Lilas"_qs, u"date:3 juin"_qs } },
+        { u"She left Quiet Ways in the spring.", {} },
+        { u"We camped at Silver Lake before Friday.", { u"place:Silver Lake"_qs } },
+        // A district's, a neighbourhood's or a hamlet's word says a place's name follows, whatever its words; the
+        // words alone say nothing of a place.
+        { u"Vivimos en el barrio Oasis; ella, en el barrio de Zorrotzaurre.",
+            { u"place:Oasis"_qs, u"place:Zorrotzaurre"_qs } },
+        { u"Il habite le quartier Mouffetard depuis mars.", { u"place:Mouffetard"_qs } },
+        { u"They live in the district of Kowloon, near the neighbourhood of Marchmont.",
+            { u"place:Kowloon"_qs, u"place:Marchmont"_qs } },
+        { u"The district manager met the neighbourhood watch.", {} },
+        // Names listed right after where something is are places, however the lists know them; thanks go to people.
+        { u"She runs two cafés in Leith and Portobello.", { u"place:Leith"_qs, u"place:Portobello"_qs } },
+        { u"Thanks to Anna and Tom for the cake.", { u"person:Anna"_qs, u"person:Tom"_qs } },
+        // A French or Spanish common word with its capital before "de" opens a dish's, a feast's or a body's name that
+        // the town closes; a kind of place or a region opens the place's own, and a town another's.
+        { u"Au dessert, du Nougat de Montélimar et un café.", {} },
+        { u"Il a grandi près de Montélimar.", { u"place:Montélimar"_qs } },
+        { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
+        { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
+            { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
         // Where a journey's arrow leads from a place is a place; a workflow's arrows join its steps.
         { u"Flights: Doncaster → Split, then Leeds -> Harrogate.",
             { u"place:Doncaster"_qs, u"place:Split"_qs, u"place:Leeds"_qs, u"place:Harrogate"_qs } },
