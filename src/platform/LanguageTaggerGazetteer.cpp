@@ -2016,10 +2016,7 @@ public:
             }
             k = e - 1;
         }
-        if (!more.isEmpty()) {
-            out += more;
-            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
-        }
+        addWhereNothingIs(out, more);
     }
 
     /// "The food truck is Big Mama Jollof", "Hotel is Havnekontoret.", "the florist Petal Pushers", "the physio chain
@@ -2080,10 +2077,7 @@ public:
             }
             k = e - 1;
         }
-        if (!more.isEmpty()) {
-            out += more;
-            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
-        }
+        addWhereNothingIs(out, more);
     }
 
     /// "Salary as agreed with Bryony from Kestrel Search", "Thanks, Roisin @ Mossgiel": someone is from, or at, the
@@ -2135,10 +2129,7 @@ public:
             }
             more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
         }
-        if (!more.isEmpty()) {
-            out += more;
-            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
-        }
+        addWhereNothingIs(out, more);
     }
 
     /// "Physio letter from Back in Motion", "flowers from Bread and Roses": a common word that no list knows as a town,
