@@ -1261,6 +1261,7 @@ public:
         addCouncilsThatWrite(out);
         addFirmsThatSign(out);
         addBandsNamedWithTheirArticle(out);
+        addFirmsThatOrderOrBill(out);
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
@@ -2733,6 +2734,55 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// "La Espiga pide 40 roscones", "Le Fournil d'Aimé commande 50 Paris-Brest", "Tostadores del Sur sube los
+    /// precios": a name that opens its clause and orders, bills, delivers or raises prices is a firm's, however
+    /// common its words; its article opens the name, and a given name inside it is the firm's too.
+    void addFirmsThatOrderOrBill(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        static const WordSet dealing = wordSet(u"pide pidió commande factura facturó facture envía envió envoie manda "
+                                               u"mandó sube subió baja bajó confirma confirmó confirme livre livra "
+                                               u"entrega entregó cobra cobró augmente");
+        const Lexicon& l = m_lexicon;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            const Word& head = m_words[k];
+            const QStringView gap = k == 0
+                ? QStringView()
+                : QStringView(m_text).sliced(m_words[k - 1].writtenEnd, head.start - m_words[k - 1].writtenEnd);
+            const bool opensClause = k == 0 || head.sentenceStart || trim(gap) == u"," || trim(gap) == u":";
+            if (!head.capitalised || !opensClause || isTitle(head) || l.given.contains(key(head))
+                || m_profile->greetings.contains(key(head)) || (isStop(head) && !articles().contains(key(head)))) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k);
+            if (end - k < 2 || end >= m_words.size() || m_words[end].capitalised || !dealing.contains(key(m_words[end]))
+                || !m_words[k + 1].capitalised || l.places.contains(phrase(k, end))
+                || l.worldPlaces.contains(phrase(k, end)) || pronouns().contains(key(head))) {
+                continue;
+            }
+            const qsizetype start = head.start;
+            const qsizetype stop = m_words[end - 1].end;
+            // "Ayer Telefónica subió": a firm found inside the run is the name, and what opens the run is no part of
+            // it.
+            if (std::any_of(out.begin(), out.end(), [&](const NameToken& t) {
+                    return t.start < stop && start < t.end && !t.hypotheses.isEmpty()
+                        && t.hypotheses.first().tag == NameTag::organizationName;
+                })) {
+                continue;
+            }
+            out.removeIf([&](const NameToken& t) { return t.start >= start && t.end <= stop; });
+            if (std::none_of(
+                    out.begin(), out.end(), [&](const NameToken& t) { return t.start < stop && start < t.end; })) {
+                out.append({ start, stop, { { NameTag::organizationName, 0.8 } } });
+                std::sort(
+                    out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+            }
+            k = end;
+        }
+    }
+
     /// "die Band Die Dachlatten", "el concierto de Los Martes Rotos", "Grupo de música Los Tranvías": a band takes
     /// an article into its name, which the word for a band or its concert says is a name and no sentence's article.
     void addBandsNamedWithTheirArticle(QList<NameToken>& out) const
@@ -2830,9 +2880,19 @@ public:
         for (qsizetype k = 1; k < m_words.size(); ++k) {
             const Word& before = m_words[k - 1];
             const Word& head = m_words[k];
-            if (!head.capitalised || head.sentenceStart || before.capitalised || !dealtWith.contains(key(before))
-                || head.start != before.writtenEnd + 1 || isStop(head) || isTitle(head) || isAcronym(head)
-                || departments().contains(key(head)) || l.given.contains(key(head)) || headsSomething(k)) {
+            // "seguir con Números Claros", "trabajamos con Luz Norte": with whom one works is a firm where a verb
+            // asks for it, where a plan comes "con Firma Digital".
+            const auto verbBefore = [&]() {
+                static const Endings verbs { u"ar"_qs, u"er"_qs, u"ir"_qs, u"amos"_qs, u"emos"_qs, u"imos"_qs, u"ó"_qs,
+                    u"é"_qs, u"aron"_qs, u"ieron"_qs };
+                return m_language == spanish && k >= 2 && !m_words[k - 2].capitalised
+                    && verbs.any(lower(m_words[k - 2]), 2);
+            };
+            const bool withWhom = !before.capitalised && lower(before) == u"con" && verbBefore();
+            if (!head.capitalised || head.sentenceStart || before.capitalised
+                || (!dealtWith.contains(key(before)) && !withWhom) || head.start != before.writtenEnd + 1
+                || isStop(head) || isTitle(head) || isAcronym(head) || departments().contains(key(head))
+                || l.given.contains(key(head)) || headsSomething(k)) {
                 continue;
             }
             const qsizetype end = venueNameEnd(k);

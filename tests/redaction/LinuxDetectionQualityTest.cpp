@@ -853,6 +853,30 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(sixthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.58);
     EXPECT_GE(fifthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.86);
     EXPECT_GE(fourthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.6);
+    // Once German names of two common nouns joined, French and Spanish names of capitalised common words after what
+    // one orders from or that open a clause and order or bill, councils that write or are named as a body, venues
+    // reviewed, signatures, kinds with their adjective and bands with their article were read: the fourteenth set at
+    // F2 0.778 (firms 45.8% found in German, 87.5% in French, 70.6% in Spanish), its twin at 0.734; the thirteenth at
+    // 0.841 (45.5% in German, 81.0% in Spanish), its twin at 0.721 (58.8% in Spanish); of the earlier twins, the
+    // seventh's French firms at 66.7% and Spanish at 47.6%, the sixth's German at 64.7% (F2 0.811), the fifth's French
+    // at 77.8%, the third's Spanish at 78.6% and the second's French at 50.0%.
+    EXPECT_GE(fourteenthOffice.overall().f2(), 0.77);
+    EXPECT_GE(ninthValidation.overall().f2(), 0.725);
+    EXPECT_GE(fourteenthOffice.kindIn(u"organization"_qs, u"de"_qs).recall(), 0.44);
+    EXPECT_GE(fourteenthOffice.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.85);
+    EXPECT_GE(fourteenthOffice.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.68);
+    EXPECT_GE(thirteenthOffice.overall().f2(), 0.835);
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"de"_qs).recall(), 0.44);
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.78);
+    EXPECT_GE(eighthValidation.overall().f2(), 0.715);
+    EXPECT_GE(eighthValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.56);
+    EXPECT_GE(seventhValidation.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.64);
+    EXPECT_GE(seventhValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.45);
+    EXPECT_GE(sixthValidation.overall().f2(), 0.805);
+    EXPECT_GE(sixthValidation.kindIn(u"organization"_qs, u"de"_qs).recall(), 0.62);
+    EXPECT_GE(fifthValidation.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.75);
+    EXPECT_GE(thirdValidation.kindIn(u"organization"_qs, u"es"_qs).recall(), 0.76);
+    EXPECT_GE(secondValidation.kindIn(u"organization"_qs, u"fr"_qs).recall(), 0.48);
     for (const QString& kind : { u"passport"_qs, u"medicalRecordNumber"_qs, u"date"_qs, u"address"_qs }) {
         EXPECT_GE(eval.kind(kind).recall(), 0.9) << qPrintable(kind);
     }
@@ -1004,6 +1028,10 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     }
     expectIdentities("office-dev-11.txt", 0.95, 0.97, 0.97);
     expectIdentities("office-val-11.txt", 0.91, 0.75, 0.75);
+    // The fourteenth set's records all found, its twin's at two of three until a French record labelled by its file's
+    // or its patient's number after the word ("N° de dossier", "patient n°") was read.
+    expectIdentities("office-dev-14.txt", 0.92, 0.97, 0.74);
+    expectIdentities("office-val-14.txt", 0.94, 0.97, 0.74);
 }
 
 // A town beside its postcode closes an address, with the parts written before it after their commas (a street of no
@@ -1118,6 +1146,10 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Bring 2 chairs to the meeting.", {} },
         { u"Spring 2025 catalogue is out.", {} },
         { u"Hansaring 19 ist gesperrt.", { u"address:Hansaring 19"_qs } },
+        // A market names a German street in a name no dictionary holds; the word itself before a number is the
+        // sentence's.
+        { u"Unser Laden: Lindenmarkt 6, 3. Etage", { u"address:Lindenmarkt 6, 3. Etage"_qs } },
+        { u"Der Wochenmarkt 3 Tage die Woche.", {} },
     });
 }
 
@@ -1642,6 +1674,11 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"Patient NHS number 943 476 5919 attended clinic.", { u"nhsNumber:943 476 5919"_qs } },
         { u"Patient Okafor, NHS number 943 476 5919, attended clinic.",
             { u"person:Okafor"_qs, u"nhsNumber:943 476 5919"_qs } },
+        // A French record under its file's or its patient's number, the word before or after the number's sign; a file
+        // or a number without its sign is any file's.
+        { u"N° de dossier : 4481207, service de cardiologie.", { u"medicalRecordNumber:4481207"_qs } },
+        { u"Patient n° 448120, vu ce matin.", { u"medicalRecordNumber:448120"_qs } },
+        { u"Le dossier 4481207 est clos.", {} },
     });
 }
 
@@ -2312,6 +2349,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Papierfuchs"_qs, u"organization:Kistenriese"_qs } },
         { u"Wir liefern bei Salzgitter, mit Zucker und bei Vertragsverlängerung mit Rabatt.",
             { u"place:Salzgitter"_qs } },
+        // A French or Spanish name that opens its clause and orders, bills or raises prices is a firm's, its article
+        // and all; a firm already known inside the run is the name, and an adverb before it no part of it.
+        { u"La Miga pide 30 barras para el sábado.", { u"organization:La Miga"_qs } },
+        { u"Les Trois Épis commande 20 baguettes pour lundi.", { u"organization:Les Trois Épis"_qs } },
+        { u"Ayer Telefónica subió los precios.", { u"organization:Telefónica"_qs } },
         // A band, or its concert, says the article after it opens the band's name; a concert's season and a region
         // after "en" are none.
         { u"Plakate für die Band Die Zaunkönige und das Konzert von Die Blechbüchsen.",
@@ -2349,6 +2391,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Pedimos 30 delantales a Tela Fuerte; el viernes entrevista para Jefe de Compras y viaje a Santa Cruz.",
             { u"organization:Tela Fuerte"_qs, u"place:Santa Cruz"_qs } },
         { u"El plan Básico viene con Envío Gratis.", {} },
+        // With whom a verb says one works or goes on working is a firm too.
+        { u"Vamos a seguir con Papel Azul hasta marzo.", { u"organization:Papel Azul"_qs } },
         // A bar, a print shop, a potter's or a cheese shop opens its name in French and Spanish, before its words or
         // its owner; the trade in lower case is the trade.
         { u"Pedido a Imprenta Sol Naciente; la factura de Cerámica Alarcón llegó; cena en el Bar La Higuera.",
