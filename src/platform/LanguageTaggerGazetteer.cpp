@@ -1271,6 +1271,7 @@ public:
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
+        readFirmsCalledHeOrSheAsSomeone(out);
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
         dropWhatAnArticleCounts(out);
@@ -2178,10 +2179,7 @@ public:
             }
             k = e - 1;
         }
-        if (!more.isEmpty()) {
-            out += more;
-            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
-        }
+        addWhereNothingIs(out, more);
     }
 
     /// "The food truck is Big Mama Jollof", "Hotel is Havnekontoret.", "the florist Petal Pushers", "the physio chain
@@ -2242,10 +2240,7 @@ public:
             }
             k = e - 1;
         }
-        if (!more.isEmpty()) {
-            out += more;
-            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
-        }
+        addWhereNothingIs(out, more);
     }
 
     /// "Salary as agreed with Bryony from Kestrel Search", "Thanks, Roisin @ Mossgiel": someone is from, or at, the
@@ -2297,10 +2292,7 @@ public:
             }
             more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
         }
-        if (!more.isEmpty()) {
-            out += more;
-            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
-        }
+        addWhereNothingIs(out, more);
     }
 
     /// "Physio letter from Back in Motion", "flowers from Bread and Roses": a common word that no list knows as a town,
@@ -2371,6 +2363,30 @@ public:
                 && std::none_of(out.begin(), out.end(),
                     [&](const NameToken& o) { return o.start < point.end && point.start < o.end; })) {
                 t.start = point.start;
+            }
+        }
+    }
+
+    /// "Zara has a nut allergy — can she sit with Milo?", "Zara said she would come": a firm's name that is also a
+    /// given name is someone's where the clause goes on to call it "he" or "she"; "Zara has a sale on" stays the shop.
+    void readFirmsCalledHeOrSheAsSomeone(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
+                || m_words[k].possessive) {
+                continue;
+            }
+            const WordKey& name = key(m_words[k]);
+            if (l.organizations.contains(name) && l.given.contains(name) && referredToByPronoun(k)) {
+                t.hypotheses = { { NameTag::personalName, 0.8 } };
             }
         }
     }

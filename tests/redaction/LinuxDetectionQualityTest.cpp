@@ -755,6 +755,21 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(eighthValidation.kind(u"organization"_qs).recall(), 0.42);
     EXPECT_GE(validation.kind(u"organization"_qs).recall(), 0.82);
     EXPECT_GE(fourthValidation.kind(u"organization"_qs).recall(), 0.63);
+    // English firms in the fourteenth set first at 41.5% found (71.1% precision), its twin at 47.6% (71.4%), the
+    // thirteenth at 57.7%, its twin at 45.7%. Then the thirteenth at 71.8%, its twin at 50.6% with 7.6% of its
+    // look-alikes flagged, the fourteenth at 46.2%, its twin at 49.2%, the twelfth at 72.4%, the eleventh's twin at
+    // 58.1% and the ninth's at 72.1%, once a name of common words that its clause calls "they", one after the kind of
+    // firm it is, the firm someone is from or at, a signature's last part after the signer's job, a firm's name read
+    // as a town by its first word and the point of the compass opening a council's were read, and a month after "for"
+    // no longer ran a name on.
+    EXPECT_GE(thirteenthOffice.kindIn(u"organization"_qs, u"en"_qs).recall(), 0.7);
+    EXPECT_GE(eighthValidation.kindIn(u"organization"_qs, u"en"_qs).recall(), 0.49);
+    EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.08);
+    EXPECT_GE(fourteenthOffice.kindIn(u"organization"_qs, u"en"_qs).recall(), 0.44);
+    EXPECT_GE(ninthValidation.kindIn(u"organization"_qs, u"en"_qs).recall(), 0.47);
+    EXPECT_GE(twelfthOffice.kindIn(u"organization"_qs, u"en"_qs).recall(), 0.7);
+    EXPECT_GE(sixthValidation.kindIn(u"organization"_qs, u"en"_qs).recall(), 0.56);
+    EXPECT_GE(fourthValidation.kindIn(u"organization"_qs, u"en"_qs).recall(), 0.69);
     // Places at 81.8% precision in the third set, 82.9% in the first validation text, 78.9% in the third's, 78.0% in
     // the fourth's, 71.4% (96.2% found) in the fifth's, 63.2% in the sixth's, 75.0% in the twelfth and 65.2% in its
     // twin, once common words after a place's preposition, names written with a capital inside, saints' days, names
@@ -2060,6 +2075,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // A point of the compass opens the body's name it stands before; alone it is a direction.
         { u"We wrote to West Berkshire Council about it.", { u"organization:West Berkshire Council"_qs } },
         { u"We drove East, past Wexmoor Council.", { u"organization:Wexmoor Council"_qs } },
+        // A shop's name that is also a given name is someone's where "he" or "she" follows in its clause.
+        { u"Zara said she would come.", { u"person:Zara"_qs } },
+        { u"Zara has a sale on.", { u"organization:Zara"_qs } },
         { u"We got the flowers from Back in Motion today.", { u"organization:Back in Motion"_qs } },
         { u"The train from Bath to Wells was late.", { u"place:Bath"_qs, u"place:Wells"_qs } },
         { u"Priya from Leeds called, and Tomas from Accounts.",
