@@ -1271,7 +1271,6 @@ public:
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
-        readFirmsCalledHeOrSheAsSomeone(out);
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
         dropWhatAnArticleCounts(out);
@@ -2363,30 +2362,6 @@ public:
                 && std::none_of(out.begin(), out.end(),
                     [&](const NameToken& o) { return o.start < point.end && point.start < o.end; })) {
                 t.start = point.start;
-            }
-        }
-    }
-
-    /// "Zara has a nut allergy — can she sit with Milo?", "Zara said she would come": a firm's name that is also a
-    /// given name is someone's where the clause goes on to call it "he" or "she"; "Zara has a sale on" stays the shop.
-    void readFirmsCalledHeOrSheAsSomeone(QList<NameToken>& out) const
-    {
-        if (m_language != english) {
-            return;
-        }
-        const Lexicon& l = m_lexicon;
-        for (NameToken& t : out) {
-            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
-                continue;
-            }
-            const qsizetype k = wordAt(t.start);
-            if (k >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
-                || m_words[k].possessive) {
-                continue;
-            }
-            const WordKey& name = key(m_words[k]);
-            if (l.organizations.contains(name) && l.given.contains(name) && referredToByPronoun(k)) {
-                t.hypotheses = { { NameTag::personalName, 0.8 } };
             }
         }
     }
