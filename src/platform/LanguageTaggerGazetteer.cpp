@@ -4682,6 +4682,27 @@ private:
         return true;
     }
 
+    /// Whether a word is given names joined by hyphens, each a list's given name and no place's: "Mei-Ling",
+    /// "Anne-Sophie", "Hans-Peter".
+    bool givenNamesJoined(const Word& w) const
+    {
+        const QStringView text = w.text;
+        if (indexOfChar(text, u'-') < 0 || m_lexicon.places.contains(key(w))
+            || m_lexicon.worldPlaces.contains(key(w))) {
+            return false;
+        }
+        int parts = 0;
+        for (const QStringView part : text.split(u'-')) {
+            const WordKey lowerPart = wordKey(part.toString().toLower());
+            if (part.size() < 2 || !part[0].isUpper() || !m_lexicon.given.contains(lowerPart)
+                || m_lexicon.places.contains(lowerPart) || m_lexicon.worldPlaces.contains(lowerPart)) {
+                return false;
+            }
+            ++parts;
+        }
+        return parts >= 2;
+    }
+
     /// Whether every capitalised word of the run is a common word of the text's language, spelt as no proper name
     /// and known as no town, with only the language's particles between them ("Fleurs de Coquelicot", "Potager
     /// Malin"), and no list knows the run as a place.
@@ -6033,6 +6054,15 @@ private:
                 // common words, its particles between them, that no list knows as a town's is what a shop, a firm, a
                 // counter or a course is called, which the words alone cannot tell apart; towns of several words name
                 // a saint, a river, a kind of place or a word no dictionary holds.
+                hypotheses.clear();
+            } else if (n == 1 && givenNamesJoined(first)) {
+                // "Assigning to Mei-Ling", "envoyé à Anne-Sophie": given names joined by a hyphen name someone;
+                // towns joined so name their parts ("Ribnitz-Damgarten") or a saint ("Saint-Herblain").
+                hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (n == 1 && from >= 2 && lower(m_words[from - 1]) == u"a" && m_words[from - 2].capitalised
+                && lower(m_words[from - 2]) == lower(first)) {
+                // "Fontanería Gota a Gota", "Paso a Paso": a word, "a" and the word again is a name said as a saying,
+                // a firm's or an app's; nobody goes to where they come from.
                 hypotheses.clear();
             }
         }

@@ -2420,6 +2420,12 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // Names listed right after where something is are places, however the lists know them; thanks go to people.
         { u"She runs two cafés in Leith and Portobello.", { u"place:Leith"_qs, u"place:Portobello"_qs } },
         { u"Thanks to Anna and Tom for the cake.", { u"person:Anna"_qs, u"person:Tom"_qs } },
+        // Given names joined by a hyphen after "to" are someone's, where towns joined so stay a town's; a word, "a" and
+        // the word again is a saying a firm is named after, where "a" between two towns leads from one to the other.
+        { u"Assigning the ticket to Mei-Ling today; we drove to Stoke-on-Trent.",
+            { u"person:Mei-Ling"_qs, u"place:Stoke-on-Trent"_qs } },
+        { u"El presupuesto de Paso a Paso llega el lunes.", {} },
+        { u"Vamos de Soria a Burgos el lunes.", { u"place:Soria"_qs, u"place:Burgos"_qs } },
         // A French or Spanish common word with its capital before "de" opens a dish's, a feast's or a body's name that
         // the town closes; a kind of place or a region opens the place's own, and a town another's.
         { u"Au dessert, du Nougat de Montélimar et un café.", {} },
