@@ -412,8 +412,9 @@ const std::array<Profile, languageCount>& profiles()
                     u"institut cave domaine camping bar café"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
-            wordSet(u"ville village commune région département bourg agglomération quartier arrondissement faubourg "
-                    u"hameau"),
+            wordSet(
+                u"ville village commune région département bourg agglomération quartier arrondissement faubourg plage "
+                u"hameau"),
         };
         p[spanish] = {
             wordSet(u"hola oye querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
@@ -439,7 +440,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"transportista estudio clínica escuela floristería hostal"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
-            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa barrio distrito aldea pedanía"),
+            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa barrio distrito aldea pedanía "
+                    u"playa"),
         };
         for (Profile& profile : p) {
             profile.stopWords.unite(wordSet(commonStops));
@@ -5393,7 +5395,13 @@ private:
             afterPlaceCue = (m_profile->placeCues.contains(key(m_words[from - 1])) && blanksOnly(from - 1, from))
                 || (from > 1 && m_profile->connectors.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
                     && m_profile->placeCues.contains(key(m_words[from - 2])) && blanksOnly(from - 1, from)
-                    && blanksOnly(from - 2, from - 1));
+                    && blanksOnly(from - 2, from - 1))
+                // "el barrio de la Chantrea", "le quartier de la Croix-Rousse": "de" and an article.
+                || (from > 2 && m_profile->capitalsMarkNames && m_profile->connectors.contains(key(m_words[from - 1]))
+                    && articles().contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
+                    && m_profile->connectors.contains(key(m_words[from - 2])) && !m_words[from - 3].capitalised
+                    && m_profile->placeCues.contains(key(m_words[from - 3])) && blanksOnly(from - 1, from)
+                    && blanksOnly(from - 2, from - 1) && blanksOnly(from - 3, from - 2));
         }
         // The article is the stop word a sentence's capital makes of it elsewhere, and the name it opens runs on
         // across its particles ("Les Amis du Vieux Lavoir", "Les Délices de Margaux").
@@ -6382,9 +6390,10 @@ private:
         }
         // "au Monoprix", "el Mercadona", "la Roomba": French and Spanish give a shop, a brand's thing or a room an
         // article, which people and towns go without; the countries and regions that take one are the lists' places,
-        // and an institution has its kind in its name ("el Hospital Comarcal").
-        if (!hypotheses.isEmpty() && n == 1 && !afterTitle && articleBeforeName(from) && !l.places.contains(joined)
-            && !isHeadWord(first) && !isAcronym(first)) {
+        // and an institution has its kind in its name ("el Hospital Comarcal"). A kind of place before the article
+        // says the place's name follows ("le quartier du Panier", "el barrio de la Chantrea").
+        if (!hypotheses.isEmpty() && n == 1 && !afterTitle && !afterPlaceCue && articleBeforeName(from)
+            && !l.places.contains(joined) && !isHeadWord(first) && !isAcronym(first)) {
             hypotheses.clear();
         }
         // "cierra el Día de Reyes", "am Tag der Arbeit": the name is the end of a feast's.

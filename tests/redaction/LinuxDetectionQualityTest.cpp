@@ -2417,6 +2417,12 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"They live in the district of Kowloon, near the neighbourhood of Marchmont.",
             { u"place:Kowloon"_qs, u"place:Marchmont"_qs } },
         { u"The district manager met the neighbourhood watch.", {} },
+        // The word may stand before "de" and an article, or before "du": the article a shop takes does not undo it.
+        { u"On se retrouve dans le quartier du Panier; eux, dans le quartier de la Croix-Rousse.",
+            { u"place:Panier"_qs, u"place:Croix-Rousse"_qs } },
+        { u"Vivimos cerca del barrio de la Chantrea, a dos calles de la playa de la Malvarrosa.",
+            { u"place:Chantrea"_qs, u"place:Malvarrosa"_qs } },
+        { u"On fait les courses au Monoprix du coin.", {} },
         // Names listed right after where something is are places, however the lists know them; thanks go to people.
         { u"She runs two cafés in Leith and Portobello.", { u"place:Leith"_qs, u"place:Portobello"_qs } },
         { u"Thanks to Anna and Tom for the cake.", { u"person:Anna"_qs, u"person:Tom"_qs } },
