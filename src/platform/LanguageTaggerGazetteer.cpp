@@ -1293,12 +1293,35 @@ public:
         };
         out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
         out.removeIf([this](const NameToken& t) { return namedByNoOnesNames(t); });
+        joinPlacesBySlash(out);
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
             }
         }
         return out;
+    }
+
+    /// "von Leipzig/Halle nach Istanbul", "flights from Dallas/Fort Worth": a place and the capitalised name right
+    /// after its slash name one place, an airport's or a pair of towns', whatever the name after the slash was read as.
+    void joinPlacesBySlash(QList<NameToken>& out) const
+    {
+        for (qsizetype t = 0; t < out.size(); ++t) {
+            NameToken& place = out[t];
+            if (place.hypotheses.isEmpty() || place.hypotheses.first().tag != NameTag::placeName
+                || place.end + 1 >= m_text.size() || m_text[place.end] != u'/' || !m_text[place.end + 1].isUpper()) {
+                continue;
+            }
+            if (t + 1 < out.size() && out[t + 1].start == place.end + 1) {
+                place.end = out[t + 1].end;
+                out.removeAt(t + 1);
+                continue;
+            }
+            const qsizetype k = wordAt(place.end + 1);
+            if (k < m_words.size() && m_words[k].start == place.end + 1 && m_words[k].capitalised) {
+                place.end = m_words[k].end;
+            }
+        }
     }
 
     /// "Rota Builder", "Goods In", "Ledger Cloud": two words read as someone's name where no list of given names or

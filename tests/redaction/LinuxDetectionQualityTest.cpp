@@ -2423,6 +2423,10 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Vivimos cerca del barrio de la Chantrea, a dos calles de la playa de la Malvarrosa.",
             { u"place:Chantrea"_qs, u"place:Malvarrosa"_qs } },
         { u"On fait les courses au Monoprix du coin.", {} },
+        // A place and the name right after its slash are one airport's or one pair of towns'; a team's halves are none.
+        { u"Der Flug geht von Köln/Bonn nach Lissabon; flights from Dallas/Fort Worth are late.",
+            { u"place:Köln/Bonn"_qs, u"place:Lissabon"_qs, u"place:Dallas/Fort Worth"_qs } },
+        { u"The Ops/Finance team owns the budget.", {} },
         // Names listed right after where something is are places, however the lists know them; thanks go to people.
         { u"She runs two cafés in Leith and Portobello.", { u"place:Leith"_qs, u"place:Portobello"_qs } },
         { u"Thanks to Anna and Tom for the cake.", { u"person:Anna"_qs, u"person:Tom"_qs } },
