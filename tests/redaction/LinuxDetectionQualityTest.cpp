@@ -789,14 +789,21 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // 8.0% (places at 63.2%), the first validation text at F2 0.920 with 1.8%, the third's at 2.6%, once shops, firms
     // and desks named with several common words after a place's preposition, towns closing a French or Spanish dish's,
     // wine's or feast's name, districts and neighbourhoods after their word and towns listed after "in" were read.
-    EXPECT_GE(fourteenthOffice.overall().f2(), 0.755);
-    EXPECT_LE(fourteenthOffice.lookalikeRateBesideMoney(), 0.065);
-    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).recall(), 0.85);
-    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).precision(), 0.69);
+    // Once merged with the other kinds' rules, the fourteenth set at F2 0.804 with 5.8% (places 92.9% found at 76.5%),
+    // the thirteenth's places at 91.5% (86.0%), the eleventh's twin's at 66.7% precision, its twin at F2 0.738 with
+    // 6.6% (places 82.1% at 76.2%), once given names joined by a hyphen, firms named after a saying, neighbourhoods and
+    // beaches after "du" or "de la" and places joined by a slash were read.
+    EXPECT_GE(fourteenthOffice.overall().f2(), 0.8);
+    EXPECT_LE(fourteenthOffice.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).recall(), 0.92);
+    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).precision(), 0.76);
     EXPECT_GE(ninthValidation.overall().f2(), 0.735);
     EXPECT_LE(ninthValidation.lookalikeRateBesideMoney(), 0.07);
     EXPECT_GE(ninthValidation.kind(u"place"_qs).recall(), 0.82);
-    EXPECT_GE(ninthValidation.kind(u"place"_qs).precision(), 0.75);
+    EXPECT_GE(ninthValidation.kind(u"place"_qs).precision(), 0.76);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
+    EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
     EXPECT_GE(eighthValidation.overall().f2(), 0.715);
     EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.082);
     EXPECT_GE(eighthValidation.kind(u"place"_qs).precision(), 0.63);
