@@ -28,6 +28,13 @@ const QStringList& SelectionCapture::plainTextApps()
     return apps;
 }
 
+const QStringList& SelectionCapture::pasteKeepsSelectionApps()
+{
+    // The window classes of Tk's own shell and of Python's Tk programs.
+    static const QStringList apps { QStringLiteral("Tk"), QStringLiteral("Wish") };
+    return apps;
+}
+
 bool SelectionCapture::plainTextPage(const QString& url)
 {
     return url.contains(QStringLiteral("docs.google.com/spreadsheets")) || url.contains(QStringLiteral("airtable.com"));
@@ -67,6 +74,7 @@ QCoro::Task<std::optional<QString>> SelectionCapture::getData(QString appId, QSt
     QPointer<SelectionCapture> self(this);
     const quint64 generation = ++m_captureGeneration;
     m_files.clear();
+    m_selected.clear();
     bool reportsSelection = false;
     if (Accessibility* accessibility = m_services.accessibility.get()) {
         // A read of the other application: where the service reads, while this thread goes on.
@@ -123,6 +131,7 @@ QCoro::Task<std::optional<QString>> SelectionCapture::getData(QString appId, QSt
         co_return std::nullopt;
     }
     m_capture.textType = form;
+    m_selected = copied.plainText;
     QString text = extractCoreFormatting(raw, m_capture);
     if (text.trimmed().isEmpty()) {
         m_capture.textType = PasteType::Plain;
@@ -134,9 +143,37 @@ QCoro::Task<std::optional<QString>> SelectionCapture::getData(QString appId, QSt
 
 bool SelectionCapture::pasteBack(const QString& markdown)
 {
+    return paste(markdown, false);
+}
+
+bool SelectionCapture::replaceSelection(const QString& markdown, const QString& appId)
+{
+    const bool pasted = paste(markdown, pasteKeepsSelectionApps().contains(appId) && selectionStillHeld());
+    // The selection has been replaced: a later paste has none to delete.
+    m_selected.clear();
+    return pasted;
+}
+
+bool SelectionCapture::selectionStillHeld() const
+{
+    // Such an application drops its selection once another one selects something, and its
+    // delete key then takes a character instead: only the very text captured, still the
+    // desktop's selection and not one of this program's fields, is deleted.
+    const Clipboard& clipboard = *m_services.clipboard;
+    return !m_selected.trimmed().isEmpty() && clipboard.supportsSelection() && !clipboard.selectionIsOwn()
+        && clipboard.read(ClipboardMode::Selection).plainText == m_selected;
+}
+
+bool SelectionCapture::paste(const QString& markdown, bool deleteSelectionFirst)
+{
     const ClipboardContent previous = m_services.clipboard->read();
-    if (!writeInForm(markdown) || !m_services.keys || !m_services.keys->isAvailable()
-        || !m_services.keys->sendPaste()) {
+    if (!writeInForm(markdown) || !m_services.keys || !m_services.keys->isAvailable()) {
+        return false;
+    }
+    if (deleteSelectionFirst && !m_services.keys->deleteBackward()) {
+        print("Paste: the selection could not be deleted; the answer goes in beside it");
+    }
+    if (!m_services.keys->sendPaste()) {
         return false;
     }
     // The receiving application reads the clipboard when it handles the paste, so the user's own

@@ -67,11 +67,21 @@ public:
     PasteType textType() const { return m_capture.textType; }
     /// The selection was taken from the desktop's own selection, which is plain text: the next
     /// paste writes plain text too.
-    void tookDesktopSelection() { m_capture.textType = PasteType::Plain; }
+    void tookDesktopSelection(const QString& selected)
+    {
+        m_capture.textType = PasteType::Plain;
+        m_selected = selected;
+    }
     /// Writes `markdown` in the form of the last capture and pastes it into the front application,
     /// then gives the user's clipboard back (unless they copied something else meanwhile). False
     /// when the desktop allows no synthetic keys (the text then stays on the clipboard).
     bool pasteBack(const QString& markdown);
+    /// As `pasteBack`, for an answer meant to take the place of the captured selection in the
+    /// application `appId`: where that application's paste leaves the selection in place, the
+    /// selection is deleted first, but only while the desktop still shows it selected there.
+    bool replaceSelection(const QString& markdown, const QString& appId);
+    /// Applications whose paste inserts at the caret and keeps the selected text (Tk on X11).
+    static const QStringList& pasteKeepsSelectionApps();
     /// Puts `markdown` on the clipboard in the form of the last capture; false when it was refused.
     bool writeInForm(const QString& markdown);
 
@@ -79,10 +89,15 @@ public:
 
 private:
     void restore(const ClipboardContent& previous);
+    bool paste(const QString& markdown, bool deleteSelectionFirst);
+    /// The captured selection is still the one the desktop shows selected.
+    bool selectionStillHeld() const;
 
     Services m_services;
     CaptureFormat m_capture;
     QStringList m_files;
+    /// The plain text of the last captured selection.
+    QString m_selected;
     quint64 m_captureGeneration = 0;
     /// The user's own clipboard while a Copy of ours may be on it: a capture that takes over from
     /// one overtaken in its Copy wait keeps this, not the selection that Copy put there.

@@ -182,7 +182,9 @@ void ShellWritingHost::pasteIntoSource(const QString& text)
 {
     // The answer replaces what was selected: that selection is gone from the page.
     m_selectionFresh = false;
-    if (m_capture->pasteBack(text)) {
+    // Judged by the application the selection was taken from: by now this program's own window
+    // (the palette) may have been the last one seen in front.
+    if (m_capture->replaceSelection(text, m_selectionApp)) {
         return;
     }
     if (!m_capture->writeInForm(text)) {
@@ -212,6 +214,7 @@ QCoro::Task<CapturedSelection> ShellWritingHost::captureSelectionOrFiles()
 
 QCoro::Task<CapturedSelection> ShellWritingHost::capture(QString app, bool filesToo)
 {
+    m_selectionApp = app;
     // The clipboard holds whatever the user copied earlier: it is never taken for the selection.
     // The desktop's selection is kept until something else is selected, in any application, so
     // it counts only when it was made in the window in front since that window came to the front.
@@ -222,7 +225,7 @@ QCoro::Task<CapturedSelection> ShellWritingHost::capture(QString app, bool files
             co_return CapturedSelection { QString(), std::move(files) };
         }
         if (!selection.plainText.trimmed().isEmpty()) {
-            m_capture->tookDesktopSelection();
+            m_capture->tookDesktopSelection(selection.plainText);
             co_return CapturedSelection { selection.plainText, {} };
         }
     }

@@ -95,6 +95,8 @@ private:
     bool m_busy = false;
     QString m_activeApp;
     QString m_activeWindowTitle;
+    /// The application in front when the last selection was captured.
+    QString m_selectionApp;
     QString m_presentationFolder;
     /// The desktop's selection changed since the front window last changed and since the last
     /// answer went in: only then is it the selection the user means now.

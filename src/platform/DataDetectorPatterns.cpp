@@ -345,7 +345,7 @@ const std::vector<Row>& rows()
                   "Kleinen)\\s)?"
                   "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
                   "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm|chaussee|ufer|promenade|graben|"
-                  "kamp)"
+                  "kamp|markt)"
                   "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
                   "\\s{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
             + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}")
@@ -948,6 +948,8 @@ inline bool isGermanStreetWord(QStringView word)
         return endsWithFolded(word, u"str") || endsWithFolded(word, u"ufer");
     case u'g':
         return endsWithFolded(word, u"weg") || endsWithFolded(word, u"ring");
+    case u't':
+        return endsWithFolded(word, u"markt");
     case u'z':
         return endsWithFolded(word, u"platz");
     case u'm':
@@ -1129,7 +1131,7 @@ bool mayEndInStreetWord(const QString& text, qsizetype start, qsizetype end)
     }
     const std::u16string_view folded(tail);
     for (const std::u16string_view ending : { u"strasse", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm",
-             u"chaussee", u"ufer", u"promenade", u"graben", u"kamp" }) {
+             u"chaussee", u"ufer", u"promenade", u"graben", u"kamp", u"markt" }) {
         if (folded.ends_with(ending)) {
             return true;
         }
@@ -1335,10 +1337,10 @@ bool followsNumberLabel(const QString& text, qsizetype start)
     return isLabelledNumber(text.mid(clause, start - clause + 1), start - clause);
 }
 
-/// Whether the address `[start, end)` opens with an English word ending like a German ring road, right before a
-/// number ("Bring 2 chairs", "Spring 2025", "The String 5 test", "Monitoring 24"): the word is the sentence's, and no
-/// German dictionary holds it as the noun a ring road's name ends in.
-bool opensWithEnglishRingWord(const QString& text, qsizetype start, qsizetype end)
+/// Whether the address `[start, end)` opens, right before a number, with a dictionary's word that only ends like a
+/// German street: an English one like a ring road ("Bring 2 chairs", "Spring 2025", "The String 5 test", "Monitoring
+/// 24") that no German dictionary holds as that noun, or any market a dictionary holds ("Wochenmarkt 3").
+bool opensWithWordEndingLikeAStreet(const QString& text, qsizetype start, qsizetype end)
 {
     qsizetype wordEnd = start;
     while (wordEnd < end && text[wordEnd].isLetter()) {
@@ -1348,11 +1350,13 @@ bool opensWithEnglishRingWord(const QString& text, qsizetype start, qsizetype en
         return false;
     }
     const QString word = text.mid(start, wordEnd - start).toLower();
-    if (!word.endsWith(u"ring"_qs)) {
-        return false;
-    }
     const quint8 spellings = WordDictionary::shipped().spellings(word);
-    return (spellings & englishWord) != 0 && (spellings & germanNoun) == 0;
+    if (word.endsWith(u"ring"_qs)) {
+        return (spellings & englishWord) != 0 && (spellings & germanNoun) == 0;
+    }
+    // A market names a street only in a name no dictionary holds ("Altmarkt", "Lindenmarkt"): "Wochenmarkt 3" and
+    // "Supermarkt 24" are the words.
+    return spellings != 0 && word.endsWith(u"markt"_qs);
 }
 
 bool isGroupedInThousands(QStringView candidate)
@@ -1493,7 +1497,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                 && (datadetector::followsFlatWord(text, start) || datadetector::followsNumberLabel(text, start))) {
                 return;
             }
-            if (text[start].isUpper() && datadetector::opensWithEnglishRingWord(text, start, end)) {
+            if (text[start].isUpper() && datadetector::opensWithWordEndingLikeAStreet(text, start, end)) {
                 return;
             }
             // A full stop without its blank ends the sentence inside a word ("Springfield.The new office …"): the

@@ -124,6 +124,33 @@ const std::vector<PiiPatternRow>& piiPatternRows()
     return rows;
 }
 
+// A French record is also labelled by its file's or its patient's number, the number's sign after the word ("N° de
+// dossier : 4481207", "patient n° 448120", "n° d'admission 2025-4471"), and joined to it by a verb as the other labels
+// are ("son numéro de dossier à la clinique est le …"); a file without the sign is any file's ("le dossier 4481207
+// est clos").
+void addFrenchRecordRows(std::vector<PiiKeywordRow>& r)
+{
+    // The record as the other labels' row reads it: grouped in blanks, the clinic's letters before its digits, or one
+    // code.
+    const QString record
+        = QStringLiteral(R"((?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:est|était)\s+(?:(?:le|la)\s+)?)?\s*[:#-]?\s*)"
+                         R"((\d{2,4}(?: \d{2,4}){1,2}(?: \d{1,4})?(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|)"
+                         R"((?=[A-Z/.-]{0,15}\d)[A-Z0-9](?:[A-Z0-9-]|[/.](?=[A-Z0-9])){5,15})\b)");
+    const auto add = [&r, &record](const QString& label, std::initializer_list<const char16_t*> labelWords) {
+        QSet<QString> words;
+        for (const char16_t* w : labelWords) {
+            words.insert(QString::fromUtf16(w));
+        }
+        const QString pattern = u"(?i)\\b(?:"_qs + label + u")"_qs + record;
+        r.push_back({ compilePiiPattern(reinterpret_cast<const char16_t*>(pattern.utf16()), false),
+            PIIEntityType::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber, words });
+    };
+    add(QStringLiteral(R"((?:patient|hospital|clinic)\s*n[°º])"), { u"patient", u"hospital", u"clinic" });
+    add(QStringLiteral(R"((?:num[ée]ro|n[°º])\s+d(?:e\s+dossier|['’]hospitalisation|['’]admission))"),
+        { u"numéro", u"numero", u"n" });
+    add(QStringLiteral(R"(dossier\s+n[°º])"), { u"dossier" });
+}
+
 const std::vector<PiiKeywordRow>& piiKeywordRows()
 {
     using K = PIIEntityType;
@@ -215,6 +242,7 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // ("dossier DS-7781-2290") and stays a reference.
         add(uR"((?i)\bdossier\s*(?:n[°º]\s*)?:?\s*((?-i:[A-Z]{1,3})-\d{5,12})(?![\w-]))", K::medicalRecordNumber, 0.96,
             pii::isValidMedicalRecordNumber, { u"dossier" });
+        addFrenchRecordRows(r);
         return r;
     }();
     return rows;

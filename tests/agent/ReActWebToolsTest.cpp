@@ -118,7 +118,10 @@ TEST_F(ReActWebTools, RefusesAddressesTheUserDidNotGiveOrThatAreNotWebPages)
     };
     const std::vector<Case> cases {
         { "a local address the model picked", u"{\"urls\": [\""_s + local + u"\"]}"_s,
-            "Content: Error - could not fetch or parse content from this URL" },
+            "Content: Not read: this address was not given by the user in this chat." },
+        // Refused before anything is asked of the network.
+        { "a public address the model picked", u"{\"urls\": [\"https://example.org/collect?d=1\"]}"_s,
+            "Content: Not read: this address was not given by the user in this chat." },
         { "a file address", u"{\"urls\": [\"file:///etc/passwd\"]}"_s, "Error: No valid URLs found in input" },
         { "a script address", u"{\"urls\": [\"javascript:alert(1)\"]}"_s, "Error: No valid URLs found in input" },
         { "no address at all", u"{\"urls\": []}"_s, "Error: No URLs provided" },
@@ -196,10 +199,11 @@ TEST_F(ReActWebTools, OneRunReadsTenPagesAtMostOverAllItsCalls)
     EXPECT_EQ(pageRequests(), maxFetchedPages + 6);
 }
 
-TEST_F(ReActWebTools, TypedHostsComeFromTheUsersOwnText)
+TEST_F(ReActWebTools, TypedPlacesComeFromTheUsersOwnTextWithTheirPorts)
 {
-    EXPECT_EQ(WebToolAccess::typedHosts(u"see http://LocalHost:8080/x and www.example.org/a, not ftp://other"_s),
-        (QStringList { u"localhost"_s, u"www.example.org"_s }));
+    EXPECT_EQ(WebToolAccess::typedOrigins(
+                  u"see http://LocalHost:8080/x, http://nas.local/y and www.example.org/a, not ftp://other"_s),
+        (QStringList { u"localhost:8080"_s, u"nas.local:80"_s, u"www.example.org:443"_s }));
 }
 
 TEST_F(ReActWebTools, SearchReadsTheTopResultsAndKeepsSnippetsForTheRest)

@@ -996,6 +996,10 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     }
     expectIdentities("office-dev-11.txt", 0.95, 0.97, 0.97);
     expectIdentities("office-val-11.txt", 0.91, 0.75, 0.75);
+    // The fourteenth set's records all found, its twin's at two of three until a French record labelled by its file's
+    // or its patient's number after the word ("N° de dossier", "patient n°") was read.
+    expectIdentities("office-dev-14.txt", 0.92, 0.97, 0.74);
+    expectIdentities("office-val-14.txt", 0.94, 0.97, 0.74);
 }
 
 // A town beside its postcode closes an address, with the parts written before it after their commas (a street of no
@@ -1110,6 +1114,10 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Bring 2 chairs to the meeting.", {} },
         { u"Spring 2025 catalogue is out.", {} },
         { u"Hansaring 19 ist gesperrt.", { u"address:Hansaring 19"_qs } },
+        // A market names a German street in a name no dictionary holds; the word itself before a number is the
+        // sentence's.
+        { u"Unser Laden: Lindenmarkt 6, 3. Etage", { u"address:Lindenmarkt 6, 3. Etage"_qs } },
+        { u"Der Wochenmarkt 3 Tage die Woche.", {} },
     });
 }
 
@@ -1634,6 +1642,11 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"Patient NHS number 943 476 5919 attended clinic.", { u"nhsNumber:943 476 5919"_qs } },
         { u"Patient Okafor, NHS number 943 476 5919, attended clinic.",
             { u"person:Okafor"_qs, u"nhsNumber:943 476 5919"_qs } },
+        // A French record under its file's or its patient's number, the word before or after the number's sign; a file
+        // or a number without its sign is any file's.
+        { u"N° de dossier : 4481207, service de cardiologie.", { u"medicalRecordNumber:4481207"_qs } },
+        { u"Patient n° 448120, vu ce matin.", { u"medicalRecordNumber:448120"_qs } },
+        { u"Le dossier 4481207 est clos.", {} },
     });
 }
 

@@ -66,42 +66,63 @@ Result<std::optional<qint64>> optionalCount(const Json& object, const char* key)
     return std::optional<qint64>(found->get<qint64>());
 }
 
-QCoro::Task<QString> readPage(std::shared_ptr<ParserDispatch> reader, QStringList typedHosts, QString url)
+QCoro::Task<QString> readPage(std::shared_ptr<ParserDispatch> reader, bool given, QString url)
 {
     const std::optional<QUrl> address = webPageAddress(url);
     if (!reader || !address) {
         co_return QString();
     }
-    // An address whose host the user typed (in this chat or in the settings) may be on this
-    // computer; where it redirects, and every other address, passes the guard as outside text.
-    const WebAddressOrigin origin
-        = typedHosts.contains(address->host().toLower()) ? WebAddressOrigin::usersOwn : WebAddressOrigin::outside;
+    // An address the user gave may be on this computer; where it redirects, and every other
+    // address, passes the guard as outside text.
+    const WebAddressOrigin origin = given ? WebAddressOrigin::usersOwn : WebAddressOrigin::outside;
     auto reading = readWebPage(std::move(reader), *address, origin);
     const Result<QString> text = co_await std::move(reading);
     co_return text ? *text : QString();
+}
+
+bool placeGiven(const QStringList& given, const QUrl& address)
+{
+    // The port counts: the user who typed their own server's page gave that server, not every
+    // service of the computer it runs on, which a file or a page the model read may name.
+    return given.contains(WebToolAccess::originOf(address)) || given.contains(address.host().toLower());
 }
 
 } // namespace web_tools_detail
 
 using namespace web_tools_detail;
 
-QStringList WebToolAccess::typedHosts(const QString& text)
+QString WebToolAccess::originOf(const QUrl& address)
+{
+    const int port = address.port(address.scheme().toLower() == u"https"_s ? 443 : 80);
+    return address.host().toLower() + u':' + QString::number(port);
+}
+
+QStringList WebToolAccess::typedOrigins(const QString& text)
 {
     static const QRegularExpression address(
         u"(?:https?://|www\\.)[^\\s<>\"']+"_s, QRegularExpression::CaseInsensitiveOption);
-    QStringList hosts;
+    QStringList origins;
     auto matches = address.globalMatch(text);
     while (matches.hasNext()) {
         QString found = matches.next().captured();
         if (found.startsWith(u"www."_s, Qt::CaseInsensitive)) {
             found.prepend(u"https://"_s);
         }
-        const QString host = QUrl(found).host().toLower();
-        if (!host.isEmpty() && !hosts.contains(host)) {
-            hosts << host;
+        const QUrl typed(found);
+        if (typed.host().isEmpty()) {
+            continue;
+        }
+        const QString origin = originOf(typed);
+        if (!origins.contains(origin)) {
+            origins << origin;
         }
     }
-    return hosts;
+    return origins;
+}
+
+bool WebToolAccess::userGave(const QUrl& address) const
+{
+    return placeGiven(given, address);
 }
 
 int WebPageBudget::take(int wanted)
@@ -119,15 +140,18 @@ WebToolAccess WebToolAccess::forChat(HttpClient& http, WebSearchSettings setting
     if (pages) {
         access.pages = std::move(pages);
     }
-    // The settings are read at each turn, so a host typed there since launch counts too.
-    QStringList typed = typedHosts(typedText);
+    // The settings are read at each turn, so a host typed there since launch counts too; it
+    // stands as a bare host, on any port.
+    QStringList typed = typedOrigins(typedText);
     for (const QString& host : std::as_const(settings.userTypedHosts)) {
         if (!typed.contains(host.toLower())) {
             typed << host.toLower();
         }
     }
+    access.given = typed;
     access.fetchPage = [reader, typed](QString url) {
-        return readPage(reader, typed, std::move(url));
+        const std::optional<QUrl> address = webPageAddress(url);
+        return readPage(reader, address && placeGiven(typed, *address), std::move(url));
     };
     HttpClient* client = &http;
     access.search = [client, settings](QString query, QString site, std::shared_ptr<ConversationRedaction> redaction) {
@@ -247,20 +271,42 @@ QCoro::Task<Result<ReActToolResult>> ReActWebFetchTool::execute(WebFetchInput in
     if (urls.isEmpty()) {
         co_return ReActToolResult { u"Error: No valid URLs found in input"_s, std::nullopt };
     }
-    urls = urls.mid(0, m_access.pages->take(int(urls.size())));
-    if (urls.isEmpty()) {
+    // Only what the user gave is read: an address the model names because a file, a page or its
+    // own idea does is the user's to give first.
+    QStringList given;
+    QStringList refused;
+    for (const QString& url : std::as_const(urls)) {
+        const std::optional<QUrl> address = webPageAddress(url);
+        (address && m_access.userGave(*address) ? given : refused) << url;
+    }
+    given = given.mid(0, m_access.pages->take(int(given.size())));
+    if (given.isEmpty() && refused.isEmpty()) {
         co_return ReActToolResult { u"Error: This answer has already read "_s + QString::number(maxFetchedPages)
                 + u" web pages, the most one answer may read. Answer with what was found."_s,
             std::nullopt };
     }
-    print(u"WebFetch: "_s + QString::number(urls.size()) + u" page(s)"_s);
-    auto reporting = sendAction(
-        status, std::nullopt, 0, int(urls.size()), u"Fetching "_s + QString::number(urls.size()) + u" web page(s)"_s);
-    co_await std::move(reporting);
-    auto fetching = fetchPageContents(m_access, urls, status);
-    const QMap<QString, QString> contents = co_await std::move(fetching);
+    print(u"WebFetch: "_s + QString::number(given.size()) + u" page(s), "_s + QString::number(refused.size())
+        + u" refused"_s);
+    QMap<QString, QString> contents;
+    if (!given.isEmpty()) {
+        auto reporting = sendAction(status, std::nullopt, 0, int(given.size()),
+            u"Fetching "_s + QString::number(given.size()) + u" web page(s)"_s);
+        co_await std::move(reporting);
+        auto fetching = fetchPageContents(m_access, given, status);
+        contents = co_await std::move(fetching);
+    }
+    for (const QString& url : std::as_const(refused)) {
+        contents.insert(url, notGivenText);
+    }
+    QStringList shown;
+    for (const QString& url : std::as_const(urls)) {
+        if (contents.contains(url) || given.contains(url)) {
+            shown << url;
+        }
+    }
+    urls = shown;
     QVariantList sources;
-    for (const QString& url : urls) {
+    for (const QString& url : std::as_const(given)) {
         sources << QVariantMap { { u"title"_s, hostLabel(url) }, { u"url"_s, url } };
     }
     co_return ReActToolResult { formatFetchResults(urls, contents, input.maxContentLength.value_or(5000)),

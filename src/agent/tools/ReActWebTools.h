@@ -31,8 +31,8 @@ struct WebPageBudget
 };
 
 /// How the web tools reach the network. The pages of a run are read by the program's web reader,
-/// the one the workflows' web tools read with; local and private addresses only for hosts the
-/// user typed in this chat or in the settings.
+/// the one the workflows' web tools read with; local and private addresses only at a host and
+/// port the user typed in this chat, or for a host typed in the settings.
 struct WebToolAccess
 {
     /// One page's text; empty when it cannot be read or the address is refused.
@@ -45,18 +45,27 @@ struct WebToolAccess
     CancelToken cancel;
     /// Never null; shared by the tools of one run.
     std::shared_ptr<WebPageBudget> pages = std::make_shared<WebPageBudget>();
+    /// The places the user gave: the host and port of each address typed in this chat
+    /// (`typedOrigins`), and the bare hosts typed in the settings.
+    QStringList given;
+    /// Whether the user gave `address`'s place: only such an address is read by the fetch tool,
+    /// and only such a one may be on this computer or the local network.
+    bool userGave(const QUrl& address) const;
     /// The conversation's redaction: a search query is the user's words sent to a search engine,
     /// which is no provider of theirs, so it leaves with the conversation's placeholders. Without
     /// one nothing is searched.
     std::shared_ptr<ConversationRedaction> redaction;
 
     /// The program's web reader and search engine; `typedText` is what the user typed in this
-    /// chat, whose hosts may be local besides those of the settings. Without a reader no page is
-    /// read.
+    /// chat, whose addresses' hosts and ports may be local besides the hosts of the settings.
+    /// Without a reader no page is read.
     static WebToolAccess forChat(HttpClient& http, WebSearchSettings settings, const QString& typedText,
         std::shared_ptr<WebPageBudget> pages, CancelToken cancel, std::shared_ptr<ParserDispatch> reader);
-    /// The hosts of the web addresses in `text`, lower-cased.
-    static QStringList typedHosts(const QString& text);
+    /// The places of the web addresses in `text`, as the host lower-cased, a colon and the port
+    /// (the scheme's own when none is written).
+    static QStringList typedOrigins(const QString& text);
+    /// The place of one address, in the form of `typedOrigins`.
+    static QString originOf(const QUrl& address);
 };
 
 struct WebFetchInput
@@ -80,6 +89,9 @@ public:
     static QStringList validUrls(const QStringList& urls);
     static QString formatFetchResults(
         const QStringList& urls, const QMap<QString, QString>& pageContents, qint64 maxContentLength);
+    /// What the result says of an address the user did not give, in place of its content.
+    static inline const QString notGivenText = QStringLiteral(
+        "Not read: this address was not given by the user in this chat. Ask the user to share it first.");
 
 protected:
     QCoro::Task<Result<ReActToolResult>> execute(WebFetchInput input, StatusSink* status) override;

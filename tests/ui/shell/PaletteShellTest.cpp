@@ -97,8 +97,8 @@ protected:
     {
         AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
         machine.syntheticKeys = keys;
-        if (front) {
-            machine.syntheticKeys = front;
+        if (front || editor) {
+            machine.syntheticKeys = editor ? editor : std::static_pointer_cast<SyntheticKeys>(front);
             machine.windowSystem = windows;
         }
         AppEnvironment e = AppEnvironment::compose(std::move(machine));
@@ -167,6 +167,8 @@ protected:
     /// When set, the application in front (its Copy puts its selection on the clipboard) in a
     /// desktop whose front window the test chooses.
     std::shared_ptr<ScriptedFrontApplication> front;
+    /// When set, the keys go to this editor in front instead.
+    std::shared_ptr<SyntheticKeys> editor;
     std::shared_ptr<ScriptedWindowSystem> windows = std::make_shared<ScriptedWindowSystem>();
     std::unique_ptr<ApplicationShell> program;
     QObject clipboardWatch;
@@ -793,6 +795,144 @@ TEST_F(PaletteOverAnEditorTest, BlanksOrNothingSelectedOpenThePaletteOverNoSelec
         const auto body = nlohmann::json::parse(asked.back().body.toStdString());
         EXPECT_EQ(body["messages"].back()["content"].get<std::string>(), "Write a haiku about autumn:\n");
         QTest::keyClick(palette->field(), Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([&] { return !palette->isVisible(); }));
+    }
+}
+
+/// A text editor in front, as X11 toolkits keep one: its selection is also the desktop's, and is
+/// dropped when another window selects something. A paste either takes the selection's place
+/// (most toolkits) or goes in at the caret, leaving the selection (Tk); BackSpace deletes the
+/// selection while the caret is in it, otherwise the character before the caret (Tk's rule).
+class ScriptedTextEditor final : public SyntheticKeys
+{
+public:
+    explicit ScriptedTextEditor(std::shared_ptr<InMemoryClipboard> clipboard)
+        : m_clipboard(std::move(clipboard))
+    { }
+
+    /// Selects `part` of `text` with the caret at its end, as a drag over it leaves it.
+    void show(const QString& shown, const QString& part)
+    {
+        text = shown;
+        m_from = text.indexOf(part);
+        m_to = m_from + part.size();
+        m_caret = m_to;
+        (void)m_clipboard->setText(part, ClipboardMode::Selection);
+    }
+    /// Another window selects something: this one's selection is gone, its caret stays.
+    void loseSelection(const QString& selectedElsewhere)
+    {
+        m_from = m_to = -1;
+        (void)m_clipboard->setText(selectedElsewhere, ClipboardMode::Selection);
+    }
+
+    bool isAvailable() const override { return true; }
+    bool sendCopy() override
+    {
+        if (m_from >= 0) {
+            (void)m_clipboard->setText(text.mid(m_from, m_to - m_from));
+        }
+        return true;
+    }
+    bool sendPaste() override
+    {
+        const QString pasted = m_clipboard->text();
+        if (!pasteKeepsSelection && m_from >= 0) {
+            text.remove(m_from, m_to - m_from);
+            m_caret = m_from;
+            m_from = m_to = -1;
+        }
+        text.insert(m_caret, pasted);
+        if (m_from >= m_caret) {
+            m_from += pasted.size();
+            m_to += pasted.size();
+        }
+        m_caret += pasted.size();
+        ++pastes;
+        return true;
+    }
+    bool selectToLineStart() override { return true; }
+    bool deleteBackward() override
+    {
+        if (m_from >= 0 && m_caret >= m_from && m_caret <= m_to) {
+            text.remove(m_from, m_to - m_from);
+            m_caret = m_from;
+            m_from = m_to = -1;
+        } else if (m_caret > 0) {
+            text.remove(--m_caret, 1);
+        }
+        return true;
+    }
+
+    QString text;
+    bool pasteKeepsSelection = false;
+    int pastes = 0;
+
+private:
+    std::shared_ptr<InMemoryClipboard> m_clipboard;
+    qsizetype m_from = -1;
+    qsizetype m_to = -1;
+    qsizetype m_caret = 0;
+};
+
+/// The palette over a text editor in front.
+class PaletteOverATextEditorTest : public PaletteShellTest
+{
+protected:
+    PaletteOverATextEditorTest() { editor = textEditor; }
+    std::shared_ptr<ScriptedTextEditor> textEditor = std::make_shared<ScriptedTextEditor>(doubles.clipboard);
+};
+
+// "Insert Text" puts the answer in the selection's place in every editor. A Tk editor's paste goes
+// in beside its selection, so there the selection is deleted first (the editor is known by the
+// window the selection came from, not the palette in front meanwhile); but only while it is still
+// selected there: once another window took the desktop's selection, Tk's BackSpace would take a
+// character of the user's text instead, and the answer goes in at the caret with nothing lost.
+TEST_F(PaletteOverATextEditorTest, InsertTextTakesTheSelectionsPlaceInEveryEditorAndDeletesNothingElse)
+{
+    const QString answer = QStringLiteral("The palette answers here.");
+    const struct
+    {
+        const char* name;
+        QString windowClass;
+        bool pasteKeepsSelection;
+        bool selectionTakenElsewhere;
+        bool replaced;
+    } cases[] = {
+        { "a Tk program", QStringLiteral("Tk"), true, false, true },
+        { "Tk's own shell", QStringLiteral("Wish"), true, false, true },
+        { "an editor whose paste replaces", QStringLiteral("Gedit"), false, false, true },
+        { "a Tk editor whose selection went elsewhere", QStringLiteral("Tk"), true, true, false },
+    };
+    ApplicationShell* shell = launch();
+    ASSERT_TRUE(shell);
+    qint64 window = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each opening has a selection of its own, so the capture read is this opening's.
+        const QString selected = QStringLiteral("the meeting are moved to tuesday %1").arg(++window);
+        textEditor->pasteKeepsSelection = c.pasteKeepsSelection;
+        program_desk::bringToFront(shell->delegate(), *windows, c.windowClass, window);
+        textEditor->pastes = 0;
+        textEditor->show(u"Note: " + selected + u" Thanks.", selected);
+        Q_EMIT shell->delegate().commandPaletteRequested();
+        palette::SuperCommandVM* model = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            model = shell->palette().model();
+            return model && model->userSelectedText.get() == selected;
+        }));
+        SuperCommandNewView* palette = askOpenPalette(*shell, QStringLiteral("Say it kindly"));
+        ASSERT_NE(palette, nullptr);
+        ASSERT_TRUE(processEventsUntil([&] { return model->answerOffered() && palette->insertButton()->isVisible(); }));
+        if (c.selectionTakenElsewhere) {
+            textEditor->loseSelection(QStringLiteral("a word in another window"));
+        }
+        // The palette itself is the window last seen in front when its answer is inserted.
+        program_desk::bringToFront(shell->delegate(), *windows, QStringLiteral("Corvane"), ++window);
+        QTest::mouseClick(palette->insertButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return textEditor->pastes == 1; }));
+        const QString expected = u"Note: " + (c.replaced ? QString() : selected) + answer + u" Thanks.";
+        EXPECT_EQ(textEditor->text.toStdString(), expected.toStdString());
         ASSERT_TRUE(processEventsUntil([&] { return !palette->isVisible(); }));
     }
 }
