@@ -412,8 +412,9 @@ const std::array<Profile, languageCount>& profiles()
                     u"institut cave domaine camping bar café"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
-            wordSet(u"ville village commune région département bourg agglomération quartier arrondissement faubourg "
-                    u"hameau"),
+            wordSet(
+                u"ville village commune région département bourg agglomération quartier arrondissement faubourg plage "
+                u"hameau"),
         };
         p[spanish] = {
             wordSet(u"hola oye querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
@@ -439,7 +440,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"transportista estudio clínica escuela floristería hostal"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
-            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa barrio distrito aldea pedanía"),
+            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa barrio distrito aldea pedanía "
+                    u"playa"),
         };
         for (Profile& profile : p) {
             profile.stopWords.unite(wordSet(commonStops));
@@ -1296,6 +1298,7 @@ public:
         };
         out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
         out.removeIf([this](const NameToken& t) { return namedByNoOnesNames(t); });
+        joinPlacesBySlash(out);
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
@@ -1458,6 +1461,28 @@ public:
             if ((title == u"D." || title == u"Dª" || title == u"Dña") && name.capitalised
                 && m_lexicon.given.contains(key(name))) {
                 t.start = name.start;
+            }
+        }
+    }
+
+    /// "von Leipzig/Halle nach Istanbul", "flights from Dallas/Fort Worth": a place and the capitalised name right
+    /// after its slash name one place, an airport's or a pair of towns', whatever the name after the slash was read as.
+    void joinPlacesBySlash(QList<NameToken>& out) const
+    {
+        for (qsizetype t = 0; t < out.size(); ++t) {
+            NameToken& place = out[t];
+            if (place.hypotheses.isEmpty() || place.hypotheses.first().tag != NameTag::placeName
+                || place.end + 1 >= m_text.size() || m_text[place.end] != u'/' || !m_text[place.end + 1].isUpper()) {
+                continue;
+            }
+            if (t + 1 < out.size() && out[t + 1].start == place.end + 1) {
+                place.end = out[t + 1].end;
+                out.removeAt(t + 1);
+                continue;
+            }
+            const qsizetype k = wordAt(place.end + 1);
+            if (k < m_words.size() && m_words[k].start == place.end + 1 && m_words[k].capitalised) {
+                place.end = m_words[k].end;
             }
         }
     }
@@ -4926,6 +4951,27 @@ private:
         return true;
     }
 
+    /// Whether a word is given names joined by hyphens, each a list's given name and no place's: "Mei-Ling",
+    /// "Anne-Sophie", "Hans-Peter".
+    bool givenNamesJoined(const Word& w) const
+    {
+        const QStringView text = w.text;
+        if (indexOfChar(text, u'-') < 0 || m_lexicon.places.contains(key(w))
+            || m_lexicon.worldPlaces.contains(key(w))) {
+            return false;
+        }
+        int parts = 0;
+        for (const QStringView part : text.split(u'-')) {
+            const WordKey lowerPart = wordKey(part.toString().toLower());
+            if (part.size() < 2 || !part[0].isUpper() || !m_lexicon.given.contains(lowerPart)
+                || m_lexicon.places.contains(lowerPart) || m_lexicon.worldPlaces.contains(lowerPart)) {
+                return false;
+            }
+            ++parts;
+        }
+        return parts >= 2;
+    }
+
     /// Whether every capitalised word of the run is a common word of the text's language, spelt as no proper name
     /// and known as no town, with only the language's particles between them ("Fleurs de Coquelicot", "Potager
     /// Malin"), and no list knows the run as a place.
@@ -5624,7 +5670,13 @@ private:
             afterPlaceCue = (m_profile->placeCues.contains(key(m_words[from - 1])) && blanksOnly(from - 1, from))
                 || (from > 1 && m_profile->connectors.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
                     && m_profile->placeCues.contains(key(m_words[from - 2])) && blanksOnly(from - 1, from)
-                    && blanksOnly(from - 2, from - 1));
+                    && blanksOnly(from - 2, from - 1))
+                // "el barrio de la Chantrea", "le quartier de la Croix-Rousse": "de" and an article.
+                || (from > 2 && m_profile->capitalsMarkNames && m_profile->connectors.contains(key(m_words[from - 1]))
+                    && articles().contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
+                    && m_profile->connectors.contains(key(m_words[from - 2])) && !m_words[from - 3].capitalised
+                    && m_profile->placeCues.contains(key(m_words[from - 3])) && blanksOnly(from - 1, from)
+                    && blanksOnly(from - 2, from - 1) && blanksOnly(from - 3, from - 2));
         }
         // The article is the stop word a sentence's capital makes of it elsewhere, and the name it opens runs on
         // across its particles ("Les Amis du Vieux Lavoir", "Les Délices de Margaux").
@@ -6316,6 +6368,15 @@ private:
                 // counter or a course is called, which the words alone cannot tell apart; towns of several words name
                 // a saint, a river, a kind of place or a word no dictionary holds.
                 hypotheses.clear();
+            } else if (n == 1 && givenNamesJoined(first)) {
+                // "Assigning to Mei-Ling", "envoyé à Anne-Sophie": given names joined by a hyphen name someone;
+                // towns joined so name their parts ("Ribnitz-Damgarten") or a saint ("Saint-Herblain").
+                hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (n == 1 && from >= 2 && lower(m_words[from - 1]) == u"a" && m_words[from - 2].capitalised
+                && lower(m_words[from - 2]) == lower(first)) {
+                // "Fontanería Gota a Gota", "Paso a Paso": a word, "a" and the word again is a name said as a saying,
+                // a firm's or an app's; nobody goes to where they come from.
+                hypotheses.clear();
             }
         }
         if (hypotheses.isEmpty() && m_profile->capitalsMarkNames && n == 1 && unknownWords && !isStop(first)
@@ -6634,9 +6695,10 @@ private:
         }
         // "au Monoprix", "el Mercadona", "la Roomba": French and Spanish give a shop, a brand's thing or a room an
         // article, which people and towns go without; the countries and regions that take one are the lists' places,
-        // and an institution has its kind in its name ("el Hospital Comarcal").
-        if (!hypotheses.isEmpty() && n == 1 && !afterTitle && articleBeforeName(from) && !l.places.contains(joined)
-            && !isHeadWord(first) && !isAcronym(first)) {
+        // and an institution has its kind in its name ("el Hospital Comarcal"). A kind of place before the article
+        // says the place's name follows ("le quartier du Panier", "el barrio de la Chantrea").
+        if (!hypotheses.isEmpty() && n == 1 && !afterTitle && !afterPlaceCue && articleBeforeName(from)
+            && !l.places.contains(joined) && !isHeadWord(first) && !isAcronym(first)) {
             hypotheses.clear();
         }
         // "cierra el Día de Reyes", "am Tag der Arbeit": the name is the end of a feast's.

@@ -815,14 +815,21 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // 8.0% (places at 63.2%), the first validation text at F2 0.920 with 1.8%, the third's at 2.6%, once shops, firms
     // and desks named with several common words after a place's preposition, towns closing a French or Spanish dish's,
     // wine's or feast's name, districts and neighbourhoods after their word and towns listed after "in" were read.
-    EXPECT_GE(fourteenthOffice.overall().f2(), 0.755);
-    EXPECT_LE(fourteenthOffice.lookalikeRateBesideMoney(), 0.065);
-    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).recall(), 0.85);
-    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).precision(), 0.69);
+    // Once merged with the other kinds' rules, the fourteenth set at F2 0.804 with 5.8% (places 92.9% found at 76.5%),
+    // the thirteenth's places at 91.5% (86.0%), the eleventh's twin's at 66.7% precision, its twin at F2 0.738 with
+    // 6.6% (places 82.1% at 76.2%), once given names joined by a hyphen, firms named after a saying, neighbourhoods and
+    // beaches after "du" or "de la" and places joined by a slash were read.
+    EXPECT_GE(fourteenthOffice.overall().f2(), 0.8);
+    EXPECT_LE(fourteenthOffice.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).recall(), 0.92);
+    EXPECT_GE(fourteenthOffice.kind(u"place"_qs).precision(), 0.76);
     EXPECT_GE(ninthValidation.overall().f2(), 0.735);
     EXPECT_LE(ninthValidation.lookalikeRateBesideMoney(), 0.07);
     EXPECT_GE(ninthValidation.kind(u"place"_qs).recall(), 0.82);
-    EXPECT_GE(ninthValidation.kind(u"place"_qs).precision(), 0.75);
+    EXPECT_GE(ninthValidation.kind(u"place"_qs).precision(), 0.76);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
+    EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
+    EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
     EXPECT_GE(eighthValidation.overall().f2(), 0.715);
     EXPECT_LE(eighthValidation.lookalikeRateBesideMoney(), 0.082);
     EXPECT_GE(eighthValidation.kind(u"place"_qs).precision(), 0.63);
@@ -2550,9 +2557,25 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"They live in the district of Kowloon, near the neighbourhood of Marchmont.",
             { u"place:Kowloon"_qs, u"place:Marchmont"_qs } },
         { u"The district manager met the neighbourhood watch.", {} },
+        // The word may stand before "de" and an article, or before "du": the article a shop takes does not undo it.
+        { u"On se retrouve dans le quartier du Panier; eux, dans le quartier de la Croix-Rousse.",
+            { u"place:Panier"_qs, u"place:Croix-Rousse"_qs } },
+        { u"Vivimos cerca del barrio de la Chantrea, a dos calles de la playa de la Malvarrosa.",
+            { u"place:Chantrea"_qs, u"place:Malvarrosa"_qs } },
+        { u"On fait les courses au Monoprix du coin.", {} },
+        // A place and the name right after its slash are one airport's or one pair of towns'; a team's halves are none.
+        { u"Der Flug geht von Köln/Bonn nach Lissabon; flights from Dallas/Fort Worth are late.",
+            { u"place:Köln/Bonn"_qs, u"place:Lissabon"_qs, u"place:Dallas/Fort Worth"_qs } },
+        { u"The Ops/Finance team owns the budget.", {} },
         // Names listed right after where something is are places, however the lists know them; thanks go to people.
         { u"She runs two cafés in Leith and Portobello.", { u"place:Leith"_qs, u"place:Portobello"_qs } },
         { u"Thanks to Anna and Tom for the cake.", { u"person:Anna"_qs, u"person:Tom"_qs } },
+        // Given names joined by a hyphen after "to" are someone's, where towns joined so stay a town's; a word, "a" and
+        // the word again is a saying a firm is named after, where "a" between two towns leads from one to the other.
+        { u"Assigning the ticket to Mei-Ling today; we drove to Stoke-on-Trent.",
+            { u"person:Mei-Ling"_qs, u"place:Stoke-on-Trent"_qs } },
+        { u"El presupuesto de Paso a Paso llega el lunes.", {} },
+        { u"Vamos de Soria a Burgos el lunes.", { u"place:Soria"_qs, u"place:Burgos"_qs } },
         // A French or Spanish common word with its capital before "de" opens a dish's, a feast's or a body's name that
         // the town closes; a kind of place or a region opens the place's own, and a town another's.
         { u"Au dessert, du Nougat de Montélimar et un café.", {} },
