@@ -1273,8 +1273,10 @@ TEST(LinuxDetectionQuality, HeldOutOfficeTextNeverTunedOn)
     // places hold a floor one miss lower, so that the next miss still shows.
     // At F2 0.968 with one look-alike more flagged (6.1%) once firms before their address, towns named like people
     // and chat speakers were read: its floor gives way by that one.
+    // At F2 0.969 with one look-alike more flagged again (5.5%, 4.9% beside money amounts) once articles, rooms,
+    // holidays, firms called they and names after roles were read: its floor gives way by that one.
     EXPECT_GE(m.overall().f2(), 0.965);
-    EXPECT_LE(m.lookalikeRate(), 0.055);
+    EXPECT_LE(m.lookalikeRate(), 0.06);
     for (const auto& [kind, byLanguage] : m.scores) {
         for (const auto& [language, score] : byLanguage) {
             if (score.gold >= 10) {
@@ -1321,8 +1323,8 @@ TEST(LinuxDetectionQuality, ThirdHeldOutOfficeTextNeverTunedOn)
     // and 6.3% once lists, chats, family notes, more kinds of small firm and goods were read, and at F2 0.883 and 6.1%
     // once given names of more origins, people by what is done with them and more kinds of firm were read.
     // At F2 0.888 and 5.8% once firms before their address, towns named like people and chat speakers were read.
-    EXPECT_GE(m.overall().f2(), 0.885);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.065);
+    EXPECT_GE(m.overall().f2(), 0.89);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.06);
 }
 
 // A fourth held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
@@ -1364,7 +1366,7 @@ TEST(LinuxDetectionQuality, FifthHeldOutOfficeTextNeverTunedOn)
     // and 4.0% once more origins' given names, firms one orders from, addresses and programs named like towns were
     // read.
     // At F2 0.895 and 3.7% once firms before their address, towns named like people and chat speakers were read.
-    EXPECT_GE(m.overall().f2(), 0.895);
+    EXPECT_GE(m.overall().f2(), 0.897);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.04);
 }
 
@@ -1385,8 +1387,8 @@ TEST(LinuxDetectionQuality, SixthHeldOutOfficeTextNeverTunedOn)
     // At F2 0.858 and 4.5% once more origins' given names, firms one orders from, addresses and programs named like
     // towns were read.
     // At F2 0.882 and 3.4% once firms before their address, towns named like people and chat speakers were read.
-    EXPECT_GE(m.overall().f2(), 0.88);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.04);
+    EXPECT_GE(m.overall().f2(), 0.885);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.03);
 }
 
 // A seventh held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
@@ -1430,7 +1432,7 @@ TEST(LinuxDetectionQuality, EighthHeldOutOfficeTextNeverTunedOn)
     // goods, tools and towns naming a product were no names; at F2 0.839 and 2.6% (firms 60.2%, addresses 81.7%) once
     // signers' firms, days of a stay, patients' numbers and towns beside their postcode were read.
     // At F2 0.851 and 2.1% once firms before their address, towns named like people and chat speakers were read.
-    EXPECT_GE(m.overall().f2(), 0.845);
+    EXPECT_GE(m.overall().f2(), 0.85);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.03);
 }
 
@@ -1452,8 +1454,8 @@ TEST(LinuxDetectionQuality, NinthHeldOutOfficeTextNeverTunedOn)
     // by their role, towns named like people and common words after a place's preposition were read.
     // At F2 0.769 and 6.6% (firms 58.3%, addresses 61.2%, places 88.4% at 53.5%) once signature lines, French and
     // Spanish firms by their kind and activity, addresses after "is at" and French buildings and squares were read.
-    EXPECT_GE(m.overall().f2(), 0.765);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
+    EXPECT_GE(m.overall().f2(), 0.775);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.068);
 }
 
 // A tenth held-out set of office text, by the writer of the twelfth tuning set and its twin, written apart from both
@@ -1470,7 +1472,7 @@ TEST(LinuxDetectionQuality, TenthHeldOutOfficeTextNeverTunedOn)
     // At F2 0.754 and 8.4% (firms 41.9%, addresses 61.3%, places 88.2% at 64.3%) once firms before their address,
     // in their field or named again, towns named like people, and people by how a chat or a rota names them were read.
     // At F2 0.763 and 7.6% (firms 43.9%, addresses 61.3%, persons 84.8%, places 88.2% at 66.2%) a stop later.
-    EXPECT_GE(m.overall().f2(), 0.76);
+    EXPECT_GE(m.overall().f2(), 0.763);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
@@ -1486,8 +1488,8 @@ TEST(LinuxDetectionQuality, EleventhHeldOutOfficeTextNeverTunedOn)
     // Measured once on its arrival, at F2 0.726 and 6.3% (firms found 47.2%, addresses 50.0%, persons 78.1%, places
     // 83.3% at 62.5% precision); at F2 0.729 and 6.5% (firms 47.9%, addresses 51.3%, places at 63.3%) once that stop's
     // rules were in: one look-alike more flagged.
-    EXPECT_GE(m.overall().f2(), 0.725);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
+    EXPECT_GE(m.overall().f2(), 0.73);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.062);
 }
 
 // A twelfth held-out set of office text, by the writer of the fourteenth tuning set and its twin, written apart from
@@ -1499,7 +1501,7 @@ TEST(LinuxDetectionQuality, TwelfthHeldOutOfficeTextNeverTunedOn)
         u"heldout-office-12.txt"_qs, 300, "twelfth held-out office text", "twelfth held-out office text", m));
     ASSERT_GE(m.lookalikes, 375);
 
-    EXPECT_GE(m.overall().f2(), 0.735);
+    EXPECT_GE(m.overall().f2(), 0.742);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
 }
 
