@@ -822,6 +822,7 @@ struct CopyingCase
     bool selectedSinceInFront;
     int presses;
     int copies;
+    friend void PrintTo(const CopyingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 /// The palette over an editor in front, on a desktop whose accessibility service reads on a
@@ -876,8 +877,8 @@ TEST_P(PaletteCopyingFromAnEditorTest, ThePaletteOpensOverTheEditorsSelectionAnd
     EXPECT_TRUE(processEventsUntil([&] { return palette->isVisible() && palette->field()->hasFocus(); }));
     EXPECT_FALSE(program_desk::frontHasKeyboard());
     EXPECT_EQ(front->copies, c.copies);
-    EXPECT_EQ(model->placeHolder.get(), palette::shortenedForPlaceholder(selected));
-    EXPECT_EQ(doubles.clipboard->text(), QStringLiteral("the user's own note"));
+    EXPECT_EQ(model->placeHolder.get().toStdString(), palette::shortenedForPlaceholder(selected).toStdString());
+    EXPECT_EQ(doubles.clipboard->text().toStdString(), "the user's own note");
 }
 
 INSTANTIATE_TEST_SUITE_P(Openings, PaletteCopyingFromAnEditorTest,
