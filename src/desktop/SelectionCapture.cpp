@@ -69,7 +69,8 @@ void SelectionCapture::restore(const ClipboardContent& previous)
     }
 }
 
-QCoro::Task<std::optional<QString>> SelectionCapture::getData(QString appId, QString url, bool filesToo)
+QCoro::Task<std::optional<QString>> SelectionCapture::getData(
+    QString appId, QString url, bool filesToo, std::function<void()> copySent)
 {
     QPointer<SelectionCapture> self(this);
     const quint64 generation = ++m_captureGeneration;
@@ -102,6 +103,12 @@ QCoro::Task<std::optional<QString>> SelectionCapture::getData(QString appId, QSt
         co_return std::nullopt;
     }
     m_usersClipboard = previous;
+    if (copySent) {
+        copySent();
+        if (!self) {
+            co_return std::nullopt;
+        }
+    }
     auto waiting = QCoro::sleepFor(m_services.copyDelay);
     co_await std::move(waiting);
     // A newer capture began during the wait: it gives the user's clipboard back and tells the

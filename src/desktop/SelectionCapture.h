@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,7 +60,10 @@ public:
     /// With `filesToo`, a Copy that gives local files (a file manager's selection) is taken as
     /// those files: the text is then empty, `capturedFiles()` names them and nobody is told that
     /// nothing was selected.
-    QCoro::Task<std::optional<QString>> getData(QString appId, QString url, bool filesToo = false);
+    /// `copySent` is called right after the Copy went out, while the front application still has
+    /// the keyboard: from then on this program's windows may take it.
+    QCoro::Task<std::optional<QString>> getData(
+        QString appId, QString url, bool filesToo = false, std::function<void()> copySent = {});
     /// The files the last capture found instead of text; empty after any other capture.
     QStringList capturedFiles() const { return m_files; }
 

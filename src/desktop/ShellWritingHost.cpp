@@ -206,13 +206,13 @@ QCoro::Task<QString> ShellWritingHost::captureSelection()
     co_return QString(captured.text);
 }
 
-QCoro::Task<CapturedSelection> ShellWritingHost::captureSelectionOrFiles()
+QCoro::Task<CapturedSelection> ShellWritingHost::captureSelectionOrFiles(std::function<void()> copySent)
 {
-    auto capturing = capture(m_activeApp, true);
+    auto capturing = capture(m_activeApp, true, std::move(copySent));
     co_return co_await std::move(capturing);
 }
 
-QCoro::Task<CapturedSelection> ShellWritingHost::capture(QString app, bool filesToo)
+QCoro::Task<CapturedSelection> ShellWritingHost::capture(QString app, bool filesToo, std::function<void()> copySent)
 {
     m_selectionApp = app;
     // The clipboard holds whatever the user copied earlier: it is never taken for the selection.
@@ -237,7 +237,7 @@ QCoro::Task<CapturedSelection> ShellWritingHost::capture(QString app, bool files
     if (!capturing) {
         co_return CapturedSelection {};
     }
-    auto reading = capturing->getData(app, url, filesToo);
+    auto reading = capturing->getData(app, url, filesToo, std::move(copySent));
     const std::optional<QString> selected = co_await std::move(reading);
     if (!capturing) {
         co_return CapturedSelection { selected.value_or(QString()), {} };

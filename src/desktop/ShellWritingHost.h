@@ -60,7 +60,7 @@ public:
     void pasteIntoSource(const QString& text) override;
     void offerDiff(const QString& original, const QString& changed) override;
     QCoro::Task<QString> captureSelection() override;
-    QCoro::Task<CapturedSelection> captureSelectionOrFiles() override;
+    QCoro::Task<CapturedSelection> captureSelectionOrFiles(std::function<void()> copySent) override;
     PasteType capturedTextType() const override { return m_capture->textType(); }
     QString frontApplicationMessages() override { return {}; }
     QString activeWindowTitle() override { return m_activeWindowTitle; }
@@ -86,7 +86,7 @@ public:
 private:
     void notShownYet(const QString& what);
     /// The selection of `app`, in front when the capture began; files only with `filesToo`.
-    QCoro::Task<CapturedSelection> capture(QString app, bool filesToo);
+    QCoro::Task<CapturedSelection> capture(QString app, bool filesToo, std::function<void()> copySent = {});
 
     PlatformServices m_platform;
     WindowHooks m_hooks;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,7 +71,8 @@ public:
 };
 
 /// Test double: the application in front. A Copy puts its selection (when it has one) on the
-/// clipboard, a Paste takes what the clipboard holds.
+/// clipboard, a Paste takes what the clipboard holds. Keys reach it only while its window has the
+/// keyboard, as typed keys do on a desktop: a Copy sent while another window has it copies nothing.
 class ScriptedFrontApplication final : public SyntheticKeys
 {
 public:
@@ -81,7 +83,7 @@ public:
     bool sendCopy() override
     {
         ++copies;
-        if (selection) {
+        if (selection && (!hasKeyboard || hasKeyboard())) {
             (void)m_clipboard->write(*selection);
         }
         return true;
@@ -94,6 +96,9 @@ public:
     bool selectToLineStart() override { return true; }
     bool deleteBackward() override { return true; }
     std::optional<ClipboardContent> selection;
+    /// Whether its window has the keyboard now; unset, it always has (no window of the program
+    /// under test can take it).
+    std::function<bool()> hasKeyboard;
     int copies = 0;
     QList<ClipboardContent> pasted;
 

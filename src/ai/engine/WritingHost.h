@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace corvane {
@@ -80,8 +81,10 @@ public:
     /// empty when nothing is selected.
     virtual QCoro::Task<QString> captureSelection() = 0;
     /// The same capture for a caller that can take files: a selection of files is answered as
-    /// their paths, without telling the user that no text was selected.
-    virtual QCoro::Task<CapturedSelection> captureSelectionOrFiles() = 0;
+    /// their paths, without telling the user that no text was selected. `copySent` is called once
+    /// the Copy has gone to the front application (not at all when none was sent): a window of
+    /// this program that took the keyboard before then would take that Copy itself.
+    virtual QCoro::Task<CapturedSelection> captureSelectionOrFiles(std::function<void()> copySent) = 0;
     /// The kind of the last captured text.
     virtual PasteType capturedTextType() const = 0;
     /// The open e-mail thread or page text of the recorded front application; empty when unreadable.

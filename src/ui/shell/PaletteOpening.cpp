@@ -53,8 +53,13 @@ public:
     }
     QCoro::Task<CapturedSelection> captureSelection() override
     {
-        return askHost(m_delegate.environment().writingHost, &WritingHost::captureSelectionOrFiles);
+        return capture(m_delegate.environment().writingHost, std::exchange(m_copySent, nullptr));
     }
+    /// Called by the next capture once the front application has had its Copy, or once it ended
+    /// without one.
+    void setCopySent(std::function<void()> copySent) { m_copySent = std::move(copySent); }
+    /// The capture that would have called it has not begun.
+    bool copySentPending() const { return bool(m_copySent); }
     void pasteIntoSource(const QString& text) override
     {
         if (WritingHost* writing = host()) {
@@ -156,10 +161,25 @@ private:
         auto asking = (writing.get()->*ask)();
         co_return co_await std::move(asking);
     }
+    static QCoro::Task<CapturedSelection> capture(std::shared_ptr<WritingHost> writing, std::function<void()> copySent)
+    {
+        CapturedSelection captured;
+        if (writing) {
+            auto capturing = writing->captureSelectionOrFiles(copySent);
+            captured = co_await std::move(capturing);
+        }
+        // No Copy went out (the desktop's selection was taken, or there was nothing to copy):
+        // the keyboard is free now.
+        if (copySent) {
+            copySent();
+        }
+        co_return captured;
+    }
     WritingHost* host() const { return m_delegate.environment().writingHost.get(); }
 
     AppDelegate& m_delegate;
     WindowOpeners& m_openers;
+    std::function<void()> m_copySent;
 };
 
 /// The user's workflows run from the palette through the program's workflow engine, on the
@@ -364,9 +384,48 @@ void PaletteOpening::open(const QString& text, const QString& filter, const std:
     }
     // The field's text is set first: changing it filters, which resets the opening's placeholder.
     m_window->setHintText(filter);
+    // The window takes the keyboard only once a capture of the front application's selection has
+    // sent its Copy: shown earlier, the Copy would reach the palette instead of the user's text.
+    const quint64 opening = ++m_openings;
+    m_pendingFilter = filter;
+    m_pendingEntry = entry;
+    QPointer<PaletteOpening> self(this);
+    m_desk->setCopySent([self, opening] {
+        if (self) {
+            self->keyboardFree(opening);
+        }
+    });
+    m_preparing = true;
     m_model->prepareOpening(text, entry);
+    m_preparing = false;
+    const bool capturing = !m_desk->copySentPending();
+    m_desk->setCopySent(nullptr);
+    if (!capturing || m_freeOpening == opening) {
+        show(opening);
+    }
+}
+
+void PaletteOpening::keyboardFree(quint64 opening)
+{
+    // A later opening has its own capture; this one's end says nothing about that one's Copy.
+    if (opening != m_openings) {
+        return;
+    }
+    m_freeOpening = opening;
+    // Within the opening's own preparation the window is shown once that is done.
+    if (!m_preparing) {
+        show(opening);
+    }
+}
+
+void PaletteOpening::show(quint64 opening)
+{
+    if (m_shownOpening == opening || !m_window) {
+        return;
+    }
+    m_shownOpening = opening;
     const std::shared_ptr<WindowSystem>& windows = m_delegate.environment().windowSystem;
-    m_window->open(filter, entry, windows && windows->isAvailable());
+    m_window->open(m_pendingFilter, m_pendingEntry, windows && windows->isAvailable());
 }
 
 } // namespace corvane::ui

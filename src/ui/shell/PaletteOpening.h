@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ai/engine/WritingHost.h"
+#include "palette/PaletteItems.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 class AppDelegate;
@@ -50,6 +52,10 @@ private:
     class Indexing;
     bool ensureBuilt();
     void refreshWorkflows();
+    /// The capture of `opening` no longer needs the front application to have the keyboard.
+    void keyboardFree(quint64 opening);
+    /// Shows and focuses the window for `opening`, once.
+    void show(quint64 opening);
 
     AppDelegate& m_delegate;
     WindowOpeners& m_openers;
@@ -60,6 +66,12 @@ private:
     std::unique_ptr<palette::SuperCommandVM> m_model;
     QPointer<SuperCommandNewView> m_window;
     std::function<QWidget*(const palette::EmbeddedViewSpec&, QWidget*)> m_embeddedViews;
+    quint64 m_openings = 0;
+    quint64 m_freeOpening = 0;
+    quint64 m_shownOpening = 0;
+    bool m_preparing = false;
+    QString m_pendingFilter;
+    std::optional<palette::SuperCommandItem> m_pendingEntry;
 };
 
 } // namespace corvane::ui

@@ -82,7 +82,10 @@ public:
     void offerDiff(const QString& original, const QString& changed) override { diffs.emplace_back(original, changed); }
     // A copy: QCoro moves from a named lvalue handed to co_return, which would empty the member.
     QCoro::Task<QString> captureSelection() override { co_return QString(selection); }
-    QCoro::Task<CapturedSelection> captureSelectionOrFiles() override { co_return CapturedSelection { selection, {} }; }
+    QCoro::Task<CapturedSelection> captureSelectionOrFiles(std::function<void()>) override
+    {
+        co_return CapturedSelection { selection, {} };
+    }
     PasteType capturedTextType() const override { return textType; }
     QString frontApplicationMessages() override { return thread; }
     QString activeWindowTitle() override { return windowTitle; }

@@ -57,6 +57,7 @@ protected:
             QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
         machine.accessibility = desktop;
         machine.windowSystem = windows;
+        program_desk::keysFollowTheKeyboard(*keys);
         machine.syntheticKeys = keys;
         machine.inputMonitor = input;
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());

@@ -18,13 +18,16 @@
 #include "chat/ViewModel.h"
 #include "foundation/Tasks.h"
 #include "palette/PaletteListModel.h"
+#include "palette/PaletteSuggestions.h"
 #include "palette/SuperCommandVM.h"
+#include "platform/AccessibilityDouble.h"
 #include "platform/Automation.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemorySecretStore.h"
 #include "platform/SyntheticKeys.h"
 #include "store/StoreStacks.h"
+#include "support/AccessibilityReads.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/WorkflowSteps.h"
@@ -98,8 +101,14 @@ protected:
         AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
         machine.syntheticKeys = keys;
         if (front || editor) {
+            if (front) {
+                program_desk::keysFollowTheKeyboard(*front);
+            }
             machine.syntheticKeys = editor ? editor : std::static_pointer_cast<SyntheticKeys>(front);
             machine.windowSystem = windows;
+        }
+        if (desktop) {
+            machine.accessibility = desktop;
         }
         AppEnvironment e = AppEnvironment::compose(std::move(machine));
         // The model catalogue comes from the scripted server, so its fetch (and the providers' boot
@@ -157,6 +166,9 @@ protected:
     void TearDown() override
     {
         program_over_home::waitForQuietSecrets(*doubles.secrets);
+        if (desktop) {
+            EXPECT_TRUE(async_test::readsAreBack(*desktop));
+        }
         program.reset();
     }
 
@@ -170,6 +182,8 @@ protected:
     /// When set, the keys go to this editor in front instead.
     std::shared_ptr<SyntheticKeys> editor;
     std::shared_ptr<ScriptedWindowSystem> windows = std::make_shared<ScriptedWindowSystem>();
+    /// When set, the desktop's accessibility service.
+    std::shared_ptr<ScriptedAccessibility> desktop;
     std::unique_ptr<ApplicationShell> program;
     QObject clipboardWatch;
     QStringList copied;
@@ -799,6 +813,83 @@ TEST_F(PaletteOverAnEditorTest, BlanksOrNothingSelectedOpenThePaletteOverNoSelec
     }
 }
 
+/// How the user came to the palette over an editor's selection.
+struct CopyingCase
+{
+    const char* name;
+    /// Selected since the editor came to the front, rather than before the user went to another
+    /// window and came back.
+    bool selectedSinceInFront;
+    int presses;
+    int copies;
+    friend void PrintTo(const CopyingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+/// The palette over an editor in front, on a desktop whose accessibility service reads on a
+/// thread of its own, as the desktop's does; a program of its own for each case, so each opening
+/// is the palette's first.
+class PaletteCopyingFromAnEditorTest : public PaletteOverAnEditorTest, public ::testing::WithParamInterface<CopyingCase>
+{
+protected:
+    PaletteCopyingFromAnEditorTest()
+    {
+        desktop = std::make_shared<ScriptedAccessibility>();
+        desktop->readOnOwnThread();
+    }
+};
+
+// A selection made before its window came to the front (the user switched away and back) is no
+// fresh desktop selection: only a Copy takes it, and the palette must not take the keyboard
+// before that Copy reached the editor, also when the hot key is pressed twice in a row. Selected
+// since the window came to the front, the desktop's selection is read and the palette is on
+// screen at once. Either way the palette opens over the text and the user's clipboard is theirs.
+TEST_P(PaletteCopyingFromAnEditorTest, ThePaletteOpensOverTheEditorsSelectionAndItsCopyReachesTheEditor)
+{
+    const CopyingCase& c = GetParam();
+    ApplicationShell* shell = launch();
+    ASSERT_TRUE(shell);
+    const QString selected = QStringLiteral("Could Tobias send the count of crate 41?");
+    ASSERT_TRUE(doubles.clipboard->setText(QStringLiteral("the user's own note")));
+    front->selection = ClipboardContent { selected, {}, {}, {} };
+    if (!c.selectedSinceInFront) {
+        ASSERT_TRUE(doubles.clipboard->setText(selected, ClipboardMode::Selection));
+        QCoreApplication::processEvents();
+        // The user went to another window and came back.
+        program_desk::bringToFront(shell->delegate(), *windows, QStringLiteral("org.gnome.Nautilus"), 41);
+    }
+    program_desk::bringToFront(shell->delegate(), *windows, QStringLiteral("Tk"), 42);
+    if (c.selectedSinceInFront) {
+        ASSERT_TRUE(doubles.clipboard->setText(selected, ClipboardMode::Selection));
+    }
+    ASSERT_TRUE(program_desk::frontHasKeyboard()) << "the user is in the editor";
+    for (int press = 0; press < c.presses; ++press) {
+        Q_EMIT shell->delegate().commandPaletteRequested();
+    }
+    SuperCommandNewView* palette = shell->palette().window();
+    ASSERT_NE(palette, nullptr);
+    if (c.selectedSinceInFront) {
+        EXPECT_TRUE(palette->isVisible()) << "the palette waited with the selection at hand";
+    }
+    palette::SuperCommandVM* model = shell->palette().model();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] { return model->userSelectedText.get() == selected; }))
+        << "the palette opened as over no selection";
+    EXPECT_TRUE(processEventsUntil([&] { return palette->isVisible() && palette->field()->hasFocus(); }));
+    EXPECT_FALSE(program_desk::frontHasKeyboard());
+    EXPECT_EQ(front->copies, c.copies);
+    EXPECT_EQ(model->placeHolder.get().toStdString(), palette::shortenedForPlaceholder(selected).toStdString());
+    EXPECT_EQ(doubles.clipboard->text().toStdString(), "the user's own note");
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, PaletteCopyingFromAnEditorTest,
+    ::testing::Values(CopyingCase { "selected since the window came to the front", true, 1, 0 },
+        CopyingCase { "selected before it came back", false, 1, 1 },
+        CopyingCase { "selected before it came back, the hot key pressed twice", false, 2, 1 }),
+    [](const ::testing::TestParamInfo<CopyingCase>& info) {
+        return std::string(info.param.selectedSinceInFront ? "SelectedInFront" : "SelectedBeforeComingBack")
+            + (info.param.presses > 1 ? "PressedTwice" : "");
+    });
+
 /// A text editor in front, as X11 toolkits keep one: its selection is also the desktop's, and is
 /// dropped when another window selects something. A paste either takes the selection's place
 /// (most toolkits) or goes in at the caret, leaving the selection (Tk); BackSpace deletes the
@@ -829,7 +920,7 @@ public:
     bool isAvailable() const override { return true; }
     bool sendCopy() override
     {
-        if (m_from >= 0) {
+        if (m_from >= 0 && program_desk::frontHasKeyboard()) {
             (void)m_clipboard->setText(text.mid(m_from, m_to - m_from));
         }
         return true;
