@@ -4962,7 +4962,9 @@ private:
         }
         int parts = 0;
         for (const QStringView part : text.split(u'-')) {
-            const WordKey lowerPart = wordKey(part.toString().toLower());
+            // The key only views its text, so the lower-cased part must outlive it.
+            const QString lowered = part.toString().toLower();
+            const WordKey lowerPart = wordKey(lowered);
             if (part.size() < 2 || !part[0].isUpper() || !m_lexicon.given.contains(lowerPart)
                 || m_lexicon.places.contains(lowerPart) || m_lexicon.worldPlaces.contains(lowerPart)) {
                 return false;
