@@ -1275,6 +1275,7 @@ public:
         joinCompassPointsToBodies(out);
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
+        dropServiceKindsBeforeCoinedNames(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
         dropTownsAThingIsNamedAfter(out);
@@ -1954,6 +1955,71 @@ public:
             if ((isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))) && !isSuffix(kind)
                 && !isHeadWord(m_words[k + 1])) {
                 t.start = m_words[k + 1].start;
+            }
+        }
+    }
+
+    /// "die Spedition Blitzfracht", "Hausverwaltung Wohnwerk", "Traiteur Les Saveurs de Lina": a craft, a service or
+    /// an association says what it does before the name it goes by, made of common words, which stands on its own.
+    /// One named after its owner or its town ("Tischlerei Brandt", "Schützenverein Ebersbach") is named by both, as
+    /// are the shops, inns and nurseries whose sign carries their kind ("Bäckerei Sonnenkorn", "Hotel Seeblick",
+    /// "Kita Regenbogen"), which are left out of the kinds here.
+    void dropServiceKindsBeforeCoinedNames(QList<NameToken>& out) const
+    {
+        if (m_language != german && m_language != french) {
+            return;
+        }
+        static const WordSet germanKinds = wordSet(u"tischlerei schreinerei malerei spedition elektro druckerei "
+                                                   u"physiotherapie ferienwohnung verein");
+        static const Endings germanKindEnds { u"verwaltung"_qs, u"büro"_qs };
+        static const WordSet frenchKinds = wordSet(u"traiteur syndic association foodtruck food-truck");
+        static const WordSet frenchArticles = wordSet(u"le la les aux au");
+        static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs, u"meyer"_qs,
+            u"brock"_qs, u"beck"_qs };
+        const WordDictionary& d = WordDictionary::shipped();
+        // "Wohnwerk", "Mainblick": a word or a river's name before a noun the dictionary holds makes a name of it.
+        const auto endsInNoun = [&d](QStringView word) {
+            for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
+                if ((d.spellings(word.sliced(cut)) & germanNoun) != 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k + 1 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].end > t.end
+                || m_words[k].possessive || !joinable(m_text, m_words[k].writtenEnd, m_words[k + 1].start)) {
+                continue;
+            }
+            const Word& kind = m_words[k];
+            const Word& name = m_words[k + 1];
+            if (!kind.capitalised || !name.capitalised || name.initial || isTitle(name)
+                || legalFormCloses(k + 1, wordAt(t.end))) {
+                continue;
+            }
+            bool coined = false;
+            if (m_language == german) {
+                // A short plain noun may be an owner's name too ("Tischlerei Kranz"), a compound seldom is; a
+                // town's ending makes it the club's town.
+                const QStringView word = lower(name);
+                const bool nameGoesOn = k + 2 < m_words.size() && m_words[k + 2].end <= t.end;
+                coined = (germanKinds.contains(key(kind)) || germanKindEnds.any(lower(kind), 3))
+                    && !m_lexicon.family.contains(key(name)) && !m_lexicon.given.contains(key(name))
+                    && !m_lexicon.places.contains(key(name)) && !isHeadWord(name) && word.size() >= 4
+                    && !looksLikeGermanPlace(name) && !surnameEnds.any(word, 2)
+                    && (joinsTwoNouns(word) || endsInNoun(word)
+                        || ((word.size() >= 8 || nameGoesOn)
+                            && (d.spellings(key(name).hash) & (germanNoun | germanWord)) != 0));
+            } else {
+                coined = frenchKinds.contains(key(kind)) && frenchArticles.contains(key(name)) && k + 2 < m_words.size()
+                    && m_words[k + 2].capitalised && m_words[k + 2].end <= t.end;
+            }
+            if (coined) {
+                t.start = name.start;
             }
         }
     }
