@@ -5766,12 +5766,23 @@ private:
             && !looksLikePerson(from, j);
         for (int joins = 0; (articleFirm || kindFirm) && joins < 2 && j + 1 < m_words.size(); ++joins) {
             const Word& particle = m_words[j];
-            const Word& next = m_words[j + 1];
+            // "Les Potagers de la Butte", "La Grange aux Hirondelles", "Amigos de los Caminos": French and Spanish
+            // put an article after the particle, or join the two into one.
+            static const WordSet contracted = wordSet(u"aux au");
+            static const WordSet articlesAfter = wordSet(u"la l los las");
+            const bool withArticle = j + 2 < m_words.size() && !m_words[j + 1].capitalised
+                && articlesAfter.contains(key(m_words[j + 1])) && m_profile->connectors.contains(key(particle))
+                && joinable(m_text, particle.writtenEnd, m_words[j + 1].start);
+            const qsizetype at = withArticle ? j + 1 : j;
+            const Word& next = m_words[at + 1];
             // "Le Fournil d'Aimé": an elided particle stands its apostrophe before the next word.
-            const bool elided = next.start - particle.writtenEnd == 1 && isApostrophe(m_text[particle.writtenEnd]);
-            if (particle.capitalised || !m_profile->connectors.contains(key(particle)) || !next.capitalised
-                || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
-                || (!elided && !joinable(m_text, particle.writtenEnd, next.start))) {
+            const bool elided
+                = next.start - m_words[at].writtenEnd == 1 && isApostrophe(m_text[m_words[at].writtenEnd]);
+            if (particle.capitalised
+                || !(m_profile->connectors.contains(key(particle))
+                    || (m_language == french && contracted.contains(key(particle))))
+                || !next.capitalised || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
+                || (!elided && !joinable(m_text, m_words[at].writtenEnd, next.start))) {
                 break;
             }
             // "a desk at The Loft for August": when, no part of the name.
@@ -5780,10 +5791,10 @@ private:
             }
             // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.
             const bool town = m_lexicon.places.contains(key(next)) || m_lexicon.worldPlaces.contains(key(next));
-            if (!articleFirm && town && (j + 2 >= m_words.size() || !continues(j + 2))) {
+            if (!articleFirm && town && (at + 2 >= m_words.size() || !continues(at + 2))) {
                 break;
             }
-            j += 2;
+            j = at + 2;
             while (j < m_words.size() && continues(j)) {
                 ++j;
             }

@@ -2049,6 +2049,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"L'association Les Amis du Vieux Four organise une brocante.",
             { u"organization:Les Amis du Vieux Four"_qs } },
         { u"Je passe chez Les Délices de Maëlle avant de rentrer.", { u"organization:Les Délices de Maëlle"_qs } },
+        // The name an article opens runs on across a particle and its article, or the two joined into one.
+        { u"L'association Les Amis de la Forêt tient son assemblée, et nous dormons au gîte La Maison aux Volets "
+          u"Bleus.",
+            { u"organization:Les Amis de la Forêt"_qs, u"organization:La Maison aux Volets Bleus"_qs } },
+        { u"L'association Les Amis du Rail parle de la fusion.", { u"organization:Les Amis du Rail"_qs } },
+        { u"La peña Los Amigos de la Huerta cena hoy.", { u"organization:Los Amigos de la Huerta"_qs } },
+
         { u"The leaving do is at The Ploughshare in Thame, not at The Hague.",
             { u"organization:The Ploughshare"_qs, u"place:Thame"_qs, u"place:The Hague"_qs } },
         { u"Rechnung für Kita Sonnenhof; wir kaufen im Hofladen Wiesengrund.",
