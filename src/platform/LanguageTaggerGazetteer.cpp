@@ -1259,6 +1259,7 @@ public:
         dropLetterheadKinds(out);
         addSignersFirms(out);
         addFirmsSignedAfterARole(out);
+        splitFirmsOffSomeoneNamed(out);
         addFirmsOfSomeoneNamed(out);
         addFirmsDealtWithByTheirWords(out);
         addCouncilsThatWrite(out);
@@ -3182,6 +3183,50 @@ public:
             more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
         addWhereNothingIs(out, more);
+    }
+
+    /// "Pedido de Itziar de Madera Noble", "Lucie de Pain Doré confirme": a given name before "de" and two words or
+    /// more of the language, none a surname, is someone of the firm those words name; surnames with their particle
+    /// ("Ana de la Fuente", "Juan de Dios Pérez") and given names of one word after it ("María del Mar") stay
+    /// someone's.
+    void splitFirmsOffSomeoneNamed(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        const quint8 wanted = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        QList<NameToken> firms;
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const qsizetype first = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (first + 3 >= to || m_words[first].start != t.start || !l.given.contains(key(m_words[first]))) {
+                continue;
+            }
+            const qsizetype particle = first + 1;
+            if (m_words[particle].capitalised || key(m_words[particle]).text != u"de") {
+                continue;
+            }
+            bool common = to - particle >= 3;
+            for (qsizetype k = particle + 1; common && k < to; ++k) {
+                const Word& w = m_words[k];
+                common = w.capitalised && !w.initial && w.text.size() >= 3 && !l.family.contains(key(w))
+                    && !l.given.contains(key(w)) && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
+                    && (spellingsOf(w) & wanted) != 0;
+            }
+            if (!common) {
+                continue;
+            }
+            firms.append({ m_words[particle + 1].start, t.end, { { NameTag::organizationName, 0.8 } } });
+            t.end = m_words[first].end;
+        }
+        if (!firms.isEmpty()) {
+            out.append(firms);
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
     }
 
     /// The people a text's shape names where the words around them say nothing more: who opens a chat's line

@@ -2082,6 +2082,15 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Salary as agreed with Bryony from Kestrel Search. Thanks, Roisin @ Mossgiel",
             { u"person:Bryony"_qs, u"organization:Kestrel Search"_qs, u"person:Roisin"_qs,
                 u"organization:Mossgiel"_qs } },
+        // Someone "de" a firm named with words of the language is of that firm; surnames with their particles and
+        // given names of one word after it stay someone's.
+        { u"Pedido confirmado por Itziar de Madera Noble; Ana de la Fuente lo revisa.",
+            { u"person:Itziar"_qs, u"organization:Madera Noble"_qs, u"person:Ana de la Fuente"_qs } },
+        { u"Hablé con Ainhoa de Vino Tinto esta mañana.", { u"person:Ainhoa"_qs, u"organization:Vino Tinto"_qs } },
+        { u"Lucie de Pain Doré confirme la commande pour jeudi.",
+            { u"person:Lucie"_qs, u"organization:Pain Doré"_qs } },
+        { u"Juan de Dios Pérez firmó el contrato, y María del Mar lo archivó.",
+            { u"person:Juan de Dios Pérez"_qs, u"person:María del Mar"_qs } },
         // A common word read as a town by its preposition, joined by a connector to more words no list knows as a town,
         // opens a firm's name; between towns the lists know it is a journey.
         // A month or a day after "for" says when, no part of the name before it; a place after "of" is part of one.
