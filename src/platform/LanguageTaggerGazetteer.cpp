@@ -4135,10 +4135,11 @@ private:
     qsizetype schoolNamedAfterSomeone(qsizetype i) const
     {
         static const WordSet schools = wordSet(u"collège lycée école colegio instituto escuela");
+        // "al colegio CEIP Rosalía de Castro": a school's letters of its own kind open its name.
         if (i < 1 || (m_language != french && m_language != spanish) || m_words[i - 1].capitalised
             || !schools.contains(key(m_words[i - 1])) || m_words[i].start - m_words[i - 1].writtenEnd != 1
-            || isStop(m_words[i]) || m_lexicon.places.contains(key(m_words[i]))
-            || m_lexicon.worldPlaces.contains(key(m_words[i]))) {
+            || isStop(m_words[i]) || (isAcronym(m_words[i]) && isHeadWord(m_words[i]))
+            || m_lexicon.places.contains(key(m_words[i])) || m_lexicon.worldPlaces.contains(key(m_words[i]))) {
             return i;
         }
         qsizetype end = venueNameEnd(i);
@@ -5398,8 +5399,13 @@ private:
             const bool firmsListed = m_language == english && connectors == 1 && joins == 0
                 && lower(m_words[particleAt]) == u"and"
                 && (endsWithSuffix(i, extended) || (i >= 2 && commaBefore(i) && m_words[i - 1].capitalised));
+            // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
+            // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
+            static const WordSet bareArticles = wordSet(u"la le les el los las");
+            const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
+                && hasOrganizationHead(i, extended) && bareArticles.contains(key(m_words[particleAt]));
             // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name.
-            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || k >= m_words.size()
+            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || k >= m_words.size()
                 || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
                 || (m_language == english && monthsAndDays().contains(key(m_words[k])))) {
                 break;
@@ -5617,7 +5623,10 @@ private:
             // name alone; "Thu Trang Nguyen" is a Vietnamese given name and its family's.
             static const WordSet shortDays = wordSet(u"Mon Tue Tues Wed Thu Thur Thurs Fri Sat Sun");
             const bool shortDay = shortDays.contains(w.text) && restIsName && j - from == 2;
-            const bool lead = shortDay || (isTitle(w) && !(from > i && relativeWordAsName(from)))
+            // "Los de Txoko Digital mandaron…": a particle left first by the article before it opens no name.
+            const bool particleFirst = from > i && !w.capitalised && !particleAfterTitle && m_profile->capitalsMarkNames
+                && m_profile->connectors.contains(key(w));
+            const bool lead = shortDay || particleFirst || (isTitle(w) && !(from > i && relativeWordAsName(from)))
                 || m_profile->greetings.contains(key(w)) || (stopWord && !particleAfterTitle) || leadingCue || household
                 || wish || role || self || (m_profile->determiners.contains(key(w)) && !particleAfterTitle) || question
                 || documentWord

@@ -2061,6 +2061,14 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Rechnung für Kita Sonnenhof; wir kaufen im Hofladen Wiesengrund.",
             { u"organization:Kita Sonnenhof"_qs, u"organization:Hofladen Wiesengrund"_qs } },
         { u"En Electrodomésticos Vidal me cambiaron la batidora.", { u"organization:Electrodomésticos Vidal"_qs } },
+        // An article alone after a firm its kind opens starts the next name, which "de" joins; a school's own letters
+        // open its name after the word for a school; a particle the article before it leaves first opens nothing.
+        { u"En Librería Papiro la Tarjeta Regalo no funciona; compramos en Panadería La Hogaza de Oro.",
+            { u"organization:Librería Papiro"_qs, u"organization:Panadería La Hogaza de Oro"_qs } },
+        { u"Escribo al colegio CEIP Los Olivos: mi hija faltará; su hermano va al collège Jean-Moulin.",
+            { u"organization:CEIP Los Olivos"_qs, u"organization:collège Jean-Moulin"_qs } },
+        { u"Los de Txalupa Digital mandaron la factura; los de Hegoa Software llamaron ayer.",
+            { u"organization:Txalupa Digital"_qs, u"organization:Hegoa Software"_qs } },
         { u"Crónica: el Club Balonmano Tordesillas ganó el sábado.",
             { u"organization:Club Balonmano Tordesillas"_qs } },
         { u"My son goes to St Aldric's and loves it; we drove to St Ives.",
