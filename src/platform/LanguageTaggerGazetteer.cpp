@@ -1277,6 +1277,7 @@ public:
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
         dropServiceKindsBeforeCoinedNames(out);
+        dropKindsNamedOnlyByAnAdjective(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
         dropTownsAThingIsNamedAfter(out);
@@ -2023,6 +2024,48 @@ public:
                 t.start = name.start;
             }
         }
+    }
+
+    /// "la Caja Rápida imprime", "trae Firma Digital", "en el Centro Cívico", "la Salle Polyvalente": a kind of firm
+    /// or body with an adjective of what it does or whose it is, and no name, is a feature, a room or a town's
+    /// service, which French and Spanish give capitals; a firm's own name says more ("Transportes Veloz", "Banque
+    /// Populaire des Alpes") or is one the lists know.
+    void dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        const quint8 wanted = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        // The endings of adjectives only, not of the nouns and surnames that end like some ("Rivière", "Castel").
+        // "Arrabal", "Canal": the nouns in "-al" end otherwise than the adjectives ("Digital", "General", "Social").
+        static const Endings adjectives { u"ique"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs, u"ive"_qs, u"ital"_qs,
+            u"ipal"_qs, u"eral"_qs, u"onal"_qs, u"ntral"_qs, u"cial"_qs, u"rial"_qs, u"ido"_qs, u"ida"_qs, u"ente"_qs,
+            u"elle"_qs };
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k + 2 > m_words.size() || m_words[k].start != t.start || m_words[k + 1].end != t.end) {
+                return false;
+            }
+            const Word& kind = m_words[k];
+            const Word& adjective = m_words[k + 1];
+            if (!kind.capitalised || !adjective.capitalised || isAcronym(kind) || isAcronym(adjective)
+                || !(isHeadWord(kind) || m_profile->organizationCues.contains(key(kind)))
+                || !joinable(m_text, kind.writtenEnd, adjective.start)) {
+                return false;
+            }
+            const WordKey& second = key(adjective);
+            // "Municipale", "Générale": a feminine whose masculine the dictionary holds too.
+            const QStringView word = lower(adjective);
+            const bool feminine = word.size() > 5 && endsIn(word, u"ale"_qs)
+                && (WordDictionary::shipped().spellings(word.chopped(1)) & wanted) != 0;
+            return (adjectives.any(word, 3) || feminine) && (spellingsOf(adjective) & wanted) != 0
+                && !l.places.contains(second) && !l.worldPlaces.contains(second) && !l.given.contains(second)
+                && !l.family.contains(second) && !l.organizations.contains(phrase(k, k + 2));
+        });
     }
 
     /// "Menu at Sal's Smokehouse: …", "Carte du Bistrot Gaston : …", "Carta de Casa Paco: …": a menu or a card of

@@ -2731,6 +2731,13 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
+        // A kind of firm with an adjective and no name is a feature or a town's service; a firm's own name says
+        // more, or is one the lists know.
+        { u"Desde la versión 5, la Caja Rápida imprime el ticket, y el plan Pro trae Firma Digital.", {} },
+        { u"La assemblea es en el Centro Cívico; los envíos van con Transportes Veloz.",
+            { u"organization:Transportes Veloz"_qs } },
+        { u"Nous avons ouvert un compte à la Société Générale, et le module Trésorerie Prévisionnelle arrive.",
+            { u"organization:Société Générale"_qs } },
         // What an indefinite article counts is a dish, a drink or a pass, never someone or a firm; the name after the
         // counted word's own noun ("a Google engineer"), after a title, or after a Spanish "a" stays.
         { u"After the pitch we ordered a Tom Collins for Priya Raghavan.", { u"person:Priya Raghavan"_qs } },
