@@ -3245,25 +3245,34 @@ public:
                 continue;
             }
             const qsizetype first = wordAt(t.start);
-            const qsizetype to = wordAt(t.end);
-            if (first + 3 >= to || m_words[first].start != t.start || !l.given.contains(key(m_words[first]))) {
+            qsizetype to = wordAt(t.end);
+            if (first + 2 >= to || m_words[first].start != t.start || !l.given.contains(key(m_words[first]))) {
                 continue;
             }
             const qsizetype particle = first + 1;
             if (m_words[particle].capitalised || key(m_words[particle]).text != u"de") {
                 continue;
             }
-            bool common = to - particle >= 3;
-            for (qsizetype k = particle + 1; common && k < to; ++k) {
-                const Word& w = m_words[k];
-                common = w.capitalised && !w.initial && w.text.size() >= 3 && !l.family.contains(key(w))
+            // "Laia de Tinta y Tela": a firm's words joined by "and", where someone's run stops.
+            static const WordSet ands = wordSet(u"y e et");
+            if (to + 1 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
+                && m_words[to + 1].capitalised && joinable(m_text, m_words[to - 1].writtenEnd, m_words[to].start)
+                && joinable(m_text, m_words[to].writtenEnd, m_words[to + 1].start)) {
+                to += 2;
+            }
+            const auto common = [&](const Word& w) {
+                return w.capitalised && !w.initial && w.text.size() >= 3 && !l.family.contains(key(w))
                     && !l.given.contains(key(w)) && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
                     && (spellingsOf(w) & wanted) != 0;
+            };
+            bool allCommon = to - particle >= 3;
+            for (qsizetype k = particle + 1; allCommon && k < to; ++k) {
+                allCommon = common(m_words[k]) || (k > particle + 1 && k + 1 < to && ands.contains(key(m_words[k])));
             }
-            if (!common) {
+            if (!allCommon) {
                 continue;
             }
-            firms.append({ m_words[particle + 1].start, t.end, { { NameTag::organizationName, 0.8 } } });
+            firms.append({ m_words[particle + 1].start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
             t.end = m_words[first].end;
         }
         if (!firms.isEmpty()) {

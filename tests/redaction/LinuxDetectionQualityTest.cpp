@@ -2122,6 +2122,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Pedido confirmado por Itziar de Madera Noble; Ana de la Fuente lo revisa.",
             { u"person:Itziar"_qs, u"organization:Madera Noble"_qs, u"person:Ana de la Fuente"_qs } },
         { u"Hablé con Ainhoa de Vino Tinto esta mañana.", { u"person:Ainhoa"_qs, u"organization:Vino Tinto"_qs } },
+        { u"Leire de Hilo y Aguja confirma el pedido, y María de Castro lo paga.",
+            { u"person:Leire"_qs, u"organization:Hilo y Aguja"_qs, u"person:María de Castro"_qs } },
         { u"Lucie de Pain Doré confirme la commande pour jeudi.",
             { u"person:Lucie"_qs, u"organization:Pain Doré"_qs } },
         { u"Juan de Dios Pérez firmó el contrato, y María del Mar lo archivó.",
