@@ -546,7 +546,10 @@ const WordSet& organizationHeads()
         // "Ultramarinos Casa Julia", "CEIP Los Almendros").
         u"finca ultramarinos ceip "
         // A café named before its owner or its word ("Café Löwenzahn", "Café Rouge").
-        u"café");
+        u"café "
+        // German cake shops, print works, parishes and fire brigades, before their name or their town
+        // ("Konditorei Sonnenglanz", "Feuerwehr Aigen").
+        u"druckhaus pfarre pfarrei feuerwehr");
     return set;
 }
 
@@ -1278,6 +1281,7 @@ public:
         addKitchensOfMenus(out);
         dropServiceKindsBeforeCoinedNames(out);
         dropKindsNamedOnlyByAnAdjective(out);
+        dropGermanKindsDescribedWhere(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
         dropTownsAThingIsNamedAfter(out);
@@ -2024,6 +2028,33 @@ public:
                 t.start = name.start;
             }
         }
+    }
+
+    /// "wir sind die kleine Konditorei am Markt", "eine neue Praxis im Zentrum": a kind after an adjective, then where
+    /// it is, describes the firm another name names; "die Radiologie am Stadtpark" is named by where it is.
+    void dropGermanKindsDescribedWhere(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet where = wordSet(u"am an im");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 2 || k + 2 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].capitalised
+                || !where.contains(key(m_words[k + 1])) || !isHeadWord(m_words[k])) {
+                return false;
+            }
+            const Word& adjective = m_words[k - 1];
+            const QStringView word = lower(adjective);
+            static const Endings inflected { u"e"_qs, u"en"_qs, u"er"_qs, u"es"_qs };
+            return !adjective.capitalised && word.size() >= 4 && inflected.any(word, 2)
+                && (WordDictionary::shipped().spellings(adjective.lower.hash) & germanWord) != 0
+                && m_profile->determiners.contains(key(m_words[k - 2]))
+                && joinable(m_text, adjective.writtenEnd, m_words[k].start);
+        });
     }
 
     /// "la Caja Rápida imprime", "trae Firma Digital", "en el Centro Cívico", "la Salle Polyvalente": a kind of firm
@@ -5485,6 +5516,15 @@ private:
                 if (particleAt == extended && extended - i >= 2 && !commonWordsOfAnyLanguage(i + 1, extended)) {
                     break;
                 }
+            }
+            // "die Pension Bergblick am Tegernsee": a lodge or a firm with a name of its own, then "am" and a town or a
+            // lake the lists know, is the firm and where it stands; "die Radiologie am Stadtpark" is named by where.
+            static const WordSet germanWhere = wordSet(u"am an im");
+            if (joins == 0 && m_language == german && connectors == 1 && end - k == 1 && extended - i >= 2
+                && germanWhere.contains(key(m_words[particleAt])) && hasOrganizationHead(i, extended)
+                && (l.places.contains(key(m_words[k])) || l.worldPlaces.contains(key(m_words[k])))
+                && !isHeadWord(m_words[k]) && !l.given.contains(key(m_words[k]))) {
+                break;
             }
             // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
             // Telefónica SA" are two names.

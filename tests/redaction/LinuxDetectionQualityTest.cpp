@@ -2173,6 +2173,16 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Papierflieger"_qs, u"organization:Hotel Seeblick"_qs } },
         { u"Traiteur Les Saveurs de Lina — devis pour le buffet du 12 mai",
             { u"organization:Les Saveurs de Lina"_qs, u"date:12 mai"_qs } },
+        // German fire brigades, parishes and print works go by their kind and their town, saint or name; a town or a
+        // lake after "am" is where a lodge stands; a kind after an adjective, then where it is, only describes.
+        { u"Herr Brandl fragt bei der Feuerwehr Aigen nach, das Druckhaus Kranich druckt die Plakate.",
+            { u"person:Brandl"_qs, u"organization:Feuerwehr Aigen"_qs, u"organization:Druckhaus Kranich"_qs } },
+        { u"Die Feuerwehr aus Lindau war schnell da, die Pfarrei St. Anna lädt zum Fest.",
+            { u"place:Lindau"_qs, u"organization:Pfarrei St. Anna"_qs } },
+        { u"Wir übernachten in der Pension Bergblick am Tegernsee.",
+            { u"organization:Pension Bergblick"_qs, u"place:Tegernsee"_qs } },
+        { u"Wir sind die neue Bäckerei am Bahnhof, kommt vorbei! Die Radiologie am Stadtpark hat angerufen.",
+            { u"organization:Radiologie am Stadtpark"_qs } },
         { u"Le Service Client et la Logistique déménagent au 2e étage.", {} },
         { u"Das Paket wurde mit DHL verschickt; the samples were sent by Siemens.", { u"organization:Siemens"_qs } },
         { u"Tolle Beratung und schnelle Lieferung bei Müller Beratung.", { u"organization:Müller Beratung"_qs } },
