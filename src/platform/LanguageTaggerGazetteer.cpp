@@ -1280,6 +1280,7 @@ public:
         addFirmsOfSignatureLines(out);
         addKitchensOfMenus(out);
         dropServiceKindsBeforeCoinedNames(out);
+        addFirmsOfLetterheadsBeforeADash(out);
         dropKindsNamedOnlyByAnAdjective(out);
         dropGermanKindsDescribedWhere(out);
         dropWhatAnArticleCounts(out);
@@ -2097,6 +2098,88 @@ public:
                 && !l.places.contains(second) && !l.worldPlaces.contains(second) && !l.given.contains(second)
                 && !l.family.contains(second) && !l.organizations.contains(phrase(k, k + 2));
         });
+    }
+
+    /// "Syndic Les Toits de Lyon — Convocation …", "Asociación de vecinos Manos Unidas — carta al …", "Tischlerei
+    /// Hobelspan — Angebot …": a letter-head opens its line with the kind of firm or club, what it does, its name, then
+    /// a dash before what the letter is; the firm is the name, whatever words it is named with. Inns, nurseries and
+    /// print shops carry their kind on their sign, which is left as it is.
+    void addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
+    {
+        if (m_language == english || indexOfChar(m_text, u'—') < 0) {
+            return;
+        }
+        static const WordSet signs = wordSet(u"hotel hôtel pension gasthof gasthaus kita kindergarten hostal imprenta "
+                                             u"restaurant restaurante café bar");
+        static const WordSet joins = wordSet(u"de del d la le les l el los las que a y e et und & du des aux au en");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& kind = m_words[k];
+            if (!kind.capitalised || !opensTextLine(k) || signs.contains(key(kind)) || isAcronym(kind)
+                || !(isHeadWord(kind) || m_profile->organizationCues.contains(key(kind)))) {
+                continue;
+            }
+            // What it does, in lower case or after "de" ("de vecinos", "de Salud", "vecinal").
+            qsizetype from = k + 1;
+            for (int described = 0; described < 3 && from + 1 < m_words.size(); ++described) {
+                const Word& w = m_words[from];
+                const Word& next = m_words[from + 1];
+                if (!joinable(m_text, m_words[from - 1].writtenEnd, w.start)) {
+                    break;
+                }
+                if (!w.capitalised && !joins.contains(key(w))) {
+                    ++from;
+                    continue;
+                }
+                const bool of = !w.capitalised && (key(w).text == u"de" || key(w).text == u"für");
+                if (of && !next.capitalised) {
+                    from += 2;
+                    continue;
+                }
+                if (of && next.capitalised && from + 2 < m_words.size() && m_words[from + 2].capitalised
+                    && commonWordsOnly(from + 1, from + 2) && !isStop(next) && !joins.contains(key(next))) {
+                    from += 2;
+                    continue;
+                }
+                break;
+            }
+            if (from >= m_words.size() || !m_words[from].capitalised || isTitle(m_words[from])
+                || !joinable(m_text, m_words[from - 1].writtenEnd, m_words[from].start)) {
+                continue;
+            }
+            // The name runs to the dash, across its small words.
+            qsizetype to = from;
+            bool dash = false;
+            while (to < m_words.size() && to - from < 7) {
+                const Word& w = m_words[to];
+                if (!w.capitalised && !joins.contains(key(w))) {
+                    break;
+                }
+                const QStringView gap = gapAfter(to);
+                ++to;
+                if (indexOfChar(gap, u'—') >= 0 || indexOfChar(gap, u'–') >= 0) {
+                    dash = gap.trimmed().size() == 1 && to < m_words.size();
+                    break;
+                }
+                if (!joinable(m_text, w.writtenEnd, to < m_words.size() ? m_words[to].start : m_text.size())) {
+                    break;
+                }
+            }
+            if (!dash || !m_words[to - 1].capitalised || looksLikePerson(from, to)
+                || (l.given.contains(key(m_words[from])) && to - from == 2 && l.family.contains(key(m_words[from + 1])))
+                || l.places.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))) {
+                continue;
+            }
+            const qsizetype begin = m_words[from].start;
+            const qsizetype finish = m_words[to - 1].end;
+            out.removeIf([&](const NameToken& t) { return t.start < finish && m_words[k].start < t.end; });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+        }
+        if (!more.isEmpty()) {
+            out.append(more);
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
     }
 
     /// "Menu at Sal's Smokehouse: …", "Carte du Bistrot Gaston : …", "Carta de Casa Paco: …": a menu or a card of

@@ -2183,6 +2183,15 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Pension Bergblick"_qs, u"place:Tegernsee"_qs } },
         { u"Wir sind die neue Bäckerei am Bahnhof, kommt vorbei! Die Radiologie am Stadtpark hat angerufen.",
             { u"organization:Radiologie am Stadtpark"_qs } },
+        // A letter-head's kind and what it does open the line before the name, then a dash before what the letter
+        // is; an inn's sign carries its kind.
+        { u"Syndic Le Toit Commun — convocation à l'assemblée générale", { u"organization:Le Toit Commun"_qs } },
+        { u"Coro Voces del Río — ensayo el lunes", { u"organization:Voces del Río"_qs } },
+        { u"Asociación de vecinos Manos Unidas — carta al alcalde", { u"organization:Manos Unidas"_qs } },
+        { u"Asociación Manos que Ayudan — convocatoria a la asamblea", { u"organization:Manos que Ayudan"_qs } },
+        { u"Fontanería Agua a Presión — presupuesto para la comunidad", { u"organization:Agua a Presión"_qs } },
+        { u"Malerbetrieb Pinselglanz Huber — Kostenvoranschlag KV-77", { u"organization:Pinselglanz Huber"_qs } },
+        { u"Hotel Seeblick — Buchungsbestätigung", { u"organization:Hotel Seeblick"_qs } },
         { u"Le Service Client et la Logistique déménagent au 2e étage.", {} },
         { u"Das Paket wurde mit DHL verschickt; the samples were sent by Siemens.", { u"organization:Siemens"_qs } },
         { u"Tolle Beratung und schnelle Lieferung bei Müller Beratung.", { u"organization:Müller Beratung"_qs } },
