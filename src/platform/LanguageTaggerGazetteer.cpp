@@ -2650,8 +2650,11 @@ public:
             if (to <= from || to - from > 5) {
                 return false;
             }
-            return std::any_of(
-                m_words.begin() + from, m_words.begin() + to, [&](const Word& w) { return roles.contains(key(w)); });
+            // "Büroleitung", "Vertriebsleiterin", "Office Management": German joins the role to what it leads.
+            static const Endings roleEnds { u"leitung"_qs, u"leiter"_qs, u"leiterin"_qs, u"führung"_qs, u"referent"_qs,
+                u"referentin"_qs, u"assistenz"_qs, u"management"_qs };
+            return std::any_of(m_words.begin() + from, m_words.begin() + to,
+                [&](const Word& w) { return roles.contains(key(w)) || roleEnds.any(lower(w), 0); });
         };
         const auto personAt = [&](const Part& p) {
             return std::find_if(out.begin(), out.end(), [&](const NameToken& t) {

@@ -2128,6 +2128,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"person:Lucie"_qs, u"organization:Pain Doré"_qs } },
         { u"Juan de Dios Pérez firmó el contrato, y María del Mar lo archivó.",
             { u"person:Juan de Dios Pérez"_qs, u"person:María del Mar"_qs } },
+        // German joins a signer's role to what it leads; the word after it on the signature line is the firm.
+        { u"Viele Grüße, Jonas Brehm · Vertriebsleiterin · Papierkram · +49 30 1234 5678",
+            { u"person:Jonas Brehm"_qs, u"organization:Papierkram"_qs, u"phone:+49 30 1234 5678"_qs } },
         // A common word read as a town by its preposition, joined by a connector to more words no list knows as a town,
         // opens a firm's name; between towns the lists know it is a journey.
         // A month or a day after "for" says when, no part of the name before it; a place after "of" is part of one.
