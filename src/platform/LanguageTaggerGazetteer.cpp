@@ -1281,6 +1281,7 @@ public:
         addKitchensOfMenus(out);
         dropServiceKindsBeforeCoinedNames(out);
         addFirmsOfLetterheadsBeforeADash(out);
+        addFirmsThatReplyToReviews(out);
         dropKindsNamedOnlyByAnAdjective(out);
         dropGermanKindsDescribedWhere(out);
         dropWhatAnArticleCounts(out);
@@ -2180,6 +2181,48 @@ public:
             out.append(more);
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// "Antwort von Parkwerk: Danke, …": a review's reply is labelled with who answers it, in German the firm
+    /// reviewed unless a given name or a surname says a person answers ("Antwort von Detlef:"); French and Spanish
+    /// writers put the person answering there most.
+    void addFirmsThatReplyToReviews(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const QStringView label = u"antwort";
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || lower(m_words[k]) != label || lower(m_words[k + 1]) != u"von"
+                || m_words[k + 1].capitalised) {
+                continue;
+            }
+            const qsizetype from = k + 2;
+            qsizetype to = from + 1;
+            while (to < m_words.size() && to - from < 3 && continues(to)) {
+                ++to;
+            }
+            const QStringView after = gapAfter(to - 1);
+            const Word& first = m_words[from];
+            if (!first.capitalised || !after.trimmed().startsWith(u':') || isStop(first) || isTitle(first)
+                || m_profile->determiners.contains(key(first)) || l.given.contains(key(first))
+                || l.family.contains(key(m_words[to - 1])) || l.places.contains(key(first))) {
+                continue;
+            }
+            // A word no list knows as anyone's, read as whoever speaks before the colon, is the firm's.
+            const auto speaker = std::find_if(out.begin(), out.end(), [&](const NameToken& t) {
+                return t.start == first.start && t.end == m_words[to - 1].end && !t.hypotheses.isEmpty()
+                    && t.hypotheses.first().tag == NameTag::personalName;
+            });
+            if (speaker != out.end()) {
+                speaker->hypotheses = { { NameTag::organizationName, 0.8 } };
+            } else {
+                more.append({ first.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
     }
 
     /// "Menu at Sal's Smokehouse: …", "Carte du Bistrot Gaston : …", "Carta de Casa Paco: …": a menu or a card of

@@ -2128,6 +2128,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"person:Lucie"_qs, u"organization:Pain Doré"_qs } },
         { u"Juan de Dios Pérez firmó el contrato, y María del Mar lo archivó.",
             { u"person:Juan de Dios Pérez"_qs, u"person:María del Mar"_qs } },
+        // A German review's reply is the firm's, unless a given name says a person answers.
+        { u"Antwort von Parkwerk: Danke, Gernot! Wir haben die Daten aktualisiert.",
+            { u"organization:Parkwerk"_qs, u"person:Gernot"_qs } },
+        { u"Antwort von Detlef: Batterie prüfen.", { u"person:Detlef"_qs } },
         // German joins a signer's role to what it leads; the word after it on the signature line is the firm.
         { u"Viele Grüße, Jonas Brehm · Vertriebsleiterin · Papierkram · +49 30 1234 5678",
             { u"person:Jonas Brehm"_qs, u"organization:Papierkram"_qs, u"phone:+49 30 1234 5678"_qs } },
