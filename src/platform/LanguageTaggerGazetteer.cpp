@@ -371,7 +371,7 @@ const std::array<Profile, languageCount>& profiles()
                 u"unterlagen betrag woche deutsch englisch französisch spanisch straße letzten letzte nächsten nächste "
                 u"vergangenen kommenden diesen jeden "
                 // The kinds of group and place a name follows, which never open one themselves.
-                u"band foodtruck coworking"),
+                u"band foodtruck coworking verein großhändler lieferant"),
             false,
             wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke verein chor "
                     u"kita kindergarten großhändler versicherer band foodtruck coworking initiative"),

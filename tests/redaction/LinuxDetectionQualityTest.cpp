@@ -2180,6 +2180,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Papierflieger"_qs, u"organization:Hotel Seeblick"_qs } },
         { u"Traiteur Les Saveurs de Lina — devis pour le buffet du 12 mai",
             { u"organization:Les Saveurs de Lina"_qs, u"date:12 mai"_qs } },
+        // After a club or a wholesaler, capitalised as every German noun, its name follows; alone it names none.
+        { u"Der Verein Kleiderkammer sammelt bis Pfingsten; bestellt wird beim Großhändler Frischkost.",
+            { u"organization:Kleiderkammer"_qs, u"organization:Frischkost"_qs } },
+        { u"Der Verein hat getagt, der Großhändler liefert morgen.", {} },
         // German fire brigades, parishes and print works go by their kind and their town, saint or name; a town or a
         // lake after "am" is where a lodge stands; a kind after an adjective, then where it is, only describes.
         { u"Herr Brandl fragt bei der Feuerwehr Aigen nach, das Druckhaus Kranich druckt die Plakate.",
