@@ -14,6 +14,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <optional>
+
 namespace corvane {
 
 namespace detail {
@@ -1766,6 +1769,49 @@ void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
     found += added;
 }
 
+// A comma before a UK postcode writes the address as the lines of a label run together ("38 Great Western Road,
+// Glasgow, G4 9HJ"): each line is a part of its own, the street with what comes before it, the town, the postcode,
+// as the label's reader sees them. Written without that comma the postcode closes its town's line and the address is
+// one ("38 Great Western Road, Glasgow G4 9HJ").
+void splitAddressesWrittenAsLabelLines(QList<DetectedPIIEntity>& found)
+{
+    static const Regex postcodeLine = [] {
+        auto compiled = Regex::compile(QStringLiteral(",\\s((?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s?\\d[A-Z]{2}))$"));
+        if (!compiled) {
+            qFatal("address line pattern does not compile");
+        }
+        return compiled.value();
+    }();
+    QList<DetectedPIIEntity> parts;
+    for (DetectedPIIEntity& e : found) {
+        if (e.type != PIIEntityType::address || !e.text.contains(u',')) {
+            continue;
+        }
+        const std::optional<RegexMatch> postcode = postcodeLine.search(e.text);
+        if (!postcode) {
+            continue;
+        }
+        const qsizetype postcodeAt = postcode->start(1);
+        qsizetype streetEnd = postcode->start();
+        // The town's line: capitalised words without a digit between the last two commas.
+        const qsizetype townComma = e.text.lastIndexOf(u", ", streetEnd - 1);
+        if (townComma > 0) {
+            const QStringView town = QStringView(e.text).sliced(townComma + 2, streetEnd - townComma - 2);
+            const bool isTown = !town.isEmpty() && town.front().isUpper()
+                && std::none_of(town.begin(), town.end(), [](QChar c) { return c.isDigit(); });
+            if (isTown) {
+                parts.append({ town.toString(), e.start + townComma + 2, e.start + streetEnd, PIIEntityType::address,
+                    e.confidence });
+                streetEnd = townComma;
+            }
+        }
+        parts.append({ e.text.sliced(postcodeAt), e.start + postcodeAt, e.end, PIIEntityType::address, e.confidence });
+        e.text.truncate(streetEnd);
+        e.end = e.start + streetEnd;
+    }
+    found += parts;
+}
+
 // A name read on over the weekday a date opens with ("Stand-up Dienstag, 19. Mai") would win the merge over the
 // date by its length and leave the day unredacted: the weekday is the date's, and the name ends before it.
 void endNamesBeforeDates(QList<DetectedPIIEntity>& found)
@@ -1835,6 +1881,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addFirmsBeforeTheirAddress(text, all);
     detail::addFirmsInTheirField(text, all);
     detail::addFirmsNamedAgain(text, all);
+    detail::splitAddressesWrittenAsLabelLines(all);
     detail::endNamesBeforeDates(all);
     detail::dropAddressesInsideCheckedNumbers(all);
     detail::dropNamesLabellingTheirRecord(text, all);

@@ -1222,6 +1222,14 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         // sentence's.
         { u"Unser Laden: Lindenmarkt 6, 3. Etage", { u"address:Lindenmarkt 6, 3. Etage"_qs } },
         { u"Der Wochenmarkt 3 Tage die Woche.", {} },
+        // A comma before the postcode runs a label's lines together, each its own part; without it the postcode
+        // closes its town's line and the address is one.
+        { u"Return the kit to: 12 Tannery Close, Kendal, LA9 4QF, by Friday.",
+            { u"address:12 Tannery Close"_qs, u"address:Kendal"_qs, u"address:LA9 4QF"_qs } },
+        { u"Return the kit to: 12 Tannery Close, Kendal LA9 4QF, by Friday.",
+            { u"address:12 Tannery Close, Kendal LA9 4QF"_qs } },
+        { u"Flat 3, Orchard Court, 9 Mill Lane, Ripon, HG4 1AB",
+            { u"address:Flat 3, Orchard Court, 9 Mill Lane"_qs, u"address:Ripon"_qs, u"address:HG4 1AB"_qs } },
     });
 }
 
