@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace corvane {
@@ -1769,6 +1770,25 @@ void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
     found += added;
 }
 
+// A name whose last word is a street's kind is the street ("resurfacing Spencer Place", "doing Nelson Road again"):
+// the names pass reads a given name and a word after it as someone, but nobody is called Place or Street. The kinds
+// that are also family names ("Lane", "Close", "Hill") stay the person the names pass read.
+void readStreetsNamedLikePersons(QList<DetectedPIIEntity>& found)
+{
+    static const std::array<QStringView, 9> kinds { u"Street", u"Road", u"Place", u"Avenue", u"Crescent", u"Terrace",
+        u"Mews", u"Square", u"Gardens" };
+    for (DetectedPIIEntity& e : found) {
+        const qsizetype blank = e.text.lastIndexOf(u' ');
+        if (e.type != PIIEntityType::person || blank <= 0 || e.text.indexOf(u' ') != blank) {
+            continue;
+        }
+        const QStringView last = QStringView(e.text).sliced(blank + 1);
+        if (std::find(kinds.begin(), kinds.end(), last) != kinds.end()) {
+            e.type = PIIEntityType::address;
+        }
+    }
+}
+
 // A comma before a UK postcode writes the address as the lines of a label run together ("38 Great Western Road,
 // Glasgow, G4 9HJ"): each line is a part of its own, the street with what comes before it, the town, the postcode,
 // as the label's reader sees them. Written without that comma the postcode closes its town's line and the address is
@@ -1881,6 +1901,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addFirmsBeforeTheirAddress(text, all);
     detail::addFirmsInTheirField(text, all);
     detail::addFirmsNamedAgain(text, all);
+    detail::readStreetsNamedLikePersons(all);
     detail::splitAddressesWrittenAsLabelLines(all);
     detail::endNamesBeforeDates(all);
     detail::dropAddressesInsideCheckedNumbers(all);

@@ -1230,6 +1230,11 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:12 Tannery Close, Kendal LA9 4QF"_qs } },
         { u"Flat 3, Orchard Court, 9 Mill Lane, Ripon, HG4 1AB",
             { u"address:Flat 3, Orchard Court, 9 Mill Lane"_qs, u"address:Ripon"_qs, u"address:HG4 1AB"_qs } },
+        // A given name before a street's kind names the street; before a kind that is also a family name it stays
+        // someone's name.
+        { u"They are digging up Stanley Place again, the bins can wait.", { u"address:Stanley Place"_qs } },
+        { u"ugh, the council is closing Douglas Terrace for a month", { u"address:Douglas Terrace"_qs } },
+        { u"I asked Warren Lane about the bins.", { u"person:Warren Lane"_qs } },
     });
 }
 
