@@ -274,10 +274,14 @@ const std::vector<Row>& rows()
             + country;
         // A flat and a house's name may come before the number ("Flat 2, Rosebank House, 14 Mill Lane"). Their own
         // row, tried only around their words, keeps the plain row starting at its digits.
-        // A house or a building the post goes to by its kind ("Rosebank House", "The Pen Factory", "Cotton Exchange").
-        const QString houseName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:") + streetWord
+        // A house or a building the post goes to by its kind ("Rosebank House", "The Pen Factory", "Cotton Exchange"),
+        // and a hall the public meets in, named by its place ("Kirkgate Market", "Fenwick Community Centre"): a firm's
+        // centre or market is named by more than a place ("Larchwood Medical Centre", "Whole Foods Market").
+        const QString houseName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:(?:") + streetWord
             + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Mansions|Building|Buildings|Hall|"
-                             "Factory|Works|Warehouse|Exchange|Chambers|Court|Tower|Mill|Wharf),\\s{1,3}");
+                             "Factory|Works|Warehouse|Exchange|Chambers|Court|Tower|Mill|Wharf)|")
+            + QStringLiteral("(?<!(?-i:\\p{Lu})[\\p{L}'’-]{0,30}\\s)") + streetWord
+            + QStringLiteral("\\s{1,3}(?-i:Market|Community\\s{1,3}Cent(?:re|er))),\\s{1,3}");
         // A flat, and its floor after it, say that the names after them are their building's, whatever their kind:
         // "Flat 2, The Maltings, 3 Mill Street", "Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate". A floor alone
         // before a building is the firm's that names it first ("Marrowgate Studio, 3rd floor, The Pen Factory").
@@ -892,7 +896,7 @@ const WordTrie& keywordTrie()
             u"house cottage lodge farm barn mansions "
             u"building buildings "
             u"hall "
-            u"factory works warehouse exchange chambers tower mill");
+            u"factory works warehouse exchange chambers tower mill centre center");
         add(Anchor::namedUnit,
             u"studio room office shop stall kiosk desk workshop plot berth arch dock pier hangar wing basement garden "
             u"gate door entrance");
@@ -1022,6 +1026,11 @@ Keywords keywords(const QString& text)
             || (anchor == int(Anchor::frenchHouse) && word.size() == 5 && endsWithFolded(word, u"villa"))
             || (anchor == int(Anchor::englishStreet) && word.size() == 9 && endsWithFolded(word, u"promenade"))) {
             found.byAnchor[size_t(Anchor::frenchWay)].append({ i, end });
+        }
+        // A market is a street's kind ("Market Place") and a hall's a house's name before its street ("Kirkgate Market,
+        // 34 George Street").
+        if (anchor == int(Anchor::englishStreet) && word.size() == 6 && endsWithFolded(word, u"market")) {
+            found.byAnchor[size_t(Anchor::englishUnit)].append({ i, end });
         }
         if (anchor == int(Anchor::englishStreet) || anchor == int(Anchor::frenchStreet)) {
             found.byAnchor[size_t(Anchor::frenchStreet)].append({ i, end });

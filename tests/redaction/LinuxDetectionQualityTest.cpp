@@ -1235,6 +1235,16 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"They are digging up Stanley Place again, the bins can wait.", { u"address:Stanley Place"_qs } },
         { u"ugh, the council is closing Douglas Terrace for a month", { u"address:Douglas Terrace"_qs } },
         { u"I asked Warren Lane about the bins.", { u"person:Warren Lane"_qs } },
+        // A community centre or a market named by its place is the hall the address is that of; a firm's centre or
+        // market, named by more than a place, stays the firm.
+        { u"Quiz night venue: Fenwick Community Centre, 22 Holly Road, Durham DH1 3AB.",
+            { u"address:Fenwick Community Centre, 22 Holly Road, Durham DH1 3AB"_qs } },
+        { u"Pick up the crates from Tollgate Market, 8 Bridge Street, Hexham NE46 3AA.",
+            { u"address:Tollgate Market, 8 Bridge Street, Hexham NE46 3AA"_qs } },
+        { u"Appointments at Larchwood Medical Centre, 14 Church Street, Bakewell DE45 1FD.",
+            { u"organization:Larchwood Medical Centre"_qs, u"address:14 Church Street, Bakewell DE45 1FD"_qs } },
+        { u"Order from Whole Foods Market, 63 Kensington High Street, London W8 5SE.",
+            { u"organization:Whole Foods Market"_qs, u"address:63 Kensington High Street, London W8 5SE"_qs } },
     });
 }
 
