@@ -419,6 +419,24 @@ const std::vector<Row>& rows()
                                                     "sq\\.|fg\\.?|allées|montée|rond-point|cité|ruelle|parvis|villa|"
                                                     "traverse|carrefour|galerie|chaussée|promenade")),
             T::address, Anchor::frenchWay, 20, 260 });
+        // Belgium, Switzerland and Luxembourg write the way's kind first and the number after the name, before a
+        // postcode of four digits ("Rue de la Loi 16, 1000 Bruxelles", "chaussée de Louvain 210 bte 3, 1030
+        // Schaerbeek", "Rue du Marché 4, 1204 Genève"); the postcode and its town after the number make it an address.
+        r.push_back({ QStringLiteral("\\b(?:rue|avenue|av\\.|boulevard|bd|place|chemin|route|quai|allée|impasse|"
+                                     "chaussée|square|galerie|cours|drève|clos|sentier|passage)\\s{1,3}")
+                + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
+                + frenchArticles + streetWord
+                + QStringLiteral(
+                    "){0,3}\\s{1,3}(?!0)\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?(?:\\s?[-–/]\\s?\\d{1,4})?"
+                    "(?:,?\\s{1,3}(?:bte|boîte|bus)\\s{0,2}\\d{1,4})?")
+                + beforePostcode + QStringLiteral("(?:(?-i:B|CH|L)-)?\\d{4,5}\\s{1,3}") + town + country,
+            T::address, Anchor::frenchStreet, 2, 160 });
+        r.push_back({ QStringLiteral("\\bchaussée\\s{1,3}") + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))")
+                + streetWord + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord
+                + QStringLiteral(
+                    "){0,3}\\s{1,3}(?!0)\\d{1,4}(?!\\d)[a-z]?(?:,?\\s{1,3}(?:bte|boîte|bus)\\s{0,2}\\d{1,4})?")
+                + beforePostcode + QStringLiteral("(?:(?-i:B|CH|L)-)?\\d{4,5}\\s{1,3}") + town + country,
+            T::address, Anchor::frenchWay, 2, 160 });
         // A hamlet's place without a street: "Lieu-dit Les Granges, 24260 Le Bugue".
         r.push_back({ QStringLiteral("\\blieu-?dit\\s{1,3}") + frenchArticles + streetWord
                 + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")

@@ -1245,6 +1245,18 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"organization:Larchwood Medical Centre"_qs, u"address:14 Church Street, Bakewell DE45 1FD"_qs } },
         { u"Order from Whole Foods Market, 63 Kensington High Street, London W8 5SE.",
             { u"organization:Whole Foods Market"_qs, u"address:63 Kensington High Street, London W8 5SE"_qs } },
+        // Belgium and Switzerland write the way's kind first and the number after its name, before a postcode of four
+        // digits; the number after a street in the French order is the house's, and a count before a word is no
+        // postcode.
+        { u"Wir sind in der Rue de la Loi 16, 1000 Bruxelles.", { u"address:Rue de la Loi 16, 1000 Bruxelles"_qs } },
+        { u"Envoyez le dossier à notre siège, avenue Louise 54 bte 3, 1050 Ixelles.",
+            { u"address:avenue Louise 54 bte 3, 1050 Ixelles"_qs } },
+        { u"Le cabinet est Place Saint-François 12, 1003 Lausanne, au 2e.",
+            { u"address:Place Saint-François 12, 1003 Lausanne"_qs } },
+        { u"Adresse : Chaussée de Waterloo 210, 1060 Saint-Gilles",
+            { u"address:Chaussée de Waterloo 210, 1060 Saint-Gilles"_qs } },
+        { u"Nous sommes au 16 rue de la Loi, 75008 Paris.", { u"address:16 rue de la Loi, 75008 Paris"_qs } },
+        { u"La brocante de la rue Haute compte 12 stands et 1000 visiteurs.", { u"address:rue Haute"_qs } },
     });
 }
 
