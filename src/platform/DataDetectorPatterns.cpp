@@ -231,6 +231,8 @@ const std::vector<Row>& rows()
         const QString frenchDayName = QStringLiteral(
             "\\d{1,2}(?:er)?\\s{1,3}(?-i:Janvier|Février|Mars|Avril|Mai|Juin|Juillet|Août|Septembre|Octobre|Novembre|"
             "Décembre)(?:\\s{1,3}\\d{4})?\\b");
+        // An Eircode: the routing key of a letter and two digits (Dublin's "D6W" too), then four letters or digits.
+        const QString irishPostcode = QStringLiteral("(?-i:(?:[AC-FHKNPRTV-Y]\\d{2}|D6W)\\s?[AC-FHKNPRTV-Y0-9]{4})");
         std::vector<RowSpec> r;
         // Longer shapes first: an address that contains a number must not lose it to a phone row.
         const QString englishStreetType = QStringLiteral(
@@ -484,8 +486,12 @@ const std::vector<Row>& rows()
                 + QStringLiteral("|(?:estate|park|basin|green|gate|view|side|market|bank)\\b)|(?-i:[A-Z]\\p{Ll}{2,30}(?"
                                  ":gate|way))\\b)"
                                  "(?:,\\s{0,3}")
-                + placeName + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b")
-                + country,
+                // An Irish address names its county and a Dublin one its district before the Eircode ("Fitzwilliam
+                // Court, Dublin 2, D02 XK75", "Bridge Street, Westport, Co. Mayo F28 K2X4").
+                + QStringLiteral("(?-i:Co\\.\\s{1,3}|County\\s{1,3})?") + placeName
+                + QStringLiteral(
+                    "(?:(?<=Dublin)\\s\\d{1,2}\\b)?){1,3},?\\s{1,3}(?:(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})|")
+                + irishPostcode + QStringLiteral(")\\b") + country,
             T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
         // A street named without its number is one where the sentence puts something on it ("the speed bumps on
         // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten", "parking on Abbey Foregate"); the kinds that also
@@ -598,8 +604,9 @@ const std::vector<Row>& rows()
         // "Loughborough LE11 3AB", "50667 Köln"): each such line is the address's, though it says nothing else.
         const QString lineStart = QStringLiteral("(?m:^)[ \\t]{0,8}");
         const QString lineEnd = QStringLiteral("[ \\t]{0,8}(?m:$)");
-        r.push_back({ lineStart + QStringLiteral("(?:(?:") + placeName + QStringLiteral("),?") + inLine
-                + QStringLiteral("{1,3})?") + ukPostcode + lineEnd,
+        r.push_back({ lineStart + QStringLiteral("(?:(?:(?-i:Co\\.\\s{1,3}|County\\s{1,3})?") + placeName
+                + QStringLiteral("),?") + inLine + QStringLiteral("{1,3})?(?:") + ukPostcode + QStringLiteral("|")
+                + irishPostcode + QStringLiteral("\\b)") + lineEnd,
             T::address, Anchor::postcode, 40, 4, false, false, true });
         r.push_back(
             { lineStart + QStringLiteral("(?:(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}|(?-i:[1-9]\\d{3}\\x{20}?[A-Z]{2}))")
@@ -1229,6 +1236,32 @@ QList<RegexMatch> germanStreetMatches(const Regex& pattern, const QString& text,
 
 /// Whether `[from, to)` holds a UK postcode ("NR21 0JE", "SW1A 2AA", "M1 1AE"), told by hand: a row whose match
 /// ends in one is far dearer to run than this look at every capital letter.
+/// Whether `[from, to)` holds an Eircode's routing key and its four letters or digits ("D02 XK75", "H91AB12").
+bool holdsIrishPostcode(const QString& text, qsizetype from, qsizetype to)
+{
+    const auto upper = [&text](qsizetype k) {
+        return text[k] >= u'A' && text[k] <= u'Z';
+    };
+    const auto digit = [&text](qsizetype k) {
+        return text[k] >= u'0' && text[k] <= u'9';
+    };
+    for (qsizetype k = from; k + 7 <= to; ++k) {
+        if (!upper(k) || (k > 0 && text[k - 1].isLetterOrNumber()) || !digit(k + 1)
+            || !(digit(k + 2) || text[k + 2] == u'W')) {
+            continue;
+        }
+        const qsizetype unique = text[k + 3] == u' ' ? k + 4 : k + 3;
+        bool whole = unique + 4 <= to && (unique + 4 == text.size() || !text[unique + 4].isLetterOrNumber());
+        for (qsizetype u = unique; whole && u < unique + 4; ++u) {
+            whole = upper(u) || digit(u);
+        }
+        if (whole) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool holdsUkPostcode(const QString& text, qsizetype from, qsizetype to)
 {
     const auto upper = [&text, to](qsizetype k) {
@@ -1298,6 +1331,9 @@ Stretches postcodes(const QString& text)
         } else if (end - k <= 2 && k > 0 && text[k - 1] >= u'A' && text[k - 1] <= u'Z'
             && holdsUkPostcode(text, std::max<qsizetype>(0, k - 2), std::min(size, end + 8))) {
             found.append({ k, end });
+        } else if (end - k == 2 && k > 0 && holdsIrishPostcode(text, k - 1, std::min(size, end + 5))) {
+            // The rows read only a few units past their anchor: an Eircode's anchor reaches to its end.
+            found.append({ k, std::min(size, end + 5) });
         }
         k = end;
     }
@@ -1499,7 +1535,8 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                 // Each anchor is judged alone: merged, the stretches of a dense letter would cover all of it.
                 if (isFree
                     && (!row.endsInUkPostcode
-                        || datadetector::holdsUkPostcode(text, start, std::min(text.size(), end + row.after)))) {
+                        || datadetector::holdsUkPostcode(text, start, std::min(text.size(), end + row.after))
+                        || datadetector::holdsIrishPostcode(text, start, std::min(text.size(), end + row.after)))) {
                     free.append({ start, end });
                 }
             }

@@ -1257,6 +1257,13 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Chaussée de Waterloo 210, 1060 Saint-Gilles"_qs } },
         { u"Nous sommes au 16 rue de la Loi, 75008 Paris.", { u"address:16 rue de la Loi, 75008 Paris"_qs } },
         { u"La brocante de la rue Haute compte 12 stands et 1000 visiteurs.", { u"address:rue Haute"_qs } },
+        // An Eircode closes an Irish address as a UK postcode closes a British one, after the county or the Dublin
+        // district; the same letters and digits in a sentence of machines are none.
+        { u"Our office: Unit 5, Fitzwilliam Court, Dublin 2, D02 XK75.",
+            { u"address:Unit 5, Fitzwilliam Court, Dublin 2, D02 XK75"_qs } },
+        { u"Quay Street, Westport, Co. Mayo F28 K2X4", { u"address:Quay Street, Westport, Co. Mayo F28 K2X4"_qs } },
+        { u"Flat 2\nEnnis V95 X2T7", { u"address:Flat 2"_qs, u"address:Ennis V95 X2T7"_qs } },
+        { u"The D02 XK75 router is down again.", {} },
     });
 }
 
