@@ -172,8 +172,9 @@ const std::vector<Row>& rows()
             "izquierda|izqda\\.?|izq\\.?|izda\\.?|"
             "derecha|dcha\\.?|dch\\.?|centro|planta|piso|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|"
             "esc\\.|"
-            "bloque|bajo|entresuelo|entlo\\.|principal|pral\\.|ppal\\.|ático|atico|sótano|local|nave)(?:\\s{1,3}[A-Z0-"
-            "9]{1,4}\\b)?)){0,2}");
+            "bloque|bajo|entresuelo|entlo\\.|principal|pral\\.|ppal\\.|ático|atico|sótano|local|nave)"
+            // The side of the floor keeps its full stop ("bajo izda.").
+            "(?:\\s{1,3}(?:izquierda|izqda\\.?|izq\\.?|izda\\.?|derecha|dcha\\.?|dch\\.?|[A-Z0-9]{1,4}\\b))?)){0,2}");
         // "12, bâtiment C", "8 rue de la Monnaie, 2e étage": a building, a flat, a floor by its number or its ordinal.
         const QString frenchUnit = QStringLiteral(
             "(?:,?\\s{1,3}(?:(?:bâtiment|bât\\.|appartement|appt\\.?|apt\\.?|étage|escalier|esc\\.|porte)\\s{0,3}"
@@ -357,10 +358,12 @@ const std::vector<Row>& rows()
             + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}")
             + town + QStringLiteral(")?") + country;
         r.push_back({ germanStreetAddress, T::address, Anchor::germanStreet, 80, 80, true });
-        // "Am Kreuzacker 9", "Im Gewerbepark 21", "An der Mühle 4": a preposition, a name and a number.
+        // "Am Kreuzacker 9", "Im Gewerbepark 21", "An der Mühle 4": a preposition, a name and a number. The name may
+        // be an adjective's and a noun's ("Am Alten Markt 3", "Zur Neuen Mühle 2").
         const QString germanPrepositionAddress
             = QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
-                             "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
+                             "Unter den|Hinter der)\\s{1,3}(?:(?:Alt|Neu|Hoh|Lang|Groß|Klein|Ober|Unter|Breit|Krumm|"
+                             "Schön|Heilig)e[nrms]?\\s{1,3})?[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
                              "(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}[a-z]?")
             + numberRange + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
             + QStringLiteral(")?") + country;
@@ -744,6 +747,10 @@ const std::vector<Row>& rows()
             false, false, false, true });
         r.push_back({ QStringLiteral("\\b") + frenchNamedSite, T::address, Anchor::frenchSite, 4, 140, false, false,
             false, false, false, true });
+        // A business zone opens the address of the street in it with or without the street's number ("ZI Nord, rue
+        // des Artisans, 68000 Colmar"), as it opens the numbered one.
+        r.push_back({ QStringLiteral("\\b") + frenchSite, T::address, Anchor::frenchSite, 2, 120, false, false, false,
+            false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });

@@ -1264,6 +1264,15 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Quay Street, Westport, Co. Mayo F28 K2X4", { u"address:Quay Street, Westport, Co. Mayo F28 K2X4"_qs } },
         { u"Flat 2\nEnnis V95 X2T7", { u"address:Flat 2"_qs, u"address:Ennis V95 X2T7"_qs } },
         { u"The D02 XK75 router is down again.", {} },
+        // A street named by its preposition may name its adjective too, a Spanish floor's side keeps its full stop
+        // before the postcode, and a business zone opens the street after it with or without its number; a zone the
+        // sentence only names opens nothing.
+        { u"Wir wohnen jetzt Am Alten Markt 3, 14467 Potsdam.", { u"address:Am Alten Markt 3, 14467 Potsdam"_qs } },
+        { u"Die Hecke Am Lindenhof 6 wird geschnitten.", { u"address:Am Lindenhof 6"_qs } },
+        { u"Tienda: c/ Pez 12, bajo izda., 28004 Madrid.", { u"address:c/ Pez 12, bajo izda., 28004 Madrid"_qs } },
+        { u"Siège : ZI Nord, rue des Artisans, 68000 Colmar.",
+            { u"address:ZI Nord, rue des Artisans, 68000 Colmar"_qs } },
+        { u"Le marché de la ZA Sud ferme le samedi.", {} },
     });
 }
 
