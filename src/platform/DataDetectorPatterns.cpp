@@ -172,7 +172,10 @@ const std::vector<Row>& rows()
             "izquierda|izqda\\.?|izq\\.?|izda\\.?|"
             "derecha|dcha\\.?|dch\\.?|centro|planta|piso|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|"
             "esc\\.|"
-            "bloque|bajo|entresuelo|entlo\\.|principal|pral\\.|ppal\\.|ático|atico|sótano|local|nave)"
+            // An office or a flat in a block ("oficina 504", "of. 504", "depto. 3"), a floor by its ordinal ("segundo
+            // piso").
+            "bloque|bajo|entresuelo|entlo\\.|principal|pral\\.|ppal\\.|ático|atico|sótano|local|nave|oficina|of\\.|"
+            "depto\\.|dpto\\.|departamento|(?:primer|segundo|tercer|cuarto|quinto|sexto)\\s{1,3}piso)"
             // The side of the floor keeps its full stop ("bajo izda.").
             "(?:\\s{1,3}(?:izquierda|izqda\\.?|izq\\.?|izda\\.?|derecha|dcha\\.?|dch\\.?|[A-Z0-9]{1,4}\\b))?)){0,2}");
         // "12, bâtiment C", "8 rue de la Monnaie, 2e étage": a building, a flat, a floor by its number or its ordinal.
@@ -258,7 +261,8 @@ const std::vector<Row>& rows()
             // Shrewsbury", "12 Kingsway, Gateshead"), only before the comma of its town: "2 Gateway servers" is none.
             + QStringLiteral("|(?-i:[A-Z]\\p{Ll}{2,30}(?:gate|way))(?=,\\s{0,3}(?-i:[A-Z])))")
             // A US street may name the city's quarter after it ("1600 Pennsylvania Avenue NW, Washington").
-            + QStringLiteral("(?:\\s(?-i:NW|NE|SW|SE)\\b)?")
+            // An Irish street's part ("Abbeygate Street Lower").
+            + QStringLiteral("(?:\\s(?-i:NW|NE|SW|SE|Lower|Upper)\\b)?")
             // The town follows a comma, or only a blank where a UK postcode closes the address
             // ("14 Kingsley Road Harrogate HG1 5JT").
             + unit + QStringLiteral("(?:(?:,\\s{0,3}|\\s{1,3}(?=(?:") + streetWord
@@ -304,8 +308,9 @@ const std::vector<Row>& rows()
         const QString floorWord = QStringLiteral(
             "(?:,\\s{0,3}|\\s{1,3})(?:ground|first|second|third|fourth|fifth|sixth|top|\\d{1,2}(?:st|nd|rd|th))\\s{1,3}"
             "floor\\b");
+        // "The Old Sorting Office": a building's name may take four words.
         const QString buildingName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:") + streetWord
-            + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral(",\\s{1,3}");
+            + QStringLiteral("\\s{1,3}){0,3}") + streetWord + QStringLiteral(",\\s{1,3}");
         const QString afterFlat = QStringLiteral("(?:,\\s{0,3}|\\s{1,3})(?:") + buildingName + QStringLiteral(")?");
         r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
                 + afterFlat + QStringLiteral("|") + houseName + QStringLiteral(")") + englishStreetAddress,
@@ -331,7 +336,8 @@ const std::vector<Row>& rows()
         const QString namedHouse = QStringLiteral("(?:(?-i:The)\\s{1,3}(?:") + streetWord
             + QStringLiteral("\\s{1,3}){0,2}|(?:") + streetWord
             + QStringLiteral(
-                "\\s{1,3}){1,2})(?-i:House|Cottage|Lodge|Farm|Barn|Manor|Grange|Mill|Forge|Rectory|"
+                // "St Dunstan's Church Hall": a saint's name before the house's.
+                "\\s{1,3}){1,3})(?-i:House|Cottage|Lodge|Farm|Barn|Manor|Grange|Mill|Forge|Rectory|"
                 "Vicarage|Hall|Granary|Stables|Maltings|Bothy|Smithy|Dairy|Schoolhouse|Buildings|Chambers)\\b,\\s{1,3}"
                 // A building of another use turned into a home ("The Old Chapel", "The Old Bakery");
                 // "Fernleigh Primary School" and "Zion Chapel" still are what they were built for.
@@ -503,7 +509,7 @@ const std::vector<Row>& rows()
         // too ("bins on Brook Lane and Mill Close").
         r.push_back({ QStringLiteral(
                           "(?=(?-i:\\p{Lu}))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|from|to|"
-                          "via|past|opposite|outside|behind|beside|across|around|towards|toward)\\s)|(?<=\\b"
+                          "via|past|opposite|outside|behind|beside|across|around|towards|toward|between)\\s)|(?<=\\b"
                           "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
                           "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
                 + streetWord
@@ -563,20 +569,20 @@ const std::vector<Row>& rows()
                 + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
                 + frenchArticles + streetWord + QStringLiteral("){0,2}"),
             T::address, Anchor::frenchStreet, 2, 90, false, false, true, false, true });
-        r.push_back(
-            { QStringLiteral(
-                  "\\b(?=(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|"
-                  "glorieta|bulevar)\\s)(?<!\\d[,\\s])"
-                  "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
-                  "plaza|alameda|rambla|glorieta|bulevar)\\s{1,3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
-                    + streetWord
-                    + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
-                    // "entre la Plaza de la Magdalena y la Calle Heroísmo": a way's kind after "y" opens the next one.
-                    + QStringLiteral(
-                        "(?!(?:calle|avenida|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|glorieta|"
-                        "bulevar|camino|carretera)\\b)")
-                    + streetWord + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
-                T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
+        r.push_back({ QStringLiteral(
+                          // Catalan and Galician ways too ("la Plaça del Fòrum", "la Baixada de la Misericòrdia").
+                          "\\b(?=(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|"
+                          "glorieta|bulevar|plaça|passeig|avinguda|baixada|travessera|praza)\\s)(?<!\\d[,\\s])"
+                          "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
+                          "plaza|alameda|rambla|glorieta|bulevar|plaça|passeig|avinguda|baixada|travessera|praza)\\s{1,"
+                          "3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
+                + streetWord
+                + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
+                // "entre la Plaza de la Magdalena y la Calle Heroísmo": a way's kind after "y" opens the next one.
+                + QStringLiteral("(?!(?:calle|avenida|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|glorieta|"
+                                 "bulevar|camino|carretera)\\b)")
+                + streetWord + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
+            T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
         // A postcode and its town after a name and a number make an address whatever the street is called: "Brooktorkai
         // 20, 20457 Hamburg", "Jungfernstieg 7, 20354 Hamburg", "12 Grande Rue, 25000 Besançon", "3 The Green, Richmond
         // TW9 1PL". Tried last, where no street of a known kind was found; a name and a comma before the street may be
@@ -595,7 +601,8 @@ const std::vector<Row>& rows()
                 + QStringLiteral("{1,3}(?:") + frenchArticles + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
                 + frenchArticles + streetWord + QStringLiteral("(?:") + beforePostcode + continentalPostcode + inLine
                 + QStringLiteral("{1,3}") + town + QStringLiteral("|(?:,\\s{0,3}") + placeName
-                + QStringLiteral("){1,3},?\\s{1,3}") + ukPostcode + QStringLiteral("\\b)") + country,
+                + QStringLiteral("){1,3},?\\s{1,3}(?:") + ukPostcode + QStringLiteral("|") + irishPostcode
+                + QStringLiteral(")\\b)") + country,
             T::address, Anchor::postcode, 110, 60, false, false, true });
         // A postcode under its label is the address's part a form asks for ("billing postcode S1 4QD", "Post code:
         // LS6 1PA"), with no street around it.
@@ -729,13 +736,13 @@ const std::vector<Row>& rows()
         // flat's size ("Appartement T3") is no number of it. A workshop, a shop or an office is a part only by its
         // number: "Atelier Sud" is a firm's name.
         const QString frenchPart = QStringLiteral(
-            "(?:(?:appartement|appt\\.?|apt\\.?|bâtiment|bât\\.|escalier|esc\\.|porte|entrée|logement|lot)\\s{0,3}"
+            "(?:(?:appartement|appt\\.?|apt\\.?|bâtiment|bât\\.|bloc|escalier|esc\\.|porte|entrée|logement|lot)\\s{0,3}"
             "(?!(?-i:[TF]\\d)\\b)[A-Z0-9]{1,4}\\b|(?:atelier|local|bureau|boutique)\\s{0,3}\\d{1,4}(?-i:[A-Z])?\\b|"
             "\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée)");
         const QString frenchParts = QStringLiteral("(?:") + frenchPart + QStringLiteral(",\\s{1,3}){1,3}");
         const QString frenchNamedSite
             = QStringLiteral("(?-i:Résidence|Rés\\.|Immeuble|Villa|Domaine|Mas|Château|Moulin|Manoir|Bastide|Tour|"
-                             "Hameau|Clos|Le Clos|Les Jardins|Parc)\\s{1,3}")
+                             "Hameau|Clos|Le Clos|Les Jardins|Parc|Cour)\\s{1,3}")
             + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
             + frenchArticles + streetWord + QStringLiteral("){0,2},\\s{1,3}(?:") + frenchPart
             + QStringLiteral(",\\s{1,3}){0,3}");
@@ -911,11 +918,12 @@ const WordTrie& keywordTrie()
         add(Anchor::frenchSite,
             u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc "
             u"chez");
-        add(Anchor::frenchHouse, u"villa domaine mas château moulin manoir bastide tour clos jardins");
+        add(Anchor::frenchHouse, u"villa domaine mas château moulin manoir bastide tour clos jardins cour");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
-            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol rua travessa praça");
+            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol rua travessa praça "
+            u"baixada");
         add(Anchor::month,
             u"jan january januar janv jänner jän janvier feb february februar févr février märz mar march mars apr "
             u"april avr avril "

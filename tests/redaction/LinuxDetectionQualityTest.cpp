@@ -1280,6 +1280,27 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Siège : ZI Nord, rue des Artisans, 68000 Colmar.",
             { u"address:ZI Nord, rue des Artisans, 68000 Colmar"_qs } },
         { u"Le marché de la ZA Sud ferme le samedi.", {} },
+        // An Irish street of one word before its district, town and Eircode, a street's lower or upper part, a saint's
+        // hall, a Belgian block, a named court, an office or a flat in a Chilean block: all the address's.
+        { u"We moved to 9 Ashfield, Salthill, Galway H91 E2K7 last week.",
+            { u"address:9 Ashfield, Salthill, Galway H91 E2K7"_qs } },
+        { u"Invoices go to 7 Quay Street Upper, Sligo F91 X2C4.",
+            { u"address:7 Quay Street Upper, Sligo F91 X2C4"_qs } },
+        { u"The fair is run from St Anne's Parish Hall, Mill Road, Ely CB7 4AB.",
+            { u"address:St Anne's Parish Hall, Mill Road, Ely CB7 4AB"_qs } },
+        { u"Studio, Résidence Les Acacias, bloc C, 2e étage, 5 rue Neuve, 6000 Charleroi.",
+            { u"address:Résidence Les Acacias, bloc C, 2e étage, 5 rue Neuve, 6000 Charleroi"_qs } },
+        { u"Cour des Drapiers, 4 rue Haute", { u"address:Cour des Drapiers, 4 rue Haute"_qs } },
+        { u"Estamos en Avenida Pedro Montt 2020, of. 31, Valparaíso.",
+            { u"address:Avenida Pedro Montt 2020, of. 31, Valparaíso"_qs } },
+        { u"El ensayo es en Calle Condell 1150, segundo piso, Valparaíso.",
+            { u"address:Calle Condell 1150, segundo piso, Valparaíso"_qs } },
+        // A street between the words that put the works on it is one, and so is a Catalan square; days between them
+        // are none.
+        { u"Parking is suspended between Alder Road and Mill Lane.",
+            { u"address:Alder Road"_qs, u"address:Mill Lane"_qs } },
+        { u"The van parks between Monday and Friday.", {} },
+        { u"Piden más bancos en la Plaça del Mercat.", { u"address:Plaça del Mercat"_qs } },
     });
 }
 
