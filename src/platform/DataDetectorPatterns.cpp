@@ -696,6 +696,13 @@ const std::vector<Row>& rows()
         // Cristal, 2.ª planta, Avenida …").
         r.push_back({ QStringLiteral("\\b") + spanishBuilding, T::address, Anchor::storey, 0, 80, false, false, false,
             false, false, true });
+        // A house named by its name, with the flat or the office in it, opens the address of its street ("Casa Azul,
+        // depto. 3, Pasaje Gálvez 25, …"); without the flat, "Casa Lucio, Calle Cava Baja 35" is a restaurant's.
+        r.push_back(
+            { QStringLiteral("\\b(?-i:Casa|Villa|Quinta)\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})"
+                             "[\\p{L}-]{1,30})?,\\s{1,3}(?:depto\\.|dpto\\.|departamento|piso|puerta|oficina|of\\.)"
+                             "\\s{0,3}[A-Z0-9]{1,4}\\b,\\s{1,3}"),
+                T::address, Anchor::spanishStreet, 60, 4, false, false, false, false, false, true });
         // Whom the post goes through opens the address it is sent to ("c/o Werkhof, Seitenflügel, 3. OG, Lausitzer
         // Straße 10", "Chez M. Pereira, Bât. B, 18 chemin des Vignes"): it is where the post is left, as a flat is.
         // "Chez" alone before a comma is often a restaurant's name ("Chez Mémé, 12 rue …"), so only a title after

@@ -1789,14 +1789,16 @@ void readStreetsNamedLikePersons(QList<DetectedPIIEntity>& found)
     }
 }
 
-// A comma before a UK postcode writes the address as the lines of a label run together ("38 Great Western Road,
-// Glasgow, G4 9HJ"): each line is a part of its own, the street with what comes before it, the town, the postcode,
-// as the label's reader sees them. Written without that comma the postcode closes its town's line and the address is
-// one ("38 Great Western Road, Glasgow G4 9HJ").
+// A comma before a UK postcode or an Eircode writes the address as the lines of a label run together ("38 Great
+// Western Road, Glasgow, G4 9HJ", "Fitzwilliam Court, Dublin 2, D02 XK75"): each line is a part of its own, the street
+// with what comes before it, the town, the postcode, as the label's reader sees them. Written without that comma the
+// postcode closes its town's line and the address is one ("38 Great Western Road, Glasgow G4 9HJ").
 void splitAddressesWrittenAsLabelLines(QList<DetectedPIIEntity>& found)
 {
     static const Regex postcodeLine = [] {
-        auto compiled = Regex::compile(QStringLiteral(",\\s((?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s?\\d[A-Z]{2}))$"));
+        // A UK postcode, or an Eircode ("H91 C9V0").
+        auto compiled = Regex::compile(QStringLiteral(",\\s((?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s?\\d[A-Z]{2}|(?:[AC-FHKNPRTV-"
+                                                      "Y]\\d{2}|D6W)\\s?[AC-FHKNPRTV-Y0-9]{4}))$"));
         if (!compiled) {
             qFatal("address line pattern does not compile");
         }
@@ -1817,8 +1819,16 @@ void splitAddressesWrittenAsLabelLines(QList<DetectedPIIEntity>& found)
         const qsizetype townComma = e.text.lastIndexOf(u", ", streetEnd - 1);
         if (townComma > 0) {
             const QStringView town = QStringView(e.text).sliced(townComma + 2, streetEnd - townComma - 2);
-            const bool isTown = !town.isEmpty() && town.front().isUpper()
-                && std::none_of(town.begin(), town.end(), [](QChar c) { return c.isDigit(); });
+            // A city's district may follow its name ("Dublin 2").
+            QStringView name = town;
+            while (!name.isEmpty() && name.back().isDigit()) {
+                name.chop(1);
+            }
+            if (name.size() < town.size() && (town.size() - name.size() > 2 || !name.endsWith(u' '))) {
+                name = town;
+            }
+            const bool isTown = !name.isEmpty() && name.front().isUpper()
+                && std::none_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); });
             if (isTown) {
                 parts.append({ town.toString(), e.start + townComma + 2, e.start + streetEnd, PIIEntityType::address,
                     e.confidence });

@@ -1237,6 +1237,8 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:12 Tannery Close, Kendal LA9 4QF"_qs } },
         { u"Flat 3, Orchard Court, 9 Mill Lane, Ripon, HG4 1AB",
             { u"address:Flat 3, Orchard Court, 9 Mill Lane"_qs, u"address:Ripon"_qs, u"address:HG4 1AB"_qs } },
+        { u"Return the kit to: 4 Quay Road, Westport, F28 X2C4.",
+            { u"address:4 Quay Road"_qs, u"address:Westport"_qs, u"address:F28 X2C4"_qs } },
         // A given name before a street's kind names the street; before a kind that is also a family name it stays
         // someone's name.
         { u"They are digging up Stanley Place again, the bins can wait.", { u"address:Stanley Place"_qs } },
@@ -1266,8 +1268,10 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"La brocante de la rue Haute compte 12 stands et 1000 visiteurs.", { u"address:rue Haute"_qs } },
         // An Eircode closes an Irish address as a UK postcode closes a British one, after the county or the Dublin
         // district; the same letters and digits in a sentence of machines are none.
+        { u"Our office: Unit 5, Fitzwilliam Court, Dublin 2 D02 XK75.",
+            { u"address:Unit 5, Fitzwilliam Court, Dublin 2 D02 XK75"_qs } },
         { u"Our office: Unit 5, Fitzwilliam Court, Dublin 2, D02 XK75.",
-            { u"address:Unit 5, Fitzwilliam Court, Dublin 2, D02 XK75"_qs } },
+            { u"address:Unit 5, Fitzwilliam Court"_qs, u"address:Dublin 2"_qs, u"address:D02 XK75"_qs } },
         { u"Quay Street, Westport, Co. Mayo F28 K2X4", { u"address:Quay Street, Westport, Co. Mayo F28 K2X4"_qs } },
         { u"Flat 2\nEnnis V95 X2T7", { u"address:Flat 2"_qs, u"address:Ennis V95 X2T7"_qs } },
         { u"The D02 XK75 router is down again.", {} },
@@ -1301,6 +1305,12 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Alder Road"_qs, u"address:Mill Lane"_qs } },
         { u"The van parks between Monday and Friday.", {} },
         { u"Piden más bancos en la Plaça del Mercat.", { u"address:Plaça del Mercat"_qs } },
+        // A house named with the flat in it opens its street's address; a house's name alone before a street is the
+        // restaurant's or the shop's it is.
+        { u"Alquiler: Casa Verde, depto. 2, Calle Cumming 45, 8340000 Santiago.",
+            { u"address:Casa Verde, depto. 2, Calle Cumming 45"_qs } },
+        { u"Cenamos en Casa Lucio, Calle Cava Baja 35, 28005 Madrid.",
+            { u"organization:Casa Lucio"_qs, u"address:Calle Cava Baja 35, 28005 Madrid"_qs } },
     });
 }
 
