@@ -233,6 +233,10 @@ const PatternCase patternCases[] = {
     { "french insurer between", "N° de sécurité sociale auprès de la CPAM : 1 85 05 78 006 084 91",
         { "medicalRecordNumber:1 85 05 78 006 084 91" } },
     { "a health card's year is no number", "La carte Vitale de 2024 est arrivée.", {} },
+    { "austrian social insurance number", "Sozialversicherungsnummer: 1237 010180 bitte angeben.",
+        { "medicalRecordNumber:1237 010180" } },
+    { "austrian number run together", "SV-Nummer 1237010180 liegt vor.", { "medicalRecordNumber:1237010180" } },
+    { "austrian digits without their label are no record", "Rufen Sie 1237 010180 an.", {} },
     { "passport grouped in threes", "passport 533 817 264 on file", { "passport:533 817 264" } },
     // Whose passport it is, or what it is for, may stand between its label and the colon before the number; a word
     // naming another thing after the label leaves the number to that thing.
