@@ -287,8 +287,10 @@ const std::vector<Row>& rows()
         const QString houseName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:(?:") + streetWord
             + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Mansions|Building|Buildings|Hall|"
                              "Factory|Works|Warehouse|Exchange|Chambers|Court|Tower|Mill|Wharf)|")
-            + QStringLiteral("(?<!(?-i:\\p{Lu})[\\p{L}'’-]{0,30}\\s)") + streetWord
-            + QStringLiteral("\\s{1,3}(?-i:Market|Community\\s{1,3}Cent(?:re|er))),\\s{1,3}");
+            // The hall's word is looked for first: the look back over a word is dear at every place a stretch is tried.
+            + QStringLiteral("(?=(?-i:\\p{Lu})[\\p{L}'’-]{1,30}\\s{1,3}(?-i:Market|Community\\s))(?<!(?-i:\\p{Lu})[\\p{"
+                             "L}'’-]{0,30}\\s)")
+            + streetWord + QStringLiteral("\\s{1,3}(?-i:Market|Community\\s{1,3}Cent(?:re|er))),\\s{1,3}");
         // A flat, and its floor after it, say that the names after them are their building's, whatever their kind:
         // "Flat 2, The Maltings, 3 Mill Street", "Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate". A floor alone
         // before a building is the firm's that names it first ("Marrowgate Studio, 3rd floor, The Pen Factory").
