@@ -1269,6 +1269,9 @@ public:
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
         addFirmsCalledThey(out);
+        addFirmsKnownAsTheirLot(out);
+        addFirmsSpeakingForThemselves(out);
+        addFirmsHeadedByTheirKind(out);
         addFirmsAfterTheirKind(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
@@ -2201,6 +2204,190 @@ public:
                 out.removeIf(readAsSomeone);
                 more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
             }
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "The Hotplate lot are back on Thursday", "the Hartley lot have moved again": British English speaks of a firm
+    /// as "the … lot", its people, after its name. A day, a month, a town or a team is a crowd of people called so
+    /// too ("the Monday lot", "the Leeds lot", "the Finance lot"), and "lot 14" or "a lot of" count; a name that is
+    /// also a surname is a family's firm's ("the Hartley lot").
+    void addFirmsKnownAsTheirLot(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+            const Word& article = m_words[k - 1];
+            if (!m_words[k].capitalised || lower(article) != u"the" || (article.capitalised && !startsClause(k - 1))
+                || m_words[k].start != article.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 3 && continues(e)) {
+                ++e;
+            }
+            if (e >= m_words.size() || m_words[e].capitalised || lower(m_words[e]) != u"lot"
+                || m_words[e].start != m_words[e - 1].writtenEnd + 1 || m_words[e - 1].possessive
+                || (!closesClause(m_words[e]) && nextIsNumber(e))
+                || (e + 1 < m_words.size() && !closesClause(m_words[e])
+                    && (lower(m_words[e + 1]) == u"of" || m_words[e + 1].capitalised))) {
+                continue;
+            }
+            const Phrase joined = phrase(k, e);
+            const bool crowd = std::any_of(m_words.begin() + k, m_words.begin() + e, [&](const Word& w) {
+                return isStop(w) || isTitle(w) || departments().contains(key(w)) || monthsAndDays().contains(key(w))
+                    || (l.given.contains(key(w)) && !l.family.contains(key(w))) || l.worldPlaces.contains(key(w));
+            });
+            if (crowd || l.places.contains(joined) || l.worldPlaces.contains(joined)) {
+                continue;
+            }
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = m_words[e - 1].end;
+            // A surname read alone as someone's is the firm's name here.
+            out.removeIf([&](const NameToken& o) {
+                return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Dumpling Drift replied: thanks!", "Crust Fund asks: is that…", "Pipe Dreams here — our plumber will…": a name
+    /// of common words that opens its line or sentence and answers, asks or writes before the message it sends, or
+    /// says it is "here", speaks for a firm. People go by given names or by names no dictionary holds; an app or a
+    /// feature is not said to reply or to be here, and a team or a department that writes is named by its trade.
+    void addFirmsSpeakingForThemselves(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet writing
+            = wordSet(u"replied replies asks asked wrote writes responded emailed texted messaged");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            if (!m_words[k].capitalised || !(m_words[k].sentenceStart || opensTextLine(k) || startsClause(k))) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && continues(e)) {
+                ++e;
+            }
+            const qsizetype n = e - k;
+            if (n > 3 || e >= m_words.size() || m_words[e].capitalised || m_words[e - 1].possessive
+                || closesClause(m_words[e - 1]) || m_words[e].start != m_words[e - 1].writtenEnd + 1) {
+                k = e - 1;
+                continue;
+            }
+            const Word& verb = m_words[e];
+            const QStringView after = QStringView(m_text).sliced(verb.writtenEnd);
+            const bool sends = writing.contains(key(verb)) && after.startsWith(u':');
+            const bool here = lower(verb) == u"here"
+                && (after.startsWith(u" —") || after.startsWith(u" –") || after.startsWith(u" - ")
+                    || after.startsWith(u','));
+            const bool words = std::all_of(m_words.begin() + k, m_words.begin() + e, [&](const Word& w) {
+                const bool dictionary = (spellingsOf(w) & englishWord) != 0;
+                return !isStop(w) && !isTitle(w) && !isAcronym(w) && !pronouns().contains(key(w))
+                    && !departments().contains(key(w)) && !l.neverNames.contains(key(w)) && !l.given.contains(key(w))
+                    && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
+                    && !monthsAndDays().contains(key(w))
+                    && (n == 1 ? !dictionary && joinsTwoEnglishWords(w) : dictionary);
+            });
+            if ((sends || here) && words && !namesATeam(k, e)) {
+                const qsizetype begin = m_words[k].start;
+                const qsizetype finish = m_words[e - 1].end;
+                out.removeIf([&](const NameToken& o) {
+                    return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                        && o.hypotheses.first().tag == NameTag::personalName;
+                });
+                more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Brass band notice — Hunslet Silver", "Dog grooming — Scruffs to Fluffs", "Charity shop rota — Second Chances on
+    /// Fore Street": a line that opens with the trade or the kind of club, bare or with the notice it heads, then a
+    /// dash, files what follows the dash under that kind: the firm's or the club's name, whatever it is named with.
+    /// What a firm sells or runs is headed by other words ("Café menu — Winter Specials"), and someone doing the
+    /// trade goes by a given name ("Dog walking — Sarah").
+    void addFirmsHeadedByTheirKind(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet notices
+            = wordSet(u"notice notices rota newsletter letter minutes bulletin booking invoice receipt quote");
+        static const WordSet joining = wordSet(u"to of and &");
+        const Lexicon& l = m_lexicon;
+        // Whether word `w`, in lower case, names a trade or the kind of a club.
+        const auto kind = [&](const Word& w) {
+            QString capital = lower(w).toString();
+            capital[0] = capital[0].toUpper();
+            return tradeKinds().contains(key(w)) || smallFirmKinds().contains(capital);
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+            if (!m_words[k].capitalised || (gap != u" — "_qs && gap != u" – "_qs)) {
+                continue;
+            }
+            qsizetype label = k - 1;
+            while (label > 0 && k - label < 4 && !opensTextLine(label)) {
+                --label;
+            }
+            if (!opensTextLine(label) || !m_words[label].capitalised) {
+                continue;
+            }
+            bool lowerLabel = true;
+            bool kindNamed = false;
+            for (qsizetype w = label; w < k; ++w) {
+                lowerLabel = lowerLabel && (w == label || !m_words[w].capitalised)
+                    && (w + 1 == k || m_words[w + 1].start == m_words[w].writtenEnd + 1);
+                kindNamed = kindNamed || kind(m_words[w]);
+            }
+            const Word& closing = m_words[k - 1];
+            if (!lowerLabel || !kindNamed || !(kind(closing) || notices.contains(key(closing)))) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 5) {
+                if (continues(e)) {
+                    ++e;
+                } else if (e + 1 < m_words.size() && !m_words[e].capitalised && joining.contains(key(m_words[e]))
+                    && m_words[e + 1].capitalised && m_words[e].start == m_words[e - 1].writtenEnd + 1
+                    && m_words[e + 1].start == m_words[e].writtenEnd + 1) {
+                    e += 2;
+                } else {
+                    break;
+                }
+            }
+            const Word& first = m_words[k];
+            const Word& last = m_words[e - 1];
+            const QStringView rest = QStringView(m_text).sliced(last.writtenEnd);
+            const bool closes = rest.isEmpty() || rest.startsWith(u'\n') || rest.startsWith(u':')
+                || rest.startsWith(u" on ") || rest.startsWith(u" at ");
+            if (!closes || e - k > 4 || last.possessive || isStop(first) || isTitle(first) || isAcronym(first)
+                || l.given.contains(key(first)) || departments().contains(key(first))
+                || monthsAndDays().contains(key(first)) || l.places.contains(phrase(k, e))
+                || l.worldPlaces.contains(phrase(k, e)) || looksLikePerson(k, e)) {
+                continue;
+            }
+            const qsizetype begin = first.start;
+            const qsizetype finish = last.end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= begin && o.end <= finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
             k = e - 1;
         }
         addWhereNothingIs(out, more);

@@ -2099,6 +2099,22 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"The plumber is Dave, and the plumber Stanislav will come at ten.",
             { u"person:Dave"_qs, u"person:Stanislav"_qs } },
         { u"She joined Tarnwell in 2021 and joined Procurement last year.", { u"organization:Tarnwell"_qs } },
+        // A firm's people are "the … lot"; a day's, a team's or an auction's lot is none.
+        { u"The Mossgate lot are coming back on Friday to fix the boiler.", { u"organization:Mossgate"_qs } },
+        { u"I think the Tuesday lot are in early, and the Finance lot left at four.", {} },
+        // A name of common words that replies, asks or is "here" before its message speaks for a firm; a given name
+        // opening it stays someone's, and an app's feature confirms rather than replies.
+        { u"Kettle Corner replied: we can cater for forty on the day. Paper Crane asks: can the van park at the back?",
+            { u"organization:Kettle Corner"_qs, u"organization:Paper Crane"_qs } },
+        { u"Bramble Yard here — our fitter will come by at nine.", { u"organization:Bramble Yard"_qs } },
+        { u"Tomasz here — I'll bring the keys.", { u"person:Tomasz"_qs } },
+        { u"Invoice sent. Willow Bench wrote: thanks, paying Friday.", { u"person:Willow Bench"_qs } },
+        { u"Auto Save confirmed: all changes stored.", {} },
+        // A line opened by a trade, or by the notice of one, heads the firm named after its dash; what the firm sells
+        // is headed by other words, and someone who does the trade goes by a given name.
+        { u"Window cleaning — Clear Pane Crew", { u"organization:Clear Pane Crew"_qs } },
+        { u"Brass band notice — Thornley Colliery\nBakery menu — Autumn Bakes\nPiano lessons — Agnieszka",
+            { u"organization:Thornley Colliery"_qs, u"person:Agnieszka"_qs } },
         { u"Der Verein TSV Grünau Nord lädt ein; die Praxis Dr. Lindqvist & Kollegen hat geschrieben.",
             { u"organization:TSV Grünau Nord"_qs, u"organization:Dr. Lindqvist & Kollegen"_qs } },
         { u"Die Praxis Dr. Ruhwald ist im Urlaub.", { u"organization:Praxis Dr. Ruhwald"_qs } },
