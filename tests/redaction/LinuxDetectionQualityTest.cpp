@@ -446,6 +446,13 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(ninthValidationText.size(), 250);
     const Measurement ninthValidation = measure(ninthValidationText);
     print("ninth office validation sentences", ninthValidation);
+    // A fifteenth, by a writer who never saw the detector, written apart from its twin and from the held-out text of
+    // its plan, the three kept alike in kind and difficulty.
+    const QList<Sentence> fifteenthOfficeText = readCorpus(u"office-dev-15.txt"_qs);
+    ASSERT_GE(fifteenthOfficeText.size(), 250);
+    const Measurement fifteenthOffice
+        = measure(fifteenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("fifteenth office development sentences", fifteenthOffice);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
