@@ -1272,11 +1272,14 @@ public:
         addFirmsKnownAsTheirLot(out);
         addFirmsSpeakingForThemselves(out);
         addFirmsHeadedByTheirKind(out);
+        addFirmsThatAreChased(out);
         addFirmsAfterTheirKind(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
         addFirmsOfSignatureLines(out);
+        readPlacesBesideAFirmsKind(out);
+        dropRoomsNamedByTheirArticle(out);
         addKitchensOfMenus(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
@@ -2391,6 +2394,101 @@ public:
             k = e - 1;
         }
         addWhereNothingIs(out, more);
+    }
+
+    /// "Can we chase Bright Spark?", "still chasing Glowworm for the refund": what one chases is a supplier that owes
+    /// work, goods or money, named so with common words or two of them run together, where a person chased goes by a
+    /// given name ("chase Priya") and an order, a bug or an invoice comes with its article ("chase the Blue Order").
+    void addFirmsThatAreChased(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet chasing = wordSet(u"chase chases chased chasing");
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& verb = m_words[k - 1];
+            if (!m_words[k].capitalised || verb.capitalised || !chasing.contains(key(verb))
+                || m_words[k].start != verb.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && continues(e)) {
+                ++e;
+            }
+            if (e - k > 3 || m_words[e - 1].possessive || !namedWithCommonWords(k, e) || namesATeam(k, e)
+                || monthsAndDays().contains(key(m_words[k]))) {
+                continue;
+            }
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = m_words[e - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Copper Kettle (café, Kelham Island)", "Brindle Books (bookshop, Hebden Bridge)": a firm's kind in brackets
+    /// and, after its comma, the part of town the firm is in; the name there is the place, not a second firm.
+    void readPlacesBesideAFirmsKind(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+            const Word& kind = m_words[k - 1];
+            QString capital = lower(kind).toString();
+            capital[0] = capital[0].toUpper();
+            if (!m_words[k].capitalised || kind.capitalised || kind.start < 1 || m_text[kind.start - 1] != u'('
+                || QStringView(m_text).sliced(kind.writtenEnd, m_words[k].start - kind.writtenEnd) != u", "_qs
+                || !(tradeKinds().contains(key(kind)) || smallFirmKinds().contains(capital))) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 3 && continues(e)) {
+                ++e;
+            }
+            const Word& last = m_words[e - 1];
+            if (last.writtenEnd >= m_text.size() || m_text[last.writtenEnd] != u')' || last.possessive
+                || isStop(m_words[k]) || l.given.contains(key(m_words[k]))) {
+                continue;
+            }
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = last.end;
+            for (NameToken& t : out) {
+                if (t.start == begin && t.end == finish && !t.hypotheses.isEmpty()
+                    && t.hypotheses.first().tag == NameTag::organizationName) {
+                    t.hypotheses = { { NameTag::placeName, 0.8 } };
+                }
+            }
+            more.append({ begin, finish, { { NameTag::placeName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Demo in The Snug", "Your cottage, The Byre, is at…", "the big one stays The Bothy": a house, a holiday let or
+    /// an office's room goes by the article and the word for a small room or a farm building it once was, which no
+    /// firm is named with alone; a pub takes a sign's words ("The Plough", "The Red Lion") and a venue more words
+    /// ("The Crane Loft"), and a loft or a studio is a workplace's name as often ("Nell, The Loft").
+    void dropRoomsNamedByTheirArticle(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet rooms = wordSet(u"snug bothy byre den nook attic cellar lounge parlour annexe annex "
+                                             u"glebe hayloft granary outhouse");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::organizationName
+                && k + 1 < m_words.size() && m_words[k].start == t.start && m_words[k + 1].end == t.end
+                && lower(m_words[k]) == u"the" && !m_words[k + 1].possessive && rooms.contains(key(m_words[k + 1]));
+        });
     }
 
     /// "The food truck is Big Mama Jollof", "Hotel is Havnekontoret.", "the florist Petal Pushers", "the physio chain

@@ -2117,6 +2117,14 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Tomasz here — I'll bring the keys.", { u"person:Tomasz"_qs } },
         { u"Invoice sent. Willow Bench wrote: thanks, paying Friday.", { u"person:Willow Bench"_qs } },
         { u"Auto Save confirmed: all changes stored.", {} },
+        // What one chases, named with common words, is a supplier that owes something; someone chased has a given
+        // name.
+        { u"Can we chase Tin Whistle? The second crate never came, and I'll chase Priya about the invoice.",
+            { u"organization:Tin Whistle"_qs, u"person:Priya"_qs } },
+        { u"Still chasing Glassworm for the refund.", { u"organization:Glassworm"_qs } },
+        // A firm's kind in brackets is followed by the part of town it is in.
+        { u"Logged by Tomasz at Salt Cellar (deli, Brindmoor Quay). Android 14.",
+            { u"person:Tomasz"_qs, u"organization:Salt Cellar"_qs, u"place:Brindmoor Quay"_qs } },
         // A line opened by a trade, or by the notice of one, heads the firm named after its dash; what the firm sells
         // is headed by other words, and someone who does the trade goes by a given name.
         { u"Window cleaning — Clear Pane Crew", { u"organization:Clear Pane Crew"_qs } },
@@ -2716,6 +2724,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
+        // A house, a let or an office's room goes by the article and a small room's or a farm building's word; a pub
+        // by a sign's words, a venue by more.
+        { u"The review is in The Snug; the cottage, The Byre, sleeps four.", {} },
+        { u"Lunch is at The Plough, then the gig at The Crane Loft.",
+            { u"organization:The Plough"_qs, u"organization:The Crane Loft"_qs } },
         // What an indefinite article counts is a dish, a drink or a pass, never someone or a firm; the name after the
         // counted word's own noun ("a Google engineer"), after a title, or after a Spanish "a" stays.
         { u"After the pitch we ordered a Tom Collins for Priya Raghavan.", { u"person:Priya Raghavan"_qs } },
