@@ -1273,6 +1273,7 @@ public:
         addFirmsSpeakingForThemselves(out);
         addFirmsHeadedByTheirKind(out);
         addFirmsThatAreChased(out);
+        addFirmsSaidToBeSomeones(out);
         addFirmsAfterTheirKind(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
@@ -2396,15 +2397,19 @@ public:
         addWhereNothingIs(out, more);
     }
 
-    /// "Can we chase Bright Spark?", "still chasing Glowworm for the refund": what one chases is a supplier that owes
-    /// work, goods or money, named so with common words or two of them run together, where a person chased goes by a
-    /// given name ("chase Priya") and an order, a bug or an invoice comes with its article ("chase the Blue Order").
+    /// "Can we chase Bright Spark?", "still chasing Glowworm for the refund", "ask Garden Goodness for a bulk price":
+    /// what one chases, or asks about or for something, is a supplier that owes work, goods, money or an answer, named
+    /// so with common words or two of them run together, where a person chased or asked goes by a given name ("ask
+    /// Priya for the key"), a desk by its service ("ask Customer Care") and an order, a bug or an invoice comes with
+    /// its article ("chase the Blue Order").
     void addFirmsThatAreChased(QList<NameToken>& out) const
     {
         if (m_language != english) {
             return;
         }
-        static const WordSet chasing = wordSet(u"chase chases chased chasing");
+        static const WordSet chasing = wordSet(u"chase chases chased chasing ask asked asking");
+        static const WordSet asking = wordSet(u"ask asked asking");
+        static const WordSet askedOf = wordSet(u"about for whether if");
         QList<NameToken> more;
         for (qsizetype k = 1; k < m_words.size(); ++k) {
             const Word& verb = m_words[k - 1];
@@ -2418,6 +2423,11 @@ public:
             }
             if (e - k > 3 || m_words[e - 1].possessive || !namedWithCommonWords(k, e) || namesATeam(k, e)
                 || monthsAndDays().contains(key(m_words[k]))) {
+                continue;
+            }
+            if (asking.contains(key(verb))
+                && (e >= m_words.size() || m_words[e].capitalised || !askedOf.contains(key(m_words[e]))
+                    || closesClause(m_words[e - 1]))) {
                 continue;
             }
             const qsizetype begin = m_words[k].start;
@@ -2489,6 +2499,67 @@ public:
                 && k + 1 < m_words.size() && m_words[k].start == t.start && m_words[k + 1].end == t.end
                 && lower(m_words[k]) == u"the" && !m_words[k + 1].possessive && rooms.contains(key(m_words[k + 1]));
         });
+    }
+
+    /// "Kitchen Clocks is Mairéad's band", "The Paper Lanterns are Bronwen's band, so go", "Tin Roof is my uncle's
+    /// firm.": a name said to be someone's band, shop or firm is that firm's or band's, its article no part of it; what
+    /// someone is ("Ana is Tom's plumber") is said of a person, who goes by a given name.
+    void addFirmsSaidToBeSomeones(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet copulas = wordSet(u"is are was were");
+        static const WordSet owners = wordSet(u"my our your his her their");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 3 < m_words.size(); ++k) {
+            if (!m_words[k].capitalised || !startsClause(k)) {
+                continue;
+            }
+            qsizetype from = k;
+            if (lower(m_words[from]) == u"the" && from + 1 < m_words.size() && m_words[from + 1].capitalised) {
+                ++from;
+            }
+            qsizetype e = from + 1;
+            while (e < m_words.size() && e - from < 4 && continues(e)) {
+                ++e;
+            }
+            if (e + 2 >= m_words.size() || m_words[e - 1].possessive || closesClause(m_words[e - 1])
+                || m_words[e].capitalised || !copulas.contains(key(m_words[e]))) {
+                k = e - 1;
+                continue;
+            }
+            const Word& owner = m_words[e + 1];
+            qsizetype kind = e + 2;
+            if (!owner.possessive && !(!owner.capitalised && owners.contains(key(owner)))) {
+                k = e - 1;
+                continue;
+            }
+            // "my uncle's firm": a relative's, after the writer's own.
+            if (!owner.possessive && kind < m_words.size() && m_words[kind].possessive && !m_words[kind].capitalised) {
+                ++kind;
+            }
+            const Word& first = m_words[from];
+            if (kind >= m_words.size() || m_words[kind].capitalised || !tradeKinds().contains(key(m_words[kind]))
+                || !closesClause(m_words[kind]) || isStop(first) || isTitle(first) || isAcronym(first)
+                || pronouns().contains(key(first)) || l.given.contains(key(first)) || looksLikePerson(from, e)
+                || l.places.contains(phrase(from, e)) || l.worldPlaces.contains(phrase(from, e))) {
+                k = e - 1;
+                continue;
+            }
+            const qsizetype begin = first.start;
+            const qsizetype finish = m_words[e - 1].end;
+            const qsizetype article = m_words[k].start;
+            out.removeIf([&](const NameToken& o) {
+                return o.start < finish && begin < o.end && !o.hypotheses.isEmpty()
+                    && (o.hypotheses.first().tag != NameTag::organizationName
+                        || (from > k && o.start == article && o.end == finish));
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
     }
 
     /// "The food truck is Big Mama Jollof", "Hotel is Havnekontoret.", "the florist Petal Pushers", "the physio chain

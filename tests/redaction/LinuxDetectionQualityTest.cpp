@@ -2106,6 +2106,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"The plumber is Dave, and the plumber Stanislav will come at ten.",
             { u"person:Dave"_qs, u"person:Stanislav"_qs } },
         { u"She joined Tarnwell in 2021 and joined Procurement last year.", { u"organization:Tarnwell"_qs } },
+        // A name said to be someone's band or firm is the band's or the firm's, without its article; what someone is
+        // to another is said of a person.
+        { u"Tin Roof is my uncle's firm, and The Night Owls are Bronwen's band.",
+            { u"organization:Tin Roof"_qs, u"organization:Night Owls"_qs, u"person:Bronwen"_qs } },
+        { u"Ana is Tom's plumber.", { u"person:Ana"_qs, u"person:Tom"_qs } },
         // A firm's people are "the … lot"; a day's, a team's or an auction's lot is none.
         { u"The Mossgate lot are coming back on Friday to fix the boiler.", { u"organization:Mossgate"_qs } },
         { u"I think the Tuesday lot are in early, and the Finance lot left at four.", {} },
@@ -2117,8 +2122,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Tomasz here — I'll bring the keys.", { u"person:Tomasz"_qs } },
         { u"Invoice sent. Willow Bench wrote: thanks, paying Friday.", { u"person:Willow Bench"_qs } },
         { u"Auto Save confirmed: all changes stored.", {} },
-        // What one chases, named with common words, is a supplier that owes something; someone chased has a given
-        // name.
+        // What one chases, or asks about or for something, named with common words, is a supplier; someone chased
+        // or asked has a given name, and a desk asked is named for its service.
+        { u"Please ask Tin Roof about the gutters, and ask Margaret for the spare key.",
+            { u"organization:Tin Roof"_qs, u"person:Margaret"_qs } },
+        { u"Can you ask Bramble Hedge for a quote? Ask Customer Care about refunds.",
+            { u"organization:Bramble Hedge"_qs } },
         { u"Can we chase Tin Whistle? The second crate never came, and I'll chase Priya about the invoice.",
             { u"organization:Tin Whistle"_qs, u"person:Priya"_qs } },
         { u"Still chasing Glassworm for the refund.", { u"organization:Glassworm"_qs } },
