@@ -1281,6 +1281,7 @@ public:
         addFirmsOfSignatureLines(out);
         readPlacesBesideAFirmsKind(out);
         dropRoomsNamedByTheirArticle(out);
+        dropTrackersLabels(out);
         addKitchensOfMenus(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
@@ -2560,6 +2561,38 @@ public:
             k = e - 1;
         }
         addWhereNothingIs(out, more);
+    }
+
+    /// "Priority High, label Invoicing.", "added the label Calendar": a tracker's label is a word of the tracker's,
+    /// filed as a field after a comma or added, applied or set; the label a band or a brand is signed to comes after
+    /// its article or its trade ("the label Domino", "record label Rough Trade").
+    void dropTrackersLabels(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet labelling = wordSet(u"add added adding apply applied applying set with remove removed");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName || k < 1
+                || k >= m_words.size() || m_words[k].start != t.start) {
+                return false;
+            }
+            const Word& label = m_words[k - 1];
+            if (label.capitalised || (lower(label) != u"label" && lower(label) != u"tag")
+                || m_words[k].start != label.writtenEnd + 1) {
+                return false;
+            }
+            if (k == 1 || opensTextLine(k - 1)) {
+                return true;
+            }
+            const Word& before = m_words[k - 2];
+            const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, label.start - before.writtenEnd);
+            const bool field = gap.contains(u',') || gap.contains(u';') || gap.contains(u'·') || gap.contains(u'|');
+            const bool added = (!before.capitalised && labelling.contains(key(before)))
+                || (k >= 3 && lower(before) == u"the" && labelling.contains(key(m_words[k - 3])));
+            return field || added;
+        });
     }
 
     /// "The food truck is Big Mama Jollof", "Hotel is Havnekontoret.", "the florist Petal Pushers", "the physio chain

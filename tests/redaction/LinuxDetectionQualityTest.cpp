@@ -2738,6 +2738,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"The review is in The Snug; the cottage, The Byre, sleeps four.", {} },
         { u"Lunch is at The Plough, then the gig at The Crane Loft.",
             { u"organization:The Plough"_qs, u"organization:The Crane Loft"_qs } },
+        // A tracker's label is filed as a field or added; a band's label follows its article.
+        { u"Assigned to Wiktor. Priority Low, label Payments.", { u"person:Wiktor"_qs } },
+        { u"Please add the label Reporting to both tickets.", {} },
+        { u"They signed to the label Quartzwing last spring.", { u"organization:Quartzwing"_qs } },
         // What an indefinite article counts is a dish, a drink or a pass, never someone or a firm; the name after the
         // counted word's own noun ("a Google engineer"), after a title, or after a Spanish "a" stays.
         { u"After the pitch we ordered a Tom Collins for Priya Raghavan.", { u"person:Priya Raghavan"_qs } },
