@@ -1274,6 +1274,7 @@ public:
         addFirmsHeadedByTheirKind(out);
         addFirmsThatAreChased(out);
         addFirmsSaidToBeSomeones(out);
+        addClientsOfAStudio(out);
         addFirmsAfterTheirKind(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
@@ -2593,6 +2594,51 @@ public:
                 || (k >= 3 && lower(before) == u"the" && labelling.contains(key(m_words[k - 3])));
             return field || added;
         });
+    }
+
+    /// "the logo concepts for Open Table Leeds", "new menu boards for Dumpling Drift", "the rebrand she did for Sunday
+    /// Ferments": what a studio designs or prints is made for a client, a firm or a club named bare after "for",
+    /// whatever words it is named with; an event or a season it is made for comes with its article ("posters for the
+    /// Summer Fair") or is a feast's or a day's name ("cards for Christmas"), and a person goes by a given name.
+    void addClientsOfAStudio(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet made = wordSet(u"logo logos rebrand branding brand refresh website site menu menus boards "
+                                            u"poster posters flyer flyers leaflet leaflets signage fascia packaging "
+                                            u"concepts mockups illustrations artwork labels");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 2; k < m_words.size(); ++k) {
+            const Word& forWord = m_words[k - 1];
+            if (!m_words[k].capitalised || m_words[k].sentenceStart || forWord.capitalised || lower(forWord) != u"for"
+                || m_words[k].start != forWord.writtenEnd + 1) {
+                continue;
+            }
+            bool madeBefore = false;
+            for (qsizetype b = k - 2; b >= 0 && b >= k - 5 && !madeBefore; --b) {
+                if (m_words[b].capitalised || closesClause(m_words[b])) {
+                    break;
+                }
+                madeBefore = made.contains(key(m_words[b]));
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 4 && continues(e)) {
+                ++e;
+            }
+            const Word& first = m_words[k];
+            const Phrase joined = phrase(k, e);
+            if (!madeBefore || e - k > 3 || m_words[e - 1].possessive || isStop(first) || isTitle(first)
+                || isAcronym(first) || l.given.contains(key(first)) || pronouns().contains(key(first))
+                || departments().contains(key(first)) || namesATeam(k, e) || monthsAndDays().contains(key(first))
+                || holidays().contains(key(first)) || l.places.contains(joined) || l.worldPlaces.contains(joined)) {
+                continue;
+            }
+            more.append({ first.start, m_words[e - 1].end, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
     }
 
     /// "The food truck is Big Mama Jollof", "Hotel is Havnekontoret.", "the florist Petal Pushers", "the physio chain

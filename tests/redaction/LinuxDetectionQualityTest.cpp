@@ -2131,6 +2131,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Tin Roof is my uncle's firm, and The Night Owls are Bronwen's band.",
             { u"organization:Tin Roof"_qs, u"organization:Night Owls"_qs, u"person:Bronwen"_qs } },
         { u"Ana is Tom's plumber.", { u"person:Ana"_qs, u"person:Tom"_qs } },
+        // What a studio designs is made for a client named bare after "for"; an event comes with its article, a feast
+        // by its name.
+        { u"Maeve finished the menu boards for Crooked Spoon, and the posters for the Summer Fair are printed.",
+            { u"person:Maeve"_qs, u"organization:Crooked Spoon"_qs } },
+        { u"We still owe the flyers for Christmas.", {} },
         // A firm's people are "the … lot"; a day's, a team's or an auction's lot is none.
         { u"The Mossgate lot are coming back on Friday to fix the boiler.", { u"organization:Mossgate"_qs } },
         { u"I think the Tuesday lot are in early, and the Finance lot left at four.", {} },
