@@ -4639,9 +4639,11 @@ private:
                 }
             }
         }
-        // "raise a PO for Sitwell", "quotes from Deskcraft", "supplied by Oakline", "thanks for choosing Sparks & Co".
+        // "raise a PO for Sitwell", "quotes from Deskcraft", "scones from Salt & Barley", "supplied by Oakline",
+        // "thanks for choosing Sparks & Co".
         static const WordSet dealtFrom = wordSet(
-            u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased");
+            u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased "
+            u"snacks scones cakes pastries sandwiches buns bakes");
         static const WordSet dealtFor = wordSet(u"po invoice");
         static const WordSet dealtBy = wordSet(u"supplied delivered catered invoiced");
         static const WordSet dealtWith = wordSet(u"booked going go went sticking stick signed partnered");

@@ -2136,6 +2136,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Maeve finished the menu boards for Crooked Spoon, and the posters for the Summer Fair are printed.",
             { u"person:Maeve"_qs, u"organization:Crooked Spoon"_qs } },
         { u"We still owe the flyers for Christmas.", {} },
+        // Food for the office comes from the bakery or the café that made it.
+        { u"Snacks from Tin Kettle if Aoife remembers; the scones from Hearth & Crumb were gone by ten.",
+            { u"organization:Tin Kettle"_qs, u"person:Aoife"_qs, u"organization:Hearth & Crumb"_qs } },
         // A firm's people are "the … lot"; a day's, a team's or an auction's lot is none.
         { u"The Mossgate lot are coming back on Friday to fix the boiler.", { u"organization:Mossgate"_qs } },
         { u"I think the Tuesday lot are in early, and the Finance lot left at four.", {} },
