@@ -2333,12 +2333,6 @@ public:
             = wordSet(u"notice notices rota newsletter letter minutes bulletin booking invoice receipt quote");
         static const WordSet joining = wordSet(u"to of and &");
         const Lexicon& l = m_lexicon;
-        // Whether word `w`, in lower case, names a trade or the kind of a club.
-        const auto kind = [&](const Word& w) {
-            QString capital = lower(w).toString();
-            capital[0] = capital[0].toUpper();
-            return tradeKinds().contains(key(w)) || smallFirmKinds().contains(capital);
-        };
         QList<NameToken> more;
         for (qsizetype k = 1; k < m_words.size(); ++k) {
             const QStringView gap
@@ -2358,10 +2352,10 @@ public:
             for (qsizetype w = label; w < k; ++w) {
                 lowerLabel = lowerLabel && (w == label || !m_words[w].capitalised)
                     && (w + 1 == k || m_words[w + 1].start == m_words[w].writtenEnd + 1);
-                kindNamed = kindNamed || kind(m_words[w]);
+                kindNamed = kindNamed || namesAKindOfFirm(m_words[w]);
             }
             const Word& closing = m_words[k - 1];
-            if (!lowerLabel || !kindNamed || !(kind(closing) || notices.contains(key(closing)))) {
+            if (!lowerLabel || !kindNamed || !(namesAKindOfFirm(closing) || notices.contains(key(closing)))) {
                 continue;
             }
             qsizetype e = k + 1;
@@ -2455,11 +2449,9 @@ public:
         QList<NameToken> more;
         for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
             const Word& kind = m_words[k - 1];
-            QString capital = lower(kind).toString();
-            capital[0] = capital[0].toUpper();
             if (!m_words[k].capitalised || kind.capitalised || kind.start < 1 || m_text[kind.start - 1] != u'('
                 || QStringView(m_text).sliced(kind.writtenEnd, m_words[k].start - kind.writtenEnd) != u", "_qs
-                || !(tradeKinds().contains(key(kind)) || smallFirmKinds().contains(capital))) {
+                || !namesAKindOfFirm(kind)) {
                 continue;
             }
             qsizetype e = k + 1;
@@ -4537,6 +4529,18 @@ private:
             u"decorators landscaper landscapers locksmith garage courier couriers movers glaziers joiners carpenters "
             u"contractor contractors provider startup start-up hotel chain");
         return kinds;
+    }
+
+    /// Whether word `w`, in lower case in a sentence, names a trade or the kind of a firm or a club ("bakery", "choir",
+    /// "grooming"); the kinds that close a firm's name are listed with their capital.
+    bool namesAKindOfFirm(const Word& w) const
+    {
+        if (tradeKinds().contains(key(w))) {
+            return true;
+        }
+        QString capital = lower(w).toString();
+        capital[0] = capital[0].toUpper();
+        return smallFirmKinds().contains(capital);
     }
 
     /// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is
