@@ -1269,11 +1269,20 @@ public:
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
         addFirmsCalledThey(out);
+        addFirmsKnownAsTheirLot(out);
+        addFirmsSpeakingForThemselves(out);
+        addFirmsHeadedByTheirKind(out);
+        addFirmsThatAreChased(out);
+        addFirmsSaidToBeSomeones(out);
+        addClientsOfAStudio(out);
         addFirmsAfterTheirKind(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
         addFirmsOfSignatureLines(out);
+        readPlacesBesideAFirmsKind(out);
+        dropRoomsNamedByTheirArticle(out);
+        dropTrackersLabels(out);
         addKitchensOfMenus(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
@@ -2201,6 +2210,424 @@ public:
                 out.removeIf(readAsSomeone);
                 more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
             }
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "The Hotplate lot are back on Thursday", "the Hartley lot have moved again": British English speaks of a firm
+    /// as "the … lot", its people, after its name. A day, a month, a town or a team is a crowd of people called so
+    /// too ("the Monday lot", "the Leeds lot", "the Finance lot"), and "lot 14" or "a lot of" count; a name that is
+    /// also a surname is a family's firm's ("the Hartley lot").
+    void addFirmsKnownAsTheirLot(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+            const Word& article = m_words[k - 1];
+            if (!m_words[k].capitalised || lower(article) != u"the" || (article.capitalised && !startsClause(k - 1))
+                || m_words[k].start != article.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 3 && continues(e)) {
+                ++e;
+            }
+            if (e >= m_words.size() || m_words[e].capitalised || lower(m_words[e]) != u"lot"
+                || m_words[e].start != m_words[e - 1].writtenEnd + 1 || m_words[e - 1].possessive
+                || (!closesClause(m_words[e]) && nextIsNumber(e))
+                || (e + 1 < m_words.size() && !closesClause(m_words[e])
+                    && (lower(m_words[e + 1]) == u"of" || m_words[e + 1].capitalised))) {
+                continue;
+            }
+            const Phrase joined = phrase(k, e);
+            const bool crowd = std::any_of(m_words.begin() + k, m_words.begin() + e, [&](const Word& w) {
+                return isStop(w) || isTitle(w) || departments().contains(key(w)) || monthsAndDays().contains(key(w))
+                    || (l.given.contains(key(w)) && !l.family.contains(key(w))) || l.worldPlaces.contains(key(w));
+            });
+            if (crowd || l.places.contains(joined) || l.worldPlaces.contains(joined)) {
+                continue;
+            }
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = m_words[e - 1].end;
+            // A surname read alone as someone's is the firm's name here.
+            out.removeIf([&](const NameToken& o) {
+                return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Dumpling Drift replied: thanks!", "Crust Fund asks: is that…", "Pipe Dreams here — our plumber will…": a name
+    /// of common words that opens its line or sentence and answers, asks or writes before the message it sends, or
+    /// says it is "here", speaks for a firm. People go by given names or by names no dictionary holds; an app or a
+    /// feature is not said to reply or to be here, and a team or a department that writes is named by its trade.
+    void addFirmsSpeakingForThemselves(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet writing
+            = wordSet(u"replied replies asks asked wrote writes responded emailed texted messaged");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            if (!m_words[k].capitalised || !(m_words[k].sentenceStart || opensTextLine(k) || startsClause(k))) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && continues(e)) {
+                ++e;
+            }
+            const qsizetype n = e - k;
+            if (n > 3 || e >= m_words.size() || m_words[e].capitalised || m_words[e - 1].possessive
+                || closesClause(m_words[e - 1]) || m_words[e].start != m_words[e - 1].writtenEnd + 1) {
+                k = e - 1;
+                continue;
+            }
+            const Word& verb = m_words[e];
+            const QStringView after = QStringView(m_text).sliced(verb.writtenEnd);
+            const bool sends = writing.contains(key(verb)) && after.startsWith(u':');
+            const bool here = lower(verb) == u"here"
+                && (after.startsWith(u" —") || after.startsWith(u" –") || after.startsWith(u" - ")
+                    || after.startsWith(u','));
+            const bool words = std::all_of(m_words.begin() + k, m_words.begin() + e, [&](const Word& w) {
+                const bool dictionary = (spellingsOf(w) & englishWord) != 0;
+                return !isStop(w) && !isTitle(w) && !isAcronym(w) && !pronouns().contains(key(w))
+                    && !departments().contains(key(w)) && !l.neverNames.contains(key(w)) && !l.given.contains(key(w))
+                    && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
+                    && !monthsAndDays().contains(key(w))
+                    && (n == 1 ? !dictionary && joinsTwoEnglishWords(w) : dictionary);
+            });
+            if ((sends || here) && words && !namesATeam(k, e)) {
+                const qsizetype begin = m_words[k].start;
+                const qsizetype finish = m_words[e - 1].end;
+                out.removeIf([&](const NameToken& o) {
+                    return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                        && o.hypotheses.first().tag == NameTag::personalName;
+                });
+                more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Brass band notice — Hunslet Silver", "Dog grooming — Scruffs to Fluffs", "Charity shop rota — Second Chances on
+    /// Fore Street": a line that opens with the trade or the kind of club, bare or with the notice it heads, then a
+    /// dash, files what follows the dash under that kind: the firm's or the club's name, whatever it is named with.
+    /// What a firm sells or runs is headed by other words ("Café menu — Winter Specials"), and someone doing the
+    /// trade goes by a given name ("Dog walking — Sarah").
+    void addFirmsHeadedByTheirKind(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet notices
+            = wordSet(u"notice notices rota newsletter letter minutes bulletin booking invoice receipt quote");
+        static const WordSet joining = wordSet(u"to of and &");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+            if (!m_words[k].capitalised || (gap != u" — "_qs && gap != u" – "_qs)) {
+                continue;
+            }
+            qsizetype label = k - 1;
+            while (label > 0 && k - label < 4 && !opensTextLine(label)) {
+                --label;
+            }
+            if (!opensTextLine(label) || !m_words[label].capitalised) {
+                continue;
+            }
+            bool lowerLabel = true;
+            bool kindNamed = false;
+            for (qsizetype w = label; w < k; ++w) {
+                lowerLabel = lowerLabel && (w == label || !m_words[w].capitalised)
+                    && (w + 1 == k || m_words[w + 1].start == m_words[w].writtenEnd + 1);
+                kindNamed = kindNamed || namesAKindOfFirm(m_words[w]);
+            }
+            const Word& closing = m_words[k - 1];
+            if (!lowerLabel || !kindNamed || !(namesAKindOfFirm(closing) || notices.contains(key(closing)))) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 5) {
+                if (continues(e)) {
+                    ++e;
+                } else if (e + 1 < m_words.size() && !m_words[e].capitalised && joining.contains(key(m_words[e]))
+                    && m_words[e + 1].capitalised && m_words[e].start == m_words[e - 1].writtenEnd + 1
+                    && m_words[e + 1].start == m_words[e].writtenEnd + 1) {
+                    e += 2;
+                } else {
+                    break;
+                }
+            }
+            const Word& first = m_words[k];
+            const Word& last = m_words[e - 1];
+            const QStringView rest = QStringView(m_text).sliced(last.writtenEnd);
+            const bool closes = rest.isEmpty() || rest.startsWith(u'\n') || rest.startsWith(u':')
+                || rest.startsWith(u" on ") || rest.startsWith(u" at ");
+            if (!closes || e - k > 4 || last.possessive || isStop(first) || isTitle(first) || isAcronym(first)
+                || l.given.contains(key(first)) || departments().contains(key(first))
+                || monthsAndDays().contains(key(first)) || l.places.contains(phrase(k, e))
+                || l.worldPlaces.contains(phrase(k, e)) || looksLikePerson(k, e)) {
+                continue;
+            }
+            const qsizetype begin = first.start;
+            const qsizetype finish = last.end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= begin && o.end <= finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Can we chase Bright Spark?", "still chasing Glowworm for the refund", "ask Garden Goodness for a bulk price":
+    /// what one chases, or asks about or for something, is a supplier that owes work, goods, money or an answer, named
+    /// so with common words or two of them run together, where a person chased or asked goes by a given name ("ask
+    /// Priya for the key"), a desk by its service ("ask Customer Care") and an order, a bug or an invoice comes with
+    /// its article ("chase the Blue Order").
+    void addFirmsThatAreChased(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet chasing = wordSet(u"chase chases chased chasing ask asked asking");
+        static const WordSet asking = wordSet(u"ask asked asking");
+        static const WordSet askedOf = wordSet(u"about for whether if");
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& verb = m_words[k - 1];
+            if (!m_words[k].capitalised || verb.capitalised || !chasing.contains(key(verb))
+                || m_words[k].start != verb.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && continues(e)) {
+                ++e;
+            }
+            if (e - k > 3 || m_words[e - 1].possessive || !namedWithCommonWords(k, e) || namesATeam(k, e)
+                || monthsAndDays().contains(key(m_words[k]))) {
+                continue;
+            }
+            if (asking.contains(key(verb))
+                && (e >= m_words.size() || m_words[e].capitalised || !askedOf.contains(key(m_words[e]))
+                    || closesClause(m_words[e - 1]))) {
+                continue;
+            }
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = m_words[e - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Copper Kettle (café, Kelham Island)", "Brindle Books (bookshop, Hebden Bridge)": a firm's kind in brackets
+    /// and, after its comma, the part of town the firm is in; the name there is the place, not a second firm.
+    void readPlacesBesideAFirmsKind(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+            const Word& kind = m_words[k - 1];
+            if (!m_words[k].capitalised || kind.capitalised || kind.start < 1 || m_text[kind.start - 1] != u'('
+                || QStringView(m_text).sliced(kind.writtenEnd, m_words[k].start - kind.writtenEnd) != u", "_qs
+                || !namesAKindOfFirm(kind)) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 3 && continues(e)) {
+                ++e;
+            }
+            const Word& last = m_words[e - 1];
+            if (last.writtenEnd >= m_text.size() || m_text[last.writtenEnd] != u')' || last.possessive
+                || isStop(m_words[k]) || l.given.contains(key(m_words[k]))) {
+                continue;
+            }
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = last.end;
+            for (NameToken& t : out) {
+                if (t.start == begin && t.end == finish && !t.hypotheses.isEmpty()
+                    && t.hypotheses.first().tag == NameTag::organizationName) {
+                    t.hypotheses = { { NameTag::placeName, 0.8 } };
+                }
+            }
+            more.append({ begin, finish, { { NameTag::placeName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Demo in The Snug", "Your cottage, The Byre, is at…", "the big one stays The Bothy": a house, a holiday let or
+    /// an office's room goes by the article and the word for a small room or a farm building it once was, which no
+    /// firm is named with alone; a pub takes a sign's words ("The Plough", "The Red Lion") and a venue more words
+    /// ("The Crane Loft"), and a loft or a studio is a workplace's name as often ("Nell, The Loft").
+    void dropRoomsNamedByTheirArticle(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet rooms = wordSet(u"snug bothy byre den nook attic cellar lounge parlour annexe annex "
+                                             u"glebe hayloft granary outhouse");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::organizationName
+                && k + 1 < m_words.size() && m_words[k].start == t.start && m_words[k + 1].end == t.end
+                && lower(m_words[k]) == u"the" && !m_words[k + 1].possessive && rooms.contains(key(m_words[k + 1]));
+        });
+    }
+
+    /// "Kitchen Clocks is Mairéad's band", "The Paper Lanterns are Bronwen's band, so go", "Tin Roof is my uncle's
+    /// firm.": a name said to be someone's band, shop or firm is that firm's or band's, its article no part of it; what
+    /// someone is ("Ana is Tom's plumber") is said of a person, who goes by a given name.
+    void addFirmsSaidToBeSomeones(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet copulas = wordSet(u"is are was were");
+        static const WordSet owners = wordSet(u"my our your his her their");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 3 < m_words.size(); ++k) {
+            if (!m_words[k].capitalised || !startsClause(k)) {
+                continue;
+            }
+            qsizetype from = k;
+            if (lower(m_words[from]) == u"the" && from + 1 < m_words.size() && m_words[from + 1].capitalised) {
+                ++from;
+            }
+            qsizetype e = from + 1;
+            while (e < m_words.size() && e - from < 4 && continues(e)) {
+                ++e;
+            }
+            if (e + 2 >= m_words.size() || m_words[e - 1].possessive || closesClause(m_words[e - 1])
+                || m_words[e].capitalised || !copulas.contains(key(m_words[e]))) {
+                k = e - 1;
+                continue;
+            }
+            const Word& owner = m_words[e + 1];
+            qsizetype kind = e + 2;
+            if (!owner.possessive && !(!owner.capitalised && owners.contains(key(owner)))) {
+                k = e - 1;
+                continue;
+            }
+            // "my uncle's firm": a relative's, after the writer's own.
+            if (!owner.possessive && kind < m_words.size() && m_words[kind].possessive && !m_words[kind].capitalised) {
+                ++kind;
+            }
+            const Word& first = m_words[from];
+            if (kind >= m_words.size() || m_words[kind].capitalised || !tradeKinds().contains(key(m_words[kind]))
+                || !closesClause(m_words[kind]) || isStop(first) || isTitle(first) || isAcronym(first)
+                || pronouns().contains(key(first)) || l.given.contains(key(first)) || looksLikePerson(from, e)
+                || l.places.contains(phrase(from, e)) || l.worldPlaces.contains(phrase(from, e))) {
+                k = e - 1;
+                continue;
+            }
+            const qsizetype begin = first.start;
+            const qsizetype finish = m_words[e - 1].end;
+            const qsizetype article = m_words[k].start;
+            out.removeIf([&](const NameToken& o) {
+                return o.start < finish && begin < o.end && !o.hypotheses.isEmpty()
+                    && (o.hypotheses.first().tag != NameTag::organizationName
+                        || (from > k && o.start == article && o.end == finish));
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Priority High, label Invoicing.", "added the label Calendar": a tracker's label is a word of the tracker's,
+    /// filed as a field after a comma or added, applied or set; the label a band or a brand is signed to comes after
+    /// its article or its trade ("the label Domino", "record label Rough Trade").
+    void dropTrackersLabels(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet labelling = wordSet(u"add added adding apply applied applying set with remove removed");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName || k < 1
+                || k >= m_words.size() || m_words[k].start != t.start) {
+                return false;
+            }
+            const Word& label = m_words[k - 1];
+            if (label.capitalised || (lower(label) != u"label" && lower(label) != u"tag")
+                || m_words[k].start != label.writtenEnd + 1) {
+                return false;
+            }
+            if (k == 1 || opensTextLine(k - 1)) {
+                return true;
+            }
+            const Word& before = m_words[k - 2];
+            const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, label.start - before.writtenEnd);
+            const bool field = gap.contains(u',') || gap.contains(u';') || gap.contains(u'·') || gap.contains(u'|');
+            const bool added = (!before.capitalised && labelling.contains(key(before)))
+                || (k >= 3 && lower(before) == u"the" && labelling.contains(key(m_words[k - 3])));
+            return field || added;
+        });
+    }
+
+    /// "the logo concepts for Open Table Leeds", "new menu boards for Dumpling Drift", "the rebrand she did for Sunday
+    /// Ferments": what a studio designs or prints is made for a client, a firm or a club named bare after "for",
+    /// whatever words it is named with; an event or a season it is made for comes with its article ("posters for the
+    /// Summer Fair") or is a feast's or a day's name ("cards for Christmas"), and a person goes by a given name.
+    void addClientsOfAStudio(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet made = wordSet(u"logo logos rebrand branding brand refresh website site menu menus boards "
+                                            u"poster posters flyer flyers leaflet leaflets signage fascia packaging "
+                                            u"concepts mockups illustrations artwork labels");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 2; k < m_words.size(); ++k) {
+            const Word& forWord = m_words[k - 1];
+            if (!m_words[k].capitalised || m_words[k].sentenceStart || forWord.capitalised || lower(forWord) != u"for"
+                || m_words[k].start != forWord.writtenEnd + 1) {
+                continue;
+            }
+            bool madeBefore = false;
+            for (qsizetype b = k - 2; b >= 0 && b >= k - 5 && !madeBefore; --b) {
+                if (m_words[b].capitalised || closesClause(m_words[b])) {
+                    break;
+                }
+                madeBefore = made.contains(key(m_words[b]));
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 4 && continues(e)) {
+                ++e;
+            }
+            const Word& first = m_words[k];
+            const Phrase joined = phrase(k, e);
+            if (!madeBefore || e - k > 3 || m_words[e - 1].possessive || isStop(first) || isTitle(first)
+                || isAcronym(first) || l.given.contains(key(first)) || pronouns().contains(key(first))
+                || departments().contains(key(first)) || namesATeam(k, e) || monthsAndDays().contains(key(first))
+                || holidays().contains(key(first)) || l.places.contains(joined) || l.worldPlaces.contains(joined)) {
+                continue;
+            }
+            more.append({ first.start, m_words[e - 1].end, { { NameTag::organizationName, 0.8 } } });
             k = e - 1;
         }
         addWhereNothingIs(out, more);
@@ -4104,6 +4531,18 @@ private:
         return kinds;
     }
 
+    /// Whether word `w`, in lower case in a sentence, names a trade or the kind of a firm or a club ("bakery", "choir",
+    /// "grooming"); the kinds that close a firm's name are listed with their capital.
+    bool namesAKindOfFirm(const Word& w) const
+    {
+        if (tradeKinds().contains(key(w))) {
+            return true;
+        }
+        QString capital = lower(w).toString();
+        capital[0] = capital[0].toUpper();
+        return smallFirmKinds().contains(capital);
+    }
+
     /// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is
     /// named with: set beside the kind of firm it is ("our plumber, Dripfix,", "Sunny Side Up, the breakfast café"),
     /// owning what only a firm has ("Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API"),
@@ -4204,9 +4643,11 @@ private:
                 }
             }
         }
-        // "raise a PO for Sitwell", "quotes from Deskcraft", "supplied by Oakline", "thanks for choosing Sparks & Co".
+        // "raise a PO for Sitwell", "quotes from Deskcraft", "scones from Salt & Barley", "supplied by Oakline",
+        // "thanks for choosing Sparks & Co".
         static const WordSet dealtFrom = wordSet(
-            u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased");
+            u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased "
+            u"snacks scones cakes pastries sandwiches buns bakes");
         static const WordSet dealtFor = wordSet(u"po invoice");
         static const WordSet dealtBy = wordSet(u"supplied delivered catered invoiced");
         static const WordSet dealtWith = wordSet(u"booked going go went sticking stick signed partnered");

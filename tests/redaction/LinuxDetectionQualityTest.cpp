@@ -2208,6 +2208,47 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"The plumber is Dave, and the plumber Stanislav will come at ten.",
             { u"person:Dave"_qs, u"person:Stanislav"_qs } },
         { u"She joined Tarnwell in 2021 and joined Procurement last year.", { u"organization:Tarnwell"_qs } },
+        // A name said to be someone's band or firm is the band's or the firm's, without its article; what someone is
+        // to another is said of a person.
+        { u"Tin Roof is my uncle's firm, and The Night Owls are Bronwen's band.",
+            { u"organization:Tin Roof"_qs, u"organization:Night Owls"_qs, u"person:Bronwen"_qs } },
+        { u"Ana is Tom's plumber.", { u"person:Ana"_qs, u"person:Tom"_qs } },
+        // What a studio designs is made for a client named bare after "for"; an event comes with its article, a feast
+        // by its name.
+        { u"Maeve finished the menu boards for Crooked Spoon, and the posters for the Summer Fair are printed.",
+            { u"person:Maeve"_qs, u"organization:Crooked Spoon"_qs } },
+        { u"We still owe the flyers for Christmas.", {} },
+        // Food for the office comes from the bakery or the café that made it.
+        { u"Snacks from Tin Kettle if Aoife remembers; the scones from Hearth & Crumb were gone by ten.",
+            { u"organization:Tin Kettle"_qs, u"person:Aoife"_qs, u"organization:Hearth & Crumb"_qs } },
+        // A firm's people are "the … lot"; a day's, a team's or an auction's lot is none.
+        { u"The Mossgate lot are coming back on Friday to fix the boiler.", { u"organization:Mossgate"_qs } },
+        { u"I think the Tuesday lot are in early, and the Finance lot left at four.", {} },
+        // A name of common words that replies, asks or is "here" before its message speaks for a firm; a given name
+        // opening it stays someone's, and an app's feature confirms rather than replies.
+        { u"Kettle Corner replied: we can cater for forty on the day. Paper Crane asks: can the van park at the back?",
+            { u"organization:Kettle Corner"_qs, u"organization:Paper Crane"_qs } },
+        { u"Bramble Yard here — our fitter will come by at nine.", { u"organization:Bramble Yard"_qs } },
+        { u"Tomasz here — I'll bring the keys.", { u"person:Tomasz"_qs } },
+        { u"Invoice sent. Willow Bench wrote: thanks, paying Friday.", { u"person:Willow Bench"_qs } },
+        { u"Auto Save confirmed: all changes stored.", {} },
+        // What one chases, or asks about or for something, named with common words, is a supplier; someone chased
+        // or asked has a given name, and a desk asked is named for its service.
+        { u"Please ask Tin Roof about the gutters, and ask Margaret for the spare key.",
+            { u"organization:Tin Roof"_qs, u"person:Margaret"_qs } },
+        { u"Can you ask Bramble Hedge for a quote? Ask Customer Care about refunds.",
+            { u"organization:Bramble Hedge"_qs } },
+        { u"Can we chase Tin Whistle? The second crate never came, and I'll chase Priya about the invoice.",
+            { u"organization:Tin Whistle"_qs, u"person:Priya"_qs } },
+        { u"Still chasing Glassworm for the refund.", { u"organization:Glassworm"_qs } },
+        // A firm's kind in brackets is followed by the part of town it is in.
+        { u"Logged by Tomasz at Salt Cellar (deli, Brindmoor Quay). Android 14.",
+            { u"person:Tomasz"_qs, u"organization:Salt Cellar"_qs, u"place:Brindmoor Quay"_qs } },
+        // A line opened by a trade, or by the notice of one, heads the firm named after its dash; what the firm sells
+        // is headed by other words, and someone who does the trade goes by a given name.
+        { u"Window cleaning — Clear Pane Crew", { u"organization:Clear Pane Crew"_qs } },
+        { u"Brass band notice — Thornley Colliery\nBakery menu — Autumn Bakes\nPiano lessons — Agnieszka",
+            { u"organization:Thornley Colliery"_qs, u"person:Agnieszka"_qs } },
         { u"Der Verein TSV Grünau Nord lädt ein; die Praxis Dr. Lindqvist & Kollegen hat geschrieben.",
             { u"organization:TSV Grünau Nord"_qs, u"organization:Dr. Lindqvist & Kollegen"_qs } },
         { u"Die Praxis Dr. Ruhwald ist im Urlaub.", { u"organization:Praxis Dr. Ruhwald"_qs } },
@@ -2802,6 +2843,15 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
+        // A house, a let or an office's room goes by the article and a small room's or a farm building's word; a pub
+        // by a sign's words, a venue by more.
+        { u"The review is in The Snug; the cottage, The Byre, sleeps four.", {} },
+        { u"Lunch is at The Plough, then the gig at The Crane Loft.",
+            { u"organization:The Plough"_qs, u"organization:The Crane Loft"_qs } },
+        // A tracker's label is filed as a field or added; a band's label follows its article.
+        { u"Assigned to Wiktor. Priority Low, label Payments.", { u"person:Wiktor"_qs } },
+        { u"Please add the label Reporting to both tickets.", {} },
+        { u"They signed to the label Quartzwing last spring.", { u"organization:Quartzwing"_qs } },
         // What an indefinite article counts is a dish, a drink or a pass, never someone or a firm; the name after the
         // counted word's own noun ("a Google engineer"), after a title, or after a Spanish "a" stays.
         { u"After the pitch we ordered a Tom Collins for Priya Raghavan.", { u"person:Priya Raghavan"_qs } },
