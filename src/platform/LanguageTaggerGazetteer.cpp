@@ -546,7 +546,10 @@ const WordSet& organizationHeads()
         // "Ultramarinos Casa Julia", "CEIP Los Almendros").
         u"finca ultramarinos ceip "
         // A café named before its owner or its word ("Café Löwenzahn", "Café Rouge").
-        u"café");
+        u"café "
+        // German cake shops, print works, parishes and fire brigades, before their name or their town
+        // ("Konditorei Sonnenglanz", "Feuerwehr Aigen").
+        u"druckhaus pfarre pfarrei feuerwehr");
     return set;
 }
 
@@ -1259,6 +1262,7 @@ public:
         dropLetterheadKinds(out);
         addSignersFirms(out);
         addFirmsSignedAfterARole(out);
+        splitFirmsOffSomeoneNamed(out);
         addFirmsOfSomeoneNamed(out);
         addFirmsDealtWithByTheirWords(out);
         addCouncilsThatWrite(out);
@@ -1284,6 +1288,11 @@ public:
         dropRoomsNamedByTheirArticle(out);
         dropTrackersLabels(out);
         addKitchensOfMenus(out);
+        dropServiceKindsBeforeCoinedNames(out);
+        addFirmsOfLetterheadsBeforeADash(out);
+        addFirmsThatReplyToReviews(out);
+        dropKindsNamedOnlyByAnAdjective(out);
+        dropGermanKindsDescribedWhere(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
         dropTownsAThingIsNamedAfter(out);
@@ -1965,6 +1974,264 @@ public:
                 t.start = m_words[k + 1].start;
             }
         }
+    }
+
+    /// "die Spedition Blitzfracht", "Hausverwaltung Wohnwerk", "Traiteur Les Saveurs de Lina": a craft, a service or
+    /// an association says what it does before the name it goes by, made of common words, which stands on its own.
+    /// One named after its owner or its town ("Tischlerei Brandt", "Schützenverein Ebersbach") is named by both, as
+    /// are the shops, inns and nurseries whose sign carries their kind ("Bäckerei Sonnenkorn", "Hotel Seeblick",
+    /// "Kita Regenbogen"), which are left out of the kinds here.
+    void dropServiceKindsBeforeCoinedNames(QList<NameToken>& out) const
+    {
+        if (m_language != german && m_language != french) {
+            return;
+        }
+        static const WordSet germanKinds = wordSet(u"tischlerei schreinerei malerei spedition elektro druckerei "
+                                                   u"physiotherapie ferienwohnung verein");
+        static const Endings germanKindEnds { u"verwaltung"_qs, u"büro"_qs };
+        static const WordSet frenchKinds = wordSet(u"traiteur syndic association foodtruck food-truck");
+        static const WordSet frenchArticles = wordSet(u"le la les aux au");
+        static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs, u"meyer"_qs,
+            u"brock"_qs, u"beck"_qs };
+        const WordDictionary& d = WordDictionary::shipped();
+        // "Wohnwerk", "Mainblick": a word or a river's name before a noun the dictionary holds makes a name of it.
+        const auto endsInNoun = [&d](QStringView word) {
+            for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
+                if ((d.spellings(word.sliced(cut)) & germanNoun) != 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k + 1 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].end > t.end
+                || m_words[k].possessive || !joinable(m_text, m_words[k].writtenEnd, m_words[k + 1].start)) {
+                continue;
+            }
+            const Word& kind = m_words[k];
+            const Word& name = m_words[k + 1];
+            if (!kind.capitalised || !name.capitalised || name.initial || isTitle(name)
+                || legalFormCloses(k + 1, wordAt(t.end))) {
+                continue;
+            }
+            bool coined = false;
+            if (m_language == german) {
+                // A short plain noun may be an owner's name too ("Tischlerei Kranz"), a compound seldom is; a
+                // town's ending makes it the club's town.
+                const QStringView word = lower(name);
+                const bool nameGoesOn = k + 2 < m_words.size() && m_words[k + 2].end <= t.end;
+                coined = (germanKinds.contains(key(kind)) || germanKindEnds.any(lower(kind), 3))
+                    && !m_lexicon.family.contains(key(name)) && !m_lexicon.given.contains(key(name))
+                    && !m_lexicon.places.contains(key(name)) && !isHeadWord(name) && word.size() >= 4
+                    && !looksLikeGermanPlace(name) && !surnameEnds.any(word, 2)
+                    && (joinsTwoNouns(word) || endsInNoun(word)
+                        || ((word.size() >= 8 || nameGoesOn)
+                            && (d.spellings(key(name).hash) & (germanNoun | germanWord)) != 0));
+            } else {
+                coined = frenchKinds.contains(key(kind)) && frenchArticles.contains(key(name)) && k + 2 < m_words.size()
+                    && m_words[k + 2].capitalised && m_words[k + 2].end <= t.end;
+            }
+            if (coined) {
+                t.start = name.start;
+            }
+        }
+    }
+
+    /// "wir sind die kleine Konditorei am Markt", "eine neue Praxis im Zentrum": a kind after an adjective, then where
+    /// it is, describes the firm another name names; "die Radiologie am Stadtpark" is named by where it is.
+    void dropGermanKindsDescribedWhere(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet where = wordSet(u"am an im");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 2 || k + 2 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].capitalised
+                || !where.contains(key(m_words[k + 1])) || !isHeadWord(m_words[k])) {
+                return false;
+            }
+            const Word& adjective = m_words[k - 1];
+            const QStringView word = lower(adjective);
+            static const Endings inflected { u"e"_qs, u"en"_qs, u"er"_qs, u"es"_qs };
+            return !adjective.capitalised && word.size() >= 4 && inflected.any(word, 2)
+                && (WordDictionary::shipped().spellings(adjective.lower.hash) & germanWord) != 0
+                && m_profile->determiners.contains(key(m_words[k - 2]))
+                && joinable(m_text, adjective.writtenEnd, m_words[k].start);
+        });
+    }
+
+    /// "la Caja Rápida imprime", "trae Firma Digital", "en el Centro Cívico", "la Salle Polyvalente": a kind of firm
+    /// or body with an adjective of what it does or whose it is, and no name, is a feature, a room or a town's
+    /// service, which French and Spanish give capitals; a firm's own name says more ("Transportes Veloz", "Banque
+    /// Populaire des Alpes") or is one the lists know.
+    void dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        const quint8 wanted = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        // The endings of adjectives only, not of the nouns and surnames that end like some ("Rivière", "Castel").
+        // "Arrabal", "Canal": the nouns in "-al" end otherwise than the adjectives ("Digital", "General", "Social").
+        static const Endings adjectives { u"ique"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs, u"ive"_qs, u"ital"_qs,
+            u"ipal"_qs, u"eral"_qs, u"onal"_qs, u"ntral"_qs, u"cial"_qs, u"rial"_qs, u"ido"_qs, u"ida"_qs, u"ente"_qs,
+            u"elle"_qs };
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k + 2 > m_words.size() || m_words[k].start != t.start || m_words[k + 1].end != t.end) {
+                return false;
+            }
+            const Word& kind = m_words[k];
+            const Word& adjective = m_words[k + 1];
+            if (!kind.capitalised || !adjective.capitalised || isAcronym(kind) || isAcronym(adjective)
+                || !(isHeadWord(kind) || m_profile->organizationCues.contains(key(kind)))
+                || !joinable(m_text, kind.writtenEnd, adjective.start)) {
+                return false;
+            }
+            const WordKey& second = key(adjective);
+            // "Municipale", "Générale": a feminine whose masculine the dictionary holds too.
+            const QStringView word = lower(adjective);
+            const bool feminine = word.size() > 5 && endsIn(word, u"ale"_qs)
+                && (WordDictionary::shipped().spellings(word.chopped(1)) & wanted) != 0;
+            return (adjectives.any(word, 3) || feminine) && (spellingsOf(adjective) & wanted) != 0
+                && !l.places.contains(second) && !l.worldPlaces.contains(second) && !l.given.contains(second)
+                && !l.family.contains(second) && !l.organizations.contains(phrase(k, k + 2));
+        });
+    }
+
+    /// "Syndic Les Toits de Lyon — Convocation …", "Asociación de vecinos Manos Unidas — carta al …", "Tischlerei
+    /// Hobelspan — Angebot …": a letter-head opens its line with the kind of firm or club, what it does, its name, then
+    /// a dash before what the letter is; the firm is the name, whatever words it is named with. Inns, nurseries and
+    /// print shops carry their kind on their sign, which is left as it is.
+    void addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
+    {
+        if (m_language == english || indexOfChar(m_text, u'—') < 0) {
+            return;
+        }
+        static const WordSet signs = wordSet(u"hotel hôtel pension gasthof gasthaus kita kindergarten hostal imprenta "
+                                             u"restaurant restaurante café bar");
+        static const WordSet joins = wordSet(u"de del d la le les l el los las que a y e et und & du des aux au en");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& kind = m_words[k];
+            if (!kind.capitalised || !opensTextLine(k) || signs.contains(key(kind)) || isAcronym(kind)
+                || !(isHeadWord(kind) || m_profile->organizationCues.contains(key(kind)))) {
+                continue;
+            }
+            // What it does, in lower case or after "de" ("de vecinos", "de Salud", "vecinal").
+            qsizetype from = k + 1;
+            for (int described = 0; described < 3 && from + 1 < m_words.size(); ++described) {
+                const Word& w = m_words[from];
+                const Word& next = m_words[from + 1];
+                if (!joinable(m_text, m_words[from - 1].writtenEnd, w.start)) {
+                    break;
+                }
+                if (!w.capitalised && !joins.contains(key(w))) {
+                    ++from;
+                    continue;
+                }
+                const bool of = !w.capitalised && (key(w).text == u"de" || key(w).text == u"für");
+                if (of && !next.capitalised) {
+                    from += 2;
+                    continue;
+                }
+                if (of && next.capitalised && from + 2 < m_words.size() && m_words[from + 2].capitalised
+                    && commonWordsOnly(from + 1, from + 2) && !isStop(next) && !joins.contains(key(next))) {
+                    from += 2;
+                    continue;
+                }
+                break;
+            }
+            if (from >= m_words.size() || !m_words[from].capitalised || isTitle(m_words[from])
+                || !joinable(m_text, m_words[from - 1].writtenEnd, m_words[from].start)) {
+                continue;
+            }
+            // The name runs to the dash, across its small words.
+            qsizetype to = from;
+            bool dash = false;
+            while (to < m_words.size() && to - from < 7) {
+                const Word& w = m_words[to];
+                if (!w.capitalised && !joins.contains(key(w))) {
+                    break;
+                }
+                const QStringView gap = gapAfter(to);
+                ++to;
+                if (indexOfChar(gap, u'—') >= 0 || indexOfChar(gap, u'–') >= 0) {
+                    dash = gap.trimmed().size() == 1 && to < m_words.size();
+                    break;
+                }
+                if (!joinable(m_text, w.writtenEnd, to < m_words.size() ? m_words[to].start : m_text.size())) {
+                    break;
+                }
+            }
+            if (!dash || !m_words[to - 1].capitalised || looksLikePerson(from, to)
+                || (l.given.contains(key(m_words[from])) && to - from == 2 && l.family.contains(key(m_words[from + 1])))
+                || l.places.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))) {
+                continue;
+            }
+            const qsizetype begin = m_words[from].start;
+            const qsizetype finish = m_words[to - 1].end;
+            out.removeIf([&](const NameToken& t) { return t.start < finish && m_words[k].start < t.end; });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+        }
+        if (!more.isEmpty()) {
+            out.append(more);
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Antwort von Parkwerk: Danke, …": a review's reply is labelled with who answers it, in German the firm
+    /// reviewed unless a given name or a surname says a person answers ("Antwort von Detlef:"); French and Spanish
+    /// writers put the person answering there most.
+    void addFirmsThatReplyToReviews(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const QStringView label = u"antwort";
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || lower(m_words[k]) != label || lower(m_words[k + 1]) != u"von"
+                || m_words[k + 1].capitalised) {
+                continue;
+            }
+            const qsizetype from = k + 2;
+            qsizetype to = from + 1;
+            while (to < m_words.size() && to - from < 3 && continues(to)) {
+                ++to;
+            }
+            const QStringView after = gapAfter(to - 1);
+            const Word& first = m_words[from];
+            if (!first.capitalised || !after.trimmed().startsWith(u':') || isStop(first) || isTitle(first)
+                || m_profile->determiners.contains(key(first)) || l.given.contains(key(first))
+                || l.family.contains(key(m_words[to - 1])) || l.places.contains(key(first))) {
+                continue;
+            }
+            // A word no list knows as anyone's, read as whoever speaks before the colon, is the firm's.
+            const auto speaker = std::find_if(out.begin(), out.end(), [&](const NameToken& t) {
+                return t.start == first.start && t.end == m_words[to - 1].end && !t.hypotheses.isEmpty()
+                    && t.hypotheses.first().tag == NameTag::personalName;
+            });
+            if (speaker != out.end()) {
+                speaker->hypotheses = { { NameTag::organizationName, 0.8 } };
+            } else {
+                more.append({ first.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
     }
 
     /// "Menu at Sal's Smokehouse: …", "Carte du Bistrot Gaston : …", "Carta de Casa Paco: …": a menu or a card of
@@ -2853,8 +3120,11 @@ public:
             if (to <= from || to - from > 5) {
                 return false;
             }
-            return std::any_of(
-                m_words.begin() + from, m_words.begin() + to, [&](const Word& w) { return roles.contains(key(w)); });
+            // "Büroleitung", "Vertriebsleiterin", "Office Management": German joins the role to what it leads.
+            static const Endings roleEnds { u"leitung"_qs, u"leiter"_qs, u"leiterin"_qs, u"führung"_qs, u"referent"_qs,
+                u"referentin"_qs, u"assistenz"_qs, u"management"_qs };
+            return std::any_of(m_words.begin() + from, m_words.begin() + to,
+                [&](const Word& w) { return roles.contains(key(w)) || roleEnds.any(lower(w), 0); });
         };
         const auto personAt = [&](const Part& p) {
             return std::find_if(out.begin(), out.end(), [&](const NameToken& t) {
@@ -3543,6 +3813,59 @@ public:
             more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
         addWhereNothingIs(out, more);
+    }
+
+    /// "Pedido de Itziar de Madera Noble", "Lucie de Pain Doré confirme": a given name before "de" and two words or
+    /// more of the language, none a surname, is someone of the firm those words name; surnames with their particle
+    /// ("Ana de la Fuente", "Juan de Dios Pérez") and given names of one word after it ("María del Mar") stay
+    /// someone's.
+    void splitFirmsOffSomeoneNamed(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        const quint8 wanted = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        QList<NameToken> firms;
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const qsizetype first = wordAt(t.start);
+            qsizetype to = wordAt(t.end);
+            if (first + 2 >= to || m_words[first].start != t.start || !l.given.contains(key(m_words[first]))) {
+                continue;
+            }
+            const qsizetype particle = first + 1;
+            if (m_words[particle].capitalised || key(m_words[particle]).text != u"de") {
+                continue;
+            }
+            // "Laia de Tinta y Tela": a firm's words joined by "and", where someone's run stops.
+            static const WordSet ands = wordSet(u"y e et");
+            if (to + 1 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
+                && m_words[to + 1].capitalised && joinable(m_text, m_words[to - 1].writtenEnd, m_words[to].start)
+                && joinable(m_text, m_words[to].writtenEnd, m_words[to + 1].start)) {
+                to += 2;
+            }
+            const auto common = [&](const Word& w) {
+                return w.capitalised && !w.initial && w.text.size() >= 3 && !l.family.contains(key(w))
+                    && !l.given.contains(key(w)) && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
+                    && (spellingsOf(w) & wanted) != 0;
+            };
+            bool allCommon = to - particle >= 3;
+            for (qsizetype k = particle + 1; allCommon && k < to; ++k) {
+                allCommon = common(m_words[k]) || (k > particle + 1 && k + 1 < to && ands.contains(key(m_words[k])));
+            }
+            if (!allCommon) {
+                continue;
+            }
+            firms.append({ m_words[particle + 1].start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+            t.end = m_words[first].end;
+        }
+        if (!firms.isEmpty()) {
+            out.append(firms);
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
     }
 
     /// The people a text's shape names where the words around them say nothing more: who opens a chat's line
@@ -4451,10 +4774,11 @@ private:
     qsizetype schoolNamedAfterSomeone(qsizetype i) const
     {
         static const WordSet schools = wordSet(u"collège lycée école colegio instituto escuela");
+        // "al colegio CEIP Rosalía de Castro": a school's letters of its own kind open its name.
         if (i < 1 || (m_language != french && m_language != spanish) || m_words[i - 1].capitalised
             || !schools.contains(key(m_words[i - 1])) || m_words[i].start - m_words[i - 1].writtenEnd != 1
-            || isStop(m_words[i]) || m_lexicon.places.contains(key(m_words[i]))
-            || m_lexicon.worldPlaces.contains(key(m_words[i]))) {
+            || isStop(m_words[i]) || (isAcronym(m_words[i]) && isHeadWord(m_words[i]))
+            || m_lexicon.places.contains(key(m_words[i])) || m_lexicon.worldPlaces.contains(key(m_words[i]))) {
             return i;
         }
         qsizetype end = venueNameEnd(i);
@@ -5728,8 +6052,13 @@ private:
             const bool firmsListed = m_language == english && connectors == 1 && joins == 0
                 && lower(m_words[particleAt]) == u"and"
                 && (endsWithSuffix(i, extended) || (i >= 2 && commaBefore(i) && m_words[i - 1].capitalised));
+            // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
+            // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
+            static const WordSet bareArticles = wordSet(u"la le les el los las");
+            const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
+                && hasOrganizationHead(i, extended) && bareArticles.contains(key(m_words[particleAt]));
             // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name.
-            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || k >= m_words.size()
+            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || k >= m_words.size()
                 || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
                 || (m_language == english && monthsAndDays().contains(key(m_words[k])))) {
                 break;
@@ -5757,6 +6086,15 @@ private:
                 if (particleAt == extended && extended - i >= 2 && !commonWordsOfAnyLanguage(i + 1, extended)) {
                     break;
                 }
+            }
+            // "die Pension Bergblick am Tegernsee": a lodge or a firm with a name of its own, then "am" and a town or a
+            // lake the lists know, is the firm and where it stands; "die Radiologie am Stadtpark" is named by where.
+            static const WordSet germanWhere = wordSet(u"am an im");
+            if (joins == 0 && m_language == german && connectors == 1 && end - k == 1 && extended - i >= 2
+                && germanWhere.contains(key(m_words[particleAt])) && hasOrganizationHead(i, extended)
+                && (l.places.contains(key(m_words[k])) || l.worldPlaces.contains(key(m_words[k])))
+                && !isHeadWord(m_words[k]) && !l.given.contains(key(m_words[k]))) {
+                break;
             }
             // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
             // Telefónica SA" are two names.
@@ -5947,7 +6285,10 @@ private:
             // name alone; "Thu Trang Nguyen" is a Vietnamese given name and its family's.
             static const WordSet shortDays = wordSet(u"Mon Tue Tues Wed Thu Thur Thurs Fri Sat Sun");
             const bool shortDay = shortDays.contains(w.text) && restIsName && j - from == 2;
-            const bool lead = shortDay || (isTitle(w) && !(from > i && relativeWordAsName(from)))
+            // "Los de Txoko Digital mandaron…": a particle left first by the article before it opens no name.
+            const bool particleFirst = from > i && !w.capitalised && !particleAfterTitle && m_profile->capitalsMarkNames
+                && m_profile->connectors.contains(key(w));
+            const bool lead = shortDay || particleFirst || (isTitle(w) && !(from > i && relativeWordAsName(from)))
                 || m_profile->greetings.contains(key(w)) || (stopWord && !particleAfterTitle) || leadingCue || household
                 || wish || role || self || (m_profile->determiners.contains(key(w)) && !particleAfterTitle) || question
                 || documentWord
@@ -6141,12 +6482,23 @@ private:
             && !looksLikePerson(from, j);
         for (int joins = 0; (articleFirm || kindFirm) && joins < 2 && j + 1 < m_words.size(); ++joins) {
             const Word& particle = m_words[j];
-            const Word& next = m_words[j + 1];
+            // "Les Potagers de la Butte", "La Grange aux Hirondelles", "Amigos de los Caminos": French and Spanish
+            // put an article after the particle, or join the two into one.
+            static const WordSet contracted = wordSet(u"aux au");
+            static const WordSet articlesAfter = wordSet(u"la l los las");
+            const bool withArticle = j + 2 < m_words.size() && !m_words[j + 1].capitalised
+                && articlesAfter.contains(key(m_words[j + 1])) && m_profile->connectors.contains(key(particle))
+                && joinable(m_text, particle.writtenEnd, m_words[j + 1].start);
+            const qsizetype at = withArticle ? j + 1 : j;
+            const Word& next = m_words[at + 1];
             // "Le Fournil d'Aimé": an elided particle stands its apostrophe before the next word.
-            const bool elided = next.start - particle.writtenEnd == 1 && isApostrophe(m_text[particle.writtenEnd]);
-            if (particle.capitalised || !m_profile->connectors.contains(key(particle)) || !next.capitalised
-                || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
-                || (!elided && !joinable(m_text, particle.writtenEnd, next.start))) {
+            const bool elided
+                = next.start - m_words[at].writtenEnd == 1 && isApostrophe(m_text[m_words[at].writtenEnd]);
+            if (particle.capitalised
+                || !(m_profile->connectors.contains(key(particle))
+                    || (m_language == french && contracted.contains(key(particle))))
+                || !next.capitalised || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
+                || (!elided && !joinable(m_text, m_words[at].writtenEnd, next.start))) {
                 break;
             }
             // "a desk at The Loft for August": when, no part of the name.
@@ -6155,10 +6507,10 @@ private:
             }
             // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.
             const bool town = m_lexicon.places.contains(key(next)) || m_lexicon.worldPlaces.contains(key(next));
-            if (!articleFirm && town && (j + 2 >= m_words.size() || !continues(j + 2))) {
+            if (!articleFirm && town && (at + 2 >= m_words.size() || !continues(at + 2))) {
                 break;
             }
-            j += 2;
+            j = at + 2;
             while (j < m_words.size() && continues(j)) {
                 ++j;
             }

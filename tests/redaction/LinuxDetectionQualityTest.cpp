@@ -2158,11 +2158,26 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"L'association Les Amis du Vieux Four organise une brocante.",
             { u"organization:Les Amis du Vieux Four"_qs } },
         { u"Je passe chez Les Délices de Maëlle avant de rentrer.", { u"organization:Les Délices de Maëlle"_qs } },
+        // The name an article opens runs on across a particle and its article, or the two joined into one.
+        { u"L'association Les Amis de la Forêt tient son assemblée, et nous dormons au gîte La Maison aux Volets "
+          u"Bleus.",
+            { u"organization:Les Amis de la Forêt"_qs, u"organization:La Maison aux Volets Bleus"_qs } },
+        { u"L'association Les Amis du Rail parle de la fusion.", { u"organization:Les Amis du Rail"_qs } },
+        { u"La peña Los Amigos de la Huerta cena hoy.", { u"organization:Los Amigos de la Huerta"_qs } },
+
         { u"The leaving do is at The Ploughshare in Thame, not at The Hague.",
             { u"organization:The Ploughshare"_qs, u"place:Thame"_qs, u"place:The Hague"_qs } },
         { u"Rechnung für Kita Sonnenhof; wir kaufen im Hofladen Wiesengrund.",
             { u"organization:Kita Sonnenhof"_qs, u"organization:Hofladen Wiesengrund"_qs } },
         { u"En Electrodomésticos Vidal me cambiaron la batidora.", { u"organization:Electrodomésticos Vidal"_qs } },
+        // An article alone after a firm its kind opens starts the next name, which "de" joins; a school's own letters
+        // open its name after the word for a school; a particle the article before it leaves first opens nothing.
+        { u"En Librería Papiro la Tarjeta Regalo no funciona; compramos en Panadería La Hogaza de Oro.",
+            { u"organization:Librería Papiro"_qs, u"organization:Panadería La Hogaza de Oro"_qs } },
+        { u"Escribo al colegio CEIP Los Olivos: mi hija faltará; su hermano va al collège Jean-Moulin.",
+            { u"organization:CEIP Los Olivos"_qs, u"organization:collège Jean-Moulin"_qs } },
+        { u"Los de Txalupa Digital mandaron la factura; los de Hegoa Software llamaron ayer.",
+            { u"organization:Txalupa Digital"_qs, u"organization:Hegoa Software"_qs } },
         { u"Crónica: el Club Balonmano Tordesillas ganó el sábado.",
             { u"organization:Club Balonmano Tordesillas"_qs } },
         { u"My son goes to St Aldric's and loves it; we drove to St Ives.",
@@ -2184,6 +2199,24 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Salary as agreed with Bryony from Kestrel Search. Thanks, Roisin @ Mossgiel",
             { u"person:Bryony"_qs, u"organization:Kestrel Search"_qs, u"person:Roisin"_qs,
                 u"organization:Mossgiel"_qs } },
+        // Someone "de" a firm named with words of the language is of that firm; surnames with their particles and
+        // given names of one word after it stay someone's.
+        { u"Pedido confirmado por Itziar de Madera Noble; Ana de la Fuente lo revisa.",
+            { u"person:Itziar"_qs, u"organization:Madera Noble"_qs, u"person:Ana de la Fuente"_qs } },
+        { u"Hablé con Ainhoa de Vino Tinto esta mañana.", { u"person:Ainhoa"_qs, u"organization:Vino Tinto"_qs } },
+        { u"Leire de Hilo y Aguja confirma el pedido, y María de Castro lo paga.",
+            { u"person:Leire"_qs, u"organization:Hilo y Aguja"_qs, u"person:María de Castro"_qs } },
+        { u"Lucie de Pain Doré confirme la commande pour jeudi.",
+            { u"person:Lucie"_qs, u"organization:Pain Doré"_qs } },
+        { u"Juan de Dios Pérez firmó el contrato, y María del Mar lo archivó.",
+            { u"person:Juan de Dios Pérez"_qs, u"person:María del Mar"_qs } },
+        // A German review's reply is the firm's, unless a given name says a person answers.
+        { u"Antwort von Parkwerk: Danke, Gernot! Wir haben die Daten aktualisiert.",
+            { u"organization:Parkwerk"_qs, u"person:Gernot"_qs } },
+        { u"Antwort von Detlef: Batterie prüfen.", { u"person:Detlef"_qs } },
+        // German joins a signer's role to what it leads; the word after it on the signature line is the firm.
+        { u"Viele Grüße, Jonas Brehm · Vertriebsleiterin · Papierkram · +49 30 1234 5678",
+            { u"person:Jonas Brehm"_qs, u"organization:Papierkram"_qs, u"phone:+49 30 1234 5678"_qs } },
         // A common word read as a town by its preposition, joined by a connector to more words no list knows as a town,
         // opens a firm's name; between towns the lists know it is a journey.
         // A month or a day after "for" says when, no part of the name before it; a place after "of" is part of one.
@@ -2256,6 +2289,39 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Das Steuerbüro Quellmann schreibt, die Papierfabrik Ohlendorf liefert, der Ruderclub Wesertal lädt ein.",
             { u"organization:Steuerbüro Quellmann"_qs, u"organization:Papierfabrik Ohlendorf"_qs,
                 u"organization:Ruderclub Wesertal"_qs } },
+        // A craft, a service or an association goes by a name of common words after what it does; one named after
+        // its owner or its town, and a shop whose sign carries its kind, is named by both.
+        { u"Die Malerei Farbenspiel streicht das Treppenhaus, die Tischlerei Brandt baut die Regale.",
+            { u"organization:Farbenspiel"_qs, u"organization:Tischlerei Brandt"_qs } },
+        { u"Die Hausverwaltung Wohnwerk hat geschrieben; der Schützenverein Ebersbach lädt ein.",
+            { u"organization:Wohnwerk"_qs, u"organization:Schützenverein Ebersbach"_qs } },
+        { u"Protokoll Verein Kleiderkammer Oststadt, 4. März: anwesend Jonas Brehm.",
+            { u"organization:Kleiderkammer Oststadt"_qs, u"date:4. März"_qs, u"person:Jonas Brehm"_qs } },
+        { u"Die Spedition Blitzfracht bringt die Paletten, die Physiotherapie Rückenwind hat Termine frei.",
+            { u"organization:Blitzfracht"_qs, u"organization:Rückenwind"_qs } },
+        { u"Bitte die Rechnung an die Druckerei Papierflieger schicken; das Hotel Seeblick hat noch Zimmer.",
+            { u"organization:Papierflieger"_qs, u"organization:Hotel Seeblick"_qs } },
+        { u"Traiteur Les Saveurs de Lina — devis pour le buffet du 12 mai",
+            { u"organization:Les Saveurs de Lina"_qs, u"date:12 mai"_qs } },
+        // German fire brigades, parishes and print works go by their kind and their town, saint or name; a town or a
+        // lake after "am" is where a lodge stands; a kind after an adjective, then where it is, only describes.
+        { u"Herr Brandl fragt bei der Feuerwehr Aigen nach, das Druckhaus Kranich druckt die Plakate.",
+            { u"person:Brandl"_qs, u"organization:Feuerwehr Aigen"_qs, u"organization:Druckhaus Kranich"_qs } },
+        { u"Die Feuerwehr aus Lindau war schnell da, die Pfarrei St. Anna lädt zum Fest.",
+            { u"place:Lindau"_qs, u"organization:Pfarrei St. Anna"_qs } },
+        { u"Wir übernachten in der Pension Bergblick am Tegernsee.",
+            { u"organization:Pension Bergblick"_qs, u"place:Tegernsee"_qs } },
+        { u"Wir sind die neue Bäckerei am Bahnhof, kommt vorbei! Die Radiologie am Stadtpark hat angerufen.",
+            { u"organization:Radiologie am Stadtpark"_qs } },
+        // A letter-head's kind and what it does open the line before the name, then a dash before what the letter
+        // is; an inn's sign carries its kind.
+        { u"Syndic Le Toit Commun — convocation à l'assemblée générale", { u"organization:Le Toit Commun"_qs } },
+        { u"Coro Voces del Río — ensayo el lunes", { u"organization:Voces del Río"_qs } },
+        { u"Asociación de vecinos Manos Unidas — carta al alcalde", { u"organization:Manos Unidas"_qs } },
+        { u"Asociación Manos que Ayudan — convocatoria a la asamblea", { u"organization:Manos que Ayudan"_qs } },
+        { u"Fontanería Agua a Presión — presupuesto para la comunidad", { u"organization:Agua a Presión"_qs } },
+        { u"Malerbetrieb Pinselglanz Huber — Kostenvoranschlag KV-77", { u"organization:Pinselglanz Huber"_qs } },
+        { u"Hotel Seeblick — Buchungsbestätigung", { u"organization:Hotel Seeblick"_qs } },
         { u"Le Service Client et la Logistique déménagent au 2e étage.", {} },
         { u"Das Paket wurde mit DHL verschickt; the samples were sent by Siemens.", { u"organization:Siemens"_qs } },
         { u"Tolle Beratung und schnelle Lieferung bei Müller Beratung.", { u"organization:Müller Beratung"_qs } },
@@ -2852,6 +2918,13 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Assigned to Wiktor. Priority Low, label Payments.", { u"person:Wiktor"_qs } },
         { u"Please add the label Reporting to both tickets.", {} },
         { u"They signed to the label Quartzwing last spring.", { u"organization:Quartzwing"_qs } },
+        // A kind of firm with an adjective and no name is a feature or a town's service; a firm's own name says
+        // more, or is one the lists know.
+        { u"Desde la versión 5, la Caja Rápida imprime el ticket, y el plan Pro trae Firma Digital.", {} },
+        { u"La assemblea es en el Centro Cívico; los envíos van con Transportes Veloz.",
+            { u"organization:Transportes Veloz"_qs } },
+        { u"Nous avons ouvert un compte à la Société Générale, et le module Trésorerie Prévisionnelle arrive.",
+            { u"organization:Société Générale"_qs } },
         // What an indefinite article counts is a dish, a drink or a pass, never someone or a firm; the name after the
         // counted word's own noun ("a Google engineer"), after a title, or after a Spanish "a" stays.
         { u"After the pitch we ordered a Tom Collins for Priya Raghavan.", { u"person:Priya Raghavan"_qs } },
