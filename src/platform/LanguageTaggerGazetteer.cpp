@@ -3284,7 +3284,8 @@ public:
                         || (l.givenWords.contains(key(w)) && !seasons.contains(key(w))
                             && (!m_words[k + 1].capitalised || m_words[k + 1].text == u"I"))
                         || (bullet && noWords(k, k + 1) && !m_words[k + 1].capitalised && indexOfChar(w.text, u'-') < 0)
-                        || ((surname || noWords(k, k + 1)) && m_words[k + 1].text == u"I"))) {
+                        || ((surname || noWords(k, k + 1)) && m_words[k + 1].text == u"I")
+                        || (noWords(k, k + 1) && !pluralOfAnyWord(w) && reportsOwnWork(k + 1)))) {
                     more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                     continue;
                 }
@@ -3294,6 +3295,42 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// Whether word `w` is a word of any of the languages with an "s" added, or the plural of who does a word's act,
+    /// which the dictionaries leave out ("Updates", "Blockers"): a label's heading, where a name seldom ends so.
+    bool pluralOfAnyWord(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        return word.size() >= 4 && word.endsWith(u's')
+            && (d.spellings(word.chopped(1)) != 0 || (word.endsWith(u"ers") && d.spellings(word.chopped(3)) != 0));
+    }
+
+    /// Whether word `at`, in lower case, opens what a stand-up's line says its writer did or is doing, with the
+    /// subject left out as people leave it out there ("found it", "still on the webhooks", "working on the export",
+    /// "corrigé en 3.8"); a program's notice names what happened to a thing ("build failed", "3 new errors").
+    bool reportsOwnWork(qsizetype at) const
+    {
+        const Word& w = m_words[at];
+        if (w.capitalised) {
+            return false;
+        }
+        static const WordSet states = wordSet(u"still done finished off back");
+        if (states.contains(key(w)) || followedByPastOfSomeone(at - 1, true)) {
+            return true;
+        }
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        if (m_language == english) {
+            return word.size() >= 6 && word.endsWith(u"ing") && (d.spellings(key(w).hash) & englishWord) != 0;
+        }
+        // French writes the past participle of its verbs in "-er" with "-é": the infinitive made from it is a word.
+        if (m_language == french && word.size() >= 5 && word.endsWith(u'é')) {
+            const QString infinitive = word.chopped(1).toString() + u"er"_qs;
+            return (d.spellings(QStringView(infinitive)) & frenchWord) != 0;
+        }
+        return false;
     }
 
     /// "From: Zephaniah Okonjo", "To: Merryn Roebuck; CC: Halvard Nygaard", "Reviewer: Priyanka": a mail's header
@@ -6288,10 +6325,13 @@ private:
         } else if (n == 1 && afterGreeting
             && (nextIsComma(j - 1)
                 || (closesSentence(j - 1) && from > 0 && first.start - m_words[from - 1].writtenEnd == 1
-                    && m_text[first.start - 1] == u' '))
+                    && m_text[first.start - 1] == u' ')
+                || (from > 0 && commaBefore(from) && (noWords(from, j) || l.given.contains(key(first)))
+                    && roleInBracketsCloses(j - 1)))
             && !addressNouns().contains(key(first))) {
             // "Thanks Nell.": a greeting or thanks right before the word that closes the sentence greets someone; a
-            // letter signed after the greeting's comma may be signed by a team ("Cheers, Marketing").
+            // letter signed after the greeting's comma may be signed by a team ("Cheers, Marketing"), and by someone
+            // with their role in brackets after ("Best, Ezinne (Support Engineer)").
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && !first.possessive && from > 0 && commaBefore(from)
             && (first.writtenEnd == m_text.size() || m_text[first.writtenEnd] == u'\n') && l.family.contains(joined)
@@ -8483,10 +8523,10 @@ private:
             || w.text.size() < 3 || !w.text[1].isLower() || isCodeIdentifier(w)) {
             return false;
         }
-        static const WordSet verbs
-            = wordSet(u"asked asks emailed phoned rang replied prefers preferred wants wanted "
-                      u"suggested agreed promised s'occupe demande pense veut préfère dit propose pregunta preguntó "
-                      u"quiere quería prefiere dijo dice propone");
+        static const WordSet verbs = wordSet(
+            u"asked asks emailed phoned rang replied prefers preferred wants wanted "
+            u"suggested agreed promised s'occupe demande pense veut préfère dit propose rejoint pregunta preguntó "
+            u"quiere quería prefiere dijo dice propone");
         // "Customers asked", "Users want", "Staff agreed": the people a firm deals with, and English plurals, are
         // many people and none by name.
         static const WordSet many = wordSet(u"staff folks crew management leadership board audience public");
@@ -8497,7 +8537,12 @@ private:
         static const Endings nounEnds { u"cy"_qs, u"ch"_qs, u"ge"_qs, u"ce"_qs, u"ry"_qs, u"ly"_qs, u"al"_qs };
         const bool says = m_language == english && saying.contains(key(m_words[k + 1])) && !looksLikeCommonNoun(w)
             && !hasAbstractEnding(w) && !nounEnds.any(lower(w));
-        return (verbs.contains(key(m_words[k + 1])) || says) && !pronouns().contains(key(w))
+        // "Yerlan se incorpora al equipo", "Osagie se encarga del turno": who joins a team or takes a task on.
+        static const WordSet reflexiveActs = wordSet(u"incorpora incorporó encarga encargó ocupa ocupó");
+        const bool joins = m_language == spanish && lower(m_words[k + 1]) == u"se" && k + 2 < m_words.size()
+            && !m_words[k + 2].capitalised && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1
+            && reflexiveActs.contains(key(m_words[k + 2]));
+        return (verbs.contains(key(m_words[k + 1])) || says || joins) && !pronouns().contains(key(w))
             && !departments().contains(key(w)) && !m_lexicon.neverNames.contains(key(w))
             && !addressNouns().contains(key(w)) && !many.contains(key(w)) && !plural;
     }
@@ -10390,7 +10435,7 @@ private:
         const QStringView next = lower(m_words[at]);
         // "Maciej is on leave", "Erlend was brilliant", "Tuomas has the keys": the auxiliaries have a subject too.
         static const WordSet pasts = wordSet(u"left took made said sent brought told gave got went came found won ran "
-                                             u"bought paid rang wrote drove met kept lost spent put set sat stood "
+                                             u"bought paid rang wrote drove met kept lost spent put set sat stood ate "
                                              u"is was has had will can would could should can't cannot won't "
                                              u"wouldn't couldn't shouldn't didn't doesn't isn't wasn't hasn't");
         return pasts.contains(key(m_words[at])) || endsIn(next, u"ed"_qs)
@@ -11517,19 +11562,21 @@ private:
                     || (!m_words[k - 1].capitalised && clauses.contains(key(m_words[k - 1])))));
     }
 
-    /// Whether the word after word `k`, in lower case a blank after it, is an English verb in the past that people
-    /// do: an irregular one of theirs, or a word the English dictionaries hold ending in "-ed", other than what
-    /// programs and machines do too.
-    bool followedByPastOfSomeone(qsizetype k) const
+    /// Whether the word after word `k`, in lower case a blank after it (or anything, with `anyGap`), is an English
+    /// verb in the past that people do: an irregular one of theirs, or a word the English dictionaries hold ending in
+    /// "-ed", other than what programs and machines do too.
+    bool followedByPastOfSomeone(qsizetype k, bool anyGap = false) const
     {
-        const WordKey next = lowerWordAt(k + 1);
+        const WordKey next = anyGap
+            ? (k + 1 < m_words.size() && !m_words[k + 1].capitalised ? key(m_words[k + 1]) : wordKey(QStringView()))
+            : lowerWordAt(k + 1);
         if (next.text.isEmpty() || k + 2 > m_words.size()) {
             return false;
         }
         static const WordSet irregular
             = wordSet(u"got did made took gave brought bought sent told said met spent caught taught thought felt held "
                       u"led paid sold spoke wrote found kept won lost drove flew rode ran sat stood understood chose "
-                      u"forgot forgave");
+                      u"forgot forgave ate drank slept woke wore sang swam");
         static const WordSet machines = wordSet(
             u"crashed failed updated launched released stopped synced loaded deployed rebooted restarted froze expired "
             u"renewed charged billed flagged blocked logged errored timed uploaded downloaded installed processed "
@@ -11760,6 +11807,27 @@ private:
     {
         const qsizetype after = m_words[k].writtenEnd;
         return after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'?' || m_text[after] == u'\n';
+    }
+
+    /// Whether a short bracket of capitalised words follows word `k` and closes its line: a signature's role,
+    /// "(Support Engineer)", "(Head of Sales)".
+    bool roleInBracketsCloses(qsizetype k) const
+    {
+        const qsizetype open = m_words[k].writtenEnd;
+        if (open + 2 >= m_text.size() || m_text[open] != u' ' || m_text[open + 1] != u'('
+            || !m_text[open + 2].isUpper()) {
+            return false;
+        }
+        const qsizetype close = indexOfChar(m_text, u')', open + 2);
+        if (close < 0 || close - open > 40) {
+            return false;
+        }
+        const QStringView inside = QStringView(m_text).sliced(open + 2, close - open - 2);
+        const qsizetype lineEnd = indexOfChar(m_text, u'\n', close + 1);
+        const QStringView rest
+            = trim(QStringView(m_text).sliced(close + 1, (lineEnd < 0 ? m_text.size() : lineEnd) - close - 1));
+        return rest.isEmpty()
+            && std::none_of(inside.begin(), inside.end(), [](QChar c) { return c.isDigit() || c == u'@'; });
     }
 
     bool nextIsComma(qsizetype k) const

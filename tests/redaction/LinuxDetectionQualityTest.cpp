@@ -3346,6 +3346,24 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // lists know it is still someone's.
         { u"Please ask the Ashby Rotary about the benches.", {} },
         { u"We finally met the Tomasz Nowak who runs the bakery.", { u"person:Tomasz Nowak"_qs } },
+        // A stand-up's line leaves out its subject: a name no dictionary holds before what its writer did or is
+        // doing. A label in the plural and a program's notice say what happened to a thing.
+        { u"Oyinkansola: fixed the export crash, pairing with Wiremu next.",
+            { u"person:Oyinkansola"_qs, u"person:Wiremu"_qs } },
+        { u"Tendekai: still on the invoices.", { u"person:Tendekai"_qs } },
+        { u"Tendekai: working on the release notes today.", { u"person:Tendekai"_qs } },
+        { u"Ahouéfa : corrigé dans la 2.4, merci.", { u"person:Ahouéfa"_qs } },
+        { u"Blockers: waiting on the legal review.", {} },
+        { u"Zentrix: build failed on main.", {} },
+        // Eating, joining a team and taking a task on are what people do; an app closes by itself.
+        { u"Tafadzwa ate the last slice, sorry.", { u"person:Tafadzwa"_qs } },
+        { u"Recursos humanos: Nkemdirim se incorpora al equipo de Ventas el lunes.", { u"person:Nkemdirim"_qs } },
+        { u"Ahouéfa rejoint l'équipe Support lundi.", { u"person:Ahouéfa"_qs } },
+        { u"Quorbix se cierra sola cada noche.", {} },
+        // A letter signed after its sign-off by a name no dictionary holds and the writer's role in brackets; a team
+        // signs with its region.
+        { u"Thanks for waiting. Best, Oluwaseyi (Account Manager)", { u"person:Oluwaseyi"_qs } },
+        { u"Thanks for waiting. Best, Marketing (EMEA)", {} },
     });
 }
 
