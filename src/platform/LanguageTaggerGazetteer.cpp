@@ -3344,8 +3344,21 @@ public:
             u"reviewer reviewers approver approvers requester reporter organiser organizer host chair "
             u"von an kopie teilnehmer teilnehmende anwesend entschuldigt de à pour copie participants présents "
             u"excusés para asistentes participantes");
+        static const WordSet rollCalls = wordSet(u"attendees present apologies invitees teilnehmer teilnehmende "
+                                                 u"anwesend entschuldigt participants présents excusés asistentes");
         static const WordSet ands = wordSet(u"and und et y e");
         const Lexicon& l = m_lexicon;
+        static const WordSet groups = wordSet(u"board committee council team staff ops crew management leadership "
+                                              u"vorstand team équipe bureau conseil junta equipo dirección");
+        const auto calledOnRoll = [&](qsizetype at) {
+            const Word& w = m_words[at];
+            const WordKey& lowerWord = key(w);
+            return w.capitalised && !w.possessive && !isAcronym(w) && !isStop(w) && !isTitle(w) && w.text.size() >= 2
+                && !l.places.contains(lowerWord) && !l.worldPlaces.contains(lowerWord)
+                && !l.organizations.contains(lowerWord) && !l.neverNames.contains(lowerWord)
+                && !departments().contains(lowerWord) && !groups.contains(lowerWord) && !pronouns().contains(lowerWord)
+                && !pluralOfAnyWord(w) && gapAfter(at) != u" ";
+        };
         const auto someonesWord = [&](qsizetype at, bool first) {
             const Word& w = m_words[at];
             const WordKey& lowerWord = key(w);
@@ -3371,10 +3384,19 @@ public:
                     continue;
                 }
             }
+            // "Present: Cedric, Wen, Dot, Hilary": a roll call lists people only, so once it has named someone a
+            // word alone between its commas is someone's too, a word of the language or a given name that is one
+            // ("Apologies: Wojtek, Finance" names a department).
+            const bool roll = rollCalls.contains(key(label));
+            qsizetype listed = 0;
             qsizetype at = k + 1;
-            while (at < m_words.size() && !opensTextLine(at) && someonesWord(at, true)) {
+            while (at < m_words.size() && !opensTextLine(at)) {
+                const bool named = someonesWord(at, true);
+                if (!named && !(roll && listed > 0 && calledOnRoll(at))) {
+                    break;
+                }
                 qsizetype end = at + 1;
-                while (end < m_words.size() && end - at < 4) {
+                while (named && end < m_words.size() && end - at < 4) {
                     const QStringView gap = gapAfter(end - 1);
                     if (gap == u" " && someonesWord(end, false)) {
                         ++end;
@@ -3397,8 +3419,9 @@ public:
                 }
                 // "To: Osagie Ehigiator, Leith": a word alone after a name and its comma may be where they are, unless
                 // a list knows it as a given name.
-                const bool alone = end == at + 1
+                const bool alone = end == at + 1 && !roll
                     && !(l.given.contains(key(m_words[at])) && !l.givenWords.contains(key(m_words[at])));
+                ++listed;
                 const bool covered = std::any_of(out.begin(), out.end(),
                     [&](const NameToken& t) { return t.start < m_words[end - 1].end && m_words[at].start < t.end; });
                 if (!covered && !alone) {

@@ -3364,6 +3364,11 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // signs with its region.
         { u"Thanks for waiting. Best, Oluwaseyi (Account Manager)", { u"person:Oluwaseyi"_qs } },
         { u"Thanks for waiting. Best, Marketing (EMEA)", {} },
+        // A roll call that has named someone lists people only, words alone between its commas too; a team or a
+        // body it lists is no one.
+        { u"Present: Ruairi, Wen, Dot, Marguerite Obuya.",
+            { u"person:Ruairi"_qs, u"person:Wen"_qs, u"person:Dot"_qs, u"person:Marguerite Obuya"_qs } },
+        { u"Attendees: Tomasz, Ops, Board", { u"person:Tomasz"_qs } },
     });
 }
 
