@@ -6185,6 +6185,10 @@ private:
                 // word of any language, before its verb; a product's name is mostly a word ("Orion launches"). A name
                 // the English dictionaries hold only with its capital is no word either ("Osman will chase it").
                 hypotheses = { { NameTag::personalName, 0.78 } };
+            } else if (sentenceStart && wordLike && !first.possessive && pairedWithSomeone(from)) {
+                // "Grace and Femi are on hot food", "Hope y Yerlan llegan hoy": joined to a given name that is no
+                // word, as the subject the verb after both has; two words join two words ("Amber and Ruby").
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && wordLike && !first.possessive && followedByClitic(from)) {
                 // "Dolores me mandó el enlace", "Claire m'a appelé": what does something to me or us is someone.
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -10403,6 +10407,23 @@ private:
         }
         return at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
             && (peoplesActs().contains(key(m_words[at])) || m_profile->personFollowers.contains(key(m_words[at])));
+    }
+
+    /// Whether word `k` is joined by a conjunction to a given name that is no word, and a verb in the plural or one
+    /// of what people do follows the two.
+    bool pairedWithSomeone(qsizetype k) const
+    {
+        static const WordSet conjunctions = wordSet(u"and et y e und");
+        static const WordSet plurals = wordSet(u"are were have will sont ont seront son están han van sind haben");
+        if (k + 3 >= m_words.size() || m_words[k + 1].capitalised || !conjunctions.contains(key(m_words[k + 1]))
+            || m_words[k + 1].start - m_words[k].writtenEnd != 1) {
+            return false;
+        }
+        const Word& other = m_words[k + 2];
+        return other.capitalised && !other.possessive && other.start - m_words[k + 1].writtenEnd == 1
+            && m_lexicon.given.contains(key(other)) && !m_lexicon.givenWords.contains(key(other))
+            && !m_lexicon.places.contains(key(other))
+            && (plurals.contains(lowerWordAt(k + 3)) || personalVerbAfter(k + 2));
     }
 
     /// "Jun-seo and Aroha have both asked", "Tendai et Wiremu sont partis": two names that no list knows and no

@@ -2610,6 +2610,10 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Dropbox hired 40 engineers last spring.", { u"organization:Dropbox"_qs } },
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },
         { u"Austin drafts the budget and Sydney asked for the figures.", { u"person:Austin"_qs, u"person:Sydney"_qs } },
+        // Joined to a given name that is no word, before the verb both have, a given name that is a word is someone
+        // too; two such words joined are the words.
+        { u"Patience and Tariq will cover the desk.", { u"person:Patience"_qs, u"person:Tariq"_qs } },
+        { u"Amber and Ruby are the two colours for the launch.", {} },
         // One meets in a place named like someone, and trusts in someone.
         { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
         { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
