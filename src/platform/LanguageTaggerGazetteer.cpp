@@ -1255,6 +1255,7 @@ public:
         addListedPeople(out);
         addPeopleAfterHeaderLabels(out);
         addSpeakersMentionsAndMailboxes(out);
+        addPeopleSaidToBeThemselves(out);
         addPeopleNamedInFull(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
@@ -3289,6 +3290,37 @@ public:
                     more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                     continue;
                 }
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Honey herself is running it now", "Ask for Rodney himself", "Capucine elle-même l'a signé": only someone is
+    /// said to be themselves in person, so the capitalised word right before is their name, a word or not; after an
+    /// article it is a role ("the Mayor himself").
+    void addPeopleSaidToBeThemselves(QList<NameToken>& out) const
+    {
+        static const WordSet selves = wordSet(u"herself himself elle-même lui-même");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& next = m_words[k + 1];
+            if (!w.capitalised || w.possessive || next.capitalised || next.start - w.writtenEnd != 1
+                || !selves.contains(key(next)) || isAcronym(w) || isStop(w) || isTitle(w) || w.text.size() < 2
+                || pronouns().contains(key(w)) || departments().contains(key(w)) || l.neverNames.contains(key(w))
+                || l.places.contains(key(w)) || l.organizations.contains(key(w))
+                || (k > 0
+                    && (m_profile->determiners.contains(key(m_words[k - 1]))
+                        || articles().contains(key(m_words[k - 1]))))) {
+                continue;
+            }
+            if (std::none_of(
+                    out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; })) {
+                more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
             }
         }
         if (!more.isEmpty()) {
@@ -10538,8 +10570,12 @@ private:
             return true;
         }
         const QStringView rest = QStringView(m_text).sliced(end, std::min<qsizetype>(3, m_text.size() - end));
+        // "Oluwadamilare here from Bramley Bakes": here from the firm one writes for.
+        const bool fromAFirm = from + 3 < m_words.size() && lower(m_words[from + 2]) == u"from"
+            && m_words[from + 2].start - end == 1 && m_words[from + 3].capitalised
+            && m_words[from + 3].start - m_words[from + 2].writtenEnd == 1;
         return closesClause(m_words[from + 1]) || rest.startsWith(u" —"_qs) || rest.startsWith(u" –"_qs)
-            || rest.startsWith(u" -"_qs) || rest.startsWith(u':');
+            || rest.startsWith(u" -"_qs) || rest.startsWith(u':') || fromAFirm;
     }
 
     /// "Ran into Farouk at the allotments", "bumped into Radomir": whom one met by chance, not where one went.

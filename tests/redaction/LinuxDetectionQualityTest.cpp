@@ -3373,6 +3373,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Present: Ruairi, Wen, Dot, Marguerite Obuya.",
             { u"person:Ruairi"_qs, u"person:Wen"_qs, u"person:Dot"_qs, u"person:Marguerite Obuya"_qs } },
         { u"Attendees: Tomasz, Ops, Board", { u"person:Tomasz"_qs } },
+        // Only someone is said to be themselves, by a name that is a word too; after an article it is a role.
+        { u"Will do. Quince herself is running the stall now.", { u"person:Quince"_qs } },
+        { u"The Mayor himself opened the fair.", {} },
+        // Who writes is here from the firm they write for; "here from the start" says when.
+        { u"Morning all, Oluwatoyin here from Copperleaf. Your prints are ready.",
+            { u"person:Oluwatoyin"_qs, u"organization:Copperleaf"_qs } },
+        { u"Oluwatoyin here from the start of the week.", {} },
     });
 }
 
