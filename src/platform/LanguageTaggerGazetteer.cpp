@@ -6302,6 +6302,12 @@ private:
             && !isAcronym(first) && noWords(from, j)) {
             // "Wiremu, can you send the slides?": someone addressed, by a name that is no word.
             hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == english && startsClause(from) && !first.possessive && !afterDeterminer
+            && l.worldPlaces.contains(joined) && !l.places.contains(joined) && !l.organizations.contains(joined)
+            && !isAcronym(first) && !l.neverNames.contains(key(first)) && saidToBeSomeonesRole(from)) {
+            // "Winslow is the contact": a town of the general gazetteer is nobody's contact or designer, someone
+            // named like it is.
+            hypotheses = { { NameTag::personalName, 0.78 } };
         } else if (n == 1 && m_language == english && startsClause(from)
             && (unknownWords
                 || (l.family.contains(key(first)) && !l.given.contains(key(first)) && !l.places.contains(key(first))

@@ -2614,6 +2614,11 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // too; two such words joined are the words.
         { u"Patience and Tariq will cover the desk.", { u"person:Patience"_qs, u"person:Tariq"_qs } },
         { u"Amber and Ruby are the two colours for the launch.", {} },
+        // A town of the general gazetteer said to be someone's contact is someone named like it; said to be a town it
+        // stays unread.
+        { u"Bookings open Monday. Hartwell is your contact, 01632 960 442.",
+            { u"person:Hartwell"_qs, u"phone:01632 960 442"_qs } },
+        { u"The depot moved last spring. Hartwell is the nearest town to it.", {} },
         // One meets in a place named like someone, and trusts in someone.
         { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
         { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
