@@ -5831,6 +5831,8 @@ private:
             = from > 0 && m_profile->organizationPrepositions.contains(key(m_words[from - 1]));
         const bool unknownWords = std::none_of(
             m_words.begin() + from, m_words.begin() + j, [this](const Word& w) { return isKnownWord(w) || isStop(w); });
+        // Whether what the run does, rather than its words, read it as someone: common words may name them then.
+        bool readByWhatItDoes = false;
 
         // German genitive: "Monikas Bruder" (German nouns have capitals too, so the run may go on).
         const bool genitive
@@ -6277,6 +6279,17 @@ private:
             // that "he" or "she" goes on about. The pronouns are English, which is asked first: German's capitalised
             // nouns would each be looked up in the dictionaries for nothing.
             hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == english && startsClause(from) && unknownWords && !first.possessive
+            && !isAcronym(first) && !isStop(first) && !isTitle(first) && first.text.size() >= 3 && !namesATeam(from, j)
+            && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !kinAndRoles().contains(key(first))
+            && !peoplesRoles().contains(key(first)) && !pluralOfAnyWord(first)
+            && (thinksAsSomeone(from) || (followedBySayingVerb(from) && referredToByPronoun(from)))) {
+            // "Dot said she would bring the cake", "Temperance thinks it's the cert": a word no list gives anyone,
+            // saying what "he" or "she" then goes on about, or thinking, which only people do; a team, a relative
+            // or a role says and thinks too ("Legal thinks", "Mum said she…") and names no one.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+            readByWhatItDoes = true;
         } else if (n <= 2 && startsClause(from) && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
             && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
@@ -6951,7 +6964,7 @@ private:
         // alone: towns and firms are named with common words ("to Bury", "à Tulle").
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
             && commonWordsOnly(from, j) && !(first.start > 0 && m_text[first.start - 1] == u'@')
-            && !labelsAPerson(from, j) && !afterHousehold(from) && !afterLifeEvent(from)) {
+            && !labelsAPerson(from, j) && !afterHousehold(from) && !afterLifeEvent(from) && !readByWhatItDoes) {
             hypotheses.clear();
         }
         // "Pigs in Blankets", "cancel any time in Settings", "en Matemáticas": a lone plural or abstract common word
@@ -8659,6 +8672,23 @@ private:
             }
         }
         return false;
+    }
+
+    /// What people call their relatives and the people they work for, capitalised as names are ("Mum said…").
+    static const WordSet& kinAndRoles()
+    {
+        static const WordSet set
+            = wordSet(u"mum mom mummy mommy mam dad daddy mother father gran granny grandma grandpa "
+                      u"grandad granddad nan nana nanna auntie aunty aunt uncle sister brother son "
+                      u"daughter wife husband boss manager teacher doctor nurse coach");
+        return set;
+    }
+
+    /// Whether word `k` is followed by a verb of thinking, with only a blank between.
+    bool thinksAsSomeone(qsizetype k) const
+    {
+        static const WordSet thinking = wordSet(u"thinks reckons");
+        return thinking.contains(lowerWordAt(k + 1));
     }
 
     /// Whether "he", "she" or one of their forms stands after word `k` in its sentence, which only a full stop, a

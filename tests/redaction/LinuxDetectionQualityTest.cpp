@@ -2619,6 +2619,13 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Bookings open Monday. Hartwell is your contact, 01632 960 442.",
             { u"person:Hartwell"_qs, u"phone:01632 960 442"_qs } },
         { u"The depot moved last spring. Hartwell is the nearest town to it.", {} },
+        // A word no list gives anyone is someone where it says what "she" then goes on about, or where it thinks; a
+        // relative, a team and what says "it" name no one.
+        { u"Thistle said she would bring the cake.", { u"person:Thistle"_qs } },
+        { u"Thistle thinks the certificate expired.", { u"person:Thistle"_qs } },
+        { u"Thistle said it would rain.", {} },
+        { u"Mum said she would bring the cake.", {} },
+        { u"Legal thinks the clause is fine.", {} },
         // One meets in a place named like someone, and trusts in someone.
         { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
         { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
