@@ -10404,6 +10404,15 @@ private:
         if (!greeted && !says && !mentioned) {
             return false;
         }
+        // "@gosia", "@jmiller": a handle no dictionary holds is a person's, where a team's or a channel's is a word
+        // ("@here", "@support"), joins two or ends as teams and bots do ("@devops", "@dependabot"), or has a hyphen
+        // or digits.
+        static const Endings teamEnds { u"ops"_qs, u"bot"_qs, u"team"_qs, u"admin"_qs, u"desk"_qs, u"help"_qs };
+        if (mentioned && noWords(k, k + 1) && !joinsTwoEnglishWords(w) && !teamEnds.any(lower(w))
+            && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); })
+            && (w.writtenEnd >= m_text.size() || (m_text[w.writtenEnd] != u'-' && m_text[w.writtenEnd] != u'_'))) {
+            return true;
+        }
         // A less common given name is someone's there too ("jess said she'd look"), where no dictionary holds it.
         return m_lexicon.given.contains(key(w)) && !m_lexicon.givenWords.contains(key(w))
             && (WordDictionary::shipped().spellings(key(w).hash)

@@ -2626,6 +2626,10 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Thistle said it would rain.", {} },
         { u"Mum said she would bring the cake.", {} },
         { u"Legal thinks the clause is fine.", {} },
+        // A chat's mention in lower case by a handle no dictionary holds is someone's; a channel's, a team's and a
+        // bot's are words, end as teams and bots do, or have a hyphen.
+        { u"Still waiting on review from @wojtas and @marisol.", { u"person:wojtas"_qs, u"person:marisol"_qs } },
+        { u"@here the build is green, ping @devops or @support-bot if not. Thanks @dependabot.", {} },
         // One meets in a place named like someone, and trusts in someone.
         { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
         { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
