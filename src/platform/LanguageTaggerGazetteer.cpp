@@ -1256,6 +1256,7 @@ public:
         addPeopleAfterHeaderLabels(out);
         addSpeakersMentionsAndMailboxes(out);
         addPeopleSaidToBeThemselves(out);
+        addPeoplePraisedFor(out);
         addPeopleNamedInFull(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
@@ -3325,6 +3326,44 @@ public:
         }
         if (!more.isEmpty()) {
             out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Big thanks to Temperance for covering", "Kudos to Marigold for the fix", "Congrats to Comfort on the
+    /// promotion": praise goes to someone for what they did, by a name that may be a word too, which a town's reading
+    /// gives way to; "thanks to Covid," is a cause, and a team is thanked too ("thanks to Finance for").
+    void addPeoplePraisedFor(QList<NameToken>& out) const
+    {
+        static const WordSet praise = wordSet(u"thanks thank kudos shoutout shout-out congrats congratulations props");
+        static const WordSet reasons = wordSet(u"for on");
+        const Lexicon& l = m_lexicon;
+        bool changed = false;
+        for (qsizetype k = 2; k + 2 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& to = m_words[k - 1];
+            const Word& after = m_words[k + 1];
+            if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || to.capitalised || lower(to) != u"to"
+                || w.start - to.writtenEnd != 1 || after.capitalised || after.start - w.writtenEnd != 1
+                || !reasons.contains(key(after)) || m_words[k + 2].capitalised
+                || (!praise.contains(key(m_words[k - 2])) && !(k >= 3 && praise.contains(key(m_words[k - 3]))))
+                || to.start - m_words[k - 2].writtenEnd != 1 || isAcronym(w) || isStop(w) || isTitle(w)
+                || pronouns().contains(key(w)) || departments().contains(key(w)) || l.neverNames.contains(key(w))
+                || l.places.contains(key(w)) || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w))
+                || pluralOfAnyWord(w)) {
+                continue;
+            }
+            const auto at = std::find_if(
+                out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; });
+            if (at == out.end()) {
+                out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                changed = true;
+            } else if (at->start == w.start && at->end == w.end && !at->hypotheses.isEmpty()
+                && at->hypotheses.first().tag == NameTag::placeName) {
+                at->hypotheses = { { NameTag::personalName, 0.8 } };
+            }
+        }
+        if (changed) {
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
     }

@@ -2630,6 +2630,12 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // bot's are words, end as teams and bots do, or have a hyphen.
         { u"Still waiting on review from @wojtas and @marisol.", { u"person:wojtas"_qs, u"person:marisol"_qs } },
         { u"@here the build is green, ping @devops or @support-bot if not. Thanks @dependabot.", {} },
+        // Praise goes to someone for what they did, by a name that is a word too; a team is thanked as well, and a
+        // town the lists know stays the town.
+        { u"Big thanks to Saffron for covering the desk.", { u"person:Saffron"_qs } },
+        { u"Congrats to Juniper on the new role.", { u"person:Juniper"_qs } },
+        { u"Thanks to Finance for the figures.", {} },
+        { u"Thanks to Lisbon for hosting.", { u"place:Lisbon"_qs } },
         // One meets in a place named like someone, and trusts in someone.
         { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
         { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
