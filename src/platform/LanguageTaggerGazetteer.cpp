@@ -1257,6 +1257,7 @@ public:
         addSpeakersMentionsAndMailboxes(out);
         addPeopleSaidToBeThemselves(out);
         addPeoplePraisedFor(out);
+        addPeopleOfATeamWhoAct(out);
         addPeopleNamedInFull(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
@@ -3326,6 +3327,55 @@ public:
         }
         if (!more.isEmpty()) {
             out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Hunter in finance says", "Cliff from sales will never hear the end of it", "Dawn in our Oranmore shop had it
+    /// too": a given name, though a word too, or a name no dictionary holds, placed in a team, an office or a shop and
+    /// then doing something, is one of its people; "Feedback from sales says" is no given name.
+    void addPeopleOfATeamWhoAct(QList<NameToken>& out) const
+    {
+        static const WordSet where = wordSet(u"from in");
+        static const WordSet owners = wordSet(u"our the your their my");
+        static const WordSet groups = wordSet(u"team office department branch desk shop store kitchen warehouse");
+        const Lexicon& l = m_lexicon;
+        bool changed = false;
+        for (qsizetype k = 0; k + 3 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || isAcronym(w) || isStop(w)
+                || isTitle(w) || m_words[k + 1].capitalised || !where.contains(key(m_words[k + 1]))
+                || m_words[k + 1].start - w.writtenEnd != 1 || !(l.given.contains(key(w)) || noWords(k, k + 1))
+                || pronouns().contains(key(w)) || departments().contains(key(w)) || l.neverNames.contains(key(w))
+                || l.places.contains(key(w)) || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w))) {
+                continue;
+            }
+            // The team's last word: a department alone, or a group an owner opens, within three words.
+            qsizetype last = -1;
+            const Word& head = m_words[k + 2];
+            if (!head.capitalised && head.start - m_words[k + 1].writtenEnd == 1 && departments().contains(key(head))) {
+                last = k + 2;
+            } else if (!head.capitalised && owners.contains(key(head))) {
+                for (qsizetype at = k + 3; at < m_words.size() && at <= k + 5; ++at) {
+                    if (!joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
+                        break;
+                    }
+                    if (!m_words[at].capitalised && groups.contains(key(m_words[at]))) {
+                        last = at;
+                        break;
+                    }
+                }
+            }
+            if (last < 0 || !followedByVerbLike(last) || !followedByVerbOfSomeone(last)) {
+                continue;
+            }
+            if (std::none_of(
+                    out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; })) {
+                out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                changed = true;
+            }
+        }
+        if (changed) {
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
     }

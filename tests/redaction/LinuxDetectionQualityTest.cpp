@@ -2663,6 +2663,11 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Congrats to Juniper on the new role.", { u"person:Juniper"_qs } },
         { u"Thanks to Finance for the figures.", {} },
         { u"Thanks to Lisbon for hosting.", { u"place:Lisbon"_qs } },
+        // A given name placed in a team, an office or a shop, then doing something, is one of its people; what
+        // comes from a team is no one.
+        { u"Hunter in finance says the budget is fine.", { u"person:Hunter"_qs } },
+        { u"Yetunde in our corner shop had the same fault.", { u"person:Yetunde"_qs } },
+        { u"Feedback from sales says the price is high.", {} },
         // One meets in a place named like someone, and trusts in someone.
         { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
         { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
