@@ -3438,7 +3438,7 @@ public:
             return false;
         }
         static const WordSet states = wordSet(u"still done finished off back");
-        if (states.contains(key(w)) || followedByPastOfSomeone(at - 1, true)) {
+        if (states.contains(key(w)) || outOfWork(at) || followedByPastOfSomeone(at - 1, true)) {
             return true;
         }
         const QStringView word = lower(w);

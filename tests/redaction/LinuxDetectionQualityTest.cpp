@@ -3405,11 +3405,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Please ask the Ashby Rotary about the benches.", {} },
         { u"We finally met the Tomasz Nowak who runs the bakery.", { u"person:Tomasz Nowak"_qs } },
         // A stand-up's line leaves out its subject: a name no dictionary holds before what its writer did or is
-        // doing. A label in the plural and a program's notice say what happened to a thing.
+        // doing, or that they are off work. A label in the plural and a program's notice say what happened to a thing.
         { u"Oyinkansola: fixed the export crash, pairing with Wiremu next.",
             { u"person:Oyinkansola"_qs, u"person:Wiremu"_qs } },
         { u"Tendekai: still on the invoices.", { u"person:Tendekai"_qs } },
         { u"Tendekai: working on the release notes today.", { u"person:Tendekai"_qs } },
+        { u"Tendekai: out sick today.", { u"person:Tendekai"_qs } },
+        { u"Zentrix: out of stock until May.", {} },
         { u"Ahouéfa : corrigé dans la 2.4, merci.", { u"person:Ahouéfa"_qs } },
         { u"Blockers: waiting on the legal review.", {} },
         { u"Zentrix: build failed on main.", {} },
