@@ -10644,10 +10644,11 @@ private:
         }
         const QStringView next = lower(m_words[at]);
         // "Maciej is on leave", "Erlend was brilliant", "Tuomas has the keys": the auxiliaries have a subject too.
-        static const WordSet pasts = wordSet(u"left took made said sent brought told gave got went came found won ran "
-                                             u"bought paid rang wrote drove met kept lost spent put set sat stood ate "
-                                             u"is was has had will can would could should can't cannot won't "
-                                             u"wouldn't couldn't shouldn't didn't doesn't isn't wasn't hasn't");
+        static const WordSet pasts
+            = wordSet(u"left took made said sent brought told gave got went came found won ran "
+                      u"bought paid rang wrote drove met kept lost spent put set sat stood ate did "
+                      u"is was has had will can would could should can't cannot won't "
+                      u"wouldn't couldn't shouldn't didn't doesn't isn't wasn't hasn't");
         return pasts.contains(key(m_words[at])) || endsIn(next, u"ed"_qs)
             || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
     }

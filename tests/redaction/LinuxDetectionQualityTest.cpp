@@ -3417,6 +3417,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Zentrix: build failed on main.", {} },
         // Eating, joining a team and taking a task on are what people do; an app closes by itself.
         { u"Tafadzwa ate the last slice, sorry.", { u"person:Tafadzwa"_qs } },
+        { u"The van keys went home again. Jaroslav did the same last week.", { u"person:Jaroslav"_qs } },
+        { u"Orion did well in the review.", {} },
         { u"Recursos humanos: Nkemdirim se incorpora al equipo de Ventas el lunes.", { u"person:Nkemdirim"_qs } },
         { u"Ahouéfa rejoint l'équipe Support lundi.", { u"person:Ahouéfa"_qs } },
         { u"Quorbix se cierra sola cada noche.", {} },
