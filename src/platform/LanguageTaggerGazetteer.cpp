@@ -10185,6 +10185,14 @@ private:
         if (birthdays.contains(key(m_words[k - 1])) && wishing.contains(key(m_words[k - 2]))) {
             return true;
         }
+        // "Thanks a million, Bláthnaid", "Thank you so much, Efua", "Thanks again, Ros": thanks made stronger.
+        static const WordSet thanks = wordSet(u"thanks thank");
+        static const WordSet stronger = wordSet(u"million much lot again");
+        if (stronger.contains(key(m_words[k - 1])) && !departments().contains(key(m_words[k]))
+            && (thanks.contains(key(m_words[k - 2])) || (k >= 3 && thanks.contains(key(m_words[k - 3])))
+                || (k >= 4 && thanks.contains(key(m_words[k - 4])) && lower(m_words[k - 3]) == u"you"))) {
+            return true;
+        }
         return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
             || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
             || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");

@@ -3426,6 +3426,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // signs with its region.
         { u"Thanks for waiting. Best, Oluwaseyi (Account Manager)", { u"person:Oluwaseyi"_qs } },
         { u"Thanks for waiting. Best, Marketing (EMEA)", {} },
+        // Thanks made stronger sign off a letter as thanks alone do; a team signs so too.
+        { u"Thanks a lot, Temperance!", { u"person:Temperance"_qs } },
+        { u"Thanks again, Marketing.", {} },
         // A roll call that has named someone lists people only, words alone between its commas too; a team or a
         // body it lists is no one.
         { u"Present: Ruairi, Wen, Dot, Marguerite Obuya.",
