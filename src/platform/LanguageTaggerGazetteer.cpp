@@ -12041,8 +12041,10 @@ private:
             || !m_text[open + 2].isUpper()) {
             return false;
         }
-        const qsizetype close = indexOfChar(m_text, u')', open + 2);
-        if (close < 0 || close - open > 40) {
+        // A role is short: the bracket is looked for only that far, whatever the text's length.
+        const qsizetype close
+            = indexOfChar(QStringView(m_text).first(std::min<qsizetype>(m_text.size(), open + 41)), u')', open + 2);
+        if (close < 0) {
             return false;
         }
         const QStringView inside = QStringView(m_text).sliced(open + 2, close - open - 2);
