@@ -1258,6 +1258,9 @@ public:
         addListedPeople(out);
         addPeopleAfterHeaderLabels(out);
         addSpeakersMentionsAndMailboxes(out);
+        addPeopleSaidToBeThemselves(out);
+        addPeoplePraisedFor(out);
+        addPeopleOfATeamWhoAct(out);
         addPeopleNamedInFull(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
@@ -4034,7 +4037,8 @@ public:
                         || (l.givenWords.contains(key(w)) && !seasons.contains(key(w))
                             && (!m_words[k + 1].capitalised || m_words[k + 1].text == u"I"))
                         || (bullet && noWords(k, k + 1) && !m_words[k + 1].capitalised && indexOfChar(w.text, u'-') < 0)
-                        || ((surname || noWords(k, k + 1)) && m_words[k + 1].text == u"I"))) {
+                        || ((surname || noWords(k, k + 1)) && m_words[k + 1].text == u"I")
+                        || (noWords(k, k + 1) && !pluralOfAnyWord(w) && reportsOwnWork(k + 1)))) {
                     more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                     continue;
                 }
@@ -4044,6 +4048,160 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// "Honey herself is running it now", "Ask for Rodney himself", "Capucine elle-même l'a signé": only someone is
+    /// said to be themselves in person, so the capitalised word right before is their name, a word or not; after an
+    /// article it is a role ("the Mayor himself").
+    void addPeopleSaidToBeThemselves(QList<NameToken>& out) const
+    {
+        static const WordSet selves = wordSet(u"herself himself elle-même lui-même");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& next = m_words[k + 1];
+            if (!w.capitalised || w.possessive || next.capitalised || next.start - w.writtenEnd != 1
+                || !selves.contains(key(next)) || isAcronym(w) || isStop(w) || isTitle(w) || w.text.size() < 2
+                || pronouns().contains(key(w)) || departments().contains(key(w)) || l.neverNames.contains(key(w))
+                || l.places.contains(key(w)) || l.organizations.contains(key(w))
+                || (k > 0
+                    && (m_profile->determiners.contains(key(m_words[k - 1]))
+                        || articles().contains(key(m_words[k - 1]))))) {
+                continue;
+            }
+            if (std::none_of(
+                    out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; })) {
+                more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Hunter in finance says", "Cliff from sales will never hear the end of it", "Dawn in our Oranmore shop had it
+    /// too": a given name, though a word too, or a name no dictionary holds, placed in a team, an office or a shop and
+    /// then doing something, is one of its people; "Feedback from sales says" is no given name.
+    void addPeopleOfATeamWhoAct(QList<NameToken>& out) const
+    {
+        static const WordSet where = wordSet(u"from in");
+        static const WordSet owners = wordSet(u"our the your their my");
+        static const WordSet groups = wordSet(u"team office department branch desk shop store kitchen warehouse");
+        const Lexicon& l = m_lexicon;
+        bool changed = false;
+        for (qsizetype k = 0; k + 3 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || isAcronym(w) || isStop(w)
+                || isTitle(w) || m_words[k + 1].capitalised || !where.contains(key(m_words[k + 1]))
+                || m_words[k + 1].start - w.writtenEnd != 1 || !(l.given.contains(key(w)) || noWords(k, k + 1))
+                || pronouns().contains(key(w)) || departments().contains(key(w)) || l.neverNames.contains(key(w))
+                || l.places.contains(key(w)) || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w))) {
+                continue;
+            }
+            // The team's last word: a department alone, or a group an owner opens, within three words.
+            qsizetype last = -1;
+            const Word& head = m_words[k + 2];
+            if (!head.capitalised && head.start - m_words[k + 1].writtenEnd == 1 && departments().contains(key(head))) {
+                last = k + 2;
+            } else if (!head.capitalised && owners.contains(key(head))) {
+                for (qsizetype at = k + 3; at < m_words.size() && at <= k + 5; ++at) {
+                    if (!joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
+                        break;
+                    }
+                    if (!m_words[at].capitalised && groups.contains(key(m_words[at]))) {
+                        last = at;
+                        break;
+                    }
+                }
+            }
+            if (last < 0 || !followedByVerbLike(last) || !followedByVerbOfSomeone(last)) {
+                continue;
+            }
+            if (std::none_of(
+                    out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; })) {
+                out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                changed = true;
+            }
+        }
+        if (changed) {
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Big thanks to Temperance for covering", "Kudos to Marigold for the fix", "Congrats to Comfort on the
+    /// promotion": praise goes to someone for what they did, by a name that may be a word too, which a town's reading
+    /// gives way to; "thanks to Covid," is a cause, and a team is thanked too ("thanks to Finance for").
+    void addPeoplePraisedFor(QList<NameToken>& out) const
+    {
+        static const WordSet praise = wordSet(u"thanks thank kudos shoutout shout-out congrats congratulations props");
+        static const WordSet reasons = wordSet(u"for on");
+        const Lexicon& l = m_lexicon;
+        bool changed = false;
+        for (qsizetype k = 2; k + 2 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& to = m_words[k - 1];
+            const Word& after = m_words[k + 1];
+            if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || to.capitalised || lower(to) != u"to"
+                || w.start - to.writtenEnd != 1 || after.capitalised || after.start - w.writtenEnd != 1
+                || !reasons.contains(key(after)) || m_words[k + 2].capitalised
+                || (!praise.contains(key(m_words[k - 2])) && !(k >= 3 && praise.contains(key(m_words[k - 3]))))
+                || to.start - m_words[k - 2].writtenEnd != 1 || isAcronym(w) || isStop(w) || isTitle(w)
+                || pronouns().contains(key(w)) || departments().contains(key(w)) || l.neverNames.contains(key(w))
+                || l.places.contains(key(w)) || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w))
+                || pluralOfAnyWord(w)) {
+                continue;
+            }
+            const auto at = std::find_if(
+                out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; });
+            if (at == out.end()) {
+                out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                changed = true;
+            } else if (at->start == w.start && at->end == w.end && !at->hypotheses.isEmpty()
+                && at->hypotheses.first().tag == NameTag::placeName) {
+                at->hypotheses = { { NameTag::personalName, 0.8 } };
+            }
+        }
+        if (changed) {
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// Whether word `w` is a word of any of the languages with an "s" added, or the plural of who does a word's act,
+    /// which the dictionaries leave out ("Updates", "Blockers"): a label's heading, where a name seldom ends so.
+    bool pluralOfAnyWord(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        return word.size() >= 4 && word.endsWith(u's')
+            && (d.spellings(word.chopped(1)) != 0 || (word.endsWith(u"ers") && d.spellings(word.chopped(3)) != 0));
+    }
+
+    /// Whether word `at`, in lower case, opens what a stand-up's line says its writer did or is doing, with the
+    /// subject left out as people leave it out there ("found it", "still on the webhooks", "working on the export",
+    /// "corrigé en 3.8"); a program's notice names what happened to a thing ("build failed", "3 new errors").
+    bool reportsOwnWork(qsizetype at) const
+    {
+        const Word& w = m_words[at];
+        if (w.capitalised) {
+            return false;
+        }
+        static const WordSet states = wordSet(u"still done finished off back");
+        if (states.contains(key(w)) || outOfWork(at) || followedByPastOfSomeone(at - 1, true)) {
+            return true;
+        }
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        if (m_language == english) {
+            return word.size() >= 6 && word.endsWith(u"ing") && (d.spellings(key(w).hash) & englishWord) != 0;
+        }
+        // French writes the past participle of its verbs in "-er" with "-é": the infinitive made from it is a word.
+        if (m_language == french && word.size() >= 5 && word.endsWith(u'é')) {
+            const QString infinitive = word.chopped(1).toString() + u"er"_qs;
+            return (d.spellings(QStringView(infinitive)) & frenchWord) != 0;
+        }
+        return false;
     }
 
     /// "From: Zephaniah Okonjo", "To: Merryn Roebuck; CC: Halvard Nygaard", "Reviewer: Priyanka": a mail's header
@@ -4057,8 +4215,21 @@ public:
             u"reviewer reviewers approver approvers requester reporter organiser organizer host chair "
             u"von an kopie teilnehmer teilnehmende anwesend entschuldigt de à pour copie participants présents "
             u"excusés para asistentes participantes");
+        static const WordSet rollCalls = wordSet(u"attendees present apologies invitees teilnehmer teilnehmende "
+                                                 u"anwesend entschuldigt participants présents excusés asistentes");
         static const WordSet ands = wordSet(u"and und et y e");
         const Lexicon& l = m_lexicon;
+        static const WordSet groups = wordSet(u"board committee council team staff ops crew management leadership "
+                                              u"vorstand team équipe bureau conseil junta equipo dirección");
+        const auto calledOnRoll = [&](qsizetype at) {
+            const Word& w = m_words[at];
+            const WordKey& lowerWord = key(w);
+            return w.capitalised && !w.possessive && !isAcronym(w) && !isStop(w) && !isTitle(w) && w.text.size() >= 2
+                && !l.places.contains(lowerWord) && !l.worldPlaces.contains(lowerWord)
+                && !l.organizations.contains(lowerWord) && !l.neverNames.contains(lowerWord)
+                && !departments().contains(lowerWord) && !groups.contains(lowerWord) && !pronouns().contains(lowerWord)
+                && !pluralOfAnyWord(w) && gapAfter(at) != u" ";
+        };
         const auto someonesWord = [&](qsizetype at, bool first) {
             const Word& w = m_words[at];
             const WordKey& lowerWord = key(w);
@@ -4084,10 +4255,19 @@ public:
                     continue;
                 }
             }
+            // "Present: Cedric, Wen, Dot, Hilary": a roll call lists people only, so once it has named someone a
+            // word alone between its commas is someone's too, a word of the language or a given name that is one
+            // ("Apologies: Wojtek, Finance" names a department).
+            const bool roll = rollCalls.contains(key(label));
+            qsizetype listed = 0;
             qsizetype at = k + 1;
-            while (at < m_words.size() && !opensTextLine(at) && someonesWord(at, true)) {
+            while (at < m_words.size() && !opensTextLine(at)) {
+                const bool named = someonesWord(at, true);
+                if (!named && !(roll && listed > 0 && calledOnRoll(at))) {
+                    break;
+                }
                 qsizetype end = at + 1;
-                while (end < m_words.size() && end - at < 4) {
+                while (named && end < m_words.size() && end - at < 4) {
                     const QStringView gap = gapAfter(end - 1);
                     if (gap == u" " && someonesWord(end, false)) {
                         ++end;
@@ -4110,8 +4290,9 @@ public:
                 }
                 // "To: Osagie Ehigiator, Leith": a word alone after a name and its comma may be where they are, unless
                 // a list knows it as a given name.
-                const bool alone = end == at + 1
+                const bool alone = end == at + 1 && !roll
                     && !(l.given.contains(key(m_words[at])) && !l.givenWords.contains(key(m_words[at])));
+                ++listed;
                 const bool covered = std::any_of(out.begin(), out.end(),
                     [&](const NameToken& t) { return t.start < m_words[end - 1].end && m_words[at].start < t.end; });
                 if (!covered && !alone) {
@@ -6532,6 +6713,8 @@ private:
             = from > 0 && m_profile->organizationPrepositions.contains(key(m_words[from - 1]));
         const bool unknownWords = std::none_of(
             m_words.begin() + from, m_words.begin() + j, [this](const Word& w) { return isKnownWord(w) || isStop(w); });
+        // Whether what the run does, rather than its words, read it as someone: common words may name them then.
+        bool readByWhatItDoes = false;
 
         // German genitive: "Monikas Bruder" (German nouns have capitals too, so the run may go on).
         const bool genitive
@@ -6918,6 +7101,10 @@ private:
                 // word of any language, before its verb; a product's name is mostly a word ("Orion launches"). A name
                 // the English dictionaries hold only with its capital is no word either ("Osman will chase it").
                 hypotheses = { { NameTag::personalName, 0.78 } };
+            } else if (sentenceStart && wordLike && !first.possessive && pairedWithSomeone(from)) {
+                // "Grace and Femi are on hot food", "Hope y Yerlan llegan hoy": joined to a given name that is no
+                // word, as the subject the verb after both has; two words join two words ("Amber and Ruby").
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && wordLike && !first.possessive && followedByClitic(from)) {
                 // "Dolores me mandó el enlace", "Claire m'a appelé": what does something to me or us is someone.
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -6974,6 +7161,17 @@ private:
             // that "he" or "she" goes on about. The pronouns are English, which is asked first: German's capitalised
             // nouns would each be looked up in the dictionaries for nothing.
             hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == english && startsClause(from) && unknownWords && !first.possessive
+            && !isAcronym(first) && !isStop(first) && !isTitle(first) && first.text.size() >= 3 && !namesATeam(from, j)
+            && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !kinAndRoles().contains(key(first))
+            && !peoplesRoles().contains(key(first)) && !pluralOfAnyWord(first)
+            && (thinksAsSomeone(from) || (followedBySayingVerb(from) && referredToByPronoun(from)))) {
+            // "Dot said she would bring the cake", "Temperance thinks it's the cert": a word no list gives anyone,
+            // saying what "he" or "she" then goes on about, or thinking, which only people do; a team, a relative
+            // or a role says and thinks too ("Legal thinks", "Mum said she…") and names no one.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+            readByWhatItDoes = true;
         } else if (n <= 2 && startsClause(from) && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
             && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
@@ -6999,6 +7197,12 @@ private:
             && !isAcronym(first) && noWords(from, j)) {
             // "Wiremu, can you send the slides?": someone addressed, by a name that is no word.
             hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == english && startsClause(from) && !first.possessive && !afterDeterminer
+            && l.worldPlaces.contains(joined) && !l.places.contains(joined) && !l.organizations.contains(joined)
+            && !isAcronym(first) && !l.neverNames.contains(key(first)) && saidToBeSomeonesRole(from)) {
+            // "Winslow is the contact": a town of the general gazetteer is nobody's contact or designer, someone
+            // named like it is.
+            hypotheses = { { NameTag::personalName, 0.78 } };
         } else if (n == 1 && m_language == english && startsClause(from)
             && (unknownWords
                 || (l.family.contains(key(first)) && !l.given.contains(key(first)) && !l.places.contains(key(first))
@@ -7081,10 +7285,13 @@ private:
         } else if (n == 1 && afterGreeting
             && (nextIsComma(j - 1)
                 || (closesSentence(j - 1) && from > 0 && first.start - m_words[from - 1].writtenEnd == 1
-                    && m_text[first.start - 1] == u' '))
+                    && m_text[first.start - 1] == u' ')
+                || (from > 0 && commaBefore(from) && (noWords(from, j) || l.given.contains(key(first)))
+                    && roleInBracketsCloses(j - 1)))
             && !addressNouns().contains(key(first))) {
             // "Thanks Nell.": a greeting or thanks right before the word that closes the sentence greets someone; a
-            // letter signed after the greeting's comma may be signed by a team ("Cheers, Marketing").
+            // letter signed after the greeting's comma may be signed by a team ("Cheers, Marketing"), and by someone
+            // with their role in brackets after ("Best, Ezinne (Support Engineer)").
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && !first.possessive && from > 0 && commaBefore(from)
             && (first.writtenEnd == m_text.size() || m_text[first.writtenEnd] == u'\n') && l.family.contains(joined)
@@ -7639,7 +7846,7 @@ private:
         // alone: towns and firms are named with common words ("to Bury", "à Tulle").
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
             && commonWordsOnly(from, j) && !(first.start > 0 && m_text[first.start - 1] == u'@')
-            && !labelsAPerson(from, j) && !afterHousehold(from) && !afterLifeEvent(from)) {
+            && !labelsAPerson(from, j) && !afterHousehold(from) && !afterLifeEvent(from) && !readByWhatItDoes) {
             hypotheses.clear();
         }
         // "Pigs in Blankets", "cancel any time in Settings", "en Matemáticas": a lone plural or abstract common word
@@ -9276,10 +9483,10 @@ private:
             || w.text.size() < 3 || !w.text[1].isLower() || isCodeIdentifier(w)) {
             return false;
         }
-        static const WordSet verbs
-            = wordSet(u"asked asks emailed phoned rang replied prefers preferred wants wanted "
-                      u"suggested agreed promised s'occupe demande pense veut préfère dit propose pregunta preguntó "
-                      u"quiere quería prefiere dijo dice propone");
+        static const WordSet verbs = wordSet(
+            u"asked asks emailed phoned rang replied prefers preferred wants wanted "
+            u"suggested agreed promised s'occupe demande pense veut préfère dit propose rejoint pregunta preguntó "
+            u"quiere quería prefiere dijo dice propone");
         // "Customers asked", "Users want", "Staff agreed": the people a firm deals with, and English plurals, are
         // many people and none by name.
         static const WordSet many = wordSet(u"staff folks crew management leadership board audience public");
@@ -9290,7 +9497,12 @@ private:
         static const Endings nounEnds { u"cy"_qs, u"ch"_qs, u"ge"_qs, u"ce"_qs, u"ry"_qs, u"ly"_qs, u"al"_qs };
         const bool says = m_language == english && saying.contains(key(m_words[k + 1])) && !looksLikeCommonNoun(w)
             && !hasAbstractEnding(w) && !nounEnds.any(lower(w));
-        return (verbs.contains(key(m_words[k + 1])) || says) && !pronouns().contains(key(w))
+        // "Yerlan se incorpora al equipo", "Osagie se encarga del turno": who joins a team or takes a task on.
+        static const WordSet reflexiveActs = wordSet(u"incorpora incorporó encarga encargó ocupa ocupó");
+        const bool joins = m_language == spanish && lower(m_words[k + 1]) == u"se" && k + 2 < m_words.size()
+            && !m_words[k + 2].capitalised && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1
+            && reflexiveActs.contains(key(m_words[k + 2]));
+        return (verbs.contains(key(m_words[k + 1])) || says || joins) && !pronouns().contains(key(w))
             && !departments().contains(key(w)) && !m_lexicon.neverNames.contains(key(w))
             && !addressNouns().contains(key(w)) && !many.contains(key(w)) && !plural;
     }
@@ -9342,6 +9554,23 @@ private:
             }
         }
         return false;
+    }
+
+    /// What people call their relatives and the people they work for, capitalised as names are ("Mum said…").
+    static const WordSet& kinAndRoles()
+    {
+        static const WordSet set
+            = wordSet(u"mum mom mummy mommy mam dad daddy mother father gran granny grandma grandpa "
+                      u"grandad granddad nan nana nanna auntie aunty aunt uncle sister brother son "
+                      u"daughter wife husband boss manager teacher doctor nurse coach");
+        return set;
+    }
+
+    /// Whether word `k` is followed by a verb of thinking, with only a blank between.
+    bool thinksAsSomeone(qsizetype k) const
+    {
+        static const WordSet thinking = wordSet(u"thinks reckons");
+        return thinking.contains(lowerWordAt(k + 1));
     }
 
     /// Whether "he", "she" or one of their forms stands after word `k` in its sentence, which only a full stop, a
@@ -10749,6 +10978,14 @@ private:
         if (birthdays.contains(key(m_words[k - 1])) && wishing.contains(key(m_words[k - 2]))) {
             return true;
         }
+        // "Thanks a million, Bláthnaid", "Thank you so much, Efua", "Thanks again, Ros": thanks made stronger.
+        static const WordSet thanks = wordSet(u"thanks thank");
+        static const WordSet stronger = wordSet(u"million much lot again");
+        if (stronger.contains(key(m_words[k - 1])) && !departments().contains(key(m_words[k]))
+            && (thanks.contains(key(m_words[k - 2])) || (k >= 3 && thanks.contains(key(m_words[k - 3])))
+                || (k >= 4 && thanks.contains(key(m_words[k - 4])) && lower(m_words[k - 3]) == u"you"))) {
+            return true;
+        }
         return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
             || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
             || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
@@ -11057,6 +11294,15 @@ private:
         if (!greeted && !says && !mentioned) {
             return false;
         }
+        // "@gosia", "@jmiller": a handle no dictionary holds is a person's, where a team's or a channel's is a word
+        // ("@here", "@support"), joins two or ends as teams and bots do ("@devops", "@dependabot"), or has a hyphen
+        // or digits.
+        static const Endings teamEnds { u"ops"_qs, u"bot"_qs, u"team"_qs, u"admin"_qs, u"desk"_qs, u"help"_qs };
+        if (mentioned && noWords(k, k + 1) && !joinsTwoEnglishWords(w) && !teamEnds.any(lower(w))
+            && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); })
+            && (w.writtenEnd >= m_text.size() || (m_text[w.writtenEnd] != u'-' && m_text[w.writtenEnd] != u'_'))) {
+            return true;
+        }
         // A less common given name is someone's there too ("jess said she'd look"), where no dictionary holds it.
         return m_lexicon.given.contains(key(w)) && !m_lexicon.givenWords.contains(key(w))
             && (WordDictionary::shipped().spellings(key(w).hash)
@@ -11130,6 +11376,23 @@ private:
             && (peoplesActs().contains(key(m_words[at])) || m_profile->personFollowers.contains(key(m_words[at])));
     }
 
+    /// Whether word `k` is joined by a conjunction to a given name that is no word, and a verb in the plural or one
+    /// of what people do follows the two.
+    bool pairedWithSomeone(qsizetype k) const
+    {
+        static const WordSet conjunctions = wordSet(u"and et y e und");
+        static const WordSet plurals = wordSet(u"are were have will sont ont seront son están han van sind haben");
+        if (k + 3 >= m_words.size() || m_words[k + 1].capitalised || !conjunctions.contains(key(m_words[k + 1]))
+            || m_words[k + 1].start - m_words[k].writtenEnd != 1) {
+            return false;
+        }
+        const Word& other = m_words[k + 2];
+        return other.capitalised && !other.possessive && other.start - m_words[k + 1].writtenEnd == 1
+            && m_lexicon.given.contains(key(other)) && !m_lexicon.givenWords.contains(key(other))
+            && !m_lexicon.places.contains(key(other))
+            && (plurals.contains(lowerWordAt(k + 3)) || personalVerbAfter(k + 2));
+    }
+
     /// "Jun-seo and Aroha have both asked", "Tendai et Wiremu sont partis": two names that no list knows and no
     /// dictionary holds, opening a clause joined by a conjunction, and what they then do is what people do.
     bool pairActs(qsizetype k) const
@@ -11182,10 +11445,11 @@ private:
         }
         const QStringView next = lower(m_words[at]);
         // "Maciej is on leave", "Erlend was brilliant", "Tuomas has the keys": the auxiliaries have a subject too.
-        static const WordSet pasts = wordSet(u"left took made said sent brought told gave got went came found won ran "
-                                             u"bought paid rang wrote drove met kept lost spent put set sat stood "
-                                             u"is was has had will can would could should can't cannot won't "
-                                             u"wouldn't couldn't shouldn't didn't doesn't isn't wasn't hasn't");
+        static const WordSet pasts
+            = wordSet(u"left took made said sent brought told gave got went came found won ran "
+                      u"bought paid rang wrote drove met kept lost spent put set sat stood ate did "
+                      u"is was has had will can would could should can't cannot won't "
+                      u"wouldn't couldn't shouldn't didn't doesn't isn't wasn't hasn't");
         return pasts.contains(key(m_words[at])) || endsIn(next, u"ed"_qs)
             || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
     }
@@ -11242,8 +11506,12 @@ private:
             return true;
         }
         const QStringView rest = QStringView(m_text).sliced(end, std::min<qsizetype>(3, m_text.size() - end));
+        // "Oluwadamilare here from Bramley Bakes": here from the firm one writes for.
+        const bool fromAFirm = from + 3 < m_words.size() && lower(m_words[from + 2]) == u"from"
+            && m_words[from + 2].start - end == 1 && m_words[from + 3].capitalised
+            && m_words[from + 3].start - m_words[from + 2].writtenEnd == 1;
         return closesClause(m_words[from + 1]) || rest.startsWith(u" —"_qs) || rest.startsWith(u" –"_qs)
-            || rest.startsWith(u" -"_qs) || rest.startsWith(u':');
+            || rest.startsWith(u" -"_qs) || rest.startsWith(u':') || fromAFirm;
     }
 
     /// "Ran into Farouk at the allotments", "bumped into Radomir": whom one met by chance, not where one went.
@@ -12310,19 +12578,21 @@ private:
                     || (!m_words[k - 1].capitalised && clauses.contains(key(m_words[k - 1])))));
     }
 
-    /// Whether the word after word `k`, in lower case a blank after it, is an English verb in the past that people
-    /// do: an irregular one of theirs, or a word the English dictionaries hold ending in "-ed", other than what
-    /// programs and machines do too.
-    bool followedByPastOfSomeone(qsizetype k) const
+    /// Whether the word after word `k`, in lower case a blank after it (or anything, with `anyGap`), is an English
+    /// verb in the past that people do: an irregular one of theirs, or a word the English dictionaries hold ending in
+    /// "-ed", other than what programs and machines do too.
+    bool followedByPastOfSomeone(qsizetype k, bool anyGap = false) const
     {
-        const WordKey next = lowerWordAt(k + 1);
+        const WordKey next = anyGap
+            ? (k + 1 < m_words.size() && !m_words[k + 1].capitalised ? key(m_words[k + 1]) : wordKey(QStringView()))
+            : lowerWordAt(k + 1);
         if (next.text.isEmpty() || k + 2 > m_words.size()) {
             return false;
         }
         static const WordSet irregular
             = wordSet(u"got did made took gave brought bought sent told said met spent caught taught thought felt held "
                       u"led paid sold spoke wrote found kept won lost drove flew rode ran sat stood understood chose "
-                      u"forgot forgave");
+                      u"forgot forgave ate drank slept woke wore sang swam");
         static const WordSet machines = wordSet(
             u"crashed failed updated launched released stopped synced loaded deployed rebooted restarted froze expired "
             u"renewed charged billed flagged blocked logged errored timed uploaded downloaded installed processed "
@@ -12553,6 +12823,29 @@ private:
     {
         const qsizetype after = m_words[k].writtenEnd;
         return after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'?' || m_text[after] == u'\n';
+    }
+
+    /// Whether a short bracket of capitalised words follows word `k` and closes its line: a signature's role,
+    /// "(Support Engineer)", "(Head of Sales)".
+    bool roleInBracketsCloses(qsizetype k) const
+    {
+        const qsizetype open = m_words[k].writtenEnd;
+        if (open + 2 >= m_text.size() || m_text[open] != u' ' || m_text[open + 1] != u'('
+            || !m_text[open + 2].isUpper()) {
+            return false;
+        }
+        // A role is short: the bracket is looked for only that far, whatever the text's length.
+        const qsizetype close
+            = indexOfChar(QStringView(m_text).first(std::min<qsizetype>(m_text.size(), open + 41)), u')', open + 2);
+        if (close < 0) {
+            return false;
+        }
+        const QStringView inside = QStringView(m_text).sliced(open + 2, close - open - 2);
+        const qsizetype lineEnd = indexOfChar(m_text, u'\n', close + 1);
+        const QStringView rest
+            = trim(QStringView(m_text).sliced(close + 1, (lineEnd < 0 ? m_text.size() : lineEnd) - close - 1));
+        return rest.isEmpty()
+            && std::none_of(inside.begin(), inside.end(), [](QChar c) { return c.isDigit() || c == u'@'; });
     }
 
     bool nextIsComma(qsizetype k) const

@@ -2826,6 +2826,37 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Dropbox hired 40 engineers last spring.", { u"organization:Dropbox"_qs } },
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },
         { u"Austin drafts the budget and Sydney asked for the figures.", { u"person:Austin"_qs, u"person:Sydney"_qs } },
+        // Joined to a given name that is no word, before the verb both have, a given name that is a word is someone
+        // too; two such words joined are the words.
+        { u"Patience and Tariq will cover the desk.", { u"person:Patience"_qs, u"person:Tariq"_qs } },
+        { u"Amber and Ruby are the two colours for the launch.", {} },
+        // A town of the general gazetteer said to be someone's contact is someone named like it; said to be a town it
+        // stays unread.
+        { u"Bookings open Monday. Hartwell is your contact, 01632 960 442.",
+            { u"person:Hartwell"_qs, u"phone:01632 960 442"_qs } },
+        { u"The depot moved last spring. Hartwell is the nearest town to it.", {} },
+        // A word no list gives anyone is someone where it says what "she" then goes on about, or where it thinks; a
+        // relative, a team and what says "it" name no one.
+        { u"Thistle said she would bring the cake.", { u"person:Thistle"_qs } },
+        { u"Thistle thinks the certificate expired.", { u"person:Thistle"_qs } },
+        { u"Thistle said it would rain.", {} },
+        { u"Mum said she would bring the cake.", {} },
+        { u"Legal thinks the clause is fine.", {} },
+        // A chat's mention in lower case by a handle no dictionary holds is someone's; a channel's, a team's and a
+        // bot's are words, end as teams and bots do, or have a hyphen.
+        { u"Still waiting on review from @wojtas and @marisol.", { u"person:wojtas"_qs, u"person:marisol"_qs } },
+        { u"@here the build is green, ping @devops or @support-bot if not. Thanks @dependabot.", {} },
+        // Praise goes to someone for what they did, by a name that is a word too; a team is thanked as well, and a
+        // town the lists know stays the town.
+        { u"Big thanks to Saffron for covering the desk.", { u"person:Saffron"_qs } },
+        { u"Congrats to Juniper on the new role.", { u"person:Juniper"_qs } },
+        { u"Thanks to Finance for the figures.", {} },
+        { u"Thanks to Lisbon for hosting.", { u"place:Lisbon"_qs } },
+        // A given name placed in a team, an office or a shop, then doing something, is one of its people; what
+        // comes from a team is no one.
+        { u"Hunter in finance says the budget is fine.", { u"person:Hunter"_qs } },
+        { u"Yetunde in our corner shop had the same fault.", { u"person:Yetunde"_qs } },
+        { u"Feedback from sales says the price is high.", {} },
         // One meets in a place named like someone, and trusts in someone.
         { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
         { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
@@ -3578,6 +3609,43 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // lists know it is still someone's.
         { u"Please ask the Ashby Rotary about the benches.", {} },
         { u"We finally met the Tomasz Nowak who runs the bakery.", { u"person:Tomasz Nowak"_qs } },
+        // A stand-up's line leaves out its subject: a name no dictionary holds before what its writer did or is
+        // doing, or that they are off work. A label in the plural and a program's notice say what happened to a thing.
+        { u"Oyinkansola: fixed the export crash, pairing with Wiremu next.",
+            { u"person:Oyinkansola"_qs, u"person:Wiremu"_qs } },
+        { u"Tendekai: still on the invoices.", { u"person:Tendekai"_qs } },
+        { u"Tendekai: working on the release notes today.", { u"person:Tendekai"_qs } },
+        { u"Tendekai: out sick today.", { u"person:Tendekai"_qs } },
+        { u"Zentrix: out of stock until May.", {} },
+        { u"Ahouéfa : corrigé dans la 2.4, merci.", { u"person:Ahouéfa"_qs } },
+        { u"Blockers: waiting on the legal review.", {} },
+        { u"Zentrix: build failed on main.", {} },
+        // Eating, joining a team and taking a task on are what people do; an app closes by itself.
+        { u"Tafadzwa ate the last slice, sorry.", { u"person:Tafadzwa"_qs } },
+        { u"The van keys went home again. Jaroslav did the same last week.", { u"person:Jaroslav"_qs } },
+        { u"Orion did well in the review.", {} },
+        { u"Recursos humanos: Nkemdirim se incorpora al equipo de Ventas el lunes.", { u"person:Nkemdirim"_qs } },
+        { u"Ahouéfa rejoint l'équipe Support lundi.", { u"person:Ahouéfa"_qs } },
+        { u"Quorbix se cierra sola cada noche.", {} },
+        // A letter signed after its sign-off by a name no dictionary holds and the writer's role in brackets; a team
+        // signs with its region.
+        { u"Thanks for waiting. Best, Oluwaseyi (Account Manager)", { u"person:Oluwaseyi"_qs } },
+        { u"Thanks for waiting. Best, Marketing (EMEA)", {} },
+        // Thanks made stronger sign off a letter as thanks alone do; a team signs so too.
+        { u"Thanks a lot, Temperance!", { u"person:Temperance"_qs } },
+        { u"Thanks again, Marketing.", {} },
+        // A roll call that has named someone lists people only, words alone between its commas too; a team or a
+        // body it lists is no one.
+        { u"Present: Ruairi, Wen, Dot, Marguerite Obuya.",
+            { u"person:Ruairi"_qs, u"person:Wen"_qs, u"person:Dot"_qs, u"person:Marguerite Obuya"_qs } },
+        { u"Attendees: Tomasz, Ops, Board", { u"person:Tomasz"_qs } },
+        // Only someone is said to be themselves, by a name that is a word too; after an article it is a role.
+        { u"Will do. Quince herself is running the stall now.", { u"person:Quince"_qs } },
+        { u"The Mayor himself opened the fair.", {} },
+        // Who writes is here from the firm they write for; "here from the start" says when.
+        { u"Morning all, Oluwatoyin here from Copperleaf. Your prints are ready.",
+            { u"person:Oluwatoyin"_qs, u"organization:Copperleaf"_qs } },
+        { u"Oluwatoyin here from the start of the week.", {} },
     });
 }
 
