@@ -6884,6 +6884,20 @@ private:
             && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1) {
             hypotheses.clear();
         }
+        // What the clause says of a place that no list knows is what it names: a field, a thing asked for, a part of
+        // a works, a shop; and one leaves a place, not someone.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName) {
+            if (const NameTag other = placeTheClauseUndoes(from, j, afterPlaceCue); other == NameTag::other) {
+                hypotheses.clear();
+            } else if (other == NameTag::organizationName) {
+                hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
+        }
+        if ((hypotheses.isEmpty()
+                || (hypotheses.first().tag == NameTag::personalName && !l.commonGiven.contains(joined)))
+            && !afterTitle && !afterGreeting && whereOneLeavesFrom(from, j)) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         // A town stays a town after a place's preposition ("the invoices from Bury").
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName
                 || (hypotheses.first().tag == NameTag::placeName && !afterPreposition))
@@ -8294,6 +8308,122 @@ private:
             && m_words[to].start - m_words[to - 1].writtenEnd == 1 && follows.contains(key(m_words[to]));
     }
 
+    /// Whether the text between words `from` and `to` holds nothing that ends a clause.
+    bool oneClause(qsizetype from, qsizetype to) const
+    {
+        for (qsizetype k = from; k < to; ++k) {
+            for (const QChar c : gapAfter(k)) {
+                if (c == u',' || c == u'.' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u'\n') {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    /// What the clause around words `from` to `to`, read as a place no list knows as one, says they name instead:
+    /// nothing for a field one is taught in ("la formación en Analítica", "un curso en Estadística"), for what
+    /// one asks or looks for in German ("fragt nach Kreppband": "nach" leads to a town only where one goes), and for
+    /// a compass point naming a works' or a car park's part ("im Werk Nord", "le parking Sud"); a firm for a shop
+    /// named by a family's name in the plural ("collect from Morrisons"). A place it keeps.
+    NameTag placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPlaceCue) const
+    {
+        const Lexicon& l = m_lexicon;
+        if (to - from != 1 || from < 1 || m_words[from].possessive) {
+            return NameTag::placeName;
+        }
+        const Word& first = m_words[from];
+        const WordKey& lowerFirst = key(first);
+        const Word& before = m_words[from - 1];
+        // A town's or a borough's quarter keeps its compass point as its name ("im Stadtteil Nord", "distrito Sur").
+        static const WordSet compass = wordSet(u"nord süd sud ost west ouest est norte sur este oeste north south "
+                                               u"east");
+        static const WordSet areas = wordSet(u"stadt gemeinde dorf ort ortsteil stadtteil bezirk stadtbezirk kreis "
+                                             u"landkreis kanton region quartier arrondissement distrito barrio zona "
+                                             u"district ward borough");
+        if (compass.contains(lowerFirst) && before.capitalised && !before.sentenceStart
+            && first.start - before.writtenEnd == 1 && !areas.contains(key(before))
+            && commonWordsOnly(from - 1, from)) {
+            return NameTag::other;
+        }
+        if (afterPlaceCue || l.places.contains(lowerFirst) || l.worldPlaces.contains(lowerFirst)
+            || l.placeWords.contains(lowerFirst)) {
+            return NameTag::placeName;
+        }
+        const QStringView word = lower(first);
+        static const std::array<QStringView, 5> fields { u"ática", u"ítica", u"ística", u"logía", u"grafía" };
+        if (m_language == spanish && !before.capitalised && word.size() > 6
+            && std::any_of(fields.begin(), fields.end(), [word](QStringView end) { return word.endsWith(end); })
+            && commonWordsOnly(from, to)) {
+            return NameTag::other;
+        }
+        static const std::array<QStringView, 11> seeking { u"frag", u"such", u"erkundig", u"verlang", u"greif", u"sehn",
+            u"riech", u"schmeck", u"duftet", u"schau", u"gesucht" };
+        if (m_language == german && !before.capitalised && lower(before) == u"nach") {
+            for (qsizetype k = from - 2; k >= 0 && k >= from - 7 && oneClause(k, from - 1); --k) {
+                const QStringView verb = lower(m_words[k]);
+                if (!m_words[k].capitalised && std::any_of(seeking.begin(), seeking.end(), [verb](QStringView s) {
+                        return verb.startsWith(s);
+                    })) {
+                    return NameTag::other;
+                }
+            }
+        }
+        if (m_language == english && word.size() > 4 && word.endsWith(u's') && !isKnownWord(first)
+            && spellingsOf(first) == 0
+            && (l.family.contains(wordKey(word.chopped(1))) || l.given.contains(wordKey(word.chopped(1))))) {
+            return NameTag::organizationName;
+        }
+        return NameTag::placeName;
+    }
+
+    /// Whether words `from` to `to`, a name no list holds or a less common given name alone, follow "de" after a
+    /// verb of leaving or coming back, or after a round or a market named by where it goes ("part de Roissy",
+    /// "vuelve de Triana", "la ruta de Deusto", "le marché d'Aligre"): one leaves a place and not someone.
+    bool whereOneLeavesFrom(qsizetype from, qsizetype to) const
+    {
+        if ((m_language != french && m_language != spanish) || from < 2 || to - from > 2) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        const Word& of = m_words[from - 1];
+        const Word& lead = m_words[from - 2];
+        const bool elided = of.writtenEnd == m_words[from].start - 1 && isApostrophe(m_text[of.writtenEnd]);
+        if (of.capitalised || lead.capitalised || (lower(of) != u"de" && lower(of) != u"d")
+            || (!elided && m_words[from].start - of.writtenEnd != 1) || of.start - lead.writtenEnd != 1) {
+            return false;
+        }
+        static const WordSet leaving = wordSet(
+            u"part partent partons partez partir parti partie partis décolle décollent revient reviennent revenir "
+            u"revenu revenue rentre rentrent rentrer rentré sale salen salimos salir salió salía vuelve vuelven "
+            u"volvemos volver volvió regresa regresan regresar regresó parte parten partió despega despegan");
+        static const WordSet rounds
+            = wordSet(u"ruta rutas recorrido trayecto mercado mercadillo marché trajet maraude itinéraire");
+        // Tasks and files leave a program too ("las tareas salen de Asana"): a verb of leaving says where from only
+        // in a clause about a journey.
+        const auto onAJourney = [this, from] {
+            for (qsizetype k = from - 3; k >= 0 && k >= from - 10 && oneClause(k, from - 2); --k) {
+                if (travelWords().contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!rounds.contains(key(lead)) && !(leaving.contains(key(lead)) && onAJourney())) {
+            return false;
+        }
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            const WordKey& lowerWord = key(w);
+            if (w.possessive || isAcronym(w) || isStop(w) || l.organizations.contains(lowerWord)
+                || l.commonGiven.contains(lowerWord) || l.family.contains(lowerWord)
+                || (isKnownWord(w) && !l.rareGiven.contains(lowerWord)) || !noWords(k, k + 1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     /// Whether a word is the plural of a weekday or a month, which stand among the stop words: "moves to Thursdays",
     /// "on Mondays".
     bool pluralOfADay(const Word& w) const
@@ -8795,7 +8925,8 @@ private:
     {
         static const WordSet set
             = wordSet(u"flight flights train trains ferry ferries booking trip journey route coach "
-                      u"vuelo vuelos tren billete billetes reserva viaje vol vols billet billets "
+                      u"vuelo vuelos tren billete billetes reserva viaje vol vols billet billets autobús autocar "
+                      u"avión ferri barco bateau avion navette bus "
                       u"réservation voyage trajet flug zug fähre fahrt reise buchung");
         return set;
     }

@@ -2060,6 +2060,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:St Aldric's"_qs, u"place:St Ives"_qs } },
         { u"The ceremony is at St Wendreda's, then drinks at St Ives.",
             { u"organization:St Wendreda's"_qs, u"place:St Ives"_qs } },
+        // A shop goes by its founder's name in the plural, which no town is spelt as; a town's name ending so stays.
+        { u"We picked up the cake from Hendersons, then drove back from Hastings.",
+            { u"organization:Hendersons"_qs, u"place:Hastings"_qs } },
         { u"Quorvex invoiced us twice, and Brenlow raised its prices again.",
             { u"organization:Quorvex"_qs, u"organization:Brenlow"_qs } },
         // A name of common words the clause calls "they", or that takes a plural verb, is a firm; someone called
@@ -2559,12 +2562,27 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"They live in the district of Kowloon, near the neighbourhood of Marchmont.",
             { u"place:Kowloon"_qs, u"place:Marchmont"_qs } },
         { u"The district manager met the neighbourhood watch.", {} },
+        // One leaves from a place, or goes round or shops in one, and not from someone: a name no list holds after "de"
+        // there is the place, where in a clause of no journey things leave a program and the round is someone's.
+        { u"Le vol pour Nice part de Kermarec à 7 h; le bus revient de Trévarec le soir.",
+            { u"place:Nice"_qs, u"place:Kermarec"_qs, u"place:Trévarec"_qs } },
+        { u"El autobús sale de Txurdinaga a las ocho y la ruta de Otxarkoaga cambia los jueves.",
+            { u"place:Txurdinaga"_qs, u"place:Otxarkoaga"_qs } },
+        { u"Las tareas salen de Trello y la ruta de Marta empieza a las nueve.", { u"person:Marta"_qs } },
         // The word may stand before "de" and an article, or before "du": the article a shop takes does not undo it.
         { u"On se retrouve dans le quartier du Panier; eux, dans le quartier de la Croix-Rousse.",
             { u"place:Panier"_qs, u"place:Croix-Rousse"_qs } },
         { u"Vivimos cerca del barrio de la Chantrea, a dos calles de la playa de la Malvarrosa.",
             { u"place:Chantrea"_qs, u"place:Malvarrosa"_qs } },
         { u"On fait les courses au Monoprix du coin.", {} },
+        // A field one is taught in is no town, whatever preposition leads to it; nor what a German asks or looks
+        // "nach", which leads to a town only where one goes; nor a works' or a car park's part its compass point names,
+        // where a borough's quarter keeps its point as its name.
+        { u"Tiene un máster en Estadística y vive en Ronda.", { u"place:Ronda"_qs } },
+        { u"Der Hausmeister fragt im Baumarkt nach Malerkrepp; sie fährt am Montag nach Bamberg.",
+            { u"place:Bamberg"_qs } },
+        { u"Die Lieferung geht an das Lager Süd, nicht an die Halle Ost.", {} },
+        { u"Sie wohnt im Stadtteil Nord.", { u"place:Nord"_qs } },
         // A place and the name right after its slash are one airport's or one pair of towns'; a team's halves are none.
         { u"Der Flug geht von Köln/Bonn nach Lissabon; flights from Dallas/Fort Worth are late.",
             { u"place:Köln/Bonn"_qs, u"place:Lissabon"_qs, u"place:Dallas/Fort Worth"_qs } },
