@@ -1268,6 +1268,7 @@ public:
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
+        retagPlacesListedWithFirms(out);
         addFirmsCalledThey(out);
         addFirmsAfterTheirKind(out);
         addFirmsSomeoneIsFrom(out);
@@ -8351,6 +8352,14 @@ private:
             return NameTag::placeName;
         }
         const QStringView word = lower(first);
+        if (hyphenedCommonWords(first)) {
+            return NameTag::other;
+        }
+        // "To Do:", "To Book:": a list's heading, the infinitive "to" opens, names what is left to do.
+        if (m_language == english && before.sentenceStart && lower(before) == u"to" && first.writtenEnd < m_text.size()
+            && m_text[first.writtenEnd] == u':' && (spellingsOf(first) & englishWord) != 0) {
+            return NameTag::other;
+        }
         static const std::array<QStringView, 5> fields { u"ática", u"ítica", u"ística", u"logía", u"grafía" };
         if (m_language == spanish && !before.capitalised && word.size() > 6
             && std::any_of(fields.begin(), fields.end(), [word](QStringView end) { return word.endsWith(end); })
@@ -8375,6 +8384,77 @@ private:
             return NameTag::organizationName;
         }
         return NameTag::placeName;
+    }
+
+    /// "Stand-up", "Pre-Sales", "Follow-up": English common words a hyphen joins are a meeting, a team or a task, in
+    /// any language's text; a town so joined holds a word of no dictionary ("Stoke-on-Trent", "Bradford-on-Avon").
+    bool hyphenedCommonWords(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        if (indexOfChar(word, u'-') < 0) {
+            return false;
+        }
+        static const WordSet prefixes = wordSet(u"pre post co re non sub multi self cross");
+        const WordDictionary& d = WordDictionary::shipped();
+        for (const QStringView part : word.tokenize(u'-')) {
+            const QString piece = part.toString();
+            const WordKey pieceKey = wordKey(piece);
+            if (part.size() < 2
+                || (!prefixes.contains(pieceKey)
+                    && ((d.spellings(part) & englishWord) == 0 || (d.spellings(part) & englishProperName) != 0))
+                || m_lexicon.places.contains(pieceKey) || m_lexicon.given.contains(pieceKey)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// "Quotes from Bagsworth, Printcraft and Cotton On Press": a name read as a town by its shape alone, listed with
+    /// firms and beside no town, is one more firm; the towns a list knows stay ("from Leeds, Acme and Hull"). A town
+    /// a comma puts after a firm is where the firm is ("The Glasshouse, Shoreditch"), so only a conjunction lists a
+    /// name with the firm before it.
+    void retagPlacesListedWithFirms(QList<NameToken>& out) const
+    {
+        static const std::array<QStringView, 12> joins { u", ", u" and ", u" or ", u", and ", u" y ", u" e ", u" o ",
+            u" et ", u" ou ", u" und ", u" oder ", u" & " };
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        const auto listed = [&](const NameToken& a, const NameToken& b) {
+            if (a.end > b.start) {
+                return false;
+            }
+            const QStringView gap = QStringView(m_text).sliced(a.end, b.start - a.end);
+            return std::find(joins.begin(), joins.end(), gap) != joins.end();
+        };
+        const Lexicon& l = m_lexicon;
+        for (qsizetype k = 0; k < out.size(); ++k) {
+            if (tagOf(out[k]) != NameTag::placeName) {
+                continue;
+            }
+            const QStringView name = QStringView(m_text).sliced(out[k].start, out[k].end - out[k].start);
+            const QString lowerName = name.toString().toLower();
+            const WordKey nameKey = wordKey(lowerName);
+            if (indexOfChar(name, u' ') >= 0 || l.places.contains(nameKey) || l.worldPlaces.contains(nameKey)
+                || l.placeWords.contains(nameKey)) {
+                continue;
+            }
+            bool firm = false;
+            bool town = false;
+            for (const qsizetype other : { k - 1, k + 1 }) {
+                if (other < 0 || other >= out.size()
+                    || !(other < k ? listed(out[other], out[k]) : listed(out[k], out[other]))
+                    || (other < k
+                        && QStringView(m_text).sliced(out[other].end, out[k].start - out[other].end) == u", ")) {
+                    continue;
+                }
+                firm = firm || tagOf(out[other]) == NameTag::organizationName;
+                town = town || tagOf(out[other]) == NameTag::placeName;
+            }
+            if (firm && !town) {
+                out[k].hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
+        }
     }
 
     /// Whether words `from` to `to`, a name no list holds or a less common given name alone, follow "de" after a

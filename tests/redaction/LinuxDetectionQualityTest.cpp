@@ -2060,6 +2060,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:St Aldric's"_qs, u"place:St Ives"_qs } },
         { u"The ceremony is at St Wendreda's, then drinks at St Ives.",
             { u"organization:St Wendreda's"_qs, u"place:St Ives"_qs } },
+        // A name read as a town only by its shape, listed with firms, is one of them; a town a comma puts after a firm
+        // is where the firm is.
+        { u"Quotes came from Corriford, Printwell Studio and Inkcraft.",
+            { u"organization:Corriford"_qs, u"organization:Printwell Studio"_qs, u"organization:Inkcraft"_qs } },
+        { u"Dinner at The Copper Pot, Thornbury, on Friday.",
+            { u"organization:The Copper Pot"_qs, u"place:Thornbury"_qs } },
         // A shop goes by its founder's name in the plural, which no town is spelt as; a town's name ending so stays.
         { u"We picked up the cake from Hendersons, then drove back from Hastings.",
             { u"organization:Hendersons"_qs, u"place:Hastings"_qs } },
@@ -2582,6 +2588,12 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Der Hausmeister fragt im Baumarkt nach Malerkrepp; sie fährt am Montag nach Bamberg.",
             { u"place:Bamberg"_qs } },
         { u"Die Lieferung geht an das Lager Süd, nicht an die Halle Ost.", {} },
+        // English common words a hyphen joins are a team or a meeting, where a town's hold a word no dictionary does;
+        // the heading of what is left to do names no town either.
+        { u"She moved to a new role in Pre-Sales; her brother lives in Bradford-on-Avon.",
+            { u"place:Bradford-on-Avon"_qs } },
+        { u"To Do: renew the permit, email the caterer.", {} },
+        { u"To Kirkwall: two seats on the ferry.", { u"place:Kirkwall"_qs } },
         { u"Sie wohnt im Stadtteil Nord.", { u"place:Nord"_qs } },
         // A place and the name right after its slash are one airport's or one pair of towns'; a team's halves are none.
         { u"Der Flug geht von Köln/Bonn nach Lissabon; flights from Dallas/Fort Worth are late.",
