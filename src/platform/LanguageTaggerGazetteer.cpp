@@ -1300,6 +1300,7 @@ public:
         out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
         out.removeIf([this](const NameToken& t) { return namedByNoOnesNames(t); });
         joinPlacesBySlash(out);
+        joinTownsByTheirCountry(out);
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
@@ -1485,6 +1486,30 @@ public:
             if (k < m_words.size() && m_words[k].start == place.end + 1 && m_words[k].capitalised) {
                 place.end = m_words[k].end;
             }
+        }
+    }
+
+    /// "Santiago de Chile", "Santiago de Compostela": a town, "de" and another place the lists know are one town's
+    /// name, whatever each half was read as alone; a line too short to tell its language by writes them so as well.
+    void joinTownsByTheirCountry(QList<NameToken>& out) const
+    {
+        const auto isPlace = [](const NameToken& t) {
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::placeName;
+        };
+        for (qsizetype t = 0; t + 1 < out.size(); ++t) {
+            NameToken& town = out[t];
+            const NameToken& land = out[t + 1];
+            if (!isPlace(town) || !isPlace(land) || land.start != town.end + 4
+                || QStringView(m_text).sliced(town.end, 4) != u" de ") {
+                continue;
+            }
+            const QString lowerLand
+                = QStringView(m_text).sliced(land.start, land.end - land.start).toString().toLower();
+            if (!m_lexicon.places.contains(wordKey(lowerLand)) && !m_lexicon.worldPlaces.contains(wordKey(lowerLand))) {
+                continue;
+            }
+            town.end = land.end;
+            out.removeAt(t + 1);
         }
     }
 
@@ -4469,8 +4494,12 @@ private:
         if (m_mayCountItems == 0) {
             return false;
         }
+        // A receipt parts its items with a middle dot or a bar too ("Bikes · 2 × Brompton service").
         const auto endsItem = [](QChar c) {
             switch (c.unicode()) {
+            case u'\u00b7':
+            case u'\u2022':
+            case u'|':
             case u',':
             case u';':
             case u':':

@@ -2615,6 +2615,9 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
         { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
             { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
+        // A town, "de" and the country it lies in are one town's name, on a form's line as in a sentence.
+        { u"Destino: Santiago de Chile · Origen: Bilbao", { u"place:Santiago de Chile"_qs, u"place:Bilbao"_qs } },
+        { u"Volamos a Santiago de Chile y luego a Lima.", { u"place:Santiago de Chile"_qs, u"place:Lima"_qs } },
         // Where a journey's arrow leads from a place is a place; a workflow's arrows join its steps.
         { u"Flights: Doncaster → Split, then Leeds -> Harrogate.",
             { u"place:Doncaster"_qs, u"place:Split"_qs, u"place:Leeds"_qs, u"place:Harrogate"_qs } },
@@ -2886,6 +2889,9 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // people.
         { u"Order 5521: 2 × Daisy mugs, 1 × Oscar tote bag in Heather.", {} },
         { u"Ask Daisy to pack the mugs for Oscar.", { u"person:Daisy"_qs, u"person:Oscar"_qs } },
+        // A receipt parts its counted items with middle dots too; a town it names outside an item stays.
+        { u"Workshop slip · 1 × Chesterfield repair · 2 × Derby cushions · £140.00", {} },
+        { u"Receipt · two nights in Perth · £180.00", { u"place:Perth"_qs } },
         // What a jar or a bottle holds is goods; the region a wine is from stays a place.
         { u"We bought a jar of Tiptree and a bottle of Rioja for Tom.", { u"person:Tom"_qs } },
         { u"We drove to Rioja for the wine.", { u"place:Rioja"_qs } },
