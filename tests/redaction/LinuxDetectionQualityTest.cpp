@@ -446,6 +446,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(ninthValidationText.size(), 250);
     const Measurement ninthValidation = measure(ninthValidationText);
     print("ninth office validation sentences", ninthValidation);
+    // A fifteenth, by a writer who never saw the detector, written apart from its twin and from the held-out text of
+    // its plan, the three kept alike in kind and difficulty.
+    const QList<Sentence> fifteenthOfficeText = readCorpus(u"office-dev-15.txt"_qs);
+    ASSERT_GE(fifteenthOfficeText.size(), 250);
+    const Measurement fifteenthOffice
+        = measure(fifteenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("fifteenth office development sentences", fifteenthOffice);
+    // Its twin of the same writer and plan, only ever measured, like the validation texts above.
+    const QList<Sentence> tenthValidationText = readCorpus(u"office-val-15.txt"_qs);
+    ASSERT_GE(tenthValidationText.size(), 250);
+    const Measurement tenthValidation = measure(tenthValidationText);
+    print("tenth office validation sentences", tenthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -1502,6 +1514,21 @@ TEST(LinuxDetectionQuality, TwelfthHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 375);
 
     EXPECT_GE(m.overall().f2(), 0.742);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
+}
+
+// A thirteenth held-out set of office text, by the writer of the fifteenth tuning set and its twin, written apart from
+// both and kept alike to them in kind and difficulty. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, ThirteenthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-13.txt"_qs, 300, "thirteenth held-out office text", "thirteenth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 415);
+
+    // Measured once on its arrival, at F2 0.669 and 8.6% (persons found 63.9%, firms 44.8%, addresses 50.0%, places
+    // 73.5% at 47.4% precision).
+    EXPECT_GE(m.overall().f2(), 0.665);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
 }
 
