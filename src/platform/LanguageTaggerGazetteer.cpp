@@ -1299,6 +1299,11 @@ public:
         };
         out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
         out.removeIf([this](const NameToken& t) { return namedByNoOnesNames(t); });
+        out.removeIf([this](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::placeName && k < m_words.size()
+                && m_words[k].start == t.start && m_words[k].end == t.end && hyphenedCommonWords(m_words[k]);
+        });
         joinPlacesBySlash(out);
         joinTownsByTheirCountry(out);
         for (NameToken& t : out) {
@@ -5840,9 +5845,6 @@ private:
         const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
         const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
         const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
-        // The countries, regions and cities written in capitals the way people write them ("in NYC", "por EEUU").
-        static const WordSet placeAcronyms
-            = wordSet(u"uk usa us eeuu eua uae eau nyc la dc sf rdc cdmx caba bcn idf nrw brd gb");
         QList<NameTagHypothesis> hypotheses;
         if (m_language == spanish && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
             && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
@@ -6386,7 +6388,7 @@ private:
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))
             && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first)) && !commonWordsNamingNoTown(from, j)
-            && !thanked(from) && !(n == 1 && isAcronym(first) && !placeAcronyms.contains(key(first)))) {
+            && !thanked(from) && !(n == 1 && isAcronym(first) && !placeAcronyms().contains(key(first)))) {
             // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
             // common word of the language names a screen, a dish or a subject there; towns named like words ("from
             // Bury", "à Tulle") are seldom plurals.
@@ -6964,7 +6966,7 @@ private:
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
             // nothing after it, is a pub or a shop whose name the possessive belongs to.
-            const bool shopByPossessive = n == 1 && last.possessive && afterFirmPreposition
+            const bool shopByPossessive = n == 1 && last.possessive && (afterFirmPreposition || afterPreposition)
                 && hypotheses.first().tag == NameTag::organizationName && m_language == english;
             qsizetype end = saintsInstitution || shopByPossessive ? last.writtenEnd : last.end;
             if (hypotheses.first().tag == NameTag::placeName) {
@@ -8338,6 +8340,13 @@ private:
             && m_words[to].start - m_words[to - 1].writtenEnd == 1 && follows.contains(key(m_words[to]));
     }
 
+    /// The countries, regions and cities written in capitals the way people write them ("in NYC", "por EEUU").
+    static const WordSet& placeAcronyms()
+    {
+        static const WordSet set = wordSet(u"uk usa us eeuu eua uae eau nyc la dc sf rdc cdmx caba bcn idf nrw brd gb");
+        return set;
+    }
+
     /// Whether the text between words `from` and `to` holds nothing that ends a clause.
     bool oneClause(qsizetype from, qsizetype to) const
     {
@@ -8359,8 +8368,13 @@ private:
     NameTag placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPlaceCue) const
     {
         const Lexicon& l = m_lexicon;
-        if (to - from != 1 || from < 1 || m_words[from].possessive) {
+        if (to - from != 1 || from < 1) {
             return NameTag::placeName;
+        }
+        // "the pickup from Sainsbury's on Kingsmead Road": a name in the possessive owning nothing after it, where
+        // something is fetched or taken, is the shop the possessive belongs to; towns own what follows them.
+        if (m_words[from].possessive) {
+            return m_language == english && ownsNothing(from) ? NameTag::organizationName : NameTag::placeName;
         }
         const Word& first = m_words[from];
         const WordKey& lowerFirst = key(first);
@@ -8381,12 +8395,29 @@ private:
             return NameTag::placeName;
         }
         const QStringView word = lower(first);
-        if (hyphenedCommonWords(first)) {
+        // "To Do:", "To Book:", "Nice to Have": a list's heading or a label the infinitive "to" opens names what is
+        // left to do.
+        static const WordSet infinitives = wordSet(u"have do be go get make see buy read try know");
+        if (m_language == english && lower(before) == u"to"
+            && (infinitives.contains(lowerFirst)
+                || (before.sentenceStart && first.writtenEnd < m_text.size() && m_text[first.writtenEnd] == u':'
+                    && (spellingsOf(first) & englishWord) != 0))) {
             return NameTag::other;
         }
-        // "To Do:", "To Book:": a list's heading, the infinitive "to" opens, names what is left to do.
-        if (m_language == english && before.sentenceStart && lower(before) == u"to" && first.writtenEnd < m_text.size()
-            && m_text[first.writtenEnd] == u':' && (spellingsOf(first) & englishWord) != 0) {
+        // "der Export nach BMD", "sync to CRM": letters in capitals no list knows as a place's are a program's or a
+        // body's, where a place is not written so.
+        if (isAcronym(first) && word.size() >= 3 && !before.capitalised
+            && m_profile->placePrepositions.contains(key(before)) && !placeAcronyms().contains(lowerFirst)
+            && !isPlaceAbbreviation(lowerFirst)) {
+            return NameTag::other;
+        }
+        // "in Reinweiß", "in Anthrazitgrau": German names a paint's or a fabric's colour by a compound ending in the
+        // colour, which a town's name hardly does ("Lauterngrün" and "Rotenbraun" do, so green and brown are left).
+        static const std::array<QStringView, 9> colours { u"weiß", u"weiss", u"schwarz", u"grau", u"blau", u"gelb",
+            u"beige", u"anthrazit", u"silber" };
+        if (m_language == german && !before.capitalised && lower(before) == u"in"
+            && std::any_of(colours.begin(), colours.end(),
+                [word](QStringView colour) { return word.size() >= colour.size() + 3 && word.endsWith(colour); })) {
             return NameTag::other;
         }
         static const std::array<QStringView, 5> fields { u"ática", u"ítica", u"ística", u"logía", u"grafía" };
@@ -8416,7 +8447,8 @@ private:
     }
 
     /// "Stand-up", "Pre-Sales", "Follow-up": English common words a hyphen joins are a meeting, a team or a task, in
-    /// any language's text; a town so joined holds a word of no dictionary ("Stoke-on-Trent", "Bradford-on-Avon").
+    /// any language's text; a town so joined holds a word of no dictionary ("Stoke-on-Trent", "Bradford-on-Avon") or
+    /// a saint's word that opens towns' names ("Saint-Flour").
     bool hyphenedCommonWords(const Word& w) const
     {
         const QStringView word = lower(w);
@@ -8424,14 +8456,17 @@ private:
             return false;
         }
         static const WordSet prefixes = wordSet(u"pre post co re non sub multi self cross");
+        static const WordSet saints = wordSet(u"saint sainte st san santa santo sankt");
         const WordDictionary& d = WordDictionary::shipped();
         for (const QStringView part : word.tokenize(u'-')) {
             const QString piece = part.toString();
             const WordKey pieceKey = wordKey(piece);
-            if (part.size() < 2
-                || (!prefixes.contains(pieceKey)
-                    && ((d.spellings(part) & englishWord) == 0 || (d.spellings(part) & englishProperName) != 0))
-                || m_lexicon.places.contains(pieceKey) || m_lexicon.given.contains(pieceKey)) {
+            if (prefixes.contains(pieceKey)) {
+                continue;
+            }
+            if (part.size() < 2 || (d.spellings(part) & englishWord) == 0
+                || (d.spellings(part) & englishProperName) != 0 || m_lexicon.places.contains(pieceKey)
+                || m_lexicon.given.contains(pieceKey) || saints.contains(pieceKey)) {
                 return false;
             }
         }

@@ -2093,6 +2093,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Corriford"_qs, u"organization:Printwell Studio"_qs, u"organization:Inkcraft"_qs } },
         { u"Dinner at The Copper Pot, Thornbury, on Friday.",
             { u"organization:The Copper Pot"_qs, u"place:Thornbury"_qs } },
+        // A name in the possessive that owns nothing after it, where a parcel is picked up, is the shop.
+        { u"We picked up the parcel from Hallam's on the way home.", { u"organization:Hallam's"_qs } },
         // A shop goes by its founder's name in the plural, which no town is spelt as; a town's name ending so stays.
         { u"We picked up the cake from Hendersons, then drove back from Hastings.",
             { u"organization:Hendersons"_qs, u"place:Hastings"_qs } },
@@ -2621,6 +2623,14 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
             { u"place:Bradford-on-Avon"_qs } },
         { u"To Do: renew the permit, email the caterer.", {} },
         { u"To Kirkwall: two seats on the ferry.", { u"place:Kirkwall"_qs } },
+        { u"Priority: Must Have, Nice to Have, Later.", {} },
+        { u"We moved to Hove last year.", { u"place:Hove"_qs } },
+        { u"Stand-up, 4. Mai: Jonas baut den Export.", { u"date:4. Mai"_qs, u"person:Jonas"_qs } },
+        // Capitals no list knows as a place's are a program's after a place's preposition; a German colour's compound
+        // is a paint's, where a town may open with a colour.
+        { u"Der Export nach KMX fehlt noch, die Daten gehen nach Kassel.", { u"place:Kassel"_qs } },
+        { u"Die Wand streichen wir in Lichtgrau, die Tür in Tiefschwarz; sie wohnt in Weißenfels.",
+            { u"place:Weißenfels"_qs } },
         { u"Sie wohnt im Stadtteil Nord.", { u"place:Nord"_qs } },
         // A place and the name right after its slash are one airport's or one pair of towns'; a team's halves are none.
         { u"Der Flug geht von Köln/Bonn nach Lissabon; flights from Dallas/Fort Worth are late.",
