@@ -8254,7 +8254,7 @@ private:
     {
         static const WordSet set
             = wordSet(u"jardin jardins parc bois mont lac pont port île plage quartier faubourg jardín parque playa "
-                      u"monte lago puente puerto isla barrio sierra valle río");
+                      u"monte lago puente puerto isla barrio sierra valle río cerro colina loma");
         return set;
     }
 

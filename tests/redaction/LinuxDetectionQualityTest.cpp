@@ -2652,6 +2652,9 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
         { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
             { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
+        // A hill's word opens a hillside quarter's name as a beach's does; the hill itself is no name.
+        { u"El taller está en Cerro Alto, junto a la escuela; subimos al cerro por la mañana.",
+            { u"place:Cerro Alto"_qs } },
         // A town, "de" and the country it lies in are one town's name, on a form's line as in a sentence.
         { u"Destino: Santiago de Chile · Origen: Bilbao", { u"place:Santiago de Chile"_qs, u"place:Bilbao"_qs } },
         { u"Volamos a Santiago de Chile y luego a Lima.", { u"place:Santiago de Chile"_qs, u"place:Lima"_qs } },
