@@ -8390,6 +8390,19 @@ private:
             && commonWordsOnly(from - 1, from)) {
             return NameTag::other;
         }
+        // "so no Champagne", "le Beaujolais reste interdit le midi", "un Chablis bien frais": a wine or a spirit named
+        // after its region is the drink wherever no preposition puts something in the region ("dans le Beaujolais",
+        // "in der Champagne", "we drove to Rioja").
+        static const WordSet drinks = wordSet(u"champagne beaujolais chablis cognac armagnac chianti prosecco sancerre "
+                                              u"muscadet calvados rioja");
+        static const WordSet inWords = wordSet(u"dans im ins");
+        const auto placedBy = [this](const Word& w) {
+            return !w.capitalised && (m_profile->placePrepositions.contains(key(w)) || inWords.contains(key(w)));
+        };
+        if (drinks.contains(lowerFirst) && !afterPlaceCue && !placedBy(before)
+            && !(from >= 2 && m_profile->determiners.contains(key(before)) && placedBy(m_words[from - 2]))) {
+            return NameTag::other;
+        }
         if (afterPlaceCue || l.places.contains(lowerFirst) || l.worldPlaces.contains(lowerFirst)
             || l.placeWords.contains(lowerFirst)) {
             return NameTag::placeName;

@@ -2935,6 +2935,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // What a jar or a bottle holds is goods; the region a wine is from stays a place.
         { u"We bought a jar of Tiptree and a bottle of Rioja for Tom.", { u"person:Tom"_qs } },
         { u"We drove to Rioja for the wine.", { u"place:Rioja"_qs } },
+        // A wine named after its region is the drink where no preposition puts something in the region.
+        { u"No Champagne, sorry.", {} },
+        { u"Ils passent le week-end dans le Beaujolais.", { u"place:Beaujolais"_qs } },
+        { u"Wir verbringen den Urlaub in der Champagne.", { u"place:Champagne"_qs } },
         // A shopping list holds goods, a brand named like someone among them; who writes one is someone.
         { u"Einkaufszettel: Nutella, Knorr, Tilda, Milch.", {} },
         { u"Liste de courses : Ricoré, Lustucru, Suzi, lait.", {} },
