@@ -1275,6 +1275,7 @@ public:
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
+        retagPlacesListedWithFirms(out);
         addFirmsCalledThey(out);
         addFirmsKnownAsTheirLot(out);
         addFirmsSpeakingForThemselves(out);
@@ -1319,7 +1320,13 @@ public:
         };
         out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
         out.removeIf([this](const NameToken& t) { return namedByNoOnesNames(t); });
+        out.removeIf([this](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::placeName && k < m_words.size()
+                && m_words[k].start == t.start && m_words[k].end == t.end && hyphenedCommonWords(m_words[k]);
+        });
         joinPlacesBySlash(out);
+        joinTownsByTheirCountry(out);
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
@@ -1505,6 +1512,30 @@ public:
             if (k < m_words.size() && m_words[k].start == place.end + 1 && m_words[k].capitalised) {
                 place.end = m_words[k].end;
             }
+        }
+    }
+
+    /// "Santiago de Chile", "Santiago de Compostela": a town, "de" and another place the lists know are one town's
+    /// name, whatever each half was read as alone; a line too short to tell its language by writes them so as well.
+    void joinTownsByTheirCountry(QList<NameToken>& out) const
+    {
+        const auto isPlace = [](const NameToken& t) {
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::placeName;
+        };
+        for (qsizetype t = 0; t + 1 < out.size(); ++t) {
+            NameToken& town = out[t];
+            const NameToken& land = out[t + 1];
+            if (!isPlace(town) || !isPlace(land) || land.start != town.end + 4
+                || QStringView(m_text).sliced(town.end, 4) != u" de ") {
+                continue;
+            }
+            const QString lowerLand
+                = QStringView(m_text).sliced(land.start, land.end - land.start).toString().toLower();
+            if (!m_lexicon.places.contains(wordKey(lowerLand)) && !m_lexicon.worldPlaces.contains(wordKey(lowerLand))) {
+                continue;
+            }
+            town.end = land.end;
+            out.removeAt(t + 1);
         }
     }
 
@@ -5414,8 +5445,12 @@ private:
         if (m_mayCountItems == 0) {
             return false;
         }
+        // A receipt parts its items with a middle dot or a bar too ("Bikes · 2 × Brompton service").
         const auto endsItem = [](QChar c) {
             switch (c.unicode()) {
+            case u'\u00b7':
+            case u'\u2022':
+            case u'|':
             case u',':
             case u';':
             case u':':
@@ -6786,9 +6821,6 @@ private:
         const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
         const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
         const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
-        // The countries, regions and cities written in capitals the way people write them ("in NYC", "por EEUU").
-        static const WordSet placeAcronyms
-            = wordSet(u"uk usa us eeuu eua uae eau nyc la dc sf rdc cdmx caba bcn idf nrw brd gb");
         QList<NameTagHypothesis> hypotheses;
         if (m_language == spanish && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
             && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
@@ -7356,7 +7388,7 @@ private:
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))
             && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first)) && !commonWordsNamingNoTown(from, j)
-            && !thanked(from) && !(n == 1 && isAcronym(first) && !placeAcronyms.contains(key(first)))) {
+            && !thanked(from) && !(n == 1 && isAcronym(first) && !placeAcronyms().contains(key(first)))) {
             // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
             // common word of the language names a screen, a dish or a subject there; towns named like words ("from
             // Bury", "à Tulle") are seldom plurals.
@@ -7884,6 +7916,20 @@ private:
             && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1) {
             hypotheses.clear();
         }
+        // What the clause says of a place that no list knows is what it names: a field, a thing asked for, a part of
+        // a works, a shop; and one leaves a place, not someone.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName) {
+            if (const NameTag other = placeTheClauseUndoes(from, j, afterPlaceCue); other == NameTag::other) {
+                hypotheses.clear();
+            } else if (other == NameTag::organizationName) {
+                hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
+        }
+        if ((hypotheses.isEmpty()
+                || (hypotheses.first().tag == NameTag::personalName && !l.commonGiven.contains(joined)))
+            && !afterTitle && !afterGreeting && whereOneLeavesFrom(from, j)) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         // A town stays a town after a place's preposition ("the invoices from Bury").
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName
                 || (hypotheses.first().tag == NameTag::placeName && !afterPreposition))
@@ -7920,7 +7966,7 @@ private:
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
             // nothing after it, is a pub or a shop whose name the possessive belongs to.
-            const bool shopByPossessive = n == 1 && last.possessive && afterFirmPreposition
+            const bool shopByPossessive = n == 1 && last.possessive && (afterFirmPreposition || afterPreposition)
                 && hypotheses.first().tag == NameTag::organizationName && m_language == english;
             qsizetype end = saintsInstitution || shopByPossessive ? last.writtenEnd : last.end;
             if (hypotheses.first().tag == NameTag::placeName) {
@@ -9208,7 +9254,7 @@ private:
     {
         static const WordSet set
             = wordSet(u"jardin jardins parc bois mont lac pont port île plage quartier faubourg jardín parque playa "
-                      u"monte lago puente puerto isla barrio sierra valle río");
+                      u"monte lago puente puerto isla barrio sierra valle río cerro colina loma");
         return set;
     }
 
@@ -9292,6 +9338,247 @@ private:
                       u"does did do and or est sont et ou es son y o");
         return m_profile->capitalsMarkNames && to < m_words.size() && !m_words[to].capitalised
             && m_words[to].start - m_words[to - 1].writtenEnd == 1 && follows.contains(key(m_words[to]));
+    }
+
+    /// The countries, regions and cities written in capitals the way people write them ("in NYC", "por EEUU").
+    static const WordSet& placeAcronyms()
+    {
+        static const WordSet set = wordSet(u"uk usa us eeuu eua uae eau nyc la dc sf rdc cdmx caba bcn idf nrw brd gb");
+        return set;
+    }
+
+    /// Whether the text between words `from` and `to` holds nothing that ends a clause.
+    bool oneClause(qsizetype from, qsizetype to) const
+    {
+        for (qsizetype k = from; k < to; ++k) {
+            for (const QChar c : gapAfter(k)) {
+                if (c == u',' || c == u'.' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u'\n') {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    /// What the clause around words `from` to `to`, read as a place no list knows as one, says they name instead:
+    /// nothing for a field one is taught in ("la formación en Analítica", "un curso en Estadística"), for what
+    /// one asks or looks for in German ("fragt nach Kreppband": "nach" leads to a town only where one goes), and for
+    /// a compass point naming a works' or a car park's part ("im Werk Nord", "le parking Sud"); a firm for a shop
+    /// named by a family's name in the plural ("collect from Morrisons"). A place it keeps.
+    NameTag placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPlaceCue) const
+    {
+        const Lexicon& l = m_lexicon;
+        if (to - from != 1 || from < 1) {
+            return NameTag::placeName;
+        }
+        // "the pickup from Sainsbury's on Kingsmead Road": a name in the possessive owning nothing after it, where
+        // something is fetched or taken, is the shop the possessive belongs to; towns own what follows them.
+        if (m_words[from].possessive) {
+            return m_language == english && ownsNothing(from) ? NameTag::organizationName : NameTag::placeName;
+        }
+        const Word& first = m_words[from];
+        const WordKey& lowerFirst = key(first);
+        const Word& before = m_words[from - 1];
+        // A town's or a borough's quarter keeps its compass point as its name ("im Stadtteil Nord", "distrito Sur").
+        static const WordSet compass = wordSet(u"nord süd sud ost west ouest est norte sur este oeste north south "
+                                               u"east");
+        static const WordSet areas = wordSet(u"stadt gemeinde dorf ort ortsteil stadtteil bezirk stadtbezirk kreis "
+                                             u"landkreis kanton region quartier arrondissement distrito barrio zona "
+                                             u"district ward borough");
+        if (compass.contains(lowerFirst) && before.capitalised && !before.sentenceStart
+            && first.start - before.writtenEnd == 1 && !areas.contains(key(before))
+            && commonWordsOnly(from - 1, from)) {
+            return NameTag::other;
+        }
+        // "so no Champagne", "le Beaujolais reste interdit le midi", "un Chablis bien frais": a wine or a spirit named
+        // after its region is the drink wherever no preposition puts something in the region ("dans le Beaujolais",
+        // "in der Champagne", "we drove to Rioja").
+        static const WordSet drinks = wordSet(u"champagne beaujolais chablis cognac armagnac chianti prosecco sancerre "
+                                              u"muscadet calvados rioja");
+        static const WordSet inWords = wordSet(u"dans im ins");
+        const auto placedBy = [this](const Word& w) {
+            return !w.capitalised && (m_profile->placePrepositions.contains(key(w)) || inWords.contains(key(w)));
+        };
+        if (drinks.contains(lowerFirst) && !afterPlaceCue && !placedBy(before)
+            && !(from >= 2 && m_profile->determiners.contains(key(before)) && placedBy(m_words[from - 2]))) {
+            return NameTag::other;
+        }
+        if (afterPlaceCue || l.places.contains(lowerFirst) || l.worldPlaces.contains(lowerFirst)
+            || l.placeWords.contains(lowerFirst)) {
+            return NameTag::placeName;
+        }
+        const QStringView word = lower(first);
+        // "To Do:", "To Book:", "Nice to Have": a list's heading or a label the infinitive "to" opens names what is
+        // left to do.
+        static const WordSet infinitives = wordSet(u"have do be go get make see buy read try know");
+        if (m_language == english && lower(before) == u"to"
+            && (infinitives.contains(lowerFirst)
+                || (before.sentenceStart && first.writtenEnd < m_text.size() && m_text[first.writtenEnd] == u':'
+                    && (spellingsOf(first) & englishWord) != 0))) {
+            return NameTag::other;
+        }
+        // "der Export nach BMD", "sync to CRM": letters in capitals no list knows as a place's are a program's or a
+        // body's, where a place is not written so.
+        if (isAcronym(first) && word.size() >= 3 && !before.capitalised
+            && m_profile->placePrepositions.contains(key(before)) && !placeAcronyms().contains(lowerFirst)
+            && !isPlaceAbbreviation(lowerFirst)) {
+            return NameTag::other;
+        }
+        // "in Reinweiß", "in Anthrazitgrau": German names a paint's or a fabric's colour by a compound ending in the
+        // colour, which a town's name hardly does ("Lauterngrün" and "Rotenbraun" do, so green and brown are left).
+        static const std::array<QStringView, 9> colours { u"weiß", u"weiss", u"schwarz", u"grau", u"blau", u"gelb",
+            u"beige", u"anthrazit", u"silber" };
+        if (m_language == german && !before.capitalised && lower(before) == u"in"
+            && std::any_of(colours.begin(), colours.end(),
+                [word](QStringView colour) { return word.size() >= colour.size() + 3 && word.endsWith(colour); })) {
+            return NameTag::other;
+        }
+        static const std::array<QStringView, 5> fields { u"ática", u"ítica", u"ística", u"logía", u"grafía" };
+        if (m_language == spanish && !before.capitalised && word.size() > 6
+            && std::any_of(fields.begin(), fields.end(), [word](QStringView end) { return word.endsWith(end); })
+            && commonWordsOnly(from, to)) {
+            return NameTag::other;
+        }
+        static const std::array<QStringView, 11> seeking { u"frag", u"such", u"erkundig", u"verlang", u"greif", u"sehn",
+            u"riech", u"schmeck", u"duftet", u"schau", u"gesucht" };
+        if (m_language == german && !before.capitalised && lower(before) == u"nach") {
+            for (qsizetype k = from - 2; k >= 0 && k >= from - 7 && oneClause(k, from - 1); --k) {
+                const QStringView verb = lower(m_words[k]);
+                if (!m_words[k].capitalised && std::any_of(seeking.begin(), seeking.end(), [verb](QStringView s) {
+                        return verb.startsWith(s);
+                    })) {
+                    return NameTag::other;
+                }
+            }
+        }
+        if (m_language == english && word.size() > 4 && word.endsWith(u's') && !isKnownWord(first)
+            && spellingsOf(first) == 0
+            && (l.family.contains(wordKey(word.chopped(1))) || l.given.contains(wordKey(word.chopped(1))))) {
+            return NameTag::organizationName;
+        }
+        return NameTag::placeName;
+    }
+
+    /// "Stand-up", "Pre-Sales", "Follow-up": English common words a hyphen joins are a meeting, a team or a task, in
+    /// any language's text; a town so joined holds a word of no dictionary ("Stoke-on-Trent", "Bradford-on-Avon") or
+    /// a saint's word that opens towns' names ("Saint-Flour").
+    bool hyphenedCommonWords(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        if (indexOfChar(word, u'-') < 0) {
+            return false;
+        }
+        static const WordSet prefixes = wordSet(u"pre post co re non sub multi self cross");
+        static const WordSet saints = wordSet(u"saint sainte st san santa santo sankt");
+        const WordDictionary& d = WordDictionary::shipped();
+        for (const QStringView part : word.tokenize(u'-')) {
+            const QString piece = part.toString();
+            const WordKey pieceKey = wordKey(piece);
+            if (prefixes.contains(pieceKey)) {
+                continue;
+            }
+            if (part.size() < 2 || (d.spellings(part) & englishWord) == 0
+                || (d.spellings(part) & englishProperName) != 0 || m_lexicon.places.contains(pieceKey)
+                || m_lexicon.given.contains(pieceKey) || saints.contains(pieceKey)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// "Quotes from Bagsworth, Printcraft and Cotton On Press": a name read as a town by its shape alone, listed with
+    /// firms and beside no town, is one more firm; the towns a list knows stay ("from Leeds, Acme and Hull"). A town
+    /// a comma puts after a firm is where the firm is ("The Glasshouse, Shoreditch"), so only a conjunction lists a
+    /// name with the firm before it.
+    void retagPlacesListedWithFirms(QList<NameToken>& out) const
+    {
+        static const std::array<QStringView, 12> joins { u", ", u" and ", u" or ", u", and ", u" y ", u" e ", u" o ",
+            u" et ", u" ou ", u" und ", u" oder ", u" & " };
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        const auto listed = [&](const NameToken& a, const NameToken& b) {
+            if (a.end > b.start) {
+                return false;
+            }
+            const QStringView gap = QStringView(m_text).sliced(a.end, b.start - a.end);
+            return std::find(joins.begin(), joins.end(), gap) != joins.end();
+        };
+        const Lexicon& l = m_lexicon;
+        for (qsizetype k = 0; k < out.size(); ++k) {
+            if (tagOf(out[k]) != NameTag::placeName) {
+                continue;
+            }
+            const QStringView name = QStringView(m_text).sliced(out[k].start, out[k].end - out[k].start);
+            const QString lowerName = name.toString().toLower();
+            const WordKey nameKey = wordKey(lowerName);
+            if (indexOfChar(name, u' ') >= 0 || l.places.contains(nameKey) || l.worldPlaces.contains(nameKey)
+                || l.placeWords.contains(nameKey)) {
+                continue;
+            }
+            bool firm = false;
+            bool town = false;
+            for (const qsizetype other : { k - 1, k + 1 }) {
+                if (other < 0 || other >= out.size()
+                    || !(other < k ? listed(out[other], out[k]) : listed(out[k], out[other]))
+                    || (other < k
+                        && QStringView(m_text).sliced(out[other].end, out[k].start - out[other].end) == u", ")) {
+                    continue;
+                }
+                firm = firm || tagOf(out[other]) == NameTag::organizationName;
+                town = town || tagOf(out[other]) == NameTag::placeName;
+            }
+            if (firm && !town) {
+                out[k].hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
+        }
+    }
+
+    /// Whether words `from` to `to`, a name no list holds or a less common given name alone, follow "de" after a
+    /// verb of leaving or coming back, or after a round or a market named by where it goes ("part de Roissy",
+    /// "vuelve de Triana", "la ruta de Deusto", "le marché d'Aligre"): one leaves a place and not someone.
+    bool whereOneLeavesFrom(qsizetype from, qsizetype to) const
+    {
+        if ((m_language != french && m_language != spanish) || from < 2 || to - from > 2) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        const Word& of = m_words[from - 1];
+        const Word& lead = m_words[from - 2];
+        const bool elided = of.writtenEnd == m_words[from].start - 1 && isApostrophe(m_text[of.writtenEnd]);
+        if (of.capitalised || lead.capitalised || (lower(of) != u"de" && lower(of) != u"d")
+            || (!elided && m_words[from].start - of.writtenEnd != 1) || of.start - lead.writtenEnd != 1) {
+            return false;
+        }
+        static const WordSet leaving = wordSet(
+            u"part partent partons partez partir parti partie partis décolle décollent revient reviennent revenir "
+            u"revenu revenue rentre rentrent rentrer rentré sale salen salimos salir salió salía vuelve vuelven "
+            u"volvemos volver volvió regresa regresan regresar regresó parte parten partió despega despegan");
+        static const WordSet rounds
+            = wordSet(u"ruta rutas recorrido trayecto mercado mercadillo marché trajet maraude itinéraire");
+        // Tasks and files leave a program too ("las tareas salen de Asana"): a verb of leaving says where from only
+        // in a clause about a journey.
+        const auto onAJourney = [this, from] {
+            for (qsizetype k = from - 3; k >= 0 && k >= from - 10 && oneClause(k, from - 2); --k) {
+                if (travelWords().contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!rounds.contains(key(lead)) && !(leaving.contains(key(lead)) && onAJourney())) {
+            return false;
+        }
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            const WordKey& lowerWord = key(w);
+            if (w.possessive || isAcronym(w) || isStop(w) || l.organizations.contains(lowerWord)
+                || l.commonGiven.contains(lowerWord) || l.family.contains(lowerWord)
+                || (isKnownWord(w) && !l.rareGiven.contains(lowerWord)) || !noWords(k, k + 1)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     /// Whether a word is the plural of a weekday or a month, which stand among the stop words: "moves to Thursdays",
@@ -9817,7 +10104,8 @@ private:
     {
         static const WordSet set
             = wordSet(u"flight flights train trains ferry ferries booking trip journey route coach "
-                      u"vuelo vuelos tren billete billetes reserva viaje vol vols billet billets "
+                      u"vuelo vuelos tren billete billetes reserva viaje vol vols billet billets autobús autocar "
+                      u"avión ferri barco bateau avion navette bus "
                       u"réservation voyage trajet flug zug fähre fahrt reise buchung");
         return set;
     }

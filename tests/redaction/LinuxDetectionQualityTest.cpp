@@ -2184,6 +2184,17 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:St Aldric's"_qs, u"place:St Ives"_qs } },
         { u"The ceremony is at St Wendreda's, then drinks at St Ives.",
             { u"organization:St Wendreda's"_qs, u"place:St Ives"_qs } },
+        // A name read as a town only by its shape, listed with firms, is one of them; a town a comma puts after a firm
+        // is where the firm is.
+        { u"Quotes came from Corriford, Printwell Studio and Inkcraft.",
+            { u"organization:Corriford"_qs, u"organization:Printwell Studio"_qs, u"organization:Inkcraft"_qs } },
+        { u"Dinner at The Copper Pot, Thornbury, on Friday.",
+            { u"organization:The Copper Pot"_qs, u"place:Thornbury"_qs } },
+        // A name in the possessive that owns nothing after it, where a parcel is picked up, is the shop.
+        { u"We picked up the parcel from Hallam's on the way home.", { u"organization:Hallam's"_qs } },
+        // A shop goes by its founder's name in the plural, which no town is spelt as; a town's name ending so stays.
+        { u"We picked up the cake from Hendersons, then drove back from Hastings.",
+            { u"organization:Hendersons"_qs, u"place:Hastings"_qs } },
         { u"Quorvex invoiced us twice, and Brenlow raised its prices again.",
             { u"organization:Quorvex"_qs, u"organization:Brenlow"_qs } },
         // A name of common words the clause calls "they", or that takes a plural verb, is a firm; someone called
@@ -2775,12 +2786,41 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"They live in the district of Kowloon, near the neighbourhood of Marchmont.",
             { u"place:Kowloon"_qs, u"place:Marchmont"_qs } },
         { u"The district manager met the neighbourhood watch.", {} },
+        // One leaves from a place, or goes round or shops in one, and not from someone: a name no list holds after "de"
+        // there is the place, where in a clause of no journey things leave a program and the round is someone's.
+        { u"Le vol pour Nice part de Kermarec à 7 h; le bus revient de Trévarec le soir.",
+            { u"place:Nice"_qs, u"place:Kermarec"_qs, u"place:Trévarec"_qs } },
+        { u"El autobús sale de Txurdinaga a las ocho y la ruta de Otxarkoaga cambia los jueves.",
+            { u"place:Txurdinaga"_qs, u"place:Otxarkoaga"_qs } },
+        { u"Las tareas salen de Trello y la ruta de Marta empieza a las nueve.", { u"person:Marta"_qs } },
         // The word may stand before "de" and an article, or before "du": the article a shop takes does not undo it.
         { u"On se retrouve dans le quartier du Panier; eux, dans le quartier de la Croix-Rousse.",
             { u"place:Panier"_qs, u"place:Croix-Rousse"_qs } },
         { u"Vivimos cerca del barrio de la Chantrea, a dos calles de la playa de la Malvarrosa.",
             { u"place:Chantrea"_qs, u"place:Malvarrosa"_qs } },
         { u"On fait les courses au Monoprix du coin.", {} },
+        // A field one is taught in is no town, whatever preposition leads to it; nor what a German asks or looks
+        // "nach", which leads to a town only where one goes; nor a works' or a car park's part its compass point names,
+        // where a borough's quarter keeps its point as its name.
+        { u"Tiene un máster en Estadística y vive en Ronda.", { u"place:Ronda"_qs } },
+        { u"Der Hausmeister fragt im Baumarkt nach Malerkrepp; sie fährt am Montag nach Bamberg.",
+            { u"place:Bamberg"_qs } },
+        { u"Die Lieferung geht an das Lager Süd, nicht an die Halle Ost.", {} },
+        // English common words a hyphen joins are a team or a meeting, where a town's hold a word no dictionary does;
+        // the heading of what is left to do names no town either.
+        { u"She moved to a new role in Pre-Sales; her brother lives in Bradford-on-Avon.",
+            { u"place:Bradford-on-Avon"_qs } },
+        { u"To Do: renew the permit, email the caterer.", {} },
+        { u"To Kirkwall: two seats on the ferry.", { u"place:Kirkwall"_qs } },
+        { u"Priority: Must Have, Nice to Have, Later.", {} },
+        { u"We moved to Hove last year.", { u"place:Hove"_qs } },
+        { u"Stand-up, 4. Mai: Jonas baut den Export.", { u"date:4. Mai"_qs, u"person:Jonas"_qs } },
+        // Capitals no list knows as a place's are a program's after a place's preposition; a German colour's compound
+        // is a paint's, where a town may open with a colour.
+        { u"Der Export nach KMX fehlt noch, die Daten gehen nach Kassel.", { u"place:Kassel"_qs } },
+        { u"Die Wand streichen wir in Lichtgrau, die Tür in Tiefschwarz; sie wohnt in Weißenfels.",
+            { u"place:Weißenfels"_qs } },
+        { u"Sie wohnt im Stadtteil Nord.", { u"place:Nord"_qs } },
         // A place and the name right after its slash are one airport's or one pair of towns'; a team's halves are none.
         { u"Der Flug geht von Köln/Bonn nach Lissabon; flights from Dallas/Fort Worth are late.",
             { u"place:Köln/Bonn"_qs, u"place:Lissabon"_qs, u"place:Dallas/Fort Worth"_qs } },
@@ -2801,6 +2841,12 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
         { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
             { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
+        // A hill's word opens a hillside quarter's name as a beach's does; the hill itself is no name.
+        { u"El taller está en Cerro Alto, junto a la escuela; subimos al cerro por la mañana.",
+            { u"place:Cerro Alto"_qs } },
+        // A town, "de" and the country it lies in are one town's name, on a form's line as in a sentence.
+        { u"Destino: Santiago de Chile · Origen: Bilbao", { u"place:Santiago de Chile"_qs, u"place:Bilbao"_qs } },
+        { u"Volamos a Santiago de Chile y luego a Lima.", { u"place:Santiago de Chile"_qs, u"place:Lima"_qs } },
         // Where a journey's arrow leads from a place is a place; a workflow's arrows join its steps.
         { u"Flights: Doncaster → Split, then Leeds -> Harrogate.",
             { u"place:Doncaster"_qs, u"place:Split"_qs, u"place:Leeds"_qs, u"place:Harrogate"_qs } },
@@ -3119,9 +3165,16 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // people.
         { u"Order 5521: 2 × Daisy mugs, 1 × Oscar tote bag in Heather.", {} },
         { u"Ask Daisy to pack the mugs for Oscar.", { u"person:Daisy"_qs, u"person:Oscar"_qs } },
+        // A receipt parts its counted items with middle dots too; a town it names outside an item stays.
+        { u"Workshop slip · 1 × Chesterfield repair · 2 × Derby cushions · £140.00", {} },
+        { u"Receipt · two nights in Perth · £180.00", { u"place:Perth"_qs } },
         // What a jar or a bottle holds is goods; the region a wine is from stays a place.
         { u"We bought a jar of Tiptree and a bottle of Rioja for Tom.", { u"person:Tom"_qs } },
         { u"We drove to Rioja for the wine.", { u"place:Rioja"_qs } },
+        // A wine named after its region is the drink where no preposition puts something in the region.
+        { u"No Champagne, sorry.", {} },
+        { u"Ils passent le week-end dans le Beaujolais.", { u"place:Beaujolais"_qs } },
+        { u"Wir verbringen den Urlaub in der Champagne.", { u"place:Champagne"_qs } },
         // A shopping list holds goods, a brand named like someone among them; who writes one is someone.
         { u"Einkaufszettel: Nutella, Knorr, Tilda, Milch.", {} },
         { u"Liste de courses : Ricoré, Lustucru, Suzi, lait.", {} },
