@@ -1278,6 +1278,7 @@ public:
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
         dropTownsAThingIsNamedAfter(out);
+        dropItemsOfTrackerLists(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1439,6 +1440,125 @@ public:
             }
             // "Viene de Almaty", "vengo de Lagos": after a line's opening verb, the place one comes from.
             return at - 1 == 0 || !opensTextLine(at - 1);
+        });
+    }
+
+    /// "Improved: Bank Rules now match", "Moved to next sprint: Bulk Edit (needs design)", "Agenda: 3) Office Move",
+    /// "Novedades de la 6.2: Firma Digital", "Priority High, label Invoicing": what a release note, a plan or an agenda
+    /// lists under its label, and the value a tracker's label or state takes, are features and tasks named with
+    /// common words, no firm and no one. Only a run whose every word is a common word of the language and no list's
+    /// name, opening an item of the list; "New: Anna Weber joins" and a firm the lists know stay names.
+    void dropItemsOfTrackerLists(QList<NameToken>& out) const
+    {
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
+        // Words that name the list itself, wherever they stand in its label ("Labels we use in the tracker:").
+        static const WordSet listWords
+            = wordSet(u"agenda changelog backlog roadmap sprint sprints tracker labels tags milestone "
+                      u"tagesordnung neuerungen änderungen nouveautés étiquettes novedades etiquetas orden");
+        // What happened to a change, as a label of one word ("Fixed:", "Neu:", "Corregido:").
+        static const WordSet changeWords = wordSet(u"new added improved changed fixed removed shipped slipped "
+                                                   u"deprecated neu hinzugefügt verbessert geändert behoben entfernt "
+                                                   u"nouveau nouveauté ajouté amélioré corrigé modifié supprimé "
+                                                   u"nuevo nueva añadido mejorado corregido cambiado eliminado");
+        // The fields of a ticket whose values follow them without a colon ("label Invoicing", "estado Cerrado").
+        static const WordSet fieldWords
+            = wordSet(u"label tag status priority etiqueta estado prioridad étiquette statut priorité");
+        static const WordSet joiners = wordSet(u"and or y o e et ou und oder");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
+                && (spellingsOf(w) & englishProperName) == 0 && !l.commonGiven.contains(key(w))
+                && !l.family.contains(key(w)) && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
+                && !l.organizations.contains(key(w));
+        };
+        const auto spaceBetween = [this](qsizetype a) {
+            return m_words[a + 1].start - m_words[a].writtenEnd == 1 && m_text[m_words[a].writtenEnd] == u' ';
+        };
+        // Whether the label that opens the list of word `from` on its line or in its sentence names a tracker's list.
+        // A list's label stands within a few lines' length before its items: looking no further keeps a long text
+        // of many items from being read once per item.
+        constexpr qsizetype labelReach = 240;
+        const auto endsSentence = [this](qsizetype at) {
+            return (m_text[at] == u'.' || m_text[at] == u'!' || m_text[at] == u'?')
+                && (at + 1 == m_text.size() || m_text[at + 1].isSpace());
+        };
+        const auto underATrackerLabel = [&](qsizetype from) {
+            const qsizetype start = m_words[from].start;
+            const qsizetype reach = std::max<qsizetype>(0, start - labelReach);
+            qsizetype colon = -1;
+            qsizetype lineStart = reach;
+            for (qsizetype at = start - 1; at >= reach; --at) {
+                if (m_text[at] == u'\n') {
+                    lineStart = at + 1;
+                    break;
+                }
+                if (colon < 0 && endsSentence(at)) {
+                    return false;
+                }
+                if (colon < 0 && m_text[at] == u':') {
+                    colon = at;
+                }
+            }
+            if (colon < 0) {
+                return false;
+            }
+            // The label opens its line or its sentence; "6.2:" ends none.
+            qsizetype first = wordAt(lineStart);
+            const qsizetype last = wordAt(colon) - 1;
+            if (last < first) {
+                return false;
+            }
+            for (qsizetype at = colon - 1; at > m_words[first].start; --at) {
+                if (endsSentence(at)) {
+                    first = wordAt(at);
+                    break;
+                }
+            }
+            if (last < first) {
+                return false;
+            }
+            if (last == first && changeWords.contains(key(m_words[first]))) {
+                return true;
+            }
+            for (qsizetype k = first; k <= last; ++k) {
+                if (listWords.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::placeName) {
+                return false;
+            }
+            qsizetype from = wordAt(t.start);
+            qsizetype to = wordAt(t.end);
+            if (from >= to || to > m_words.size()) {
+                return false;
+            }
+            while (from > 0 && m_words[from - 1].capitalised && spaceBetween(from - 1)) {
+                --from;
+            }
+            while (to < m_words.size() && m_words[to].capitalised && spaceBetween(to - 1)) {
+                ++to;
+            }
+            if (to - from > 3 || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
+                return false;
+            }
+            if (from > 0 && !m_words[from - 1].capitalised && fieldWords.contains(key(m_words[from - 1]))
+                && spaceBetween(from - 1)) {
+                return true;
+            }
+            // The run opens an item: right after the colon, a list's comma or a number's bracket, or a joining word.
+            const QStringView before = trim(QStringView(m_text).sliced(from > 0 ? m_words[from - 1].writtenEnd : 0,
+                m_words[from].start - (from > 0 ? m_words[from - 1].writtenEnd : 0)));
+            const bool opensItem = (!before.isEmpty()
+                                       && (before.back() == u':' || before.back() == u',' || before.back() == u';'
+                                           || before.back() == u')' || before.back() == u'\u2022'))
+                || (from > 0 && before.isEmpty() && joiners.contains(key(m_words[from - 1])));
+            return opensItem && underATrackerLabel(from);
         });
     }
 

@@ -2906,6 +2906,18 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
         { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
         { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
+        // What a release note, a backlog or an agenda lists under its label, and the value of a ticket's label, is a
+        // feature or a task named with common words; someone under such a label, and a firm listed under a label of
+        // no tracker or reached from an agenda's item, stay names.
+        { u"Improved: Bank Sync now matches payees faster.", {} },
+        { u"Agenda for Friday: 1) Budget 2) Office Party 3) Any other business", {} },
+        { u"Backlog: Bank Rules, Receipt Inbox and Team Design.", {} },
+        { u"Priority Low, label Billing, assigned to Oksana Petrenko.", { u"person:Oksana Petrenko"_qs } },
+        { u"Novedades de la 4.1: Recibo Digital y Agenda Compartida.", {} },
+        { u"New: Anna Weber joins the support team on Monday.", { u"person:Anna Weber"_qs } },
+        { u"Press release: Hollow Oak Design and Bramble Print launch a new range.",
+            { u"organization:Hollow Oak Design"_qs, u"organization:Bramble Print"_qs } },
+        { u"Agenda for Monday: 1) Budget 2) Visit from Hollow Oak Design", { u"organization:Hollow Oak Design"_qs } },
     });
 }
 
