@@ -1279,6 +1279,7 @@ public:
         dropRoomsALineOffers(out);
         dropTownsAThingIsNamedAfter(out);
         dropItemsOfTrackerLists(out);
+        dropDishesOfMeals(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1559,6 +1560,75 @@ public:
                                            || before.back() == u')' || before.back() == u'\u2022'))
                 || (from > 0 && before.isEmpty() && joiners.contains(key(m_words[from - 1])));
             return opensItem && underATrackerLabel(from);
+        });
+    }
+
+    /// "the best Masala Dosa in town", "a proper Dal Bhat", "your Assam and Lapsang Souchong sampler": where a line
+    /// speaks of a meal, two or three capitalised words after an article, a word of praise or a list's joining word,
+    /// none of them a common given name, name a dish or a drink. Someone at the meal is written to, met or thanked
+    /// with a preposition ("lunch with Chiamaka Nwosu"), opens the sentence or does what the verb after says.
+    void dropDishesOfMeals(QList<NameToken>& out) const
+    {
+        static const WordSet meals = wordSet(
+            u"lunch lunches dinner dinners breakfast brunch supper menu menus canteen cafeteria buffet dessert "
+            u"desserts starter starters pudding dish dishes tasting takeaway ate eaten tasty delicious yummy review "
+            u"sampler déjeuner dîner repas cantine plat plats goûter apéro dégustation comida cena almuerzo "
+            u"desayuno menú postre postres plato platos comedor tapas pintxos raciones degustación reseña "
+            u"mittagessen abendessen frühstück speisekarte kantine nachtisch gericht gerichte");
+        // What stands before a dish named on its own: an article or a possessive, a word of praise, a list's join.
+        static const WordSet openers = wordSet(
+            u"the a an our your my their this that best proper lovely great good excellent delicious fresh "
+            u"homemade real favourite amazing tasty and or le la les un une du des ce cette meilleur bon bonne et ou "
+            u"el los las una mi su buen buena mejor rico rica y o der die das ein eine den dem unser unsere und oder");
+        const Lexicon& l = m_lexicon;
+        // A review or a menu speaks of the meal once for all its sentences: the line counts, a few dozen words of it.
+        const auto inAMealsSentence = [&](qsizetype from, qsizetype to) {
+            const auto lineEndsAfter = [this](qsizetype k) {
+                return m_words[k].writtenEnd >= m_text.size()
+                    || indexOfChar(QStringView(m_text).sliced(
+                                       m_words[k].writtenEnd, m_words[k + 1].start - m_words[k].writtenEnd),
+                           u'\n')
+                    >= 0;
+            };
+            qsizetype a = from;
+            while (a > 0 && from - a < 40 && !lineEndsAfter(a - 1)) {
+                --a;
+            }
+            qsizetype b = to - 1;
+            while (b + 1 < m_words.size() && b - to < 40 && !lineEndsAfter(b)) {
+                ++b;
+            }
+            for (qsizetype k = a; k <= b; ++k) {
+                if ((k < from || k >= to) && meals.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (to - from < 2 || to - from > 3 || from < 1 || to > m_words.size()) {
+                return false;
+            }
+            const Word& before = m_words[from - 1];
+            const bool opened = openers.contains(key(before)) && m_words[from].start - before.writtenEnd == 1
+                && !before.sentenceStart;
+            const bool praisedFirst = before.capitalised && before.sentenceStart && openers.contains(key(before));
+            if (!(opened || praisedFirst)) {
+                return false;
+            }
+            for (qsizetype k = from; k < to; ++k) {
+                const Word& w = m_words[k];
+                if (l.commonGiven.contains(key(w)) || w.initial || w.possessive || isTitle(w)) {
+                    return false;
+                }
+            }
+            return !followedByPersonVerb(to - 1) && !followedBySayingVerb(to - 1) && !followedByModal(to - 1)
+                && inAMealsSentence(from, to);
         });
     }
 

@@ -2906,6 +2906,14 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
         { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
         { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
+        // Where a line speaks of a meal, two capitalised words after an article, a word of praise or a list's joining
+        // word name a dish; someone the meal's sentence brings in by what they do, or beside a role, stays.
+        { u"Canteen menu today: a proper Nasi Lemak and Mango Sticky Rice.", {} },
+        { u"Dinner review: honestly the best Masala Dosa I have eaten, and a lovely Pani Puri.", {} },
+        { u"After dinner the best Ngozi Okafor could do was call a taxi.", { u"person:Ngozi Okafor"_qs } },
+        { u"Lunch was booked by the new intern, Tunde Bakare, for noon.", { u"person:Tunde Bakare"_qs } },
+        { u"La cena fue en casa de Aitor, y el postre lo trajo la nueva vecina Itziar Goikoetxea.",
+            { u"person:Aitor"_qs, u"person:Itziar Goikoetxea"_qs } },
         // What a release note, a backlog or an agenda lists under its label, and the value of a ticket's label, is a
         // feature or a task named with common words; someone under such a label, and a firm listed under a label of
         // no tracker or reached from an agenda's item, stay names.
