@@ -2906,6 +2906,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
         { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
         { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
+        // A receipt's items parted by a middle dot, a bullet or a bar are counted goods, whatever town they are named
+        // after; the town a delivery goes to before the items stays.
+        { u"Order 5521 | 2 × Chelsea mugs | 1 × York tray", {} },
+        { u"Kit list • 4 x Lancaster lamp • 2 x Durham desk", {} },
+        { u"Delivery to Windsor · 3 × oak chair · £240.00", { u"place:Windsor"_qs } },
         // Where a line speaks of a meal, two capitalised words after an article, a word of praise or a list's joining
         // word name a dish; someone the meal's sentence brings in by what they do, or beside a role, stays.
         { u"Canteen menu today: a proper Nasi Lemak and Mango Sticky Rice.", {} },
