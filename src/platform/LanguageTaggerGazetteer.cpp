@@ -1312,7 +1312,8 @@ public:
     /// "a Rob Roy for the brave", "unas Patatas Bravas", "ein Pausenbrot", "a Blue Badge": what an indefinite article
     /// counts is one of a kind of thing, a dish, a drink, a car, a pass, never someone, a firm or a town, which are
     /// not counted. English "a" and "an" only in English, where German "an" and Spanish "a" are prepositions before
-    /// anyone's name; "a Mr Jones", "ein Herr Brandt" keep the person a title names.
+    /// anyone's name; "a Mr Jones", "ein Herr Brandt" keep the person a title names. English "no" counts none of a
+    /// kind the same way ("so no Champagne, sorry"), where Spanish "no" denies a verb.
     void dropWhatAnArticleCounts(QList<NameToken>& out) const
     {
         static const WordSet englishArticles = wordSet(u"a an");
@@ -1340,7 +1341,8 @@ public:
             // A short Spanish line is often taken for English: its "a" follows a word English lacks or shares.
             const bool counts = anyLanguage.contains(key(article))
                 || (m_language == english && englishArticles.contains(key(article)) && k >= 2
-                    && (spellingsOf(m_words[k - 2]) & (englishWord | spanishWord)) == englishWord);
+                    && (spellingsOf(m_words[k - 2]) & (englishWord | spanishWord)) == englishWord)
+                || (m_language == english && lower(article) == u"no" && !article.sentenceStart);
             return counts && !article.capitalised && article.writtenEnd + 1 == t.start
                 && m_text[article.writtenEnd] == u' ';
         });

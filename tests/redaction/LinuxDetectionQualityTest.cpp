@@ -2906,6 +2906,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
         { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
         { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
+        // What English "no" counts is a kind of thing, a wine named after its region too; the town before the noun it
+        // qualifies and someone named beside it stay.
+        { u"The caterer has no Burgundy, so red is the house wine.", {} },
+        { u"Sadly no Champagne, but Aoife Brennan brought cake.", { u"person:Aoife Brennan"_qs } },
+        { u"There is no Leeds office any more, so we meet in York.", { u"place:Leeds"_qs, u"place:York"_qs } },
         // A receipt's items parted by a middle dot, a bullet or a bar are counted goods, whatever town they are named
         // after; the town a delivery goes to before the items stays.
         { u"Order 5521 | 2 × Chelsea mugs | 1 × York tray", {} },
