@@ -1280,6 +1280,7 @@ public:
         dropTownsAThingIsNamedAfter(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
+        dropDepartmentsSignedIn(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1632,6 +1633,57 @@ public:
             return !followedByPersonVerb(to - 1) && !followedBySayingVerb(to - 1) && !followedByModal(to - 1)
                 && inAMealsSentence(from, to);
         });
+    }
+
+    /// "Thuy Nguyen · Office Management · Rechenwerk", "Ana Ruiz, Support Team, Kestrel Ltd": common words ending in a
+    /// department's word, between someone and the firm they sign for on a signature's line, name the department they
+    /// work in, no firm of its own. Only a run of words no list knows as names; "Sam Jones · Harbour Cleaning Services
+    /// · 0113 496 0000" signs for the firm.
+    void dropDepartmentsSignedIn(QList<NameToken>& out) const
+    {
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
+        static const WordSet departmentWords
+            = wordSet(u"services service department team division unit directorate management operations support "
+                      u"servicios servicio departamento département direction abteilung");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
+                && (spellingsOf(w) & englishProperName) == 0 && !l.given.contains(key(w)) && !l.family.contains(key(w))
+                && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        // Only a comma, a middle dot, a bar or a dash between two names of a letterhead's or a signature's line.
+        const auto parted = [this](qsizetype from, qsizetype to) {
+            if (to <= from || to - from > 4) {
+                return false;
+            }
+            const QStringView between = trim(QStringView(m_text).sliced(from, to - from));
+            return between == u"," || between == u"\u00b7" || between == u"|" || between == u"\u2013"
+                || between == u"\u2014";
+        };
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        std::vector<bool> drop(std::size_t(out.size()), false);
+        for (qsizetype n = 1; n < out.size(); ++n) {
+            const NameToken& t = out[n];
+            if (tagOf(t) != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from >= to || to > m_words.size() || to - from > 3 || m_words[from].start != t.start
+                || !departmentWords.contains(key(m_words[to - 1]))
+                || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
+                continue;
+            }
+            drop[std::size_t(n)] = tagOf(out[n - 1]) == NameTag::personalName && parted(out[n - 1].end, t.start)
+                && n + 1 < out.size() && tagOf(out[n + 1]) == NameTag::organizationName
+                && parted(t.end, out[n + 1].start);
+        }
+        qsizetype n = 0;
+        out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
     }
 
     /// "D. Teodoro Bielsa", "Dª Remedios Vallejo": Spanish abbreviates "don" and "doña" to a capital, which reads as

@@ -2906,6 +2906,14 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
         { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
         { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
+        // A department's words between someone and the firm they sign for are where they work, no firm; a firm signed
+        // for before its number stays.
+        { u"Kind regards, Ana Ruiz, Payroll Services, Holloway Dental",
+            { u"person:Ana Ruiz"_qs, u"organization:Holloway Dental"_qs } },
+        { u"Viele Grüße, Lena Vogt · Office Management · Zahnwerk · +49 30 5550 1234",
+            { u"person:Lena Vogt"_qs, u"organization:Zahnwerk"_qs, u"phone:+49 30 5550 1234"_qs } },
+        { u"Cheers, Sam Jones · Harbour Cleaning Services · 0113 496 0000",
+            { u"person:Sam Jones"_qs, u"organization:Harbour Cleaning Services"_qs, u"phone:0113 496 0000"_qs } },
         // What English "no" counts is a kind of thing, a wine named after its region too; the town before the noun it
         // qualifies and someone named beside it stay.
         { u"The caterer has no Burgundy, so red is the house wine.", {} },
