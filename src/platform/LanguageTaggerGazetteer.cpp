@@ -7611,6 +7611,13 @@ private:
                 [this](const Word& w) { return !w.possessive && holidays().contains(key(w)); })) {
             return true;
         }
+        // "Reformationstag Urlaub", "Karfreitag Dienst": German writes the noun after a holiday with its capital too,
+        // and a holiday with what one takes or does on it is no one's name ("Nikolaus Becker" is someone's).
+        if (m_language == german && to - from == 2 && holidays().contains(key(m_words[from]))
+            && !l.given.contains(key(m_words[from])) && (spellingsOf(m_words[from + 1]) & germanNoun) != 0
+            && !l.given.contains(key(m_words[from + 1])) && !l.family.contains(key(m_words[from + 1]))) {
+            return true;
+        }
         if (namesAFeast(from)) {
             return true;
         }

@@ -1586,6 +1586,10 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"Este año Santiago Apóstol cae en viernes; Santiago Etxeberria abre la tienda.",
             { u"Santiago Etxeberria"_qs } },
         { u"Laila Qadri flies to San Juan for the Eid al-Fitr weekend.", { u"Laila Qadri"_qs, u"San Juan"_qs } },
+        // German writes the noun after a holiday with its capital: the holiday and what one takes on it are no one,
+        // where a given name named like a holiday opens someone's name.
+        { u"Bitte für den Tag der Arbeit und Pfingstmontag Urlaub im Kalender eintragen.", {} },
+        { u"Am Nikolaustag kommt Nikolaus Becker mit Geschenken.", { u"Nikolaus Becker"_qs } },
         { u"Para Reyes compramos turrón, y Reyes Martín llamó ayer.", { u"Reyes Martín"_qs } },
         { u"Cerramos después de San Isidro y abrimos antes de San Fermín, tras San Juan.", {} },
         { u"El lunes volvemos a San Fermín.", { u"San Fermín"_qs } },
