@@ -7695,6 +7695,16 @@ private:
                 && amounts.contains(key(m_words[from - 2])))) {
             return true;
         }
+        // "Heather grey or Navy", "Rose gold", "Olive green": a name right before a colour's word is the shade, in
+        // English, where someone's name is followed by what they do.
+        static const WordSet shades
+            = wordSet(u"grey gray gold green blue pink red white black brown yellow purple silver beige");
+        if (m_language == english && to - from == 1 && to < m_words.size() && !m_words[to].capitalised
+            && m_words[to].start - w.writtenEnd == 1 && m_text[w.writtenEnd] == u' '
+            && shades.contains(key(m_words[to]))
+            && (m_words[to].writtenEnd >= m_text.size() || m_text[m_words[to].writtenEnd] != u'-')) {
+            return true;
+        }
         // "painted it in Sage and Ivory", "Georgia for headings": no one is in a colour or a font; a person after
         // "in" is written with a possessive ("in Sarah's folder"), and a town there is a listed place.
         static const WordSet inside = wordSet(u"in into");

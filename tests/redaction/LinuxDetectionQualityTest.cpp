@@ -1586,6 +1586,13 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"Este año Santiago Apóstol cae en viernes; Santiago Etxeberria abre la tienda.",
             { u"Santiago Etxeberria"_qs } },
         { u"Laila Qadri flies to San Juan for the Eid al-Fitr weekend.", { u"Laila Qadri"_qs, u"San Juan"_qs } },
+        // A name right before a colour's word is the shade; someone who green-lights something, or is asked about the
+        // colour, stays.
+        { u"Should the fleeces be Heather grey or Forest green? Vote by Friday.", {} },
+        { u"The new mugs come in Olive green and Ruby red.", {} },
+        { u"The vases are Bristol blue, the cups plain white.", {} },
+        { u"Heather green-lit the budget, and Rose grey-listed the sender.", { u"Heather"_qs, u"Rose"_qs } },
+        { u"Ask Heather about the grey hoodies before Friday.", { u"Heather"_qs } },
         // German writes the noun after a holiday with its capital: the holiday and what one takes on it are no one,
         // where a given name named like a holiday opens someone's name.
         { u"Bitte für den Tag der Arbeit und Pfingstmontag Urlaub im Kalender eintragen.", {} },
