@@ -5257,6 +5257,35 @@ private:
             && !m_lexicon.townsNamedByWords.contains(joined);
     }
 
+    /// "in Pre-Sales", "moved to Follow-Up", "en Post-Venta": one word of the language's common words joined by
+    /// hyphens, a prefix among them, is a team's, a stage's or a state's name. Towns joined so hold a name of their own
+    /// ("Stratford-upon-Avon", "Saint-Malo") or are the lists'.
+    bool commonWordsJoinedByHyphens(const Word& w) const
+    {
+        if (indexOfChar(w.text, u'-') < 0 || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))
+            || m_lexicon.townsNamedByWords.contains(key(w)) || m_lexicon.organizations.contains(key(w))) {
+            return false;
+        }
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        static const WordSet prefixes = wordSet(u"pre post co re non self cross multi sub inter anti");
+        const quint8 wanted = common[std::size_t(m_language)];
+        int parts = 0;
+        for (const QStringView part : lower(w).split(u'-')) {
+            // The key only views its text, so the part must outlive it.
+            const QString text = part.toString();
+            const WordKey k = wordKey(text);
+            const quint8 spellings = WordDictionary::shipped().spellings(k.hash);
+            if (part.size() < 2 || m_lexicon.given.contains(k) || m_lexicon.family.contains(k)
+                || m_lexicon.places.contains(k) || (spellings & (englishProperName | otherCapitalised)) != 0
+                || !((spellings & wanted) != 0 || prefixes.contains(k))) {
+                return false;
+            }
+            ++parts;
+        }
+        return parts >= 2;
+    }
+
     /// Whether a run after a place's preposition is only common words of the text's language that name no town: none
     /// is also spelt as a proper name or known as a town, and no gazetteer knows the run as one ("en Mensuel", "in
     /// Priority Support", but "à Tulle", "in Hackney Wick"). Such runs name plans, states and queues. A single English
@@ -5264,6 +5293,9 @@ private:
     /// ("en Gracia") are as common there as screens.
     bool commonWordsNamingNoTown(qsizetype from, qsizetype to) const
     {
+        if (to - from == 1 && commonWordsJoinedByHyphens(m_words[from])) {
+            return true;
+        }
         if (((m_language == english || m_language == spanish) && to - from == 1) || !commonWordsOnly(from, to)) {
             return false;
         }

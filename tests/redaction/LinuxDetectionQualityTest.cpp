@@ -2762,6 +2762,13 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Hemos movido Arboledas al final de la lista.", {} },
         { u"Mañana el camión sale hacia Carboneras con las cajas.", { u"place:Carboneras"_qs } },
         { u"El pedido llega de Arenillas el martes.", { u"place:Arenillas"_qs } },
+        // Common words joined by hyphens after a place's preposition are a team's, a stage's or a state's name; towns
+        // joined so hold a name of their own.
+        { u"The ticket moved to Follow-Up after the call with Priya.", { u"person:Priya"_qs } },
+        { u"Most of the requests sit in Self-Service until Monday.", {} },
+        { u"She moved to Stratford-upon-Avon last spring.", { u"place:Stratford-upon-Avon"_qs } },
+        { u"We drove to Saint-Malo and then to Weston-super-Mare.",
+            { u"place:Saint-Malo"_qs, u"place:Weston-super-Mare"_qs } },
         // Letters after a place's preposition are a team's, a stage's or a kind of leave, but for the countries and
         // cities written in capitals.
         { u"Je suis en RTT jeudi, puis à Lyon vendredi.", { u"place:Lyon"_qs } },
