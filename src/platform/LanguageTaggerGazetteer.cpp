@@ -1300,6 +1300,9 @@ public:
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
         dropTownsAThingIsNamedAfter(out);
+        dropItemsOfTrackerLists(out);
+        dropDishesOfMeals(out);
+        dropDepartmentsSignedIn(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1338,7 +1341,8 @@ public:
     /// "a Rob Roy for the brave", "unas Patatas Bravas", "ein Pausenbrot", "a Blue Badge": what an indefinite article
     /// counts is one of a kind of thing, a dish, a drink, a car, a pass, never someone, a firm or a town, which are
     /// not counted. English "a" and "an" only in English, where German "an" and Spanish "a" are prepositions before
-    /// anyone's name; "a Mr Jones", "ein Herr Brandt" keep the person a title names.
+    /// anyone's name; "a Mr Jones", "ein Herr Brandt" keep the person a title names. English "no" counts none of a
+    /// kind the same way ("so no Champagne, sorry"), where Spanish "no" denies a verb.
     void dropWhatAnArticleCounts(QList<NameToken>& out) const
     {
         static const WordSet englishArticles = wordSet(u"a an");
@@ -1366,7 +1370,8 @@ public:
             // A short Spanish line is often taken for English: its "a" follows a word English lacks or shares.
             const bool counts = anyLanguage.contains(key(article))
                 || (m_language == english && englishArticles.contains(key(article)) && k >= 2
-                    && (spellingsOf(m_words[k - 2]) & (englishWord | spanishWord)) == englishWord);
+                    && (spellingsOf(m_words[k - 2]) & (englishWord | spanishWord)) == englishWord)
+                || (m_language == english && lower(article) == u"no" && !article.sentenceStart);
             return counts && !article.capitalised && article.writtenEnd + 1 == t.start
                 && m_text[article.writtenEnd] == u' ';
         });
@@ -1468,6 +1473,245 @@ public:
             // "Viene de Almaty", "vengo de Lagos": after a line's opening verb, the place one comes from.
             return at - 1 == 0 || !opensTextLine(at - 1);
         });
+    }
+
+    /// "Improved: Bank Rules now match", "Moved to next sprint: Bulk Edit (needs design)", "Agenda: 3) Office Move",
+    /// "Novedades de la 6.2: Firma Digital", "Priority High, label Invoicing": what a release note, a plan or an agenda
+    /// lists under its label, and the value a tracker's label or state takes, are features and tasks named with
+    /// common words, no firm and no one. Only a run whose every word is a common word of the language and no list's
+    /// name, opening an item of the list; "New: Anna Weber joins" and a firm the lists know stay names.
+    void dropItemsOfTrackerLists(QList<NameToken>& out) const
+    {
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
+        // Words that name the list itself, wherever they stand in its label ("Labels we use in the tracker:").
+        static const WordSet listWords
+            = wordSet(u"agenda changelog backlog roadmap sprint sprints tracker labels tags milestone "
+                      u"tagesordnung neuerungen änderungen nouveautés étiquettes novedades etiquetas orden");
+        // What happened to a change, as a label of one word ("Fixed:", "Neu:", "Corregido:").
+        static const WordSet changeWords = wordSet(u"new added improved changed fixed removed shipped slipped "
+                                                   u"deprecated neu hinzugefügt verbessert geändert behoben entfernt "
+                                                   u"nouveau nouveauté ajouté amélioré corrigé modifié supprimé "
+                                                   u"nuevo nueva añadido mejorado corregido cambiado eliminado");
+        // The fields of a ticket whose values follow them without a colon ("label Invoicing", "estado Cerrado").
+        static const WordSet fieldWords
+            = wordSet(u"label tag status priority etiqueta estado prioridad étiquette statut priorité");
+        static const WordSet joiners = wordSet(u"and or y o e et ou und oder");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
+                && (spellingsOf(w) & englishProperName) == 0 && !l.commonGiven.contains(key(w))
+                && !l.family.contains(key(w)) && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
+                && !l.organizations.contains(key(w));
+        };
+        const auto spaceBetween = [this](qsizetype a) {
+            return m_words[a + 1].start - m_words[a].writtenEnd == 1 && m_text[m_words[a].writtenEnd] == u' ';
+        };
+        // Whether the label that opens the list of word `from` on its line or in its sentence names a tracker's list.
+        // A list's label stands within a few lines' length before its items: looking no further keeps a long text
+        // of many items from being read once per item.
+        constexpr qsizetype labelReach = 240;
+        const auto endsSentence = [this](qsizetype at) {
+            return (m_text[at] == u'.' || m_text[at] == u'!' || m_text[at] == u'?')
+                && (at + 1 == m_text.size() || m_text[at + 1].isSpace());
+        };
+        const auto underATrackerLabel = [&](qsizetype from) {
+            const qsizetype start = m_words[from].start;
+            const qsizetype reach = std::max<qsizetype>(0, start - labelReach);
+            qsizetype colon = -1;
+            qsizetype lineStart = reach;
+            for (qsizetype at = start - 1; at >= reach; --at) {
+                if (m_text[at] == u'\n') {
+                    lineStart = at + 1;
+                    break;
+                }
+                if (colon < 0 && endsSentence(at)) {
+                    return false;
+                }
+                if (colon < 0 && m_text[at] == u':') {
+                    colon = at;
+                }
+            }
+            if (colon < 0) {
+                return false;
+            }
+            // The label opens its line or its sentence; "6.2:" ends none.
+            qsizetype first = wordAt(lineStart);
+            const qsizetype last = wordAt(colon) - 1;
+            if (last < first) {
+                return false;
+            }
+            for (qsizetype at = colon - 1; at > m_words[first].start; --at) {
+                if (endsSentence(at)) {
+                    first = wordAt(at);
+                    break;
+                }
+            }
+            if (last < first) {
+                return false;
+            }
+            if (last == first && changeWords.contains(key(m_words[first]))) {
+                return true;
+            }
+            for (qsizetype k = first; k <= last; ++k) {
+                if (listWords.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::placeName) {
+                return false;
+            }
+            qsizetype from = wordAt(t.start);
+            qsizetype to = wordAt(t.end);
+            if (from >= to || to > m_words.size()) {
+                return false;
+            }
+            while (from > 0 && m_words[from - 1].capitalised && spaceBetween(from - 1)) {
+                --from;
+            }
+            while (to < m_words.size() && m_words[to].capitalised && spaceBetween(to - 1)) {
+                ++to;
+            }
+            if (to - from > 3 || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
+                return false;
+            }
+            if (from > 0 && !m_words[from - 1].capitalised && fieldWords.contains(key(m_words[from - 1]))
+                && spaceBetween(from - 1)) {
+                return true;
+            }
+            // The run opens an item: right after the colon, a list's comma or a number's bracket, or a joining word.
+            const QStringView before = trim(QStringView(m_text).sliced(from > 0 ? m_words[from - 1].writtenEnd : 0,
+                m_words[from].start - (from > 0 ? m_words[from - 1].writtenEnd : 0)));
+            const bool opensItem = (!before.isEmpty()
+                                       && (before.back() == u':' || before.back() == u',' || before.back() == u';'
+                                           || before.back() == u')' || before.back() == u'\u2022'))
+                || (from > 0 && before.isEmpty() && joiners.contains(key(m_words[from - 1])));
+            return opensItem && underATrackerLabel(from);
+        });
+    }
+
+    /// "the best Masala Dosa in town", "a proper Dal Bhat", "your Assam and Lapsang Souchong sampler": where a line
+    /// speaks of a meal, two or three capitalised words after an article, a word of praise or a list's joining word,
+    /// none of them a common given name, name a dish or a drink. Someone at the meal is written to, met or thanked
+    /// with a preposition ("lunch with Chiamaka Nwosu"), opens the sentence or does what the verb after says.
+    void dropDishesOfMeals(QList<NameToken>& out) const
+    {
+        static const WordSet meals = wordSet(
+            u"lunch lunches dinner dinners breakfast brunch supper menu menus canteen cafeteria buffet dessert "
+            u"desserts starter starters pudding dish dishes tasting takeaway ate eaten tasty delicious yummy review "
+            u"sampler déjeuner dîner repas cantine plat plats goûter apéro dégustation comida cena almuerzo "
+            u"desayuno menú postre postres plato platos comedor tapas pintxos raciones degustación reseña "
+            u"mittagessen abendessen frühstück speisekarte kantine nachtisch gericht gerichte");
+        // What stands before a dish named on its own: an article or a possessive, a word of praise, a list's join.
+        static const WordSet openers = wordSet(
+            u"the a an our your my their this that best proper lovely great good excellent delicious fresh "
+            u"homemade real favourite amazing tasty and or le la les un une du des ce cette meilleur bon bonne et ou "
+            u"el los las una mi su buen buena mejor rico rica y o der die das ein eine den dem unser unsere und oder");
+        const Lexicon& l = m_lexicon;
+        // A review or a menu speaks of the meal once for all its sentences: the line counts, a few dozen words of it.
+        const auto inAMealsSentence = [&](qsizetype from, qsizetype to) {
+            const auto lineEndsAfter = [this](qsizetype k) {
+                return m_words[k].writtenEnd >= m_text.size()
+                    || indexOfChar(QStringView(m_text).sliced(
+                                       m_words[k].writtenEnd, m_words[k + 1].start - m_words[k].writtenEnd),
+                           u'\n')
+                    >= 0;
+            };
+            qsizetype a = from;
+            while (a > 0 && from - a < 40 && !lineEndsAfter(a - 1)) {
+                --a;
+            }
+            qsizetype b = to - 1;
+            while (b + 1 < m_words.size() && b - to < 40 && !lineEndsAfter(b)) {
+                ++b;
+            }
+            for (qsizetype k = a; k <= b; ++k) {
+                if ((k < from || k >= to) && meals.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (to - from < 2 || to - from > 3 || from < 1 || to > m_words.size()) {
+                return false;
+            }
+            const Word& before = m_words[from - 1];
+            const bool opened = openers.contains(key(before)) && m_words[from].start - before.writtenEnd == 1
+                && !before.sentenceStart;
+            const bool praisedFirst = before.capitalised && before.sentenceStart && openers.contains(key(before));
+            if (!(opened || praisedFirst)) {
+                return false;
+            }
+            for (qsizetype k = from; k < to; ++k) {
+                const Word& w = m_words[k];
+                if (l.commonGiven.contains(key(w)) || w.initial || w.possessive || isTitle(w)) {
+                    return false;
+                }
+            }
+            return !followedByPersonVerb(to - 1) && !followedBySayingVerb(to - 1) && !followedByModal(to - 1)
+                && inAMealsSentence(from, to);
+        });
+    }
+
+    /// "Thuy Nguyen · Office Management · Rechenwerk", "Ana Ruiz, Support Team, Kestrel Ltd": common words ending in a
+    /// department's word, between someone and the firm they sign for on a signature's line, name the department they
+    /// work in, no firm of its own. Only a run of words no list knows as names; "Sam Jones · Harbour Cleaning Services
+    /// · 0113 496 0000" signs for the firm.
+    void dropDepartmentsSignedIn(QList<NameToken>& out) const
+    {
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
+        static const WordSet departmentWords
+            = wordSet(u"services service department team division unit directorate management operations support "
+                      u"servicios servicio departamento département direction abteilung");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
+                && (spellingsOf(w) & englishProperName) == 0 && !l.given.contains(key(w)) && !l.family.contains(key(w))
+                && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        // Only a comma, a middle dot, a bar or a dash between two names of a letterhead's or a signature's line.
+        const auto parted = [this](qsizetype from, qsizetype to) {
+            if (to <= from || to - from > 4) {
+                return false;
+            }
+            const QStringView between = trim(QStringView(m_text).sliced(from, to - from));
+            return between == u"," || between == u"\u00b7" || between == u"|" || between == u"\u2013"
+                || between == u"\u2014";
+        };
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        std::vector<bool> drop(std::size_t(out.size()), false);
+        for (qsizetype n = 1; n < out.size(); ++n) {
+            const NameToken& t = out[n];
+            if (tagOf(t) != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from >= to || to > m_words.size() || to - from > 3 || m_words[from].start != t.start
+                || !departmentWords.contains(key(m_words[to - 1]))
+                || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
+                continue;
+            }
+            drop[std::size_t(n)] = tagOf(out[n - 1]) == NameTag::personalName && parted(out[n - 1].end, t.start)
+                && n + 1 < out.size() && tagOf(out[n + 1]) == NameTag::organizationName
+                && parted(t.end, out[n + 1].start);
+        }
+        qsizetype n = 0;
+        out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
     }
 
     /// "D. Teodoro Bielsa", "Dª Remedios Vallejo": Spanish abbreviates "don" and "doña" to a capital, which reads as
@@ -5458,6 +5702,10 @@ private:
             case u'!':
             case u'?':
             case u'\n':
+            // Receipts and invoices part their items with a middle dot, a bullet or a bar ("· 2 × Brompton service").
+            case u'\u00b7':
+            case u'\u2022':
+            case u'|':
                 return true;
             default:
                 return false;
@@ -5990,6 +6238,35 @@ private:
             && !m_lexicon.townsNamedByWords.contains(joined);
     }
 
+    /// "in Pre-Sales", "moved to Follow-Up", "en Post-Venta": one word of the language's common words joined by
+    /// hyphens, a prefix among them, is a team's, a stage's or a state's name. Towns joined so hold a name of their own
+    /// ("Stratford-upon-Avon", "Saint-Malo") or are the lists'.
+    bool commonWordsJoinedByHyphens(const Word& w) const
+    {
+        if (indexOfChar(w.text, u'-') < 0 || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))
+            || m_lexicon.townsNamedByWords.contains(key(w)) || m_lexicon.organizations.contains(key(w))) {
+            return false;
+        }
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        static const WordSet prefixes = wordSet(u"pre post co re non self cross multi sub inter anti");
+        const quint8 wanted = common[std::size_t(m_language)];
+        int parts = 0;
+        for (const QStringView part : lower(w).split(u'-')) {
+            // The key only views its text, so the part must outlive it.
+            const QString text = part.toString();
+            const WordKey k = wordKey(text);
+            const quint8 spellings = WordDictionary::shipped().spellings(k.hash);
+            if (part.size() < 2 || m_lexicon.given.contains(k) || m_lexicon.family.contains(k)
+                || m_lexicon.places.contains(k) || (spellings & (englishProperName | otherCapitalised)) != 0
+                || !((spellings & wanted) != 0 || prefixes.contains(k))) {
+                return false;
+            }
+            ++parts;
+        }
+        return parts >= 2;
+    }
+
     /// Whether a run after a place's preposition is only common words of the text's language that name no town: none
     /// is also spelt as a proper name or known as a town, and no gazetteer knows the run as one ("en Mensuel", "in
     /// Priority Support", but "à Tulle", "in Hackney Wick"). Such runs name plans, states and queues. A single English
@@ -5997,6 +6274,9 @@ private:
     /// ("en Gracia") are as common there as screens.
     bool commonWordsNamingNoTown(qsizetype from, qsizetype to) const
     {
+        if (to - from == 1 && commonWordsJoinedByHyphens(m_words[from])) {
+            return true;
+        }
         if (((m_language == english || m_language == spanish) && to - from == 1) || !commonWordsOnly(from, to)) {
             return false;
         }
@@ -8409,6 +8689,13 @@ private:
                 [this](const Word& w) { return !w.possessive && holidays().contains(key(w)); })) {
             return true;
         }
+        // "Reformationstag Urlaub", "Karfreitag Dienst": German writes the noun after a holiday with its capital too,
+        // and a holiday with what one takes or does on it is no one's name ("Nikolaus Becker" is someone's).
+        if (m_language == german && to - from == 2 && holidays().contains(key(m_words[from]))
+            && !l.given.contains(key(m_words[from])) && (spellingsOf(m_words[from + 1]) & germanNoun) != 0
+            && !l.given.contains(key(m_words[from + 1])) && !l.family.contains(key(m_words[from + 1]))) {
+            return true;
+        }
         if (namesAFeast(from)) {
             return true;
         }
@@ -8484,6 +8771,16 @@ private:
         if ((lowerAt(from - 1) == u"little" && lowerAt(from - 2) == u"a") || lowerAt(from - 1) == u"bisschen"
             || ((lowerAt(from - 1) == u"of" || lowerAt(from - 1) == u"de") && from >= 2
                 && amounts.contains(key(m_words[from - 2])))) {
+            return true;
+        }
+        // "Heather grey or Navy", "Rose gold", "Olive green": a name right before a colour's word is the shade, in
+        // English, where someone's name is followed by what they do.
+        static const WordSet shades
+            = wordSet(u"grey gray gold green blue pink red white black brown yellow purple silver beige");
+        if (m_language == english && to - from == 1 && to < m_words.size() && !m_words[to].capitalised
+            && m_words[to].start - w.writtenEnd == 1 && m_text[w.writtenEnd] == u' '
+            && shades.contains(key(m_words[to]))
+            && (m_words[to].writtenEnd >= m_text.size() || m_text[m_words[to].writtenEnd] != u'-')) {
             return true;
         }
         // "painted it in Sage and Ivory", "Georgia for headings": no one is in a colour or a font; a person after

@@ -1695,6 +1695,17 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"Este año Santiago Apóstol cae en viernes; Santiago Etxeberria abre la tienda.",
             { u"Santiago Etxeberria"_qs } },
         { u"Laila Qadri flies to San Juan for the Eid al-Fitr weekend.", { u"Laila Qadri"_qs, u"San Juan"_qs } },
+        // A name right before a colour's word is the shade; someone who green-lights something, or is asked about the
+        // colour, stays.
+        { u"Should the fleeces be Heather grey or Forest green? Vote by Friday.", {} },
+        { u"The new mugs come in Olive green and Ruby red.", {} },
+        { u"The vases are Bristol blue, the cups plain white.", {} },
+        { u"Heather green-lit the budget, and Rose grey-listed the sender.", { u"Heather"_qs, u"Rose"_qs } },
+        { u"Ask Heather about the grey hoodies before Friday.", { u"Heather"_qs } },
+        // German writes the noun after a holiday with its capital: the holiday and what one takes on it are no one,
+        // where a given name named like a holiday opens someone's name.
+        { u"Bitte für den Tag der Arbeit und Pfingstmontag Urlaub im Kalender eintragen.", {} },
+        { u"Am Nikolaustag kommt Nikolaus Becker mit Geschenken.", { u"Nikolaus Becker"_qs } },
         { u"Para Reyes compramos turrón, y Reyes Martín llamó ayer.", { u"Reyes Martín"_qs } },
         { u"Cerramos después de San Isidro y abrimos antes de San Fermín, tras San Juan.", {} },
         { u"El lunes volvemos a San Fermín.", { u"San Fermín"_qs } },
@@ -3060,6 +3071,13 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Hemos movido Arboledas al final de la lista.", {} },
         { u"Mañana el camión sale hacia Carboneras con las cajas.", { u"place:Carboneras"_qs } },
         { u"El pedido llega de Arenillas el martes.", { u"place:Arenillas"_qs } },
+        // Common words joined by hyphens after a place's preposition are a team's, a stage's or a state's name; towns
+        // joined so hold a name of their own.
+        { u"The ticket moved to Follow-Up after the call with Priya.", { u"person:Priya"_qs } },
+        { u"Most of the requests sit in Self-Service until Monday.", {} },
+        { u"She moved to Stratford-upon-Avon last spring.", { u"place:Stratford-upon-Avon"_qs } },
+        { u"We drove to Saint-Malo and then to Weston-super-Mare.",
+            { u"place:Saint-Malo"_qs, u"place:Weston-super-Mare"_qs } },
         // Letters after a place's preposition are a team's, a stage's or a kind of leave, but for the countries and
         // cities written in capitals.
         { u"Je suis en RTT jeudi, puis à Lyon vendredi.", { u"place:Lyon"_qs } },
@@ -3222,6 +3240,44 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
         { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
         { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
+        // A department's words between someone and the firm they sign for are where they work, no firm; a firm signed
+        // for before its number stays.
+        { u"Kind regards, Ana Ruiz, Payroll Services, Holloway Dental",
+            { u"person:Ana Ruiz"_qs, u"organization:Holloway Dental"_qs } },
+        { u"Viele Grüße, Lena Vogt · Office Management · Zahnwerk · +49 30 5550 1234",
+            { u"person:Lena Vogt"_qs, u"organization:Zahnwerk"_qs, u"phone:+49 30 5550 1234"_qs } },
+        { u"Cheers, Sam Jones · Harbour Cleaning Services · 0113 496 0000",
+            { u"person:Sam Jones"_qs, u"organization:Harbour Cleaning Services"_qs, u"phone:0113 496 0000"_qs } },
+        // What English "no" counts is a kind of thing, a wine named after its region too; the town before the noun it
+        // qualifies and someone named beside it stay.
+        { u"The caterer has no Burgundy, so red is the house wine.", {} },
+        { u"Sadly no Champagne, but Aoife Brennan brought cake.", { u"person:Aoife Brennan"_qs } },
+        { u"There is no Leeds office any more, so we meet in York.", { u"place:Leeds"_qs, u"place:York"_qs } },
+        // A receipt's items parted by a middle dot, a bullet or a bar are counted goods, whatever town they are named
+        // after; the town a delivery goes to before the items stays.
+        { u"Order 5521 | 2 × Chelsea mugs | 1 × York tray", {} },
+        { u"Kit list • 4 x Lancaster lamp • 2 x Durham desk", {} },
+        { u"Delivery to Windsor · 3 × oak chair · £240.00", { u"place:Windsor"_qs } },
+        // Where a line speaks of a meal, two capitalised words after an article, a word of praise or a list's joining
+        // word name a dish; someone the meal's sentence brings in by what they do, or beside a role, stays.
+        { u"Canteen menu today: a proper Nasi Lemak and Mango Sticky Rice.", {} },
+        { u"Dinner review: honestly the best Masala Dosa I have eaten, and a lovely Pani Puri.", {} },
+        { u"After dinner the best Ngozi Okafor could do was call a taxi.", { u"person:Ngozi Okafor"_qs } },
+        { u"Lunch was booked by the new intern, Tunde Bakare, for noon.", { u"person:Tunde Bakare"_qs } },
+        { u"La cena fue en casa de Aitor, y el postre lo trajo la nueva vecina Itziar Goikoetxea.",
+            { u"person:Aitor"_qs, u"person:Itziar Goikoetxea"_qs } },
+        // What a release note, a backlog or an agenda lists under its label, and the value of a ticket's label, is a
+        // feature or a task named with common words; someone under such a label, and a firm listed under a label of
+        // no tracker or reached from an agenda's item, stay names.
+        { u"Improved: Bank Sync now matches payees faster.", {} },
+        { u"Agenda for Friday: 1) Budget 2) Office Party 3) Any other business", {} },
+        { u"Backlog: Bank Rules, Receipt Inbox and Team Design.", {} },
+        { u"Priority Low, label Billing, assigned to Oksana Petrenko.", { u"person:Oksana Petrenko"_qs } },
+        { u"Novedades de la 4.1: Recibo Digital y Agenda Compartida.", {} },
+        { u"New: Anna Weber joins the support team on Monday.", { u"person:Anna Weber"_qs } },
+        { u"Press release: Hollow Oak Design and Bramble Print launch a new range.",
+            { u"organization:Hollow Oak Design"_qs, u"organization:Bramble Print"_qs } },
+        { u"Agenda for Monday: 1) Budget 2) Visit from Hollow Oak Design", { u"organization:Hollow Oak Design"_qs } },
     });
 }
 
