@@ -2346,8 +2346,8 @@ public:
         });
     }
 
-    /// "la Caja Rápida imprime", "trae Firma Digital", "en el Centro Cívico", "la Salle Polyvalente": a kind of firm
-    /// or body with an adjective of what it does or whose it is, and no name, is a feature, a room or a town's
+    /// "la Caja Rápida imprime", "trae Firma Digital", "en el Centro Cívico", "l'option Caisse Connectée": a kind of
+    /// firm or body with an adjective of what it does or whose it is, and no name, is a feature, a room or a town's
     /// service, which French and Spanish give capitals; a firm's own name says more ("Transportes Veloz", "Banque
     /// Populaire des Alpes") or is one the lists know.
     void dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out) const
@@ -2360,7 +2360,7 @@ public:
         // "Arrabal", "Canal": the nouns in "-al" end otherwise than the adjectives ("Digital", "General", "Social").
         static const Endings adjectives { u"ique"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs, u"ive"_qs, u"ital"_qs,
             u"ipal"_qs, u"eral"_qs, u"onal"_qs, u"ntral"_qs, u"cial"_qs, u"rial"_qs, u"ido"_qs, u"ida"_qs, u"ente"_qs,
-            u"elle"_qs };
+            u"elle"_qs, u"ée"_qs };
         const Lexicon& l = m_lexicon;
         out.removeIf([&](const NameToken& t) {
             if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {

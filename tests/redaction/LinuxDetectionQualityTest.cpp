@@ -3017,6 +3017,7 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"organization:Transportes Veloz"_qs } },
         { u"Nous avons ouvert un compte à la Société Générale, et le module Trésorerie Prévisionnelle arrive.",
             { u"organization:Société Générale"_qs } },
+        { u"Avec la formule Boutique, l'option Caisse Connectée est en plus.", {} },
         // What an indefinite article counts is a dish, a drink or a pass, never someone or a firm; the name after the
         // counted word's own noun ("a Google engineer"), after a title, or after a Spanish "a" stays.
         { u"After the pitch we ordered a Tom Collins for Priya Raghavan.", { u"person:Priya Raghavan"_qs } },
