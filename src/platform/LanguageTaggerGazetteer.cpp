@@ -2270,12 +2270,25 @@ public:
         static const WordSet frenchKinds = wordSet(u"traiteur syndic association foodtruck food-truck");
         static const WordSet frenchArticles = wordSet(u"le la les aux au");
         static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs, u"meyer"_qs,
-            u"brock"_qs, u"beck"_qs };
+            u"brock"_qs, u"beck"_qs, u"schmidt"_qs, u"schmitt"_qs, u"weber"_qs, u"bauer"_qs, u"huber"_qs, u"hofer"_qs };
         const WordDictionary& d = WordDictionary::shipped();
         // "Wohnwerk", "Mainblick": a word or a river's name before a noun the dictionary holds makes a name of it.
         const auto endsInNoun = [&d](QStringView word) {
             for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
                 if ((d.spellings(word.sliced(cut)) & germanNoun) != 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        // "Schreibtischkollektiv", "Sonnenwiese": a noun, or one with its linking letters, before a word no dictionary
+        // holds.
+        const auto startsWithNoun = [&d](QStringView word) {
+            for (qsizetype cut = word.size() - 4; cut >= 4; --cut) {
+                const QStringView head = word.left(cut);
+                if ((d.spellings(head) & germanNoun) != 0
+                    || (cut > 5 && (head.endsWith(u'n') || head.endsWith(u's'))
+                        && (d.spellings(head.chopped(1)) & germanNoun) != 0)) {
                     return true;
                 }
             }
@@ -2306,7 +2319,7 @@ public:
                     && !m_lexicon.family.contains(key(name)) && !m_lexicon.given.contains(key(name))
                     && !m_lexicon.places.contains(key(name)) && !isHeadWord(name) && word.size() >= 4
                     && !looksLikeGermanPlace(name) && !surnameEnds.any(word, 2)
-                    && (joinsTwoNouns(word) || endsInNoun(word)
+                    && (joinsTwoNouns(word) || endsInNoun(word) || startsWithNoun(word)
                         || ((word.size() >= 8 || nameGoesOn)
                             && (d.spellings(key(name).hash) & (germanNoun | germanWord)) != 0));
             } else {

@@ -2315,6 +2315,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // its owner or its town, and a shop whose sign carries its kind, is named by both.
         { u"Die Malerei Farbenspiel streicht das Treppenhaus, die Tischlerei Brandt baut die Regale.",
             { u"organization:Farbenspiel"_qs, u"organization:Tischlerei Brandt"_qs } },
+        { u"Die Spedition Kistenkollektiv liefert am Montag, die Tischlerei Goldschmidt baut die Regale.",
+            { u"organization:Kistenkollektiv"_qs, u"organization:Tischlerei Goldschmidt"_qs } },
         { u"Die Hausverwaltung Wohnwerk hat geschrieben; der Schützenverein Ebersbach lädt ein.",
             { u"organization:Wohnwerk"_qs, u"organization:Schützenverein Ebersbach"_qs } },
         { u"Protokoll Verein Kleiderkammer Oststadt, 4. März: anwesend Jonas Brehm.",
