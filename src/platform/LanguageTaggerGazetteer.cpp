@@ -1295,6 +1295,7 @@ public:
         dropServiceKindsBeforeCoinedNames(out);
         addFirmsOfLetterheadsBeforeADash(out);
         addFirmsThatReplyToReviews(out);
+        readLetterheadPracticesAsTheirDoctor(out);
         dropKindsNamedOnlyByAnAdjective(out);
         dropGermanKindsDescribedWhere(out);
         dropWhatAnArticleCounts(out);
@@ -2479,6 +2480,52 @@ public:
         }
         if (!more.isEmpty()) {
             out.append(more);
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Praxis Dr. Seidler, Lindenweg 4, …", "Cabinet du Dr Amrani · 3 rue …": a practice's letter-head, its kind and
+    /// its doctor before how to reach it, names the doctor, whom the address reaches; "die Praxis Dr. Ruhwald" inside a
+    /// sentence, and a practice of colleagues ("Praxis Dr. Kern & Kollegen"), are named by the practice.
+    void readLetterheadPracticesAsTheirDoctor(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet of = wordSet(u"du de del");
+        static const Endings practices { u"praxis"_qs };
+        static const WordSet kinds = wordSet(u"praxis cabinet consultorio consulta clínica");
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            const Word& kind = m_words[k];
+            if (!kind.capitalised || !opensTextLine(k)
+                || !(kinds.contains(key(kind)) || practices.any(lower(kind), 3))) {
+                continue;
+            }
+            qsizetype title = k + 1;
+            if (!m_words[title].capitalised && of.contains(key(m_words[title]))) {
+                ++title;
+            }
+            if (title + 1 >= m_words.size() || !isTitle(m_words[title]) || !m_words[title + 1].capitalised) {
+                continue;
+            }
+            qsizetype to = title + 2;
+            while (to < m_words.size() && to - title < 3 && continues(to)) {
+                ++to;
+            }
+            const QStringView gap = gapAfter(to - 1);
+            const QStringView closing = gap.trimmed();
+            if (closing.isEmpty() || (closing.front() != u',' && closing.front() != u'·')) {
+                continue;
+            }
+            const qsizetype start = m_words[title + 1].start;
+            const qsizetype end = m_words[to - 1].end;
+            if (indexOfChar(QStringView(m_text).sliced(start, end - start), u'&') >= 0
+                || std::any_of(m_words.begin() + title + 1, m_words.begin() + to,
+                    [this](const Word& w) { return isSuffix(w) || isHeadWord(w); })) {
+                continue;
+            }
+            out.removeIf([&](const NameToken& t) { return t.start < end && kind.start < t.end; });
+            out.append({ start, end, { { NameTag::personalName, 0.85 } } });
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
     }

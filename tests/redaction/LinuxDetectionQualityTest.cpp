@@ -2307,6 +2307,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Der Verein TSV Grünau Nord lädt ein; die Praxis Dr. Lindqvist & Kollegen hat geschrieben.",
             { u"organization:TSV Grünau Nord"_qs, u"organization:Dr. Lindqvist & Kollegen"_qs } },
         { u"Die Praxis Dr. Ruhwald ist im Urlaub.", { u"organization:Praxis Dr. Ruhwald"_qs } },
+        // A practice's letter-head names its doctor before the address; colleagues make it the practice's.
+        { u"Praxis Dr. Seidler, Lindenweg 4, 79098 Freiburg",
+            { u"person:Seidler"_qs, u"address:Lindenweg 4, 79098 Freiburg"_qs } },
+        { u"Cabinet du Dr Amrani, 3 rue des Lilas, 69003 Lyon",
+            { u"person:Amrani"_qs, u"address:3 rue des Lilas, 69003 Lyon"_qs } },
+        { u"Praxis Dr. Kern & Kollegen, Lindenweg 4, 79098 Freiburg",
+            { u"organization:Dr. Kern & Kollegen"_qs, u"address:Lindenweg 4, 79098 Freiburg"_qs } },
         // German joins offices, works, taverns, clubs and citizens' groups to what they do.
         { u"Das Steuerbüro Quellmann schreibt, die Papierfabrik Ohlendorf liefert, der Ruderclub Wesertal lädt ein.",
             { u"organization:Steuerbüro Quellmann"_qs, u"organization:Papierfabrik Ohlendorf"_qs,
