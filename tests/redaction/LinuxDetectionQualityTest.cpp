@@ -2604,6 +2604,11 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"El autobús sale de Txurdinaga a las ocho y la ruta de Otxarkoaga cambia los jueves.",
             { u"place:Txurdinaga"_qs, u"place:Otxarkoaga"_qs } },
         { u"Las tareas salen de Trello y la ruta de Marta empieza a las nueve.", { u"person:Marta"_qs } },
+        // A business's trade in brackets after its name, and a comma, lead to where it trades; a role so bracketed
+        // leads to someone.
+        { u"Reported by Ifeoma at Salt & Crumb (bakery, Jesmond). Android 14.",
+            { u"person:Ifeoma"_qs, u"organization:Salt & Crumb"_qs, u"place:Jesmond"_qs } },
+        { u"Sent by Dana (manager, Tom).", { u"person:Dana"_qs, u"person:Tom"_qs } },
         // The word may stand before "de" and an article, or before "du": the article a shop takes does not undo it.
         { u"On se retrouve dans le quartier du Panier; eux, dans le quartier de la Croix-Rousse.",
             { u"place:Panier"_qs, u"place:Croix-Rousse"_qs } },
