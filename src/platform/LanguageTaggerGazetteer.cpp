@@ -6935,6 +6935,10 @@ private:
             && !afterTitle && !afterGreeting && whereATradeIsBracketed(from, j)) {
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
+        if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && n == 1 && !afterTitle
+            && whereARideGoes(from)) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         // A town stays a town after a place's preposition ("the invoices from Bury").
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName
                 || (hypotheses.first().tag == NameTag::placeName && !afterPreposition))
@@ -8537,6 +8541,24 @@ private:
                 out[k].hypotheses = { { NameTag::organizationName, 0.8 } };
             }
         }
+    }
+
+    /// Whether the lone name at word `from` is where a ride goes: "taxi to Clifton", "the train to Chester", "a lift
+    /// to Kendal". A ride takes one to a town, where a file is sent to someone; a name the lists know as a town or
+    /// as a town named like someone is the town there.
+    bool whereARideGoes(qsizetype from) const
+    {
+        if (m_language != english || from < 2 || m_words[from].possessive) {
+            return false;
+        }
+        static const WordSet rides = wordSet(u"taxi taxis cab cabs train trains flight flights bus buses coach ferry "
+                                             u"lift ride uber drive tram");
+        const Word& to = m_words[from - 1];
+        const Word& ride = m_words[from - 2];
+        const WordKey& name = key(m_words[from]);
+        return !to.capitalised && lower(to) == u"to" && !ride.capitalised && rides.contains(key(ride))
+            && (m_lexicon.places.contains(name) || m_lexicon.worldPlaces.contains(name)
+                || m_lexicon.townsNamedLikePeople.contains(name));
     }
 
     /// Whether words `from` to `to` close a bracket that a business's trade opens after its name: "Copper Kettle

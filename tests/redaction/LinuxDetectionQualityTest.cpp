@@ -2684,6 +2684,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Ask Grant for access, I met Carol yesterday and Frank signed it.",
             { u"person:Grant"_qs, u"person:Carol"_qs, u"person:Frank"_qs } },
         { u"Dropbox shows 12 shared folders from the audit.", {} },
+        // A ride goes to a town named like someone, where a file is sent to someone.
+        { u"Claimed: a taxi to Clifton and lunch.", { u"place:Clifton"_qs } },
+        { u"Send the file to Clifton by Friday.", { u"person:Clifton"_qs } },
         { u"YouTube lists every upload we made in May.", {} },
         { u"Dropbox hired 40 engineers last spring.", { u"organization:Dropbox"_qs } },
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },
