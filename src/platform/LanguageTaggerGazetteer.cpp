@@ -8206,11 +8206,6 @@ private:
             && !afterTitle && !afterGreeting && whereOneLeavesFrom(from, j)) {
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
-        if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::organizationName
-                || (hypotheses.first().tag == NameTag::personalName && !l.given.contains(key(first))))
-            && !afterTitle && !afterGreeting && whereATradeIsBracketed(from, j)) {
-            hypotheses = { { NameTag::placeName, 0.8 } };
-        }
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && n == 1 && !afterTitle
             && whereARideGoes(from)) {
             hypotheses = { { NameTag::placeName, 0.8 } };
@@ -9852,33 +9847,6 @@ private:
         return !to.capitalised && lower(to) == u"to" && !ride.capitalised && rides.contains(key(ride))
             && (m_lexicon.places.contains(name) || m_lexicon.worldPlaces.contains(name)
                 || m_lexicon.townsNamedLikePeople.contains(name));
-    }
-
-    /// Whether words `from` to `to` close a bracket that a business's trade opens after its name: "Copper Kettle
-    /// (café, Kelham Island)", "Honest Crust (bakery, Knocknacarra)": what follows the trade is where it trades.
-    bool whereATradeIsBracketed(qsizetype from, qsizetype to) const
-    {
-        if (from < 1 || to - from > 3 || m_words[to - 1].possessive) {
-            return false;
-        }
-        const Word& trade = m_words[from - 1];
-        const qsizetype open = trade.start - 1;
-        if (trade.capitalised || open < 0 || m_text[open] != u'('
-            || QStringView(m_text).sliced(trade.writtenEnd, m_words[from].start - trade.writtenEnd) != u", "
-            || m_words[to - 1].writtenEnd >= m_text.size() || m_text[m_words[to - 1].writtenEnd] != u')') {
-            return false;
-        }
-        static const std::array<quint8, languageCount> common
-            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
-        if ((spellingsOf(trade) & common[std::size_t(m_language)]) == 0) {
-            return false;
-        }
-        for (qsizetype k = from; k < to; ++k) {
-            if (isAcronym(m_words[k]) || isStop(m_words[k]) || m_lexicon.organizations.contains(key(m_words[k]))) {
-                return false;
-            }
-        }
-        return true;
     }
 
     /// Whether words `from` to `to`, a name no list holds or a less common given name alone, follow "de" after a
