@@ -9687,6 +9687,18 @@ private:
             && commonWordsOnly(from - 1, from)) {
             return NameTag::other;
         }
+        // "traerá a Canela", "recojo a Triana a las cinco": Spanish puts "a" before whom one brings, fetches, calls or
+        // waits for, where the verb moves no one to a town; "vamos a Burgos" keeps the town.
+        static const WordSet personalA = wordSet(
+            u"traer trae traes traen traigo traerá traeré traerán trajo recoger recoge recojo recogemos recogerá "
+            u"recogeré recogió llamar llama llamo llamé llamamos invitar invita invito invitamos avisar avisa aviso "
+            u"avisamos saludar saluda saludo ayudar ayuda ayudo esperar espera espero esperamos conocer conoce conozco "
+            u"cuidar cuida cuido acompañar acompaña acompaño");
+        if (m_language == spanish && from >= 2 && !before.capitalised && lower(before) == u"a"
+            && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
+            && personalA.contains(key(m_words[from - 2]))) {
+            return NameTag::other;
+        }
         // "so no Champagne", "le Beaujolais reste interdit le midi", "un Chablis bien frais": a wine or a spirit named
         // after its region is the drink wherever no preposition puts something in the region ("dans le Beaujolais",
         // "in der Champagne", "we drove to Rioja").

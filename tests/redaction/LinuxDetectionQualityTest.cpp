@@ -2884,6 +2884,10 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Ask Grant for access, I met Carol yesterday and Frank signed it.",
             { u"person:Grant"_qs, u"person:Carol"_qs, u"person:Frank"_qs } },
         { u"Dropbox shows 12 shared folders from the audit.", {} },
+        // Whom Spanish brings, fetches or calls takes "a" as a town one goes to does: a pet or a friend named like a
+        // town is no town there.
+        { u"Mi hermana traerá a Roncal al veterinario; llamo a Ostabat mañana.", {} },
+        { u"Vamos a Burgos el lunes y luego a Soria.", { u"place:Burgos"_qs, u"place:Soria"_qs } },
         // A ride goes to a town named like someone, where a file is sent to someone.
         { u"Claimed: a taxi to Clifton and lunch.", { u"place:Clifton"_qs } },
         { u"Send the file to Clifton by Friday.", { u"person:Clifton"_qs } },
