@@ -50,11 +50,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -571,6 +573,59 @@ TEST_F(PaletteHeldAnswerTest, NothingActsOnTheAnswerBeforeItsLastWordsAreIn)
     ASSERT_TRUE(processEventsUntil([&] { return !keys->sent.isEmpty(); }));
     EXPECT_EQ(keys->sent, QStringList { QStringLiteral("paste") });
     EXPECT_EQ(copied.value(0), QStringLiteral("The palette answers here."));
+}
+
+/// The palette answering, with the program's own questions shown as dialogs, as `main()` shows them.
+class PaletteQuitQuestionTest : public PaletteHeldAnswerTest
+{
+protected:
+    PaletteQuitQuestionTest() { doubles.services.alerts = std::make_shared<SignalAlertService>(); }
+};
+
+// The palette stays on screen, above other windows, while its answer streams; the user goes back to
+// the main window and quits there. The confirmation comes up above the palette, with the keyboard,
+// and its Cancel keeps the program and the palette's answer going.
+TEST_F(PaletteQuitQuestionTest, TheQuitConfirmationComesUpAboveTheAnsweringPaletteWithTheKeyboard)
+{
+    SuperCommandNewView* palette = askKindlyOverSelection(QStringLiteral("The palette "));
+    ASSERT_NE(palette, nullptr);
+    ApplicationShell& shell = *program;
+    ASSERT_TRUE(palette->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    shell.showMainWindow();
+    QWidget* main = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        main = shell.windows().window(WindowSlots::mainWindow);
+        return main && main->isVisible();
+    }));
+    main->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == main; }));
+    ASSERT_TRUE(palette->isVisible()) << "the palette went away while it answers";
+
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    QDialog* question = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == u"alertDialog" && window->isVisible()) {
+                question = qobject_cast<QDialog*>(window);
+            }
+        }
+        return question != nullptr;
+    }));
+    EXPECT_EQ(question->windowTitle(), AppDelegate::quitQuestion);
+    EXPECT_TRUE(question->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        << "the confirmation sits in the layer under the palette, which covers it";
+    EXPECT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == question; }))
+        << "the keyboard is not with the confirmation";
+    EXPECT_TRUE(palette->isVisible());
+
+    auto* cancel = question->findChild<QPushButton*>(QStringLiteral("alertButton1"));
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !question || !question->isVisible(); }));
+    server.release(QStringLiteral("rest of the answer"));
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return shell.palette().model()->previewText.get() == QStringLiteral("The palette answers here."); }));
 }
 
 /// The model's answers are scripted by each test.
