@@ -224,7 +224,8 @@ TEST_F(PIIRedactorTest, PlaceholderShapedWordsAndFileNamesAreJudgedWhole)
     ASSERT_EQ(redactor().redact(u"Raven wrote it"_qs, u"Acme"_qs, u"t"_qs).anonymizedText, u"PERSON_1 wrote it"_qs);
     // Each text, and what leaves of it.
     const QList<std::pair<QString, QString>> cases {
-        { u"Source: /home/sam/notes/project-raven.md"_qs, u"Source: /home/sam/notes/project-raven.md"_qs },
+        // The account a home folder is named after is a person's; the file's name holds none.
+        { u"Source: /home/sam/notes/project-raven.md"_qs, u"Source: /home/PERSON_2/notes/project-raven.md"_qs },
         { u"see raven-plan.docx, then Raven."_qs, u"see raven-plan.docx, then PERSON_1."_qs },
         { u"Open Raven.md or notes/Raven/todo.txt"_qs, u"Open PERSON_1.md or notes/PERSON_1/todo.txt"_qs },
         { u"Write for a CLIENT_TYPE audience"_qs, u"Write for a CLIENT_TYPE audience"_qs },
@@ -234,8 +235,8 @@ TEST_F(PIIRedactorTest, PlaceholderShapedWordsAndFileNamesAreJudgedWhole)
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(redactor().redact(in, u"Acme"_qs, u"t"_qs).anonymizedText, out) << qPrintable(in);
     }
-    EXPECT_EQ(redactor().mapSnapshot(u"Acme"_qs, u"t"_qs).entityCount(), 2)
-        << "nothing but Raven and the address was taken";
+    EXPECT_EQ(redactor().mapSnapshot(u"Acme"_qs, u"t"_qs).entityCount(), 3)
+        << "nothing but Raven, the account and the address was taken";
 }
 
 TEST_F(PIIRedactorTest, RestoresLongerPlaceholdersFirstAndNotInsideLongerNumbers)
