@@ -239,6 +239,19 @@ TEST_F(PIIRedactorTest, PlaceholderShapedWordsAndFileNamesAreJudgedWhole)
         << "nothing but Raven, the account and the address was taken";
 }
 
+// A home folder named with a common word makes its account someone's, and the word stays the user's word in the
+// prose around it and in later turns; the folder, wherever it shows again, is still the account.
+TEST_F(PIIRedactorTest, AnAccountNamedWithACommonWordLeavesTheUsersWordsAlone)
+{
+    EXPECT_EQ(redactor()
+                  .redact(u"Copied to /home/will/drafts/plan.md, will mark it done."_qs, u"Acme"_qs, u"t"_qs)
+                  .anonymizedText,
+        u"Copied to /home/PERSON_1/drafts/plan.md, will mark it done."_qs);
+    EXPECT_EQ(redactor().redact(u"I will send C:\\Users\\will\\notes.txt"_qs, u"Acme"_qs, u"t"_qs).anonymizedText,
+        u"I will send C:\\Users\\PERSON_1\\notes.txt"_qs);
+    EXPECT_EQ(redactor().mapSnapshot(u"Acme"_qs, u"t"_qs).entityCount(), 1);
+}
+
 TEST_F(PIIRedactorTest, RestoresLongerPlaceholdersFirstAndNotInsideLongerNumbers)
 {
     const QString scope = u"Acme::t"_qs;
