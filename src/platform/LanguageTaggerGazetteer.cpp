@@ -5702,10 +5702,6 @@ private:
             case u'!':
             case u'?':
             case u'\n':
-            // Receipts and invoices part their items with a middle dot, a bullet or a bar ("· 2 × Brompton service").
-            case u'\u00b7':
-            case u'\u2022':
-            case u'|':
                 return true;
             default:
                 return false;
