@@ -3240,6 +3240,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
         { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
         { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
+        // Common words after the definite article that the clause says stop printing or loading name a feature or a
+        // device; a bank that does not open on Saturdays is closed, and stays the bank.
+        { u"Dice Nerea que la Caja Nube no imprime etiquetas desde la versión 4.", { u"person:Nerea"_qs } },
+        { u"Dice Nerea que la Caja Rural no abre los sábados en Teruel.",
+            { u"person:Nerea"_qs, u"organization:Caja Rural"_qs, u"place:Teruel"_qs } },
         // A department's words between someone and the firm they sign for are where they work, no firm; a firm signed
         // for before its number stays.
         { u"Kind regards, Ana Ruiz, Payroll Services, Holloway Dental",
