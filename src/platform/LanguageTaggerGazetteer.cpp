@@ -1500,11 +1500,15 @@ public:
             = wordSet(u"label tag status priority etiqueta estado prioridad étiquette statut priorité");
         static const WordSet joiners = wordSet(u"and or y o e et ou und oder");
         const Lexicon& l = m_lexicon;
+        // Features borrow words from any of the languages ("Roadmap", "Rota"), and a word English also spells as a
+        // name ("Autumn Roadmap") stays a word where no list holds it as a common given name.
+        constexpr quint8 anyWord = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
         const auto plainWord = [&](const Word& w) {
-            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
-                && (spellingsOf(w) & englishProperName) == 0 && !l.commonGiven.contains(key(w))
-                && !l.family.contains(key(w)) && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
-                && !l.organizations.contains(key(w));
+            const quint8 spellings = spellingsOf(w);
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellings & anyWord) != 0
+                && ((spellings & englishProperName) == 0 || (spellings & wanted) != 0)
+                && !l.commonGiven.contains(key(w)) && !l.family.contains(key(w)) && !l.places.contains(key(w))
+                && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
         };
         const auto spaceBetween = [this](qsizetype a) {
             return m_words[a + 1].start - m_words[a].writtenEnd == 1 && m_text[m_words[a].writtenEnd] == u' ';

@@ -3280,6 +3280,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Priority Low, label Billing, assigned to Oksana Petrenko.", { u"person:Oksana Petrenko"_qs } },
         { u"Novedades de la 4.1: Recibo Digital y Agenda Compartida.", {} },
         { u"New: Anna Weber joins the support team on Monday.", { u"person:Anna Weber"_qs } },
+        // The items' words may be another language's or also spelt as a name; a given name before a surname stays.
+        { u"Backlog: Winter Roadmap, Shift Rota and Team Inbox.", {} },
+        { u"Agenda for Monday: 1) Summer Roadmap 2) Budget", {} },
+        { u"New: Autumn Weber joins the support team.", { u"person:Autumn Weber"_qs } },
         { u"Press release: Hollow Oak Design and Bramble Print launch a new range.",
             { u"organization:Hollow Oak Design"_qs, u"organization:Bramble Print"_qs } },
         { u"Agenda for Monday: 1) Budget 2) Visit from Hollow Oak Design", { u"organization:Hollow Oak Design"_qs } },
