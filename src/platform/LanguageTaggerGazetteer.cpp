@@ -1304,6 +1304,7 @@ public:
         dropDishesOfMeals(out);
         dropDepartmentsSignedIn(out);
         dropFeaturesThatFail(out);
+        dropCoursesNamedByWhatTheyTeach(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1717,6 +1718,38 @@ public:
         }
         qsizetype n = 0;
         out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
+    /// "away at First Aid training", "back from the Fire Safety course": common words before the word for a course or
+    /// a workshop name what is taught, no firm; "a course at Harbour Dental" is where it is held.
+    void dropCoursesNamedByWhatTheyTeach(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet courses = wordSet(u"training course courses workshop workshops seminar seminars class "
+                                               u"classes session sessions refresher exam certificate");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
+                && !l.given.contains(key(w)) && !l.family.contains(key(w)) && !l.places.contains(key(w))
+                && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::placeName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from >= to || to >= m_words.size() || to - from > 3 || m_words[from].start != t.start
+                || m_words[to - 1].end != t.end) {
+                return false;
+            }
+            const Word& next = m_words[to];
+            return !next.capitalised && next.start - m_words[to - 1].writtenEnd == 1
+                && m_text[m_words[to - 1].writtenEnd] == u' ' && courses.contains(key(next))
+                && std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord);
+        });
     }
 
     /// "la Caja Rápida no imprime tickets", "the Quick Till won't print", "l'Agenda Partagé ne charge pas": common

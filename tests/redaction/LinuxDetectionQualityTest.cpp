@@ -3240,6 +3240,13 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
         { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
         { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
+        // Common words before the word for a course name what it teaches; a firm named otherwise that trains people,
+        // and the firm where a course is held, stay.
+        { u"Tomás is away at Fire Safety training until noon.", { u"person:Tomás"_qs } },
+        { u"Ngozi is at Manual Handling training on Friday.", { u"person:Ngozi"_qs } },
+        { u"She did a year at Brightwater Energy training apprentices.", { u"organization:Brightwater Energy"_qs } },
+        { u"We run the course at Harbour Dental, says Priya.",
+            { u"organization:Harbour Dental"_qs, u"person:Priya"_qs } },
         // Common words after the definite article that the clause says stop printing or loading name a feature or a
         // device; a bank that does not open on Saturdays is closed, and stays the bank.
         { u"Dice Nerea que la Caja Nube no imprime etiquetas desde la versión 4.", { u"person:Nerea"_qs } },
