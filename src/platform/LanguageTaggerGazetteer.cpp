@@ -1303,6 +1303,8 @@ public:
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
         dropDepartmentsSignedIn(out);
+        dropFeaturesThatFail(out);
+        dropCoursesNamedByWhatTheyTeach(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1499,11 +1501,15 @@ public:
             = wordSet(u"label tag status priority etiqueta estado prioridad étiquette statut priorité");
         static const WordSet joiners = wordSet(u"and or y o e et ou und oder");
         const Lexicon& l = m_lexicon;
+        // Features borrow words from any of the languages ("Roadmap", "Rota"), and a word English also spells as a
+        // name ("Autumn Roadmap") stays a word where no list holds it as a common given name.
+        constexpr quint8 anyWord = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
         const auto plainWord = [&](const Word& w) {
-            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
-                && (spellingsOf(w) & englishProperName) == 0 && !l.commonGiven.contains(key(w))
-                && !l.family.contains(key(w)) && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
-                && !l.organizations.contains(key(w));
+            const quint8 spellings = spellingsOf(w);
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellings & anyWord) != 0
+                && ((spellings & englishProperName) == 0 || (spellings & wanted) != 0)
+                && !l.commonGiven.contains(key(w)) && !l.family.contains(key(w)) && !l.places.contains(key(w))
+                && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
         };
         const auto spaceBetween = [this](qsizetype a) {
             return m_words[a + 1].start - m_words[a].writtenEnd == 1 && m_text[m_words[a].writtenEnd] == u' ';
@@ -1712,6 +1718,87 @@ public:
         }
         qsizetype n = 0;
         out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
+    /// "away at First Aid training", "back from the Fire Safety course": common words before the word for a course or
+    /// a workshop name what is taught, no firm; "a course at Harbour Dental" is where it is held.
+    void dropCoursesNamedByWhatTheyTeach(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet courses = wordSet(u"training course courses workshop workshops seminar seminars class "
+                                               u"classes session sessions refresher exam certificate");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
+                && !l.given.contains(key(w)) && !l.family.contains(key(w)) && !l.places.contains(key(w))
+                && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::placeName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from >= to || to >= m_words.size() || to - from > 3 || m_words[from].start != t.start
+                || m_words[to - 1].end != t.end) {
+                return false;
+            }
+            const Word& next = m_words[to];
+            return !next.capitalised && next.start - m_words[to - 1].writtenEnd == 1
+                && m_text[m_words[to - 1].writtenEnd] == u' ' && courses.contains(key(next))
+                && std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord);
+        });
+    }
+
+    /// "la Caja Rápida no imprime tickets", "the Quick Till won't print", "l'Agenda Partagé ne charge pas": common
+    /// words after the definite article, of which the clause then says that they crash or stop working, name a feature
+    /// or a device; a firm or someone fails otherwise. Only words no list knows as names.
+    void dropFeaturesThatFail(QList<NameToken>& out) const
+    {
+        // Products borrow English words into the other languages ("la Caja Express").
+        static const std::array<quint8, languageCount> common = { englishWord, germanWord | germanNoun | englishWord,
+            frenchWord | englishWord, spanishWord | englishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
+        static const WordSet definite = wordSet(u"the la el le les los las die der das den dem");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
+                && (spellingsOf(w) & englishProperName) == 0 && !l.given.contains(key(w)) && !l.family.contains(key(w))
+                && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::placeName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from < 1 || from >= to || to > m_words.size() || to - from > 3 || m_words[from].start != t.start
+                || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
+                return false;
+            }
+            const Word& article = m_words[from - 1];
+            const QStringView gap = QStringView(m_text).sliced(article.writtenEnd, t.start - article.writtenEnd);
+            const bool elided = lower(article) == u"l" && (gap == u"'" || gap == u"\u2019");
+            const bool afterArticle = elided || (definite.contains(key(article)) && gap == u" ");
+            if (!afterArticle || !breaksDown(to - 1)) {
+                return false;
+            }
+            // "la Caja Rural no abre los sábados": a bank or a shop that does not open is closed, not broken; a
+            // body's word opening the run needs what only a device does, printing or hanging.
+            if (!organizationHeads().contains(key(m_words[from]))) {
+                return true;
+            }
+            static const WordSet devices = wordSet(u"print prints printing imprime imprimen imprimir druckt drucken "
+                                                   u"imprimer crashes crashed freezes hangs cuelga falla");
+            for (qsizetype k = to; k < m_words.size() && k <= to + 4 && !closesClause(m_words[k - 1]); ++k) {
+                if (devices.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        });
     }
 
     /// "D. Teodoro Bielsa", "Dª Remedios Vallejo": Spanish abbreviates "don" and "doña" to a capital, which reads as
@@ -8595,9 +8682,9 @@ private:
                                                u"buffering glitching spinnt hängt stürzt plante plantent rame bugue "
                                                u"cuelga colgó falla");
         static const WordSet down = wordSet(u"down offline full voll plein pleine lleno llena");
-        static const WordSet working = wordSet(u"work works working load loads loading open opens start starts "
-                                               u"funktioniert lädt läuft marche fonctionne charge funciona carga "
-                                               u"abre arranca");
+        static const WordSet working = wordSet(u"work works working load loads loading open opens start starts print "
+                                               u"prints funktioniert lädt läuft druckt marche fonctionne charge "
+                                               u"imprime funciona carga abre arranca");
         static const WordSet negations = wordSet(u"not doesn't don't won't isn't can't nicht ne no n'");
         bool negated = false;
         for (qsizetype k = at + 1; k < m_words.size() && k <= at + 4 && !closesClause(m_words[k - 1]); ++k) {

@@ -3252,6 +3252,18 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
         { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
         { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
+        // Common words before the word for a course name what it teaches; a firm named otherwise that trains people,
+        // and the firm where a course is held, stay.
+        { u"Tomás is away at Fire Safety training until noon.", { u"person:Tomás"_qs } },
+        { u"Ngozi is at Manual Handling training on Friday.", { u"person:Ngozi"_qs } },
+        { u"She did a year at Brightwater Energy training apprentices.", { u"organization:Brightwater Energy"_qs } },
+        { u"We run the course at Harbour Dental, says Priya.",
+            { u"organization:Harbour Dental"_qs, u"person:Priya"_qs } },
+        // Common words after the definite article that the clause says stop printing or loading name a feature or a
+        // device; a bank that does not open on Saturdays is closed, and stays the bank.
+        { u"Dice Nerea que la Caja Nube no imprime etiquetas desde la versión 4.", { u"person:Nerea"_qs } },
+        { u"Dice Nerea que la Caja Rural no abre los sábados en Teruel.",
+            { u"person:Nerea"_qs, u"organization:Caja Rural"_qs, u"place:Teruel"_qs } },
         // A department's words between someone and the firm they sign for are where they work, no firm; a firm signed
         // for before its number stays.
         { u"Kind regards, Ana Ruiz, Payroll Services, Holloway Dental",
@@ -3287,6 +3299,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Priority Low, label Billing, assigned to Oksana Petrenko.", { u"person:Oksana Petrenko"_qs } },
         { u"Novedades de la 4.1: Recibo Digital y Agenda Compartida.", {} },
         { u"New: Anna Weber joins the support team on Monday.", { u"person:Anna Weber"_qs } },
+        // The items' words may be another language's or also spelt as a name; a given name before a surname stays.
+        { u"Backlog: Winter Roadmap, Shift Rota and Team Inbox.", {} },
+        { u"Agenda for Monday: 1) Summer Roadmap 2) Budget", {} },
+        { u"New: Autumn Weber joins the support team.", { u"person:Autumn Weber"_qs } },
         { u"Press release: Hollow Oak Design and Bramble Print launch a new range.",
             { u"organization:Hollow Oak Design"_qs, u"organization:Bramble Print"_qs } },
         { u"Agenda for Monday: 1) Budget 2) Visit from Hollow Oak Design", { u"organization:Hollow Oak Design"_qs } },
