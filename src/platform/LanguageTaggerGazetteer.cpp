@@ -2321,7 +2321,9 @@ public:
 
     /// "Brass band notice — Hunslet Silver", "Dog grooming — Scruffs to Fluffs", "Charity shop rota — Second Chances on
     /// Fore Street": a line that opens with the trade or the kind of club, bare or with the notice it heads, then a
-    /// dash, files what follows the dash under that kind: the firm's or the club's name, whatever it is named with.
+    /// dash, files what follows the dash under that kind: the firm's or the club's name, whatever it is named with. The
+    /// notes of a sales call head the client called, after a dash, a comma or a colon ("Sales call notes — Lantern
+    /// Yoga", "Sales notes, Brickyard Climbing").
     /// What a firm sells or runs is headed by other words ("Café menu — Winter Specials"), and someone doing the
     /// trade goes by a given name ("Dog walking — Sarah").
     void addFirmsHeadedByTheirKind(QList<NameToken>& out) const
@@ -2332,12 +2334,14 @@ public:
         static const WordSet notices
             = wordSet(u"notice notices rota newsletter letter minutes bulletin booking invoice receipt quote");
         static const WordSet joining = wordSet(u"to of and &");
+        static const WordSet salesNotes = wordSet(u"notes summary recap");
         const Lexicon& l = m_lexicon;
         QList<NameToken> more;
         for (qsizetype k = 1; k < m_words.size(); ++k) {
             const QStringView gap
                 = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
-            if (!m_words[k].capitalised || (gap != u" — "_qs && gap != u" – "_qs)) {
+            const bool dash = gap == u" — "_qs || gap == u" – "_qs;
+            if (!m_words[k].capitalised || (!dash && gap != u", "_qs && gap != u": "_qs)) {
                 continue;
             }
             qsizetype label = k - 1;
@@ -2355,7 +2359,12 @@ public:
                 kindNamed = kindNamed || namesAKindOfFirm(m_words[w]);
             }
             const Word& closing = m_words[k - 1];
-            if (!lowerLabel || !kindNamed || !(namesAKindOfFirm(closing) || notices.contains(key(closing)))) {
+            // "Sales call notes — Lantern Yoga", "Sales notes, Brickyard Climbing": a sales call is made to a client.
+            const bool salesCall
+                = lower(m_words[label]) == u"sales" && k - label >= 2 && salesNotes.contains(key(closing));
+            if (!lowerLabel
+                || !(salesCall
+                    || (dash && kindNamed && (namesAKindOfFirm(closing) || notices.contains(key(closing)))))) {
                 continue;
             }
             qsizetype e = k + 1;
@@ -2374,7 +2383,7 @@ public:
             const Word& last = m_words[e - 1];
             const QStringView rest = QStringView(m_text).sliced(last.writtenEnd);
             const bool closes = rest.isEmpty() || rest.startsWith(u'\n') || rest.startsWith(u':')
-                || rest.startsWith(u" on ") || rest.startsWith(u" at ");
+                || rest.startsWith(u" on ") || rest.startsWith(u" at ") || rest.startsWith(u" in ");
             if (!closes || e - k > 4 || last.possessive || isStop(first) || isTitle(first) || isAcronym(first)
                 || l.given.contains(key(first)) || departments().contains(key(first))
                 || monthsAndDays().contains(key(first)) || l.places.contains(phrase(k, e))

@@ -2165,6 +2165,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // A line opened by a trade, or by the notice of one, heads the firm named after its dash; what the firm sells
         // is headed by other words, and someone who does the trade goes by a given name.
         { u"Window cleaning — Clear Pane Crew", { u"organization:Clear Pane Crew"_qs } },
+        { u"Sales call notes — Quarry Lane Bouldering\nSales notes, Heron Paddleboards in Windermere\nSales notes: Q3 "
+          u"Pipeline",
+            { u"organization:Quarry Lane Bouldering"_qs, u"organization:Heron Paddleboards"_qs,
+                u"place:Windermere"_qs } },
         { u"Brass band notice — Thornley Colliery\nBakery menu — Autumn Bakes\nPiano lessons — Agnieszka",
             { u"organization:Thornley Colliery"_qs, u"person:Agnieszka"_qs } },
         { u"Der Verein TSV Grünau Nord lädt ein; die Praxis Dr. Lindqvist & Kollegen hat geschrieben.",
