@@ -2842,6 +2842,10 @@ public:
             const bool here = lower(verb) == u"here"
                 && (after.startsWith(u" —") || after.startsWith(u" –") || after.startsWith(u" - ")
                     || after.startsWith(u','));
+            if (!sends && !here) {
+                k = e - 1;
+                continue;
+            }
             const bool words = std::all_of(m_words.begin() + k, m_words.begin() + e, [&](const Word& w) {
                 const bool dictionary = (spellingsOf(w) & englishWord) != 0;
                 return !isStop(w) && !isTitle(w) && !isAcronym(w) && !pronouns().contains(key(w))
@@ -2850,7 +2854,7 @@ public:
                     && !monthsAndDays().contains(key(w))
                     && (n == 1 ? !dictionary && joinsTwoEnglishWords(w) : dictionary);
             });
-            if ((sends || here) && words && !namesATeam(k, e)) {
+            if (words && !namesATeam(k, e)) {
                 const qsizetype begin = m_words[k].start;
                 const qsizetype finish = m_words[e - 1].end;
                 out.removeIf([&](const NameToken& o) {
