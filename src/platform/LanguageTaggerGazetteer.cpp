@@ -3149,7 +3149,9 @@ public:
     /// "the logo concepts for Open Table Leeds", "new menu boards for Dumpling Drift", "the rebrand she did for Sunday
     /// Ferments": what a studio designs or prints is made for a client, a firm or a club named bare after "for",
     /// whatever words it is named with; an event or a season it is made for comes with its article ("posters for the
-    /// Summer Fair") or is a feast's or a day's name ("cards for Christmas"), and a person goes by a given name.
+    /// Summer Fair") or is a feast's or a day's name ("cards for Christmas"), and a person goes by a given name. After
+    /// "for the" the client stands before the work ("for the Hunslet Silver programme design"), where an event is
+    /// named by what it is ("for the Summer Fair posters").
     void addClientsOfAStudio(QList<NameToken>& out) const
     {
         if (m_language != english) {
@@ -3160,10 +3162,34 @@ public:
                                             u"concepts mockups illustrations artwork labels");
         const Lexicon& l = m_lexicon;
         QList<NameToken> more;
+        static const WordSet madeAfter = wordSet(u"programme programmes design series campaign");
+        static const WordSet events
+            = wordSet(u"fair fete festival day night week weekend party gala run quiz launch conference summit show");
         for (qsizetype k = 2; k < m_words.size(); ++k) {
             const Word& forWord = m_words[k - 1];
             if (!m_words[k].capitalised || m_words[k].sentenceStart || forWord.capitalised || lower(forWord) != u"for"
                 || m_words[k].start != forWord.writtenEnd + 1) {
+                // "the invoice for the Hunslet Silver programme design": the client between the article and the work.
+                if (m_words[k].capitalised && !forWord.capitalised && lower(forWord) == u"the" && k >= 2
+                    && !m_words[k - 2].capitalised && lower(m_words[k - 2]) == u"for") {
+                    qsizetype e = k + 1;
+                    while (e < m_words.size() && e - k < 4 && continues(e)) {
+                        ++e;
+                    }
+                    const Word& first = m_words[k];
+                    if (e < m_words.size() && e - k <= 3 && !m_words[e].capitalised
+                        && (made.contains(key(m_words[e])) || madeAfter.contains(key(m_words[e])))
+                        && m_words[e].start == m_words[e - 1].writtenEnd + 1 && !m_words[e - 1].possessive
+                        && !isStop(first) && !isTitle(first) && !isAcronym(first) && !l.given.contains(key(first))
+                        && !departments().contains(key(first)) && !namesATeam(k, e)
+                        && !monthsAndDays().contains(key(first)) && !holidays().contains(key(first))
+                        && std::none_of(m_words.begin() + k, m_words.begin() + e,
+                            [&](const Word& w) { return events.contains(key(w)); })
+                        && !l.places.contains(phrase(k, e)) && !l.worldPlaces.contains(phrase(k, e))) {
+                        more.append({ first.start, m_words[e - 1].end, { { NameTag::organizationName, 0.8 } } });
+                        k = e - 1;
+                    }
+                }
                 continue;
             }
             bool madeBefore = false;

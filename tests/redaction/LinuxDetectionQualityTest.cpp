@@ -2273,6 +2273,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Maeve finished the menu boards for Crooked Spoon, and the posters for the Summer Fair are printed.",
             { u"person:Maeve"_qs, u"organization:Crooked Spoon"_qs } },
         { u"We still owe the flyers for Christmas.", {} },
+        { u"The invoice for the Copper Beech programme design is overdue, and so is the one for the Summer Fair "
+          u"posters.",
+            { u"organization:Copper Beech"_qs } },
         // Food for the office comes from the bakery or the café that made it.
         { u"Snacks from Tin Kettle if Aoife remembers; the scones from Hearth & Crumb were gone by ten.",
             { u"organization:Tin Kettle"_qs, u"person:Aoife"_qs, u"organization:Hearth & Crumb"_qs } },
