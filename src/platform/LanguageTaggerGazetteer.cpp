@@ -2929,6 +2929,10 @@ public:
             const bool here = lower(verb) == u"here"
                 && (after.startsWith(u" —") || after.startsWith(u" –") || after.startsWith(u" - ")
                     || after.startsWith(u','));
+            if (!sends && !here) {
+                k = e - 1;
+                continue;
+            }
             const bool words = std::all_of(m_words.begin() + k, m_words.begin() + e, [&](const Word& w) {
                 const bool dictionary = (spellingsOf(w) & englishWord) != 0;
                 return !isStop(w) && !isTitle(w) && !isAcronym(w) && !pronouns().contains(key(w))
@@ -2937,7 +2941,7 @@ public:
                     && !monthsAndDays().contains(key(w))
                     && (n == 1 ? !dictionary && joinsTwoEnglishWords(w) : dictionary);
             });
-            if ((sends || here) && words && !namesATeam(k, e)) {
+            if (words && !namesATeam(k, e)) {
                 const qsizetype begin = m_words[k].start;
                 const qsizetype finish = m_words[e - 1].end;
                 out.removeIf([&](const NameToken& o) {
@@ -2953,7 +2957,9 @@ public:
 
     /// "Brass band notice — Hunslet Silver", "Dog grooming — Scruffs to Fluffs", "Charity shop rota — Second Chances on
     /// Fore Street": a line that opens with the trade or the kind of club, bare or with the notice it heads, then a
-    /// dash, files what follows the dash under that kind: the firm's or the club's name, whatever it is named with.
+    /// dash, files what follows the dash under that kind: the firm's or the club's name, whatever it is named with. The
+    /// notes of a sales call head the client called, after a dash, a comma or a colon ("Sales call notes — Lantern
+    /// Yoga", "Sales notes, Brickyard Climbing").
     /// What a firm sells or runs is headed by other words ("Café menu — Winter Specials"), and someone doing the
     /// trade goes by a given name ("Dog walking — Sarah").
     void addFirmsHeadedByTheirKind(QList<NameToken>& out) const
@@ -2964,12 +2970,14 @@ public:
         static const WordSet notices
             = wordSet(u"notice notices rota newsletter letter minutes bulletin booking invoice receipt quote");
         static const WordSet joining = wordSet(u"to of and &");
+        static const WordSet salesNotes = wordSet(u"notes summary recap");
         const Lexicon& l = m_lexicon;
         QList<NameToken> more;
         for (qsizetype k = 1; k < m_words.size(); ++k) {
             const QStringView gap
                 = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
-            if (!m_words[k].capitalised || (gap != u" — "_qs && gap != u" – "_qs)) {
+            const bool dash = gap == u" — "_qs || gap == u" – "_qs;
+            if (!m_words[k].capitalised || (!dash && gap != u", "_qs && gap != u": "_qs)) {
                 continue;
             }
             qsizetype label = k - 1;
@@ -2987,7 +2995,12 @@ public:
                 kindNamed = kindNamed || namesAKindOfFirm(m_words[w]);
             }
             const Word& closing = m_words[k - 1];
-            if (!lowerLabel || !kindNamed || !(namesAKindOfFirm(closing) || notices.contains(key(closing)))) {
+            // "Sales call notes — Lantern Yoga", "Sales notes, Brickyard Climbing": a sales call is made to a client.
+            const bool salesCall
+                = lower(m_words[label]) == u"sales" && k - label >= 2 && salesNotes.contains(key(closing));
+            if (!lowerLabel
+                || !(salesCall
+                    || (dash && kindNamed && (namesAKindOfFirm(closing) || notices.contains(key(closing)))))) {
                 continue;
             }
             qsizetype e = k + 1;
@@ -3006,7 +3019,7 @@ public:
             const Word& last = m_words[e - 1];
             const QStringView rest = QStringView(m_text).sliced(last.writtenEnd);
             const bool closes = rest.isEmpty() || rest.startsWith(u'\n') || rest.startsWith(u':')
-                || rest.startsWith(u" on ") || rest.startsWith(u" at ");
+                || rest.startsWith(u" on ") || rest.startsWith(u" at ") || rest.startsWith(u" in ");
             if (!closes || e - k > 4 || last.possessive || isStop(first) || isTitle(first) || isAcronym(first)
                 || l.given.contains(key(first)) || departments().contains(key(first))
                 || monthsAndDays().contains(key(first)) || l.places.contains(phrase(k, e))
@@ -3223,7 +3236,9 @@ public:
     /// "the logo concepts for Open Table Leeds", "new menu boards for Dumpling Drift", "the rebrand she did for Sunday
     /// Ferments": what a studio designs or prints is made for a client, a firm or a club named bare after "for",
     /// whatever words it is named with; an event or a season it is made for comes with its article ("posters for the
-    /// Summer Fair") or is a feast's or a day's name ("cards for Christmas"), and a person goes by a given name.
+    /// Summer Fair") or is a feast's or a day's name ("cards for Christmas"), and a person goes by a given name. After
+    /// "for the" the client stands before the work ("for the Hunslet Silver programme design"), where an event is
+    /// named by what it is ("for the Summer Fair posters").
     void addClientsOfAStudio(QList<NameToken>& out) const
     {
         if (m_language != english) {
@@ -3234,10 +3249,34 @@ public:
                                             u"concepts mockups illustrations artwork labels");
         const Lexicon& l = m_lexicon;
         QList<NameToken> more;
+        static const WordSet madeAfter = wordSet(u"programme programmes design series campaign");
+        static const WordSet events
+            = wordSet(u"fair fete festival day night week weekend party gala run quiz launch conference summit show");
         for (qsizetype k = 2; k < m_words.size(); ++k) {
             const Word& forWord = m_words[k - 1];
             if (!m_words[k].capitalised || m_words[k].sentenceStart || forWord.capitalised || lower(forWord) != u"for"
                 || m_words[k].start != forWord.writtenEnd + 1) {
+                // "the invoice for the Hunslet Silver programme design": the client between the article and the work.
+                if (m_words[k].capitalised && !forWord.capitalised && lower(forWord) == u"the" && k >= 2
+                    && !m_words[k - 2].capitalised && lower(m_words[k - 2]) == u"for") {
+                    qsizetype e = k + 1;
+                    while (e < m_words.size() && e - k < 4 && continues(e)) {
+                        ++e;
+                    }
+                    const Word& first = m_words[k];
+                    if (e < m_words.size() && e - k <= 3 && !m_words[e].capitalised
+                        && (made.contains(key(m_words[e])) || madeAfter.contains(key(m_words[e])))
+                        && m_words[e].start == m_words[e - 1].writtenEnd + 1 && !m_words[e - 1].possessive
+                        && !isStop(first) && !isTitle(first) && !isAcronym(first) && !l.given.contains(key(first))
+                        && !departments().contains(key(first)) && !namesATeam(k, e)
+                        && !monthsAndDays().contains(key(first)) && !holidays().contains(key(first))
+                        && std::none_of(m_words.begin() + k, m_words.begin() + e,
+                            [&](const Word& w) { return events.contains(key(w)); })
+                        && !l.places.contains(phrase(k, e)) && !l.worldPlaces.contains(phrase(k, e))) {
+                        more.append({ first.start, m_words[e - 1].end, { { NameTag::organizationName, 0.8 } } });
+                        k = e - 1;
+                    }
+                }
                 continue;
             }
             bool madeBefore = false;

@@ -2273,6 +2273,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Maeve finished the menu boards for Crooked Spoon, and the posters for the Summer Fair are printed.",
             { u"person:Maeve"_qs, u"organization:Crooked Spoon"_qs } },
         { u"We still owe the flyers for Christmas.", {} },
+        { u"The invoice for the Copper Beech programme design is overdue, and so is the one for the Summer Fair "
+          u"posters.",
+            { u"organization:Copper Beech"_qs } },
         // Food for the office comes from the bakery or the café that made it.
         { u"Snacks from Tin Kettle if Aoife remembers; the scones from Hearth & Crumb were gone by ten.",
             { u"organization:Tin Kettle"_qs, u"person:Aoife"_qs, u"organization:Hearth & Crumb"_qs } },
@@ -2302,6 +2305,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // A line opened by a trade, or by the notice of one, heads the firm named after its dash; what the firm sells
         // is headed by other words, and someone who does the trade goes by a given name.
         { u"Window cleaning — Clear Pane Crew", { u"organization:Clear Pane Crew"_qs } },
+        { u"Sales call notes — Quarry Lane Bouldering\nSales notes, Heron Paddleboards in Windermere\nSales notes: Q3 "
+          u"Pipeline",
+            { u"organization:Quarry Lane Bouldering"_qs, u"organization:Heron Paddleboards"_qs,
+                u"place:Windermere"_qs } },
         { u"Brass band notice — Thornley Colliery\nBakery menu — Autumn Bakes\nPiano lessons — Agnieszka",
             { u"organization:Thornley Colliery"_qs, u"person:Agnieszka"_qs } },
         { u"Der Verein TSV Grünau Nord lädt ein; die Praxis Dr. Lindqvist & Kollegen hat geschrieben.",
