@@ -481,6 +481,56 @@ bool isValidInsuredPersonNumber(const QString& candidate)
         || isValidSpanishSocialSecurityNumber(candidate);
 }
 
+bool isValidSpanishIdentityNumber(const QString& candidate)
+{
+    static constexpr char16_t letters[] = u"TRWAGMYFPDXBNJZSQVHLCKE";
+    QString n = normalizeAlphaNumeric(candidate);
+    if (n.size() != 9) {
+        return false;
+    }
+    // A NIE's leading letter stands for the digit it replaces, so one check covers both.
+    if (const qsizetype lead = QStringView(u"XYZ").indexOf(n[0]); lead >= 0) {
+        n[0] = QChar(char16_t(u'0' + lead));
+    }
+    int value = 0;
+    for (qsizetype i = 0; i < 8; ++i) {
+        const int d = detail::decimalValue(n[i].unicode());
+        if (d < 0) {
+            return false;
+        }
+        value = value * 10 + d;
+    }
+    return distinctCount(n.left(8)) > 2 && n[8] == QChar(letters[value % 23]);
+}
+
+bool isValidGermanTaxId(const QString& candidate)
+{
+    const QString digits = digitsOf(candidate);
+    if (digits.size() != 11 || normalizeAlphaNumeric(candidate).size() != 11 || digits[0] == u'0') {
+        return false;
+    }
+    std::array<int, 10> counts {};
+    int product = 10;
+    int run = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        const int d = detail::decimalValue(digits[i].unicode());
+        counts[std::size_t(d)] += 1;
+        run = i > 0 && digits[i] == digits[i - 1] ? run + 1 : 1;
+        if (run == 3) {
+            return false;
+        }
+        int sum = (d + product) % 10;
+        if (sum == 0) {
+            sum = 10;
+        }
+        product = sum * 2 % 11;
+    }
+    const int repeated = int(std::count_if(counts.begin(), counts.end(), [](int c) { return c >= 2; }));
+    const bool spreadAsIssued = repeated == 1 && *std::max_element(counts.begin(), counts.end()) <= 3;
+    const int check = (11 - product) % 10;
+    return spreadAsIssued && detail::decimalValue(digits[10].unicode()) == check;
+}
+
 bool isValidRoutingNumber(const QString& candidate)
 {
     const QString digits = digitsOf(candidate);

@@ -151,6 +151,25 @@ void addFrenchRecordRows(std::vector<PiiKeywordRow>& r)
     add(QStringLiteral(R"(dossier\s+n[°º])"), { u"dossier" });
 }
 
+// The numbers a state gives a person for tax and identity, under their labels: the Spanish DNI and NIE ("DNI
+// 12345678Z", "NIE: X-1234567-L") and the German tax identification number ("Steuer-ID 65 929 970 489"). Each carries
+// a check its look-alikes lack, and the German one is grouped like a phone number, which its label tells apart.
+void addTaxIdentityRows(std::vector<PiiKeywordRow>& r)
+{
+    const auto add = [&r](const char16_t* pattern, bool (*validator)(const QString&),
+                         std::initializer_list<const char16_t*> labelWords) {
+        QSet<QString> words;
+        for (const char16_t* w : labelWords) {
+            words.insert(QString::fromUtf16(w));
+        }
+        r.push_back({ compilePiiPattern(pattern, false), PIIEntityType::taxId, 0.95, validator, words });
+    };
+    add(uR"((?i)\b(?:dni|(?-i:NIE)|nif|documento\s+(?:nacional\s+)?de\s+identidad)\s*[(,]?\s*(?:n[°º]|n\.[°º]|n[úu]m\.|n[úu]mero)?\s*(?:(?:es|era|is)\s+(?:(?:el|the)\s+)?)?[:#-]?\s*((?-i:[XYZ])[ -]?\d{7}[ -]?(?-i:[A-Z])|\d{2}\.?\d{3}\.?\d{3}[ -]?(?-i:[A-Z]))(?![\w-]))",
+        pii::isValidSpanishIdentityNumber, { u"dni", u"nie", u"nif", u"documento" });
+    add(uR"((?i)\b(?:steuer-?id(?:entifikationsnummer)?|steuer-?idnr\.?|(?:steuerliche\s+)?identifikationsnummer|idnr\.?|tax\s+id(?:entification\s+number)?)\s*[(,]?\s*(?:nr\.|no\.?)?\s*(?:(?:lautet|ist|is)\s+)?[:#-]?\s*(\d{2} ?\d{3} ?\d{3} ?\d{3}|\d{11})(?![\w-]| ?\d))",
+        pii::isValidGermanTaxId, { u"steuer", u"steuerliche", u"identifikationsnummer", u"idnr", u"tax" });
+}
+
 const std::vector<PiiKeywordRow>& piiKeywordRows()
 {
     using K = PIIEntityType;
@@ -204,8 +223,10 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // grouped in threes ("passport 533 817 264"), which the label tells from a phone number. Whose passport it is
         // or what it is for may stand between the label and the colon before its number ("passport for the Lyon trip:
         // …", "Pasaporte de Ana Ruiz: …", "Passport number (UK): …"); a word that names another thing after the label
-        // ("passport photo order: …") leaves the number to that thing.
-        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?|\s+(?:for|of|from|on|de|du|des|pour|von|für|del|para)(?:\s+[\p{L}'’-]{1,20}){1,6}?(?=\s*[:–—])|\s*\([\p{L}'’ -]{1,20}\)(?=\s*[:–—]))?\s*[:#–—-]?\s*(\d{3} \d{3} \d{3}(?! ?\d)|[A-Z0-9]{7,9})\b)",
+        // ("passport photo order: …") leaves the number to that thing. The number may be grouped by a blank or a
+        // hyphen as it is printed ("PAB-123456", "19AB 12345", "123-456-789"), which the label tells from a phone
+        // number; a group of lower-case letters is a word ("passport 12 March"), no part of it.
+        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?|\s+(?:for|of|from|on|de|du|des|pour|von|für|del|para)(?:\s+[\p{L}'’-]{1,20}){1,6}?(?=\s*[:–—])|\s*\([\p{L}'’ -]{1,20}\)(?=\s*[:–—]))?\s*[:#–—-]?\s*(\d{3}([ -])\d{3}\2\d{3}(?![ -]?\d)|[A-Z0-9]{7,9}\b|(?-i:[A-Z]{1,3})[ -]\d{5,8}(?![\w-])|\d{2}(?-i:[A-Z]{2}) \d{5}(?![\w-])|(?=[\w-]*(?-i:[A-Z]))(?-i:[A-Z0-9]{1,5}(?:-[A-Z0-9]{1,6}){1,2})(?![\w-])))",
             K::passport, 0.92, pii::isValidPassportNumber,
             { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
                 u"numéro", u"numero", u"número", u"n", u"nº" });
@@ -228,12 +249,13 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // A patient is also filed under the number their health or social insurer gives them: the French
         // social-security number ("n° de sécurité sociale 2 84 05 69 123 456 34"), the Spanish one ("NUSS 28
         // 12345678 40") and the German health insurer's ("Krankenversichertennummer A 123 456 780"). Each
-        // carries a check its look-alikes lack, so it is reported grouped or run together, however it is labelled.
+        // carries a check its look-alikes lack, so it is reported grouped or run together, however it is labelled. The
+        // French one is also read off the card that carries it ("carte Vitale"), where it would pass for a card's.
         // The row starts at the label's own word, not at the "n°" or "numéro" before it, which would have it tried
         // after every number a French or Spanish text names.
-        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3})(?![\w-]))",
+        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|(?:carte\s+)?vitale|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3})(?![\w-]))",
             K::medicalRecordNumber, 0.96, pii::isValidInsuredPersonNumber,
-            { u"sécu", u"secu", u"assuré", u"assure", u"nir", u"ss", u"nuss", u"seguridad", u"afiliación",
+            { u"sécu", u"secu", u"assuré", u"assure", u"vitale", u"nir", u"ss", u"nuss", u"seguridad", u"afiliación",
                 u"afiliacion", u"kvnr", u"versichertennummer", u"krankenversichertennummer", u"versicherten",
                 u"krankenversicherten" });
         // A Spanish clinic may write the bare "historia" or "ficha" before the record: only a code of the clinic's
@@ -246,6 +268,7 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         add(uR"((?i)\bdossier\s*(?:n[°º]\s*)?:?\s*((?-i:[A-Z]{1,3})-\d{5,12})(?![\w-]))", K::medicalRecordNumber, 0.96,
             pii::isValidMedicalRecordNumber, { u"dossier" });
         addFrenchRecordRows(r);
+        addTaxIdentityRows(r);
         return r;
     }();
     return rows;

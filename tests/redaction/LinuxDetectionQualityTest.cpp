@@ -1786,6 +1786,26 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"N° de dossier : 4481207, service de cardiologie.", { u"medicalRecordNumber:4481207"_qs } },
         { u"Patient n° 448120, vu ce matin.", { u"medicalRecordNumber:448120"_qs } },
         { u"Le dossier 4481207 est clos.", {} },
+        // A passport is printed grouped by hyphens or blanks as often as run together; under its label the groups
+        // are one passport, not a phone, and a phone or a date beside the label keeps its own reading.
+        { u"Passport no. 123-456-789; call 0171-5551234 about the renewal.",
+            { u"passport:123-456-789"_qs, u"phone:0171-5551234"_qs } },
+        { u"Pasaporte nº PAB-412093, expedido en Sevilla.", { u"passport:PAB-412093"_qs, u"place:Sevilla"_qs } },
+        { u"Reisepass C01X-00T47 liegt im Safe.", { u"passport:C01X-00T47"_qs } },
+        { u"Numéro de passeport : 19AB 12345, valable jusqu'en 2031.", { u"passport:19AB 12345"_qs } },
+        { u"The passport renewal is due 12 March.", { u"date:12 March"_qs } },
+        { u"Order 123-456-789 shipped on time.", {} },
+        // A Spanish identity number and a German tax number are the person's under their labels when their check
+        // holds, run together or grouped; a slip of the check letter or digit leaves a number that is nobody's.
+        { u"Mi DNI es el 12345678Z, el de Jaime no lo sé.", { u"taxId:12345678Z"_qs, u"person:Jaime"_qs } },
+        { u"Mándame tu NIE: X-1234567-L.", { u"taxId:X-1234567-L"_qs } },
+        { u"El DNI 12345678A no vale, falta una letra.", {} },
+        { u"Meine Steuer-ID lautet 65 929 970 489.", { u"taxId:65 929 970 489"_qs } },
+        { u"Die Steuer-ID 65 929 970 488 ist falsch abgetippt.", {} },
+        // The French health card carries its holder's social-security number, which may pass a card's check too:
+        // under the card's name it is the holder's record; a card's number without that name stays a card's.
+        { u"Carte Vitale : 2 85 07 69 123 042 49, à jour.", { u"medicalRecordNumber:2 85 07 69 123 042 49"_qs } },
+        { u"Card 285076912304249 was declined at the till.", { u"creditCard:285076912304249"_qs } },
     });
 }
 
