@@ -1821,6 +1821,26 @@ void endNamesBeforeDates(QList<DetectedPIIEntity>& found)
     found.removeIf([](const DetectedPIIEntity& e) { return isNameKind(e.type) && graphemeCount(e.text) < 2; });
 }
 
+// A day of the month the sentence then speaks of as the calendar's, a holiday that falls on a weekday or a bridge day
+// taken for it ("le 14 juillet et le 15 août tombent en semaine", "ferme le 13 juillet pour le pont", "der 3.
+// Oktober fällt auf einen Freitag", "el 12 de octubre es festivo"), is everyone's day, not a person's. Only what
+// follows the date in its clause says so: a date set because of a holiday ("moves to 16 May because of the bank
+// holiday") or one a later clause calls a holiday ("mi vuelo sale el 12 de octubre, que es festivo") is the person's,
+// and so is a date with its year.
+void dropHolidaysNamedByTheirDate(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    static const Regex calendarDay = compilePiiPattern(
+        uR"((?i)^[^.,;!?\n]{0,60}?\b(?:tomb(?:e|ent)\s+(?:un|en|le|cette|pendant)|(?:est|sont)\s+(?:un\s+|des\s+)?(?:jours?\s+)?f[ée]ri[ée]s?|(?:pour|faire|font|fait)\s+(?:le\s+)?pont|falls?\s+on|(?:is|are)\s+(?:a\s+)?(?:bank|public)\s+holidays?|f(?:ä|ae)llt\s+(?:auf|dieses|in)|fallen\s+auf|(?:ist|sind)\s+(?:ein\s+|kein\s+)?feiertage?|br(?:ü|ue)ckentag|caen?\s+(?:en|entre)|(?:es|son)\s+(?:un\s+)?(?:d[íi]as?\s+)?festivos?|(?:por\s+el|hacer|hacemos|hay)\s+puente)\b)",
+        false);
+    found.removeIf([&text](const DetectedPIIEntity& e) {
+        if (e.type != PIIEntityType::date || e.end >= text.size()) {
+            return false;
+        }
+        static const Regex year = compilePiiPattern(uR"(\b(?:19|20)\d{2}\b)", false);
+        return !year.contains(e.text) && calendarDay.search(text.mid(e.end, 90)).has_value();
+    });
+}
+
 } // namespace detail
 
 PIIDetector::PIIDetector(std::shared_ptr<const LanguageTagger> tagger,
@@ -1859,6 +1879,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addFirmsInTheirField(text, all);
     detail::addFirmsNamedAgain(text, all);
     detail::endNamesBeforeDates(all);
+    detail::dropHolidaysNamedByTheirDate(text, all);
     detail::dropAddressesInsideCheckedNumbers(all);
     detail::dropNamesLabellingTheirRecord(text, all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number

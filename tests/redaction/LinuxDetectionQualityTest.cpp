@@ -1809,6 +1809,23 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
     });
 }
 
+// A holiday is often named by its day of the month, and what the sentence says of that day after it tells the
+// calendar's day from a person's: one that falls on a weekday, is a public holiday or is bridged is everyone's, where a
+// day set because of a holiday, a day a later clause calls one, or a day with its year stays the date it reads as.
+TEST(LinuxDetectionQuality, HolidaysNamedByTheirDateAreNoOnesDates)
+{
+    expectFound({
+        { u"Cette année, le 1er mai et le 8 mai tombent un jeudi.", {} },
+        { u"L'agence ferme le 2 novembre pour faire le pont.", {} },
+        { u"Der 1. Mai fällt auf einen Donnerstag, der Laden bleibt zu.", {} },
+        { u"El 6 de diciembre es festivo y la tienda no abre.", {} },
+        { u"Le rendez-vous de Margaux est le 8 mai.", { u"person:Margaux"_qs, u"date:8 mai"_qs } },
+        { u"The launch moves to 9 May because of the bank holiday.", { u"date:9 May"_qs } },
+        { u"Mi vuelo sale el 12 de octubre, que es festivo.", { u"date:12 de octubre"_qs } },
+        { u"Der 1. Mai 2026 fällt auf einen Freitag.", { u"date:1. Mai 2026"_qs } },
+    });
+}
+
 // A chat's short line is often placed in another language by the identifier, or in none; its own function words and
 // the letters only one language writes ("¿", "ñ", "ç", "ß") choose the rules it is read with, and a single letter of
 // a name's does not move an English line. One thanks people: a name no list knows after thanks and their preposition
