@@ -721,13 +721,13 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}[./]\\d{1,2}[./](?:\\d{4}|\\d{2})\\b(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
-        // A day and a month without the year, German style ("am 24.12."), only after the word that makes it a day:
-        // alone it may be a section or a price.
+        // A day and a month without the year, German style ("am 24.12."), only after the German word that makes it a
+        // day: alone it may be a section or a price, and after another language's word a release ("until 4.9.").
         r.push_back(
             { QStringLiteral(
                   // The day and month are looked for first: the look back over the words is dear at every digit.
                   "(?=\\d{1,2}\\.\\d{1,2}\\.)"
-                  "(?<=\\b(?:am|vom|bis|zum|ab|seit|den|dem|on|by|until|from|le|du|au|el|del|al|hasta|desde)\\s)"
+                  "(?<=\\b(?:am|vom|bis|zum|ab|seit|den|dem)\\s)"
                   "(?:0?[1-9]|[12]\\d|3[01])\\.(?:0?[1-9]|1[0-2])\\.(?![\\d.])"),
                 T::date, Anchor::digits, 0, 2, false, true });
         // A month and a four-digit year are a date where something expires ("expires 08/2032", "gültig bis

@@ -83,6 +83,9 @@ const DetectorCase detectorCases[] = {
     { "German day and month without the year", "Am 24.12. und vom 2.1. bis 6.1. geschlossen.",
         { "date:24.12.", "date:2.1.", "date:6.1." } },
     { "section or price without the word for a day", "Siehe 3.2. und Preis 24.12. netto.", {} },
+    // Only German writes a day and a month so; after another language's word it is the release a fix waits for.
+    { "a release after an English or French word for when", "Leave it off until 4.9. Le correctif arrive le 4.10.",
+        {} },
     { "version is no date", "The firmware version 7.1.5.83 fixes it.", {} },
     // Addresses end before the sentence's full stop and take a suite or flat number.
     { "suite", "Send it to 1600 Pennsylvania Avenue, Suite 210 by Friday.",
