@@ -475,6 +475,41 @@ bool isValidSpanishSocialSecurityNumber(const QString& candidate)
     return province >= 1 && province <= 53 && control == int(value % 97) && distinctCount(digits) > 2;
 }
 
+bool isValidGermanPensionInsuranceNumber(const QString& candidate)
+{
+    const QString n = normalizeAlphaNumeric(candidate);
+    if (n.size() != 12 || n[8] < u'A' || n[8] > u'Z') {
+        return false;
+    }
+    const int letter = n[8].unicode() - u'A' + 1;
+    std::array<int, 12> digits {};
+    for (qsizetype i = 0, at = 0; i < 11; ++i) {
+        if (i == 8) {
+            digits[std::size_t(at++)] = letter / 10;
+            digits[std::size_t(at++)] = letter % 10;
+            continue;
+        }
+        const int d = detail::decimalValue(n[i].unicode());
+        if (d < 0) {
+            return false;
+        }
+        digits[std::size_t(at++)] = d;
+    }
+    const int day = digits[2] * 10 + digits[3];
+    const int month = digits[4] * 10 + digits[5];
+    // A number given twice on one birth date counts its day on by fifty.
+    if (day % 50 < 1 || day % 50 > 31 || month < 1 || month > 12) {
+        return false;
+    }
+    static constexpr std::array<int, 12> weights { 2, 1, 2, 5, 7, 1, 2, 1, 2, 1, 2, 1 };
+    int sum = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const int product = digits[i] * weights[i];
+        sum += product / 10 + product % 10;
+    }
+    return detail::decimalValue(n[11].unicode()) == sum % 10;
+}
+
 bool isValidInsuredPersonNumber(const QString& candidate)
 {
     return isValidFrenchSocialSecurityNumber(candidate) || isValidGermanHealthInsuranceNumber(candidate)

@@ -151,19 +151,25 @@ void addFrenchRecordRows(std::vector<PiiKeywordRow>& r)
     add(QStringLiteral(R"(dossier\s+n[°º])"), { u"dossier" });
 }
 
-// The numbers a state gives a person for tax and identity, under their labels: the Spanish DNI and NIE ("DNI
-// 12345678Z", "NIE: X-1234567-L") and the German tax identification number ("Steuer-ID 65 929 970 489"). Each carries
-// a check its look-alikes lack, and the German one is grouped like a phone number, which its label tells apart.
+// The numbers a state gives a person for tax, identity and pension, under their labels: the Spanish DNI and NIE
+// ("DNI 12345678Z", "NIE: X-1234567-L"), the German tax identification number ("Steuer-ID 65 929 970 489") and the
+// German social insurance number ("Sozialversicherungsnummer 65 170839 J 003"), which is filed with the insurers'
+// numbers. Each carries a check its look-alikes lack, and the German ones are grouped like a phone number, which
+// their label tells apart.
 void addTaxIdentityRows(std::vector<PiiKeywordRow>& r)
 {
     const auto add = [&r](const char16_t* pattern, bool (*validator)(const QString&),
-                         std::initializer_list<const char16_t*> labelWords) {
+                         std::initializer_list<const char16_t*> labelWords, PIIEntityType kind = PIIEntityType::taxId) {
         QSet<QString> words;
         for (const char16_t* w : labelWords) {
             words.insert(QString::fromUtf16(w));
         }
-        r.push_back({ compilePiiPattern(pattern, false), PIIEntityType::taxId, 0.95, validator, words });
+        r.push_back({ compilePiiPattern(pattern, false), kind, 0.95, validator, words });
     };
+    add(uR"((?i)\b(?:(?:renten|sozial)?versicherungs-?(?:nummer|nr\.?)|sv-?(?:nummer|nr\.?)|svnr|rv-?(?:nummer|nr\.?)|rvnr)\s*[(,]?\s*(?:(?:lautet|ist)\s+)?[:#-]?\s*(\d{2} ?\d{6} ?(?-i:[A-Z]) ?\d{3})(?![\w-]))",
+        pii::isValidGermanPensionInsuranceNumber,
+        { u"rentenversicherungs", u"sozialversicherungs", u"versicherungs", u"sv", u"rv" },
+        PIIEntityType::medicalRecordNumber);
     add(uR"((?i)\b(?:dni|(?-i:NIE)|nif|documento\s+(?:nacional\s+)?de\s+identidad)\s*[(,]?\s*(?:n[°º]|n\.[°º]|n[úu]m\.|n[úu]mero)?\s*(?:(?:es|era|is)\s+(?:(?:el|the)\s+)?)?[:#-]?\s*((?-i:[XYZ])[ -]?\d{7}[ -]?(?-i:[A-Z])|\d{2}\.?\d{3}\.?\d{3}[ -]?(?-i:[A-Z]))(?![\w-]))",
         pii::isValidSpanishIdentityNumber, { u"dni", u"nie", u"nif", u"documento" });
     add(uR"((?i)\b(?:steuer-?id(?:entifikationsnummer)?|steuer-?idnr\.?|(?:steuerliche\s+)?identifikationsnummer|idnr\.?|tax\s+id(?:entification\s+number)?)\s*[(,]?\s*(?:nr\.|no\.?)?\s*(?:(?:lautet|ist|is)\s+)?[:#-]?\s*(\d{2} ?\d{3} ?\d{3} ?\d{3}|\d{11})(?![\w-]| ?\d))",
@@ -1897,7 +1903,9 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
         // "version 3.10.12" reads as a date too; a date written in words is never a version.
         const bool numericDate = e.type == PIIEntityType::date
             && std::none_of(e.text.begin(), e.text.end(), [](QChar c) { return c.isLetter(); });
-        const bool labelled = (e.type == PIIEntityType::phone || e.type == PIIEntityType::ipAddress || numericDate)
+        // A firm's register number passes a card's check too ("SIRET 732 829 320 00074"): its label says whose it is.
+        const bool labelled = (e.type == PIIEntityType::phone || e.type == PIIEntityType::ipAddress
+                                  || e.type == PIIEntityType::creditCard || numericDate)
             && isLabelledNumber(text, e.start);
         const bool money = e.type == PIIEntityType::phone && isMoneyAmount(text, e.start, e.end);
         // "44-0917-3382-1", "978-84-376-0494-7": more digits hyphenated on make a longer code (a policy, a

@@ -83,6 +83,15 @@ TEST(NumberLabels, LabelsBeforeANumberInFourLanguages)
         { "Call 555-123-4567", false },
         { "Order of the day: call 555", false },
         { "4839", false },
+        // A German compound names what its number is by its first part, unless that part makes it a line to call or
+        // a house's number.
+        { "Vertragsnummer 2024-118", true },
+        { "Mitgliedsnr. 0049", true },
+        { "Rückrufnummer 030", false },
+        { "Handynummer 0171", false },
+        { "Hausnummer 12", false },
+        { "Nummer 0171", false },
+        { "USt-IdNr. DE 123", true },
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);

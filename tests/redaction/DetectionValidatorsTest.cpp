@@ -132,6 +132,13 @@ const ValidatorCase validatorCases[] = {
         "08/04567812/11", true },
     { "spanish social security control wrong", pii::isValidSpanishSocialSecurityNumber, "28 12345678 41", false },
     { "spanish social security no province", pii::isValidSpanishSocialSecurityNumber, "99 12345678 68", false },
+    { "german pension insurance check digit", pii::isValidGermanPensionInsuranceNumber, "65 170839 J 003", true },
+    { "german pension insurance run together", pii::isValidGermanPensionInsuranceNumber, "65170839J003", true },
+    { "german pension insurance second number of a birth date", pii::isValidGermanPensionInsuranceNumber,
+        "65 670839 J 004", true },
+    { "german pension insurance check wrong", pii::isValidGermanPensionInsuranceNumber, "65 170839 J 004", false },
+    { "german pension insurance month thirteen", pii::isValidGermanPensionInsuranceNumber, "65 171339 J 005", false },
+    { "german pension insurance without its letter", pii::isValidGermanPensionInsuranceNumber, "65 170839 003", false },
     { "insured person any of the three", pii::isValidInsuredPersonNumber, "28 12345678 40", true },
     { "insured person none of the three", pii::isValidInsuredPersonNumber, "943 476 5919", false },
 

@@ -1806,6 +1806,17 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         // under the card's name it is the holder's record; a card's number without that name stays a card's.
         { u"Carte Vitale : 2 85 07 69 123 042 49, à jour.", { u"medicalRecordNumber:2 85 07 69 123 042 49"_qs } },
         { u"Card 285076912304249 was declined at the till.", { u"creditCard:285076912304249"_qs } },
+        // A German compound naming a number labels it as what its first part says, no phone unless that part is a
+        // line to call; a firm's tax and register numbers are grouped like phones or pass a card's check, and their
+        // label keeps them the firm's.
+        { u"Rückrufnummer 030 1234567, Vertragsnummer 2024-118-4471.", { u"phone:030 1234567"_qs } },
+        { u"Mitgliedsnummer 0049 1234 5678 bitte angeben.", {} },
+        { u"SIRET 732 829 320 00074, carte 4111 1111 1111 1111.", { u"creditCard:4111 1111 1111 1111"_qs } },
+        { u"USt-IdNr.: DE 123 456 789, Tel. 089 1234567.", { u"phone:089 1234567"_qs } },
+        // The German social insurance number, with its birth date, its initial and its check digit, is filed with the
+        // insurers' numbers; one whose check fails is no one's.
+        { u"Sozialversicherungsnummer: 65 170839 J 003", { u"medicalRecordNumber:65 170839 J 003"_qs } },
+        { u"Sozialversicherungsnummer 65 170839 J 004", {} },
     });
 }
 
