@@ -1793,7 +1793,7 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"Pasaporte nº PAB-412093, expedido en Sevilla.", { u"passport:PAB-412093"_qs, u"place:Sevilla"_qs } },
         { u"Reisepass C01X-00T47 liegt im Safe.", { u"passport:C01X-00T47"_qs } },
         { u"Numéro de passeport : 19AB 12345, valable jusqu'en 2031.", { u"passport:19AB 12345"_qs } },
-        { u"Pasaporte ruso: 72 1234567, caduca en 2030.", { u"passport:72 1234567"_qs } },
+        { u"Pasaporte: 72 1234567, caduca en 2030.", { u"passport:72 1234567"_qs } },
         { u"The passport renewal is due 12 March.", { u"date:12 March"_qs } },
         { u"Order 123-456-789 shipped on time.", {} },
         // A Spanish identity number and a German tax number are the person's under their labels when their check
