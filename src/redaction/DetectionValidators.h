@@ -50,11 +50,13 @@ bool isValidGermanHealthInsuranceNumber(const QString& candidate);
 /// A Spanish social-security number: province, a number of up to eight digits and two control digits, the
 /// remainder by 97 of the two first parts read as one number.
 bool isValidSpanishSocialSecurityNumber(const QString& candidate);
+/// The Austrian social insurance number: a serial, its check digit and the holder's birth date ("1237 010180").
+bool isValidAustrianSocialSecurityNumber(const QString& candidate);
+/// Any of the four above: a health or social insurer's number under its label.
+bool isValidInsuredPersonNumber(const QString& candidate);
 /// A German pension insurance number: area, birth date, the birth name's initial, a serial and the check digit of the
 /// others, the letter counted by its place in the alphabet.
 bool isValidGermanPensionInsuranceNumber(const QString& candidate);
-/// Any of the three above: a health or social insurer's number under its label.
-bool isValidInsuredPersonNumber(const QString& candidate);
 /// A Spanish identity number: a DNI (eight digits) or a foreigner's NIE ("X", "Y" or "Z" and seven digits) and the
 /// letter the number's remainder by 23 chooses.
 bool isValidSpanishIdentityNumber(const QString& candidate);
