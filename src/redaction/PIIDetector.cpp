@@ -1928,6 +1928,26 @@ void dropHolidaysNamedByTheirDate(const QString& text, QList<DetectedPIIEntity>&
     });
 }
 
+// Streets and squares are named after days of the calendar ("place du 8 Mai 1945", "boulevard du 14 Juillet",
+// "Plaza del 2 de Mayo", "Straße des 17. Juni", "4th July Street"): the day after the street's word, or before it,
+// is the street's name, not a date.
+void dropDatesNamingAStreet(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    static const Regex streetBefore = compilePiiPattern(
+        uR"((?i)\b(?:rue|place|avenue|av\.|boulevard|bd|quai|all[ée]e|impasse|cours|chemin|route|square|pont|parvis|esplanade|calle|c/|plaza|avenida|avda\.|paseo|glorieta|ronda|traves[íi]a|carrer|pla[çc]a|stra(?:ß|ss)e|platz|allee|br[üu]cke)\s+(?:du|des|de\s+la|del|de|d['’]|dels)?\s*$)",
+        false);
+    static const Regex streetAfter
+        = compilePiiPattern(uR"(^\s(?-i:Street|Road|Avenue|Square|Place|Bridge|Straße|Strasse|Platz|Allee)\b)", false);
+    found.removeIf([&text](const DetectedPIIEntity& e) {
+        if (e.type != PIIEntityType::date) {
+            return false;
+        }
+        const qsizetype from = std::max<qsizetype>(0, e.start - 30);
+        return streetBefore.search(text.mid(from, e.start - from)).has_value()
+            || streetAfter.search(text.mid(e.end, 12)).has_value();
+    });
+}
+
 } // namespace detail
 
 PIIDetector::PIIDetector(std::shared_ptr<const LanguageTagger> tagger,
@@ -1969,6 +1989,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::splitAddressesWrittenAsLabelLines(all);
     detail::endNamesBeforeDates(all);
     detail::dropHolidaysNamedByTheirDate(text, all);
+    detail::dropDatesNamingAStreet(text, all);
     detail::dropAddressesInsideCheckedNumbers(all);
     detail::dropNamesLabellingTheirRecord(text, all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number

@@ -1917,7 +1917,8 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
 // A holiday is often named by its day of the month, and what the sentence says of that day after it tells the
 // calendar's day from a person's: one that falls on a weekday, is a public holiday or is bridged is everyone's, where a
 // day set because of a holiday, a day a later clause calls one, or a day with its year stays the date it reads as.
-TEST(LinuxDetectionQuality, HolidaysNamedByTheirDateAreNoOnesDates)
+// Streets and squares named after a day carry it in their name; a day beside a square is still a date.
+TEST(LinuxDetectionQuality, HolidaysAndStreetsNamedByTheirDateAreNoOnesDates)
 {
     expectFound({
         { u"Cette année, le 1er mai et le 8 mai tombent un jeudi.", {} },
@@ -1928,6 +1929,11 @@ TEST(LinuxDetectionQuality, HolidaysNamedByTheirDateAreNoOnesDates)
         { u"The launch moves to 9 May because of the bank holiday.", { u"date:9 May"_qs } },
         { u"Mi vuelo sale el 12 de octubre, que es festivo.", { u"date:12 de octubre"_qs } },
         { u"Der 1. Mai 2026 fällt auf einen Freitag.", { u"date:1. Mai 2026"_qs } },
+        { u"Rendez-vous place du 8 Mai 1945 à Lille.", { u"place:Lille"_qs } },
+        { u"Quedamos en la Plaza del 2 de Mayo.", {} },
+        { u"We met on 4th July Street.", {} },
+        { u"La reunión en la plaza es el 2 de mayo.", { u"date:2 de mayo"_qs } },
+        { u"Wir treffen uns am Platz am 17. Juni.", { u"date:17. Juni"_qs } },
     });
 }
 
