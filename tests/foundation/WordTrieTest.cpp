@@ -92,6 +92,11 @@ TEST(NumberLabels, LabelsBeforeANumberInFourLanguages)
         { "Hausnummer 12", false },
         { "Nummer 0171", false },
         { "USt-IdNr. DE 123", true },
+        // A contract's or a membership's number numbers the agreement, in any of the four languages.
+        { "Contract number 0161", true },
+        { "Numéro d'adhérent 06", true },
+        { "Su número de socio es 612", true },
+        { "Mon numéro de téléphone : 06", false },
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
