@@ -38,6 +38,8 @@ const QSet<QString>& labels()
                  u"seed", u"commit", u"case", u"error", u"fehler", u"fehlercode", u"erreur",
                  // Bank codes, which name a bank and not its customer.
                  u"blz", u"bankleitzahl", u"sort",
+                 // German labels shortened before their "-Nr." ("Kd.-Nr.", "Rg.-Nr.", "Vers.-Nr.") and references.
+                 u"kd", u"rg", u"best", u"vers", u"auftr", u"mitgl", u"vertr", u"lief", u"referenz", u"mandatsreferenz",
                  // Contracts and memberships, which number the agreement and not a line to call.
                  u"contract", u"contrat", u"contrato", u"membership", u"adhérent", u"adherent", u"socio",
                  // A firm's tax and register numbers, grouped like phone numbers on its letters and invoices.

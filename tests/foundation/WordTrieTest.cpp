@@ -92,6 +92,9 @@ TEST(NumberLabels, LabelsBeforeANumberInFourLanguages)
         { "Hausnummer 12", false },
         { "Nummer 0171", false },
         { "USt-IdNr. DE 123", true },
+        { "Kd.-Nr. 12345", true },
+        { "Vers.-Nr. 123", true },
+        { "Tel.-Nr. 0171", false },
         // A contract's or a membership's number numbers the agreement, in any of the four languages.
         { "Contract number 0161", true },
         { "Numéro d'adhérent 06", true },
