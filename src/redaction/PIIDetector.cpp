@@ -564,6 +564,18 @@ bool hasTravelCue(const QString& text, qsizetype start, qsizetype end)
     });
 }
 
+// A code right after the word for a booking, or after another number's label, is that booking's reference ("Flight
+// booking KLM482913", "Reserva de viaje RES123456", "Booking reference ABC123456"), however much the sentence speaks
+// of travel.
+bool followsBookingWord(const QString& text, qsizetype start)
+{
+    static const Regex booking = compilePiiPattern(
+        uR"((?i)\b(?:booking|bookings|reservation|r[ée]servation|reserva|buchung|confirmation|best[äa]tigung|confirmaci[óo]n|localizador|pnr)(?:\s+(?:de|du|of)\s+\p{L}+)?\s*(?:(?:no\.?|nr\.?|n[°º]|number|code|c[óo]digo|ref\.?)\s*)?[:#]?\s*$)",
+        false);
+    const qsizetype from = std::max<qsizetype>(0, start - 32);
+    return booking.search(text.mid(from, start - from)).has_value() || isLabelledNumber(text, start);
+}
+
 // Passport numbers of the usual national shapes, found without a label where the sentence speaks of
 // travel or identity.
 QList<DetectedPIIEntity> piiTravelPassportPass(const QString& text, const DetectionPrescan& prescan)
@@ -578,7 +590,8 @@ QList<DetectedPIIEntity> piiTravelPassportPass(const QString& text, const Detect
         const QString candidate = text.mid(start, end - start);
         const qsizetype letters
             = std::count_if(candidate.begin(), candidate.end(), [](QChar c) { return c.isLetter(); });
-        if (letters == 0 || !pii::isValidPassportNumber(candidate) || !hasTravelCue(text, start, end)) {
+        if (letters == 0 || !pii::isValidPassportNumber(candidate) || !hasTravelCue(text, start, end)
+            || followsBookingWord(text, start)) {
             continue;
         }
         found.append({ candidate, start, end, PIIEntityType::passport, 0.85 });

@@ -1889,6 +1889,11 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"Pasaporte: 72 1234567, caduca en 2030.", { u"passport:72 1234567"_qs } },
         { u"The passport renewal is due 12 March.", { u"date:12 March"_qs } },
         { u"Order 123-456-789 shipped on time.", {} },
+        // A travel sentence's code right after the word for a booking is the booking's reference; a passport's label
+        // or a crossing still makes a code the traveller's.
+        { u"Flight booking KLM482913 confirmed; passport XDA482913 on file.", { u"passport:XDA482913"_qs } },
+        { u"Reserva de viaje RES123456 confirmada.", {} },
+        { u"He crossed the border on W3318805 last night.", { u"passport:W3318805"_qs } },
         // A Spanish identity number and a German tax number are the person's under their labels when their check
         // holds, run together or grouped; a slip of the check letter or digit leaves a number that is nobody's.
         { u"Mi DNI es el 12345678Z, el de Jaime no lo sé.", { u"taxId:12345678Z"_qs, u"person:Jaime"_qs } },
