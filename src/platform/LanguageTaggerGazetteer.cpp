@@ -5349,7 +5349,13 @@ private:
             u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
             u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "
             u"bitte ich hast wir denk schau");
-        return openers.contains(key(next));
+        if (openers.contains(key(next))) {
+            return true;
+        }
+        // "Maarten, übernimmst du das?", "Solène, prends tu le train ?": a question puts its verb before "du" or "tu".
+        static const WordSet youAfterVerb = wordSet(u"du tu vous");
+        return k + 2 < m_words.size() && !next.capitalised && !m_words[k + 2].capitalised
+            && m_words[k + 2].start - next.writtenEnd == 1 && youAfterVerb.contains(key(m_words[k + 2]));
     }
 
     bool looksLikePerson(qsizetype from, qsizetype to) const

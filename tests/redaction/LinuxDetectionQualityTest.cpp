@@ -3429,6 +3429,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // Thanks made stronger sign off a letter as thanks alone do; a team signs so too.
         { u"Thanks a lot, Temperance!", { u"person:Temperance"_qs } },
         { u"Thanks again, Marketing.", {} },
+        // A question that puts its verb before "du" speaks to the name before its comma; a word before it says how.
+        { u"Hinrika, übernimmst du die Frühschicht?", { u"person:Hinrika"_qs } },
+        { u"Kurz, knapp du weißt schon.", {} },
         // A roll call that has named someone lists people only, words alone between its commas too; a team or a
         // body it lists is no one.
         { u"Present: Ruairi, Wen, Dot, Marguerite Obuya.",
