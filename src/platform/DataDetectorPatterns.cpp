@@ -172,8 +172,12 @@ const std::vector<Row>& rows()
             "izquierda|izqda\\.?|izq\\.?|izda\\.?|"
             "derecha|dcha\\.?|dch\\.?|centro|planta|piso|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|"
             "esc\\.|"
-            "bloque|bajo|entresuelo|entlo\\.|principal|pral\\.|ppal\\.|ático|atico|sótano|local|nave)(?:\\s{1,3}[A-Z0-"
-            "9]{1,4}\\b)?)){0,2}");
+            // An office or a flat in a block ("oficina 504", "of. 504", "depto. 3"), a floor by its ordinal ("segundo
+            // piso").
+            "bloque|bajo|entresuelo|entlo\\.|principal|pral\\.|ppal\\.|ático|atico|sótano|local|nave|oficina|of\\.|"
+            "depto\\.|dpto\\.|departamento|(?:primer|segundo|tercer|cuarto|quinto|sexto)\\s{1,3}piso)"
+            // The side of the floor keeps its full stop ("bajo izda.").
+            "(?:\\s{1,3}(?:izquierda|izqda\\.?|izq\\.?|izda\\.?|derecha|dcha\\.?|dch\\.?|[A-Z0-9]{1,4}\\b))?)){0,2}");
         // "12, bâtiment C", "8 rue de la Monnaie, 2e étage": a building, a flat, a floor by its number or its ordinal.
         const QString frenchUnit = QStringLiteral(
             "(?:,?\\s{1,3}(?:(?:bâtiment|bât\\.|appartement|appt\\.?|apt\\.?|étage|escalier|esc\\.|porte)\\s{0,3}"
@@ -231,6 +235,8 @@ const std::vector<Row>& rows()
         const QString frenchDayName = QStringLiteral(
             "\\d{1,2}(?:er)?\\s{1,3}(?-i:Janvier|Février|Mars|Avril|Mai|Juin|Juillet|Août|Septembre|Octobre|Novembre|"
             "Décembre)(?:\\s{1,3}\\d{4})?\\b");
+        // An Eircode: the routing key of a letter and two digits (Dublin's "D6W" too), then four letters or digits.
+        const QString irishPostcode = QStringLiteral("(?-i:(?:[AC-FHKNPRTV-Y]\\d{2}|D6W)\\s?[AC-FHKNPRTV-Y0-9]{4})");
         std::vector<RowSpec> r;
         // Longer shapes first: an address that contains a number must not lose it to a phone row.
         const QString englishStreetType = QStringLiteral(
@@ -255,7 +261,8 @@ const std::vector<Row>& rows()
             // Shrewsbury", "12 Kingsway, Gateshead"), only before the comma of its town: "2 Gateway servers" is none.
             + QStringLiteral("|(?-i:[A-Z]\\p{Ll}{2,30}(?:gate|way))(?=,\\s{0,3}(?-i:[A-Z])))")
             // A US street may name the city's quarter after it ("1600 Pennsylvania Avenue NW, Washington").
-            + QStringLiteral("(?:\\s(?-i:NW|NE|SW|SE)\\b)?")
+            // An Irish street's part ("Abbeygate Street Lower").
+            + QStringLiteral("(?:\\s(?-i:NW|NE|SW|SE|Lower|Upper)\\b)?")
             // The town follows a comma, or only a blank where a UK postcode closes the address
             // ("14 Kingsley Road Harrogate HG1 5JT").
             + unit + QStringLiteral("(?:(?:,\\s{0,3}|\\s{1,3}(?=(?:") + streetWord
@@ -274,10 +281,16 @@ const std::vector<Row>& rows()
             + country;
         // A flat and a house's name may come before the number ("Flat 2, Rosebank House, 14 Mill Lane"). Their own
         // row, tried only around their words, keeps the plain row starting at its digits.
-        // A house or a building the post goes to by its kind ("Rosebank House", "The Pen Factory", "Cotton Exchange").
-        const QString houseName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:") + streetWord
+        // A house or a building the post goes to by its kind ("Rosebank House", "The Pen Factory", "Cotton Exchange"),
+        // and a hall the public meets in, named by its place ("Kirkgate Market", "Fenwick Community Centre"): a firm's
+        // centre or market is named by more than a place ("Larchwood Medical Centre", "Whole Foods Market").
+        const QString houseName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:(?:") + streetWord
             + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Mansions|Building|Buildings|Hall|"
-                             "Factory|Works|Warehouse|Exchange|Chambers|Court|Tower|Mill|Wharf),\\s{1,3}");
+                             "Factory|Works|Warehouse|Exchange|Chambers|Court|Tower|Mill|Wharf)|")
+            // The hall's word is looked for first: the look back over a word is dear at every place a stretch is tried.
+            + QStringLiteral("(?=(?-i:\\p{Lu})[\\p{L}'’-]{1,30}\\s{1,3}(?-i:Market|Community\\s))(?<!(?-i:\\p{Lu})[\\p{"
+                             "L}'’-]{0,30}\\s)")
+            + streetWord + QStringLiteral("\\s{1,3}(?-i:Market|Community\\s{1,3}Cent(?:re|er))),\\s{1,3}");
         // A flat, and its floor after it, say that the names after them are their building's, whatever their kind:
         // "Flat 2, The Maltings, 3 Mill Street", "Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate". A floor alone
         // before a building is the firm's that names it first ("Marrowgate Studio, 3rd floor, The Pen Factory").
@@ -297,8 +310,9 @@ const std::vector<Row>& rows()
         const QString floorWord = QStringLiteral(
             "(?:,\\s{0,3}|\\s{1,3})(?:ground|first|second|third|fourth|fifth|sixth|top|\\d{1,2}(?:st|nd|rd|th))\\s{1,3}"
             "floor\\b");
+        // "The Old Sorting Office": a building's name may take four words.
         const QString buildingName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:") + streetWord
-            + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral(",\\s{1,3}");
+            + QStringLiteral("\\s{1,3}){0,3}") + streetWord + QStringLiteral(",\\s{1,3}");
         const QString afterFlat = QStringLiteral("(?:,\\s{0,3}|\\s{1,3})(?:") + buildingName + QStringLiteral(")?");
         r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
                 + afterFlat + QStringLiteral("|") + houseName + QStringLiteral(")") + englishStreetAddress,
@@ -324,7 +338,8 @@ const std::vector<Row>& rows()
         const QString namedHouse = QStringLiteral("(?:(?-i:The)\\s{1,3}(?:") + streetWord
             + QStringLiteral("\\s{1,3}){0,2}|(?:") + streetWord
             + QStringLiteral(
-                "\\s{1,3}){1,2})(?-i:House|Cottage|Lodge|Farm|Barn|Manor|Grange|Mill|Forge|Rectory|"
+                // "St Dunstan's Church Hall": a saint's name before the house's.
+                "\\s{1,3}){1,3})(?-i:House|Cottage|Lodge|Farm|Barn|Manor|Grange|Mill|Forge|Rectory|"
                 "Vicarage|Hall|Granary|Stables|Maltings|Bothy|Smithy|Dairy|Schoolhouse|Buildings|Chambers)\\b,\\s{1,3}"
                 // A building of another use turned into a home ("The Old Chapel", "The Old Bakery");
                 // "Fernleigh Primary School" and "Zion Chapel" still are what they were built for.
@@ -351,10 +366,12 @@ const std::vector<Row>& rows()
             + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}")
             + town + QStringLiteral(")?") + country;
         r.push_back({ germanStreetAddress, T::address, Anchor::germanStreet, 80, 80, true });
-        // "Am Kreuzacker 9", "Im Gewerbepark 21", "An der Mühle 4": a preposition, a name and a number.
+        // "Am Kreuzacker 9", "Im Gewerbepark 21", "An der Mühle 4": a preposition, a name and a number. The name may
+        // be an adjective's and a noun's ("Am Alten Markt 3", "Zur Neuen Mühle 2").
         const QString germanPrepositionAddress
             = QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
-                             "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
+                             "Unter den|Hinter der)\\s{1,3}(?:(?:Alt|Neu|Hoh|Lang|Groß|Klein|Ober|Unter|Breit|Krumm|"
+                             "Schön|Heilig)e[nrms]?\\s{1,3})?[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
                              "(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}[a-z]?")
             + numberRange + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
             + QStringLiteral(")?") + country;
@@ -415,6 +432,24 @@ const std::vector<Row>& rows()
                                                     "sq\\.|fg\\.?|allées|montée|rond-point|cité|ruelle|parvis|villa|"
                                                     "traverse|carrefour|galerie|chaussée|promenade")),
             T::address, Anchor::frenchWay, 20, 260 });
+        // Belgium, Switzerland and Luxembourg write the way's kind first and the number after the name, before a
+        // postcode of four digits ("Rue de la Loi 16, 1000 Bruxelles", "chaussée de Louvain 210 bte 3, 1030
+        // Schaerbeek", "Rue du Marché 4, 1204 Genève"); the postcode and its town after the number make it an address.
+        r.push_back({ QStringLiteral("\\b(?:rue|avenue|av\\.|boulevard|bd|place|chemin|route|quai|allée|impasse|"
+                                     "chaussée|square|galerie|cours|drève|clos|sentier|passage)\\s{1,3}")
+                + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
+                + frenchArticles + streetWord
+                + QStringLiteral(
+                    "){0,3}\\s{1,3}(?!0)\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?(?:\\s?[-–/]\\s?\\d{1,4})?"
+                    "(?:,?\\s{1,3}(?:bte|boîte|bus)\\s{0,2}\\d{1,4})?")
+                + beforePostcode + QStringLiteral("(?:(?-i:B|CH|L)-)?\\d{4,5}\\s{1,3}") + town + country,
+            T::address, Anchor::frenchStreet, 2, 160 });
+        r.push_back({ QStringLiteral("\\bchaussée\\s{1,3}") + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))")
+                + streetWord + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord
+                + QStringLiteral(
+                    "){0,3}\\s{1,3}(?!0)\\d{1,4}(?!\\d)[a-z]?(?:,?\\s{1,3}(?:bte|boîte|bus)\\s{0,2}\\d{1,4})?")
+                + beforePostcode + QStringLiteral("(?:(?-i:B|CH|L)-)?\\d{4,5}\\s{1,3}") + town + country,
+            T::address, Anchor::frenchWay, 2, 160 });
         // A hamlet's place without a street: "Lieu-dit Les Granges, 24260 Le Bugue".
         r.push_back({ QStringLiteral("\\blieu-?dit\\s{1,3}") + frenchArticles + streetWord
                 + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
@@ -462,8 +497,12 @@ const std::vector<Row>& rows()
                 + QStringLiteral("|(?:estate|park|basin|green|gate|view|side|market|bank)\\b)|(?-i:[A-Z]\\p{Ll}{2,30}(?"
                                  ":gate|way))\\b)"
                                  "(?:,\\s{0,3}")
-                + placeName + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b")
-                + country,
+                // An Irish address names its county and a Dublin one its district before the Eircode ("Fitzwilliam
+                // Court, Dublin 2, D02 XK75", "Bridge Street, Westport, Co. Mayo F28 K2X4").
+                + QStringLiteral("(?-i:Co\\.\\s{1,3}|County\\s{1,3})?") + placeName
+                + QStringLiteral(
+                    "(?:(?<=Dublin)\\s\\d{1,2}\\b)?){1,3},?\\s{1,3}(?:(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})|")
+                + irishPostcode + QStringLiteral(")\\b") + country,
             T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
         // A street named without its number is one where the sentence puts something on it ("the speed bumps on
         // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten", "parking on Abbey Foregate"); the kinds that also
@@ -472,7 +511,7 @@ const std::vector<Row>& rows()
         // too ("bins on Brook Lane and Mill Close").
         r.push_back({ QStringLiteral(
                           "(?=(?-i:\\p{Lu}))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|from|to|"
-                          "via|past|opposite|outside|behind|beside|across|around|towards|toward)\\s)|(?<=\\b"
+                          "via|past|opposite|outside|behind|beside|across|around|towards|toward|between)\\s)|(?<=\\b"
                           "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
                           "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
                 + streetWord
@@ -532,20 +571,20 @@ const std::vector<Row>& rows()
                 + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
                 + frenchArticles + streetWord + QStringLiteral("){0,2}"),
             T::address, Anchor::frenchStreet, 2, 90, false, false, true, false, true });
-        r.push_back(
-            { QStringLiteral(
-                  "\\b(?=(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|"
-                  "glorieta|bulevar)\\s)(?<!\\d[,\\s])"
-                  "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
-                  "plaza|alameda|rambla|glorieta|bulevar)\\s{1,3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
-                    + streetWord
-                    + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
-                    // "entre la Plaza de la Magdalena y la Calle Heroísmo": a way's kind after "y" opens the next one.
-                    + QStringLiteral(
-                        "(?!(?:calle|avenida|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|glorieta|"
-                        "bulevar|camino|carretera)\\b)")
-                    + streetWord + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
-                T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
+        r.push_back({ QStringLiteral(
+                          // Catalan and Galician ways too ("la Plaça del Fòrum", "la Baixada de la Misericòrdia").
+                          "\\b(?=(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|"
+                          "glorieta|bulevar|plaça|passeig|avinguda|baixada|travessera|praza)\\s)(?<!\\d[,\\s])"
+                          "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
+                          "plaza|alameda|rambla|glorieta|bulevar|plaça|passeig|avinguda|baixada|travessera|praza)\\s{1,"
+                          "3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
+                + streetWord
+                + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
+                // "entre la Plaza de la Magdalena y la Calle Heroísmo": a way's kind after "y" opens the next one.
+                + QStringLiteral("(?!(?:calle|avenida|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|glorieta|"
+                                 "bulevar|camino|carretera)\\b)")
+                + streetWord + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
+            T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
         // A postcode and its town after a name and a number make an address whatever the street is called: "Brooktorkai
         // 20, 20457 Hamburg", "Jungfernstieg 7, 20354 Hamburg", "12 Grande Rue, 25000 Besançon", "3 The Green, Richmond
         // TW9 1PL". Tried last, where no street of a known kind was found; a name and a comma before the street may be
@@ -564,7 +603,8 @@ const std::vector<Row>& rows()
                 + QStringLiteral("{1,3}(?:") + frenchArticles + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
                 + frenchArticles + streetWord + QStringLiteral("(?:") + beforePostcode + continentalPostcode + inLine
                 + QStringLiteral("{1,3}") + town + QStringLiteral("|(?:,\\s{0,3}") + placeName
-                + QStringLiteral("){1,3},?\\s{1,3}") + ukPostcode + QStringLiteral("\\b)") + country,
+                + QStringLiteral("){1,3},?\\s{1,3}(?:") + ukPostcode + QStringLiteral("|") + irishPostcode
+                + QStringLiteral(")\\b)") + country,
             T::address, Anchor::postcode, 110, 60, false, false, true });
         // A postcode under its label is the address's part a form asks for ("billing postcode S1 4QD", "Post code:
         // LS6 1PA"), with no street around it.
@@ -576,8 +616,9 @@ const std::vector<Row>& rows()
         // "Loughborough LE11 3AB", "50667 Köln"): each such line is the address's, though it says nothing else.
         const QString lineStart = QStringLiteral("(?m:^)[ \\t]{0,8}");
         const QString lineEnd = QStringLiteral("[ \\t]{0,8}(?m:$)");
-        r.push_back({ lineStart + QStringLiteral("(?:(?:") + placeName + QStringLiteral("),?") + inLine
-                + QStringLiteral("{1,3})?") + ukPostcode + lineEnd,
+        r.push_back({ lineStart + QStringLiteral("(?:(?:(?-i:Co\\.\\s{1,3}|County\\s{1,3})?") + placeName
+                + QStringLiteral("),?") + inLine + QStringLiteral("{1,3})?(?:") + ukPostcode + QStringLiteral("|")
+                + irishPostcode + QStringLiteral("\\b)") + lineEnd,
             T::address, Anchor::postcode, 40, 4, false, false, true });
         r.push_back(
             { lineStart + QStringLiteral("(?:(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}|(?-i:[1-9]\\d{3}\\x{20}?[A-Z]{2}))")
@@ -657,6 +698,13 @@ const std::vector<Row>& rows()
         // Cristal, 2.ª planta, Avenida …").
         r.push_back({ QStringLiteral("\\b") + spanishBuilding, T::address, Anchor::storey, 0, 80, false, false, false,
             false, false, true });
+        // A house named by its name, with the flat or the office in it, opens the address of its street ("Casa Azul,
+        // depto. 3, Pasaje Gálvez 25, …"); without the flat, "Casa Lucio, Calle Cava Baja 35" is a restaurant's.
+        r.push_back(
+            { QStringLiteral("\\b(?-i:Casa|Villa|Quinta)\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})"
+                             "[\\p{L}-]{1,30})?,\\s{1,3}(?:depto\\.|dpto\\.|departamento|piso|puerta|oficina|of\\.)"
+                             "\\s{0,3}[A-Z0-9]{1,4}\\b,\\s{1,3}"),
+                T::address, Anchor::spanishStreet, 60, 4, false, false, false, false, false, true });
         // Whom the post goes through opens the address it is sent to ("c/o Werkhof, Seitenflügel, 3. OG, Lausitzer
         // Straße 10", "Chez M. Pereira, Bât. B, 18 chemin des Vignes"): it is where the post is left, as a flat is.
         // "Chez" alone before a comma is often a restaurant's name ("Chez Mémé, 12 rue …"), so only a title after
@@ -697,13 +745,13 @@ const std::vector<Row>& rows()
         // flat's size ("Appartement T3") is no number of it. A workshop, a shop or an office is a part only by its
         // number: "Atelier Sud" is a firm's name.
         const QString frenchPart = QStringLiteral(
-            "(?:(?:appartement|appt\\.?|apt\\.?|bâtiment|bât\\.|escalier|esc\\.|porte|entrée|logement|lot)\\s{0,3}"
+            "(?:(?:appartement|appt\\.?|apt\\.?|bâtiment|bât\\.|bloc|escalier|esc\\.|porte|entrée|logement|lot)\\s{0,3}"
             "(?!(?-i:[TF]\\d)\\b)[A-Z0-9]{1,4}\\b|(?:atelier|local|bureau|boutique)\\s{0,3}\\d{1,4}(?-i:[A-Z])?\\b|"
             "\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée)");
         const QString frenchParts = QStringLiteral("(?:") + frenchPart + QStringLiteral(",\\s{1,3}){1,3}");
         const QString frenchNamedSite
             = QStringLiteral("(?-i:Résidence|Rés\\.|Immeuble|Villa|Domaine|Mas|Château|Moulin|Manoir|Bastide|Tour|"
-                             "Hameau|Clos|Le Clos|Les Jardins|Parc)\\s{1,3}")
+                             "Hameau|Clos|Le Clos|Les Jardins|Parc|Cour)\\s{1,3}")
             + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
             + frenchArticles + streetWord + QStringLiteral("){0,2},\\s{1,3}(?:") + frenchPart
             + QStringLiteral(",\\s{1,3}){0,3}");
@@ -715,6 +763,10 @@ const std::vector<Row>& rows()
             false, false, false, true });
         r.push_back({ QStringLiteral("\\b") + frenchNamedSite, T::address, Anchor::frenchSite, 4, 140, false, false,
             false, false, false, true });
+        // A business zone opens the address of the street in it with or without the street's number ("ZI Nord, rue
+        // des Artisans, 68000 Colmar"), as it opens the numbered one.
+        r.push_back({ QStringLiteral("\\b") + frenchSite, T::address, Anchor::frenchSite, 2, 120, false, false, false,
+            false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
@@ -875,11 +927,12 @@ const WordTrie& keywordTrie()
         add(Anchor::frenchSite,
             u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc "
             u"chez");
-        add(Anchor::frenchHouse, u"villa domaine mas château moulin manoir bastide tour clos jardins");
+        add(Anchor::frenchHouse, u"villa domaine mas château moulin manoir bastide tour clos jardins cour");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
-            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol rua travessa praça");
+            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol rua travessa praça "
+            u"baixada");
         add(Anchor::month,
             u"jan january januar janv jänner jän janvier feb february februar févr février märz mar march mars apr "
             u"april avr avril "
@@ -892,7 +945,7 @@ const WordTrie& keywordTrie()
             u"house cottage lodge farm barn mansions "
             u"building buildings "
             u"hall "
-            u"factory works warehouse exchange chambers tower mill");
+            u"factory works warehouse exchange chambers tower mill centre center");
         add(Anchor::namedUnit,
             u"studio room office shop stall kiosk desk workshop plot berth arch dock pier hangar wing basement garden "
             u"gate door entrance");
@@ -1022,6 +1075,11 @@ Keywords keywords(const QString& text)
             || (anchor == int(Anchor::frenchHouse) && word.size() == 5 && endsWithFolded(word, u"villa"))
             || (anchor == int(Anchor::englishStreet) && word.size() == 9 && endsWithFolded(word, u"promenade"))) {
             found.byAnchor[size_t(Anchor::frenchWay)].append({ i, end });
+        }
+        // A market is a street's kind ("Market Place") and a hall's a house's name before its street ("Kirkgate Market,
+        // 34 George Street").
+        if (anchor == int(Anchor::englishStreet) && word.size() == 6 && endsWithFolded(word, u"market")) {
+            found.byAnchor[size_t(Anchor::englishUnit)].append({ i, end });
         }
         if (anchor == int(Anchor::englishStreet) || anchor == int(Anchor::frenchStreet)) {
             found.byAnchor[size_t(Anchor::frenchStreet)].append({ i, end });
@@ -1202,6 +1260,32 @@ QList<RegexMatch> germanStreetMatches(const Regex& pattern, const QString& text,
 
 /// Whether `[from, to)` holds a UK postcode ("NR21 0JE", "SW1A 2AA", "M1 1AE"), told by hand: a row whose match
 /// ends in one is far dearer to run than this look at every capital letter.
+/// Whether `[from, to)` holds an Eircode's routing key and its four letters or digits ("D02 XK75", "H91AB12").
+bool holdsIrishPostcode(const QString& text, qsizetype from, qsizetype to)
+{
+    const auto upper = [&text](qsizetype k) {
+        return text[k] >= u'A' && text[k] <= u'Z';
+    };
+    const auto digit = [&text](qsizetype k) {
+        return text[k] >= u'0' && text[k] <= u'9';
+    };
+    for (qsizetype k = from; k + 7 <= to; ++k) {
+        if (!upper(k) || (k > 0 && text[k - 1].isLetterOrNumber()) || !digit(k + 1)
+            || !(digit(k + 2) || text[k + 2] == u'W')) {
+            continue;
+        }
+        const qsizetype unique = text[k + 3] == u' ' ? k + 4 : k + 3;
+        bool whole = unique + 4 <= to && (unique + 4 == text.size() || !text[unique + 4].isLetterOrNumber());
+        for (qsizetype u = unique; whole && u < unique + 4; ++u) {
+            whole = upper(u) || digit(u);
+        }
+        if (whole) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool holdsUkPostcode(const QString& text, qsizetype from, qsizetype to)
 {
     const auto upper = [&text, to](qsizetype k) {
@@ -1271,6 +1355,9 @@ Stretches postcodes(const QString& text)
         } else if (end - k <= 2 && k > 0 && text[k - 1] >= u'A' && text[k - 1] <= u'Z'
             && holdsUkPostcode(text, std::max<qsizetype>(0, k - 2), std::min(size, end + 8))) {
             found.append({ k, end });
+        } else if (end - k == 2 && k > 0 && holdsIrishPostcode(text, k - 1, std::min(size, end + 5))) {
+            // The rows read only a few units past their anchor: an Eircode's anchor reaches to its end.
+            found.append({ k, std::min(size, end + 5) });
         }
         k = end;
     }
@@ -1472,7 +1559,8 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                 // Each anchor is judged alone: merged, the stretches of a dense letter would cover all of it.
                 if (isFree
                     && (!row.endsInUkPostcode
-                        || datadetector::holdsUkPostcode(text, start, std::min(text.size(), end + row.after)))) {
+                        || datadetector::holdsUkPostcode(text, start, std::min(text.size(), end + row.after))
+                        || datadetector::holdsIrishPostcode(text, start, std::min(text.size(), end + row.after)))) {
                     free.append({ start, end });
                 }
             }

@@ -546,7 +546,10 @@ const WordSet& organizationHeads()
         // "Ultramarinos Casa Julia", "CEIP Los Almendros").
         u"finca ultramarinos ceip "
         // A café named before its owner or its word ("Café Löwenzahn", "Café Rouge").
-        u"café");
+        u"café "
+        // German cake shops, print works, parishes and fire brigades, before their name or their town
+        // ("Konditorei Sonnenglanz", "Feuerwehr Aigen").
+        u"druckhaus pfarre pfarrei feuerwehr");
     return set;
 }
 
@@ -1262,6 +1265,7 @@ public:
         dropLetterheadKinds(out);
         addSignersFirms(out);
         addFirmsSignedAfterARole(out);
+        splitFirmsOffSomeoneNamed(out);
         addFirmsOfSomeoneNamed(out);
         addFirmsDealtWithByTheirWords(out);
         addCouncilsThatWrite(out);
@@ -1271,16 +1275,34 @@ public:
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
+        retagPlacesListedWithFirms(out);
         addFirmsCalledThey(out);
+        addFirmsKnownAsTheirLot(out);
+        addFirmsSpeakingForThemselves(out);
+        addFirmsHeadedByTheirKind(out);
+        addFirmsThatAreChased(out);
+        addFirmsSaidToBeSomeones(out);
+        addClientsOfAStudio(out);
         addFirmsAfterTheirKind(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
         addFirmsOfSignatureLines(out);
+        readPlacesBesideAFirmsKind(out);
+        dropRoomsNamedByTheirArticle(out);
+        dropTrackersLabels(out);
         addKitchensOfMenus(out);
+        dropServiceKindsBeforeCoinedNames(out);
+        addFirmsOfLetterheadsBeforeADash(out);
+        addFirmsThatReplyToReviews(out);
+        dropKindsNamedOnlyByAnAdjective(out);
+        dropGermanKindsDescribedWhere(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
         dropTownsAThingIsNamedAfter(out);
+        dropItemsOfTrackerLists(out);
+        dropDishesOfMeals(out);
+        dropDepartmentsSignedIn(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1301,7 +1323,13 @@ public:
         };
         out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
         out.removeIf([this](const NameToken& t) { return namedByNoOnesNames(t); });
+        out.removeIf([this](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::placeName && k < m_words.size()
+                && m_words[k].start == t.start && m_words[k].end == t.end && hyphenedCommonWords(m_words[k]);
+        });
         joinPlacesBySlash(out);
+        joinTownsByTheirCountry(out);
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
@@ -1313,7 +1341,8 @@ public:
     /// "a Rob Roy for the brave", "unas Patatas Bravas", "ein Pausenbrot", "a Blue Badge": what an indefinite article
     /// counts is one of a kind of thing, a dish, a drink, a car, a pass, never someone, a firm or a town, which are
     /// not counted. English "a" and "an" only in English, where German "an" and Spanish "a" are prepositions before
-    /// anyone's name; "a Mr Jones", "ein Herr Brandt" keep the person a title names.
+    /// anyone's name; "a Mr Jones", "ein Herr Brandt" keep the person a title names. English "no" counts none of a
+    /// kind the same way ("so no Champagne, sorry"), where Spanish "no" denies a verb.
     void dropWhatAnArticleCounts(QList<NameToken>& out) const
     {
         static const WordSet englishArticles = wordSet(u"a an");
@@ -1341,7 +1370,8 @@ public:
             // A short Spanish line is often taken for English: its "a" follows a word English lacks or shares.
             const bool counts = anyLanguage.contains(key(article))
                 || (m_language == english && englishArticles.contains(key(article)) && k >= 2
-                    && (spellingsOf(m_words[k - 2]) & (englishWord | spanishWord)) == englishWord);
+                    && (spellingsOf(m_words[k - 2]) & (englishWord | spanishWord)) == englishWord)
+                || (m_language == english && lower(article) == u"no" && !article.sentenceStart);
             return counts && !article.capitalised && article.writtenEnd + 1 == t.start
                 && m_text[article.writtenEnd] == u' ';
         });
@@ -1445,6 +1475,245 @@ public:
         });
     }
 
+    /// "Improved: Bank Rules now match", "Moved to next sprint: Bulk Edit (needs design)", "Agenda: 3) Office Move",
+    /// "Novedades de la 6.2: Firma Digital", "Priority High, label Invoicing": what a release note, a plan or an agenda
+    /// lists under its label, and the value a tracker's label or state takes, are features and tasks named with
+    /// common words, no firm and no one. Only a run whose every word is a common word of the language and no list's
+    /// name, opening an item of the list; "New: Anna Weber joins" and a firm the lists know stay names.
+    void dropItemsOfTrackerLists(QList<NameToken>& out) const
+    {
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
+        // Words that name the list itself, wherever they stand in its label ("Labels we use in the tracker:").
+        static const WordSet listWords
+            = wordSet(u"agenda changelog backlog roadmap sprint sprints tracker labels tags milestone "
+                      u"tagesordnung neuerungen änderungen nouveautés étiquettes novedades etiquetas orden");
+        // What happened to a change, as a label of one word ("Fixed:", "Neu:", "Corregido:").
+        static const WordSet changeWords = wordSet(u"new added improved changed fixed removed shipped slipped "
+                                                   u"deprecated neu hinzugefügt verbessert geändert behoben entfernt "
+                                                   u"nouveau nouveauté ajouté amélioré corrigé modifié supprimé "
+                                                   u"nuevo nueva añadido mejorado corregido cambiado eliminado");
+        // The fields of a ticket whose values follow them without a colon ("label Invoicing", "estado Cerrado").
+        static const WordSet fieldWords
+            = wordSet(u"label tag status priority etiqueta estado prioridad étiquette statut priorité");
+        static const WordSet joiners = wordSet(u"and or y o e et ou und oder");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
+                && (spellingsOf(w) & englishProperName) == 0 && !l.commonGiven.contains(key(w))
+                && !l.family.contains(key(w)) && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
+                && !l.organizations.contains(key(w));
+        };
+        const auto spaceBetween = [this](qsizetype a) {
+            return m_words[a + 1].start - m_words[a].writtenEnd == 1 && m_text[m_words[a].writtenEnd] == u' ';
+        };
+        // Whether the label that opens the list of word `from` on its line or in its sentence names a tracker's list.
+        // A list's label stands within a few lines' length before its items: looking no further keeps a long text
+        // of many items from being read once per item.
+        constexpr qsizetype labelReach = 240;
+        const auto endsSentence = [this](qsizetype at) {
+            return (m_text[at] == u'.' || m_text[at] == u'!' || m_text[at] == u'?')
+                && (at + 1 == m_text.size() || m_text[at + 1].isSpace());
+        };
+        const auto underATrackerLabel = [&](qsizetype from) {
+            const qsizetype start = m_words[from].start;
+            const qsizetype reach = std::max<qsizetype>(0, start - labelReach);
+            qsizetype colon = -1;
+            qsizetype lineStart = reach;
+            for (qsizetype at = start - 1; at >= reach; --at) {
+                if (m_text[at] == u'\n') {
+                    lineStart = at + 1;
+                    break;
+                }
+                if (colon < 0 && endsSentence(at)) {
+                    return false;
+                }
+                if (colon < 0 && m_text[at] == u':') {
+                    colon = at;
+                }
+            }
+            if (colon < 0) {
+                return false;
+            }
+            // The label opens its line or its sentence; "6.2:" ends none.
+            qsizetype first = wordAt(lineStart);
+            const qsizetype last = wordAt(colon) - 1;
+            if (last < first) {
+                return false;
+            }
+            for (qsizetype at = colon - 1; at > m_words[first].start; --at) {
+                if (endsSentence(at)) {
+                    first = wordAt(at);
+                    break;
+                }
+            }
+            if (last < first) {
+                return false;
+            }
+            if (last == first && changeWords.contains(key(m_words[first]))) {
+                return true;
+            }
+            for (qsizetype k = first; k <= last; ++k) {
+                if (listWords.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::placeName) {
+                return false;
+            }
+            qsizetype from = wordAt(t.start);
+            qsizetype to = wordAt(t.end);
+            if (from >= to || to > m_words.size()) {
+                return false;
+            }
+            while (from > 0 && m_words[from - 1].capitalised && spaceBetween(from - 1)) {
+                --from;
+            }
+            while (to < m_words.size() && m_words[to].capitalised && spaceBetween(to - 1)) {
+                ++to;
+            }
+            if (to - from > 3 || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
+                return false;
+            }
+            if (from > 0 && !m_words[from - 1].capitalised && fieldWords.contains(key(m_words[from - 1]))
+                && spaceBetween(from - 1)) {
+                return true;
+            }
+            // The run opens an item: right after the colon, a list's comma or a number's bracket, or a joining word.
+            const QStringView before = trim(QStringView(m_text).sliced(from > 0 ? m_words[from - 1].writtenEnd : 0,
+                m_words[from].start - (from > 0 ? m_words[from - 1].writtenEnd : 0)));
+            const bool opensItem = (!before.isEmpty()
+                                       && (before.back() == u':' || before.back() == u',' || before.back() == u';'
+                                           || before.back() == u')' || before.back() == u'\u2022'))
+                || (from > 0 && before.isEmpty() && joiners.contains(key(m_words[from - 1])));
+            return opensItem && underATrackerLabel(from);
+        });
+    }
+
+    /// "the best Masala Dosa in town", "a proper Dal Bhat", "your Assam and Lapsang Souchong sampler": where a line
+    /// speaks of a meal, two or three capitalised words after an article, a word of praise or a list's joining word,
+    /// none of them a common given name, name a dish or a drink. Someone at the meal is written to, met or thanked
+    /// with a preposition ("lunch with Chiamaka Nwosu"), opens the sentence or does what the verb after says.
+    void dropDishesOfMeals(QList<NameToken>& out) const
+    {
+        static const WordSet meals = wordSet(
+            u"lunch lunches dinner dinners breakfast brunch supper menu menus canteen cafeteria buffet dessert "
+            u"desserts starter starters pudding dish dishes tasting takeaway ate eaten tasty delicious yummy review "
+            u"sampler déjeuner dîner repas cantine plat plats goûter apéro dégustation comida cena almuerzo "
+            u"desayuno menú postre postres plato platos comedor tapas pintxos raciones degustación reseña "
+            u"mittagessen abendessen frühstück speisekarte kantine nachtisch gericht gerichte");
+        // What stands before a dish named on its own: an article or a possessive, a word of praise, a list's join.
+        static const WordSet openers = wordSet(
+            u"the a an our your my their this that best proper lovely great good excellent delicious fresh "
+            u"homemade real favourite amazing tasty and or le la les un une du des ce cette meilleur bon bonne et ou "
+            u"el los las una mi su buen buena mejor rico rica y o der die das ein eine den dem unser unsere und oder");
+        const Lexicon& l = m_lexicon;
+        // A review or a menu speaks of the meal once for all its sentences: the line counts, a few dozen words of it.
+        const auto inAMealsSentence = [&](qsizetype from, qsizetype to) {
+            const auto lineEndsAfter = [this](qsizetype k) {
+                return m_words[k].writtenEnd >= m_text.size()
+                    || indexOfChar(QStringView(m_text).sliced(
+                                       m_words[k].writtenEnd, m_words[k + 1].start - m_words[k].writtenEnd),
+                           u'\n')
+                    >= 0;
+            };
+            qsizetype a = from;
+            while (a > 0 && from - a < 40 && !lineEndsAfter(a - 1)) {
+                --a;
+            }
+            qsizetype b = to - 1;
+            while (b + 1 < m_words.size() && b - to < 40 && !lineEndsAfter(b)) {
+                ++b;
+            }
+            for (qsizetype k = a; k <= b; ++k) {
+                if ((k < from || k >= to) && meals.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (to - from < 2 || to - from > 3 || from < 1 || to > m_words.size()) {
+                return false;
+            }
+            const Word& before = m_words[from - 1];
+            const bool opened = openers.contains(key(before)) && m_words[from].start - before.writtenEnd == 1
+                && !before.sentenceStart;
+            const bool praisedFirst = before.capitalised && before.sentenceStart && openers.contains(key(before));
+            if (!(opened || praisedFirst)) {
+                return false;
+            }
+            for (qsizetype k = from; k < to; ++k) {
+                const Word& w = m_words[k];
+                if (l.commonGiven.contains(key(w)) || w.initial || w.possessive || isTitle(w)) {
+                    return false;
+                }
+            }
+            return !followedByPersonVerb(to - 1) && !followedBySayingVerb(to - 1) && !followedByModal(to - 1)
+                && inAMealsSentence(from, to);
+        });
+    }
+
+    /// "Thuy Nguyen · Office Management · Rechenwerk", "Ana Ruiz, Support Team, Kestrel Ltd": common words ending in a
+    /// department's word, between someone and the firm they sign for on a signature's line, name the department they
+    /// work in, no firm of its own. Only a run of words no list knows as names; "Sam Jones · Harbour Cleaning Services
+    /// · 0113 496 0000" signs for the firm.
+    void dropDepartmentsSignedIn(QList<NameToken>& out) const
+    {
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
+        static const WordSet departmentWords
+            = wordSet(u"services service department team division unit directorate management operations support "
+                      u"servicios servicio departamento département direction abteilung");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
+                && (spellingsOf(w) & englishProperName) == 0 && !l.given.contains(key(w)) && !l.family.contains(key(w))
+                && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        // Only a comma, a middle dot, a bar or a dash between two names of a letterhead's or a signature's line.
+        const auto parted = [this](qsizetype from, qsizetype to) {
+            if (to <= from || to - from > 4) {
+                return false;
+            }
+            const QStringView between = trim(QStringView(m_text).sliced(from, to - from));
+            return between == u"," || between == u"\u00b7" || between == u"|" || between == u"\u2013"
+                || between == u"\u2014";
+        };
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        std::vector<bool> drop(std::size_t(out.size()), false);
+        for (qsizetype n = 1; n < out.size(); ++n) {
+            const NameToken& t = out[n];
+            if (tagOf(t) != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from >= to || to > m_words.size() || to - from > 3 || m_words[from].start != t.start
+                || !departmentWords.contains(key(m_words[to - 1]))
+                || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
+                continue;
+            }
+            drop[std::size_t(n)] = tagOf(out[n - 1]) == NameTag::personalName && parted(out[n - 1].end, t.start)
+                && n + 1 < out.size() && tagOf(out[n + 1]) == NameTag::organizationName
+                && parted(t.end, out[n + 1].start);
+        }
+        qsizetype n = 0;
+        out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
     /// "D. Teodoro Bielsa", "Dª Remedios Vallejo": Spanish abbreviates "don" and "doña" to a capital, which reads as
     /// an initial; before a given name it is the courtesy title, no part of the name ("José D. Martínez" keeps its
     /// middle initial).
@@ -1487,6 +1756,30 @@ public:
             if (k < m_words.size() && m_words[k].start == place.end + 1 && m_words[k].capitalised) {
                 place.end = m_words[k].end;
             }
+        }
+    }
+
+    /// "Santiago de Chile", "Santiago de Compostela": a town, "de" and another place the lists know are one town's
+    /// name, whatever each half was read as alone; a line too short to tell its language by writes them so as well.
+    void joinTownsByTheirCountry(QList<NameToken>& out) const
+    {
+        const auto isPlace = [](const NameToken& t) {
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::placeName;
+        };
+        for (qsizetype t = 0; t + 1 < out.size(); ++t) {
+            NameToken& town = out[t];
+            const NameToken& land = out[t + 1];
+            if (!isPlace(town) || !isPlace(land) || land.start != town.end + 4
+                || QStringView(m_text).sliced(town.end, 4) != u" de ") {
+                continue;
+            }
+            const QString lowerLand
+                = QStringView(m_text).sliced(land.start, land.end - land.start).toString().toLower();
+            if (!m_lexicon.places.contains(wordKey(lowerLand)) && !m_lexicon.worldPlaces.contains(wordKey(lowerLand))) {
+                continue;
+            }
+            town.end = land.end;
+            out.removeAt(t + 1);
         }
     }
 
@@ -1961,6 +2254,264 @@ public:
         }
     }
 
+    /// "die Spedition Blitzfracht", "Hausverwaltung Wohnwerk", "Traiteur Les Saveurs de Lina": a craft, a service or
+    /// an association says what it does before the name it goes by, made of common words, which stands on its own.
+    /// One named after its owner or its town ("Tischlerei Brandt", "Schützenverein Ebersbach") is named by both, as
+    /// are the shops, inns and nurseries whose sign carries their kind ("Bäckerei Sonnenkorn", "Hotel Seeblick",
+    /// "Kita Regenbogen"), which are left out of the kinds here.
+    void dropServiceKindsBeforeCoinedNames(QList<NameToken>& out) const
+    {
+        if (m_language != german && m_language != french) {
+            return;
+        }
+        static const WordSet germanKinds = wordSet(u"tischlerei schreinerei malerei spedition elektro druckerei "
+                                                   u"physiotherapie ferienwohnung verein");
+        static const Endings germanKindEnds { u"verwaltung"_qs, u"büro"_qs };
+        static const WordSet frenchKinds = wordSet(u"traiteur syndic association foodtruck food-truck");
+        static const WordSet frenchArticles = wordSet(u"le la les aux au");
+        static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs, u"meyer"_qs,
+            u"brock"_qs, u"beck"_qs };
+        const WordDictionary& d = WordDictionary::shipped();
+        // "Wohnwerk", "Mainblick": a word or a river's name before a noun the dictionary holds makes a name of it.
+        const auto endsInNoun = [&d](QStringView word) {
+            for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
+                if ((d.spellings(word.sliced(cut)) & germanNoun) != 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k + 1 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].end > t.end
+                || m_words[k].possessive || !joinable(m_text, m_words[k].writtenEnd, m_words[k + 1].start)) {
+                continue;
+            }
+            const Word& kind = m_words[k];
+            const Word& name = m_words[k + 1];
+            if (!kind.capitalised || !name.capitalised || name.initial || isTitle(name)
+                || legalFormCloses(k + 1, wordAt(t.end))) {
+                continue;
+            }
+            bool coined = false;
+            if (m_language == german) {
+                // A short plain noun may be an owner's name too ("Tischlerei Kranz"), a compound seldom is; a
+                // town's ending makes it the club's town.
+                const QStringView word = lower(name);
+                const bool nameGoesOn = k + 2 < m_words.size() && m_words[k + 2].end <= t.end;
+                coined = (germanKinds.contains(key(kind)) || germanKindEnds.any(lower(kind), 3))
+                    && !m_lexicon.family.contains(key(name)) && !m_lexicon.given.contains(key(name))
+                    && !m_lexicon.places.contains(key(name)) && !isHeadWord(name) && word.size() >= 4
+                    && !looksLikeGermanPlace(name) && !surnameEnds.any(word, 2)
+                    && (joinsTwoNouns(word) || endsInNoun(word)
+                        || ((word.size() >= 8 || nameGoesOn)
+                            && (d.spellings(key(name).hash) & (germanNoun | germanWord)) != 0));
+            } else {
+                coined = frenchKinds.contains(key(kind)) && frenchArticles.contains(key(name)) && k + 2 < m_words.size()
+                    && m_words[k + 2].capitalised && m_words[k + 2].end <= t.end;
+            }
+            if (coined) {
+                t.start = name.start;
+            }
+        }
+    }
+
+    /// "wir sind die kleine Konditorei am Markt", "eine neue Praxis im Zentrum": a kind after an adjective, then where
+    /// it is, describes the firm another name names; "die Radiologie am Stadtpark" is named by where it is.
+    void dropGermanKindsDescribedWhere(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet where = wordSet(u"am an im");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 2 || k + 2 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].capitalised
+                || !where.contains(key(m_words[k + 1])) || !isHeadWord(m_words[k])) {
+                return false;
+            }
+            const Word& adjective = m_words[k - 1];
+            const QStringView word = lower(adjective);
+            static const Endings inflected { u"e"_qs, u"en"_qs, u"er"_qs, u"es"_qs };
+            return !adjective.capitalised && word.size() >= 4 && inflected.any(word, 2)
+                && (WordDictionary::shipped().spellings(adjective.lower.hash) & germanWord) != 0
+                && m_profile->determiners.contains(key(m_words[k - 2]))
+                && joinable(m_text, adjective.writtenEnd, m_words[k].start);
+        });
+    }
+
+    /// "la Caja Rápida imprime", "trae Firma Digital", "en el Centro Cívico", "la Salle Polyvalente": a kind of firm
+    /// or body with an adjective of what it does or whose it is, and no name, is a feature, a room or a town's
+    /// service, which French and Spanish give capitals; a firm's own name says more ("Transportes Veloz", "Banque
+    /// Populaire des Alpes") or is one the lists know.
+    void dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        const quint8 wanted = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        // The endings of adjectives only, not of the nouns and surnames that end like some ("Rivière", "Castel").
+        // "Arrabal", "Canal": the nouns in "-al" end otherwise than the adjectives ("Digital", "General", "Social").
+        static const Endings adjectives { u"ique"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs, u"ive"_qs, u"ital"_qs,
+            u"ipal"_qs, u"eral"_qs, u"onal"_qs, u"ntral"_qs, u"cial"_qs, u"rial"_qs, u"ido"_qs, u"ida"_qs, u"ente"_qs,
+            u"elle"_qs };
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k + 2 > m_words.size() || m_words[k].start != t.start || m_words[k + 1].end != t.end) {
+                return false;
+            }
+            const Word& kind = m_words[k];
+            const Word& adjective = m_words[k + 1];
+            if (!kind.capitalised || !adjective.capitalised || isAcronym(kind) || isAcronym(adjective)
+                || !(isHeadWord(kind) || m_profile->organizationCues.contains(key(kind)))
+                || !joinable(m_text, kind.writtenEnd, adjective.start)) {
+                return false;
+            }
+            const WordKey& second = key(adjective);
+            // "Municipale", "Générale": a feminine whose masculine the dictionary holds too.
+            const QStringView word = lower(adjective);
+            const bool feminine = word.size() > 5 && endsIn(word, u"ale"_qs)
+                && (WordDictionary::shipped().spellings(word.chopped(1)) & wanted) != 0;
+            return (adjectives.any(word, 3) || feminine) && (spellingsOf(adjective) & wanted) != 0
+                && !l.places.contains(second) && !l.worldPlaces.contains(second) && !l.given.contains(second)
+                && !l.family.contains(second) && !l.organizations.contains(phrase(k, k + 2));
+        });
+    }
+
+    /// "Syndic Les Toits de Lyon — Convocation …", "Asociación de vecinos Manos Unidas — carta al …", "Tischlerei
+    /// Hobelspan — Angebot …": a letter-head opens its line with the kind of firm or club, what it does, its name, then
+    /// a dash before what the letter is; the firm is the name, whatever words it is named with. Inns, nurseries and
+    /// print shops carry their kind on their sign, which is left as it is.
+    void addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
+    {
+        if (m_language == english || indexOfChar(m_text, u'—') < 0) {
+            return;
+        }
+        static const WordSet signs = wordSet(u"hotel hôtel pension gasthof gasthaus kita kindergarten hostal imprenta "
+                                             u"restaurant restaurante café bar");
+        static const WordSet joins = wordSet(u"de del d la le les l el los las que a y e et und & du des aux au en");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& kind = m_words[k];
+            if (!kind.capitalised || !opensTextLine(k) || signs.contains(key(kind)) || isAcronym(kind)
+                || !(isHeadWord(kind) || m_profile->organizationCues.contains(key(kind)))) {
+                continue;
+            }
+            // What it does, in lower case or after "de" ("de vecinos", "de Salud", "vecinal").
+            qsizetype from = k + 1;
+            for (int described = 0; described < 3 && from + 1 < m_words.size(); ++described) {
+                const Word& w = m_words[from];
+                const Word& next = m_words[from + 1];
+                if (!joinable(m_text, m_words[from - 1].writtenEnd, w.start)) {
+                    break;
+                }
+                if (!w.capitalised && !joins.contains(key(w))) {
+                    ++from;
+                    continue;
+                }
+                const bool of = !w.capitalised && (key(w).text == u"de" || key(w).text == u"für");
+                if (of && !next.capitalised) {
+                    from += 2;
+                    continue;
+                }
+                if (of && next.capitalised && from + 2 < m_words.size() && m_words[from + 2].capitalised
+                    && commonWordsOnly(from + 1, from + 2) && !isStop(next) && !joins.contains(key(next))) {
+                    from += 2;
+                    continue;
+                }
+                break;
+            }
+            if (from >= m_words.size() || !m_words[from].capitalised || isTitle(m_words[from])
+                || !joinable(m_text, m_words[from - 1].writtenEnd, m_words[from].start)) {
+                continue;
+            }
+            // The name runs to the dash, across its small words.
+            qsizetype to = from;
+            bool dash = false;
+            while (to < m_words.size() && to - from < 7) {
+                const Word& w = m_words[to];
+                if (!w.capitalised && !joins.contains(key(w))) {
+                    break;
+                }
+                const QStringView gap = gapAfter(to);
+                ++to;
+                if (indexOfChar(gap, u'—') >= 0 || indexOfChar(gap, u'–') >= 0) {
+                    dash = gap.trimmed().size() == 1 && to < m_words.size();
+                    break;
+                }
+                if (!joinable(m_text, w.writtenEnd, to < m_words.size() ? m_words[to].start : m_text.size())) {
+                    break;
+                }
+            }
+            if (!dash || !m_words[to - 1].capitalised || looksLikePerson(from, to)
+                || (l.given.contains(key(m_words[from])) && to - from == 2 && l.family.contains(key(m_words[from + 1])))
+                || l.places.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))) {
+                continue;
+            }
+            const qsizetype begin = m_words[from].start;
+            const qsizetype finish = m_words[to - 1].end;
+            out.removeIf([&](const NameToken& t) { return t.start < finish && m_words[k].start < t.end; });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+        }
+        if (!more.isEmpty()) {
+            out.append(more);
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Antwort von Parkwerk: Danke, …": a review's reply is labelled with who answers it, in German the firm
+    /// reviewed unless a given name or a surname says a person answers ("Antwort von Detlef:"); French and Spanish
+    /// writers put the person answering there most.
+    void addFirmsThatReplyToReviews(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const QStringView label = u"antwort";
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || lower(m_words[k]) != label || lower(m_words[k + 1]) != u"von"
+                || m_words[k + 1].capitalised) {
+                continue;
+            }
+            const qsizetype from = k + 2;
+            qsizetype to = from + 1;
+            while (to < m_words.size() && to - from < 3 && continues(to)) {
+                ++to;
+            }
+            const QStringView after = gapAfter(to - 1);
+            const Word& first = m_words[from];
+            if (!first.capitalised || !after.trimmed().startsWith(u':') || isStop(first) || isTitle(first)
+                || m_profile->determiners.contains(key(first)) || l.given.contains(key(first))
+                || l.family.contains(key(m_words[to - 1])) || l.places.contains(key(first))) {
+                continue;
+            }
+            // A word no list knows as anyone's, read as whoever speaks before the colon, is the firm's.
+            const auto speaker = std::find_if(out.begin(), out.end(), [&](const NameToken& t) {
+                return t.start == first.start && t.end == m_words[to - 1].end && !t.hypotheses.isEmpty()
+                    && t.hypotheses.first().tag == NameTag::personalName;
+            });
+            if (speaker != out.end()) {
+                speaker->hypotheses = { { NameTag::organizationName, 0.8 } };
+            } else {
+                more.append({ first.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "Menu at Sal's Smokehouse: …", "Carte du Bistrot Gaston : …", "Carta de Casa Paco: …": a menu or a card of
     /// dishes is a restaurant's, bar's or café's, which the name after it is.
     void addKitchensOfMenus(QList<NameToken>& out) const
@@ -2209,6 +2760,424 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// "The Hotplate lot are back on Thursday", "the Hartley lot have moved again": British English speaks of a firm
+    /// as "the … lot", its people, after its name. A day, a month, a town or a team is a crowd of people called so
+    /// too ("the Monday lot", "the Leeds lot", "the Finance lot"), and "lot 14" or "a lot of" count; a name that is
+    /// also a surname is a family's firm's ("the Hartley lot").
+    void addFirmsKnownAsTheirLot(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+            const Word& article = m_words[k - 1];
+            if (!m_words[k].capitalised || lower(article) != u"the" || (article.capitalised && !startsClause(k - 1))
+                || m_words[k].start != article.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 3 && continues(e)) {
+                ++e;
+            }
+            if (e >= m_words.size() || m_words[e].capitalised || lower(m_words[e]) != u"lot"
+                || m_words[e].start != m_words[e - 1].writtenEnd + 1 || m_words[e - 1].possessive
+                || (!closesClause(m_words[e]) && nextIsNumber(e))
+                || (e + 1 < m_words.size() && !closesClause(m_words[e])
+                    && (lower(m_words[e + 1]) == u"of" || m_words[e + 1].capitalised))) {
+                continue;
+            }
+            const Phrase joined = phrase(k, e);
+            const bool crowd = std::any_of(m_words.begin() + k, m_words.begin() + e, [&](const Word& w) {
+                return isStop(w) || isTitle(w) || departments().contains(key(w)) || monthsAndDays().contains(key(w))
+                    || (l.given.contains(key(w)) && !l.family.contains(key(w))) || l.worldPlaces.contains(key(w));
+            });
+            if (crowd || l.places.contains(joined) || l.worldPlaces.contains(joined)) {
+                continue;
+            }
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = m_words[e - 1].end;
+            // A surname read alone as someone's is the firm's name here.
+            out.removeIf([&](const NameToken& o) {
+                return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Dumpling Drift replied: thanks!", "Crust Fund asks: is that…", "Pipe Dreams here — our plumber will…": a name
+    /// of common words that opens its line or sentence and answers, asks or writes before the message it sends, or
+    /// says it is "here", speaks for a firm. People go by given names or by names no dictionary holds; an app or a
+    /// feature is not said to reply or to be here, and a team or a department that writes is named by its trade.
+    void addFirmsSpeakingForThemselves(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet writing
+            = wordSet(u"replied replies asks asked wrote writes responded emailed texted messaged");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            if (!m_words[k].capitalised || !(m_words[k].sentenceStart || opensTextLine(k) || startsClause(k))) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && continues(e)) {
+                ++e;
+            }
+            const qsizetype n = e - k;
+            if (n > 3 || e >= m_words.size() || m_words[e].capitalised || m_words[e - 1].possessive
+                || closesClause(m_words[e - 1]) || m_words[e].start != m_words[e - 1].writtenEnd + 1) {
+                k = e - 1;
+                continue;
+            }
+            const Word& verb = m_words[e];
+            const QStringView after = QStringView(m_text).sliced(verb.writtenEnd);
+            const bool sends = writing.contains(key(verb)) && after.startsWith(u':');
+            const bool here = lower(verb) == u"here"
+                && (after.startsWith(u" —") || after.startsWith(u" –") || after.startsWith(u" - ")
+                    || after.startsWith(u','));
+            const bool words = std::all_of(m_words.begin() + k, m_words.begin() + e, [&](const Word& w) {
+                const bool dictionary = (spellingsOf(w) & englishWord) != 0;
+                return !isStop(w) && !isTitle(w) && !isAcronym(w) && !pronouns().contains(key(w))
+                    && !departments().contains(key(w)) && !l.neverNames.contains(key(w)) && !l.given.contains(key(w))
+                    && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
+                    && !monthsAndDays().contains(key(w))
+                    && (n == 1 ? !dictionary && joinsTwoEnglishWords(w) : dictionary);
+            });
+            if ((sends || here) && words && !namesATeam(k, e)) {
+                const qsizetype begin = m_words[k].start;
+                const qsizetype finish = m_words[e - 1].end;
+                out.removeIf([&](const NameToken& o) {
+                    return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                        && o.hypotheses.first().tag == NameTag::personalName;
+                });
+                more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Brass band notice — Hunslet Silver", "Dog grooming — Scruffs to Fluffs", "Charity shop rota — Second Chances on
+    /// Fore Street": a line that opens with the trade or the kind of club, bare or with the notice it heads, then a
+    /// dash, files what follows the dash under that kind: the firm's or the club's name, whatever it is named with.
+    /// What a firm sells or runs is headed by other words ("Café menu — Winter Specials"), and someone doing the
+    /// trade goes by a given name ("Dog walking — Sarah").
+    void addFirmsHeadedByTheirKind(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet notices
+            = wordSet(u"notice notices rota newsletter letter minutes bulletin booking invoice receipt quote");
+        static const WordSet joining = wordSet(u"to of and &");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+            if (!m_words[k].capitalised || (gap != u" — "_qs && gap != u" – "_qs)) {
+                continue;
+            }
+            qsizetype label = k - 1;
+            while (label > 0 && k - label < 4 && !opensTextLine(label)) {
+                --label;
+            }
+            if (!opensTextLine(label) || !m_words[label].capitalised) {
+                continue;
+            }
+            bool lowerLabel = true;
+            bool kindNamed = false;
+            for (qsizetype w = label; w < k; ++w) {
+                lowerLabel = lowerLabel && (w == label || !m_words[w].capitalised)
+                    && (w + 1 == k || m_words[w + 1].start == m_words[w].writtenEnd + 1);
+                kindNamed = kindNamed || namesAKindOfFirm(m_words[w]);
+            }
+            const Word& closing = m_words[k - 1];
+            if (!lowerLabel || !kindNamed || !(namesAKindOfFirm(closing) || notices.contains(key(closing)))) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 5) {
+                if (continues(e)) {
+                    ++e;
+                } else if (e + 1 < m_words.size() && !m_words[e].capitalised && joining.contains(key(m_words[e]))
+                    && m_words[e + 1].capitalised && m_words[e].start == m_words[e - 1].writtenEnd + 1
+                    && m_words[e + 1].start == m_words[e].writtenEnd + 1) {
+                    e += 2;
+                } else {
+                    break;
+                }
+            }
+            const Word& first = m_words[k];
+            const Word& last = m_words[e - 1];
+            const QStringView rest = QStringView(m_text).sliced(last.writtenEnd);
+            const bool closes = rest.isEmpty() || rest.startsWith(u'\n') || rest.startsWith(u':')
+                || rest.startsWith(u" on ") || rest.startsWith(u" at ");
+            if (!closes || e - k > 4 || last.possessive || isStop(first) || isTitle(first) || isAcronym(first)
+                || l.given.contains(key(first)) || departments().contains(key(first))
+                || monthsAndDays().contains(key(first)) || l.places.contains(phrase(k, e))
+                || l.worldPlaces.contains(phrase(k, e)) || looksLikePerson(k, e)) {
+                continue;
+            }
+            const qsizetype begin = first.start;
+            const qsizetype finish = last.end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= begin && o.end <= finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Can we chase Bright Spark?", "still chasing Glowworm for the refund", "ask Garden Goodness for a bulk price":
+    /// what one chases, or asks about or for something, is a supplier that owes work, goods, money or an answer, named
+    /// so with common words or two of them run together, where a person chased or asked goes by a given name ("ask
+    /// Priya for the key"), a desk by its service ("ask Customer Care") and an order, a bug or an invoice comes with
+    /// its article ("chase the Blue Order").
+    void addFirmsThatAreChased(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet chasing = wordSet(u"chase chases chased chasing ask asked asking");
+        static const WordSet asking = wordSet(u"ask asked asking");
+        static const WordSet askedOf = wordSet(u"about for whether if");
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& verb = m_words[k - 1];
+            if (!m_words[k].capitalised || verb.capitalised || !chasing.contains(key(verb))
+                || m_words[k].start != verb.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && continues(e)) {
+                ++e;
+            }
+            if (e - k > 3 || m_words[e - 1].possessive || !namedWithCommonWords(k, e) || namesATeam(k, e)
+                || monthsAndDays().contains(key(m_words[k]))) {
+                continue;
+            }
+            if (asking.contains(key(verb))
+                && (e >= m_words.size() || m_words[e].capitalised || !askedOf.contains(key(m_words[e]))
+                    || closesClause(m_words[e - 1]))) {
+                continue;
+            }
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = m_words[e - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Copper Kettle (café, Kelham Island)", "Brindle Books (bookshop, Hebden Bridge)": a firm's kind in brackets
+    /// and, after its comma, the part of town the firm is in; the name there is the place, not a second firm.
+    void readPlacesBesideAFirmsKind(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+            const Word& kind = m_words[k - 1];
+            if (!m_words[k].capitalised || kind.capitalised || kind.start < 1 || m_text[kind.start - 1] != u'('
+                || QStringView(m_text).sliced(kind.writtenEnd, m_words[k].start - kind.writtenEnd) != u", "_qs
+                || !namesAKindOfFirm(kind)) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 3 && continues(e)) {
+                ++e;
+            }
+            const Word& last = m_words[e - 1];
+            if (last.writtenEnd >= m_text.size() || m_text[last.writtenEnd] != u')' || last.possessive
+                || isStop(m_words[k]) || l.given.contains(key(m_words[k]))) {
+                continue;
+            }
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = last.end;
+            for (NameToken& t : out) {
+                if (t.start == begin && t.end == finish && !t.hypotheses.isEmpty()
+                    && t.hypotheses.first().tag == NameTag::organizationName) {
+                    t.hypotheses = { { NameTag::placeName, 0.8 } };
+                }
+            }
+            more.append({ begin, finish, { { NameTag::placeName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Demo in The Snug", "Your cottage, The Byre, is at…", "the big one stays The Bothy": a house, a holiday let or
+    /// an office's room goes by the article and the word for a small room or a farm building it once was, which no
+    /// firm is named with alone; a pub takes a sign's words ("The Plough", "The Red Lion") and a venue more words
+    /// ("The Crane Loft"), and a loft or a studio is a workplace's name as often ("Nell, The Loft").
+    void dropRoomsNamedByTheirArticle(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet rooms = wordSet(u"snug bothy byre den nook attic cellar lounge parlour annexe annex "
+                                             u"glebe hayloft granary outhouse");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::organizationName
+                && k + 1 < m_words.size() && m_words[k].start == t.start && m_words[k + 1].end == t.end
+                && lower(m_words[k]) == u"the" && !m_words[k + 1].possessive && rooms.contains(key(m_words[k + 1]));
+        });
+    }
+
+    /// "Kitchen Clocks is Mairéad's band", "The Paper Lanterns are Bronwen's band, so go", "Tin Roof is my uncle's
+    /// firm.": a name said to be someone's band, shop or firm is that firm's or band's, its article no part of it; what
+    /// someone is ("Ana is Tom's plumber") is said of a person, who goes by a given name.
+    void addFirmsSaidToBeSomeones(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet copulas = wordSet(u"is are was were");
+        static const WordSet owners = wordSet(u"my our your his her their");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 3 < m_words.size(); ++k) {
+            if (!m_words[k].capitalised || !startsClause(k)) {
+                continue;
+            }
+            qsizetype from = k;
+            if (lower(m_words[from]) == u"the" && from + 1 < m_words.size() && m_words[from + 1].capitalised) {
+                ++from;
+            }
+            qsizetype e = from + 1;
+            while (e < m_words.size() && e - from < 4 && continues(e)) {
+                ++e;
+            }
+            if (e + 2 >= m_words.size() || m_words[e - 1].possessive || closesClause(m_words[e - 1])
+                || m_words[e].capitalised || !copulas.contains(key(m_words[e]))) {
+                k = e - 1;
+                continue;
+            }
+            const Word& owner = m_words[e + 1];
+            qsizetype kind = e + 2;
+            if (!owner.possessive && !(!owner.capitalised && owners.contains(key(owner)))) {
+                k = e - 1;
+                continue;
+            }
+            // "my uncle's firm": a relative's, after the writer's own.
+            if (!owner.possessive && kind < m_words.size() && m_words[kind].possessive && !m_words[kind].capitalised) {
+                ++kind;
+            }
+            const Word& first = m_words[from];
+            if (kind >= m_words.size() || m_words[kind].capitalised || !tradeKinds().contains(key(m_words[kind]))
+                || !closesClause(m_words[kind]) || isStop(first) || isTitle(first) || isAcronym(first)
+                || pronouns().contains(key(first)) || l.given.contains(key(first)) || looksLikePerson(from, e)
+                || l.places.contains(phrase(from, e)) || l.worldPlaces.contains(phrase(from, e))) {
+                k = e - 1;
+                continue;
+            }
+            const qsizetype begin = first.start;
+            const qsizetype finish = m_words[e - 1].end;
+            const qsizetype article = m_words[k].start;
+            out.removeIf([&](const NameToken& o) {
+                return o.start < finish && begin < o.end && !o.hypotheses.isEmpty()
+                    && (o.hypotheses.first().tag != NameTag::organizationName
+                        || (from > k && o.start == article && o.end == finish));
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Priority High, label Invoicing.", "added the label Calendar": a tracker's label is a word of the tracker's,
+    /// filed as a field after a comma or added, applied or set; the label a band or a brand is signed to comes after
+    /// its article or its trade ("the label Domino", "record label Rough Trade").
+    void dropTrackersLabels(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet labelling = wordSet(u"add added adding apply applied applying set with remove removed");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName || k < 1
+                || k >= m_words.size() || m_words[k].start != t.start) {
+                return false;
+            }
+            const Word& label = m_words[k - 1];
+            if (label.capitalised || (lower(label) != u"label" && lower(label) != u"tag")
+                || m_words[k].start != label.writtenEnd + 1) {
+                return false;
+            }
+            if (k == 1 || opensTextLine(k - 1)) {
+                return true;
+            }
+            const Word& before = m_words[k - 2];
+            const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, label.start - before.writtenEnd);
+            const bool field = gap.contains(u',') || gap.contains(u';') || gap.contains(u'·') || gap.contains(u'|');
+            const bool added = (!before.capitalised && labelling.contains(key(before)))
+                || (k >= 3 && lower(before) == u"the" && labelling.contains(key(m_words[k - 3])));
+            return field || added;
+        });
+    }
+
+    /// "the logo concepts for Open Table Leeds", "new menu boards for Dumpling Drift", "the rebrand she did for Sunday
+    /// Ferments": what a studio designs or prints is made for a client, a firm or a club named bare after "for",
+    /// whatever words it is named with; an event or a season it is made for comes with its article ("posters for the
+    /// Summer Fair") or is a feast's or a day's name ("cards for Christmas"), and a person goes by a given name.
+    void addClientsOfAStudio(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet made = wordSet(u"logo logos rebrand branding brand refresh website site menu menus boards "
+                                            u"poster posters flyer flyers leaflet leaflets signage fascia packaging "
+                                            u"concepts mockups illustrations artwork labels");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 2; k < m_words.size(); ++k) {
+            const Word& forWord = m_words[k - 1];
+            if (!m_words[k].capitalised || m_words[k].sentenceStart || forWord.capitalised || lower(forWord) != u"for"
+                || m_words[k].start != forWord.writtenEnd + 1) {
+                continue;
+            }
+            bool madeBefore = false;
+            for (qsizetype b = k - 2; b >= 0 && b >= k - 5 && !madeBefore; --b) {
+                if (m_words[b].capitalised || closesClause(m_words[b])) {
+                    break;
+                }
+                madeBefore = made.contains(key(m_words[b]));
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 4 && continues(e)) {
+                ++e;
+            }
+            const Word& first = m_words[k];
+            const Phrase joined = phrase(k, e);
+            if (!madeBefore || e - k > 3 || m_words[e - 1].possessive || isStop(first) || isTitle(first)
+                || isAcronym(first) || l.given.contains(key(first)) || pronouns().contains(key(first))
+                || departments().contains(key(first)) || namesATeam(k, e) || monthsAndDays().contains(key(first))
+                || holidays().contains(key(first)) || l.places.contains(joined) || l.worldPlaces.contains(joined)) {
+                continue;
+            }
+            more.append({ first.start, m_words[e - 1].end, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "The food truck is Big Mama Jollof", "Hotel is Havnekontoret.", "the florist Petal Pushers", "the physio chain
     /// Realign": a name after the kind of firm it is, in lower case after an article or a possessive, or opening the
     /// clause before "is" with the name closing it, is the firm's, where it does not read as someone's ("the plumber
@@ -2429,8 +3398,11 @@ public:
             if (to <= from || to - from > 5) {
                 return false;
             }
-            return std::any_of(
-                m_words.begin() + from, m_words.begin() + to, [&](const Word& w) { return roles.contains(key(w)); });
+            // "Büroleitung", "Vertriebsleiterin", "Office Management": German joins the role to what it leads.
+            static const Endings roleEnds { u"leitung"_qs, u"leiter"_qs, u"leiterin"_qs, u"führung"_qs, u"referent"_qs,
+                u"referentin"_qs, u"assistenz"_qs, u"management"_qs };
+            return std::any_of(m_words.begin() + from, m_words.begin() + to,
+                [&](const Word& w) { return roles.contains(key(w)) || roleEnds.any(lower(w), 0); });
         };
         const auto personAt = [&](const Part& p) {
             return std::find_if(out.begin(), out.end(), [&](const NameToken& t) {
@@ -3119,6 +4091,59 @@ public:
             more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
         addWhereNothingIs(out, more);
+    }
+
+    /// "Pedido de Itziar de Madera Noble", "Lucie de Pain Doré confirme": a given name before "de" and two words or
+    /// more of the language, none a surname, is someone of the firm those words name; surnames with their particle
+    /// ("Ana de la Fuente", "Juan de Dios Pérez") and given names of one word after it ("María del Mar") stay
+    /// someone's.
+    void splitFirmsOffSomeoneNamed(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        const quint8 wanted = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        QList<NameToken> firms;
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const qsizetype first = wordAt(t.start);
+            qsizetype to = wordAt(t.end);
+            if (first + 2 >= to || m_words[first].start != t.start || !l.given.contains(key(m_words[first]))) {
+                continue;
+            }
+            const qsizetype particle = first + 1;
+            if (m_words[particle].capitalised || key(m_words[particle]).text != u"de") {
+                continue;
+            }
+            // "Laia de Tinta y Tela": a firm's words joined by "and", where someone's run stops.
+            static const WordSet ands = wordSet(u"y e et");
+            if (to + 1 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
+                && m_words[to + 1].capitalised && joinable(m_text, m_words[to - 1].writtenEnd, m_words[to].start)
+                && joinable(m_text, m_words[to].writtenEnd, m_words[to + 1].start)) {
+                to += 2;
+            }
+            const auto common = [&](const Word& w) {
+                return w.capitalised && !w.initial && w.text.size() >= 3 && !l.family.contains(key(w))
+                    && !l.given.contains(key(w)) && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
+                    && (spellingsOf(w) & wanted) != 0;
+            };
+            bool allCommon = to - particle >= 3;
+            for (qsizetype k = particle + 1; allCommon && k < to; ++k) {
+                allCommon = common(m_words[k]) || (k > particle + 1 && k + 1 < to && ands.contains(key(m_words[k])));
+            }
+            if (!allCommon) {
+                continue;
+            }
+            firms.append({ m_words[particle + 1].start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+            t.end = m_words[first].end;
+        }
+        if (!firms.isEmpty()) {
+            out.append(firms);
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
     }
 
     /// The people a text's shape names where the words around them say nothing more: who opens a chat's line
@@ -4205,10 +5230,11 @@ private:
     qsizetype schoolNamedAfterSomeone(qsizetype i) const
     {
         static const WordSet schools = wordSet(u"collège lycée école colegio instituto escuela");
+        // "al colegio CEIP Rosalía de Castro": a school's letters of its own kind open its name.
         if (i < 1 || (m_language != french && m_language != spanish) || m_words[i - 1].capitalised
             || !schools.contains(key(m_words[i - 1])) || m_words[i].start - m_words[i - 1].writtenEnd != 1
-            || isStop(m_words[i]) || m_lexicon.places.contains(key(m_words[i]))
-            || m_lexicon.worldPlaces.contains(key(m_words[i]))) {
+            || isStop(m_words[i]) || (isAcronym(m_words[i]) && isHeadWord(m_words[i]))
+            || m_lexicon.places.contains(key(m_words[i])) || m_lexicon.worldPlaces.contains(key(m_words[i]))) {
             return i;
         }
         qsizetype end = venueNameEnd(i);
@@ -4283,6 +5309,18 @@ private:
             u"decorators landscaper landscapers locksmith garage courier couriers movers glaziers joiners carpenters "
             u"contractor contractors provider startup start-up hotel chain");
         return kinds;
+    }
+
+    /// Whether word `w`, in lower case in a sentence, names a trade or the kind of a firm or a club ("bakery", "choir",
+    /// "grooming"); the kinds that close a firm's name are listed with their capital.
+    bool namesAKindOfFirm(const Word& w) const
+    {
+        if (tradeKinds().contains(key(w))) {
+            return true;
+        }
+        QString capital = lower(w).toString();
+        capital[0] = capital[0].toUpper();
+        return smallFirmKinds().contains(capital);
     }
 
     /// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is
@@ -4385,9 +5423,11 @@ private:
                 }
             }
         }
-        // "raise a PO for Sitwell", "quotes from Deskcraft", "supplied by Oakline", "thanks for choosing Sparks & Co".
+        // "raise a PO for Sitwell", "quotes from Deskcraft", "scones from Salt & Barley", "supplied by Oakline",
+        // "thanks for choosing Sparks & Co".
         static const WordSet dealtFrom = wordSet(
-            u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased");
+            u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased "
+            u"snacks scones cakes pastries sandwiches buns bakes");
         static const WordSet dealtFor = wordSet(u"po invoice");
         static const WordSet dealtBy = wordSet(u"supplied delivered catered invoiced");
         static const WordSet dealtWith = wordSet(u"booked going go went sticking stick signed partnered");
@@ -4649,8 +5689,12 @@ private:
         if (m_mayCountItems == 0) {
             return false;
         }
+        // A receipt parts its items with a middle dot or a bar too ("Bikes · 2 × Brompton service").
         const auto endsItem = [](QChar c) {
             switch (c.unicode()) {
+            case u'\u00b7':
+            case u'\u2022':
+            case u'|':
             case u',':
             case u';':
             case u':':
@@ -5190,6 +6234,35 @@ private:
             && !m_lexicon.townsNamedByWords.contains(joined);
     }
 
+    /// "in Pre-Sales", "moved to Follow-Up", "en Post-Venta": one word of the language's common words joined by
+    /// hyphens, a prefix among them, is a team's, a stage's or a state's name. Towns joined so hold a name of their own
+    /// ("Stratford-upon-Avon", "Saint-Malo") or are the lists'.
+    bool commonWordsJoinedByHyphens(const Word& w) const
+    {
+        if (indexOfChar(w.text, u'-') < 0 || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))
+            || m_lexicon.townsNamedByWords.contains(key(w)) || m_lexicon.organizations.contains(key(w))) {
+            return false;
+        }
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        static const WordSet prefixes = wordSet(u"pre post co re non self cross multi sub inter anti");
+        const quint8 wanted = common[std::size_t(m_language)];
+        int parts = 0;
+        for (const QStringView part : lower(w).split(u'-')) {
+            // The key only views its text, so the part must outlive it.
+            const QString text = part.toString();
+            const WordKey k = wordKey(text);
+            const quint8 spellings = WordDictionary::shipped().spellings(k.hash);
+            if (part.size() < 2 || m_lexicon.given.contains(k) || m_lexicon.family.contains(k)
+                || m_lexicon.places.contains(k) || (spellings & (englishProperName | otherCapitalised)) != 0
+                || !((spellings & wanted) != 0 || prefixes.contains(k))) {
+                return false;
+            }
+            ++parts;
+        }
+        return parts >= 2;
+    }
+
     /// Whether a run after a place's preposition is only common words of the text's language that name no town: none
     /// is also spelt as a proper name or known as a town, and no gazetteer knows the run as one ("en Mensuel", "in
     /// Priority Support", but "à Tulle", "in Hackney Wick"). Such runs name plans, states and queues. A single English
@@ -5197,6 +6270,9 @@ private:
     /// ("en Gracia") are as common there as screens.
     bool commonWordsNamingNoTown(qsizetype from, qsizetype to) const
     {
+        if (to - from == 1 && commonWordsJoinedByHyphens(m_words[from])) {
+            return true;
+        }
         if (((m_language == english || m_language == spanish) && to - from == 1) || !commonWordsOnly(from, to)) {
             return false;
         }
@@ -5474,8 +6550,13 @@ private:
             const bool firmsListed = m_language == english && connectors == 1 && joins == 0
                 && lower(m_words[particleAt]) == u"and"
                 && (endsWithSuffix(i, extended) || (i >= 2 && commaBefore(i) && m_words[i - 1].capitalised));
+            // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
+            // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
+            static const WordSet bareArticles = wordSet(u"la le les el los las");
+            const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
+                && hasOrganizationHead(i, extended) && bareArticles.contains(key(m_words[particleAt]));
             // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name.
-            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || k >= m_words.size()
+            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || k >= m_words.size()
                 || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
                 || (m_language == english && monthsAndDays().contains(key(m_words[k])))) {
                 break;
@@ -5503,6 +6584,15 @@ private:
                 if (particleAt == extended && extended - i >= 2 && !commonWordsOfAnyLanguage(i + 1, extended)) {
                     break;
                 }
+            }
+            // "die Pension Bergblick am Tegernsee": a lodge or a firm with a name of its own, then "am" and a town or a
+            // lake the lists know, is the firm and where it stands; "die Radiologie am Stadtpark" is named by where.
+            static const WordSet germanWhere = wordSet(u"am an im");
+            if (joins == 0 && m_language == german && connectors == 1 && end - k == 1 && extended - i >= 2
+                && germanWhere.contains(key(m_words[particleAt])) && hasOrganizationHead(i, extended)
+                && (l.places.contains(key(m_words[k])) || l.worldPlaces.contains(key(m_words[k])))
+                && !isHeadWord(m_words[k]) && !l.given.contains(key(m_words[k]))) {
+                break;
             }
             // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
             // Telefónica SA" are two names.
@@ -5693,7 +6783,10 @@ private:
             // name alone; "Thu Trang Nguyen" is a Vietnamese given name and its family's.
             static const WordSet shortDays = wordSet(u"Mon Tue Tues Wed Thu Thur Thurs Fri Sat Sun");
             const bool shortDay = shortDays.contains(w.text) && restIsName && j - from == 2;
-            const bool lead = shortDay || (isTitle(w) && !(from > i && relativeWordAsName(from)))
+            // "Los de Txoko Digital mandaron…": a particle left first by the article before it opens no name.
+            const bool particleFirst = from > i && !w.capitalised && !particleAfterTitle && m_profile->capitalsMarkNames
+                && m_profile->connectors.contains(key(w));
+            const bool lead = shortDay || particleFirst || (isTitle(w) && !(from > i && relativeWordAsName(from)))
                 || m_profile->greetings.contains(key(w)) || (stopWord && !particleAfterTitle) || leadingCue || household
                 || wish || role || self || (m_profile->determiners.contains(key(w)) && !particleAfterTitle) || question
                 || documentWord
@@ -5887,12 +6980,23 @@ private:
             && !looksLikePerson(from, j);
         for (int joins = 0; (articleFirm || kindFirm) && joins < 2 && j + 1 < m_words.size(); ++joins) {
             const Word& particle = m_words[j];
-            const Word& next = m_words[j + 1];
+            // "Les Potagers de la Butte", "La Grange aux Hirondelles", "Amigos de los Caminos": French and Spanish
+            // put an article after the particle, or join the two into one.
+            static const WordSet contracted = wordSet(u"aux au");
+            static const WordSet articlesAfter = wordSet(u"la l los las");
+            const bool withArticle = j + 2 < m_words.size() && !m_words[j + 1].capitalised
+                && articlesAfter.contains(key(m_words[j + 1])) && m_profile->connectors.contains(key(particle))
+                && joinable(m_text, particle.writtenEnd, m_words[j + 1].start);
+            const qsizetype at = withArticle ? j + 1 : j;
+            const Word& next = m_words[at + 1];
             // "Le Fournil d'Aimé": an elided particle stands its apostrophe before the next word.
-            const bool elided = next.start - particle.writtenEnd == 1 && isApostrophe(m_text[particle.writtenEnd]);
-            if (particle.capitalised || !m_profile->connectors.contains(key(particle)) || !next.capitalised
-                || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
-                || (!elided && !joinable(m_text, particle.writtenEnd, next.start))) {
+            const bool elided
+                = next.start - m_words[at].writtenEnd == 1 && isApostrophe(m_text[m_words[at].writtenEnd]);
+            if (particle.capitalised
+                || !(m_profile->connectors.contains(key(particle))
+                    || (m_language == french && contracted.contains(key(particle))))
+                || !next.capitalised || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
+                || (!elided && !joinable(m_text, m_words[at].writtenEnd, next.start))) {
                 break;
             }
             // "a desk at The Loft for August": when, no part of the name.
@@ -5901,10 +7005,10 @@ private:
             }
             // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.
             const bool town = m_lexicon.places.contains(key(next)) || m_lexicon.worldPlaces.contains(key(next));
-            if (!articleFirm && town && (j + 2 >= m_words.size() || !continues(j + 2))) {
+            if (!articleFirm && town && (at + 2 >= m_words.size() || !continues(at + 2))) {
                 break;
             }
-            j += 2;
+            j = at + 2;
             while (j < m_words.size() && continues(j)) {
                 ++j;
             }
@@ -5999,9 +7103,6 @@ private:
         const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
         const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
         const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
-        // The countries, regions and cities written in capitals the way people write them ("in NYC", "por EEUU").
-        static const WordSet placeAcronyms
-            = wordSet(u"uk usa us eeuu eua uae eau nyc la dc sf rdc cdmx caba bcn idf nrw brd gb");
         QList<NameTagHypothesis> hypotheses;
         if (m_language == spanish && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
             && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
@@ -6569,7 +7670,7 @@ private:
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))
             && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first)) && !commonWordsNamingNoTown(from, j)
-            && !thanked(from) && !(n == 1 && isAcronym(first) && !placeAcronyms.contains(key(first)))) {
+            && !thanked(from) && !(n == 1 && isAcronym(first) && !placeAcronyms().contains(key(first)))) {
             // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
             // common word of the language names a screen, a dish or a subject there; towns named like words ("from
             // Bury", "à Tulle") are seldom plurals.
@@ -7097,6 +8198,20 @@ private:
             && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1) {
             hypotheses.clear();
         }
+        // What the clause says of a place that no list knows is what it names: a field, a thing asked for, a part of
+        // a works, a shop; and one leaves a place, not someone.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName) {
+            if (const NameTag other = placeTheClauseUndoes(from, j, afterPlaceCue); other == NameTag::other) {
+                hypotheses.clear();
+            } else if (other == NameTag::organizationName) {
+                hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
+        }
+        if ((hypotheses.isEmpty()
+                || (hypotheses.first().tag == NameTag::personalName && !l.commonGiven.contains(joined)))
+            && !afterTitle && !afterGreeting && whereOneLeavesFrom(from, j)) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         // A town stays a town after a place's preposition ("the invoices from Bury").
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName
                 || (hypotheses.first().tag == NameTag::placeName && !afterPreposition))
@@ -7133,7 +8248,7 @@ private:
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
             // nothing after it, is a pub or a shop whose name the possessive belongs to.
-            const bool shopByPossessive = n == 1 && last.possessive && afterFirmPreposition
+            const bool shopByPossessive = n == 1 && last.possessive && (afterFirmPreposition || afterPreposition)
                 && hypotheses.first().tag == NameTag::organizationName && m_language == english;
             qsizetype end = saintsInstitution || shopByPossessive ? last.writtenEnd : last.end;
             if (hypotheses.first().tag == NameTag::placeName) {
@@ -7576,6 +8691,13 @@ private:
                 [this](const Word& w) { return !w.possessive && holidays().contains(key(w)); })) {
             return true;
         }
+        // "Reformationstag Urlaub", "Karfreitag Dienst": German writes the noun after a holiday with its capital too,
+        // and a holiday with what one takes or does on it is no one's name ("Nikolaus Becker" is someone's).
+        if (m_language == german && to - from == 2 && holidays().contains(key(m_words[from]))
+            && !l.given.contains(key(m_words[from])) && (spellingsOf(m_words[from + 1]) & germanNoun) != 0
+            && !l.given.contains(key(m_words[from + 1])) && !l.family.contains(key(m_words[from + 1]))) {
+            return true;
+        }
         if (namesAFeast(from)) {
             return true;
         }
@@ -7651,6 +8773,16 @@ private:
         if ((lowerAt(from - 1) == u"little" && lowerAt(from - 2) == u"a") || lowerAt(from - 1) == u"bisschen"
             || ((lowerAt(from - 1) == u"of" || lowerAt(from - 1) == u"de") && from >= 2
                 && amounts.contains(key(m_words[from - 2])))) {
+            return true;
+        }
+        // "Heather grey or Navy", "Rose gold", "Olive green": a name right before a colour's word is the shade, in
+        // English, where someone's name is followed by what they do.
+        static const WordSet shades
+            = wordSet(u"grey gray gold green blue pink red white black brown yellow purple silver beige");
+        if (m_language == english && to - from == 1 && to < m_words.size() && !m_words[to].capitalised
+            && m_words[to].start - w.writtenEnd == 1 && m_text[w.writtenEnd] == u' '
+            && shades.contains(key(m_words[to]))
+            && (m_words[to].writtenEnd >= m_text.size() || m_text[m_words[to].writtenEnd] != u'-')) {
             return true;
         }
         // "painted it in Sage and Ivory", "Georgia for headings": no one is in a colour or a font; a person after
@@ -8421,7 +9553,7 @@ private:
     {
         static const WordSet set
             = wordSet(u"jardin jardins parc bois mont lac pont port île plage quartier faubourg jardín parque playa "
-                      u"monte lago puente puerto isla barrio sierra valle río");
+                      u"monte lago puente puerto isla barrio sierra valle río cerro colina loma");
         return set;
     }
 
@@ -8505,6 +9637,247 @@ private:
                       u"does did do and or est sont et ou es son y o");
         return m_profile->capitalsMarkNames && to < m_words.size() && !m_words[to].capitalised
             && m_words[to].start - m_words[to - 1].writtenEnd == 1 && follows.contains(key(m_words[to]));
+    }
+
+    /// The countries, regions and cities written in capitals the way people write them ("in NYC", "por EEUU").
+    static const WordSet& placeAcronyms()
+    {
+        static const WordSet set = wordSet(u"uk usa us eeuu eua uae eau nyc la dc sf rdc cdmx caba bcn idf nrw brd gb");
+        return set;
+    }
+
+    /// Whether the text between words `from` and `to` holds nothing that ends a clause.
+    bool oneClause(qsizetype from, qsizetype to) const
+    {
+        for (qsizetype k = from; k < to; ++k) {
+            for (const QChar c : gapAfter(k)) {
+                if (c == u',' || c == u'.' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u'\n') {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    /// What the clause around words `from` to `to`, read as a place no list knows as one, says they name instead:
+    /// nothing for a field one is taught in ("la formación en Analítica", "un curso en Estadística"), for what
+    /// one asks or looks for in German ("fragt nach Kreppband": "nach" leads to a town only where one goes), and for
+    /// a compass point naming a works' or a car park's part ("im Werk Nord", "le parking Sud"); a firm for a shop
+    /// named by a family's name in the plural ("collect from Morrisons"). A place it keeps.
+    NameTag placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPlaceCue) const
+    {
+        const Lexicon& l = m_lexicon;
+        if (to - from != 1 || from < 1) {
+            return NameTag::placeName;
+        }
+        // "the pickup from Sainsbury's on Kingsmead Road": a name in the possessive owning nothing after it, where
+        // something is fetched or taken, is the shop the possessive belongs to; towns own what follows them.
+        if (m_words[from].possessive) {
+            return m_language == english && ownsNothing(from) ? NameTag::organizationName : NameTag::placeName;
+        }
+        const Word& first = m_words[from];
+        const WordKey& lowerFirst = key(first);
+        const Word& before = m_words[from - 1];
+        // A town's or a borough's quarter keeps its compass point as its name ("im Stadtteil Nord", "distrito Sur").
+        static const WordSet compass = wordSet(u"nord süd sud ost west ouest est norte sur este oeste north south "
+                                               u"east");
+        static const WordSet areas = wordSet(u"stadt gemeinde dorf ort ortsteil stadtteil bezirk stadtbezirk kreis "
+                                             u"landkreis kanton region quartier arrondissement distrito barrio zona "
+                                             u"district ward borough");
+        if (compass.contains(lowerFirst) && before.capitalised && !before.sentenceStart
+            && first.start - before.writtenEnd == 1 && !areas.contains(key(before))
+            && commonWordsOnly(from - 1, from)) {
+            return NameTag::other;
+        }
+        // "so no Champagne", "le Beaujolais reste interdit le midi", "un Chablis bien frais": a wine or a spirit named
+        // after its region is the drink wherever no preposition puts something in the region ("dans le Beaujolais",
+        // "in der Champagne", "we drove to Rioja").
+        static const WordSet drinks = wordSet(u"champagne beaujolais chablis cognac armagnac chianti prosecco sancerre "
+                                              u"muscadet calvados rioja");
+        static const WordSet inWords = wordSet(u"dans im ins");
+        const auto placedBy = [this](const Word& w) {
+            return !w.capitalised && (m_profile->placePrepositions.contains(key(w)) || inWords.contains(key(w)));
+        };
+        if (drinks.contains(lowerFirst) && !afterPlaceCue && !placedBy(before)
+            && !(from >= 2 && m_profile->determiners.contains(key(before)) && placedBy(m_words[from - 2]))) {
+            return NameTag::other;
+        }
+        if (afterPlaceCue || l.places.contains(lowerFirst) || l.worldPlaces.contains(lowerFirst)
+            || l.placeWords.contains(lowerFirst)) {
+            return NameTag::placeName;
+        }
+        const QStringView word = lower(first);
+        // "To Do:", "To Book:", "Nice to Have": a list's heading or a label the infinitive "to" opens names what is
+        // left to do.
+        static const WordSet infinitives = wordSet(u"have do be go get make see buy read try know");
+        if (m_language == english && lower(before) == u"to"
+            && (infinitives.contains(lowerFirst)
+                || (before.sentenceStart && first.writtenEnd < m_text.size() && m_text[first.writtenEnd] == u':'
+                    && (spellingsOf(first) & englishWord) != 0))) {
+            return NameTag::other;
+        }
+        // "der Export nach BMD", "sync to CRM": letters in capitals no list knows as a place's are a program's or a
+        // body's, where a place is not written so.
+        if (isAcronym(first) && word.size() >= 3 && !before.capitalised
+            && m_profile->placePrepositions.contains(key(before)) && !placeAcronyms().contains(lowerFirst)
+            && !isPlaceAbbreviation(lowerFirst)) {
+            return NameTag::other;
+        }
+        // "in Reinweiß", "in Anthrazitgrau": German names a paint's or a fabric's colour by a compound ending in the
+        // colour, which a town's name hardly does ("Lauterngrün" and "Rotenbraun" do, so green and brown are left).
+        static const std::array<QStringView, 9> colours { u"weiß", u"weiss", u"schwarz", u"grau", u"blau", u"gelb",
+            u"beige", u"anthrazit", u"silber" };
+        if (m_language == german && !before.capitalised && lower(before) == u"in"
+            && std::any_of(colours.begin(), colours.end(),
+                [word](QStringView colour) { return word.size() >= colour.size() + 3 && word.endsWith(colour); })) {
+            return NameTag::other;
+        }
+        static const std::array<QStringView, 5> fields { u"ática", u"ítica", u"ística", u"logía", u"grafía" };
+        if (m_language == spanish && !before.capitalised && word.size() > 6
+            && std::any_of(fields.begin(), fields.end(), [word](QStringView end) { return word.endsWith(end); })
+            && commonWordsOnly(from, to)) {
+            return NameTag::other;
+        }
+        static const std::array<QStringView, 11> seeking { u"frag", u"such", u"erkundig", u"verlang", u"greif", u"sehn",
+            u"riech", u"schmeck", u"duftet", u"schau", u"gesucht" };
+        if (m_language == german && !before.capitalised && lower(before) == u"nach") {
+            for (qsizetype k = from - 2; k >= 0 && k >= from - 7 && oneClause(k, from - 1); --k) {
+                const QStringView verb = lower(m_words[k]);
+                if (!m_words[k].capitalised && std::any_of(seeking.begin(), seeking.end(), [verb](QStringView s) {
+                        return verb.startsWith(s);
+                    })) {
+                    return NameTag::other;
+                }
+            }
+        }
+        if (m_language == english && word.size() > 4 && word.endsWith(u's') && !isKnownWord(first)
+            && spellingsOf(first) == 0
+            && (l.family.contains(wordKey(word.chopped(1))) || l.given.contains(wordKey(word.chopped(1))))) {
+            return NameTag::organizationName;
+        }
+        return NameTag::placeName;
+    }
+
+    /// "Stand-up", "Pre-Sales", "Follow-up": English common words a hyphen joins are a meeting, a team or a task, in
+    /// any language's text; a town so joined holds a word of no dictionary ("Stoke-on-Trent", "Bradford-on-Avon") or
+    /// a saint's word that opens towns' names ("Saint-Flour").
+    bool hyphenedCommonWords(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        if (indexOfChar(word, u'-') < 0) {
+            return false;
+        }
+        static const WordSet prefixes = wordSet(u"pre post co re non sub multi self cross");
+        static const WordSet saints = wordSet(u"saint sainte st san santa santo sankt");
+        const WordDictionary& d = WordDictionary::shipped();
+        for (const QStringView part : word.tokenize(u'-')) {
+            const QString piece = part.toString();
+            const WordKey pieceKey = wordKey(piece);
+            if (prefixes.contains(pieceKey)) {
+                continue;
+            }
+            if (part.size() < 2 || (d.spellings(part) & englishWord) == 0
+                || (d.spellings(part) & englishProperName) != 0 || m_lexicon.places.contains(pieceKey)
+                || m_lexicon.given.contains(pieceKey) || saints.contains(pieceKey)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// "Quotes from Bagsworth, Printcraft and Cotton On Press": a name read as a town by its shape alone, listed with
+    /// firms and beside no town, is one more firm; the towns a list knows stay ("from Leeds, Acme and Hull"). A town
+    /// a comma puts after a firm is where the firm is ("The Glasshouse, Shoreditch"), so only a conjunction lists a
+    /// name with the firm before it.
+    void retagPlacesListedWithFirms(QList<NameToken>& out) const
+    {
+        static const std::array<QStringView, 12> joins { u", ", u" and ", u" or ", u", and ", u" y ", u" e ", u" o ",
+            u" et ", u" ou ", u" und ", u" oder ", u" & " };
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        const auto listed = [&](const NameToken& a, const NameToken& b) {
+            if (a.end > b.start) {
+                return false;
+            }
+            const QStringView gap = QStringView(m_text).sliced(a.end, b.start - a.end);
+            return std::find(joins.begin(), joins.end(), gap) != joins.end();
+        };
+        const Lexicon& l = m_lexicon;
+        for (qsizetype k = 0; k < out.size(); ++k) {
+            if (tagOf(out[k]) != NameTag::placeName) {
+                continue;
+            }
+            const QStringView name = QStringView(m_text).sliced(out[k].start, out[k].end - out[k].start);
+            const QString lowerName = name.toString().toLower();
+            const WordKey nameKey = wordKey(lowerName);
+            if (indexOfChar(name, u' ') >= 0 || l.places.contains(nameKey) || l.worldPlaces.contains(nameKey)
+                || l.placeWords.contains(nameKey)) {
+                continue;
+            }
+            bool firm = false;
+            bool town = false;
+            for (const qsizetype other : { k - 1, k + 1 }) {
+                if (other < 0 || other >= out.size()
+                    || !(other < k ? listed(out[other], out[k]) : listed(out[k], out[other]))
+                    || (other < k
+                        && QStringView(m_text).sliced(out[other].end, out[k].start - out[other].end) == u", ")) {
+                    continue;
+                }
+                firm = firm || tagOf(out[other]) == NameTag::organizationName;
+                town = town || tagOf(out[other]) == NameTag::placeName;
+            }
+            if (firm && !town) {
+                out[k].hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
+        }
+    }
+
+    /// Whether words `from` to `to`, a name no list holds or a less common given name alone, follow "de" after a
+    /// verb of leaving or coming back, or after a round or a market named by where it goes ("part de Roissy",
+    /// "vuelve de Triana", "la ruta de Deusto", "le marché d'Aligre"): one leaves a place and not someone.
+    bool whereOneLeavesFrom(qsizetype from, qsizetype to) const
+    {
+        if ((m_language != french && m_language != spanish) || from < 2 || to - from > 2) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        const Word& of = m_words[from - 1];
+        const Word& lead = m_words[from - 2];
+        const bool elided = of.writtenEnd == m_words[from].start - 1 && isApostrophe(m_text[of.writtenEnd]);
+        if (of.capitalised || lead.capitalised || (lower(of) != u"de" && lower(of) != u"d")
+            || (!elided && m_words[from].start - of.writtenEnd != 1) || of.start - lead.writtenEnd != 1) {
+            return false;
+        }
+        static const WordSet leaving = wordSet(
+            u"part partent partons partez partir parti partie partis décolle décollent revient reviennent revenir "
+            u"revenu revenue rentre rentrent rentrer rentré sale salen salimos salir salió salía vuelve vuelven "
+            u"volvemos volver volvió regresa regresan regresar regresó parte parten partió despega despegan");
+        static const WordSet rounds
+            = wordSet(u"ruta rutas recorrido trayecto mercado mercadillo marché trajet maraude itinéraire");
+        // Tasks and files leave a program too ("las tareas salen de Asana"): a verb of leaving says where from only
+        // in a clause about a journey.
+        const auto onAJourney = [this, from] {
+            for (qsizetype k = from - 3; k >= 0 && k >= from - 10 && oneClause(k, from - 2); --k) {
+                if (travelWords().contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!rounds.contains(key(lead)) && !(leaving.contains(key(lead)) && onAJourney())) {
+            return false;
+        }
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            const WordKey& lowerWord = key(w);
+            if (w.possessive || isAcronym(w) || isStop(w) || l.organizations.contains(lowerWord)
+                || l.commonGiven.contains(lowerWord) || l.family.contains(lowerWord)
+                || (isKnownWord(w) && !l.rareGiven.contains(lowerWord)) || !noWords(k, k + 1)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     /// Whether a word is the plural of a weekday or a month, which stand among the stop words: "moves to Thursdays",
@@ -9030,7 +10403,8 @@ private:
     {
         static const WordSet set
             = wordSet(u"flight flights train trains ferry ferries booking trip journey route coach "
-                      u"vuelo vuelos tren billete billetes reserva viaje vol vols billet billets "
+                      u"vuelo vuelos tren billete billetes reserva viaje vol vols billet billets autobús autocar "
+                      u"avión ferri barco bateau avion navette bus "
                       u"réservation voyage trajet flug zug fähre fahrt reise buchung");
         return set;
     }

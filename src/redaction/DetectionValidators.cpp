@@ -475,10 +475,33 @@ bool isValidSpanishSocialSecurityNumber(const QString& candidate)
     return province >= 1 && province <= 53 && control == int(value % 97) && distinctCount(digits) > 2;
 }
 
+bool isValidAustrianSocialSecurityNumber(const QString& candidate)
+{
+    const QString n = normalizeAlphaNumeric(candidate);
+    if (n.size() != 10) {
+        return false;
+    }
+    // Three digits of the serial, the check, then the birth date as day, month and year.
+    static constexpr std::array<int, 10> weights { 3, 7, 9, 0, 5, 8, 4, 2, 1, 6 };
+    std::array<int, 10> digits {};
+    int sum = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        digits[i] = detail::decimalValue(n[qsizetype(i)].unicode());
+        if (digits[i] < 0) {
+            return false;
+        }
+        sum += digits[i] * weights[i];
+    }
+    const int day = digits[4] * 10 + digits[5];
+    // Months past twelve stand for a date the insurer could not learn.
+    const int month = digits[6] * 10 + digits[7];
+    return digits[0] != 0 && sum % 11 == digits[3] && day >= 1 && day <= 31 && month >= 1 && month <= 14;
+}
+
 bool isValidInsuredPersonNumber(const QString& candidate)
 {
     return isValidFrenchSocialSecurityNumber(candidate) || isValidGermanHealthInsuranceNumber(candidate)
-        || isValidSpanishSocialSecurityNumber(candidate);
+        || isValidSpanishSocialSecurityNumber(candidate) || isValidAustrianSocialSecurityNumber(candidate);
 }
 
 bool isValidRoutingNumber(const QString& candidate)

@@ -50,7 +50,9 @@ bool isValidGermanHealthInsuranceNumber(const QString& candidate);
 /// A Spanish social-security number: province, a number of up to eight digits and two control digits, the
 /// remainder by 97 of the two first parts read as one number.
 bool isValidSpanishSocialSecurityNumber(const QString& candidate);
-/// Any of the three above: a health or social insurer's number under its label.
+/// The Austrian social insurance number: a serial, its check digit and the holder's birth date ("1237 010180").
+bool isValidAustrianSocialSecurityNumber(const QString& candidate);
+/// Any of the four above: a health or social insurer's number under its label.
 bool isValidInsuredPersonNumber(const QString& candidate);
 bool isValidRoutingNumber(const QString& candidate);
 bool isValidAccountNumber(const QString& candidate);

@@ -14,6 +14,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+
 namespace corvane {
 
 namespace detail {
@@ -227,15 +231,20 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
                 u"réf", u"ref", u"kv" });
         // A patient is also filed under the number their health or social insurer gives them: the French
         // social-security number ("n° de sécurité sociale 2 84 05 69 123 456 34"), the Spanish one ("NUSS 28
-        // 12345678 40") and the German health insurer's ("Krankenversichertennummer A 123 456 780"). Each
+        // 12345678 40"), the German health insurer's ("Krankenversichertennummer A 123 456 780") and the Austrian
+        // one ("SV-Nummer 1237 010180"). Each
         // carries a check its look-alikes lack, so it is reported grouped or run together, however it is labelled.
         // The row starts at the label's own word, not at the "n°" or "numéro" before it, which would have it tried
         // after every number a French or Spanish text names.
-        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3})(?![\w-]))",
+        // The insurer may stand between the label and the number ("Versichertennummer (AOK):", "Versichertennr. bei
+        // der TK", "n° de sécurité sociale auprès de la CPAM"), and the card may name it ("carte Vitale n°",
+        // "eGK-Nummer").
+        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|sozialversicherungsnummer|sv-?nummer|sv-nr\.?|svnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|carte\s+vitale|insee|egk(?:-nummer)?)(?:\s*\([\p{L} .&-]{1,24}\)|\s+(?:bei|der|von|laut|auf|auprès|chez)(?:\s+(?:der|dem|de|du|la|le|l')){0,2}\s+(?-i:\p{Lu})[\p{L}.&-]{1,20})?\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3}|\d{4} ?\d{6})(?![\w-]))",
             K::medicalRecordNumber, 0.96, pii::isValidInsuredPersonNumber,
             { u"sécu", u"secu", u"assuré", u"assure", u"nir", u"ss", u"nuss", u"seguridad", u"afiliación",
                 u"afiliacion", u"kvnr", u"versichertennummer", u"krankenversichertennummer", u"versicherten",
-                u"krankenversicherten" });
+                u"krankenversicherten", u"versichertennr", u"carte", u"insee", u"egk", u"sozialversicherungsnummer",
+                u"sv", u"svnr" });
         // A Spanish clinic may write the bare "historia" or "ficha" before the record: only a code of the clinic's
         // letters and its digits ("historia HC-7731045", "ficha VET-55192") is one, where digits alone may be a
         // story's or a sheet's ("la historia 2208714", "la ficha técnica 2024").
@@ -1766,6 +1775,78 @@ void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
     found += added;
 }
 
+// A name whose last word is a street's kind is the street ("resurfacing Spencer Place", "doing Nelson Road again"):
+// the names pass reads a given name and a word after it as someone, but nobody is called Place or Street. The kinds
+// that are also family names ("Lane", "Close", "Hill") stay the person the names pass read.
+void readStreetsNamedLikePersons(QList<DetectedPIIEntity>& found)
+{
+    static const std::array<QStringView, 9> kinds { u"Street", u"Road", u"Place", u"Avenue", u"Crescent", u"Terrace",
+        u"Mews", u"Square", u"Gardens" };
+    for (DetectedPIIEntity& e : found) {
+        const qsizetype blank = e.text.lastIndexOf(u' ');
+        if (e.type != PIIEntityType::person || blank <= 0 || e.text.indexOf(u' ') != blank) {
+            continue;
+        }
+        const QStringView last = QStringView(e.text).sliced(blank + 1);
+        if (std::find(kinds.begin(), kinds.end(), last) != kinds.end()) {
+            e.type = PIIEntityType::address;
+        }
+    }
+}
+
+// A comma before a UK postcode or an Eircode writes the address as the lines of a label run together ("38 Great
+// Western Road, Glasgow, G4 9HJ", "Fitzwilliam Court, Dublin 2, D02 XK75"): each line is a part of its own, the street
+// with what comes before it, the town, the postcode, as the label's reader sees them. Written without that comma the
+// postcode closes its town's line and the address is one ("38 Great Western Road, Glasgow G4 9HJ").
+void splitAddressesWrittenAsLabelLines(QList<DetectedPIIEntity>& found)
+{
+    static const Regex postcodeLine = [] {
+        // A UK postcode, or an Eircode ("H91 C9V0").
+        auto compiled = Regex::compile(QStringLiteral(",\\s((?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s?\\d[A-Z]{2}|(?:[AC-FHKNPRTV-"
+                                                      "Y]\\d{2}|D6W)\\s?[AC-FHKNPRTV-Y0-9]{4}))$"));
+        if (!compiled) {
+            qFatal("address line pattern does not compile");
+        }
+        return compiled.value();
+    }();
+    QList<DetectedPIIEntity> parts;
+    for (DetectedPIIEntity& e : found) {
+        if (e.type != PIIEntityType::address || !e.text.contains(u',')) {
+            continue;
+        }
+        const std::optional<RegexMatch> postcode = postcodeLine.search(e.text);
+        if (!postcode) {
+            continue;
+        }
+        const qsizetype postcodeAt = postcode->start(1);
+        qsizetype streetEnd = postcode->start();
+        // The town's line: capitalised words without a digit between the last two commas.
+        const qsizetype townComma = e.text.lastIndexOf(u", ", streetEnd - 1);
+        if (townComma > 0) {
+            const QStringView town = QStringView(e.text).sliced(townComma + 2, streetEnd - townComma - 2);
+            // A city's district may follow its name ("Dublin 2").
+            QStringView name = town;
+            while (!name.isEmpty() && name.back().isDigit()) {
+                name.chop(1);
+            }
+            if (name.size() < town.size() && (town.size() - name.size() > 2 || !name.endsWith(u' '))) {
+                name = town;
+            }
+            const bool isTown = !name.isEmpty() && name.front().isUpper()
+                && std::none_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); });
+            if (isTown) {
+                parts.append({ town.toString(), e.start + townComma + 2, e.start + streetEnd, PIIEntityType::address,
+                    e.confidence });
+                streetEnd = townComma;
+            }
+        }
+        parts.append({ e.text.sliced(postcodeAt), e.start + postcodeAt, e.end, PIIEntityType::address, e.confidence });
+        e.text.truncate(streetEnd);
+        e.end = e.start + streetEnd;
+    }
+    found += parts;
+}
+
 // A name read on over the weekday a date opens with ("Stand-up Dienstag, 19. Mai") would win the merge over the
 // date by its length and leave the day unredacted: the weekday is the date's, and the name ends before it.
 void endNamesBeforeDates(QList<DetectedPIIEntity>& found)
@@ -1835,6 +1916,8 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addFirmsBeforeTheirAddress(text, all);
     detail::addFirmsInTheirField(text, all);
     detail::addFirmsNamedAgain(text, all);
+    detail::readStreetsNamedLikePersons(all);
+    detail::splitAddressesWrittenAsLabelLines(all);
     detail::endNamesBeforeDates(all);
     detail::dropAddressesInsideCheckedNumbers(all);
     detail::dropNamesLabellingTheirRecord(text, all);

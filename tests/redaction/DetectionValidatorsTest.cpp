@@ -132,6 +132,9 @@ const ValidatorCase validatorCases[] = {
         "08/04567812/11", true },
     { "spanish social security control wrong", pii::isValidSpanishSocialSecurityNumber, "28 12345678 41", false },
     { "spanish social security no province", pii::isValidSpanishSocialSecurityNumber, "99 12345678 68", false },
+    { "austrian social insurance check", pii::isValidAustrianSocialSecurityNumber, "1237 010180", true },
+    { "austrian social insurance check wrong", pii::isValidAustrianSocialSecurityNumber, "1238 010180", false },
+    { "austrian social insurance no birth month", pii::isValidAustrianSocialSecurityNumber, "1238 011580", false },
     { "insured person any of the three", pii::isValidInsuredPersonNumber, "28 12345678 40", true },
     { "insured person none of the three", pii::isValidInsuredPersonNumber, "943 476 5919", false },
 

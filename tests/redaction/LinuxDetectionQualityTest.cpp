@@ -1234,6 +1234,88 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         // sentence's.
         { u"Unser Laden: Lindenmarkt 6, 3. Etage", { u"address:Lindenmarkt 6, 3. Etage"_qs } },
         { u"Der Wochenmarkt 3 Tage die Woche.", {} },
+        // A comma before the postcode runs a label's lines together, each its own part; without it the postcode
+        // closes its town's line and the address is one.
+        { u"Return the kit to: 12 Tannery Close, Kendal, LA9 4QF, by Friday.",
+            { u"address:12 Tannery Close"_qs, u"address:Kendal"_qs, u"address:LA9 4QF"_qs } },
+        { u"Return the kit to: 12 Tannery Close, Kendal LA9 4QF, by Friday.",
+            { u"address:12 Tannery Close, Kendal LA9 4QF"_qs } },
+        { u"Flat 3, Orchard Court, 9 Mill Lane, Ripon, HG4 1AB",
+            { u"address:Flat 3, Orchard Court, 9 Mill Lane"_qs, u"address:Ripon"_qs, u"address:HG4 1AB"_qs } },
+        { u"Return the kit to: 4 Quay Road, Westport, F28 X2C4.",
+            { u"address:4 Quay Road"_qs, u"address:Westport"_qs, u"address:F28 X2C4"_qs } },
+        // A given name before a street's kind names the street; before a kind that is also a family name it stays
+        // someone's name.
+        { u"They are digging up Stanley Place again, the bins can wait.", { u"address:Stanley Place"_qs } },
+        { u"ugh, the council is closing Douglas Terrace for a month", { u"address:Douglas Terrace"_qs } },
+        { u"I asked Warren Lane about the bins.", { u"person:Warren Lane"_qs } },
+        // A community centre or a market named by its place is the hall the address is that of; a firm's centre or
+        // market, named by more than a place, stays the firm.
+        { u"Quiz night venue: Fenwick Community Centre, 22 Holly Road, Durham DH1 3AB.",
+            { u"address:Fenwick Community Centre, 22 Holly Road, Durham DH1 3AB"_qs } },
+        { u"Pick up the crates from Tollgate Market, 8 Bridge Street, Hexham NE46 3AA.",
+            { u"address:Tollgate Market, 8 Bridge Street, Hexham NE46 3AA"_qs } },
+        { u"Appointments at Larchwood Medical Centre, 14 Church Street, Bakewell DE45 1FD.",
+            { u"organization:Larchwood Medical Centre"_qs, u"address:14 Church Street, Bakewell DE45 1FD"_qs } },
+        { u"Order from Whole Foods Market, 63 Kensington High Street, London W8 5SE.",
+            { u"organization:Whole Foods Market"_qs, u"address:63 Kensington High Street, London W8 5SE"_qs } },
+        // Belgium and Switzerland write the way's kind first and the number after its name, before a postcode of four
+        // digits; the number after a street in the French order is the house's, and a count before a word is no
+        // postcode.
+        { u"Wir sind in der Rue de la Loi 16, 1000 Bruxelles.", { u"address:Rue de la Loi 16, 1000 Bruxelles"_qs } },
+        { u"Envoyez le dossier à notre siège, avenue Louise 54 bte 3, 1050 Ixelles.",
+            { u"address:avenue Louise 54 bte 3, 1050 Ixelles"_qs } },
+        { u"Le cabinet est Place Saint-François 12, 1003 Lausanne, au 2e.",
+            { u"address:Place Saint-François 12, 1003 Lausanne"_qs } },
+        { u"Adresse : Chaussée de Waterloo 210, 1060 Saint-Gilles",
+            { u"address:Chaussée de Waterloo 210, 1060 Saint-Gilles"_qs } },
+        { u"Nous sommes au 16 rue de la Loi, 75008 Paris.", { u"address:16 rue de la Loi, 75008 Paris"_qs } },
+        { u"La brocante de la rue Haute compte 12 stands et 1000 visiteurs.", { u"address:rue Haute"_qs } },
+        // An Eircode closes an Irish address as a UK postcode closes a British one, after the county or the Dublin
+        // district; the same letters and digits in a sentence of machines are none.
+        { u"Our office: Unit 5, Fitzwilliam Court, Dublin 2 D02 XK75.",
+            { u"address:Unit 5, Fitzwilliam Court, Dublin 2 D02 XK75"_qs } },
+        { u"Our office: Unit 5, Fitzwilliam Court, Dublin 2, D02 XK75.",
+            { u"address:Unit 5, Fitzwilliam Court"_qs, u"address:Dublin 2"_qs, u"address:D02 XK75"_qs } },
+        { u"Quay Street, Westport, Co. Mayo F28 K2X4", { u"address:Quay Street, Westport, Co. Mayo F28 K2X4"_qs } },
+        { u"Flat 2\nEnnis V95 X2T7", { u"address:Flat 2"_qs, u"address:Ennis V95 X2T7"_qs } },
+        { u"The D02 XK75 router is down again.", {} },
+        // A street named by its preposition may name its adjective too, a Spanish floor's side keeps its full stop
+        // before the postcode, and a business zone opens the street after it with or without its number; a zone the
+        // sentence only names opens nothing.
+        { u"Wir wohnen jetzt Am Alten Markt 3, 14467 Potsdam.", { u"address:Am Alten Markt 3, 14467 Potsdam"_qs } },
+        { u"Die Hecke Am Lindenhof 6 wird geschnitten.", { u"address:Am Lindenhof 6"_qs } },
+        { u"Tienda: c/ Pez 12, bajo izda., 28004 Madrid.", { u"address:c/ Pez 12, bajo izda., 28004 Madrid"_qs } },
+        { u"Siège : ZI Nord, rue des Artisans, 68000 Colmar.",
+            { u"address:ZI Nord, rue des Artisans, 68000 Colmar"_qs } },
+        { u"Le marché de la ZA Sud ferme le samedi.", {} },
+        // An Irish street of one word before its district, town and Eircode, a street's lower or upper part, a saint's
+        // hall, a Belgian block, a named court, an office or a flat in a Chilean block: all the address's.
+        { u"We moved to 9 Ashfield, Salthill, Galway H91 E2K7 last week.",
+            { u"address:9 Ashfield, Salthill, Galway H91 E2K7"_qs } },
+        { u"Invoices go to 7 Quay Street Upper, Sligo F91 X2C4.",
+            { u"address:7 Quay Street Upper, Sligo F91 X2C4"_qs } },
+        { u"The fair is run from St Anne's Parish Hall, Mill Road, Ely CB7 4AB.",
+            { u"address:St Anne's Parish Hall, Mill Road, Ely CB7 4AB"_qs } },
+        { u"Studio, Résidence Les Acacias, bloc C, 2e étage, 5 rue Neuve, 6000 Charleroi.",
+            { u"address:Résidence Les Acacias, bloc C, 2e étage, 5 rue Neuve, 6000 Charleroi"_qs } },
+        { u"Cour des Drapiers, 4 rue Haute", { u"address:Cour des Drapiers, 4 rue Haute"_qs } },
+        { u"Estamos en Avenida Pedro Montt 2020, of. 31, Valparaíso.",
+            { u"address:Avenida Pedro Montt 2020, of. 31, Valparaíso"_qs } },
+        { u"El ensayo es en Calle Condell 1150, segundo piso, Valparaíso.",
+            { u"address:Calle Condell 1150, segundo piso, Valparaíso"_qs } },
+        // A street between the words that put the works on it is one, and so is a Catalan square; days between them
+        // are none.
+        { u"Parking is suspended between Alder Road and Mill Lane.",
+            { u"address:Alder Road"_qs, u"address:Mill Lane"_qs } },
+        { u"The van parks between Monday and Friday.", {} },
+        { u"Piden más bancos en la Plaça del Mercat.", { u"address:Plaça del Mercat"_qs } },
+        // A house named with the flat in it opens its street's address; a house's name alone before a street is the
+        // restaurant's or the shop's it is.
+        { u"Alquiler: Casa Verde, depto. 2, Calle Cumming 45, 8340000 Santiago.",
+            { u"address:Casa Verde, depto. 2, Calle Cumming 45"_qs } },
+        { u"Cenamos en Casa Lucio, Calle Cava Baja 35, 28005 Madrid.",
+            { u"organization:Casa Lucio"_qs, u"address:Calle Cava Baja 35, 28005 Madrid"_qs } },
     });
 }
 
@@ -1613,6 +1695,17 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"Este año Santiago Apóstol cae en viernes; Santiago Etxeberria abre la tienda.",
             { u"Santiago Etxeberria"_qs } },
         { u"Laila Qadri flies to San Juan for the Eid al-Fitr weekend.", { u"Laila Qadri"_qs, u"San Juan"_qs } },
+        // A name right before a colour's word is the shade; someone who green-lights something, or is asked about the
+        // colour, stays.
+        { u"Should the fleeces be Heather grey or Forest green? Vote by Friday.", {} },
+        { u"The new mugs come in Olive green and Ruby red.", {} },
+        { u"The vases are Bristol blue, the cups plain white.", {} },
+        { u"Heather green-lit the budget, and Rose grey-listed the sender.", { u"Heather"_qs, u"Rose"_qs } },
+        { u"Ask Heather about the grey hoodies before Friday.", { u"Heather"_qs } },
+        // German writes the noun after a holiday with its capital: the holiday and what one takes on it are no one,
+        // where a given name named like a holiday opens someone's name.
+        { u"Bitte für den Tag der Arbeit und Pfingstmontag Urlaub im Kalender eintragen.", {} },
+        { u"Am Nikolaustag kommt Nikolaus Becker mit Geschenken.", { u"Nikolaus Becker"_qs } },
         { u"Para Reyes compramos turrón, y Reyes Martín llamó ayer.", { u"Reyes Martín"_qs } },
         { u"Cerramos después de San Isidro y abrimos antes de San Fermín, tras San Juan.", {} },
         { u"El lunes volvemos a San Fermín.", { u"San Fermín"_qs } },
@@ -2076,17 +2169,43 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"L'association Les Amis du Vieux Four organise une brocante.",
             { u"organization:Les Amis du Vieux Four"_qs } },
         { u"Je passe chez Les Délices de Maëlle avant de rentrer.", { u"organization:Les Délices de Maëlle"_qs } },
+        // The name an article opens runs on across a particle and its article, or the two joined into one.
+        { u"L'association Les Amis de la Forêt tient son assemblée, et nous dormons au gîte La Maison aux Volets "
+          u"Bleus.",
+            { u"organization:Les Amis de la Forêt"_qs, u"organization:La Maison aux Volets Bleus"_qs } },
+        { u"L'association Les Amis du Rail parle de la fusion.", { u"organization:Les Amis du Rail"_qs } },
+        { u"La peña Los Amigos de la Huerta cena hoy.", { u"organization:Los Amigos de la Huerta"_qs } },
+
         { u"The leaving do is at The Ploughshare in Thame, not at The Hague.",
             { u"organization:The Ploughshare"_qs, u"place:Thame"_qs, u"place:The Hague"_qs } },
         { u"Rechnung für Kita Sonnenhof; wir kaufen im Hofladen Wiesengrund.",
             { u"organization:Kita Sonnenhof"_qs, u"organization:Hofladen Wiesengrund"_qs } },
         { u"En Electrodomésticos Vidal me cambiaron la batidora.", { u"organization:Electrodomésticos Vidal"_qs } },
+        // An article alone after a firm its kind opens starts the next name, which "de" joins; a school's own letters
+        // open its name after the word for a school; a particle the article before it leaves first opens nothing.
+        { u"En Librería Papiro la Tarjeta Regalo no funciona; compramos en Panadería La Hogaza de Oro.",
+            { u"organization:Librería Papiro"_qs, u"organization:Panadería La Hogaza de Oro"_qs } },
+        { u"Escribo al colegio CEIP Los Olivos: mi hija faltará; su hermano va al collège Jean-Moulin.",
+            { u"organization:CEIP Los Olivos"_qs, u"organization:collège Jean-Moulin"_qs } },
+        { u"Los de Txalupa Digital mandaron la factura; los de Hegoa Software llamaron ayer.",
+            { u"organization:Txalupa Digital"_qs, u"organization:Hegoa Software"_qs } },
         { u"Crónica: el Club Balonmano Tordesillas ganó el sábado.",
             { u"organization:Club Balonmano Tordesillas"_qs } },
         { u"My son goes to St Aldric's and loves it; we drove to St Ives.",
             { u"organization:St Aldric's"_qs, u"place:St Ives"_qs } },
         { u"The ceremony is at St Wendreda's, then drinks at St Ives.",
             { u"organization:St Wendreda's"_qs, u"place:St Ives"_qs } },
+        // A name read as a town only by its shape, listed with firms, is one of them; a town a comma puts after a firm
+        // is where the firm is.
+        { u"Quotes came from Corriford, Printwell Studio and Inkcraft.",
+            { u"organization:Corriford"_qs, u"organization:Printwell Studio"_qs, u"organization:Inkcraft"_qs } },
+        { u"Dinner at The Copper Pot, Thornbury, on Friday.",
+            { u"organization:The Copper Pot"_qs, u"place:Thornbury"_qs } },
+        // A name in the possessive that owns nothing after it, where a parcel is picked up, is the shop.
+        { u"We picked up the parcel from Hallam's on the way home.", { u"organization:Hallam's"_qs } },
+        // A shop goes by its founder's name in the plural, which no town is spelt as; a town's name ending so stays.
+        { u"We picked up the cake from Hendersons, then drove back from Hastings.",
+            { u"organization:Hendersons"_qs, u"place:Hastings"_qs } },
         { u"Quorvex invoiced us twice, and Brenlow raised its prices again.",
             { u"organization:Quorvex"_qs, u"organization:Brenlow"_qs } },
         // A name of common words the clause calls "they", or that takes a plural verb, is a firm; someone called
@@ -2102,6 +2221,24 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Salary as agreed with Bryony from Kestrel Search. Thanks, Roisin @ Mossgiel",
             { u"person:Bryony"_qs, u"organization:Kestrel Search"_qs, u"person:Roisin"_qs,
                 u"organization:Mossgiel"_qs } },
+        // Someone "de" a firm named with words of the language is of that firm; surnames with their particles and
+        // given names of one word after it stay someone's.
+        { u"Pedido confirmado por Itziar de Madera Noble; Ana de la Fuente lo revisa.",
+            { u"person:Itziar"_qs, u"organization:Madera Noble"_qs, u"person:Ana de la Fuente"_qs } },
+        { u"Hablé con Ainhoa de Vino Tinto esta mañana.", { u"person:Ainhoa"_qs, u"organization:Vino Tinto"_qs } },
+        { u"Leire de Hilo y Aguja confirma el pedido, y María de Castro lo paga.",
+            { u"person:Leire"_qs, u"organization:Hilo y Aguja"_qs, u"person:María de Castro"_qs } },
+        { u"Lucie de Pain Doré confirme la commande pour jeudi.",
+            { u"person:Lucie"_qs, u"organization:Pain Doré"_qs } },
+        { u"Juan de Dios Pérez firmó el contrato, y María del Mar lo archivó.",
+            { u"person:Juan de Dios Pérez"_qs, u"person:María del Mar"_qs } },
+        // A German review's reply is the firm's, unless a given name says a person answers.
+        { u"Antwort von Parkwerk: Danke, Gernot! Wir haben die Daten aktualisiert.",
+            { u"organization:Parkwerk"_qs, u"person:Gernot"_qs } },
+        { u"Antwort von Detlef: Batterie prüfen.", { u"person:Detlef"_qs } },
+        // German joins a signer's role to what it leads; the word after it on the signature line is the firm.
+        { u"Viele Grüße, Jonas Brehm · Vertriebsleiterin · Papierkram · +49 30 1234 5678",
+            { u"person:Jonas Brehm"_qs, u"organization:Papierkram"_qs, u"phone:+49 30 1234 5678"_qs } },
         // A common word read as a town by its preposition, joined by a connector to more words no list knows as a town,
         // opens a firm's name; between towns the lists know it is a journey.
         // A month or a day after "for" says when, no part of the name before it; a place after "of" is part of one.
@@ -2126,6 +2263,47 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"The plumber is Dave, and the plumber Stanislav will come at ten.",
             { u"person:Dave"_qs, u"person:Stanislav"_qs } },
         { u"She joined Tarnwell in 2021 and joined Procurement last year.", { u"organization:Tarnwell"_qs } },
+        // A name said to be someone's band or firm is the band's or the firm's, without its article; what someone is
+        // to another is said of a person.
+        { u"Tin Roof is my uncle's firm, and The Night Owls are Bronwen's band.",
+            { u"organization:Tin Roof"_qs, u"organization:Night Owls"_qs, u"person:Bronwen"_qs } },
+        { u"Ana is Tom's plumber.", { u"person:Ana"_qs, u"person:Tom"_qs } },
+        // What a studio designs is made for a client named bare after "for"; an event comes with its article, a feast
+        // by its name.
+        { u"Maeve finished the menu boards for Crooked Spoon, and the posters for the Summer Fair are printed.",
+            { u"person:Maeve"_qs, u"organization:Crooked Spoon"_qs } },
+        { u"We still owe the flyers for Christmas.", {} },
+        // Food for the office comes from the bakery or the café that made it.
+        { u"Snacks from Tin Kettle if Aoife remembers; the scones from Hearth & Crumb were gone by ten.",
+            { u"organization:Tin Kettle"_qs, u"person:Aoife"_qs, u"organization:Hearth & Crumb"_qs } },
+        // A firm's people are "the … lot"; a day's, a team's or an auction's lot is none.
+        { u"The Mossgate lot are coming back on Friday to fix the boiler.", { u"organization:Mossgate"_qs } },
+        { u"I think the Tuesday lot are in early, and the Finance lot left at four.", {} },
+        // A name of common words that replies, asks or is "here" before its message speaks for a firm; a given name
+        // opening it stays someone's, and an app's feature confirms rather than replies.
+        { u"Kettle Corner replied: we can cater for forty on the day. Paper Crane asks: can the van park at the back?",
+            { u"organization:Kettle Corner"_qs, u"organization:Paper Crane"_qs } },
+        { u"Bramble Yard here — our fitter will come by at nine.", { u"organization:Bramble Yard"_qs } },
+        { u"Tomasz here — I'll bring the keys.", { u"person:Tomasz"_qs } },
+        { u"Invoice sent. Willow Bench wrote: thanks, paying Friday.", { u"person:Willow Bench"_qs } },
+        { u"Auto Save confirmed: all changes stored.", {} },
+        // What one chases, or asks about or for something, named with common words, is a supplier; someone chased
+        // or asked has a given name, and a desk asked is named for its service.
+        { u"Please ask Tin Roof about the gutters, and ask Margaret for the spare key.",
+            { u"organization:Tin Roof"_qs, u"person:Margaret"_qs } },
+        { u"Can you ask Bramble Hedge for a quote? Ask Customer Care about refunds.",
+            { u"organization:Bramble Hedge"_qs } },
+        { u"Can we chase Tin Whistle? The second crate never came, and I'll chase Priya about the invoice.",
+            { u"organization:Tin Whistle"_qs, u"person:Priya"_qs } },
+        { u"Still chasing Glassworm for the refund.", { u"organization:Glassworm"_qs } },
+        // A firm's kind in brackets is followed by the part of town it is in.
+        { u"Logged by Tomasz at Salt Cellar (deli, Brindmoor Quay). Android 14.",
+            { u"person:Tomasz"_qs, u"organization:Salt Cellar"_qs, u"place:Brindmoor Quay"_qs } },
+        // A line opened by a trade, or by the notice of one, heads the firm named after its dash; what the firm sells
+        // is headed by other words, and someone who does the trade goes by a given name.
+        { u"Window cleaning — Clear Pane Crew", { u"organization:Clear Pane Crew"_qs } },
+        { u"Brass band notice — Thornley Colliery\nBakery menu — Autumn Bakes\nPiano lessons — Agnieszka",
+            { u"organization:Thornley Colliery"_qs, u"person:Agnieszka"_qs } },
         { u"Der Verein TSV Grünau Nord lädt ein; die Praxis Dr. Lindqvist & Kollegen hat geschrieben.",
             { u"organization:TSV Grünau Nord"_qs, u"organization:Dr. Lindqvist & Kollegen"_qs } },
         { u"Die Praxis Dr. Ruhwald ist im Urlaub.", { u"organization:Praxis Dr. Ruhwald"_qs } },
@@ -2133,6 +2311,39 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Das Steuerbüro Quellmann schreibt, die Papierfabrik Ohlendorf liefert, der Ruderclub Wesertal lädt ein.",
             { u"organization:Steuerbüro Quellmann"_qs, u"organization:Papierfabrik Ohlendorf"_qs,
                 u"organization:Ruderclub Wesertal"_qs } },
+        // A craft, a service or an association goes by a name of common words after what it does; one named after
+        // its owner or its town, and a shop whose sign carries its kind, is named by both.
+        { u"Die Malerei Farbenspiel streicht das Treppenhaus, die Tischlerei Brandt baut die Regale.",
+            { u"organization:Farbenspiel"_qs, u"organization:Tischlerei Brandt"_qs } },
+        { u"Die Hausverwaltung Wohnwerk hat geschrieben; der Schützenverein Ebersbach lädt ein.",
+            { u"organization:Wohnwerk"_qs, u"organization:Schützenverein Ebersbach"_qs } },
+        { u"Protokoll Verein Kleiderkammer Oststadt, 4. März: anwesend Jonas Brehm.",
+            { u"organization:Kleiderkammer Oststadt"_qs, u"date:4. März"_qs, u"person:Jonas Brehm"_qs } },
+        { u"Die Spedition Blitzfracht bringt die Paletten, die Physiotherapie Rückenwind hat Termine frei.",
+            { u"organization:Blitzfracht"_qs, u"organization:Rückenwind"_qs } },
+        { u"Bitte die Rechnung an die Druckerei Papierflieger schicken; das Hotel Seeblick hat noch Zimmer.",
+            { u"organization:Papierflieger"_qs, u"organization:Hotel Seeblick"_qs } },
+        { u"Traiteur Les Saveurs de Lina — devis pour le buffet du 12 mai",
+            { u"organization:Les Saveurs de Lina"_qs, u"date:12 mai"_qs } },
+        // German fire brigades, parishes and print works go by their kind and their town, saint or name; a town or a
+        // lake after "am" is where a lodge stands; a kind after an adjective, then where it is, only describes.
+        { u"Herr Brandl fragt bei der Feuerwehr Aigen nach, das Druckhaus Kranich druckt die Plakate.",
+            { u"person:Brandl"_qs, u"organization:Feuerwehr Aigen"_qs, u"organization:Druckhaus Kranich"_qs } },
+        { u"Die Feuerwehr aus Lindau war schnell da, die Pfarrei St. Anna lädt zum Fest.",
+            { u"place:Lindau"_qs, u"organization:Pfarrei St. Anna"_qs } },
+        { u"Wir übernachten in der Pension Bergblick am Tegernsee.",
+            { u"organization:Pension Bergblick"_qs, u"place:Tegernsee"_qs } },
+        { u"Wir sind die neue Bäckerei am Bahnhof, kommt vorbei! Die Radiologie am Stadtpark hat angerufen.",
+            { u"organization:Radiologie am Stadtpark"_qs } },
+        // A letter-head's kind and what it does open the line before the name, then a dash before what the letter
+        // is; an inn's sign carries its kind.
+        { u"Syndic Le Toit Commun — convocation à l'assemblée générale", { u"organization:Le Toit Commun"_qs } },
+        { u"Coro Voces del Río — ensayo el lunes", { u"organization:Voces del Río"_qs } },
+        { u"Asociación de vecinos Manos Unidas — carta al alcalde", { u"organization:Manos Unidas"_qs } },
+        { u"Asociación Manos que Ayudan — convocatoria a la asamblea", { u"organization:Manos que Ayudan"_qs } },
+        { u"Fontanería Agua a Presión — presupuesto para la comunidad", { u"organization:Agua a Presión"_qs } },
+        { u"Malerbetrieb Pinselglanz Huber — Kostenvoranschlag KV-77", { u"organization:Pinselglanz Huber"_qs } },
+        { u"Hotel Seeblick — Buchungsbestätigung", { u"organization:Hotel Seeblick"_qs } },
         { u"Le Service Client et la Logistique déménagent au 2e étage.", {} },
         { u"Das Paket wurde mit DHL verschickt; the samples were sent by Siemens.", { u"organization:Siemens"_qs } },
         { u"Tolle Beratung und schnelle Lieferung bei Müller Beratung.", { u"organization:Müller Beratung"_qs } },
@@ -2586,12 +2797,41 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"They live in the district of Kowloon, near the neighbourhood of Marchmont.",
             { u"place:Kowloon"_qs, u"place:Marchmont"_qs } },
         { u"The district manager met the neighbourhood watch.", {} },
+        // One leaves from a place, or goes round or shops in one, and not from someone: a name no list holds after "de"
+        // there is the place, where in a clause of no journey things leave a program and the round is someone's.
+        { u"Le vol pour Nice part de Kermarec à 7 h; le bus revient de Trévarec le soir.",
+            { u"place:Nice"_qs, u"place:Kermarec"_qs, u"place:Trévarec"_qs } },
+        { u"El autobús sale de Txurdinaga a las ocho y la ruta de Otxarkoaga cambia los jueves.",
+            { u"place:Txurdinaga"_qs, u"place:Otxarkoaga"_qs } },
+        { u"Las tareas salen de Trello y la ruta de Marta empieza a las nueve.", { u"person:Marta"_qs } },
         // The word may stand before "de" and an article, or before "du": the article a shop takes does not undo it.
         { u"On se retrouve dans le quartier du Panier; eux, dans le quartier de la Croix-Rousse.",
             { u"place:Panier"_qs, u"place:Croix-Rousse"_qs } },
         { u"Vivimos cerca del barrio de la Chantrea, a dos calles de la playa de la Malvarrosa.",
             { u"place:Chantrea"_qs, u"place:Malvarrosa"_qs } },
         { u"On fait les courses au Monoprix du coin.", {} },
+        // A field one is taught in is no town, whatever preposition leads to it; nor what a German asks or looks
+        // "nach", which leads to a town only where one goes; nor a works' or a car park's part its compass point names,
+        // where a borough's quarter keeps its point as its name.
+        { u"Tiene un máster en Estadística y vive en Ronda.", { u"place:Ronda"_qs } },
+        { u"Der Hausmeister fragt im Baumarkt nach Malerkrepp; sie fährt am Montag nach Bamberg.",
+            { u"place:Bamberg"_qs } },
+        { u"Die Lieferung geht an das Lager Süd, nicht an die Halle Ost.", {} },
+        // English common words a hyphen joins are a team or a meeting, where a town's hold a word no dictionary does;
+        // the heading of what is left to do names no town either.
+        { u"She moved to a new role in Pre-Sales; her brother lives in Bradford-on-Avon.",
+            { u"place:Bradford-on-Avon"_qs } },
+        { u"To Do: renew the permit, email the caterer.", {} },
+        { u"To Kirkwall: two seats on the ferry.", { u"place:Kirkwall"_qs } },
+        { u"Priority: Must Have, Nice to Have, Later.", {} },
+        { u"We moved to Hove last year.", { u"place:Hove"_qs } },
+        { u"Stand-up, 4. Mai: Jonas baut den Export.", { u"date:4. Mai"_qs, u"person:Jonas"_qs } },
+        // Capitals no list knows as a place's are a program's after a place's preposition; a German colour's compound
+        // is a paint's, where a town may open with a colour.
+        { u"Der Export nach KMX fehlt noch, die Daten gehen nach Kassel.", { u"place:Kassel"_qs } },
+        { u"Die Wand streichen wir in Lichtgrau, die Tür in Tiefschwarz; sie wohnt in Weißenfels.",
+            { u"place:Weißenfels"_qs } },
+        { u"Sie wohnt im Stadtteil Nord.", { u"place:Nord"_qs } },
         // A place and the name right after its slash are one airport's or one pair of towns'; a team's halves are none.
         { u"Der Flug geht von Köln/Bonn nach Lissabon; flights from Dallas/Fort Worth are late.",
             { u"place:Köln/Bonn"_qs, u"place:Lissabon"_qs, u"place:Dallas/Fort Worth"_qs } },
@@ -2612,6 +2852,12 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
         { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
             { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
+        // A hill's word opens a hillside quarter's name as a beach's does; the hill itself is no name.
+        { u"El taller está en Cerro Alto, junto a la escuela; subimos al cerro por la mañana.",
+            { u"place:Cerro Alto"_qs } },
+        // A town, "de" and the country it lies in are one town's name, on a form's line as in a sentence.
+        { u"Destino: Santiago de Chile · Origen: Bilbao", { u"place:Santiago de Chile"_qs, u"place:Bilbao"_qs } },
+        { u"Volamos a Santiago de Chile y luego a Lima.", { u"place:Santiago de Chile"_qs, u"place:Lima"_qs } },
         // Where a journey's arrow leads from a place is a place; a workflow's arrows join its steps.
         { u"Flights: Doncaster → Split, then Leeds -> Harrogate.",
             { u"place:Doncaster"_qs, u"place:Split"_qs, u"place:Leeds"_qs, u"place:Harrogate"_qs } },
@@ -2751,6 +2997,22 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
+        // A house, a let or an office's room goes by the article and a small room's or a farm building's word; a pub
+        // by a sign's words, a venue by more.
+        { u"The review is in The Snug; the cottage, The Byre, sleeps four.", {} },
+        { u"Lunch is at The Plough, then the gig at The Crane Loft.",
+            { u"organization:The Plough"_qs, u"organization:The Crane Loft"_qs } },
+        // A tracker's label is filed as a field or added; a band's label follows its article.
+        { u"Assigned to Wiktor. Priority Low, label Payments.", { u"person:Wiktor"_qs } },
+        { u"Please add the label Reporting to both tickets.", {} },
+        { u"They signed to the label Quartzwing last spring.", { u"organization:Quartzwing"_qs } },
+        // A kind of firm with an adjective and no name is a feature or a town's service; a firm's own name says
+        // more, or is one the lists know.
+        { u"Desde la versión 5, la Caja Rápida imprime el ticket, y el plan Pro trae Firma Digital.", {} },
+        { u"La assemblea es en el Centro Cívico; los envíos van con Transportes Veloz.",
+            { u"organization:Transportes Veloz"_qs } },
+        { u"Nous avons ouvert un compte à la Société Générale, et le module Trésorerie Prévisionnelle arrive.",
+            { u"organization:Société Générale"_qs } },
         // What an indefinite article counts is a dish, a drink or a pass, never someone or a firm; the name after the
         // counted word's own noun ("a Google engineer"), after a title, or after a Spanish "a" stays.
         { u"After the pitch we ordered a Tom Collins for Priya Raghavan.", { u"person:Priya Raghavan"_qs } },
@@ -2809,6 +3071,13 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Hemos movido Arboledas al final de la lista.", {} },
         { u"Mañana el camión sale hacia Carboneras con las cajas.", { u"place:Carboneras"_qs } },
         { u"El pedido llega de Arenillas el martes.", { u"place:Arenillas"_qs } },
+        // Common words joined by hyphens after a place's preposition are a team's, a stage's or a state's name; towns
+        // joined so hold a name of their own.
+        { u"The ticket moved to Follow-Up after the call with Priya.", { u"person:Priya"_qs } },
+        { u"Most of the requests sit in Self-Service until Monday.", {} },
+        { u"She moved to Stratford-upon-Avon last spring.", { u"place:Stratford-upon-Avon"_qs } },
+        { u"We drove to Saint-Malo and then to Weston-super-Mare.",
+            { u"place:Saint-Malo"_qs, u"place:Weston-super-Mare"_qs } },
         // Letters after a place's preposition are a team's, a stage's or a kind of leave, but for the countries and
         // cities written in capitals.
         { u"Je suis en RTT jeudi, puis à Lyon vendredi.", { u"place:Lyon"_qs } },
@@ -2914,9 +3183,16 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // people.
         { u"Order 5521: 2 × Daisy mugs, 1 × Oscar tote bag in Heather.", {} },
         { u"Ask Daisy to pack the mugs for Oscar.", { u"person:Daisy"_qs, u"person:Oscar"_qs } },
+        // A receipt parts its counted items with middle dots too; a town it names outside an item stays.
+        { u"Workshop slip · 1 × Chesterfield repair · 2 × Derby cushions · £140.00", {} },
+        { u"Receipt · two nights in Perth · £180.00", { u"place:Perth"_qs } },
         // What a jar or a bottle holds is goods; the region a wine is from stays a place.
         { u"We bought a jar of Tiptree and a bottle of Rioja for Tom.", { u"person:Tom"_qs } },
         { u"We drove to Rioja for the wine.", { u"place:Rioja"_qs } },
+        // A wine named after its region is the drink where no preposition puts something in the region.
+        { u"No Champagne, sorry.", {} },
+        { u"Ils passent le week-end dans le Beaujolais.", { u"place:Beaujolais"_qs } },
+        { u"Wir verbringen den Urlaub in der Champagne.", { u"place:Champagne"_qs } },
         // A shopping list holds goods, a brand named like someone among them; who writes one is someone.
         { u"Einkaufszettel: Nutella, Knorr, Tilda, Milch.", {} },
         { u"Liste de courses : Ricoré, Lustucru, Suzi, lait.", {} },
@@ -2964,6 +3240,44 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
         { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
         { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
+        // A department's words between someone and the firm they sign for are where they work, no firm; a firm signed
+        // for before its number stays.
+        { u"Kind regards, Ana Ruiz, Payroll Services, Holloway Dental",
+            { u"person:Ana Ruiz"_qs, u"organization:Holloway Dental"_qs } },
+        { u"Viele Grüße, Lena Vogt · Office Management · Zahnwerk · +49 30 5550 1234",
+            { u"person:Lena Vogt"_qs, u"organization:Zahnwerk"_qs, u"phone:+49 30 5550 1234"_qs } },
+        { u"Cheers, Sam Jones · Harbour Cleaning Services · 0113 496 0000",
+            { u"person:Sam Jones"_qs, u"organization:Harbour Cleaning Services"_qs, u"phone:0113 496 0000"_qs } },
+        // What English "no" counts is a kind of thing, a wine named after its region too; the town before the noun it
+        // qualifies and someone named beside it stay.
+        { u"The caterer has no Burgundy, so red is the house wine.", {} },
+        { u"Sadly no Champagne, but Aoife Brennan brought cake.", { u"person:Aoife Brennan"_qs } },
+        { u"There is no Leeds office any more, so we meet in York.", { u"place:Leeds"_qs, u"place:York"_qs } },
+        // A receipt's items parted by a middle dot, a bullet or a bar are counted goods, whatever town they are named
+        // after; the town a delivery goes to before the items stays.
+        { u"Order 5521 | 2 × Chelsea mugs | 1 × York tray", {} },
+        { u"Kit list • 4 x Lancaster lamp • 2 x Durham desk", {} },
+        { u"Delivery to Windsor · 3 × oak chair · £240.00", { u"place:Windsor"_qs } },
+        // Where a line speaks of a meal, two capitalised words after an article, a word of praise or a list's joining
+        // word name a dish; someone the meal's sentence brings in by what they do, or beside a role, stays.
+        { u"Canteen menu today: a proper Nasi Lemak and Mango Sticky Rice.", {} },
+        { u"Dinner review: honestly the best Masala Dosa I have eaten, and a lovely Pani Puri.", {} },
+        { u"After dinner the best Ngozi Okafor could do was call a taxi.", { u"person:Ngozi Okafor"_qs } },
+        { u"Lunch was booked by the new intern, Tunde Bakare, for noon.", { u"person:Tunde Bakare"_qs } },
+        { u"La cena fue en casa de Aitor, y el postre lo trajo la nueva vecina Itziar Goikoetxea.",
+            { u"person:Aitor"_qs, u"person:Itziar Goikoetxea"_qs } },
+        // What a release note, a backlog or an agenda lists under its label, and the value of a ticket's label, is a
+        // feature or a task named with common words; someone under such a label, and a firm listed under a label of
+        // no tracker or reached from an agenda's item, stay names.
+        { u"Improved: Bank Sync now matches payees faster.", {} },
+        { u"Agenda for Friday: 1) Budget 2) Office Party 3) Any other business", {} },
+        { u"Backlog: Bank Rules, Receipt Inbox and Team Design.", {} },
+        { u"Priority Low, label Billing, assigned to Oksana Petrenko.", { u"person:Oksana Petrenko"_qs } },
+        { u"Novedades de la 4.1: Recibo Digital y Agenda Compartida.", {} },
+        { u"New: Anna Weber joins the support team on Monday.", { u"person:Anna Weber"_qs } },
+        { u"Press release: Hollow Oak Design and Bramble Print launch a new range.",
+            { u"organization:Hollow Oak Design"_qs, u"organization:Bramble Print"_qs } },
+        { u"Agenda for Monday: 1) Budget 2) Visit from Hollow Oak Design", { u"organization:Hollow Oak Design"_qs } },
     });
 }
 

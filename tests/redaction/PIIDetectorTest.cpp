@@ -222,6 +222,21 @@ const PatternCase patternCases[] = {
         { "medicalRecordNumber:08/04567812/11" } },
     { "spanish social security control wrong", "NUSS 28 12345678 41 del paciente", {} },
     { "german health insurance grouped", "KVNR: M 507 318 460", { "medicalRecordNumber:M 507 318 460" } },
+    // The insurer may stand between the label and the number, and the card may name it; the check still decides.
+    { "german insurer in brackets", "Versichertennummer (AOK): E174668033 bitte mitbringen.",
+        { "medicalRecordNumber:E174668033" } },
+    { "german insurer after its preposition", "Versichertennr. bei der TK E174668033.",
+        { "medicalRecordNumber:E174668033" } },
+    { "german insurer's number whose check fails", "Versichertennummer bei der TK: E174668034.", {} },
+    { "health card's number", "eGK-Nummer: E174668033", { "medicalRecordNumber:E174668033" } },
+    { "french health card", "Carte Vitale n° 1 85 05 78 006 084 91", { "medicalRecordNumber:1 85 05 78 006 084 91" } },
+    { "french insurer between", "N° de sécurité sociale auprès de la CPAM : 1 85 05 78 006 084 91",
+        { "medicalRecordNumber:1 85 05 78 006 084 91" } },
+    { "a health card's year is no number", "La carte Vitale de 2024 est arrivée.", {} },
+    { "austrian social insurance number", "Sozialversicherungsnummer: 1237 010180 bitte angeben.",
+        { "medicalRecordNumber:1237 010180" } },
+    { "austrian number run together", "SV-Nummer 1237010180 liegt vor.", { "medicalRecordNumber:1237010180" } },
+    { "austrian digits without their label are no record", "Rufen Sie 1237 010180 an.", {} },
     { "passport grouped in threes", "passport 533 817 264 on file", { "passport:533 817 264" } },
     // Whose passport it is, or what it is for, may stand between its label and the colon before the number; a word
     // naming another thing after the label leaves the number to that thing.
