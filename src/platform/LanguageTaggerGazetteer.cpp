@@ -1261,6 +1261,7 @@ public:
         addPeopleSaidToBeThemselves(out);
         addPeoplePraisedFor(out);
         addPeopleOfATeamWhoAct(out);
+        addOwnersOfPersonalThings(out);
         addPeopleNamedInFull(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
@@ -4352,6 +4353,39 @@ public:
         }
         if (!more.isEmpty()) {
             out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Senan's mood", "Mairéad's band", "Tendai's laptop": what only a person has, after a name in the possessive
+    /// that no dictionary holds or a list gives someone, says whose it is; a firm's pricing or its API says nothing.
+    void addOwnersOfPersonalThings(QList<NameToken>& out) const
+    {
+        static const WordSet personal = wordSet(
+            u"mood band birthday wedding wife husband partner girlfriend boyfriend mum mam mom dad mother father son "
+            u"daughter kids children baby dog cat laptop phone mobile desk car bike flat house keys jacket coat bag "
+            u"leaving retirement farewell fault turn shift idea knee back leg arm cold flu sister brother granny gran "
+            u"nan parents family friend");
+        const Lexicon& l = m_lexicon;
+        bool changed = false;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& next = m_words[k + 1];
+            if (!w.capitalised || !w.possessive || w.initial || w.text.size() < 3 || next.capitalised
+                || next.start - w.writtenEnd != 1 || !personal.contains(key(next)) || isAcronym(w) || isStop(w)
+                || isTitle(w) || !(noWords(k, k + 1) || (l.given.contains(key(w)) && !l.givenWords.contains(key(w))))
+                || departments().contains(key(w)) || l.neverNames.contains(key(w)) || l.places.contains(key(w))
+                || l.organizations.contains(key(w))) {
+                continue;
+            }
+            const auto at = std::find_if(
+                out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; });
+            if (at == out.end()) {
+                out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                changed = true;
+            }
+        }
+        if (changed) {
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
     }
