@@ -3734,7 +3734,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"The van keys went home again. Jaroslav did the same last week.", { u"person:Jaroslav"_qs } },
         { u"Orion did well in the review.", {} },
         // What only a person has says whose it is, after a name no dictionary holds; a firm's pricing says nothing.
-        { u"That explains Oyinkansola's mood this morning.", { u"person:Oyinkansola"_qs } },
+        { u"That explains Tendekai's mood this morning.", { u"person:Tendekai"_qs } },
         { u"Zentrix's pricing went up again.", { u"organization:Zentrix"_qs } },
         { u"Recursos humanos: Nkemdirim se incorpora al equipo de Ventas el lunes.", { u"person:Nkemdirim"_qs } },
         { u"Ahouéfa rejoint l'équipe Support lundi.", { u"person:Ahouéfa"_qs } },
