@@ -1262,6 +1262,7 @@ public:
         addPeoplePraisedFor(out);
         addPeopleOfATeamWhoAct(out);
         addOwnersOfPersonalThings(out);
+        addPeopleARoleIsGivenTo(out);
         addPeopleNamedInFull(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
@@ -4353,6 +4354,43 @@ public:
         }
         if (!more.isEmpty()) {
             out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Patin ist Ubbine.", "Vertretung macht Talke.", "Ansprechpartnerin ist Frauke.": German names who holds a role
+    /// after the role and its verb, closing the sentence with a given name or a name no dictionary holds; "Zuständig
+    /// ist Vertrieb" names a department.
+    void addPeopleARoleIsGivenTo(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet roles = wordSet(
+            u"pate patin vertretung vertreter vertreterin ansprechpartner ansprechpartnerin ansprechperson kontakt "
+            u"betreuer betreuerin mentor mentorin leitung zuständig verantwortlich");
+        static const WordSet verbs = wordSet(u"ist macht übernimmt wird bleibt");
+        const Lexicon& l = m_lexicon;
+        bool changed = false;
+        for (qsizetype k = 2; k < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& verb = m_words[k - 1];
+            const Word& role = m_words[k - 2];
+            if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || !closesSentence(k)
+                || verb.capitalised || !verbs.contains(key(verb)) || w.start - verb.writtenEnd != 1
+                || verb.start - role.writtenEnd != 1 || !roles.contains(key(role)) || !startsClause(k - 2)
+                || !(noWords(k, k + 1) || (l.given.contains(key(w)) && !l.givenWords.contains(key(w)))) || isAcronym(w)
+                || departments().contains(key(w)) || l.neverNames.contains(key(w)) || l.places.contains(key(w))
+                || l.organizations.contains(key(w))) {
+                continue;
+            }
+            if (std::none_of(
+                    out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; })) {
+                out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                changed = true;
+            }
+        }
+        if (changed) {
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
     }

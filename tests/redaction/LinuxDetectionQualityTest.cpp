@@ -3736,6 +3736,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // What only a person has says whose it is, after a name no dictionary holds; a firm's pricing says nothing.
         { u"That explains Tendekai's mood this morning.", { u"person:Tendekai"_qs } },
         { u"Zentrix's pricing went up again.", { u"organization:Zentrix"_qs } },
+        // German names who holds a role after the role and its verb, closing the sentence; a department holds one too.
+        { u"Neue Kollegin im Lager. Patin ist Swaantje.", { u"person:Swaantje"_qs } },
+        { u"Zuständig ist Vertrieb.", {} },
         { u"Recursos humanos: Nkemdirim se incorpora al equipo de Ventas el lunes.", { u"person:Nkemdirim"_qs } },
         { u"Ahouéfa rejoint l'équipe Support lundi.", { u"person:Ahouéfa"_qs } },
         { u"Quorbix se cierra sola cada noche.", {} },
