@@ -4548,6 +4548,12 @@ public:
             const QString infinitive = word.chopped(1).toString() + u"er"_qs;
             return (d.spellings(QStringView(infinitive)) & frenchWord) != 0;
         }
+        // German answers with the verb alone, its subject left out ("Ambros: passt.", "Vevi: hängt am Brett"): the
+        // third person in "-t", whose infinitive in "-en" is a word.
+        if (m_language == german && word.size() >= 4 && word.endsWith(u't')) {
+            const QString infinitive = word.chopped(1).toString() + u"en"_qs;
+            return (d.spellings(QStringView(infinitive)) & germanWord) != 0;
+        }
         return false;
     }
 

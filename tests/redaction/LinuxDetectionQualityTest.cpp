@@ -3726,6 +3726,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Tendekai: working on the release notes today.", { u"person:Tendekai"_qs } },
         { u"Tendekai: out sick today.", { u"person:Tendekai"_qs } },
         { u"Zentrix: out of stock until May.", {} },
+        { u"Swaantje: passt, ich bin um 9 da.", { u"person:Swaantje"_qs } },
+        { u"Zentrix: startet neu.", {} },
         { u"Ahouéfa : corrigé dans la 2.4, merci.", { u"person:Ahouéfa"_qs } },
         { u"Blockers: waiting on the legal review.", {} },
         { u"Zentrix: build failed on main.", {} },
