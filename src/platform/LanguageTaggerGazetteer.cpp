@@ -12037,6 +12037,16 @@ private:
             && m_words[at].start - m_words[at - 1].writtenEnd == 1 && helpers.contains(key(m_words[at]))) {
             ++at;
         }
+        if (at + 2 < m_words.size() && lowerWordAt(at).text == u"be") {
+            // "Ultan and Cathaoir will be your crew": what only people are to someone.
+            static const WordSet whose = wordSet(u"your our the their");
+            static const WordSet crews = wordSet(u"crew hosts guides drivers movers instructors teachers");
+            const WordKey determiner = lowerWordAt(at + 1);
+            const WordKey noun = lowerWordAt(at + 2);
+            if (whose.contains(determiner) && (crews.contains(noun) || peoplesRoles().contains(noun))) {
+                return true;
+            }
+        }
         return at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
             && (peoplesActs().contains(key(m_words[at])) || m_profile->personFollowers.contains(key(m_words[at])));
     }

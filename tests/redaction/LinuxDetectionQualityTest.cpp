@@ -3735,15 +3735,18 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Tafadzwa ate the last slice, sorry.", { u"person:Tafadzwa"_qs } },
         { u"The van keys went home again. Jaroslav did the same last week.", { u"person:Jaroslav"_qs } },
         { u"Orion did well in the review.", {} },
+        { u"Recursos humanos: Nkemdirim se incorpora al equipo de Ventas el lunes.", { u"person:Nkemdirim"_qs } },
+        { u"Ahouéfa rejoint l'équipe Support lundi.", { u"person:Ahouéfa"_qs } },
+        { u"Quorbix se cierra sola cada noche.", {} },
         // What only a person has says whose it is, after a name no dictionary holds; a firm's pricing says nothing.
         { u"That explains Tendekai's mood this morning.", { u"person:Tendekai"_qs } },
         { u"Zentrix's pricing went up again.", { u"organization:Zentrix"_qs } },
         // German names who holds a role after the role and its verb, closing the sentence; a department holds one too.
         { u"Neue Kollegin im Lager. Patin ist Swaantje.", { u"person:Swaantje"_qs } },
         { u"Zuständig ist Vertrieb.", {} },
-        { u"Recursos humanos: Nkemdirim se incorpora al equipo de Ventas el lunes.", { u"person:Nkemdirim"_qs } },
-        { u"Ahouéfa rejoint l'équipe Support lundi.", { u"person:Ahouéfa"_qs } },
-        { u"Quorbix se cierra sola cada noche.", {} },
+        // Two names that will be someone's crew or hosts are people, where partners may be firms.
+        { u"Mornings are fine. Tendekai and Ahouéfa will be your crew.",
+            { u"person:Tendekai"_qs, u"person:Ahouéfa"_qs } },
         // A letter signed after its sign-off by a name no dictionary holds and the writer's role in brackets; a team
         // signs with its region.
         { u"Thanks for waiting. Best, Oluwaseyi (Account Manager)", { u"person:Oluwaseyi"_qs } },
