@@ -74,6 +74,7 @@ QCoro::Task<std::optional<QString>> SelectionCapture::getData(
 {
     QPointer<SelectionCapture> self(this);
     const quint64 generation = ++m_captureGeneration;
+    const quint64 abandoned = m_abandoned;
     m_files.clear();
     m_selected.clear();
     bool reportsSelection = false;
@@ -87,6 +88,13 @@ QCoro::Task<std::optional<QString>> SelectionCapture::getData(
         reportsSelection = co_await std::move(reading);
         // A newer capture began meanwhile: only it sends the Copy and tells the user.
         if (!self || generation != m_captureGeneration) {
+            co_return std::nullopt;
+        }
+        if (abandoned != m_abandoned) {
+            // An earlier capture overtaken in its Copy wait left the user's clipboard to this one.
+            if (m_usersClipboard) {
+                restore(*std::exchange(m_usersClipboard, std::nullopt));
+            }
             co_return std::nullopt;
         }
     }

@@ -66,6 +66,9 @@ public:
         QString appId, QString url, bool filesToo = false, std::function<void()> copySent = {});
     /// The files the last capture found instead of text; empty after any other capture.
     QStringList capturedFiles() const { return m_files; }
+    /// A capture under way that has not sent its Copy yet sends none and ends with nothing,
+    /// telling the user nothing (a window of this program has the keyboard now).
+    void abandon() { ++m_abandoned; }
 
     /// The form the last capture found; the next paste uses it.
     PasteType textType() const { return m_capture.textType; }
@@ -103,6 +106,7 @@ private:
     /// The plain text of the last captured selection.
     QString m_selected;
     quint64 m_captureGeneration = 0;
+    quint64 m_abandoned = 0;
     /// The user's own clipboard while a Copy of ours may be on it: a capture that takes over from
     /// one overtaken in its Copy wait keeps this, not the selection that Copy put there.
     std::optional<ClipboardContent> m_usersClipboard;

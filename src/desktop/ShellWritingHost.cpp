@@ -212,8 +212,15 @@ QCoro::Task<CapturedSelection> ShellWritingHost::captureSelectionOrFiles(std::fu
     co_return co_await std::move(capturing);
 }
 
+void ShellWritingHost::abandonCapture()
+{
+    ++m_abandoned;
+    m_capture->abandon();
+}
+
 QCoro::Task<CapturedSelection> ShellWritingHost::capture(QString app, bool filesToo, std::function<void()> copySent)
 {
+    const quint64 abandoned = m_abandoned;
     m_selectionApp = app;
     // The clipboard holds whatever the user copied earlier: it is never taken for the selection.
     // The desktop's selection is kept until something else is selected, in any application, so
@@ -230,11 +237,12 @@ QCoro::Task<CapturedSelection> ShellWritingHost::capture(QString app, bool files
         }
     }
     // Otherwise a Copy sent to the front application takes it; the capture tells the user when
-    // nothing was selected or the desktop allows no Copy.
+    // nothing was selected or the desktop allows no Copy. The capture is owned by this host, so
+    // while it lives, so does the host.
     QPointer<SelectionCapture> capturing(m_capture.get());
     auto addressing = readActiveUrl();
     const QString url = co_await std::move(addressing);
-    if (!capturing) {
+    if (!capturing || abandoned != m_abandoned) {
         co_return CapturedSelection {};
     }
     auto reading = capturing->getData(app, url, filesToo, std::move(copySent));

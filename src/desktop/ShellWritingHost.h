@@ -61,6 +61,7 @@ public:
     void offerDiff(const QString& original, const QString& changed) override;
     QCoro::Task<QString> captureSelection() override;
     QCoro::Task<CapturedSelection> captureSelectionOrFiles(std::function<void()> copySent) override;
+    void abandonCapture() override;
     PasteType capturedTextType() const override { return m_capture->textType(); }
     QString frontApplicationMessages() override { return {}; }
     QString activeWindowTitle() override { return m_activeWindowTitle; }
@@ -93,6 +94,8 @@ private:
     std::shared_ptr<Accessibility> m_accessibility;
     std::unique_ptr<SelectionCapture> m_capture;
     bool m_busy = false;
+    /// Counts the captures abandoned; one begun before the last of them sends no Copy.
+    quint64 m_abandoned = 0;
     QString m_activeApp;
     QString m_activeWindowTitle;
     /// The application in front when the last selection was captured.

@@ -381,17 +381,18 @@ void SuperCommandVM::prepareOpening(const QString& handedIn, const std::optional
 
     if (text.isEmpty() && !item) {
         QPointer<SuperCommandVM> self(this);
-        auto capture = [](QPointer<SuperCommandVM> self) -> QCoro::Task<void> {
+        auto capture = [](QPointer<SuperCommandVM> self, quint64 opening) -> QCoro::Task<void> {
             if (!self || !self->m_services.desk) {
                 co_return;
             }
             auto capturing = self->m_services.desk->captureSelection();
             const CapturedSelection captured = co_await std::move(capturing);
-            if (self) {
+            // The palette opened again meanwhile, on a selection or a text of its own.
+            if (self && opening == self->m_openings) {
                 self->applyCaptured(captured);
             }
         };
-        detach(capture(self), QStringLiteral("palette selection"));
+        detach(capture(self, m_openings), QStringLiteral("palette selection"));
         return;
     }
     userSelectedText.set(text);

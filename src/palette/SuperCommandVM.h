@@ -244,7 +244,7 @@ private:
     QList<HelpDocument> m_helpDocs;
     /// The page in front when the palette opened, once read; "" before and where none is told.
     QString m_frontUrl;
-    /// Counts the openings; a page read for an earlier one is dropped.
+    /// Counts the openings; a page read or a selection captured for an earlier one is dropped.
     quint64 m_openings = 0;
     bool m_preparing = false;
 };

@@ -8290,6 +8290,10 @@ private:
             && !afterTitle && !afterGreeting && whereOneLeavesFrom(from, j)) {
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
+        if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && n == 1 && !afterTitle
+            && whereARideGoes(from)) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         // A town stays a town after a place's preposition ("the invoices from Bury").
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName
                 || (hypotheses.first().tag == NameTag::placeName && !afterPreposition))
@@ -9767,6 +9771,18 @@ private:
             && commonWordsOnly(from - 1, from)) {
             return NameTag::other;
         }
+        // "traerá a Canela", "recojo a Triana a las cinco": Spanish puts "a" before whom one brings, fetches, calls or
+        // waits for, where the verb moves no one to a town; "vamos a Burgos" keeps the town.
+        static const WordSet personalA = wordSet(
+            u"traer trae traes traen traigo traerá traeré traerán trajo recoger recoge recojo recogemos recogerá "
+            u"recogeré recogió llamar llama llamo llamé llamamos invitar invita invito invitamos avisar avisa aviso "
+            u"avisamos saludar saluda saludo ayudar ayuda ayudo esperar espera espero esperamos conocer conoce conozco "
+            u"cuidar cuida cuido acompañar acompaña acompaño");
+        if (m_language == spanish && from >= 2 && !before.capitalised && lower(before) == u"a"
+            && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
+            && personalA.contains(key(m_words[from - 2]))) {
+            return NameTag::other;
+        }
         // "so no Champagne", "le Beaujolais reste interdit le midi", "un Chablis bien frais": a wine or a spirit named
         // after its region is the drink wherever no preposition puts something in the region ("dans le Beaujolais",
         // "in der Champagne", "we drove to Rioja").
@@ -9909,6 +9925,24 @@ private:
                 out[k].hypotheses = { { NameTag::organizationName, 0.8 } };
             }
         }
+    }
+
+    /// Whether the lone name at word `from` is where a ride goes: "taxi to Clifton", "the train to Chester", "a lift
+    /// to Kendal". A ride takes one to a town, where a file is sent to someone; a name the lists know as a town or
+    /// as a town named like someone is the town there.
+    bool whereARideGoes(qsizetype from) const
+    {
+        if (m_language != english || from < 2 || m_words[from].possessive) {
+            return false;
+        }
+        static const WordSet rides = wordSet(u"taxi taxis cab cabs train trains flight flights bus buses coach ferry "
+                                             u"lift ride uber drive tram");
+        const Word& to = m_words[from - 1];
+        const Word& ride = m_words[from - 2];
+        const WordKey& name = key(m_words[from]);
+        return !to.capitalised && lower(to) == u"to" && !ride.capitalised && rides.contains(key(ride))
+            && (m_lexicon.places.contains(name) || m_lexicon.worldPlaces.contains(name)
+                || m_lexicon.townsNamedLikePeople.contains(name));
     }
 
     /// Whether words `from` to `to`, a name no list holds or a less common given name alone, follow "de" after a

@@ -1959,6 +1959,14 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
         return isInPlaceholderShapedWord(text, e.start, e.end, isNameKind(e.type))
             || (isNameKind(e.type) && isPartOfFileName(text, e.start, e.end));
     });
+    // The account a home folder is named after is the user's own name or sign-in, whatever the
+    // tagger makes of it ("jmoss" is no word it knows), and the whole name of its folder even where
+    // it reads like a file's ("/home/ada.moss").
+    for (const auto& [start, end] : accountsInHomeFolders(text)) {
+        if (!isInPlaceholderShapedWord(text, start, end)) {
+            all.append({ text.mid(start, end - start), start, end, PIIEntityType::person, 0.9 });
+        }
+    }
     return mergeOverlapping(std::move(all));
 }
 

@@ -397,6 +397,25 @@ bool isCommonWordWrittenForAName(QStringView spot, const QString& original)
     return anyWord;
 }
 
+// A home folder named "mark" or "will" makes its account a person's value, but the same word in the user's prose
+// ("mark it done", "will send") is no one: a name only ever seen in lower case counts again only as a folder.
+bool isLowerCaseNameSeenOutsideAFolder(const QString& text, qsizetype at, qsizetype end, const QString& original)
+{
+    const auto upper = [](QChar c) {
+        return c.isUpper();
+    };
+    if (std::any_of(original.begin(), original.end(), upper)) {
+        return false;
+    }
+    const QStringView spot = QStringView(text).mid(at, end - at);
+    if (std::any_of(spot.begin(), spot.end(), upper) || (at > 0 && (text[at - 1] == u'/' || text[at - 1] == u'\\'))) {
+        return false;
+    }
+    constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
+    return std::all_of(spot.begin(), spot.end(), [](QChar c) { return c.isLetter(); })
+        && (WordDictionary::shipped().spellings(spot) & lowerCaseSpellings) != 0;
+}
+
 /// Calls `found(start, end, index)` for every whole-word occurrence of a known value (`known.order[index]`)
 /// in `text`, compared without case, left to right; `found` says whether it took the occurrence, and
 /// the search goes on after a taken one.
@@ -470,7 +489,8 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                 || isInsidePlaceholderToken(text, at, end) || isInPlaceholderShapedWord(text, at, end)
                 || (isNameKind(mapping.type)
                     && (isPartOfFileName(text, at, end)
-                        || isCommonWordWrittenForAName(view.mid(at, end - at), mapping.original)))) {
+                        || isCommonWordWrittenForAName(view.mid(at, end - at), mapping.original)
+                        || isLowerCaseNameSeenOutsideAFolder(text, at, end, mapping.original)))) {
                 continue;
             }
             if (found(at, end, index)) {

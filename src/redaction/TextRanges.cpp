@@ -172,4 +172,110 @@ bool isPartOfFileName(const QString& text, qsizetype start, qsizetype end)
     return start != partStart || end != partEnd;
 }
 
+namespace {
+
+bool isPathSeparator(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+/// A character an account name is spelled with: letters of any script, digits, and the dots,
+/// hyphens and underscores of "ada.moss" or "a-moss".
+bool isAccountCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u'-' || c.category() == QChar::Mark_NonSpacing;
+}
+
+/// Folders under the home root that belong to no one person, or that stand for any user in
+/// instructions.
+bool namesNoPerson(QStringView account)
+{
+    static const QStringList generic { QStringLiteral("root"), QStringLiteral("user"), QStringLiteral("users"),
+        QStringLiteral("admin"), QStringLiteral("administrator"), QStringLiteral("guest"), QStringLiteral("shared"),
+        QStringLiteral("public"), QStringLiteral("default"), QStringLiteral("default user"),
+        QStringLiteral("all users"), QStringLiteral("username"), QStringLiteral("yourname"),
+        QStringLiteral("your name"), QStringLiteral("me"), QStringLiteral("you"), QStringLiteral("name") };
+    return std::any_of(generic.begin(), generic.end(),
+        [account](const QString& word) { return account.compare(word, Qt::CaseInsensitive) == 0; });
+}
+
+/// Whether what stands in the path before its home root makes the path one from the top of a disk:
+/// nothing ("/home/…"), a folder from the top ("/var/home/…", "/mnt/c/Users/…"), a file address,
+/// or a Windows drive ("C:\Users\…", "\\?\C:\Users\…").
+bool startsFromTheTop(QStringView before, QChar separator)
+{
+    if (before.isEmpty()) {
+        return separator == u'/';
+    }
+    if (before.size() >= 2 && before.back() == u':' && before[before.size() - 2].isLetter()
+        && (before.size() == 2 || !before[before.size() - 3].isLetterOrNumber())) {
+        return true;
+    }
+    return separator == u'/' && (before.front() == u'/' || before.startsWith(u"file:", Qt::CaseInsensitive));
+}
+
+} // namespace
+
+QList<std::pair<qsizetype, qsizetype>> accountsInHomeFolders(const QString& text)
+{
+    QList<std::pair<qsizetype, qsizetype>> found;
+    for (const QStringView root : { QStringView(u"home"), QStringView(u"Users") }) {
+        for (qsizetype at = text.indexOf(root, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(root, at + 1, Qt::CaseInsensitive)) {
+            if (at == 0 || !isPathSeparator(text[at - 1])) {
+                continue;
+            }
+            const QChar separator = text[at - 1];
+            // "C:\\Users\\ada\\" as a string in code or JSON writes each backslash twice.
+            const qsizetype rootStart = at >= 2 && separator == u'\\' && text[at - 2] == u'\\' ? at - 2 : at - 1;
+            qsizetype tokenStart = rootStart;
+            while (tokenStart > 0 && !detail::endsPathToken(text[tokenStart - 1])) {
+                --tokenStart;
+            }
+            if (!startsFromTheTop(QStringView(text).mid(tokenStart, rootStart - tokenStart), separator)) {
+                continue;
+            }
+            qsizetype start = at + root.size();
+            while (start < text.size() && text[start] == separator && start - (at + root.size()) < 2) {
+                ++start;
+            }
+            if (start == at + root.size()) {
+                continue;
+            }
+            // Windows and macOS accounts may hold blanks ("Ada Lovelace"): taken with them only
+            // where the path goes on after the name, else the name ends at the first blank.
+            qsizetype end = start;
+            qsizetype firstBlank = -1;
+            while (end < text.size()) {
+                if (isAccountCharacter(text[end])) {
+                    ++end;
+                } else if (text[end] == u' ' && root == u"Users" && end > start && end + 1 < text.size()
+                    && isAccountCharacter(text[end + 1])) {
+                    firstBlank = firstBlank < 0 ? end : firstBlank;
+                    ++end;
+                } else {
+                    break;
+                }
+            }
+            if (firstBlank >= 0 && (end == text.size() || text[end] != separator)) {
+                end = firstBlank;
+            }
+            // A sentence's last mark is not the name's.
+            while (end > start && (text[end - 1] == u'.' || text[end - 1] == u'-')) {
+                --end;
+            }
+            if (end == start
+                || (end < text.size() && !isPathSeparator(text[end]) && !detail::endsPathToken(text[end])
+                    && !QStringView(u".:!?").contains(text[end]))) {
+                continue;
+            }
+            if (!namesNoPerson(QStringView(text).mid(start, end - start))) {
+                found.append({ start, end });
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 } // namespace corvane

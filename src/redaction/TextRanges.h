@@ -2,7 +2,10 @@
 
 #include "foundation/Graphemes.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace corvane {
 
@@ -21,5 +24,11 @@ bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype e
 /// True when `[start, end)` lies in a file's name or path ("notes/project-raven.md") without being
 /// the whole name of one of its parts: a file's name is judged as a whole name, never as prose.
 bool isPartOfFileName(const QString& text, qsizetype start, qsizetype end);
+
+/// The `[start, end)` of each account name in a path to a home folder ("/home/ada/…",
+/// "/Users/ada/…", "C:\Users\Ada Lovelace\…", also with escaped backslashes), in ascending order:
+/// the folder is named after the person who signs in. Names every desktop gives to no person
+/// ("Public", "Shared", "root", "user") are left out.
+QList<std::pair<qsizetype, qsizetype>> accountsInHomeFolders(const QString& text);
 
 } // namespace corvane

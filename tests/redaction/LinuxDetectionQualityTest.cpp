@@ -2804,6 +2804,11 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"El autobús sale de Txurdinaga a las ocho y la ruta de Otxarkoaga cambia los jueves.",
             { u"place:Txurdinaga"_qs, u"place:Otxarkoaga"_qs } },
         { u"Las tareas salen de Trello y la ruta de Marta empieza a las nueve.", { u"person:Marta"_qs } },
+        // A business's trade in brackets after its name, and a comma, lead to where it trades; a role so bracketed
+        // leads to someone.
+        { u"Reported by Ifeoma at Salt & Crumb (bakery, Jesmond). Android 14.",
+            { u"person:Ifeoma"_qs, u"organization:Salt & Crumb"_qs, u"place:Jesmond"_qs } },
+        { u"Sent by Dana (manager, Tom).", { u"person:Dana"_qs, u"person:Tom"_qs } },
         // The word may stand before "de" and an article, or before "du": the article a shop takes does not undo it.
         { u"On se retrouve dans le quartier du Panier; eux, dans le quartier de la Croix-Rousse.",
             { u"place:Panier"_qs, u"place:Croix-Rousse"_qs } },
@@ -2879,6 +2884,13 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Ask Grant for access, I met Carol yesterday and Frank signed it.",
             { u"person:Grant"_qs, u"person:Carol"_qs, u"person:Frank"_qs } },
         { u"Dropbox shows 12 shared folders from the audit.", {} },
+        // Whom Spanish brings, fetches or calls takes "a" as a town one goes to does: a pet or a friend named like a
+        // town is no town there.
+        { u"Mi hermana traerá a Roncal al veterinario; llamo a Ostabat mañana.", {} },
+        { u"Vamos a Burgos el lunes y luego a Soria.", { u"place:Burgos"_qs, u"place:Soria"_qs } },
+        // A ride goes to a town named like someone, where a file is sent to someone.
+        { u"Claimed: a taxi to Clifton and lunch.", { u"place:Clifton"_qs } },
+        { u"Send the file to Clifton by Friday.", { u"person:Clifton"_qs } },
         { u"YouTube lists every upload we made in May.", {} },
         { u"Dropbox hired 40 engineers last spring.", { u"organization:Dropbox"_qs } },
         { u"YouTube shows its new player at the fair.", { u"organization:YouTube"_qs } },

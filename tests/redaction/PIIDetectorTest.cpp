@@ -302,6 +302,20 @@ const PatternCase patternCases[] = {
     { "an order's mobile-shaped number", "Order 07700900461 shipped", {} },
     { "a mobile inside a longer code", "Ref AB-07700900461 and 07700900461X", {} },
     { "version is no ip address", "Please upgrade to version 4.2.17.201 today", {} },
+    // A home folder is named after its user; the folders around it, the file's name and the folders every desktop
+    // gives no person stay as written.
+    { "a Linux home folder", "The draft is in /home/jmoss/Documents/q3-plan.md now.", { "person:jmoss" } },
+    { "a home folder at the end of a sentence", "Everything lives under /home/ada.moss.", { "person:ada.moss" } },
+    { "a home folder under another top folder", "Silverblue keeps it in /var/home/tkoval/notes", { "person:tkoval" } },
+    { "a macOS home folder", "Open /Users/priya/Desktop/todo.txt", { "person:priya" } },
+    { "a file address", "see file:///home/jmoss/report.pdf", { "person:jmoss" } },
+    { "a Windows profile with a blank", "Saved to C:\\Users\\Ada Moss\\Downloads\\cv.docx", { "person:Ada Moss" } },
+    { "a Windows profile written in code", R"(path = "D:\\Users\\rkhan\\AppData\\x.ini")", { "person:rkhan" } },
+    { "a Windows profile in forward slashes", "C:/Users/okafor/Music", { "person:okafor" } },
+    { "a profile followed by words", "It was in C:\\Users\\bea and then gone", { "person:bea" } },
+    { "folders of no one person", "Copy it from /Users/Shared/x, C:\\Users\\Public\\y and /home/user/z", {} },
+    { "a home folder inside a project", "Edit src/home/views.py and docs/Users/guide.md", {} },
+    { "a word, not a folder", "Users/admins can go home/away", {} },
 };
 
 INSTANTIATE_TEST_SUITE_P(Patterns, DetectorPatternTable, ::testing::ValuesIn(patternCases), CaseNameFromField());

@@ -224,7 +224,8 @@ TEST_F(PIIRedactorTest, PlaceholderShapedWordsAndFileNamesAreJudgedWhole)
     ASSERT_EQ(redactor().redact(u"Raven wrote it"_qs, u"Acme"_qs, u"t"_qs).anonymizedText, u"PERSON_1 wrote it"_qs);
     // Each text, and what leaves of it.
     const QList<std::pair<QString, QString>> cases {
-        { u"Source: /home/sam/notes/project-raven.md"_qs, u"Source: /home/sam/notes/project-raven.md"_qs },
+        // The account a home folder is named after is a person's; the file's name holds none.
+        { u"Source: /home/sam/notes/project-raven.md"_qs, u"Source: /home/PERSON_2/notes/project-raven.md"_qs },
         { u"see raven-plan.docx, then Raven."_qs, u"see raven-plan.docx, then PERSON_1."_qs },
         { u"Open Raven.md or notes/Raven/todo.txt"_qs, u"Open PERSON_1.md or notes/PERSON_1/todo.txt"_qs },
         { u"Write for a CLIENT_TYPE audience"_qs, u"Write for a CLIENT_TYPE audience"_qs },
@@ -234,8 +235,21 @@ TEST_F(PIIRedactorTest, PlaceholderShapedWordsAndFileNamesAreJudgedWhole)
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(redactor().redact(in, u"Acme"_qs, u"t"_qs).anonymizedText, out) << qPrintable(in);
     }
-    EXPECT_EQ(redactor().mapSnapshot(u"Acme"_qs, u"t"_qs).entityCount(), 2)
-        << "nothing but Raven and the address was taken";
+    EXPECT_EQ(redactor().mapSnapshot(u"Acme"_qs, u"t"_qs).entityCount(), 3)
+        << "nothing but Raven, the account and the address was taken";
+}
+
+// A home folder named with a common word makes its account someone's, and the word stays the user's word in the
+// prose around it and in later turns; the folder, wherever it shows again, is still the account.
+TEST_F(PIIRedactorTest, AnAccountNamedWithACommonWordLeavesTheUsersWordsAlone)
+{
+    EXPECT_EQ(redactor()
+                  .redact(u"Copied to /home/will/drafts/plan.md, will mark it done."_qs, u"Acme"_qs, u"t"_qs)
+                  .anonymizedText,
+        u"Copied to /home/PERSON_1/drafts/plan.md, will mark it done."_qs);
+    EXPECT_EQ(redactor().redact(u"I will send C:\\Users\\will\\notes.txt"_qs, u"Acme"_qs, u"t"_qs).anonymizedText,
+        u"I will send C:\\Users\\PERSON_1\\notes.txt"_qs);
+    EXPECT_EQ(redactor().mapSnapshot(u"Acme"_qs, u"t"_qs).entityCount(), 1);
 }
 
 TEST_F(PIIRedactorTest, RestoresLongerPlaceholdersFirstAndNotInsideLongerNumbers)

@@ -85,6 +85,10 @@ public:
     /// the Copy has gone to the front application (not at all when none was sent): a window of
     /// this program that took the keyboard before then would take that Copy itself.
     virtual QCoro::Task<CapturedSelection> captureSelectionOrFiles(std::function<void()> copySent) = 0;
+    /// A window of this program took the keyboard for something else: a capture still under way
+    /// sends no Copy any more (it would reach that window) and ends with nothing, telling the user
+    /// nothing. One whose Copy went out already ends as it would.
+    virtual void abandonCapture() = 0;
     /// The kind of the last captured text.
     virtual PasteType capturedTextType() const = 0;
     /// The open e-mail thread or page text of the recorded front application; empty when unreadable.

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvane::ui {
 
 namespace {
@@ -46,6 +48,19 @@ void styleChoice(QPushButton* button, bool isDefault)
                            "QPushButton:focus { border: 1px solid %4; }")
                 .arg(cssColor(isDefault ? ink : card), cssColor(isDefault ? card : ink),
                     cssColor(isDefault ? ink : edge), cssColor(CorvaneTheme::Primary::p500().current())));
+    });
+}
+
+/// Whether a window of ours that stays above other windows is on screen (the palette while it
+/// answers or is kept open), other than `except`. Tooltip-like badges that take no input cover
+/// nothing the user must reach.
+bool aWindowStaysAbove(const QWidget* except)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [except](const QWidget* window) {
+        return window != except && window->isVisible() && !window->isMinimized()
+            && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && window->windowType() != Qt::ToolTip
+            && window->windowType() != Qt::Popup && !window->windowFlags().testFlag(Qt::WindowTransparentForInput);
     });
 }
 
@@ -181,7 +196,14 @@ void AlertPresenter::present(quint64 questionId, const AlertQuestion& question)
     m_dialogs.insert(questionId, dialog);
     m_order.removeAll(questionId);
     m_order.append(questionId);
+    // Asked from another window while such a window is up, the question would open in the layer
+    // under it, where the user can neither see nor reach it.
+    if (aWindowStaysAbove(dialog)) {
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
     dialog->open();
+    dialog->raise();
+    dialog->activateWindow();
     if (secret) {
         secret->setFocus();
     }

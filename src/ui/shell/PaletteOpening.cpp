@@ -400,6 +400,13 @@ void PaletteOpening::open(const QString& text, const QString& filter, const std:
     m_preparing = false;
     const bool capturing = !m_desk->copySentPending();
     m_desk->setCopySent(nullptr);
+    if (!capturing) {
+        // The window takes the keyboard now: a capture of an earlier opening that has not sent
+        // its Copy yet would send it to the palette.
+        if (const std::shared_ptr<WritingHost>& writing = m_delegate.environment().writingHost) {
+            writing->abandonCapture();
+        }
+    }
     if (!capturing || m_freeOpening == opening) {
         show(opening);
     }

@@ -91,6 +91,7 @@ public:
     QString activeWindowTitle() override { return windowTitle; }
     QString activeApp() const override { return app; }
     QCoro::Task<QString> readActiveUrl() override { co_return QString(url); }
+    void abandonCapture() override { }
 };
 
 /// An engine whose OpenAI and Groq services, and the OpenAI completions interface, are the scripted

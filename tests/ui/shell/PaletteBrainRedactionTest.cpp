@@ -72,6 +72,12 @@ void serveModel(test::ScriptedServer& server)
         if (body.contains(u"query analysis assistant")) {
             return test::ScriptedResponse::chatAnswer(request, "{}");
         }
+        // A folder in the user's home is answered with the account as the request wrote it.
+        static const QRegularExpression homeFolder(QStringLiteral("/home/([^/\\s\"]+)/"));
+        if (const QRegularExpressionMatch folder = homeFolder.match(body); folder.hasMatch()) {
+            return test::ScriptedResponse::chatAnswer(
+                request, "Saved in /home/" + folder.captured(1).toStdString() + "/Documents.");
+        }
         return test::ScriptedResponse::chatAnswer(
             request, "Ask " + margaretIn(body).toStdString() + " and " + danielIn(body).toStdString() + ".");
     });
@@ -337,6 +343,39 @@ TEST_F(PaletteBrainRedactionTest, ABrainWritingCommandNumbersEachPersonOnceAndWr
     ASSERT_FALSE(pasted.isEmpty());
     EXPECT_TRUE(pasted.last().contains(QStringLiteral("Ask Margaret Holloway and Daniel Okafor.")))
         << pasted.last().toStdString();
+}
+
+// With redaction on, a selection naming a folder in the user's home leaves with the folder's account
+// as a placeholder and the rest of the path as written; the answer shown has the account back.
+TEST_F(PaletteBrainRedactionTest, AHomeFolderInTheSelectionLeavesWithItsAccountRedactedAndComesBackInTheAnswer)
+{
+    delegate().environment().redactionSettings->setEnabled(true);
+    delegate().environment().writingHost->openSuperCommand(
+        QStringLiteral("The minutes are in /home/tkoval/Documents/harbour.md"), QString(),
+        PaletteSnippetItem { QString() });
+    SuperCommandNewView* palette = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        palette = shell->palette().window();
+        return palette && palette->isVisible();
+    }));
+    palette::SuperCommandVM* model = shell->palette().model();
+    palette->setHintText(QStringLiteral("Where are the minutes? "));
+    ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
+    QTest::keyClick(palette->field(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return model->previewText.get() == QStringLiteral("Saved in /home/tkoval/Documents.")
+            && !model->showLoader.get();
+    })) << model->previewText.get().toStdString();
+    const std::vector<test::RecordedRequest> sent = server.requestsTo("POST", chatPath);
+    ASSERT_FALSE(sent.empty());
+    bool pathSent = false;
+    for (const test::RecordedRequest& request : sent) {
+        const QString body = QString::fromUtf8(request.body);
+        EXPECT_FALSE(body.contains(u"tkoval")) << "the account left in clear: " << request.body.toStdString();
+        pathSent = pathSent
+            || QRegularExpression(QStringLiteral("/home/PERSON_\\d+/Documents/harbour\\.md")).match(body).hasMatch();
+    }
+    EXPECT_TRUE(pathSent) << "the selection's path did not reach the model with its folders and file";
 }
 
 } // namespace corvane::ui::palette_brain_redaction_test

@@ -21,6 +21,7 @@
 #include "palette/PaletteSuggestions.h"
 #include "palette/SuperCommandVM.h"
 #include "platform/AccessibilityDouble.h"
+#include "platform/AlertService.h"
 #include "platform/Automation.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
@@ -29,6 +30,8 @@
 #include "store/StoreStacks.h"
 #include "support/AccessibilityReads.h"
 #include "support/AsyncTestSupport.h"
+#include "support/EventLoopChecks.h"
+#include "support/HeldAccessibilityRead.h"
 #include "support/ScriptedServer.h"
 #include "support/WorkflowSteps.h"
 #include "ui/chat/ChatListLumenoView.h"
@@ -47,11 +50,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -570,6 +575,59 @@ TEST_F(PaletteHeldAnswerTest, NothingActsOnTheAnswerBeforeItsLastWordsAreIn)
     EXPECT_EQ(copied.value(0), QStringLiteral("The palette answers here."));
 }
 
+/// The palette answering, with the program's own questions shown as dialogs, as `main()` shows them.
+class PaletteQuitQuestionTest : public PaletteHeldAnswerTest
+{
+protected:
+    PaletteQuitQuestionTest() { doubles.services.alerts = std::make_shared<SignalAlertService>(); }
+};
+
+// The palette stays on screen, above other windows, while its answer streams; the user goes back to
+// the main window and quits there. The confirmation comes up above the palette, with the keyboard,
+// and its Cancel keeps the program and the palette's answer going.
+TEST_F(PaletteQuitQuestionTest, TheQuitConfirmationComesUpAboveTheAnsweringPaletteWithTheKeyboard)
+{
+    SuperCommandNewView* palette = askKindlyOverSelection(QStringLiteral("The palette "));
+    ASSERT_NE(palette, nullptr);
+    ApplicationShell& shell = *program;
+    ASSERT_TRUE(palette->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    shell.showMainWindow();
+    QWidget* main = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        main = shell.windows().window(WindowSlots::mainWindow);
+        return main && main->isVisible();
+    }));
+    main->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == main; }));
+    ASSERT_TRUE(palette->isVisible()) << "the palette went away while it answers";
+
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    QDialog* question = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == u"alertDialog" && window->isVisible()) {
+                question = qobject_cast<QDialog*>(window);
+            }
+        }
+        return question != nullptr;
+    }));
+    EXPECT_EQ(question->windowTitle(), AppDelegate::quitQuestion);
+    EXPECT_TRUE(question->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        << "the confirmation sits in the layer under the palette, which covers it";
+    EXPECT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == question; }))
+        << "the keyboard is not with the confirmation";
+    EXPECT_TRUE(palette->isVisible());
+
+    auto* cancel = question->findChild<QPushButton*>(QStringLiteral("alertButton1"));
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !question || !question->isVisible(); }));
+    server.release(QStringLiteral("rest of the answer"));
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return shell.palette().model()->previewText.get() == QStringLiteral("The palette answers here."); }));
+}
+
 /// The model's answers are scripted by each test.
 class PaletteScriptedAnswersTest : public PaletteShellTest
 {
@@ -889,6 +947,73 @@ INSTANTIATE_TEST_SUITE_P(Openings, PaletteCopyingFromAnEditorTest,
         return std::string(info.param.selectedSinceInFront ? "SelectedInFront" : "SelectedBeforeComingBack")
             + (info.param.presses > 1 ? "PressedTwice" : "");
     });
+
+/// The palette over an editor whose field the desktop's accessibility service reads on a thread of
+/// its own, where the test can hold that read.
+class PaletteOpenedDuringACaptureTest : public PaletteOverAnEditorTest
+{
+protected:
+    PaletteOpenedDuringACaptureTest()
+    {
+        desktop = std::make_shared<ScriptedAccessibility>();
+        reads = std::make_unique<test::HeldAccessibilityRead>(*desktop);
+        field->texts.insert(AXAttribute::Role, AXRole::textField);
+        desktop->focused = field;
+    }
+
+    std::shared_ptr<ScriptedElement> field = std::make_shared<ScriptedElement>();
+    std::unique_ptr<test::HeldAccessibilityRead> reads;
+};
+
+// The hot key's capture still waits on its read of the editor when the palette is opened from a
+// menu on a text of its own: that opening shows at once, and the older capture, once its read is
+// back, neither sends its Copy into the palette that now has the keyboard, nor fills, retitles or
+// refilters the palette shown for the newer opening, nor tells the user that nothing was selected.
+TEST_F(PaletteOpenedDuringACaptureTest, AnOlderCaptureLeavesThePaletteOfANewerOpeningAlone)
+{
+    ApplicationShell* shell = launch();
+    ASSERT_TRUE(shell);
+    const QString selected = QStringLiteral("Could Tobias send the count of crate 41?");
+    ASSERT_TRUE(doubles.clipboard->setText(QStringLiteral("the user's own note")));
+    front->selection = ClipboardContent { selected, {}, {}, {} };
+    field->range = TextRange { 0, selected.size() };
+    program_desk::bringToFront(shell->delegate(), *windows, QStringLiteral("Tk"), 42);
+    ASSERT_TRUE(reads->drain());
+
+    reads->hold(*field);
+    Q_EMIT shell->delegate().commandPaletteRequested();
+    ASSERT_TRUE(reads->waitUntilHeld());
+    SuperCommandNewView* palette = shell->palette().window();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_FALSE(palette->isVisible()) << "the palette took the keyboard before the Copy";
+
+    const QString handed = QStringLiteral("Draft a reply to the harbour office about the berth");
+    shell->palette().open(handed);
+    ASSERT_TRUE(palette->isVisible());
+    palette::SuperCommandVM* model = shell->palette().model();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->userSelectedText.get(), handed);
+    const QString title = model->placeHolder.get();
+    const QStringList rows = shownRows(palette);
+    ASSERT_TRUE(processEventsUntil([&] { return palette->field()->hasFocus(); }));
+
+    reads->release();
+    ASSERT_TRUE(reads->drain());
+    EXPECT_TRUE(async_test::twoTimersFire());
+    EXPECT_EQ(front->copies, 0) << "the older capture sent its Copy to the palette";
+    if (front->copies > 0) {
+        // Its reading of the clipboard after the Copy ends it.
+        EXPECT_TRUE(processEventsUntil([&] { return !doubles.alerts->banners().isEmpty(); }));
+    }
+    EXPECT_EQ(model->userSelectedText.get().toStdString(), handed.toStdString());
+    EXPECT_EQ(model->placeHolder.get().toStdString(), title.toStdString());
+    EXPECT_EQ(shownRows(palette).join(u'|').toStdString(), rows.join(u'|').toStdString());
+    EXPECT_TRUE(palette->isVisible() && palette->field()->hasFocus());
+    for (const Banner& banner : doubles.alerts->banners()) {
+        ADD_FAILURE() << "the user was told: " << banner.title.toStdString();
+    }
+    EXPECT_EQ(doubles.clipboard->text().toStdString(), "the user's own note");
+}
 
 /// A text editor in front, as X11 toolkits keep one: its selection is also the desktop's, and is
 /// dropped when another window selects something. A paste either takes the selection's place
