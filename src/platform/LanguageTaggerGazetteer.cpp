@@ -313,7 +313,7 @@ const std::array<Profile, languageCount>& profiles()
                                       u"december monday tuesday wednesday thursday friday saturday sunday ceo cto cfo "
                                       u"coo hr it ai api pdf faq id ok usd eur gbp iban bic swift vat";
         p[english] = {
-            wordSet(u"hi hello hey dear thanks thank cheers morning evening regards wishes best sincerely"),
+            wordSet(u"hi hello hey dear thanks thank cheers morning evening regards wishes best sincerely sorry"),
             wordSet(u"mr mr. mrs mrs. ms ms. miss dr dr. prof prof. sir dame lady lord madam mx mx. rev rev. "
                     u"patient client mister"),
             wordSet(u"the a an my our your his her their its this that these those every each no some any"),

@@ -3766,6 +3766,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // Thanks made stronger sign off a letter as thanks alone do; a team signs so too.
         { u"Thanks a lot, Temperance!", { u"person:Temperance"_qs } },
         { u"Thanks again, Marketing.", {} },
+        // An apology greets whom it is made to, as thanks do.
+        { u"Sorry Thistle!! Sent it just now.", { u"person:Thistle"_qs } },
+        { u"Sorry Team.", {} },
         // A question that puts its verb before "du" speaks to the name before its comma; a word before it says how.
         { u"Hinrika, übernimmst du die Frühschicht?", { u"person:Hinrika"_qs } },
         { u"Kurz, knapp du weißt schon.", {} },
