@@ -37,7 +37,13 @@ const QSet<QString>& labels()
                  u"charge", u"chargennummer", u"lote", u"policy", u"póliza", u"poliza", u"isbn", u"issn", u"ean",
                  u"seed", u"commit", u"case", u"error", u"fehler", u"fehlercode", u"erreur",
                  // Bank codes, which name a bank and not its customer.
-                 u"blz", u"bankleitzahl", u"sort" }) {
+                 u"blz", u"bankleitzahl", u"sort",
+                 // German labels shortened before their "-Nr." ("Kd.-Nr.", "Rg.-Nr.", "Vers.-Nr.") and references.
+                 u"kd", u"rg", u"best", u"vers", u"auftr", u"mitgl", u"vertr", u"lief", u"referenz", u"mandatsreferenz",
+                 // Contracts and memberships, which number the agreement and not a line to call.
+                 u"contract", u"contrat", u"contrato", u"membership", u"adhérent", u"adherent", u"socio",
+                 // A firm's tax and register numbers, grouped like phone numbers on its letters and invoices.
+                 u"vat", u"ust", u"idnr", u"tva", u"siret", u"siren", u"iva", u"cif", u"hrb", u"hra" }) {
             set.insert(QString::fromUtf16(w));
         }
         return set;
@@ -77,6 +83,26 @@ const QSet<QString>& currencies()
 bool isCurrencyUnit(QChar c)
 {
     return c.category() == QChar::Symbol_Currency;
+}
+
+// A German compound naming a number ("Vertragsnummer", "Mitgliedsnr", "Zählernummer") labels it as what its first
+// part says; only the parts that make it a line to call ("Telefonnummer", "Rückrufnummer", "Handynr") or a house's
+// ("Hausnummer") leave the number a phone's or an address's.
+bool isCompoundNumberLabel(const QString& word)
+{
+    const qsizetype stem = word.endsWith(u"nummer") ? word.size() - 6 : word.endsWith(u"nr") ? word.size() - 2 : -1;
+    if (stem < 3 || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) {
+        return false;
+    }
+    const QStringView first = QStringView(word).first(stem);
+    for (const char16_t* line : { u"tel", u"ruf", u"handy", u"mobil", u"fax", u"hotline", u"service", u"notfall",
+             u"kontakt", u"zentral", u"durchwahl", u"whatsapp", u"sms", u"festnetz", u"büro", u"buero", u"privat",
+             u"direkt", u"apparat", u"haus", u"funk", u"dienst", u"geschäfts", u"firmen", u"praxis", u"zimmer" }) {
+        if (first.contains(QStringView(line))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -139,7 +165,7 @@ bool isLabelledNumber(const QString& text, qsizetype start)
     // Going back over fillers and the earlier parts of the same code ("1Z 999 AA1 0123 …").
     for (int taken = 0; taken < 6 && !words.isEmpty(); ++taken) {
         const QString w = words.takeLast();
-        if (labels().contains(w)) {
+        if (labels().contains(w) || isCompoundNumberLabel(w)) {
             return true;
         }
         const bool partOfCode = std::any_of(w.begin(), w.end(), [](QChar c) { return c.isDigit(); });

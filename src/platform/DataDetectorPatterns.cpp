@@ -773,15 +773,18 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}[./]\\d{1,2}[./](?:\\d{4}|\\d{2})\\b(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
-        // A day and a month without the year, German style ("am 24.12."), only after the word that makes it a day:
-        // alone it may be a section or a price.
+        // A day and a month without the year, German style ("am 24.12."), only after the German word or the weekday
+        // that makes it a day ("Dienstag, 14.10."), which the date then opens with: alone it may be a section or a
+        // price, and after another language's word a release ("until 4.9.").
         r.push_back(
             { QStringLiteral(
+                  "(?:(?:montag|dienstag|mittwoch|donnerstag|freitag|samstag|sonntag|(?-i:(?:Mo|Di|Mi|Do|Fr|Sa|So))\\.)"
+                  ",?\\s{1,3}(?:den\\s{1,3})?(?=\\d{1,2}\\.\\d{1,2}\\.)|"
                   // The day and month are looked for first: the look back over the words is dear at every digit.
                   "(?=\\d{1,2}\\.\\d{1,2}\\.)"
-                  "(?<=\\b(?:am|vom|bis|zum|ab|seit|den|dem|on|by|until|from|le|du|au|el|del|al|hasta|desde)\\s)"
+                  "(?<=\\b(?:am|vom|bis|zum|ab|seit|den|dem)\\s))"
                   "(?:0?[1-9]|[12]\\d|3[01])\\.(?:0?[1-9]|1[0-2])\\.(?![\\d.])"),
-                T::date, Anchor::digits, 0, 2, false, true });
+                T::date, Anchor::digits, 20, 2, false, true });
         // A month and a four-digit year are a date where something expires ("expires 08/2032", "gültig bis
         // 03/2029"); alone they may be an order's or a section's number.
         r.push_back(
@@ -801,10 +804,12 @@ const std::vector<Row>& rows()
                 // A stay or a booking may span days of one month ("3–5 October", "12.–14. März"), also joined by a word
                 // ("du 2 au 5 décembre", "del 10 al 14 de noviembre", "vom 20. bis 22. November"), and two days of it
                 // are one date as one month names them ("on 20 and 21 June", "les 19 et 20 juin", "el 3 y 4 de mayo",
-                // "am 3. und 4. Mai"); a version's last number is no first day ("version 2.3 to 5 June").
+                // "am 3. und 4. Mai"), each day with its weekday too ("del lunes 2 al viernes 6 de junio"); a version's
+                // last number is no first day ("version 2.3 to 5 June").
                 + QStringLiteral(")?(?:(?<!\\d[.,])\\d{1,2}(?:st|nd|rd|th|er|\\.)?"
-                                 "(?:\\s?[-–]\\s?|\\s{1,3}(?:au|al|bis|to|and|et|y|und|&)\\s{1,3})"
-                                 ")?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])"
+                                 "(?:\\s?[-–]\\s?|\\s{1,3}(?:au|al|bis|to|and|et|y|und|&)\\s{1,3})(?:")
+                + weekday
+                + QStringLiteral(")?)?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])"
                                  "?(?:\\.?\\s{1,3}(?:(?:de|of(?=\\s{1,3}(?:"
                                  "january|february|march|april|may|june|july|august|"
                                  "september|october|november|december)\\b(?!['’]s)))\\s{1,3})?|-(?=\\p{L}{3,9}"

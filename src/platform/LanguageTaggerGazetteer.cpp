@@ -1305,6 +1305,8 @@ public:
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
         dropDepartmentsSignedIn(out);
+        dropFeaturesThatFail(out);
+        dropCoursesNamedByWhatTheyTeach(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1501,11 +1503,15 @@ public:
             = wordSet(u"label tag status priority etiqueta estado prioridad étiquette statut priorité");
         static const WordSet joiners = wordSet(u"and or y o e et ou und oder");
         const Lexicon& l = m_lexicon;
+        // Features borrow words from any of the languages ("Roadmap", "Rota"), and a word English also spells as a
+        // name ("Autumn Roadmap") stays a word where no list holds it as a common given name.
+        constexpr quint8 anyWord = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
         const auto plainWord = [&](const Word& w) {
-            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
-                && (spellingsOf(w) & englishProperName) == 0 && !l.commonGiven.contains(key(w))
-                && !l.family.contains(key(w)) && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
-                && !l.organizations.contains(key(w));
+            const quint8 spellings = spellingsOf(w);
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellings & anyWord) != 0
+                && ((spellings & englishProperName) == 0 || (spellings & wanted) != 0)
+                && !l.commonGiven.contains(key(w)) && !l.family.contains(key(w)) && !l.places.contains(key(w))
+                && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
         };
         const auto spaceBetween = [this](qsizetype a) {
             return m_words[a + 1].start - m_words[a].writtenEnd == 1 && m_text[m_words[a].writtenEnd] == u' ';
@@ -1714,6 +1720,87 @@ public:
         }
         qsizetype n = 0;
         out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
+    /// "away at First Aid training", "back from the Fire Safety course": common words before the word for a course or
+    /// a workshop name what is taught, no firm; "a course at Harbour Dental" is where it is held.
+    void dropCoursesNamedByWhatTheyTeach(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet courses = wordSet(u"training course courses workshop workshops seminar seminars class "
+                                               u"classes session sessions refresher exam certificate");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
+                && !l.given.contains(key(w)) && !l.family.contains(key(w)) && !l.places.contains(key(w))
+                && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::placeName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from >= to || to >= m_words.size() || to - from > 3 || m_words[from].start != t.start
+                || m_words[to - 1].end != t.end) {
+                return false;
+            }
+            const Word& next = m_words[to];
+            return !next.capitalised && next.start - m_words[to - 1].writtenEnd == 1
+                && m_text[m_words[to - 1].writtenEnd] == u' ' && courses.contains(key(next))
+                && std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord);
+        });
+    }
+
+    /// "la Caja Rápida no imprime tickets", "the Quick Till won't print", "l'Agenda Partagé ne charge pas": common
+    /// words after the definite article, of which the clause then says that they crash or stop working, name a feature
+    /// or a device; a firm or someone fails otherwise. Only words no list knows as names.
+    void dropFeaturesThatFail(QList<NameToken>& out) const
+    {
+        // Products borrow English words into the other languages ("la Caja Express").
+        static const std::array<quint8, languageCount> common = { englishWord, germanWord | germanNoun | englishWord,
+            frenchWord | englishWord, spanishWord | englishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
+        static const WordSet definite = wordSet(u"the la el le les los las die der das den dem");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
+                && (spellingsOf(w) & englishProperName) == 0 && !l.given.contains(key(w)) && !l.family.contains(key(w))
+                && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::placeName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from < 1 || from >= to || to > m_words.size() || to - from > 3 || m_words[from].start != t.start
+                || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
+                return false;
+            }
+            const Word& article = m_words[from - 1];
+            const QStringView gap = QStringView(m_text).sliced(article.writtenEnd, t.start - article.writtenEnd);
+            const bool elided = lower(article) == u"l" && (gap == u"'" || gap == u"\u2019");
+            const bool afterArticle = elided || (definite.contains(key(article)) && gap == u" ");
+            if (!afterArticle || !breaksDown(to - 1)) {
+                return false;
+            }
+            // "la Caja Rural no abre los sábados": a bank or a shop that does not open is closed, not broken; a
+            // body's word opening the run needs what only a device does, printing or hanging.
+            if (!organizationHeads().contains(key(m_words[from]))) {
+                return true;
+            }
+            static const WordSet devices = wordSet(u"print prints printing imprime imprimen imprimir druckt drucken "
+                                                   u"imprimer crashes crashed freezes hangs cuelga falla");
+            for (qsizetype k = to; k < m_words.size() && k <= to + 4 && !closesClause(m_words[k - 1]); ++k) {
+                if (devices.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        });
     }
 
     /// "D. Teodoro Bielsa", "Dª Remedios Vallejo": Spanish abbreviates "don" and "doña" to a capital, which reads as
@@ -2844,6 +2931,10 @@ public:
             const bool here = lower(verb) == u"here"
                 && (after.startsWith(u" —") || after.startsWith(u" –") || after.startsWith(u" - ")
                     || after.startsWith(u','));
+            if (!sends && !here) {
+                k = e - 1;
+                continue;
+            }
             const bool words = std::all_of(m_words.begin() + k, m_words.begin() + e, [&](const Word& w) {
                 const bool dictionary = (spellingsOf(w) & englishWord) != 0;
                 return !isStop(w) && !isTitle(w) && !isAcronym(w) && !pronouns().contains(key(w))
@@ -2852,7 +2943,7 @@ public:
                     && !monthsAndDays().contains(key(w))
                     && (n == 1 ? !dictionary && joinsTwoEnglishWords(w) : dictionary);
             });
-            if ((sends || here) && words && !namesATeam(k, e)) {
+            if (words && !namesATeam(k, e)) {
                 const qsizetype begin = m_words[k].start;
                 const qsizetype finish = m_words[e - 1].end;
                 out.removeIf([&](const NameToken& o) {
@@ -2868,7 +2959,9 @@ public:
 
     /// "Brass band notice — Hunslet Silver", "Dog grooming — Scruffs to Fluffs", "Charity shop rota — Second Chances on
     /// Fore Street": a line that opens with the trade or the kind of club, bare or with the notice it heads, then a
-    /// dash, files what follows the dash under that kind: the firm's or the club's name, whatever it is named with.
+    /// dash, files what follows the dash under that kind: the firm's or the club's name, whatever it is named with. The
+    /// notes of a sales call head the client called, after a dash, a comma or a colon ("Sales call notes — Lantern
+    /// Yoga", "Sales notes, Brickyard Climbing").
     /// What a firm sells or runs is headed by other words ("Café menu — Winter Specials"), and someone doing the
     /// trade goes by a given name ("Dog walking — Sarah").
     void addFirmsHeadedByTheirKind(QList<NameToken>& out) const
@@ -2879,12 +2972,14 @@ public:
         static const WordSet notices
             = wordSet(u"notice notices rota newsletter letter minutes bulletin booking invoice receipt quote");
         static const WordSet joining = wordSet(u"to of and &");
+        static const WordSet salesNotes = wordSet(u"notes summary recap");
         const Lexicon& l = m_lexicon;
         QList<NameToken> more;
         for (qsizetype k = 1; k < m_words.size(); ++k) {
             const QStringView gap
                 = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
-            if (!m_words[k].capitalised || (gap != u" — "_qs && gap != u" – "_qs)) {
+            const bool dash = gap == u" — "_qs || gap == u" – "_qs;
+            if (!m_words[k].capitalised || (!dash && gap != u", "_qs && gap != u": "_qs)) {
                 continue;
             }
             qsizetype label = k - 1;
@@ -2902,7 +2997,12 @@ public:
                 kindNamed = kindNamed || namesAKindOfFirm(m_words[w]);
             }
             const Word& closing = m_words[k - 1];
-            if (!lowerLabel || !kindNamed || !(namesAKindOfFirm(closing) || notices.contains(key(closing)))) {
+            // "Sales call notes — Lantern Yoga", "Sales notes, Brickyard Climbing": a sales call is made to a client.
+            const bool salesCall
+                = lower(m_words[label]) == u"sales" && k - label >= 2 && salesNotes.contains(key(closing));
+            if (!lowerLabel
+                || !(salesCall
+                    || (dash && kindNamed && (namesAKindOfFirm(closing) || notices.contains(key(closing)))))) {
                 continue;
             }
             qsizetype e = k + 1;
@@ -2921,7 +3021,7 @@ public:
             const Word& last = m_words[e - 1];
             const QStringView rest = QStringView(m_text).sliced(last.writtenEnd);
             const bool closes = rest.isEmpty() || rest.startsWith(u'\n') || rest.startsWith(u':')
-                || rest.startsWith(u" on ") || rest.startsWith(u" at ");
+                || rest.startsWith(u" on ") || rest.startsWith(u" at ") || rest.startsWith(u" in ");
             if (!closes || e - k > 4 || last.possessive || isStop(first) || isTitle(first) || isAcronym(first)
                 || l.given.contains(key(first)) || departments().contains(key(first))
                 || monthsAndDays().contains(key(first)) || l.places.contains(phrase(k, e))
@@ -3138,7 +3238,9 @@ public:
     /// "the logo concepts for Open Table Leeds", "new menu boards for Dumpling Drift", "the rebrand she did for Sunday
     /// Ferments": what a studio designs or prints is made for a client, a firm or a club named bare after "for",
     /// whatever words it is named with; an event or a season it is made for comes with its article ("posters for the
-    /// Summer Fair") or is a feast's or a day's name ("cards for Christmas"), and a person goes by a given name.
+    /// Summer Fair") or is a feast's or a day's name ("cards for Christmas"), and a person goes by a given name. After
+    /// "for the" the client stands before the work ("for the Hunslet Silver programme design"), where an event is
+    /// named by what it is ("for the Summer Fair posters").
     void addClientsOfAStudio(QList<NameToken>& out) const
     {
         if (m_language != english) {
@@ -3149,10 +3251,34 @@ public:
                                             u"concepts mockups illustrations artwork labels");
         const Lexicon& l = m_lexicon;
         QList<NameToken> more;
+        static const WordSet madeAfter = wordSet(u"programme programmes design series campaign");
+        static const WordSet events
+            = wordSet(u"fair fete festival day night week weekend party gala run quiz launch conference summit show");
         for (qsizetype k = 2; k < m_words.size(); ++k) {
             const Word& forWord = m_words[k - 1];
             if (!m_words[k].capitalised || m_words[k].sentenceStart || forWord.capitalised || lower(forWord) != u"for"
                 || m_words[k].start != forWord.writtenEnd + 1) {
+                // "the invoice for the Hunslet Silver programme design": the client between the article and the work.
+                if (m_words[k].capitalised && !forWord.capitalised && lower(forWord) == u"the" && k >= 2
+                    && !m_words[k - 2].capitalised && lower(m_words[k - 2]) == u"for") {
+                    qsizetype e = k + 1;
+                    while (e < m_words.size() && e - k < 4 && continues(e)) {
+                        ++e;
+                    }
+                    const Word& first = m_words[k];
+                    if (e < m_words.size() && e - k <= 3 && !m_words[e].capitalised
+                        && (made.contains(key(m_words[e])) || madeAfter.contains(key(m_words[e])))
+                        && m_words[e].start == m_words[e - 1].writtenEnd + 1 && !m_words[e - 1].possessive
+                        && !isStop(first) && !isTitle(first) && !isAcronym(first) && !l.given.contains(key(first))
+                        && !departments().contains(key(first)) && !namesATeam(k, e)
+                        && !monthsAndDays().contains(key(first)) && !holidays().contains(key(first))
+                        && std::none_of(m_words.begin() + k, m_words.begin() + e,
+                            [&](const Word& w) { return events.contains(key(w)); })
+                        && !l.places.contains(phrase(k, e)) && !l.worldPlaces.contains(phrase(k, e))) {
+                        more.append({ first.start, m_words[e - 1].end, { { NameTag::organizationName, 0.8 } } });
+                        k = e - 1;
+                    }
+                }
                 continue;
             }
             bool madeBefore = false;
@@ -8679,9 +8805,9 @@ private:
                                                u"buffering glitching spinnt hängt stürzt plante plantent rame bugue "
                                                u"cuelga colgó falla");
         static const WordSet down = wordSet(u"down offline full voll plein pleine lleno llena");
-        static const WordSet working = wordSet(u"work works working load loads loading open opens start starts "
-                                               u"funktioniert lädt läuft marche fonctionne charge funciona carga "
-                                               u"abre arranca");
+        static const WordSet working = wordSet(u"work works working load loads loading open opens start starts print "
+                                               u"prints funktioniert lädt läuft druckt marche fonctionne charge "
+                                               u"imprime funciona carga abre arranca");
         static const WordSet negations = wordSet(u"not doesn't don't won't isn't can't nicht ne no n'");
         bool negated = false;
         for (qsizetype k = at + 1; k < m_words.size() && k <= at + 4 && !closesClause(m_words[k - 1]); ++k) {

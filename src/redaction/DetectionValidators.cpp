@@ -475,6 +475,41 @@ bool isValidSpanishSocialSecurityNumber(const QString& candidate)
     return province >= 1 && province <= 53 && control == int(value % 97) && distinctCount(digits) > 2;
 }
 
+bool isValidGermanPensionInsuranceNumber(const QString& candidate)
+{
+    const QString n = normalizeAlphaNumeric(candidate);
+    if (n.size() != 12 || n[8] < u'A' || n[8] > u'Z') {
+        return false;
+    }
+    const int letter = n[8].unicode() - u'A' + 1;
+    std::array<int, 12> digits {};
+    for (qsizetype i = 0, at = 0; i < 11; ++i) {
+        if (i == 8) {
+            digits[std::size_t(at++)] = letter / 10;
+            digits[std::size_t(at++)] = letter % 10;
+            continue;
+        }
+        const int d = detail::decimalValue(n[i].unicode());
+        if (d < 0) {
+            return false;
+        }
+        digits[std::size_t(at++)] = d;
+    }
+    const int day = digits[2] * 10 + digits[3];
+    const int month = digits[4] * 10 + digits[5];
+    // A number given twice on one birth date counts its day on by fifty.
+    if (day % 50 < 1 || day % 50 > 31 || month < 1 || month > 12) {
+        return false;
+    }
+    static constexpr std::array<int, 12> weights { 2, 1, 2, 5, 7, 1, 2, 1, 2, 1, 2, 1 };
+    int sum = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const int product = digits[i] * weights[i];
+        sum += product / 10 + product % 10;
+    }
+    return detail::decimalValue(n[11].unicode()) == sum % 10;
+}
+
 bool isValidAustrianSocialSecurityNumber(const QString& candidate)
 {
     const QString n = normalizeAlphaNumeric(candidate);
@@ -502,6 +537,56 @@ bool isValidInsuredPersonNumber(const QString& candidate)
 {
     return isValidFrenchSocialSecurityNumber(candidate) || isValidGermanHealthInsuranceNumber(candidate)
         || isValidSpanishSocialSecurityNumber(candidate) || isValidAustrianSocialSecurityNumber(candidate);
+}
+
+bool isValidSpanishIdentityNumber(const QString& candidate)
+{
+    static constexpr char16_t letters[] = u"TRWAGMYFPDXBNJZSQVHLCKE";
+    QString n = normalizeAlphaNumeric(candidate);
+    if (n.size() != 9) {
+        return false;
+    }
+    // A NIE's leading letter stands for the digit it replaces, so one check covers both.
+    if (const qsizetype lead = QStringView(u"XYZ").indexOf(n[0]); lead >= 0) {
+        n[0] = QChar(char16_t(u'0' + lead));
+    }
+    int value = 0;
+    for (qsizetype i = 0; i < 8; ++i) {
+        const int d = detail::decimalValue(n[i].unicode());
+        if (d < 0) {
+            return false;
+        }
+        value = value * 10 + d;
+    }
+    return distinctCount(n.left(8)) > 2 && n[8] == QChar(letters[value % 23]);
+}
+
+bool isValidGermanTaxId(const QString& candidate)
+{
+    const QString digits = digitsOf(candidate);
+    if (digits.size() != 11 || normalizeAlphaNumeric(candidate).size() != 11 || digits[0] == u'0') {
+        return false;
+    }
+    std::array<int, 10> counts {};
+    int product = 10;
+    int run = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        const int d = detail::decimalValue(digits[i].unicode());
+        counts[std::size_t(d)] += 1;
+        run = i > 0 && digits[i] == digits[i - 1] ? run + 1 : 1;
+        if (run == 3) {
+            return false;
+        }
+        int sum = (d + product) % 10;
+        if (sum == 0) {
+            sum = 10;
+        }
+        product = sum * 2 % 11;
+    }
+    const int repeated = int(std::count_if(counts.begin(), counts.end(), [](int c) { return c >= 2; }));
+    const bool spreadAsIssued = repeated == 1 && *std::max_element(counts.begin(), counts.end()) <= 3;
+    const int check = (11 - product) % 10;
+    return spreadAsIssued && detail::decimalValue(digits[10].unicode()) == check;
 }
 
 bool isValidRoutingNumber(const QString& candidate)

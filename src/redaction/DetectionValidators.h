@@ -54,6 +54,16 @@ bool isValidSpanishSocialSecurityNumber(const QString& candidate);
 bool isValidAustrianSocialSecurityNumber(const QString& candidate);
 /// Any of the four above: a health or social insurer's number under its label.
 bool isValidInsuredPersonNumber(const QString& candidate);
+/// A German pension insurance number: area, birth date, the birth name's initial, a serial and the check digit of the
+/// others, the letter counted by its place in the alphabet.
+bool isValidGermanPensionInsuranceNumber(const QString& candidate);
+/// A Spanish identity number: a DNI (eight digits) or a foreigner's NIE ("X", "Y" or "Z" and seven digits) and the
+/// letter the number's remainder by 23 chooses.
+bool isValidSpanishIdentityNumber(const QString& candidate);
+/// A German tax identification number: eleven digits, the first no zero, one digit of the first ten written twice
+/// or thrice (never thrice in a row) and the others at most once, the last the ISO 7064 (11, 10) check digit of the
+/// first ten.
+bool isValidGermanTaxId(const QString& candidate);
 bool isValidRoutingNumber(const QString& candidate);
 bool isValidAccountNumber(const QString& candidate);
 bool isValidSwiftBic(const QString& candidate);

@@ -155,6 +155,31 @@ void addFrenchRecordRows(std::vector<PiiKeywordRow>& r)
     add(QStringLiteral(R"(dossier\s+n[°º])"), { u"dossier" });
 }
 
+// The numbers a state gives a person for tax, identity and pension, under their labels: the Spanish DNI and NIE
+// ("DNI 12345678Z", "NIE: X-1234567-L"), the German tax identification number ("Steuer-ID 65 929 970 489") and the
+// German social insurance number ("Sozialversicherungsnummer 65 170839 J 003"), which is filed with the insurers'
+// numbers. Each carries a check its look-alikes lack, and the German ones are grouped like a phone number, which
+// their label tells apart.
+void addTaxIdentityRows(std::vector<PiiKeywordRow>& r)
+{
+    const auto add = [&r](const char16_t* pattern, bool (*validator)(const QString&),
+                         std::initializer_list<const char16_t*> labelWords, PIIEntityType kind = PIIEntityType::taxId) {
+        QSet<QString> words;
+        for (const char16_t* w : labelWords) {
+            words.insert(QString::fromUtf16(w));
+        }
+        r.push_back({ compilePiiPattern(pattern, false), kind, 0.95, validator, words });
+    };
+    add(uR"((?i)\b(?:(?:renten|sozial)?versicherungs-?(?:nummer|nr\.?)|sv-?(?:nummer|nr\.?)|svnr|rv-?(?:nummer|nr\.?)|rvnr)\s*[(,]?\s*(?:(?:lautet|ist)\s+)?[:#-]?\s*(\d{2} ?\d{6} ?(?-i:[A-Z]) ?\d{3})(?![\w-]))",
+        pii::isValidGermanPensionInsuranceNumber,
+        { u"rentenversicherungs", u"sozialversicherungs", u"versicherungs", u"sv", u"rv" },
+        PIIEntityType::medicalRecordNumber);
+    add(uR"((?i)\b(?:dni|(?-i:NIE)|nif|documento\s+(?:nacional\s+)?de\s+identidad)\s*[(,]?\s*(?:n[°º]|n\.[°º]|n[úu]m\.|n[úu]mero)?\s*(?:(?:es|era|is)\s+(?:(?:el|the)\s+)?)?[:#-]?\s*((?-i:[XYZ])[ -]?\d{7}[ -]?(?-i:[A-Z])|\d{2}\.?\d{3}\.?\d{3}[ -]?(?-i:[A-Z]))(?![\w-]))",
+        pii::isValidSpanishIdentityNumber, { u"dni", u"nie", u"nif", u"documento" });
+    add(uR"((?i)\b(?:steuer-?id(?:entifikationsnummer)?|steuer-?idnr\.?|(?:steuerliche\s+)?identifikationsnummer|idnr\.?|tax\s+id(?:entification\s+number)?)\s*[(,]?\s*(?:nr\.|no\.?)?\s*(?:(?:lautet|ist|is)\s+)?[:#-]?\s*(\d{2} ?\d{3} ?\d{3} ?\d{3}|\d{11})(?![\w-]| ?\d))",
+        pii::isValidGermanTaxId, { u"steuer", u"steuerliche", u"identifikationsnummer", u"idnr", u"tax" });
+}
+
 const std::vector<PiiKeywordRow>& piiKeywordRows()
 {
     using K = PIIEntityType;
@@ -208,8 +233,11 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // grouped in threes ("passport 533 817 264"), which the label tells from a phone number. Whose passport it is
         // or what it is for may stand between the label and the colon before its number ("passport for the Lyon trip:
         // …", "Pasaporte de Ana Ruiz: …", "Passport number (UK): …"); a word that names another thing after the label
-        // ("passport photo order: …") leaves the number to that thing.
-        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?|\s+(?:for|of|from|on|de|du|des|pour|von|für|del|para)(?:\s+[\p{L}'’-]{1,20}){1,6}?(?=\s*[:–—])|\s*\([\p{L}'’ -]{1,20}\)(?=\s*[:–—]))?\s*[:#–—-]?\s*(\d{3} \d{3} \d{3}(?! ?\d)|[A-Z0-9]{7,9})\b)",
+        // ("passport photo order: …") leaves the number to that thing. The number may be grouped by a blank or a
+        // hyphen as it is printed ("PAB-123456", "19AB 12345", "123-456-789", a series before its number "72
+        // 1234567"), which the label tells from a phone number; a group of lower-case letters is a word ("passport
+        // 12 March"), no part of it.
+        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?|\s+(?:for|of|from|on|de|du|des|pour|von|für|del|para)(?:\s+[\p{L}'’-]{1,20}){1,6}?(?=\s*[:–—])|\s*\([\p{L}'’ -]{1,20}\)(?=\s*[:–—]))?\s*[:#–—-]?\s*(\d{3}([ -])\d{3}\2\d{3}(?![ -]?\d)|\d{2} \d{7}(?![ -]?\d)|[A-Z0-9]{7,9}\b|(?-i:[A-Z]{1,3})[ -]\d{5,8}(?![\w-])|\d{2}(?-i:[A-Z]{2}) \d{5}(?![\w-])|(?=[\w-]*(?-i:[A-Z]))(?-i:[A-Z0-9]{1,5}(?:-[A-Z0-9]{1,6}){1,2})(?![\w-])))",
             K::passport, 0.92, pii::isValidPassportNumber,
             { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
                 u"numéro", u"numero", u"número", u"n", u"nº" });
@@ -255,6 +283,7 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         add(uR"((?i)\bdossier\s*(?:n[°º]\s*)?:?\s*((?-i:[A-Z]{1,3})-\d{5,12})(?![\w-]))", K::medicalRecordNumber, 0.96,
             pii::isValidMedicalRecordNumber, { u"dossier" });
         addFrenchRecordRows(r);
+        addTaxIdentityRows(r);
         return r;
     }();
     return rows;
@@ -535,6 +564,18 @@ bool hasTravelCue(const QString& text, qsizetype start, qsizetype end)
     });
 }
 
+// A code right after the word for a booking, or after another number's label, is that booking's reference ("Flight
+// booking KLM482913", "Reserva de viaje RES123456", "Booking reference ABC123456"), however much the sentence speaks
+// of travel.
+bool followsBookingWord(const QString& text, qsizetype start)
+{
+    static const Regex booking = compilePiiPattern(
+        uR"((?i)\b(?:booking|bookings|reservation|r[ée]servation|reserva|buchung|confirmation|best[äa]tigung|confirmaci[óo]n|localizador|pnr)(?:\s+(?:de|du|of)\s+\p{L}+)?\s*(?:(?:no\.?|nr\.?|n[°º]|number|code|c[óo]digo|ref\.?)\s*)?[:#]?\s*$)",
+        false);
+    const qsizetype from = std::max<qsizetype>(0, start - 32);
+    return booking.search(text.mid(from, start - from)).has_value() || isLabelledNumber(text, start);
+}
+
 // Passport numbers of the usual national shapes, found without a label where the sentence speaks of
 // travel or identity.
 QList<DetectedPIIEntity> piiTravelPassportPass(const QString& text, const DetectionPrescan& prescan)
@@ -549,7 +590,8 @@ QList<DetectedPIIEntity> piiTravelPassportPass(const QString& text, const Detect
         const QString candidate = text.mid(start, end - start);
         const qsizetype letters
             = std::count_if(candidate.begin(), candidate.end(), [](QChar c) { return c.isLetter(); });
-        if (letters == 0 || !pii::isValidPassportNumber(candidate) || !hasTravelCue(text, start, end)) {
+        if (letters == 0 || !pii::isValidPassportNumber(candidate) || !hasTravelCue(text, start, end)
+            || followsBookingWord(text, start)) {
             continue;
         }
         found.append({ candidate, start, end, PIIEntityType::passport, 0.85 });
@@ -1879,6 +1921,46 @@ void endNamesBeforeDates(QList<DetectedPIIEntity>& found)
     found.removeIf([](const DetectedPIIEntity& e) { return isNameKind(e.type) && graphemeCount(e.text) < 2; });
 }
 
+// A day of the month the sentence then speaks of as the calendar's, a holiday that falls on a weekday or a bridge day
+// taken for it ("le 14 juillet et le 15 août tombent en semaine", "ferme le 13 juillet pour le pont", "der 3.
+// Oktober fällt auf einen Freitag", "el 12 de octubre es festivo"), is everyone's day, not a person's. Only what
+// follows the date in its clause says so: a date set because of a holiday ("moves to 16 May because of the bank
+// holiday") or one a later clause calls a holiday ("mi vuelo sale el 12 de octubre, que es festivo") is the person's,
+// and so is a date with its year.
+void dropHolidaysNamedByTheirDate(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    static const Regex calendarDay = compilePiiPattern(
+        uR"((?i)^[^.,;!?\n]{0,60}?\b(?:tomb(?:e|ent)\s+(?:un|en|le|cette|pendant)|(?:est|sont)\s+(?:un\s+|des\s+)?(?:jours?\s+)?f[ée]ri[ée]s?|(?:pour|faire|font|fait)\s+(?:le\s+)?pont|falls?\s+on|(?:is|are)\s+(?:a\s+)?(?:bank|public)\s+holidays?|f(?:ä|ae)llt\s+(?:auf|dieses|in)|fallen\s+auf|(?:ist|sind)\s+(?:ein\s+|kein\s+)?feiertage?|br(?:ü|ue)ckentag|caen?\s+(?:en|entre)|(?:es|son)\s+(?:un\s+)?(?:d[íi]as?\s+)?festivos?|(?:por\s+el|hacer|hacemos|hay)\s+puente)\b)",
+        false);
+    found.removeIf([&text](const DetectedPIIEntity& e) {
+        if (e.type != PIIEntityType::date || e.end >= text.size()) {
+            return false;
+        }
+        static const Regex year = compilePiiPattern(uR"(\b(?:19|20)\d{2}\b)", false);
+        return !year.contains(e.text) && calendarDay.search(text.mid(e.end, 90)).has_value();
+    });
+}
+
+// Streets and squares are named after days of the calendar ("place du 8 Mai 1945", "boulevard du 14 Juillet",
+// "Plaza del 2 de Mayo", "Straße des 17. Juni", "4th July Street"): the day after the street's word, or before it,
+// is the street's name, not a date.
+void dropDatesNamingAStreet(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    static const Regex streetBefore = compilePiiPattern(
+        uR"((?i)\b(?:rue|place|avenue|av\.|boulevard|bd|quai|all[ée]e|impasse|cours|chemin|route|square|pont|parvis|esplanade|calle|c/|plaza|avenida|avda\.|paseo|glorieta|ronda|traves[íi]a|carrer|pla[çc]a|stra(?:ß|ss)e|platz|allee|br[üu]cke)\s+(?:du|des|de\s+la|del|de|d['’]|dels)?\s*$)",
+        false);
+    static const Regex streetAfter
+        = compilePiiPattern(uR"(^\s(?-i:Street|Road|Avenue|Square|Place|Bridge|Straße|Strasse|Platz|Allee)\b)", false);
+    found.removeIf([&text](const DetectedPIIEntity& e) {
+        if (e.type != PIIEntityType::date) {
+            return false;
+        }
+        const qsizetype from = std::max<qsizetype>(0, e.start - 30);
+        return streetBefore.search(text.mid(from, e.start - from)).has_value()
+            || streetAfter.search(text.mid(e.end, 12)).has_value();
+    });
+}
+
 } // namespace detail
 
 PIIDetector::PIIDetector(std::shared_ptr<const LanguageTagger> tagger,
@@ -1919,6 +2001,8 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::readStreetsNamedLikePersons(all);
     detail::splitAddressesWrittenAsLabelLines(all);
     detail::endNamesBeforeDates(all);
+    detail::dropHolidaysNamedByTheirDate(text, all);
+    detail::dropDatesNamingAStreet(text, all);
     detail::dropAddressesInsideCheckedNumbers(all);
     detail::dropNamesLabellingTheirRecord(text, all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
@@ -1936,7 +2020,9 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
         // "version 3.10.12" reads as a date too; a date written in words is never a version.
         const bool numericDate = e.type == PIIEntityType::date
             && std::none_of(e.text.begin(), e.text.end(), [](QChar c) { return c.isLetter(); });
-        const bool labelled = (e.type == PIIEntityType::phone || e.type == PIIEntityType::ipAddress || numericDate)
+        // A firm's register number passes a card's check too ("SIRET 732 829 320 00074"): its label says whose it is.
+        const bool labelled = (e.type == PIIEntityType::phone || e.type == PIIEntityType::ipAddress
+                                  || e.type == PIIEntityType::creditCard || numericDate)
             && isLabelledNumber(text, e.start);
         const bool money = e.type == PIIEntityType::phone && isMoneyAmount(text, e.start, e.end);
         // "44-0917-3382-1", "978-84-376-0494-7": more digits hyphenated on make a longer code (a policy, a

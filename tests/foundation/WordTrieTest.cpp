@@ -83,6 +83,23 @@ TEST(NumberLabels, LabelsBeforeANumberInFourLanguages)
         { "Call 555-123-4567", false },
         { "Order of the day: call 555", false },
         { "4839", false },
+        // A German compound names what its number is by its first part, unless that part makes it a line to call or
+        // a house's number.
+        { "Vertragsnummer 2024-118", true },
+        { "Mitgliedsnr. 0049", true },
+        { "Rückrufnummer 030", false },
+        { "Handynummer 0171", false },
+        { "Hausnummer 12", false },
+        { "Nummer 0171", false },
+        { "USt-IdNr. DE 123", true },
+        { "Kd.-Nr. 12345", true },
+        { "Vers.-Nr. 123", true },
+        { "Tel.-Nr. 0171", false },
+        // A contract's or a membership's number numbers the agreement, in any of the four languages.
+        { "Contract number 0161", true },
+        { "Numéro d'adhérent 06", true },
+        { "Su número de socio es 612", true },
+        { "Mon numéro de téléphone : 06", false },
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);

@@ -83,6 +83,19 @@ const DetectorCase detectorCases[] = {
     { "German day and month without the year", "Am 24.12. und vom 2.1. bis 6.1. geschlossen.",
         { "date:24.12.", "date:2.1.", "date:6.1." } },
     { "section or price without the word for a day", "Siehe 3.2. und Preis 24.12. netto.", {} },
+    { "German weekday before a day and month", "Am Mittwoch, den 3.6., kommt er; Termin Di., 14.10. im Büro.",
+        { "date:Mittwoch, den 3.6.", "date:Di., 14.10." } },
+    // A range's last day may carry its weekday as its first does; opening hours from one day to another name no
+    // month and stay hours.
+    { "weekdays on both days of a range",
+        "Del lunes 2 al viernes 6 de junio, du lundi 3 au vendredi 7 mars, Monday 2 to Friday 6 June, Montag, 2. bis "
+        "Freitag, 6. Juni.",
+        { "date:lunes 2 al viernes 6 de junio", "date:lundi 3 au vendredi 7 mars", "date:Monday 2 to Friday 6 June",
+            "date:Montag, 2. bis Freitag, 6. Juni" } },
+    { "opening hours from one weekday to another", "Open Monday 9 to Friday 5; Montag 9 bis Freitag 18 Uhr.", {} },
+    // Only German writes a day and a month so; after another language's word it is the release a fix waits for.
+    { "a release after an English or French word for when", "Leave it off until 4.9. Le correctif arrive le 4.10.",
+        {} },
     { "version is no date", "The firmware version 7.1.5.83 fixes it.", {} },
     // Addresses end before the sentence's full stop and take a suite or flat number.
     { "suite", "Send it to 1600 Pennsylvania Avenue, Suite 210 by Friday.",

@@ -1879,6 +1879,66 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"N° de dossier : 4481207, service de cardiologie.", { u"medicalRecordNumber:4481207"_qs } },
         { u"Patient n° 448120, vu ce matin.", { u"medicalRecordNumber:448120"_qs } },
         { u"Le dossier 4481207 est clos.", {} },
+        // A passport is printed grouped by hyphens or blanks as often as run together; under its label the groups
+        // are one passport, not a phone, and a phone or a date beside the label keeps its own reading.
+        { u"Passport no. 123-456-789; call 0171-5551234 about the renewal.",
+            { u"passport:123-456-789"_qs, u"phone:0171-5551234"_qs } },
+        { u"Pasaporte nº PAB-412093, expedido en Sevilla.", { u"passport:PAB-412093"_qs, u"place:Sevilla"_qs } },
+        { u"Reisepass C01X-00T47 liegt im Safe.", { u"passport:C01X-00T47"_qs } },
+        { u"Numéro de passeport : 19AB 12345, valable jusqu'en 2031.", { u"passport:19AB 12345"_qs } },
+        { u"Pasaporte: 72 1234567, caduca en 2030.", { u"passport:72 1234567"_qs } },
+        { u"The passport renewal is due 12 March.", { u"date:12 March"_qs } },
+        { u"Order 123-456-789 shipped on time.", {} },
+        // A travel sentence's code right after the word for a booking is the booking's reference; a passport's label
+        // or a crossing still makes a code the traveller's.
+        { u"Flight booking KLM482913 confirmed; passport XDA482913 on file.", { u"passport:XDA482913"_qs } },
+        { u"Reserva de viaje RES123456 confirmada.", {} },
+        { u"He crossed the border on W3318805 last night.", { u"passport:W3318805"_qs } },
+        // A Spanish identity number and a German tax number are the person's under their labels when their check
+        // holds, run together or grouped; a slip of the check letter or digit leaves a number that is nobody's.
+        { u"Mi DNI es el 12345678Z, el de Jaime no lo sé.", { u"taxId:12345678Z"_qs, u"person:Jaime"_qs } },
+        { u"Mándame tu NIE: X-1234567-L.", { u"taxId:X-1234567-L"_qs } },
+        { u"El DNI 12345678A no vale, falta una letra.", {} },
+        { u"Meine Steuer-ID lautet 65 929 970 489.", { u"taxId:65 929 970 489"_qs } },
+        { u"Die Steuer-ID 65 929 970 488 ist falsch abgetippt.", {} },
+        // The French health card carries its holder's social-security number, which may pass a card's check too:
+        // under the card's name it is the holder's record; a card's number without that name stays a card's.
+        { u"Carte Vitale : 2 85 07 69 123 042 49, à jour.", { u"medicalRecordNumber:2 85 07 69 123 042 49"_qs } },
+        { u"Card 285076912304249 was declined at the till.", { u"creditCard:285076912304249"_qs } },
+        // A German compound naming a number labels it as what its first part says, no phone unless that part is a
+        // line to call; a firm's tax and register numbers are grouped like phones or pass a card's check, and their
+        // label keeps them the firm's.
+        { u"Rückrufnummer 030 1234567, Vertragsnummer 2024-118-4471.", { u"phone:030 1234567"_qs } },
+        { u"Mitgliedsnummer 0049 1234 5678 bitte angeben.", {} },
+        { u"SIRET 732 829 320 00074, carte 4111 1111 1111 1111.", { u"creditCard:4111 1111 1111 1111"_qs } },
+        { u"USt-IdNr.: DE 123 456 789, Tel. 089 1234567.", { u"phone:089 1234567"_qs } },
+        // The German social insurance number, with its birth date, its initial and its check digit, is filed with the
+        // insurers' numbers; one whose check fails is no one's.
+        { u"Sozialversicherungsnummer: 65 170839 J 003", { u"medicalRecordNumber:65 170839 J 003"_qs } },
+        { u"Sozialversicherungsnummer 65 170839 J 004", {} },
+    });
+}
+
+// A holiday is often named by its day of the month, and what the sentence says of that day after it tells the
+// calendar's day from a person's: one that falls on a weekday, is a public holiday or is bridged is everyone's, where a
+// day set because of a holiday, a day a later clause calls one, or a day with its year stays the date it reads as.
+// Streets and squares named after a day carry it in their name; a day beside a square is still a date.
+TEST(LinuxDetectionQuality, HolidaysAndStreetsNamedByTheirDateAreNoOnesDates)
+{
+    expectFound({
+        { u"Cette année, le 1er mai et le 8 mai tombent un jeudi.", {} },
+        { u"L'agence ferme le 2 novembre pour faire le pont.", {} },
+        { u"Der 1. Mai fällt auf einen Donnerstag, der Laden bleibt zu.", {} },
+        { u"El 6 de diciembre es festivo y la tienda no abre.", {} },
+        { u"Le rendez-vous de Margaux est le 8 mai.", { u"person:Margaux"_qs, u"date:8 mai"_qs } },
+        { u"The launch moves to 9 May because of the bank holiday.", { u"date:9 May"_qs } },
+        { u"Mi vuelo sale el 12 de octubre, que es festivo.", { u"date:12 de octubre"_qs } },
+        { u"Der 1. Mai 2026 fällt auf einen Freitag.", { u"date:1. Mai 2026"_qs } },
+        { u"Rendez-vous place du 8 Mai 1945 à Lille.", { u"place:Lille"_qs } },
+        { u"Quedamos en la Plaza del 2 de Mayo.", {} },
+        { u"We met on 4th July Street.", {} },
+        { u"La reunión en la plaza es el 2 de mayo.", { u"date:2 de mayo"_qs } },
+        { u"Wir treffen uns am Platz am 17. Juni.", { u"date:17. Juni"_qs } },
     });
 }
 
@@ -2273,6 +2333,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Maeve finished the menu boards for Crooked Spoon, and the posters for the Summer Fair are printed.",
             { u"person:Maeve"_qs, u"organization:Crooked Spoon"_qs } },
         { u"We still owe the flyers for Christmas.", {} },
+        { u"The invoice for the Copper Beech programme design is overdue, and so is the one for the Summer Fair "
+          u"posters.",
+            { u"organization:Copper Beech"_qs } },
         // Food for the office comes from the bakery or the café that made it.
         { u"Snacks from Tin Kettle if Aoife remembers; the scones from Hearth & Crumb were gone by ten.",
             { u"organization:Tin Kettle"_qs, u"person:Aoife"_qs, u"organization:Hearth & Crumb"_qs } },
@@ -2302,6 +2365,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // A line opened by a trade, or by the notice of one, heads the firm named after its dash; what the firm sells
         // is headed by other words, and someone who does the trade goes by a given name.
         { u"Window cleaning — Clear Pane Crew", { u"organization:Clear Pane Crew"_qs } },
+        { u"Sales call notes — Quarry Lane Bouldering\nSales notes, Heron Paddleboards in Windermere\nSales notes: Q3 "
+          u"Pipeline",
+            { u"organization:Quarry Lane Bouldering"_qs, u"organization:Heron Paddleboards"_qs,
+                u"place:Windermere"_qs } },
         { u"Brass band notice — Thornley Colliery\nBakery menu — Autumn Bakes\nPiano lessons — Agnieszka",
             { u"organization:Thornley Colliery"_qs, u"person:Agnieszka"_qs } },
         { u"Der Verein TSV Grünau Nord lädt ein; die Praxis Dr. Lindqvist & Kollegen hat geschrieben.",
@@ -3252,6 +3319,18 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
         { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
         { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
+        // Common words before the word for a course name what it teaches; a firm named otherwise that trains people,
+        // and the firm where a course is held, stay.
+        { u"Tomás is away at Fire Safety training until noon.", { u"person:Tomás"_qs } },
+        { u"Ngozi is at Manual Handling training on Friday.", { u"person:Ngozi"_qs } },
+        { u"She did a year at Brightwater Energy training apprentices.", { u"organization:Brightwater Energy"_qs } },
+        { u"We run the course at Harbour Dental, says Priya.",
+            { u"organization:Harbour Dental"_qs, u"person:Priya"_qs } },
+        // Common words after the definite article that the clause says stop printing or loading name a feature or a
+        // device; a bank that does not open on Saturdays is closed, and stays the bank.
+        { u"Dice Nerea que la Caja Nube no imprime etiquetas desde la versión 4.", { u"person:Nerea"_qs } },
+        { u"Dice Nerea que la Caja Rural no abre los sábados en Teruel.",
+            { u"person:Nerea"_qs, u"organization:Caja Rural"_qs, u"place:Teruel"_qs } },
         // A department's words between someone and the firm they sign for are where they work, no firm; a firm signed
         // for before its number stays.
         { u"Kind regards, Ana Ruiz, Payroll Services, Holloway Dental",
@@ -3287,6 +3366,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Priority Low, label Billing, assigned to Oksana Petrenko.", { u"person:Oksana Petrenko"_qs } },
         { u"Novedades de la 4.1: Recibo Digital y Agenda Compartida.", {} },
         { u"New: Anna Weber joins the support team on Monday.", { u"person:Anna Weber"_qs } },
+        // The items' words may be another language's or also spelt as a name; a given name before a surname stays.
+        { u"Backlog: Winter Roadmap, Shift Rota and Team Inbox.", {} },
+        { u"Agenda for Monday: 1) Summer Roadmap 2) Budget", {} },
+        { u"New: Autumn Weber joins the support team.", { u"person:Autumn Weber"_qs } },
         { u"Press release: Hollow Oak Design and Bramble Print launch a new range.",
             { u"organization:Hollow Oak Design"_qs, u"organization:Bramble Print"_qs } },
         { u"Agenda for Monday: 1) Budget 2) Visit from Hollow Oak Design", { u"organization:Hollow Oak Design"_qs } },
