@@ -313,7 +313,7 @@ const std::array<Profile, languageCount>& profiles()
                                       u"december monday tuesday wednesday thursday friday saturday sunday ceo cto cfo "
                                       u"coo hr it ai api pdf faq id ok usd eur gbp iban bic swift vat";
         p[english] = {
-            wordSet(u"hi hello hey dear thanks thank cheers morning evening regards wishes best sincerely"),
+            wordSet(u"hi hello hey dear thanks thank cheers morning evening regards wishes best sincerely sorry"),
             wordSet(u"mr mr. mrs mrs. ms ms. miss dr dr. prof prof. sir dame lady lord madam mx mx. rev rev. "
                     u"patient client mister"),
             wordSet(u"the a an my our your his her their its this that these those every each no some any"),
@@ -1261,6 +1261,8 @@ public:
         addPeopleSaidToBeThemselves(out);
         addPeoplePraisedFor(out);
         addPeopleOfATeamWhoAct(out);
+        addOwnersOfPersonalThings(out);
+        addPeopleARoleIsGivenTo(out);
         addPeopleNamedInFull(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
@@ -4542,6 +4544,76 @@ public:
         }
     }
 
+    /// "Patin ist Ubbine.", "Vertretung macht Talke.", "Ansprechpartnerin ist Frauke.": German names who holds a role
+    /// after the role and its verb, closing the sentence with a given name or a name no dictionary holds; "Zuständig
+    /// ist Vertrieb" names a department.
+    void addPeopleARoleIsGivenTo(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet roles = wordSet(
+            u"pate patin vertretung vertreter vertreterin ansprechpartner ansprechpartnerin ansprechperson kontakt "
+            u"betreuer betreuerin mentor mentorin leitung zuständig verantwortlich");
+        static const WordSet verbs = wordSet(u"ist macht übernimmt wird bleibt");
+        const Lexicon& l = m_lexicon;
+        bool changed = false;
+        for (qsizetype k = 2; k < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& verb = m_words[k - 1];
+            const Word& role = m_words[k - 2];
+            if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || !closesSentence(k)
+                || verb.capitalised || !verbs.contains(key(verb)) || w.start - verb.writtenEnd != 1
+                || verb.start - role.writtenEnd != 1 || !roles.contains(key(role)) || !startsClause(k - 2)
+                || !(noWords(k, k + 1) || (l.given.contains(key(w)) && !l.givenWords.contains(key(w)))) || isAcronym(w)
+                || departments().contains(key(w)) || l.neverNames.contains(key(w)) || l.places.contains(key(w))
+                || l.organizations.contains(key(w))) {
+                continue;
+            }
+            if (std::none_of(
+                    out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; })) {
+                out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                changed = true;
+            }
+        }
+        if (changed) {
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Senan's mood", "Mairéad's band", "Tendai's laptop": what only a person has, after a name in the possessive
+    /// that no dictionary holds or a list gives someone, says whose it is; a firm's pricing or its API says nothing.
+    void addOwnersOfPersonalThings(QList<NameToken>& out) const
+    {
+        static const WordSet personal = wordSet(
+            u"mood band birthday wedding wife husband partner girlfriend boyfriend mum mam mom dad mother father son "
+            u"daughter kids children baby dog cat laptop phone mobile desk car bike flat house keys jacket coat bag "
+            u"leaving retirement farewell fault turn shift idea knee back leg arm cold flu sister brother granny gran "
+            u"nan parents family friend");
+        const Lexicon& l = m_lexicon;
+        bool changed = false;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& next = m_words[k + 1];
+            if (!w.capitalised || !w.possessive || w.initial || w.text.size() < 3 || next.capitalised
+                || next.start - w.writtenEnd != 1 || !personal.contains(key(next)) || isAcronym(w) || isStop(w)
+                || isTitle(w) || !(noWords(k, k + 1) || (l.given.contains(key(w)) && !l.givenWords.contains(key(w))))
+                || departments().contains(key(w)) || l.neverNames.contains(key(w)) || l.places.contains(key(w))
+                || l.organizations.contains(key(w))) {
+                continue;
+            }
+            const auto at = std::find_if(
+                out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; });
+            if (at == out.end()) {
+                out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                changed = true;
+            }
+        }
+        if (changed) {
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
     /// "Hunter in finance says", "Cliff from sales will never hear the end of it", "Dawn in our Oranmore shop had it
     /// too": a given name, though a word too, or a name no dictionary holds, placed in a team, an office or a shop and
     /// then doing something, is one of its people; "Feedback from sales says" is no given name.
@@ -4661,6 +4733,12 @@ public:
         if (m_language == french && word.size() >= 5 && word.endsWith(u'é')) {
             const QString infinitive = word.chopped(1).toString() + u"er"_qs;
             return (d.spellings(QStringView(infinitive)) & frenchWord) != 0;
+        }
+        // German answers with the verb alone, its subject left out ("Ambros: passt.", "Vevi: hängt am Brett"): the
+        // third person in "-t", whose infinitive in "-en" is a word.
+        if (m_language == german && word.size() >= 4 && word.endsWith(u't')) {
+            const QString infinitive = word.chopped(1).toString() + u"en"_qs;
+            return (d.spellings(QStringView(infinitive)) & germanWord) != 0;
         }
         return false;
     }
@@ -6611,7 +6689,13 @@ private:
             u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
             u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "
             u"bitte ich hast wir denk schau");
-        return openers.contains(key(next));
+        if (openers.contains(key(next))) {
+            return true;
+        }
+        // "Maarten, übernimmst du das?", "Solène, prends tu le train ?": a question puts its verb before "du" or "tu".
+        static const WordSet youAfterVerb = wordSet(u"du tu vous");
+        return k + 2 < m_words.size() && !next.capitalised && !m_words[k + 2].capitalised
+            && m_words[k + 2].start - next.writtenEnd == 1 && youAfterVerb.contains(key(m_words[k + 2]));
     }
 
     bool looksLikePerson(qsizetype from, qsizetype to) const
@@ -12172,6 +12256,16 @@ private:
         while (at < m_words.size() && at <= k + 3 && !m_words[at].capitalised
             && m_words[at].start - m_words[at - 1].writtenEnd == 1 && helpers.contains(key(m_words[at]))) {
             ++at;
+        }
+        if (at + 2 < m_words.size() && lowerWordAt(at).text == u"be") {
+            // "Ultan and Cathaoir will be your crew": what only people are to someone.
+            static const WordSet whose = wordSet(u"your our the their");
+            static const WordSet crews = wordSet(u"crew hosts guides drivers movers instructors teachers");
+            const WordKey determiner = lowerWordAt(at + 1);
+            const WordKey noun = lowerWordAt(at + 2);
+            if (whose.contains(determiner) && (crews.contains(noun) || peoplesRoles().contains(noun))) {
+                return true;
+            }
         }
         return at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
             && (peoplesActs().contains(key(m_words[at])) || m_profile->personFollowers.contains(key(m_words[at])));

@@ -3835,6 +3835,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Tendekai: working on the release notes today.", { u"person:Tendekai"_qs } },
         { u"Tendekai: out sick today.", { u"person:Tendekai"_qs } },
         { u"Zentrix: out of stock until May.", {} },
+        { u"Swaantje: passt, ich bin um 9 da.", { u"person:Swaantje"_qs } },
+        { u"Zentrix: startet neu.", {} },
         { u"Ahouéfa : corrigé dans la 2.4, merci.", { u"person:Ahouéfa"_qs } },
         { u"Blockers: waiting on the legal review.", {} },
         { u"Zentrix: build failed on main.", {} },
@@ -3845,6 +3847,15 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Recursos humanos: Nkemdirim se incorpora al equipo de Ventas el lunes.", { u"person:Nkemdirim"_qs } },
         { u"Ahouéfa rejoint l'équipe Support lundi.", { u"person:Ahouéfa"_qs } },
         { u"Quorbix se cierra sola cada noche.", {} },
+        // What only a person has says whose it is, after a name no dictionary holds; a firm's pricing says nothing.
+        { u"That explains Tendekai's mood this morning.", { u"person:Tendekai"_qs } },
+        { u"Zentrix's pricing went up again.", { u"organization:Zentrix"_qs } },
+        // German names who holds a role after the role and its verb, closing the sentence; a department holds one too.
+        { u"Neue Kollegin im Lager. Patin ist Swaantje.", { u"person:Swaantje"_qs } },
+        { u"Zuständig ist Vertrieb.", {} },
+        // Two names that will be someone's crew or hosts are people, where partners may be firms.
+        { u"Mornings are fine. Tendekai and Ahouéfa will be your crew.",
+            { u"person:Tendekai"_qs, u"person:Ahouéfa"_qs } },
         // A letter signed after its sign-off by a name no dictionary holds and the writer's role in brackets; a team
         // signs with its region.
         { u"Thanks for waiting. Best, Oluwaseyi (Account Manager)", { u"person:Oluwaseyi"_qs } },
@@ -3852,6 +3863,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // Thanks made stronger sign off a letter as thanks alone do; a team signs so too.
         { u"Thanks a lot, Temperance!", { u"person:Temperance"_qs } },
         { u"Thanks again, Marketing.", {} },
+        // An apology greets whom it is made to, as thanks do.
+        { u"Sorry Thistle!! Sent it just now.", { u"person:Thistle"_qs } },
+        { u"Sorry Team.", {} },
+        // A question that puts its verb before "du" speaks to the name before its comma; a word before it says how.
+        { u"Hinrika, übernimmst du die Frühschicht?", { u"person:Hinrika"_qs } },
+        { u"Kurz, knapp du weißt schon.", {} },
         // A roll call that has named someone lists people only, words alone between its commas too; a team or a
         // body it lists is no one.
         { u"Present: Ruairi, Wen, Dot, Marguerite Obuya.",
