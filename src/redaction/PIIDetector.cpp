@@ -573,7 +573,7 @@ bool followsBookingWord(const QString& text, qsizetype start)
         uR"((?i)\b(?:booking|bookings|reservation|r[ée]servation|reserva|buchung|confirmation|best[äa]tigung|confirmaci[óo]n|localizador|pnr)(?:\s+(?:de|du|of)\s+\p{L}+)?\s*(?:(?:no\.?|nr\.?|n[°º]|number|code|c[óo]digo|ref\.?)\s*)?[:#]?\s*$)",
         false);
     const qsizetype from = std::max<qsizetype>(0, start - 32);
-    return booking.search(text.mid(from, start - from)).has_value() || isLabelledNumber(text, start);
+    return booking.search(text.mid(from, start - from)).has_value();
 }
 
 // Passport numbers of the usual national shapes, found without a label where the sentence speaks of

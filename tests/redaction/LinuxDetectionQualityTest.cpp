@@ -839,6 +839,13 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(ninthValidation.lookalikeRateBesideMoney(), 0.07);
     EXPECT_GE(ninthValidation.kind(u"place"_qs).recall(), 0.82);
     EXPECT_GE(ninthValidation.kind(u"place"_qs).precision(), 0.76);
+    // The fifteenth, measured at F2 0.766 and 6.4% on its arrival, at 0.853 and 2.4% once firms listed by their kind,
+    // label lines, stand-up lines and roll calls, features and courses were read; its twin, at 0.715 and 6.8% on
+    // arrival, at 0.736 with the same look-alikes: most of what the tuning text gained is its writer's own wording.
+    EXPECT_GE(fifteenthOffice.overall().f2(), 0.85);
+    EXPECT_LE(fifteenthOffice.lookalikeRateBesideMoney(), 0.03);
+    EXPECT_GE(tenthValidation.overall().f2(), 0.733);
+    EXPECT_LE(tenthValidation.lookalikeRateBesideMoney(), 0.07);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
