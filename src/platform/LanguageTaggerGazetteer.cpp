@@ -3004,17 +3004,22 @@ public:
                     && (n == 1 ? !dictionary && joinsTwoEnglishWords(w) : dictionary);
             });
             if (words && !namesATeam(k, e)) {
-                const qsizetype begin = m_words[k].start;
-                const qsizetype finish = m_words[e - 1].end;
-                out.removeIf([&](const NameToken& o) {
-                    return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
-                        && o.hypotheses.first().tag == NameTag::personalName;
-                });
-                more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+                readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
             }
             k = e - 1;
         }
         addWhereNothingIs(out, more);
+    }
+
+    /// The words from `begin` to `finish` name a firm: a reading of them as someone's name goes, and the firm's is
+    /// added with the others found by the same pass.
+    static void readAsFirm(QList<NameToken>& out, QList<NameToken>& more, qsizetype begin, qsizetype finish)
+    {
+        out.removeIf([&](const NameToken& o) {
+            return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                && o.hypotheses.first().tag == NameTag::personalName;
+        });
+        more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
     }
 
     /// "Brass band notice — Hunslet Silver", "Dog grooming — Scruffs to Fluffs", "Charity shop rota — Second Chances on
@@ -3133,13 +3138,7 @@ public:
                     || closesClause(m_words[e - 1]))) {
                 continue;
             }
-            const qsizetype begin = m_words[k].start;
-            const qsizetype finish = m_words[e - 1].end;
-            out.removeIf([&](const NameToken& o) {
-                return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
-                    && o.hypotheses.first().tag == NameTag::personalName;
-            });
-            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
             k = e - 1;
         }
         addWhereNothingIs(out, more);
