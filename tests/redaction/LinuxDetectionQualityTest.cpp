@@ -1602,7 +1602,9 @@ TEST(LinuxDetectionQuality, TwelfthHeldOutOfficeTextNeverTunedOn)
         u"heldout-office-12.txt"_qs, 300, "twelfth held-out office text", "twelfth held-out office text", m));
     ASSERT_GE(m.lookalikes, 375);
 
-    EXPECT_GE(m.overall().f2(), 0.742);
+    // At F2 0.747 when it was first measured beside later rules, and at 0.761 with the same look-alikes flagged once
+    // the next stop's rules were in.
+    EXPECT_GE(m.overall().f2(), 0.76);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
 }
 
@@ -1616,9 +1618,9 @@ TEST(LinuxDetectionQuality, ThirteenthHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 415);
 
     // Measured once on its arrival, at F2 0.669 and 8.6% (persons found 63.9%, firms 44.8%, addresses 50.0%, places
-    // 73.5% at 47.4% precision).
-    EXPECT_GE(m.overall().f2(), 0.665);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
+    // 73.5% at 47.4% precision); at F2 0.691 and 8.1% once that stop's rules were in.
+    EXPECT_GE(m.overall().f2(), 0.69);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.085);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
