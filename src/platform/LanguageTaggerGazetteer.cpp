@@ -1286,6 +1286,8 @@ public:
         addFirmsSaidToBeSomeones(out);
         addClientsOfAStudio(out);
         addFirmsAfterTheirKind(out);
+        addClientsNamedWithCommonWords(out);
+        addInstitutionsNamedAfterSaints(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
@@ -3419,6 +3421,126 @@ public:
             const bool kindBeforeName = lowerIn(k - 1, kinds) && !closesClause(m_words[k - 1])
                 && (owner(k - 2) || (!kind.capitalised && !closesClause(kind) && owner(k - 3)));
             if (kindIsName || kindBeforeName) {
+                more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "St Anne's Primary School", "St Bede's Catholic College", "St Aidan's C of E Academy", "the St Colman's parish
+    /// hall": a saint's name in the possessive opens the name of the school, church or hospital named after the
+    /// saint, with the words of its kind after it; in lower case those words say what the saint's name is, and are
+    /// no part of it. Towns go by the saint without the possessive ("St Ives").
+    void addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet saints = wordSet(u"st st. saint");
+        // The words that close the name: what the institution is.
+        static const WordSet kinds = wordSet(u"school academy college primary nursery infants juniors");
+        // The words that may stand between the saint and the kind ("Catholic", "National", "C of E").
+        static const WordSet between = wordSet(u"catholic national primary junior infant infants community parish "
+                                               u"high secondary church c of e ce rc methodist baptist anglican "
+                                               u"grammar girls boys school");
+        static const WordSet lowerKinds = wordSet(u"school parish primary academy college");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            const Word& saint = m_words[k];
+            const Word& name = m_words[k + 1];
+            if (!saint.capitalised || !saints.contains(key(saint)) || !name.capitalised || !name.possessive
+                || name.start - saint.writtenEnd != 1 || m_text[name.writtenEnd] != u' ') {
+                continue;
+            }
+            qsizetype end = 0;
+            qsizetype n = k + 2;
+            qsizetype lastKind = 0;
+            while (n < m_words.size() && n - k <= 7 && m_words[n].start - m_words[n - 1].writtenEnd == 1
+                && (m_words[n].capitalised || lower(m_words[n]) == u"of") && between.contains(key(m_words[n]))) {
+                if (kinds.contains(key(m_words[n])) && m_words[n].capitalised) {
+                    lastKind = n;
+                }
+                if (closesClause(m_words[n])) {
+                    break;
+                }
+                ++n;
+            }
+            if (n < m_words.size() && n - k <= 7 && m_words[n].capitalised && kinds.contains(key(m_words[n]))
+                && m_words[n].start - m_words[n - 1].writtenEnd == 1) {
+                lastKind = n;
+            }
+            if (lastKind > 0) {
+                end = m_words[lastKind].end;
+            } else if (!m_words[k + 2].capitalised && lowerKinds.contains(key(m_words[k + 2]))) {
+                end = name.writtenEnd;
+            }
+            if (end == 0) {
+                continue;
+            }
+            const qsizetype start = saint.start;
+            out.removeIf([&](const NameToken& o) { return o.start < end && start < o.end; });
+            more.append({ start, end, { { NameTag::organizationName, 0.85 } } });
+            k = std::max(k + 1, lastKind);
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "call the client Gravy", "calling the client \"Puffin\"", "Gravy the restaurant, gravy_mode the flag": a client
+    /// named with a common word, or a common word the kind of firm it is follows as its apposition, is the firm a
+    /// team serves; people are clients too, but go by names ("the client Anna", "Bob the builder").
+    void addClientsNamedWithCommonWords(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet clients = wordSet(u"client clients customer customers");
+        static const WordSet owners = wordSet(u"the our a my your their this that new");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            const Word& first = m_words[k];
+            if (!first.capitalised) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 3 && continues(e)) {
+                ++e;
+            }
+            const qsizetype begin = first.start;
+            const qsizetype finish = m_words[e - 1].end;
+            bool commonWords = true;
+            for (qsizetype n = k; n < e; ++n) {
+                const Word& w = m_words[n];
+                commonWords = commonWords && (spellingsOf(w) & englishWord) != 0 && !l.given.contains(key(w))
+                    && !l.family.contains(key(w)) && !isStop(w) && !isTitle(w) && !pronouns().contains(key(w))
+                    && !monthsAndDays().contains(key(w)) && !l.places.contains(key(w));
+            }
+            if (!commonWords || m_words[e - 1].possessive
+                || std::any_of(
+                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < finish && begin < o.end; })) {
+                k = e - 1;
+                continue;
+            }
+            // The client's word and its article or owner before the name, a quote between them or none.
+            bool named = false;
+            if (k >= 2 && !m_words[k - 1].capitalised && !m_words[k - 1].possessive
+                && clients.contains(key(m_words[k - 1])) && !m_words[k - 2].capitalised
+                && owners.contains(key(m_words[k - 2]))) {
+                const QStringView gap
+                    = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, first.start - m_words[k - 1].writtenEnd);
+                named = gap == u" "_qs || gap == u" \""_qs || gap == u" \u201c"_qs || gap == u" '"_qs
+                    || gap == u" \u2018"_qs;
+            }
+            // The kind after the name, with its article, closing the clause.
+            if (!named && e + 1 < m_words.size() && lower(m_words[e]) == u"the" && !m_words[e].capitalised
+                && QStringView(m_text).sliced(m_words[e - 1].writtenEnd, m_words[e].start - m_words[e - 1].writtenEnd)
+                    == u" "_qs) {
+                const Word& kind = m_words[e + 1];
+                named = !kind.capitalised && tradeKinds().contains(key(kind)) && closesClause(kind)
+                    && m_text[kind.writtenEnd] == u',';
+            }
+            if (named) {
                 more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
             }
             k = e - 1;
@@ -5690,6 +5812,7 @@ private:
         // "thanks for choosing Sparks & Co".
         static const WordSet dealtFrom = wordSet(
             u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased "
+            u"reminder receipt statement refund "
             u"snacks scones cakes pastries sandwiches buns bakes");
         static const WordSet dealtFor = wordSet(u"po invoice");
         static const WordSet dealtBy = wordSet(u"supplied delivered catered invoiced");
@@ -5720,6 +5843,43 @@ private:
         if (!last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs && lowerIn(to, supplying)
             && (!first.sentenceStart || noWords(from, to) || endsInCommonWord)) {
             return true;
+        }
+        return movesPremises(from, to, endsInCommonWord);
+    }
+
+    /// "Glowworm Signs have moved: now …", "Lantern Yoga is moving from 22 Orange Street": a name of common words that
+    /// has moved, or is moving, and says where from or to, is a firm's that moved premises; someone who moves house
+    /// goes by a name the lists know as theirs, which never reaches here.
+    bool movesPremises(qsizetype from, qsizetype to, bool endsInCommonWord) const
+    {
+        if (to + 1 >= m_words.size() || m_words[to - 1].possessive
+            || !(endsInCommonWord || noWords(from, to) || joinedByAmpersand(from, to))) {
+            return false;
+        }
+        static const WordSet auxiliaries = wordSet(u"has have had is are was were");
+        static const WordSet moving = wordSet(u"moved moving relocated relocating");
+        static const WordSet where = wordSet(u"to from into out now again upstairs downstairs premises");
+        qsizetype k = to;
+        if (!m_words[k].capitalised && auxiliaries.contains(key(m_words[k])) && !closesClause(m_words[k])) {
+            ++k;
+        }
+        if (k >= m_words.size() || m_words[k].capitalised || !moving.contains(key(m_words[k]))
+            || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
+            return false;
+        }
+        const qsizetype after = m_words[k].writtenEnd;
+        const bool saysWhere = (after < m_text.size() && m_text[after] == u':')
+            || (k + 1 < m_words.size() && !m_words[k + 1].capitalised && where.contains(key(m_words[k + 1]))
+                && !closesClause(m_words[k]));
+        // Premises have a number in their address ("Unit 4", "2nd Floor", "22 Orange Street"); a meeting, a team or a
+        // button moves to a day, a floor or a menu.
+        for (qsizetype n = k + 1; saysWhere && n < m_words.size() && n <= k + 8; ++n) {
+            if (m_words[n].text.front().isDigit()) {
+                return true;
+            }
+            if (closesClause(m_words[n])) {
+                break;
+            }
         }
         return false;
     }
@@ -6112,6 +6272,11 @@ private:
             u"Locksmiths Glaziers Fabrications Lodge Cottages Retreats Campsite Caravans Motorhomes Removals Cabs "
             u"Footwear Shoes Knitwear Homeware Hardware Furnishings Fabrics Lighting Paints Tiles Data Leisure "
             u"Highways Cartons Shipping Freight Couriers Movers "
+            // Trades more of a high street's small firms close their names with ("Harrow Tailoring", "Acorn
+            // Montessori", "Holt Legal").
+            u"Tailoring Legal Montessori Childcare Aesthetics Physiotherapy Osteopaths "
+            u"Plastering Plasterers Brickwork Driveways Ceramics Pottery Jewellery Eyewear Brewing Roastery "
+            u"Confectionery Chocolates Hampers Translations Tutoring Upholsterers Garages "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball "
             // What a town's or a school's sports club is called after ("Ringwood Rovers", "Thornbury Tigers").

@@ -2270,6 +2270,35 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Corriford"_qs, u"organization:Printwell Studio"_qs, u"organization:Inkcraft"_qs } },
         { u"Dinner at The Copper Pot, Thornbury, on Friday.",
             { u"organization:The Copper Pot"_qs, u"place:Thornbury"_qs } },
+        // A school named after a saint runs on to the words of its kind; in lower case they close the saint's name.
+        { u"The fete is at St Anne's Primary School; our son goes to St Bede's Catholic College.",
+            { u"organization:St Anne's Primary School"_qs, u"organization:St Bede's Catholic College"_qs } },
+        { u"Letter home — St Ita's National School", { u"organization:St Ita's National School"_qs } },
+        { u"From May the choir rehearses in the St Colman's school hall, near St Aidan's C of E Academy.",
+            { u"organization:St Colman's"_qs, u"organization:St Aidan's C of E Academy"_qs } },
+        // A name of common words that moved premises, to or from an address with its number, is a firm; a meeting
+        // moves to a day, and someone who moves house goes by their own name.
+        { u"Quiet Otter have moved: now Unit 7, Tanyard Lane, Hexham NE46 3AA.",
+            { u"organization:Quiet Otter"_qs, u"address:Unit 7, Tanyard Lane, Hexham NE46 3AA"_qs } },
+        { u"Bramble Yoga is moving from 22 Fore Street to 5 Mill Yard in March.",
+            { u"organization:Bramble Yoga"_qs, u"address:22 Fore Street"_qs, u"address:5 Mill Yard"_qs } },
+        { u"The Standup moved to Tuesdays, and Marcus has moved to 4 Mill Lane.",
+            { u"person:Marcus"_qs, u"address:4 Mill Lane"_qs } },
+        // Reminders, receipts and statements come from a firm.
+        { u"Payment reminder from Inkwhistle, and a statement from Brisk Otter.",
+            { u"organization:Inkwhistle"_qs, u"organization:Brisk Otter"_qs } },
+        // A client named with a common word, or a common word its kind of firm follows, is the firm; a client with
+        // a given name is someone, and what the customer owns is no client.
+        { u"Please stop calling the client Marmalade in the retro, we have a Marmalade toggle too.",
+            { u"organization:Marmalade"_qs } },
+        { u"Marmalade the bakery, marmalade_v3 the toggle.", { u"organization:Marmalade"_qs } },
+        { u"The client Priya signed the form, and the customer's Visa was declined.", { u"person:Priya"_qs } },
+        // Tailors, lawyers, potters and nurseries close a small firm's name with their trade; a bakery's own range
+        // named with the word for its goods stays a range.
+        { u"Our raffle prizes came from Hollin Tailoring, Ashgrove Legal and Brookfield Montessori; Pennyfield "
+          u"Pottery gave the mugs.",
+            { u"organization:Hollin Tailoring"_qs, u"organization:Ashgrove Legal"_qs,
+                u"organization:Brookfield Montessori"_qs, u"organization:Pennyfield Pottery"_qs } },
         // A name in the possessive that owns nothing after it, where a parcel is picked up, is the shop.
         { u"We picked up the parcel from Hallam's on the way home.", { u"organization:Hallam's"_qs } },
         // A shop goes by its founder's name in the plural, which no town is spelt as; a town's name ending so stays.
