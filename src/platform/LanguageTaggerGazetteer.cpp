@@ -1288,6 +1288,7 @@ public:
         addFirmsAfterTheirKind(out);
         addClientsNamedWithCommonWords(out);
         addInstitutionsNamedAfterSaints(out);
+        addFirmsADocumentOpensWith(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
@@ -3428,10 +3429,106 @@ public:
         addWhereNothingIs(out, more);
     }
 
-    /// "St Anne's Primary School", "St Bede's Catholic College", "St Aidan's C of E Academy", "the St Colman's parish
-    /// hall": a saint's name in the possessive opens the name of the school, church or hospital named after the
-    /// saint, with the words of its kind after it; in lower case those words say what the saint's name is, and are
-    /// no part of it. Towns go by the saint without the possessive ("St Ives").
+    /// "Delivery note: Lintel — 2 × card reader", "Payment reminder — Fennel Print", "Invoice SC-0419 · Fettle Bikes ·
+    /// 2 × …": a line that opens with the word for a firm's paper, its number or none, and a dash, a colon or a dot,
+    /// names the firm that sent it, up to the line's end or the items after another dash or dot. A date, a month or
+    /// someone's given name there says when or for whom; an amount after the dash says what a job cost.
+    void addFirmsADocumentOpensWith(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet papers = wordSet(u"invoice receipt quote quotation estimate statement remittance");
+        static const WordSet twoWordPapers
+            = wordSet(u"payment reminder delivery note order confirmation credit note purchase order");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !m_words[k].capitalised) {
+                continue;
+            }
+            qsizetype from = k + 1;
+            if (!papers.contains(key(m_words[k]))) {
+                static const WordSet seconds = wordSet(u"reminder note confirmation order");
+                if (!twoWordPapers.contains(key(m_words[k])) || m_words[k + 1].capitalised
+                    || !seconds.contains(key(m_words[k + 1]))) {
+                    continue;
+                }
+                ++from;
+            }
+            // The paper's number, in capitals and digits ("SC-0419", "#2231"), may stand before the dash.
+            qsizetype at = m_words[from - 1].writtenEnd;
+            bool numbered = false;
+            while (at < m_text.size()
+                && (m_text[at] == u' ' || m_text[at] == u'#' || m_text[at] == u'-' || m_text[at] == u'/'
+                    || m_text[at].isDigit() || (m_text[at].isUpper() && numbered)
+                    || (m_text[at].isUpper() && at + 1 < m_text.size() && m_text[at + 1] != u' '
+                        && !m_text[at + 1].isLower()))) {
+                numbered = numbered || m_text[at] != u' ';
+                ++at;
+            }
+            // "-" alone, after blanks, is a dash; inside the number it joins.
+            if (at > 0 && m_text[at - 1] == u'-' && at >= 2 && m_text[at - 2] == u' ') {
+                --at;
+            }
+            if (at >= m_text.size()) {
+                continue;
+            }
+            const QChar separator = m_text[at];
+            if (separator != u'\u2014' && separator != u'\u2013' && separator != u':' && separator != u'\u00b7'
+                && separator != u'|' && separator != u'-') {
+                continue;
+            }
+            qsizetype nameAt = at + 1;
+            while (nameAt < m_text.size() && m_text[nameAt] == u' ') {
+                ++nameAt;
+            }
+            from = wordAt(nameAt);
+            if (from >= m_words.size() || m_words[from].start != nameAt || !m_words[from].capitalised) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            if (end - from > 5) {
+                continue;
+            }
+            // What follows the name: the line's end, or another dash or dot and the items, not an amount.
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            qsizetype next = after;
+            while (next < m_text.size() && m_text[next] == u' ') {
+                ++next;
+            }
+            bool closed = next >= m_text.size() || m_text[next] == u'\n';
+            if (!closed && next > after
+                && (m_text[next] == u'\u2014' || m_text[next] == u'\u2013' || m_text[next] == u'\u00b7')) {
+                qsizetype item = next + 1;
+                while (item < m_text.size() && m_text[item] == u' ') {
+                    ++item;
+                }
+                closed = item < m_text.size() && m_text[item].isDigit();
+            }
+            const Word& first = m_words[from];
+            const Phrase name = phrase(from, end);
+            if (!closed || isStop(first) || isTitle(first) || monthsAndDays().contains(key(first))
+                || articles().contains(key(first)) || (l.given.contains(key(first)) && !endsWithSuffix(from, end))
+                || l.places.contains(name) || l.worldPlaces.contains(name) || namedAsSomeone(from, end)
+                || departments().contains(key(first))) {
+                continue;
+            }
+            const qsizetype start = first.start;
+            const qsizetype finish = m_words[end - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start < finish && start < o.end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::personalName;
+            });
+            more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "St Anne's Primary School", "St Brigid's Traditional Music School", "St Aidan's C of E Academy", "the St
+    /// Colman's parish hall": a saint's name in the possessive opens the name of the school named after the saint,
+    /// up to the word of its kind with the capitalised words before it; in lower case that word says what the
+    /// saint's name is, and is no part of it. Towns go by the saint without the possessive ("St Ives").
     void addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
     {
         if (m_language != english) {
@@ -3440,10 +3537,6 @@ public:
         static const WordSet saints = wordSet(u"st st. saint");
         // The words that close the name: what the institution is.
         static const WordSet kinds = wordSet(u"school academy college primary nursery infants juniors");
-        // The words that may stand between the saint and the kind ("Catholic", "National", "C of E").
-        static const WordSet between = wordSet(u"catholic national primary junior infant infants community parish "
-                                               u"high secondary church c of e ce rc methodist baptist anglican "
-                                               u"grammar girls boys school");
         static const WordSet lowerKinds = wordSet(u"school parish primary academy college");
         QList<NameToken> more;
         for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
@@ -3457,7 +3550,7 @@ public:
             qsizetype n = k + 2;
             qsizetype lastKind = 0;
             while (n < m_words.size() && n - k <= 7 && m_words[n].start - m_words[n - 1].writtenEnd == 1
-                && (m_words[n].capitalised || lower(m_words[n]) == u"of") && between.contains(key(m_words[n]))) {
+                && (m_words[n].capitalised || lower(m_words[n]) == u"of")) {
                 if (kinds.contains(key(m_words[n])) && m_words[n].capitalised) {
                     lastKind = n;
                 }
@@ -3465,10 +3558,6 @@ public:
                     break;
                 }
                 ++n;
-            }
-            if (n < m_words.size() && n - k <= 7 && m_words[n].capitalised && kinds.contains(key(m_words[n]))
-                && m_words[n].start - m_words[n - 1].writtenEnd == 1) {
-                lastKind = n;
             }
             if (lastKind > 0) {
                 end = m_words[lastKind].end;

@@ -2305,6 +2305,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"The fete is at St Anne's Primary School; our son goes to St Bede's Catholic College.",
             { u"organization:St Anne's Primary School"_qs, u"organization:St Bede's Catholic College"_qs } },
         { u"Letter home — St Ita's National School", { u"organization:St Ita's National School"_qs } },
+        { u"The term letter came from St Brigid's Traditional Music School.",
+            { u"organization:St Brigid's Traditional Music School"_qs } },
         { u"From May the choir rehearses in the St Colman's school hall, near St Aidan's C of E Academy.",
             { u"organization:St Colman's"_qs, u"organization:St Aidan's C of E Academy"_qs } },
         // A name of common words that moved premises, to or from an address with its number, is a firm; a meeting
@@ -2315,6 +2317,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Bramble Yoga"_qs, u"address:22 Fore Street"_qs, u"address:5 Mill Yard"_qs } },
         { u"The Standup moved to Tuesdays, and Marcus has moved to 4 Mill Lane.",
             { u"person:Marcus"_qs, u"address:4 Mill Lane"_qs } },
+        // A line that opens with a firm's paper, its number and a dash names the firm that sent it, before the
+        // items; a job and its price, a month or someone's name there are none.
+        { u"Delivery note: Quillon — 2 × card reader, 1 × label printer.", { u"organization:Quillon"_qs } },
+        { u"Payment reminder — Marigold Print", { u"organization:Marigold Print"_qs } },
+        { u"Invoice KX-2210 · Coppice Wheels · 2 × wheel truing, 1 × chain", { u"organization:Coppice Wheels"_qs } },
+        { u"Quote: Bathroom Refit — £2,400", {} },
+        { u"Quote: Anna — kitchen tiles", { u"person:Anna"_qs } },
         // Reminders, receipts and statements come from a firm.
         { u"Payment reminder from Inkwhistle, and a statement from Brisk Otter.",
             { u"organization:Inkwhistle"_qs, u"organization:Brisk Otter"_qs } },
