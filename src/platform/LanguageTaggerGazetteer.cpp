@@ -1289,6 +1289,8 @@ public:
         addClientsNamedWithCommonWords(out);
         addInstitutionsNamedAfterSaints(out);
         addFirmsADocumentOpensWith(out);
+        addShopsNamedInThePossessive(out);
+        addFirmsOfMeetingsAndParcels(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
@@ -3425,6 +3427,113 @@ public:
                 more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
             }
             k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Stand-up, Mon 3 August — Kittiwake", "Retro, 14 May — Hollowell": a meeting's heading, its day, and after a
+    /// dash at the line's end the firm it is held with or for. "Ship to: Quiet Cousins c/o The Crane Loft": the name a
+    /// parcel is addressed to, before the one it is left with, is a firm's where no list knows it as someone's.
+    void addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet meetings = wordSet(u"stand-up standup retro retrospective kickoff kick-off sync check-in "
+                                                u"catch-up workshop");
+        static const WordSet shipping = wordSet(u"ship deliver send post");
+        // A name no list knows as someone's or somewhere, of at most four words.
+        const auto firmsName = [&](qsizetype from, qsizetype end) {
+            const Word& first = m_words[from];
+            const Phrase name = phrase(from, end);
+            return end > from && end - from <= 4 && !isStop(first) && !isTitle(first)
+                && !articles().contains(key(first)) && !monthsAndDays().contains(key(first))
+                && !departments().contains(key(first)) && !(l.given.contains(key(first)) && !endsWithSuffix(from, end))
+                && !l.places.contains(name) && !l.worldPlaces.contains(name) && !namedAsSomeone(from, end);
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !m_words[k].capitalised) {
+                continue;
+            }
+            if (meetings.contains(key(m_words[k]))) {
+                // The line's last dash, with a capitalised run after it that closes the line.
+                qsizetype lineEnd = m_words[k].writtenEnd;
+                while (lineEnd < m_text.size() && m_text[lineEnd] != u'\n') {
+                    ++lineEnd;
+                }
+                const QStringView line
+                    = QStringView(m_text).sliced(m_words[k].writtenEnd, lineEnd - m_words[k].writtenEnd);
+                const qsizetype dash = line.lastIndexOf(u" \u2014 "_qs);
+                if (dash < 0 || !std::any_of(line.begin(), line.begin() + dash, [](QChar c) { return c.isDigit(); })) {
+                    continue;
+                }
+                const qsizetype from = wordAt(m_words[k].writtenEnd + dash + 3);
+                if (from >= m_words.size() || m_words[from].start != m_words[k].writtenEnd + dash + 3) {
+                    continue;
+                }
+                const qsizetype end = venueNameEnd(from);
+                if (m_words[end - 1].writtenEnd != lineEnd || !firmsName(from, end)) {
+                    continue;
+                }
+                more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
+                continue;
+            }
+            // "Ship to:" and the name, then "c/o".
+            if (!shipping.contains(key(m_words[k])) || lower(m_words[k + 1]) != u"to" || m_words[k + 1].capitalised) {
+                continue;
+            }
+            const qsizetype from = k + 2;
+            if (!afterLabelColon(from) || !m_words[from].capitalised) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            const QStringView after = QStringView(m_text).sliced(m_words[end - 1].writtenEnd);
+            if (!(after.startsWith(u" c/o "_qs) || after.startsWith(u", c/o "_qs)) || !firmsName(from, end)) {
+                continue;
+            }
+            more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// Whether a colon alone, and blanks, stand before word `k`.
+    bool afterLabelColon(qsizetype k) const
+    {
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+        return trim(gap) == u":";
+    }
+
+    /// "Gosling's did our rewire", "Slee's have the key": a name in the possessive that opens a clause before a verb
+    /// that "is" or "has" cannot go before is the shop or the firm called after its owner, possessive and all;
+    /// "Sarah's coming" and "Sarah's been" are Sarah.
+    void addShopsNamedInThePossessive(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet verbs = wordSet(u"did didn't didn’t do don't don’t have haven't haven’t are aren't "
+                                             u"aren’t were weren't weren’t sell sold stock stocked deliver delivered "
+                                             u"fixed fitted quoted charged");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& verb = m_words[k + 1];
+            if (!w.capitalised || !w.possessive || !startsClause(k) || verb.capitalised || !verbs.contains(key(verb))
+                || verb.start - w.writtenEnd != 1 || m_text[w.writtenEnd] != u' ' || isStop(w) || isTitle(w)
+                || pronouns().contains(key(w)) || m_lexicon.places.contains(key(w))) {
+                continue;
+            }
+            const qsizetype start = w.start;
+            const qsizetype end = w.writtenEnd;
+            // Someone's name the run read the possessive as gives way to the shop's.
+            out.removeIf([&](const NameToken& o) {
+                return o.start == start && o.end <= end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            });
+            more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
         }
         addWhereNothingIs(out, more);
     }

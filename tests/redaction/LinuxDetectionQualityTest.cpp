@@ -2324,6 +2324,19 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Invoice KX-2210 · Coppice Wheels · 2 × wheel truing, 1 × chain", { u"organization:Coppice Wheels"_qs } },
         { u"Quote: Bathroom Refit — £2,400", {} },
         { u"Quote: Anna — kitchen tiles", { u"person:Anna"_qs } },
+        // A shop called after its owner, in the possessive, does what "is" and "has" cannot be followed by; someone
+        // in the possessive is coming or has been.
+        { u"Hendry's did our rewire, and Pellow's have the spare key.",
+            { u"organization:Hendry's"_qs, u"organization:Pellow's"_qs } },
+        { u"Sarah's coming round later, and Tom's been great.", { u"person:Sarah"_qs, u"person:Tom"_qs } },
+        // A meeting's heading and day name the firm it is with after the line's dash; a parcel is shipped to the
+        // name before "c/o", someone's where the lists know the name.
+        { u"Stand-up, Thu 8 October — Marrowby", { u"date:Thu 8 October"_qs, u"organization:Marrowby"_qs } },
+        { u"Retro, 14 May — Joanna", { u"date:14 May"_qs, u"person:Joanna"_qs } },
+        { u"Ship to: Tinder Owls c/o 4 Mill Yard, Hexham NE46 3AA",
+            { u"organization:Tinder Owls"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
+        { u"Ship to: Tom Baker c/o 4 Mill Yard, Hexham NE46 3AA",
+            { u"person:Tom Baker"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
         // Reminders, receipts and statements come from a firm.
         { u"Payment reminder from Inkwhistle, and a statement from Brisk Otter.",
             { u"organization:Inkwhistle"_qs, u"organization:Brisk Otter"_qs } },
