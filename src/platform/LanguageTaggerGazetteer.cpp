@@ -1286,6 +1286,11 @@ public:
         addFirmsSaidToBeSomeones(out);
         addClientsOfAStudio(out);
         addFirmsAfterTheirKind(out);
+        addClientsNamedWithCommonWords(out);
+        addInstitutionsNamedAfterSaints(out);
+        addFirmsADocumentOpensWith(out);
+        addShopsNamedInThePossessive(out);
+        addFirmsOfMeetingsAndParcels(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
@@ -3419,6 +3424,321 @@ public:
             const bool kindBeforeName = lowerIn(k - 1, kinds) && !closesClause(m_words[k - 1])
                 && (owner(k - 2) || (!kind.capitalised && !closesClause(kind) && owner(k - 3)));
             if (kindIsName || kindBeforeName) {
+                more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Stand-up, Mon 3 August — Kittiwake", "Retro, 14 May — Hollowell": a meeting's heading, its day, and after a
+    /// dash at the line's end the firm it is held with or for. "Ship to: Quiet Cousins c/o The Crane Loft": the name a
+    /// parcel is addressed to, before the one it is left with, is a firm's where no list knows it as someone's.
+    void addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet meetings = wordSet(u"stand-up standup retro retrospective kickoff kick-off sync check-in "
+                                                u"catch-up workshop");
+        static const WordSet shipping = wordSet(u"ship deliver send post");
+        // A name no list knows as someone's or somewhere, of at most four words.
+        const auto firmsName = [&](qsizetype from, qsizetype end) {
+            const Word& first = m_words[from];
+            const Phrase name = phrase(from, end);
+            return end > from && end - from <= 4 && !isStop(first) && !isTitle(first)
+                && !articles().contains(key(first)) && !monthsAndDays().contains(key(first))
+                && !departments().contains(key(first)) && !(l.given.contains(key(first)) && !endsWithSuffix(from, end))
+                && !l.places.contains(name) && !l.worldPlaces.contains(name) && !namedAsSomeone(from, end);
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !m_words[k].capitalised) {
+                continue;
+            }
+            if (meetings.contains(key(m_words[k]))) {
+                // The line's last dash, with a capitalised run after it that closes the line.
+                qsizetype lineEnd = m_words[k].writtenEnd;
+                while (lineEnd < m_text.size() && m_text[lineEnd] != u'\n') {
+                    ++lineEnd;
+                }
+                const QStringView line
+                    = QStringView(m_text).sliced(m_words[k].writtenEnd, lineEnd - m_words[k].writtenEnd);
+                const qsizetype dash = line.lastIndexOf(u" \u2014 "_qs);
+                if (dash < 0 || !std::any_of(line.begin(), line.begin() + dash, [](QChar c) { return c.isDigit(); })) {
+                    continue;
+                }
+                const qsizetype from = wordAt(m_words[k].writtenEnd + dash + 3);
+                if (from >= m_words.size() || m_words[from].start != m_words[k].writtenEnd + dash + 3) {
+                    continue;
+                }
+                const qsizetype end = venueNameEnd(from);
+                if (m_words[end - 1].writtenEnd != lineEnd || !firmsName(from, end)) {
+                    continue;
+                }
+                more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
+                continue;
+            }
+            // "Ship to:" and the name, then "c/o".
+            if (!shipping.contains(key(m_words[k])) || lower(m_words[k + 1]) != u"to" || m_words[k + 1].capitalised) {
+                continue;
+            }
+            const qsizetype from = k + 2;
+            if (!afterLabelColon(from) || !m_words[from].capitalised) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            const QStringView after = QStringView(m_text).sliced(m_words[end - 1].writtenEnd);
+            if (!(after.startsWith(u" c/o "_qs) || after.startsWith(u", c/o "_qs)) || !firmsName(from, end)) {
+                continue;
+            }
+            more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// Whether a colon alone, and blanks, stand before word `k`.
+    bool afterLabelColon(qsizetype k) const
+    {
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+        return trim(gap) == u":";
+    }
+
+    /// "Gosling's did our rewire", "Slee's have the key": a name in the possessive that opens a clause before a verb
+    /// that "is" or "has" cannot go before is the shop or the firm called after its owner, possessive and all;
+    /// "Sarah's coming" and "Sarah's been" are Sarah.
+    void addShopsNamedInThePossessive(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet verbs = wordSet(u"did didn't didn’t do don't don’t have haven't haven’t are aren't "
+                                             u"aren’t were weren't weren’t sell sold stock stocked deliver delivered "
+                                             u"fixed fitted quoted charged");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& verb = m_words[k + 1];
+            if (!w.capitalised || !w.possessive || !startsClause(k) || verb.capitalised || !verbs.contains(key(verb))
+                || verb.start - w.writtenEnd != 1 || m_text[w.writtenEnd] != u' ' || isStop(w) || isTitle(w)
+                || pronouns().contains(key(w)) || m_lexicon.places.contains(key(w))) {
+                continue;
+            }
+            const qsizetype start = w.start;
+            const qsizetype end = w.writtenEnd;
+            // Someone's name the run read the possessive as gives way to the shop's.
+            out.removeIf([&](const NameToken& o) {
+                return o.start == start && o.end <= end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            });
+            more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Delivery note: Lintel — 2 × card reader", "Payment reminder — Fennel Print", "Invoice SC-0419 · Fettle Bikes ·
+    /// 2 × …": a line that opens with the word for a firm's paper, its number or none, and a dash, a colon or a dot,
+    /// names the firm that sent it, up to the line's end or the items after another dash or dot. A date, a month or
+    /// someone's given name there says when or for whom; an amount after the dash says what a job cost.
+    void addFirmsADocumentOpensWith(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet papers = wordSet(u"invoice receipt quote quotation estimate statement remittance");
+        static const WordSet twoWordPapers
+            = wordSet(u"payment reminder delivery note order confirmation credit note purchase order");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !m_words[k].capitalised) {
+                continue;
+            }
+            qsizetype from = k + 1;
+            if (!papers.contains(key(m_words[k]))) {
+                static const WordSet seconds = wordSet(u"reminder note confirmation order");
+                if (!twoWordPapers.contains(key(m_words[k])) || m_words[k + 1].capitalised
+                    || !seconds.contains(key(m_words[k + 1]))) {
+                    continue;
+                }
+                ++from;
+            }
+            // The paper's number, in capitals and digits ("SC-0419", "#2231"), may stand before the dash.
+            qsizetype at = m_words[from - 1].writtenEnd;
+            bool numbered = false;
+            while (at < m_text.size()
+                && (m_text[at] == u' ' || m_text[at] == u'#' || m_text[at] == u'-' || m_text[at] == u'/'
+                    || m_text[at].isDigit() || (m_text[at].isUpper() && numbered)
+                    || (m_text[at].isUpper() && at + 1 < m_text.size() && m_text[at + 1] != u' '
+                        && !m_text[at + 1].isLower()))) {
+                numbered = numbered || m_text[at] != u' ';
+                ++at;
+            }
+            // "-" alone, after blanks, is a dash; inside the number it joins.
+            if (at > 0 && m_text[at - 1] == u'-' && at >= 2 && m_text[at - 2] == u' ') {
+                --at;
+            }
+            if (at >= m_text.size()) {
+                continue;
+            }
+            const QChar separator = m_text[at];
+            if (separator != u'\u2014' && separator != u'\u2013' && separator != u':' && separator != u'\u00b7'
+                && separator != u'|' && separator != u'-') {
+                continue;
+            }
+            qsizetype nameAt = at + 1;
+            while (nameAt < m_text.size() && m_text[nameAt] == u' ') {
+                ++nameAt;
+            }
+            from = wordAt(nameAt);
+            if (from >= m_words.size() || m_words[from].start != nameAt || !m_words[from].capitalised) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            if (end - from > 5) {
+                continue;
+            }
+            // What follows the name: the line's end, or another dash or dot and the items, not an amount.
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            qsizetype next = after;
+            while (next < m_text.size() && m_text[next] == u' ') {
+                ++next;
+            }
+            bool closed = next >= m_text.size() || m_text[next] == u'\n';
+            if (!closed && next > after
+                && (m_text[next] == u'\u2014' || m_text[next] == u'\u2013' || m_text[next] == u'\u00b7')) {
+                qsizetype item = next + 1;
+                while (item < m_text.size() && m_text[item] == u' ') {
+                    ++item;
+                }
+                closed = item < m_text.size() && m_text[item].isDigit();
+            }
+            const Word& first = m_words[from];
+            const Phrase name = phrase(from, end);
+            if (!closed || isStop(first) || isTitle(first) || monthsAndDays().contains(key(first))
+                || articles().contains(key(first)) || (l.given.contains(key(first)) && !endsWithSuffix(from, end))
+                || l.places.contains(name) || l.worldPlaces.contains(name) || namedAsSomeone(from, end)
+                || departments().contains(key(first))) {
+                continue;
+            }
+            const qsizetype start = first.start;
+            const qsizetype finish = m_words[end - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start < finish && start < o.end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::personalName;
+            });
+            more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "St Anne's Primary School", "St Brigid's Traditional Music School", "St Aidan's C of E Academy", "the St
+    /// Colman's parish hall": a saint's name in the possessive opens the name of the school named after the saint,
+    /// up to the word of its kind with the capitalised words before it; in lower case that word says what the
+    /// saint's name is, and is no part of it. Towns go by the saint without the possessive ("St Ives").
+    void addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet saints = wordSet(u"st st. saint");
+        // The words that close the name: what the institution is.
+        static const WordSet kinds = wordSet(u"school academy college primary nursery infants juniors");
+        static const WordSet lowerKinds = wordSet(u"school parish primary academy college");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            const Word& saint = m_words[k];
+            const Word& name = m_words[k + 1];
+            if (!saint.capitalised || !saints.contains(key(saint)) || !name.capitalised || !name.possessive
+                || name.start - saint.writtenEnd != 1 || m_text[name.writtenEnd] != u' ') {
+                continue;
+            }
+            qsizetype end = 0;
+            qsizetype n = k + 2;
+            qsizetype lastKind = 0;
+            while (n < m_words.size() && n - k <= 7 && m_words[n].start - m_words[n - 1].writtenEnd == 1
+                && (m_words[n].capitalised || lower(m_words[n]) == u"of")) {
+                if (kinds.contains(key(m_words[n])) && m_words[n].capitalised) {
+                    lastKind = n;
+                }
+                if (closesClause(m_words[n])) {
+                    break;
+                }
+                ++n;
+            }
+            if (lastKind > 0) {
+                end = m_words[lastKind].end;
+            } else if (!m_words[k + 2].capitalised && lowerKinds.contains(key(m_words[k + 2]))) {
+                end = name.writtenEnd;
+            }
+            if (end == 0) {
+                continue;
+            }
+            const qsizetype start = saint.start;
+            out.removeIf([&](const NameToken& o) { return o.start < end && start < o.end; });
+            more.append({ start, end, { { NameTag::organizationName, 0.85 } } });
+            k = std::max(k + 1, lastKind);
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "call the client Gravy", "calling the client \"Puffin\"", "Gravy the restaurant, gravy_mode the flag": a client
+    /// named with a common word, or a common word the kind of firm it is follows as its apposition, is the firm a
+    /// team serves; people are clients too, but go by names ("the client Anna", "Bob the builder").
+    void addClientsNamedWithCommonWords(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet clients = wordSet(u"client clients customer customers");
+        static const WordSet owners = wordSet(u"the our a my your their this that new");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            const Word& first = m_words[k];
+            if (!first.capitalised) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 3 && continues(e)) {
+                ++e;
+            }
+            const qsizetype begin = first.start;
+            const qsizetype finish = m_words[e - 1].end;
+            bool commonWords = true;
+            for (qsizetype n = k; n < e; ++n) {
+                const Word& w = m_words[n];
+                commonWords = commonWords && (spellingsOf(w) & englishWord) != 0 && !l.given.contains(key(w))
+                    && !l.family.contains(key(w)) && !isStop(w) && !isTitle(w) && !pronouns().contains(key(w))
+                    && !monthsAndDays().contains(key(w)) && !l.places.contains(key(w));
+            }
+            if (!commonWords || m_words[e - 1].possessive
+                || std::any_of(
+                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < finish && begin < o.end; })) {
+                k = e - 1;
+                continue;
+            }
+            // The client's word and its article or owner before the name, a quote between them or none.
+            bool named = false;
+            if (k >= 2 && !m_words[k - 1].capitalised && !m_words[k - 1].possessive
+                && clients.contains(key(m_words[k - 1])) && !m_words[k - 2].capitalised
+                && owners.contains(key(m_words[k - 2]))) {
+                const QStringView gap
+                    = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, first.start - m_words[k - 1].writtenEnd);
+                named = gap == u" "_qs || gap == u" \""_qs || gap == u" \u201c"_qs || gap == u" '"_qs
+                    || gap == u" \u2018"_qs;
+            }
+            // The kind after the name, with its article, closing the clause.
+            if (!named && e + 1 < m_words.size() && lower(m_words[e]) == u"the" && !m_words[e].capitalised
+                && QStringView(m_text).sliced(m_words[e - 1].writtenEnd, m_words[e].start - m_words[e - 1].writtenEnd)
+                    == u" "_qs) {
+                const Word& kind = m_words[e + 1];
+                named = !kind.capitalised && tradeKinds().contains(key(kind)) && closesClause(kind)
+                    && m_text[kind.writtenEnd] == u',';
+            }
+            if (named) {
                 more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
             }
             k = e - 1;
@@ -5690,6 +6010,7 @@ private:
         // "thanks for choosing Sparks & Co".
         static const WordSet dealtFrom = wordSet(
             u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased "
+            u"reminder receipt statement refund "
             u"snacks scones cakes pastries sandwiches buns bakes");
         static const WordSet dealtFor = wordSet(u"po invoice");
         static const WordSet dealtBy = wordSet(u"supplied delivered catered invoiced");
@@ -5720,6 +6041,43 @@ private:
         if (!last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs && lowerIn(to, supplying)
             && (!first.sentenceStart || noWords(from, to) || endsInCommonWord)) {
             return true;
+        }
+        return movesPremises(from, to, endsInCommonWord);
+    }
+
+    /// "Glowworm Signs have moved: now …", "Lantern Yoga is moving from 22 Orange Street": a name of common words that
+    /// has moved, or is moving, and says where from or to, is a firm's that moved premises; someone who moves house
+    /// goes by a name the lists know as theirs, which never reaches here.
+    bool movesPremises(qsizetype from, qsizetype to, bool endsInCommonWord) const
+    {
+        if (to + 1 >= m_words.size() || m_words[to - 1].possessive
+            || !(endsInCommonWord || noWords(from, to) || joinedByAmpersand(from, to))) {
+            return false;
+        }
+        static const WordSet auxiliaries = wordSet(u"has have had is are was were");
+        static const WordSet moving = wordSet(u"moved moving relocated relocating");
+        static const WordSet where = wordSet(u"to from into out now again upstairs downstairs premises");
+        qsizetype k = to;
+        if (!m_words[k].capitalised && auxiliaries.contains(key(m_words[k])) && !closesClause(m_words[k])) {
+            ++k;
+        }
+        if (k >= m_words.size() || m_words[k].capitalised || !moving.contains(key(m_words[k]))
+            || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
+            return false;
+        }
+        const qsizetype after = m_words[k].writtenEnd;
+        const bool saysWhere = (after < m_text.size() && m_text[after] == u':')
+            || (k + 1 < m_words.size() && !m_words[k + 1].capitalised && where.contains(key(m_words[k + 1]))
+                && !closesClause(m_words[k]));
+        // Premises have a number in their address ("Unit 4", "2nd Floor", "22 Orange Street"); a meeting, a team or a
+        // button moves to a day, a floor or a menu.
+        for (qsizetype n = k + 1; saysWhere && n < m_words.size() && n <= k + 8; ++n) {
+            if (m_words[n].text.front().isDigit()) {
+                return true;
+            }
+            if (closesClause(m_words[n])) {
+                break;
+            }
         }
         return false;
     }
@@ -6112,6 +6470,11 @@ private:
             u"Locksmiths Glaziers Fabrications Lodge Cottages Retreats Campsite Caravans Motorhomes Removals Cabs "
             u"Footwear Shoes Knitwear Homeware Hardware Furnishings Fabrics Lighting Paints Tiles Data Leisure "
             u"Highways Cartons Shipping Freight Couriers Movers "
+            // Trades more of a high street's small firms close their names with ("Harrow Tailoring", "Acorn
+            // Montessori", "Holt Legal").
+            u"Tailoring Legal Montessori Childcare Aesthetics Physiotherapy Osteopaths "
+            u"Plastering Plasterers Brickwork Driveways Ceramics Pottery Jewellery Eyewear Brewing Roastery "
+            u"Confectionery Chocolates Hampers Translations Tutoring Upholsterers Garages "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball "
             // What a town's or a school's sports club is called after ("Ringwood Rovers", "Thornbury Tigers").

@@ -2301,6 +2301,57 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Corriford"_qs, u"organization:Printwell Studio"_qs, u"organization:Inkcraft"_qs } },
         { u"Dinner at The Copper Pot, Thornbury, on Friday.",
             { u"organization:The Copper Pot"_qs, u"place:Thornbury"_qs } },
+        // A school named after a saint runs on to the words of its kind; in lower case they close the saint's name.
+        { u"The fete is at St Anne's Primary School; our son goes to St Bede's Catholic College.",
+            { u"organization:St Anne's Primary School"_qs, u"organization:St Bede's Catholic College"_qs } },
+        { u"Letter home — St Ita's National School", { u"organization:St Ita's National School"_qs } },
+        { u"The term letter came from St Brigid's Traditional Music School.",
+            { u"organization:St Brigid's Traditional Music School"_qs } },
+        { u"From May the choir rehearses in the St Colman's school hall, near St Aidan's C of E Academy.",
+            { u"organization:St Colman's"_qs, u"organization:St Aidan's C of E Academy"_qs } },
+        // A name of common words that moved premises, to or from an address with its number, is a firm; a meeting
+        // moves to a day, and someone who moves house goes by their own name.
+        { u"Quiet Otter have moved: now Unit 7, Tanyard Lane, Hexham NE46 3AA.",
+            { u"organization:Quiet Otter"_qs, u"address:Unit 7, Tanyard Lane, Hexham NE46 3AA"_qs } },
+        { u"Bramble Yoga is moving from 22 Fore Street to 5 Mill Yard in March.",
+            { u"organization:Bramble Yoga"_qs, u"address:22 Fore Street"_qs, u"address:5 Mill Yard"_qs } },
+        { u"The Standup moved to Tuesdays, and Marcus has moved to 4 Mill Lane.",
+            { u"person:Marcus"_qs, u"address:4 Mill Lane"_qs } },
+        // A line that opens with a firm's paper, its number and a dash names the firm that sent it, before the
+        // items; a job and its price, a month or someone's name there are none.
+        { u"Delivery note: Quillon — 2 × card reader, 1 × label printer.", { u"organization:Quillon"_qs } },
+        { u"Payment reminder — Marigold Print", { u"organization:Marigold Print"_qs } },
+        { u"Invoice KX-2210 · Coppice Wheels · 2 × wheel truing, 1 × chain", { u"organization:Coppice Wheels"_qs } },
+        { u"Quote: Bathroom Refit — £2,400", {} },
+        { u"Quote: Anna — kitchen tiles", { u"person:Anna"_qs } },
+        // A shop called after its owner, in the possessive, does what "is" and "has" cannot be followed by; someone
+        // in the possessive is coming or has been.
+        { u"Hendry's did our rewire, and Pellow's have the spare key.",
+            { u"organization:Hendry's"_qs, u"organization:Pellow's"_qs } },
+        { u"Sarah's coming round later, and Tom's been great.", { u"person:Sarah"_qs, u"person:Tom"_qs } },
+        // A meeting's heading and day name the firm it is with after the line's dash; a parcel is shipped to the
+        // name before "c/o", someone's where the lists know the name.
+        { u"Stand-up, Thu 8 October — Marrowby", { u"date:Thu 8 October"_qs, u"organization:Marrowby"_qs } },
+        { u"Retro, 14 May — Joanna", { u"date:14 May"_qs, u"person:Joanna"_qs } },
+        { u"Ship to: Tinder Owls c/o 4 Mill Yard, Hexham NE46 3AA",
+            { u"organization:Tinder Owls"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
+        { u"Ship to: Tom Baker c/o 4 Mill Yard, Hexham NE46 3AA",
+            { u"person:Tom Baker"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
+        // Reminders, receipts and statements come from a firm.
+        { u"Payment reminder from Inkwhistle, and a statement from Brisk Otter.",
+            { u"organization:Inkwhistle"_qs, u"organization:Brisk Otter"_qs } },
+        // A client named with a common word, or a common word its kind of firm follows, is the firm; a client with
+        // a given name is someone, and what the customer owns is no client.
+        { u"Please stop calling the client Marmalade in the retro, we have a Marmalade toggle too.",
+            { u"organization:Marmalade"_qs } },
+        { u"Marmalade the bakery, marmalade_v3 the toggle.", { u"organization:Marmalade"_qs } },
+        { u"The client Priya signed the form, and the customer's Visa was declined.", { u"person:Priya"_qs } },
+        // Tailors, lawyers, potters and nurseries close a small firm's name with their trade; a bakery's own range
+        // named with the word for its goods stays a range.
+        { u"Our raffle prizes came from Hollin Tailoring, Ashgrove Legal and Brookfield Montessori; Pennyfield "
+          u"Pottery gave the mugs.",
+            { u"organization:Hollin Tailoring"_qs, u"organization:Ashgrove Legal"_qs,
+                u"organization:Brookfield Montessori"_qs, u"organization:Pennyfield Pottery"_qs } },
         // A name in the possessive that owns nothing after it, where a parcel is picked up, is the shop.
         { u"We picked up the parcel from Hallam's on the way home.", { u"organization:Hallam's"_qs } },
         // A shop goes by its founder's name in the plural, which no town is spelt as; a town's name ending so stays.
