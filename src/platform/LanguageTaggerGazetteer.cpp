@@ -549,7 +549,7 @@ const WordSet& organizationHeads()
         u"café "
         // German cake shops, print works, parishes and fire brigades, before their name or their town
         // ("Konditorei Sonnenglanz", "Feuerwehr Aigen").
-        u"druckhaus pfarre pfarrei feuerwehr");
+        u"druckhaus konditorei pfarre pfarrei feuerwehr");
     return set;
 }
 
@@ -2497,7 +2497,7 @@ public:
     /// print shops carry their kind on their sign, which is left as it is.
     void addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
     {
-        if (m_language == english || indexOfChar(m_text, u'—') < 0) {
+        if (m_language == english) {
             return;
         }
         static const WordSet signs = wordSet(u"hotel hôtel pension gasthof gasthaus kita kindergarten hostal imprenta "
@@ -2542,6 +2542,7 @@ public:
             // The name runs to the dash, across its small words.
             qsizetype to = from;
             bool dash = false;
+            bool closesLine = false;
             while (to < m_words.size() && to - from < 7) {
                 const Word& w = m_words[to];
                 if (!w.capitalised && !joins.contains(key(w))) {
@@ -2553,11 +2554,24 @@ public:
                     dash = gap.trimmed().size() == 1 && to < m_words.size();
                     break;
                 }
+                if (to == m_words.size() || indexOfChar(gap, u'\n') >= 0) {
+                    closesLine = gap.trimmed().isEmpty();
+                    break;
+                }
                 if (!joinable(m_text, w.writtenEnd, to < m_words.size() ? m_words[to].start : m_text.size())) {
                     break;
                 }
             }
-            if (!dash || !m_words[to - 1].capitalised || looksLikePerson(from, to)
+            if (closesLine && !dash) {
+                // "Praxis für Ergotherapie Handwerk & Herz": the one noun after "für" is what the practice does.
+                if (from == k + 2 && to - from >= 2 && lower(m_words[k + 1]) == u"für") {
+                    ++from;
+                }
+                if (!headsALineAlone(k, from, to)) {
+                    continue;
+                }
+            }
+            if ((!dash && !closesLine) || !m_words[to - 1].capitalised || looksLikePerson(from, to)
                 || (l.given.contains(key(m_words[from])) && to - from == 2 && l.family.contains(key(m_words[from + 1])))
                 || l.places.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))) {
                 continue;
@@ -2571,6 +2585,47 @@ public:
             out.append(more);
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// Whether the kind at word `k`, heading a line that its name at word `from` closes with nothing after it, is
+    /// the letter-head's and not the name's ("Hausverwaltung Mainblick", "Praxis für Logopädie Sprachkiste",
+    /// "Atelier de céramique Terre Brute"). German writes its trade before the name it goes by; French and Spanish
+    /// shops carry theirs on their sign ("Boulangerie Le Fournil", "Estudio Girasol") unless what they do stands
+    /// between, and a school is named by its kind and its street or town ("Grundschule Lindenhof"). A German name
+    /// no dictionary holds any part of is the owner's, which the sign carries with the trade ("Bäckerei Strobel").
+    bool headsALineAlone(qsizetype k, qsizetype from, qsizetype to) const
+    {
+        if (from == k + 1) {
+            static const Endings schools { u"schule"_qs, u"gymnasium"_qs, u"kolleg"_qs };
+            static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs,
+                u"meyer"_qs, u"brock"_qs, u"beck"_qs, u"schmidt"_qs, u"schmitt"_qs, u"weber"_qs, u"bauer"_qs,
+                u"huber"_qs, u"hofer"_qs };
+            const WordDictionary& d = WordDictionary::shipped();
+            const auto worded = [&](const Word& w) {
+                const QStringView word = lower(w);
+                if (!w.capitalised) {
+                    return true;
+                }
+                if (m_lexicon.family.contains(key(w)) || m_lexicon.given.contains(key(w)) || surnameEnds.any(word, 2)) {
+                    return false;
+                }
+                if ((d.spellings(key(w).hash) & (germanNoun | germanWord)) != 0) {
+                    return true;
+                }
+                // "Elbblick", "Wurzelwerk": a compound ending in a word the dictionary holds.
+                for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
+                    if ((d.spellings(word.sliced(cut)) & (germanNoun | germanWord)) != 0) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            return m_language == german && !schools.any(lower(m_words[k]), 3)
+                && std::all_of(m_words.begin() + from, m_words.begin() + to, worded);
+        }
+        // Only what the firm does between, after "für" or "de": a lower-case word there is where it is ("am Markt").
+        const QStringView of = lower(m_words[k + 1]);
+        return from == k + 3 && !m_words[k + 1].capitalised && (of == u"für" || of == u"de");
     }
 
     /// "Praxis Dr. Seidler, Lindenweg 4, …", "Cabinet du Dr Amrani · 3 rue …": a practice's letter-head, its kind and
