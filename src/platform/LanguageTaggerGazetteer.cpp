@@ -1270,6 +1270,7 @@ public:
         splitFirmsOffSomeoneNamed(out);
         addFirmsOfSomeoneNamed(out);
         addFirmsDealtWithByTheirWords(out);
+        addFirmsOfWhatOnlyFirmsHave(out);
         addCouncilsThatWrite(out);
         addFirmsThatSign(out);
         addBandsNamedWithTheirArticle(out);
@@ -4287,6 +4288,69 @@ public:
                     && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part));
             }
             if (!words || capitals < 2 || end - k > 5 || l.places.contains(phrase(k, end))
+                || l.worldPlaces.contains(phrase(k, end))) {
+                continue;
+            }
+            more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "la nouvelle adresse de Pain Perdu", "el fontanero de Grifo Feliz", "la sede de Luz y Taller": a seat, offices,
+    /// a trade's worker, a van or a bill belong to a firm, so the capitalised words of the language after them and
+    /// "de" are its name, however common: French and Spanish write common nouns in lower case inside a sentence.
+    /// A department ("la sede de Recursos Humanos") and a town ("l'adresse de Saint-Malo") are no firm.
+    void addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        static const WordSet owned = wordSet(
+            u"adresse siège bureaux locaux entrepôt plombier électricien livreur livreurs camionnette camion facture "
+            u"factures devis identifiants oficina oficinas sede nave fontanero electricista repartidor repartidores "
+            u"furgoneta camión factura facturas presupuesto claves");
+        static const WordSet of = wordSet(u"de du del");
+        const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 2; k < m_words.size(); ++k) {
+            const Word& owner = m_words[k - 2];
+            const Word& particle = m_words[k - 1];
+            const Word& head = m_words[k];
+            if (owner.capitalised || particle.capitalised || !owned.contains(key(owner)) || !of.contains(key(particle))
+                || !head.capitalised || head.start != particle.writtenEnd + 1 || particle.start != owner.writtenEnd + 1
+                || isStop(head) || isTitle(head) || isAcronym(head) || departments().contains(key(head))
+                || l.given.contains(key(head))) {
+                continue;
+            }
+            qsizetype end = venueNameEnd(k);
+            // "Gota a Gota", "Clé en Main": a name of common words joins them as the language does.
+            static const WordSet joins = wordSet(u"a en sur sous sin con");
+            while (end + 1 < m_words.size() && !m_words[end].capitalised && joins.contains(key(m_words[end]))
+                && m_words[end + 1].capitalised && m_words[end].start == m_words[end - 1].writtenEnd + 1
+                && m_words[end + 1].start == m_words[end].writtenEnd + 1) {
+                end = venueNameEnd(end + 1);
+            }
+            // The offices of a firm's people and customers ("Recursos Humanos", "Service Clients").
+            static const WordSet staff = wordSet(u"recursos ressources humanos humaines personal personnel cliente "
+                                                 u"clientes client clients atención");
+            qsizetype capitals = 0;
+            bool words = true;
+            for (qsizetype w = k; w < end && words; ++w) {
+                const Word& part = m_words[w];
+                if (!part.capitalised) {
+                    continue;
+                }
+                ++capitals;
+                words = !isKnownWord(part) && !part.possessive && (spellingsOf(part) & common) != 0
+                    && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part))
+                    && !departments().contains(key(part)) && !staff.contains(key(part));
+            }
+            // Two words at least, or a pair joined by "&": one common word alone is the bill's or the van's kind
+            // ("la factura de Agua").
+            const bool ampersand = end - k == 2 && indexOfChar(gapAfter(k), u'&') >= 0;
+            if (!words || (capitals < 2 && !ampersand) || end - k > 5 || l.places.contains(phrase(k, end))
                 || l.worldPlaces.contains(phrase(k, end))) {
                 continue;
             }
