@@ -4268,7 +4268,18 @@ public:
                 return m_language == spanish && k >= 2 && !m_words[k - 2].capitalised
                     && verbs.any(lower(m_words[k - 2]), 2);
             };
-            const bool withWhom = !before.capitalised && lower(before) == u"con" && verbBefore();
+            // "Xavi habla con Pasarela Andina", "merci à Fleurs de Lune": one speaks, meets and works with someone
+            // and thanks them, in the present as in the past.
+            static const WordSet speaking = wordSet(u"habla hablo hablamos hablan reunión reunirse quedamos queda "
+                                                    u"trabaja trabajo colabora colaboramos negocia coordina contacta");
+            static const WordSet thanking = wordSet(u"merci grâce parlé écrit téléphoné");
+            const bool speaksWith = k >= 2 && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
+                && ((m_language == spanish && lower(before) == u"con" && speaking.contains(key(m_words[k - 2])))
+                    || (m_language == french && lower(before) == u"à" && thanking.contains(key(m_words[k - 2]))));
+            // A feast or a firm's own service is thanked too ("merci à Fête de la Musique", "grâce à Service Client").
+            static const WordSet noFirms = wordSet(u"fête fêtes festival service services équipe");
+            const bool withWhom = (!before.capitalised && lower(before) == u"con" && verbBefore())
+                || (speaksWith && !noFirms.contains(key(head)));
             if (!head.capitalised || head.sentenceStart || before.capitalised
                 || (!dealtWith.contains(key(before)) && !withWhom) || head.start != before.writtenEnd + 1
                 || isStop(head) || isTitle(head) || isAcronym(head) || departments().contains(key(head))
