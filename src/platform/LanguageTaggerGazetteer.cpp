@@ -1271,6 +1271,8 @@ public:
         addFirmsOfSomeoneNamed(out);
         addFirmsDealtWithByTheirWords(out);
         addFirmsOfWhatOnlyFirmsHave(out);
+        addGermanFirmsDealingWithoutArticle(out);
+        addFirmsSigningAsTheirTeam(out);
         addCouncilsThatWrite(out);
         addFirmsThatSign(out);
         addBandsNamedWithTheirArticle(out);
@@ -4304,6 +4306,109 @@ public:
             }
             more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
             k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Viele Grüße, Ihr Mehlwerk-Team", "L'équipe Pain Perdu": a reply signed by its team at the end of the text
+    /// or its line gives the firm's name, whatever it is made of. A practice's or a hotel's own team ("Ihr
+    /// Praxis-Team") and a department's ("L'équipe Support") are named by a word of the language, and stay.
+    void addFirmsSigningAsTheirTeam(QList<NameToken>& out) const
+    {
+        if (m_language != german && m_language != french) {
+            return;
+        }
+        const auto closesLine = [this](qsizetype w) {
+            const QStringView rest = QStringView(m_text).sliced(m_words[w].writtenEnd);
+            const qsizetype newline = indexOfChar(rest, u'\n');
+            const QStringView tail = trim(newline < 0 ? rest : rest.left(newline));
+            return tail.isEmpty() || tail == u"!" || tail == u".";
+        };
+        const WordDictionary& d = WordDictionary::shipped();
+        QList<NameToken> more;
+        if (m_language == german) {
+            static const WordSet yours = wordSet(u"ihr dein euer eure unser");
+            for (qsizetype k = 1; k < m_words.size(); ++k) {
+                const Word& w = m_words[k];
+                const QStringView word = lower(w);
+                if (!w.capitalised || !endsIn(word, u"-team"_qs) || word.size() < 9 || !closesLine(k)
+                    || !yours.contains(key(m_words[k - 1]))) {
+                    continue;
+                }
+                const QStringView name = word.chopped(5);
+                const bool worded = d.spellings(name) != 0 || (name.endsWith(u's') && d.spellings(name.chopped(1)) != 0)
+                    || indexOfChar(name, u'-') >= 0;
+                if (!worded && !departments().contains(wordKey(name)) && !m_lexicon.given.contains(wordKey(name))) {
+                    more.append({ w.start, w.start + name.size(), { { NameTag::organizationName, 0.8 } } });
+                }
+            }
+        } else {
+            for (qsizetype k = 2; k < m_words.size(); ++k) {
+                const Word& team = m_words[k - 1];
+                const Word& article = m_words[k - 2];
+                if (lower(team) != u"équipe" || lower(article) != u"l" || !m_words[k].capitalised
+                    || !(article.sentenceStart || opensTextLine(k - 2)
+                        || (k >= 3 && lower(m_words[k - 3]) == u"toute"))) {
+                    continue;
+                }
+                const qsizetype end = venueNameEnd(k);
+                if (!closesLine(end - 1) || end - k > 4 || departments().contains(key(m_words[k]))
+                    || isAcronym(m_words[k])
+                    || m_lexicon.places.contains(end - k == 1 ? key(m_words[k]) : phrase(k, end))
+                    || (end - k == 1 && (spellingsOf(m_words[k]) & frenchWord) != 0)) {
+                    continue;
+                }
+                more.append({ m_words[k].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Kupferhahn hat die Zugänge noch nicht geschickt", "Und Mehlwerk liefert ab Mai nur mittwochs": German puts an
+    /// article before a common noun that opens a clause, so a word no dictionary holds, standing bare before what a
+    /// supplier does (delivering, sending, billing, answering), is a firm's name. A machine that fails is said so
+    /// with other verbs ("Bondrucker hat gestreikt").
+    void addGermanFirmsDealingWithoutArticle(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet dealing = wordSet(u"liefert lieferte schickt schickte antwortet antwortete bestätigt "
+                                               u"bestätigte berechnet berechnete bietet sponsert spendet meldet");
+        static const WordSet auxiliaries = wordSet(u"hat hatte");
+        static const WordSet dealt = wordSet(u"geliefert geschickt geantwortet bestätigt abgesagt zugesagt angeboten "
+                                             u"berechnet gemeldet zurückgerufen");
+        static const WordSet openers = wordSet(u"und auch aber");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& name = m_words[k];
+            const bool opens = name.sentenceStart || opensTextLine(k)
+                || (k > 0 && m_words[k - 1].start < name.start
+                    && trim(QStringView(m_text).sliced(
+                           m_words[k - 1].writtenEnd, name.start - m_words[k - 1].writtenEnd))
+                        == u":")
+                || (k > 0 && openers.contains(key(m_words[k - 1]))
+                    && (m_words[k - 1].sentenceStart || opensTextLine(k - 1)));
+            if (!opens || !name.capitalised || name.possessive || m_words[k + 1].capitalised
+                || !joinable(m_text, name.writtenEnd, m_words[k + 1].start) || !coinedGermanName(k, k + 1)
+                || departments().contains(key(name)) || m_lexicon.neverNames.contains(key(name))) {
+                continue;
+            }
+            const Word& verb = m_words[k + 1];
+            bool deals = dealing.contains(key(verb));
+            if (!deals && auxiliaries.contains(key(verb))) {
+                // The participle closes the clause: "hat die Testzugänge noch nicht geschickt".
+                for (qsizetype w = k + 2; w < m_words.size() && w < k + 10 && !deals; ++w) {
+                    deals = dealt.contains(key(m_words[w]));
+                    const QStringView gap = gapAfter(w);
+                    if (indexOfChar(gap, u'.') >= 0 || indexOfChar(gap, u',') >= 0 || indexOfChar(gap, u';') >= 0) {
+                        break;
+                    }
+                }
+            }
+            if (deals) {
+                more.append({ name.start, name.end, { { NameTag::organizationName, 0.8 } } });
+            }
         }
         addWhereNothingIs(out, more);
     }
