@@ -2238,6 +2238,38 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"L'association Les Amis du Vieux Four organise une brocante.",
             { u"organization:Les Amis du Vieux Four"_qs } },
         { u"Je passe chez Les Délices de Maëlle avant de rentrer.", { u"organization:Les Délices de Maëlle"_qs } },
+        // A letter-head's line that its name closes files the trade as a heading, where an owner's name, a school's
+        // street and a French shop's sign keep their kind.
+        { u"Malerbetrieb Farbklecks\nSehr geehrte Frau Albers, wir streichen das Treppenhaus am Montag.",
+            { u"organization:Farbklecks"_qs, u"person:Albers"_qs } },
+        { u"Praxis für Logopädie Sprachkiste\nIhr Termin am Dienstag ist bestätigt, bitte bringen Sie die Karte mit.",
+            { u"organization:Sprachkiste"_qs } },
+        { u"Bäckerei Strobel\nDie Brötchen für die Sitzung liegen ab acht Uhr bereit.",
+            { u"organization:Bäckerei Strobel"_qs } },
+        { u"Grundschule am Lindenhof\nDer Elternabend beginnt am Donnerstag um sieben Uhr.",
+            { u"organization:Grundschule am Lindenhof"_qs } },
+        { u"Boulangerie Le Fournil\nBonjour, les galettes sont prêtes pour vendredi.",
+            { u"organization:Boulangerie Le Fournil"_qs } },
+        { u"Die Torte für den Geburtstag kommt von der Konditorei Zuckerhaube.",
+            { u"organization:Konditorei Zuckerhaube"_qs } },
+        // What only a firm has, whom one speaks with or thanks, a supplier bare of its article and a team signing a
+        // reply name a firm in common words; a department, one word alone, a feast, a machine, a practice's own
+        // team and a support desk do not.
+        { u"Le plombier de Goutte d'Or passe demain matin pour la fuite.", { u"organization:Goutte d'Or"_qs } },
+        { u"Nouvelle adresse de Pain Perdu dès le 2 mars.", { u"organization:Pain Perdu"_qs, u"date:2 mars"_qs } },
+        { u"La sede de Hoja Verde cierra en agosto por vacaciones.", { u"organization:Hoja Verde"_qs } },
+        { u"La factura de Recursos Humanos sigue pendiente desde marzo.", {} },
+        { u"Pagué la factura de Agua ayer por la tarde.", {} },
+        { u"Marta habla con Tinta Fina sobre el contrato del local.",
+            { u"person:Marta"_qs, u"organization:Tinta Fina"_qs } },
+        { u"Merci à Fil d'Or pour les rubans de la fête.", { u"organization:Fil d'Or"_qs } },
+        { u"Merci à Fête des Voisins pour cette belle soirée.", {} },
+        { u"Und Mehlwerk liefert ab Mai nur noch mittwochs.", { u"organization:Mehlwerk"_qs } },
+        { u"Bondrucker hat wieder gestreikt, bitte neu starten.", {} },
+        { u"Danke für Ihre Geduld und bis bald! Ihr Wolkenfuchs-Team", { u"organization:Wolkenfuchs"_qs } },
+        { u"Danke für Ihre Geduld und bis bald! Ihr Praxis-Team", {} },
+        { u"Merci de votre patience, la commande part demain. L'équipe Pain Perdu", { u"organization:Pain Perdu"_qs } },
+        { u"Merci de votre patience, le ticket est résolu. L'équipe Support", {} },
         // The name an article opens runs on across a particle and its article, or the two joined into one.
         { u"L'association Les Amis de la Forêt tient son assemblée, et nous dormons au gîte La Maison aux Volets "
           u"Bleus.",
