@@ -458,6 +458,13 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(tenthValidationText.size(), 250);
     const Measurement tenthValidation = measure(tenthValidationText);
     print("tenth office validation sentences", tenthValidation);
+    // A sixteenth, by a writer who never saw the detector, written apart from its twin and from the held-out text of
+    // its plan, the three kept alike in kind and difficulty.
+    const QList<Sentence> sixteenthOfficeText = readCorpus(u"office-dev-16.txt"_qs);
+    ASSERT_GE(sixteenthOfficeText.size(), 250);
+    const Measurement sixteenthOffice
+        = measure(sixteenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("sixteenth office development sentences", sixteenthOffice);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
