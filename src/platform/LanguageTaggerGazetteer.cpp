@@ -1273,6 +1273,7 @@ public:
         addFirmsOfWhatOnlyFirmsHave(out);
         addGermanFirmsDealingWithoutArticle(out);
         addFirmsSigningAsTheirTeam(out);
+        addFirmsOfDeliveryNotes(out);
         addCouncilsThatWrite(out);
         addFirmsThatSign(out);
         addBandsNamedWithTheirArticle(out);
@@ -4306,6 +4307,76 @@ public:
             }
             more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
             k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Lieferschein: Kartonfabrik Nord an Mehlwerk, Hafenweg 3, …", "Rechnung RE-118 — Leimholz an Bäckerei Korn":
+    /// a German delivery note or bill opens its line with what it is, its number, then who sends it "an" whom; both
+    /// are firms whatever they are named with, where someone is named by their given name and surname or their title.
+    void addFirmsOfDeliveryNotes(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet notes = wordSet(u"lieferschein rechnung gutschrift lieferung");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        // A run of capitalised words from `from`, joined by blanks, hyphens or "&", that no list knows as a town or
+        // someone.
+        const auto firm = [&](qsizetype from) -> qsizetype {
+            qsizetype to = from;
+            while (to < m_words.size() && to - from < 4 && m_words[to].capitalised && !m_words[to].initial
+                && (to == from || joinable(m_text, m_words[to - 1].writtenEnd, m_words[to].start))) {
+                ++to;
+            }
+            if (to == from || isTitle(m_words[from]) || isStop(m_words[from]) || looksLikePerson(from, to)
+                || (l.given.contains(key(m_words[from])) && !l.givenWords.contains(key(m_words[from])))
+                || l.places.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))
+                || l.worldPlaces.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))) {
+                return from;
+            }
+            return to;
+        };
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !notes.contains(key(m_words[k]))) {
+                continue;
+            }
+            // Past the note's number ("FS-3390", "Nr. 118") to the colon or the dash that ends the heading.
+            qsizetype colon = -1;
+            for (qsizetype at = m_words[k].writtenEnd; at < m_text.size() && at < m_words[k].writtenEnd + 24; ++at) {
+                const QChar c = m_text[at];
+                if (c == u':' || c == u'—' || c == u'–') {
+                    colon = at;
+                    break;
+                }
+                if (c == u'\n' || !(c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'.' || c == u'/')) {
+                    break;
+                }
+            }
+            const qsizetype from = colon < 0 ? m_words.size() : wordAt(colon);
+            if (from >= m_words.size() || from > k + 4) {
+                continue;
+            }
+            const qsizetype sender = firm(from);
+            if (sender == from || sender + 1 >= m_words.size() || lower(m_words[sender]) != u"an"
+                || m_words[sender].capitalised) {
+                continue;
+            }
+            const qsizetype receiver = firm(sender + 1);
+            if (receiver == sender + 1) {
+                continue;
+            }
+            more.append({ m_words[from].start, m_words[sender - 1].end, { { NameTag::organizationName, 0.8 } } });
+            more.append(
+                { m_words[sender + 1].start, m_words[receiver - 1].end, { { NameTag::organizationName, 0.8 } } });
+        }
+        // The notes' names win over a reading as someone: "Kistenmacher Huemer" is the sender's.
+        for (const NameToken& t : more) {
+            out.removeIf([&](const NameToken& o) {
+                return o.start == t.start && o.end == t.end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            });
         }
         addWhereNothingIs(out, more);
     }
