@@ -4298,12 +4298,17 @@ public:
                     continue;
                 }
                 ++capitals;
-                words = !isKnownWord(part) && !part.possessive && (spellingsOf(part) & common) != 0
+                // Whom one speaks with may be named in another language of the country ("Caixa Ponent").
+                words = !isKnownWord(part) && !part.possessive
+                    && ((spellingsOf(part) & common) != 0 || (speaksWith && !isAcronym(part)))
                     && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part));
             }
             if (!words || capitals < 2 || end - k > 5 || l.places.contains(phrase(k, end))
                 || l.worldPlaces.contains(phrase(k, end))) {
                 continue;
+            }
+            if (speaksWith) {
+                replaceGuessedReading(out, head.start, m_words[end - 1].end);
             }
             more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
             k = end - 1;
@@ -4530,7 +4535,9 @@ public:
                     continue;
                 }
                 ++capitals;
-                words = !isKnownWord(part) && !part.possessive && (spellingsOf(part) & common) != 0
+                // A name in another language of the country ("Fruits del Segrià") is no word of the text's.
+                words = !part.possessive && !isAcronym(part)
+                    && ((spellingsOf(part) & common) != 0 ? !isKnownWord(part) : !l.given.contains(key(part)))
                     && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part))
                     && !departments().contains(key(part)) && !staff.contains(key(part));
             }
@@ -4541,10 +4548,32 @@ public:
                 || l.worldPlaces.contains(phrase(k, end))) {
                 continue;
             }
+            replaceGuessedReading(out, head.start, m_words[end - 1].end);
             more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
             k = end - 1;
         }
         addWhereNothingIs(out, more);
+    }
+
+    /// Drops a reading of the words `begin` to `finish` as someone or a place that no list holds, which a rule guessed
+    /// from the words' shape alone, where what stands around them says a firm: "habla con Caixa Ponent", "la sede de
+    /// Fruits del Segrià". A given name the lists know opening them stays someone's ("la oficina de Jordi Puig").
+    void replaceGuessedReading(QList<NameToken>& out, qsizetype begin, qsizetype finish) const
+    {
+        const Lexicon& l = m_lexicon;
+        const qsizetype from = wordAt(begin);
+        if (from >= m_words.size() || l.given.contains(key(m_words[from]))) {
+            return;
+        }
+        const QString name = m_text.sliced(begin, finish - begin).toLower();
+        if (l.places.contains(wordKey(name)) || l.worldPlaces.contains(wordKey(name))) {
+            return;
+        }
+        out.removeIf([&](const NameToken& o) {
+            return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                && (o.hypotheses.first().tag == NameTag::personalName
+                    || o.hypotheses.first().tag == NameTag::placeName);
+        });
     }
 
     /// "rencontré Ana Paula Ribeiro de Verde Mar", "confirmado por Maider de Algodón Limpio": after someone's name,
