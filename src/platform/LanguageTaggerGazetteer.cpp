@@ -549,7 +549,9 @@ const WordSet& organizationHeads()
         u"café "
         // German cake shops, print works, parishes and fire brigades, before their name or their town
         // ("Konditorei Sonnenglanz", "Feuerwehr Aigen").
-        u"druckhaus konditorei pfarre pfarrei feuerwehr");
+        u"druckhaus konditorei pfarre pfarrei feuerwehr "
+        // A Latin American doctor's or dentist's practice ("Consultorio dental Sonrisas").
+        u"consultorio");
     return set;
 }
 
@@ -562,7 +564,8 @@ bool isOrganizationHead(const WordKey& lower, bool german)
     }
     // The shops the three languages name by what they make or sell, with the owner after ("Cerrajería Montaño",
     // "Rôtisserie Dumas", "Glaserei Brandt").
-    static const Endings shops { u"ería"_qs, u"erie"_qs, u"erei"_qs };
+    // The farming trades French names by what they grow or raise ("Ostréiculture Bonnin", "Apiculture Morel").
+    static const Endings shops { u"ería"_qs, u"erie"_qs, u"erei"_qs, u"iculture"_qs };
     if (!german) {
         return shops.any(lower.text, 3);
     }
@@ -576,7 +579,9 @@ bool isOrganizationHead(const WordKey& lower, bool german)
         u"laden"_qs,
         // Offices, works, taverns, clubs and citizens' groups named by what they do ("Steuerbüro Lindemann",
         // "Papierfabrik Auerbach", "Weinstube Kettler", "Ruderclub Germania").
-        u"büro"_qs, u"fabrik"_qs, u"stube"_qs, u"club"_qs, u"klub"_qs, u"initiative"_qs };
+        u"büro"_qs, u"fabrik"_qs, u"stube"_qs, u"club"_qs, u"klub"_qs, u"initiative"_qs,
+        // Couriers named by what they ride or carry ("Fahrradkurier Flitzer", "Lastenkurier Nord").
+        u"kurier"_qs };
     return compoundEnds.any(lower.text, 3);
 }
 
@@ -2605,6 +2610,12 @@ public:
                 u"meyer"_qs, u"brock"_qs, u"beck"_qs, u"schmidt"_qs, u"schmitt"_qs, u"weber"_qs, u"bauer"_qs,
                 u"huber"_qs, u"hofer"_qs };
             const WordDictionary& d = WordDictionary::shipped();
+            // "Orthopädie Am Rosentor", "Physiotherapie Im Hof": a name opened by a capitalised preposition is where
+            // the firm is, made its name.
+            static const WordSet where = wordSet(u"am im an auf zum zur");
+            if (to - from >= 2 && where.contains(key(m_words[from])) && m_words[from + 1].capitalised) {
+                return m_language == german && !schools.any(lower(m_words[k]), 3);
+            }
             const auto worded = [&](const Word& w) {
                 const QStringView word = lower(w);
                 if (!w.capitalised) {
@@ -2628,8 +2639,17 @@ public:
                 && std::all_of(m_words.begin() + from, m_words.begin() + to, worded);
         }
         // Only what the firm does between, after "für" or "de": a lower-case word there is where it is ("am Markt").
+        // French and Spanish may say it with an adjective ("Consultorio dental Sonrisas").
         const QStringView of = lower(m_words[k + 1]);
-        return from == k + 3 && !m_words[k + 1].capitalised && (of == u"für" || of == u"de");
+        if (m_words[k + 1].capitalised) {
+            return false;
+        }
+        if (from == k + 2) {
+            static const WordSet small = wordSet(u"de du des del la le les el los las y et en a am im an");
+            return m_language != german && !small.contains(key(m_words[k + 1]))
+                && (spellingsOf(m_words[k + 1]) & (frenchWord | spanishWord)) != 0;
+        }
+        return from == k + 3 && (of == u"für" || of == u"de");
     }
 
     /// "Praxis Dr. Seidler, Lindenweg 4, …", "Cabinet du Dr Amrani · 3 rue …": a practice's letter-head, its kind and
