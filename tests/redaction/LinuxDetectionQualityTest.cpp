@@ -2277,6 +2277,30 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Danke für Ihre Geduld und bis bald! Ihr Praxis-Team", {} },
         { u"Merci de votre patience, la commande part demain. L'équipe Pain Perdu", { u"organization:Pain Perdu"_qs } },
         { u"Merci de votre patience, le ticket est résolu. L'équipe Support", {} },
+        // A delivery note or a bill names its sender and its customer as firms, where people keep their names.
+        { u"Lieferschein: Wellpappe Süd an Mehlwerk, Hafenweg 3, 4020 Linz.",
+            { u"organization:Wellpappe Süd"_qs, u"organization:Mehlwerk"_qs, u"address:Hafenweg 3, 4020 Linz"_qs } },
+        { u"Rechnung RE-4471 — Leimholz an Bäckerei Kornfeld, Marktstraße 2, 4020 Linz: 212,40 €.",
+            { u"organization:Leimholz"_qs, u"organization:Bäckerei Kornfeld"_qs,
+                u"address:Marktstraße 2, 4020 Linz"_qs } },
+        { u"Rechnung Nr. 2027-018 — Katarzyna Nowak an Frau Berger.",
+            { u"person:Katarzyna Nowak"_qs, u"person:Berger"_qs } },
+        // Whom one speaks with and whose seat is meant may be named in Catalan; someone stays someone.
+        { u"Quim habla con Forn Vell sobre el pedido de pan.", { u"person:Quim"_qs, u"organization:Forn Vell"_qs } },
+        { u"La nueva sede de Forn Vell está junto a la estación.", { u"organization:Forn Vell"_qs } },
+        { u"La oficina de Jordi Puig cierra en agosto.", { u"person:Jordi Puig"_qs } },
+        // More trades that head a letter-head, and names that say where the firm is; a school's and a practice's
+        // place in lower case stay their names.
+        { u"Lastenkurier Flitzer — Angebot AN-2027-014\nSehr geehrte Frau Albers, anbei unser Angebot.",
+            { u"organization:Flitzer"_qs, u"person:Albers"_qs } },
+        { u"Ostréiculture Guérin Frères — Marennes", { u"organization:Guérin Frères"_qs } },
+        { u"Consultorio dental Sonrisa Plena\nHola, su cita del jueves está confirmada.",
+            { u"organization:Sonrisa Plena"_qs } },
+        { u"Orthopädie Am Mühlentor\nIhr Termin am Montag ist bestätigt.", { u"organization:Am Mühlentor"_qs } },
+        { u"Physiotherapie am Markt\nIhr Termin am Montag ist bestätigt.",
+            { u"organization:Physiotherapie am Markt"_qs } },
+        { u"Grundschule Am Stadtpark\nDer Elternabend beginnt am Donnerstag um sieben Uhr.",
+            { u"organization:Grundschule Am Stadtpark"_qs } },
         // The name an article opens runs on across a particle and its article, or the two joined into one.
         { u"L'association Les Amis de la Forêt tient son assemblée, et nous dormons au gîte La Maison aux Volets "
           u"Bleus.",
