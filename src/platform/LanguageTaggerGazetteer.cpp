@@ -1279,6 +1279,7 @@ public:
         addGermanFirmsDealingWithoutArticle(out);
         addFirmsSigningAsTheirTeam(out);
         addFirmsOfDeliveryNotes(out);
+        addShopsNamedAfterTheirKeeper(out);
         addCouncilsThatWrite(out);
         addFirmsThatSign(out);
         addBandsNamedWithTheirArticle(out);
@@ -4332,6 +4333,43 @@ public:
             }
             more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
             k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "dejar en el Kiosko Don Lucho", "compramos en la Tienda Doña Rosa": a shop or a stall goes by its kind and the
+    /// keeper it is known by, with the courtesy Spanish gives them; the kind's capital says it is the shop's name,
+    /// where a street, a title or a relative before the keeper is theirs ("Calle Don Pedro", "el Tío Don Julio").
+    void addShopsNamedAfterTheirKeeper(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        static const WordSet courtesies = wordSet(u"don doña");
+        static const WordSet notShops = wordSet(
+            u"calle avenida plaza paseo camino pasaje carrera colonia barrio señor señora doctor doctora profesor "
+            u"profesora padre madre tío tía abuelo abuela hermano hermana vecino vecina santo san");
+        QList<NameToken> more;
+        for (qsizetype k = 1; k + 2 < m_words.size(); ++k) {
+            const Word& kind = m_words[k];
+            const Word& courtesy = m_words[k + 1];
+            const Word& keeper = m_words[k + 2];
+            if (!kind.capitalised || kind.sentenceStart || m_words[k - 1].capitalised || !courtesy.capitalised
+                || !courtesies.contains(key(courtesy)) || !keeper.capitalised || keeper.possessive
+                || notShops.contains(key(kind)) || isTitle(kind) || isAcronym(kind)
+                || m_lexicon.given.contains(key(kind)) || m_lexicon.family.contains(key(kind))
+                || m_lexicon.places.contains(key(kind)) || courtesy.start != kind.writtenEnd + 1
+                || keeper.start != courtesy.writtenEnd + 1) {
+                continue;
+            }
+            const qsizetype start = kind.start;
+            const qsizetype end = keeper.end;
+            // The keeper read as someone on their own is the shop's.
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= start && o.end <= end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            });
+            more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
         }
         addWhereNothingIs(out, more);
     }

@@ -2289,6 +2289,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Quim habla con Forn Vell sobre el pedido de pan.", { u"person:Quim"_qs, u"organization:Forn Vell"_qs } },
         { u"La nueva sede de Forn Vell está junto a la estación.", { u"organization:Forn Vell"_qs } },
         { u"La oficina de Jordi Puig cierra en agosto.", { u"person:Jordi Puig"_qs } },
+        // A shop goes by its kind and its keeper's courtesy and name, where a street keeps them.
+        { u"Si no estoy, deja el paquete en el Kiosko Don Tito de la esquina.",
+            { u"organization:Kiosko Don Tito"_qs } },
+        { u"Compramos la fruta en la Tienda Doña Lupe cada sábado.", { u"organization:Tienda Doña Lupe"_qs } },
+        { u"Vivo en la Calle Don Pedro desde hace años.", { u"address:Calle Don Pedro"_qs } },
         // More trades that head a letter-head, and names that say where the firm is; a school's and a practice's
         // place in lower case stay their names.
         { u"Lastenkurier Flitzer — Angebot AN-2027-014\nSehr geehrte Frau Albers, anbei unser Angebot.",
