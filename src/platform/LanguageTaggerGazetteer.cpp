@@ -1280,6 +1280,7 @@ public:
         addFirmsSigningAsTheirTeam(out);
         addFirmsOfDeliveryNotes(out);
         addShopsNamedAfterTheirKeeper(out);
+        addVenuesOfEvents(out);
         addCouncilsThatWrite(out);
         addFirmsThatSign(out);
         addBandsNamedWithTheirArticle(out);
@@ -4333,6 +4334,50 @@ public:
             }
             more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
             k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "El concierto en La Casa Azul es el sábado", "la presentación en Sala Faro", "le concert au Chat Noir": where a
+    /// concert, a show or a premiere is held is a venue, which a club, a bar or a theatre names; a town is where it is,
+    /// and the lists know it, and so is a square or a park ("en Plaza Mayor").
+    void addVenuesOfEvents(QList<NameToken>& out) const
+    {
+        if (m_language != spanish && m_language != french) {
+            return;
+        }
+        static const WordSet events = wordSet(
+            u"concierto conciertos presentación estreno actuación recital función espectáculo concert concerts "
+            u"spectacle représentation soirée présentation");
+        static const WordSet at = wordSet(u"en au à");
+        static const WordSet articles = wordSet(u"el la los las le les l");
+        static const WordSet squares = wordSet(u"plaza calle avenida paseo parque place rue avenue parc jardin");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+            if (!events.contains(key(m_words[k - 1])) || !at.contains(key(m_words[k])) || m_words[k].capitalised) {
+                continue;
+            }
+            qsizetype from = k + 1;
+            const bool article = !m_words[from].capitalised && articles.contains(key(m_words[from]));
+            if (article) {
+                ++from;
+            }
+            if (from >= m_words.size() || !m_words[from].capitalised || isTitle(m_words[from])
+                || squares.contains(key(m_words[from])) || l.given.contains(key(m_words[from]))) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            const WordKey& joined = end - from == 1 ? key(m_words[from]) : phrase(from, end);
+            // A venue of one word needs its article ("en el Sótano"), as a town has none; one that opens with its own
+            // ("La Casa del Loco") or runs to two words is named so.
+            const bool named = article || end - from >= 2;
+            if (!named || end - from > 5 || l.places.contains(joined) || l.worldPlaces.contains(joined)
+                || l.places.contains(key(m_words[from])) || looksLikePerson(from, end)) {
+                continue;
+            }
+            replaceGuessedReading(out, m_words[from].start, m_words[end - 1].end);
+            more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
         addWhereNothingIs(out, more);
     }
