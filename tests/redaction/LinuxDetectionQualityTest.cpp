@@ -2964,7 +2964,7 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // A name of several common words after such a preposition, with or without particles between them, is a
         // shop's, a firm's or a desk's; a town's name holds a word no dictionary does, and a kind of place or a
         // landform's word opening or closing a name of words makes it a place's.
-        { u"Un grand merci à Tulipes de Velours pour la décoration.", {} },
+        { u"Un grand merci à Tulipes de Velours pour la décoration.", { u"organization:Tulipes de Velours"_qs } },
         { u"Les colis se déposent au Bureau de Tri, pas à l'Accueil.", {} },
         { u"Nous avons passé l'été à Villeneuve de Berg.", { u"place:Villeneuve de Berg"_qs } },
         { u"La sortie au Jardin des Lilas est prévue le 3 juin.", { u"place:Jardin des Lilas"_qs, u"date:3 juin"_qs } },
@@ -3029,7 +3029,7 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // the word again is a saying a firm is named after, where "a" between two towns leads from one to the other.
         { u"Assigning the ticket to Mei-Ling today; we drove to Stoke-on-Trent.",
             { u"person:Mei-Ling"_qs, u"place:Stoke-on-Trent"_qs } },
-        { u"El presupuesto de Paso a Paso llega el lunes.", {} },
+        { u"El presupuesto de Paso a Paso llega el lunes.", { u"organization:Paso a Paso"_qs } },
         { u"Vamos de Soria a Burgos el lunes.", { u"place:Soria"_qs, u"place:Burgos"_qs } },
         // A French or Spanish common word with its capital before "de" opens a dish's, a feast's or a body's name that
         // the town closes; a kind of place or a region opens the place's own, and a town another's.
