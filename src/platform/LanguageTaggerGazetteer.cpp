@@ -1281,6 +1281,7 @@ public:
         addFirmsOfDeliveryNotes(out);
         addShopsNamedAfterTheirKeeper(out);
         addVenuesOfEvents(out);
+        dropFeastsReadAsFirms(out);
         addCouncilsThatWrite(out);
         addFirmsThatSign(out);
         addBandsNamedWithTheirArticle(out);
@@ -4336,6 +4337,23 @@ public:
             k = end - 1;
         }
         addWhereNothingIs(out, more);
+    }
+
+    /// "para Día de Muertos", "la Fête des Récoltes", "am Tag der Arbeit": a day, a fair or a feast named by what it
+    /// keeps is a date of the calendar, never a firm, whatever the capitals of its words.
+    void dropFeastsReadAsFirms(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet days = wordSet(u"día fiesta fiestas feria noche semana fête jour nuit tag fest");
+        static const WordSet of = wordSet(u"de del des du der");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::organizationName
+                && k + 2 < m_words.size() && m_words[k].start == t.start && m_words[k + 1].end < t.end
+                && days.contains(key(m_words[k])) && !m_words[k + 1].capitalised && of.contains(key(m_words[k + 1]));
+        });
     }
 
     /// "El concierto en La Casa Azul es el sábado", "la presentación en Sala Faro", "le concert au Chat Noir": where a

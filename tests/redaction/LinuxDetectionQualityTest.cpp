@@ -2318,6 +2318,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Kiosko Don Tito"_qs } },
         { u"Compramos la fruta en la Tienda Doña Lupe cada sábado.", { u"organization:Tienda Doña Lupe"_qs } },
         { u"Vivo en la Calle Don Pedro desde hace años.", { u"address:Calle Don Pedro"_qs } },
+        // A feast named by what it keeps is no firm, however it is written; a venue is one.
+        { u"Cerramos la tienda para Día de la Madre y abrimos el lunes.", {} },
+        { u"Nous cherchons une salle pour Fête des Voisins, vous avez une idée ?", {} },
+        { u"El concierto en La Tetera Azul es el sábado 3 de octubre.",
+            { u"organization:La Tetera Azul"_qs, u"date:sábado 3 de octubre"_qs } },
+        { u"Le concert au Chat Borgne commence à 20 h.", { u"organization:Chat Borgne"_qs } },
+        { u"El concierto en Plaza Mayor empieza a las nueve.", { u"address:Plaza Mayor"_qs } },
         // More trades that head a letter-head, and names that say where the firm is; a school's and a practice's
         // place in lower case stay their names.
         { u"Lastenkurier Flitzer — Angebot AN-2027-014\nSehr geehrte Frau Albers, anbei unser Angebot.",
