@@ -3962,7 +3962,8 @@ public:
                 || std::any_of(
                     m_words.begin() + from, m_words.begin() + to, [this](const Word& w) { return isAcronym(w); })
                 || (!afterWith && !afterDash && !m_profile->determiners.contains(key(head))
-                    && (ends ? !noWords(from, to) : commonWordsOfAnyLanguage(from, to)))) {
+                    && (ends ? !noWords(from, to) && !namedInCapitalisedWords(from, to)
+                             : commonWordsOfAnyLanguage(from, to)))) {
                 continue;
             }
             const qsizetype start = head.start;
@@ -3985,6 +3986,31 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// Whether the words `from` to `to`, closing a French or Spanish signature after the writer's name, are a name
+    /// made of common words ("Pain Doré", "Clé de Voûte"): those languages write common words in lower case, so two
+    /// of them with their capitals are a firm's name, unless they say the writer's job or department ("Responsable
+    /// Achats", "Jefa de Ventas").
+    bool namedInCapitalisedWords(qsizetype from, qsizetype to) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return false;
+        }
+        static const WordSet jobs = wordSet(
+            u"responsable directeur directrice gérant gérante chargé chargée assistant assistante comptable chef "
+            u"conseiller conseillère président présidente secrétaire service jefe jefa director directora gerente "
+            u"coordinador coordinadora técnico técnica presidente presidenta secretario secretaria asesor asesora "
+            u"responsables departamento área equipo équipe");
+        qsizetype capitals = 0;
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (jobs.contains(key(w)) || departments().contains(key(w)) || isAcronym(w)) {
+                return false;
+            }
+            capitals += w.capitalised ? 1 : 0;
+        }
+        return capitals >= 2;
     }
 
     /// Adds to `out` those of `more` that no name found already overlaps, keeping `out` in order of the names' start.

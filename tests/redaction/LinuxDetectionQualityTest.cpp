@@ -2325,6 +2325,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:La Tetera Azul"_qs, u"date:sábado 3 de octubre"_qs } },
         { u"Le concert au Chat Borgne commence à 20 h.", { u"organization:Chat Borgne"_qs } },
         { u"El concierto en Plaza Mayor empieza a las nueve.", { u"address:Plaza Mayor"_qs } },
+        // Capitalised common words closing a French or Spanish signature are the writer's firm, not their job.
+        { u"Merci pour tout. Cordialement, Claire Dubois, Pain Doré",
+            { u"person:Claire Dubois"_qs, u"organization:Pain Doré"_qs } },
+        { u"Merci pour tout. Cordialement, Claire Dubois, Responsable Achats", { u"person:Claire Dubois"_qs } },
+        { u"Gracias por todo. Un saludo, Marta Ruiz, Jefa de Ventas", { u"person:Marta Ruiz"_qs } },
         // More trades that head a letter-head, and names that say where the firm is; a school's and a practice's
         // place in lower case stay their names.
         { u"Lastenkurier Flitzer — Angebot AN-2027-014\nSehr geehrte Frau Albers, anbei unser Angebot.",
