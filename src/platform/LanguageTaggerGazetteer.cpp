@@ -549,7 +549,9 @@ const WordSet& organizationHeads()
         u"café "
         // German cake shops, print works, parishes and fire brigades, before their name or their town
         // ("Konditorei Sonnenglanz", "Feuerwehr Aigen").
-        u"druckhaus pfarre pfarrei feuerwehr");
+        u"druckhaus konditorei pfarre pfarrei feuerwehr "
+        // A Latin American doctor's or dentist's practice ("Consultorio dental Sonrisas").
+        u"consultorio");
     return set;
 }
 
@@ -562,7 +564,8 @@ bool isOrganizationHead(const WordKey& lower, bool german)
     }
     // The shops the three languages name by what they make or sell, with the owner after ("Cerrajería Montaño",
     // "Rôtisserie Dumas", "Glaserei Brandt").
-    static const Endings shops { u"ería"_qs, u"erie"_qs, u"erei"_qs };
+    // The farming trades French names by what they grow or raise ("Ostréiculture Bonnin", "Apiculture Morel").
+    static const Endings shops { u"ería"_qs, u"erie"_qs, u"erei"_qs, u"iculture"_qs };
     if (!german) {
         return shops.any(lower.text, 3);
     }
@@ -576,7 +579,9 @@ bool isOrganizationHead(const WordKey& lower, bool german)
         u"laden"_qs,
         // Offices, works, taverns, clubs and citizens' groups named by what they do ("Steuerbüro Lindemann",
         // "Papierfabrik Auerbach", "Weinstube Kettler", "Ruderclub Germania").
-        u"büro"_qs, u"fabrik"_qs, u"stube"_qs, u"club"_qs, u"klub"_qs, u"initiative"_qs };
+        u"büro"_qs, u"fabrik"_qs, u"stube"_qs, u"club"_qs, u"klub"_qs, u"initiative"_qs,
+        // Couriers named by what they ride or carry ("Fahrradkurier Flitzer", "Lastenkurier Nord").
+        u"kurier"_qs };
     return compoundEnds.any(lower.text, 3);
 }
 
@@ -1270,6 +1275,13 @@ public:
         splitFirmsOffSomeoneNamed(out);
         addFirmsOfSomeoneNamed(out);
         addFirmsDealtWithByTheirWords(out);
+        addFirmsOfWhatOnlyFirmsHave(out);
+        addGermanFirmsDealingWithoutArticle(out);
+        addFirmsSigningAsTheirTeam(out);
+        addFirmsOfDeliveryNotes(out);
+        addShopsNamedAfterTheirKeeper(out);
+        addVenuesOfEvents(out);
+        dropFeastsReadAsFirms(out);
         addCouncilsThatWrite(out);
         addFirmsThatSign(out);
         addBandsNamedWithTheirArticle(out);
@@ -2502,7 +2514,7 @@ public:
     /// print shops carry their kind on their sign, which is left as it is.
     void addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
     {
-        if (m_language == english || indexOfChar(m_text, u'—') < 0) {
+        if (m_language == english) {
             return;
         }
         static const WordSet signs = wordSet(u"hotel hôtel pension gasthof gasthaus kita kindergarten hostal imprenta "
@@ -2547,6 +2559,7 @@ public:
             // The name runs to the dash, across its small words.
             qsizetype to = from;
             bool dash = false;
+            bool closesLine = false;
             while (to < m_words.size() && to - from < 7) {
                 const Word& w = m_words[to];
                 if (!w.capitalised && !joins.contains(key(w))) {
@@ -2558,11 +2571,24 @@ public:
                     dash = gap.trimmed().size() == 1 && to < m_words.size();
                     break;
                 }
+                if (to == m_words.size() || indexOfChar(gap, u'\n') >= 0) {
+                    closesLine = gap.trimmed().isEmpty();
+                    break;
+                }
                 if (!joinable(m_text, w.writtenEnd, to < m_words.size() ? m_words[to].start : m_text.size())) {
                     break;
                 }
             }
-            if (!dash || !m_words[to - 1].capitalised || looksLikePerson(from, to)
+            if (closesLine && !dash) {
+                // "Praxis für Ergotherapie Handwerk & Herz": the one noun after "für" is what the practice does.
+                if (from == k + 2 && to - from >= 2 && lower(m_words[k + 1]) == u"für") {
+                    ++from;
+                }
+                if (!headsALineAlone(k, from, to)) {
+                    continue;
+                }
+            }
+            if ((!dash && !closesLine) || !m_words[to - 1].capitalised || looksLikePerson(from, to)
                 || (l.given.contains(key(m_words[from])) && to - from == 2 && l.family.contains(key(m_words[from + 1])))
                 || l.places.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))) {
                 continue;
@@ -2576,6 +2602,62 @@ public:
             out.append(more);
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// Whether the kind at word `k`, heading a line that its name at word `from` closes with nothing after it, is
+    /// the letter-head's and not the name's ("Hausverwaltung Mainblick", "Praxis für Logopädie Sprachkiste",
+    /// "Atelier de céramique Terre Brute"). German writes its trade before the name it goes by; French and Spanish
+    /// shops carry theirs on their sign ("Boulangerie Le Fournil", "Estudio Girasol") unless what they do stands
+    /// between, and a school is named by its kind and its street or town ("Grundschule Lindenhof"). A German name
+    /// no dictionary holds any part of is the owner's, which the sign carries with the trade ("Bäckerei Strobel").
+    bool headsALineAlone(qsizetype k, qsizetype from, qsizetype to) const
+    {
+        if (from == k + 1) {
+            static const Endings schools { u"schule"_qs, u"gymnasium"_qs, u"kolleg"_qs };
+            static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs,
+                u"meyer"_qs, u"brock"_qs, u"beck"_qs, u"schmidt"_qs, u"schmitt"_qs, u"weber"_qs, u"bauer"_qs,
+                u"huber"_qs, u"hofer"_qs };
+            const WordDictionary& d = WordDictionary::shipped();
+            // "Orthopädie Am Rosentor", "Physiotherapie Im Hof": a name opened by a capitalised preposition is where
+            // the firm is, made its name.
+            static const WordSet where = wordSet(u"am im an auf zum zur");
+            if (to - from >= 2 && where.contains(key(m_words[from])) && m_words[from + 1].capitalised) {
+                return m_language == german && !schools.any(lower(m_words[k]), 3);
+            }
+            const auto worded = [&](const Word& w) {
+                const QStringView word = lower(w);
+                if (!w.capitalised) {
+                    return true;
+                }
+                if (m_lexicon.family.contains(key(w)) || m_lexicon.given.contains(key(w)) || surnameEnds.any(word, 2)) {
+                    return false;
+                }
+                if ((d.spellings(key(w).hash) & (germanNoun | germanWord)) != 0) {
+                    return true;
+                }
+                // "Elbblick", "Wurzelwerk": a compound ending in a word the dictionary holds.
+                for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
+                    if ((d.spellings(word.sliced(cut)) & (germanNoun | germanWord)) != 0) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            return m_language == german && !schools.any(lower(m_words[k]), 3)
+                && std::all_of(m_words.begin() + from, m_words.begin() + to, worded);
+        }
+        // Only what the firm does between, after "für" or "de": a lower-case word there is where it is ("am Markt").
+        // French and Spanish may say it with an adjective ("Consultorio dental Sonrisas").
+        const QStringView of = lower(m_words[k + 1]);
+        if (m_words[k + 1].capitalised) {
+            return false;
+        }
+        if (from == k + 2) {
+            static const WordSet small = wordSet(u"de du des del la le les el los las y et en a am im an");
+            return m_language != german && !small.contains(key(m_words[k + 1]))
+                && (spellingsOf(m_words[k + 1]) & (frenchWord | spanishWord)) != 0;
+        }
+        return from == k + 3 && (of == u"für" || of == u"de");
     }
 
     /// "Praxis Dr. Seidler, Lindenweg 4, …", "Cabinet du Dr Amrani · 3 rue …": a practice's letter-head, its kind and
@@ -4200,7 +4282,8 @@ public:
                 || std::any_of(
                     m_words.begin() + from, m_words.begin() + to, [this](const Word& w) { return isAcronym(w); })
                 || (!afterWith && !afterDash && !m_profile->determiners.contains(key(head))
-                    && (ends ? !noWords(from, to) : commonWordsOfAnyLanguage(from, to)))) {
+                    && (ends ? !noWords(from, to) && !namedInCapitalisedWords(from, to)
+                             : commonWordsOfAnyLanguage(from, to)))) {
                 continue;
             }
             const qsizetype start = head.start;
@@ -4223,6 +4306,31 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// Whether the words `from` to `to`, closing a French or Spanish signature after the writer's name, are a name
+    /// made of common words ("Pain Doré", "Clé de Voûte"): those languages write common words in lower case, so two
+    /// of them with their capitals are a firm's name, unless they say the writer's job or department ("Responsable
+    /// Achats", "Jefa de Ventas").
+    bool namedInCapitalisedWords(qsizetype from, qsizetype to) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return false;
+        }
+        static const WordSet jobs = wordSet(
+            u"responsable directeur directrice gérant gérante chargé chargée assistant assistante comptable chef "
+            u"conseiller conseillère président présidente secrétaire service jefe jefa director directora gerente "
+            u"coordinador coordinadora técnico técnica presidente presidenta secretario secretaria asesor asesora "
+            u"responsables departamento área equipo équipe");
+        qsizetype capitals = 0;
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (jobs.contains(key(w)) || departments().contains(key(w)) || isAcronym(w)) {
+                return false;
+            }
+            capitals += w.capitalised ? 1 : 0;
+        }
+        return capitals >= 2;
     }
 
     /// Adds to `out` those of `more` that no name found already overlaps, keeping `out` in order of the names' start.
@@ -4532,7 +4640,18 @@ public:
                 return m_language == spanish && k >= 2 && !m_words[k - 2].capitalised
                     && verbs.any(lower(m_words[k - 2]), 2);
             };
-            const bool withWhom = !before.capitalised && lower(before) == u"con" && verbBefore();
+            // "Xavi habla con Pasarela Andina", "merci à Fleurs de Lune": one speaks, meets and works with someone
+            // and thanks them, in the present as in the past.
+            static const WordSet speaking = wordSet(u"habla hablo hablamos hablan reunión reunirse quedamos queda "
+                                                    u"trabaja trabajo colabora colaboramos negocia coordina contacta");
+            static const WordSet thanking = wordSet(u"merci grâce parlé écrit téléphoné");
+            const bool speaksWith = k >= 2 && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
+                && ((m_language == spanish && lower(before) == u"con" && speaking.contains(key(m_words[k - 2])))
+                    || (m_language == french && lower(before) == u"à" && thanking.contains(key(m_words[k - 2]))));
+            // A feast or a firm's own service is thanked too ("merci à Fête de la Musique", "grâce à Service Client").
+            static const WordSet noFirms = wordSet(u"fête fêtes festival service services équipe");
+            const bool withWhom = (!before.capitalised && lower(before) == u"con" && verbBefore())
+                || (speaksWith && !noFirms.contains(key(head)));
             if (!head.capitalised || head.sentenceStart || before.capitalised
                 || (!dealtWith.contains(key(before)) && !withWhom) || head.start != before.writtenEnd + 1
                 || isStop(head) || isTitle(head) || isAcronym(head) || departments().contains(key(head))
@@ -4548,17 +4667,380 @@ public:
                     continue;
                 }
                 ++capitals;
-                words = !isKnownWord(part) && !part.possessive && (spellingsOf(part) & common) != 0
+                // Whom one speaks with may be named in another language of the country ("Caixa Ponent").
+                words = !isKnownWord(part) && !part.possessive
+                    && ((spellingsOf(part) & common) != 0 || (speaksWith && !isAcronym(part)))
                     && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part));
             }
             if (!words || capitals < 2 || end - k > 5 || l.places.contains(phrase(k, end))
                 || l.worldPlaces.contains(phrase(k, end))) {
                 continue;
             }
+            if (speaksWith) {
+                replaceGuessedReading(out, head.start, m_words[end - 1].end);
+            }
             more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
             k = end - 1;
         }
         addWhereNothingIs(out, more);
+    }
+
+    /// "para Día de Muertos", "la Fête des Récoltes", "am Tag der Arbeit": a day, a fair or a feast named by what it
+    /// keeps is a date of the calendar, never a firm, whatever the capitals of its words.
+    void dropFeastsReadAsFirms(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet days = wordSet(u"día fiesta fiestas feria noche semana fête jour nuit tag fest");
+        static const WordSet of = wordSet(u"de del des du der");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::organizationName
+                && k + 2 < m_words.size() && m_words[k].start == t.start && m_words[k + 1].end < t.end
+                && days.contains(key(m_words[k])) && !m_words[k + 1].capitalised && of.contains(key(m_words[k + 1]));
+        });
+    }
+
+    /// "El concierto en La Casa Azul es el sábado", "la presentación en Sala Faro", "le concert au Chat Noir": where a
+    /// concert, a show or a premiere is held is a venue, which a club, a bar or a theatre names; a town is where it is,
+    /// and the lists know it, and so is a square or a park ("en Plaza Mayor").
+    void addVenuesOfEvents(QList<NameToken>& out) const
+    {
+        if (m_language != spanish && m_language != french) {
+            return;
+        }
+        static const WordSet events = wordSet(
+            u"concierto conciertos presentación estreno actuación recital función espectáculo concert concerts "
+            u"spectacle représentation soirée présentation");
+        static const WordSet at = wordSet(u"en au à");
+        static const WordSet articles = wordSet(u"el la los las le les l");
+        static const WordSet squares = wordSet(u"plaza calle avenida paseo parque place rue avenue parc jardin");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+            if (!events.contains(key(m_words[k - 1])) || !at.contains(key(m_words[k])) || m_words[k].capitalised) {
+                continue;
+            }
+            qsizetype from = k + 1;
+            const bool article = !m_words[from].capitalised && articles.contains(key(m_words[from]));
+            if (article) {
+                ++from;
+            }
+            if (from >= m_words.size() || !m_words[from].capitalised || isTitle(m_words[from])
+                || squares.contains(key(m_words[from])) || l.given.contains(key(m_words[from]))) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            const WordKey& joined = end - from == 1 ? key(m_words[from]) : phrase(from, end);
+            // A venue of one word needs its article ("en el Sótano"), as a town has none; one that opens with its own
+            // ("La Casa del Loco") or runs to two words is named so.
+            const bool named = article || end - from >= 2;
+            if (!named || end - from > 5 || l.places.contains(joined) || l.worldPlaces.contains(joined)
+                || l.places.contains(key(m_words[from])) || looksLikePerson(from, end)) {
+                continue;
+            }
+            replaceGuessedReading(out, m_words[from].start, m_words[end - 1].end);
+            more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "dejar en el Kiosko Don Lucho", "compramos en la Tienda Doña Rosa": a shop or a stall goes by its kind and the
+    /// keeper it is known by, with the courtesy Spanish gives them; the kind's capital says it is the shop's name,
+    /// where a street, a title or a relative before the keeper is theirs ("Calle Don Pedro", "el Tío Don Julio").
+    void addShopsNamedAfterTheirKeeper(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        static const WordSet courtesies = wordSet(u"don doña");
+        static const WordSet notShops = wordSet(
+            u"calle avenida plaza paseo camino pasaje carrera colonia barrio señor señora doctor doctora profesor "
+            u"profesora padre madre tío tía abuelo abuela hermano hermana vecino vecina santo san");
+        QList<NameToken> more;
+        for (qsizetype k = 1; k + 2 < m_words.size(); ++k) {
+            const Word& kind = m_words[k];
+            const Word& courtesy = m_words[k + 1];
+            const Word& keeper = m_words[k + 2];
+            if (!kind.capitalised || kind.sentenceStart || m_words[k - 1].capitalised || !courtesy.capitalised
+                || !courtesies.contains(key(courtesy)) || !keeper.capitalised || keeper.possessive
+                || notShops.contains(key(kind)) || isTitle(kind) || isAcronym(kind)
+                || m_lexicon.given.contains(key(kind)) || m_lexicon.family.contains(key(kind))
+                || m_lexicon.places.contains(key(kind)) || courtesy.start != kind.writtenEnd + 1
+                || keeper.start != courtesy.writtenEnd + 1) {
+                continue;
+            }
+            const qsizetype start = kind.start;
+            const qsizetype end = keeper.end;
+            // The keeper read as someone on their own is the shop's.
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= start && o.end <= end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            });
+            more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Lieferschein: Kartonfabrik Nord an Mehlwerk, Hafenweg 3, …", "Rechnung RE-118 — Leimholz an Bäckerei Korn":
+    /// a German delivery note or bill opens its line with what it is, its number, then who sends it "an" whom; both
+    /// are firms whatever they are named with, where someone is named by their given name and surname or their title.
+    void addFirmsOfDeliveryNotes(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet notes = wordSet(u"lieferschein rechnung gutschrift lieferung");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        // A run of capitalised words from `from`, joined by blanks, hyphens or "&", that no list knows as a town or
+        // someone.
+        const auto firm = [&](qsizetype from) -> qsizetype {
+            qsizetype to = from;
+            while (to < m_words.size() && to - from < 4 && m_words[to].capitalised && !m_words[to].initial
+                && (to == from || joinable(m_text, m_words[to - 1].writtenEnd, m_words[to].start))) {
+                ++to;
+            }
+            if (to == from || isTitle(m_words[from]) || isStop(m_words[from]) || looksLikePerson(from, to)
+                || (l.given.contains(key(m_words[from])) && !l.givenWords.contains(key(m_words[from])))
+                || l.places.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))
+                || l.worldPlaces.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))) {
+                return from;
+            }
+            return to;
+        };
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !notes.contains(key(m_words[k]))) {
+                continue;
+            }
+            // Past the note's number ("FS-3390", "Nr. 118") to the colon or the dash that ends the heading.
+            qsizetype colon = -1;
+            for (qsizetype at = m_words[k].writtenEnd; at < m_text.size() && at < m_words[k].writtenEnd + 24; ++at) {
+                const QChar c = m_text[at];
+                if (c == u':' || c == u'—' || c == u'–') {
+                    colon = at;
+                    break;
+                }
+                if (c == u'\n' || !(c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'.' || c == u'/')) {
+                    break;
+                }
+            }
+            const qsizetype from = colon < 0 ? m_words.size() : wordAt(colon);
+            if (from >= m_words.size() || from > k + 4) {
+                continue;
+            }
+            const qsizetype sender = firm(from);
+            if (sender == from || sender + 1 >= m_words.size() || lower(m_words[sender]) != u"an"
+                || m_words[sender].capitalised) {
+                continue;
+            }
+            const qsizetype receiver = firm(sender + 1);
+            if (receiver == sender + 1) {
+                continue;
+            }
+            more.append({ m_words[from].start, m_words[sender - 1].end, { { NameTag::organizationName, 0.8 } } });
+            more.append(
+                { m_words[sender + 1].start, m_words[receiver - 1].end, { { NameTag::organizationName, 0.8 } } });
+        }
+        // The notes' names win over a reading as someone: "Kistenmacher Huemer" is the sender's.
+        for (const NameToken& t : more) {
+            out.removeIf([&](const NameToken& o) {
+                return o.start == t.start && o.end == t.end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Viele Grüße, Ihr Mehlwerk-Team", "L'équipe Pain Perdu": a reply signed by its team at the end of the text
+    /// or its line gives the firm's name, whatever it is made of. A practice's or a hotel's own team ("Ihr
+    /// Praxis-Team") and a department's ("L'équipe Support") are named by a word of the language, and stay.
+    void addFirmsSigningAsTheirTeam(QList<NameToken>& out) const
+    {
+        if (m_language != german && m_language != french) {
+            return;
+        }
+        const auto closesLine = [this](qsizetype w) {
+            const QStringView rest = QStringView(m_text).sliced(m_words[w].writtenEnd);
+            const qsizetype newline = indexOfChar(rest, u'\n');
+            const QStringView tail = trim(newline < 0 ? rest : rest.left(newline));
+            return tail.isEmpty() || tail == u"!" || tail == u".";
+        };
+        const WordDictionary& d = WordDictionary::shipped();
+        QList<NameToken> more;
+        if (m_language == german) {
+            static const WordSet yours = wordSet(u"ihr dein euer eure unser");
+            for (qsizetype k = 1; k < m_words.size(); ++k) {
+                const Word& w = m_words[k];
+                const QStringView word = lower(w);
+                if (!w.capitalised || !endsIn(word, u"-team"_qs) || word.size() < 9 || !closesLine(k)
+                    || !yours.contains(key(m_words[k - 1]))) {
+                    continue;
+                }
+                const QStringView name = word.chopped(5);
+                const bool worded = d.spellings(name) != 0 || (name.endsWith(u's') && d.spellings(name.chopped(1)) != 0)
+                    || indexOfChar(name, u'-') >= 0;
+                if (!worded && !departments().contains(wordKey(name)) && !m_lexicon.given.contains(wordKey(name))) {
+                    more.append({ w.start, w.start + name.size(), { { NameTag::organizationName, 0.8 } } });
+                }
+            }
+        } else {
+            for (qsizetype k = 2; k < m_words.size(); ++k) {
+                const Word& team = m_words[k - 1];
+                const Word& article = m_words[k - 2];
+                if (lower(team) != u"équipe" || lower(article) != u"l" || !m_words[k].capitalised
+                    || !(article.sentenceStart || opensTextLine(k - 2)
+                        || (k >= 3 && lower(m_words[k - 3]) == u"toute"))) {
+                    continue;
+                }
+                const qsizetype end = venueNameEnd(k);
+                if (!closesLine(end - 1) || end - k > 4 || departments().contains(key(m_words[k]))
+                    || isAcronym(m_words[k])
+                    || m_lexicon.places.contains(end - k == 1 ? key(m_words[k]) : phrase(k, end))
+                    || (end - k == 1 && (spellingsOf(m_words[k]) & frenchWord) != 0)) {
+                    continue;
+                }
+                more.append({ m_words[k].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Kupferhahn hat die Zugänge noch nicht geschickt", "Und Mehlwerk liefert ab Mai nur mittwochs": German puts an
+    /// article before a common noun that opens a clause, so a word no dictionary holds, standing bare before what a
+    /// supplier does (delivering, sending, billing, answering), is a firm's name. A machine that fails is said so
+    /// with other verbs ("Bondrucker hat gestreikt").
+    void addGermanFirmsDealingWithoutArticle(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet dealing = wordSet(u"liefert lieferte schickt schickte antwortet antwortete bestätigt "
+                                               u"bestätigte berechnet berechnete bietet sponsert spendet meldet");
+        static const WordSet auxiliaries = wordSet(u"hat hatte");
+        static const WordSet dealt = wordSet(u"geliefert geschickt geantwortet bestätigt abgesagt zugesagt angeboten "
+                                             u"berechnet gemeldet zurückgerufen");
+        static const WordSet openers = wordSet(u"und auch aber");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& name = m_words[k];
+            const bool opens = name.sentenceStart || opensTextLine(k)
+                || (k > 0 && m_words[k - 1].start < name.start
+                    && trim(QStringView(m_text).sliced(
+                           m_words[k - 1].writtenEnd, name.start - m_words[k - 1].writtenEnd))
+                        == u":")
+                || (k > 0 && openers.contains(key(m_words[k - 1]))
+                    && (m_words[k - 1].sentenceStart || opensTextLine(k - 1)));
+            if (!opens || !name.capitalised || name.possessive || m_words[k + 1].capitalised
+                || !joinable(m_text, name.writtenEnd, m_words[k + 1].start) || !coinedGermanName(k, k + 1)
+                || departments().contains(key(name)) || m_lexicon.neverNames.contains(key(name))) {
+                continue;
+            }
+            const Word& verb = m_words[k + 1];
+            bool deals = dealing.contains(key(verb));
+            if (!deals && auxiliaries.contains(key(verb))) {
+                // The participle closes the clause: "hat die Testzugänge noch nicht geschickt".
+                for (qsizetype w = k + 2; w < m_words.size() && w < k + 10 && !deals; ++w) {
+                    deals = dealt.contains(key(m_words[w]));
+                    const QStringView gap = gapAfter(w);
+                    if (indexOfChar(gap, u'.') >= 0 || indexOfChar(gap, u',') >= 0 || indexOfChar(gap, u';') >= 0) {
+                        break;
+                    }
+                }
+            }
+            if (deals) {
+                more.append({ name.start, name.end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "la nouvelle adresse de Pain Perdu", "el fontanero de Grifo Feliz", "la sede de Luz y Taller": a seat, offices,
+    /// a trade's worker, a van or a bill belong to a firm, so the capitalised words of the language after them and
+    /// "de" are its name, however common: French and Spanish write common nouns in lower case inside a sentence.
+    /// A department ("la sede de Recursos Humanos") and a town ("l'adresse de Saint-Malo") are no firm.
+    void addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        static const WordSet owned = wordSet(
+            u"adresse siège bureaux locaux entrepôt plombier électricien livreur livreurs camionnette camion facture "
+            u"factures devis identifiants oficina oficinas sede nave fontanero electricista repartidor repartidores "
+            u"furgoneta camión factura facturas presupuesto claves");
+        static const WordSet of = wordSet(u"de du del");
+        const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 2; k < m_words.size(); ++k) {
+            const Word& owner = m_words[k - 2];
+            const Word& particle = m_words[k - 1];
+            const Word& head = m_words[k];
+            if (owner.capitalised || particle.capitalised || !owned.contains(key(owner)) || !of.contains(key(particle))
+                || !head.capitalised || head.start != particle.writtenEnd + 1 || particle.start != owner.writtenEnd + 1
+                || isStop(head) || isTitle(head) || isAcronym(head) || departments().contains(key(head))
+                || l.given.contains(key(head))) {
+                continue;
+            }
+            qsizetype end = venueNameEnd(k);
+            // "Gota a Gota", "Clé en Main": a name of common words joins them as the language does.
+            static const WordSet joins = wordSet(u"a en sur sous sin con");
+            while (end + 1 < m_words.size() && !m_words[end].capitalised && joins.contains(key(m_words[end]))
+                && m_words[end + 1].capitalised && m_words[end].start == m_words[end - 1].writtenEnd + 1
+                && m_words[end + 1].start == m_words[end].writtenEnd + 1) {
+                end = venueNameEnd(end + 1);
+            }
+            // The offices of a firm's people and customers ("Recursos Humanos", "Service Clients").
+            static const WordSet staff = wordSet(u"recursos ressources humanos humaines personal personnel cliente "
+                                                 u"clientes client clients atención");
+            qsizetype capitals = 0;
+            bool words = true;
+            for (qsizetype w = k; w < end && words; ++w) {
+                const Word& part = m_words[w];
+                if (!part.capitalised) {
+                    continue;
+                }
+                ++capitals;
+                // A name in another language of the country ("Fruits del Segrià") is no word of the text's.
+                words = !part.possessive && !isAcronym(part)
+                    && ((spellingsOf(part) & common) != 0 ? !isKnownWord(part) : !l.given.contains(key(part)))
+                    && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part))
+                    && !departments().contains(key(part)) && !staff.contains(key(part));
+            }
+            // Two words at least, or a pair joined by "&": one common word alone is the bill's or the van's kind
+            // ("la factura de Agua").
+            const bool ampersand = end - k == 2 && indexOfChar(gapAfter(k), u'&') >= 0;
+            if (!words || (capitals < 2 && !ampersand) || end - k > 5 || l.places.contains(phrase(k, end))
+                || l.worldPlaces.contains(phrase(k, end))) {
+                continue;
+            }
+            replaceGuessedReading(out, head.start, m_words[end - 1].end);
+            more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// Drops a reading of the words `begin` to `finish` as someone or a place that no list holds, which a rule guessed
+    /// from the words' shape alone, where what stands around them says a firm: "habla con Caixa Ponent", "la sede de
+    /// Fruits del Segrià". A given name the lists know opening them stays someone's ("la oficina de Jordi Puig").
+    void replaceGuessedReading(QList<NameToken>& out, qsizetype begin, qsizetype finish) const
+    {
+        const Lexicon& l = m_lexicon;
+        const qsizetype from = wordAt(begin);
+        if (from >= m_words.size() || l.given.contains(key(m_words[from]))) {
+            return;
+        }
+        const QString name = m_text.sliced(begin, finish - begin).toLower();
+        if (l.places.contains(wordKey(name)) || l.worldPlaces.contains(wordKey(name))) {
+            return;
+        }
+        out.removeIf([&](const NameToken& o) {
+            return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                && (o.hypotheses.first().tag == NameTag::personalName
+                    || o.hypotheses.first().tag == NameTag::placeName);
+        });
     }
 
     /// "rencontré Ana Paula Ribeiro de Verde Mar", "confirmado por Maider de Algodón Limpio": after someone's name,

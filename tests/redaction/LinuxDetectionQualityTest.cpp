@@ -2269,6 +2269,79 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"L'association Les Amis du Vieux Four organise une brocante.",
             { u"organization:Les Amis du Vieux Four"_qs } },
         { u"Je passe chez Les Délices de Maëlle avant de rentrer.", { u"organization:Les Délices de Maëlle"_qs } },
+        // A letter-head's line that its name closes files the trade as a heading, where an owner's name, a school's
+        // street and a French shop's sign keep their kind.
+        { u"Malerbetrieb Farbklecks\nSehr geehrte Frau Albers, wir streichen das Treppenhaus am Montag.",
+            { u"organization:Farbklecks"_qs, u"person:Albers"_qs } },
+        { u"Praxis für Logopädie Sprachkiste\nIhr Termin am Dienstag ist bestätigt, bitte bringen Sie die Karte mit.",
+            { u"organization:Sprachkiste"_qs } },
+        { u"Bäckerei Strobel\nDie Brötchen für die Sitzung liegen ab acht Uhr bereit.",
+            { u"organization:Bäckerei Strobel"_qs } },
+        { u"Grundschule am Lindenhof\nDer Elternabend beginnt am Donnerstag um sieben Uhr.",
+            { u"organization:Grundschule am Lindenhof"_qs } },
+        { u"Boulangerie Le Fournil\nBonjour, les galettes sont prêtes pour vendredi.",
+            { u"organization:Boulangerie Le Fournil"_qs } },
+        { u"Die Torte für den Geburtstag kommt von der Konditorei Zuckerhaube.",
+            { u"organization:Konditorei Zuckerhaube"_qs } },
+        // What only a firm has, whom one speaks with or thanks, a supplier bare of its article and a team signing a
+        // reply name a firm in common words; a department, one word alone, a feast, a machine, a practice's own
+        // team and a support desk do not.
+        { u"Le plombier de Goutte d'Or passe demain matin pour la fuite.", { u"organization:Goutte d'Or"_qs } },
+        { u"Nouvelle adresse de Pain Perdu dès le 2 mars.", { u"organization:Pain Perdu"_qs, u"date:2 mars"_qs } },
+        { u"La sede de Hoja Verde cierra en agosto por vacaciones.", { u"organization:Hoja Verde"_qs } },
+        { u"La factura de Recursos Humanos sigue pendiente desde marzo.", {} },
+        { u"Pagué la factura de Agua ayer por la tarde.", {} },
+        { u"Marta habla con Tinta Fina sobre el contrato del local.",
+            { u"person:Marta"_qs, u"organization:Tinta Fina"_qs } },
+        { u"Merci à Fil d'Or pour les rubans de la fête.", { u"organization:Fil d'Or"_qs } },
+        { u"Merci à Fête des Voisins pour cette belle soirée.", {} },
+        { u"Und Mehlwerk liefert ab Mai nur noch mittwochs.", { u"organization:Mehlwerk"_qs } },
+        { u"Bondrucker hat wieder gestreikt, bitte neu starten.", {} },
+        { u"Danke für Ihre Geduld und bis bald! Ihr Wolkenfuchs-Team", { u"organization:Wolkenfuchs"_qs } },
+        { u"Danke für Ihre Geduld und bis bald! Ihr Praxis-Team", {} },
+        { u"Merci de votre patience, la commande part demain. L'équipe Pain Perdu", { u"organization:Pain Perdu"_qs } },
+        { u"Merci de votre patience, le ticket est résolu. L'équipe Support", {} },
+        // A delivery note or a bill names its sender and its customer as firms, where people keep their names.
+        { u"Lieferschein: Wellpappe Süd an Mehlwerk, Hafenweg 3, 4020 Linz.",
+            { u"organization:Wellpappe Süd"_qs, u"organization:Mehlwerk"_qs, u"address:Hafenweg 3, 4020 Linz"_qs } },
+        { u"Rechnung RE-4471 — Leimholz an Bäckerei Kornfeld, Marktstraße 2, 4020 Linz: 212,40 €.",
+            { u"organization:Leimholz"_qs, u"organization:Bäckerei Kornfeld"_qs,
+                u"address:Marktstraße 2, 4020 Linz"_qs } },
+        { u"Rechnung Nr. 2027-018 — Katarzyna Nowak an Frau Berger.",
+            { u"person:Katarzyna Nowak"_qs, u"person:Berger"_qs } },
+        // Whom one speaks with and whose seat is meant may be named in Catalan; someone stays someone.
+        { u"Quim habla con Forn Vell sobre el pedido de pan.", { u"person:Quim"_qs, u"organization:Forn Vell"_qs } },
+        { u"La nueva sede de Forn Vell está junto a la estación.", { u"organization:Forn Vell"_qs } },
+        { u"La oficina de Jordi Puig cierra en agosto.", { u"person:Jordi Puig"_qs } },
+        // A shop goes by its kind and its keeper's courtesy and name, where a street keeps them.
+        { u"Si no estoy, deja el paquete en el Kiosko Don Tito de la esquina.",
+            { u"organization:Kiosko Don Tito"_qs } },
+        { u"Compramos la fruta en la Tienda Doña Lupe cada sábado.", { u"organization:Tienda Doña Lupe"_qs } },
+        { u"Vivo en la Calle Don Pedro desde hace años.", { u"address:Calle Don Pedro"_qs } },
+        // A feast named by what it keeps is no firm, however it is written; a venue is one.
+        { u"Cerramos la tienda para Día de la Madre y abrimos el lunes.", {} },
+        { u"Nous cherchons une salle pour Fête des Voisins, vous avez une idée ?", {} },
+        { u"El concierto en La Tetera Azul es el sábado 3 de octubre.",
+            { u"organization:La Tetera Azul"_qs, u"date:sábado 3 de octubre"_qs } },
+        { u"Le concert au Chat Borgne commence à 20 h.", { u"organization:Chat Borgne"_qs } },
+        { u"El concierto en Plaza Mayor empieza a las nueve.", { u"address:Plaza Mayor"_qs } },
+        // Capitalised common words closing a French or Spanish signature are the writer's firm, not their job.
+        { u"Merci pour tout. Cordialement, Claire Dubois, Pain Doré",
+            { u"person:Claire Dubois"_qs, u"organization:Pain Doré"_qs } },
+        { u"Merci pour tout. Cordialement, Claire Dubois, Responsable Achats", { u"person:Claire Dubois"_qs } },
+        { u"Gracias por todo. Un saludo, Marta Ruiz, Jefa de Ventas", { u"person:Marta Ruiz"_qs } },
+        // More trades that head a letter-head, and names that say where the firm is; a school's and a practice's
+        // place in lower case stay their names.
+        { u"Lastenkurier Flitzer — Angebot AN-2027-014\nSehr geehrte Frau Albers, anbei unser Angebot.",
+            { u"organization:Flitzer"_qs, u"person:Albers"_qs } },
+        { u"Ostréiculture Guérin Frères — Marennes", { u"organization:Guérin Frères"_qs } },
+        { u"Consultorio dental Sonrisa Plena\nHola, su cita del jueves está confirmada.",
+            { u"organization:Sonrisa Plena"_qs } },
+        { u"Orthopädie Am Mühlentor\nIhr Termin am Montag ist bestätigt.", { u"organization:Am Mühlentor"_qs } },
+        { u"Physiotherapie am Markt\nIhr Termin am Montag ist bestätigt.",
+            { u"organization:Physiotherapie am Markt"_qs } },
+        { u"Grundschule Am Stadtpark\nDer Elternabend beginnt am Donnerstag um sieben Uhr.",
+            { u"organization:Grundschule Am Stadtpark"_qs } },
         // The name an article opens runs on across a particle and its article, or the two joined into one.
         { u"L'association Les Amis de la Forêt tient son assemblée, et nous dormons au gîte La Maison aux Volets "
           u"Bleus.",
@@ -2954,7 +3027,7 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // A name of several common words after such a preposition, with or without particles between them, is a
         // shop's, a firm's or a desk's; a town's name holds a word no dictionary does, and a kind of place or a
         // landform's word opening or closing a name of words makes it a place's.
-        { u"Un grand merci à Tulipes de Velours pour la décoration.", {} },
+        { u"Un grand merci à Tulipes de Velours pour la décoration.", { u"organization:Tulipes de Velours"_qs } },
         { u"Les colis se déposent au Bureau de Tri, pas à l'Accueil.", {} },
         { u"Nous avons passé l'été à Villeneuve de Berg.", { u"place:Villeneuve de Berg"_qs } },
         { u"La sortie au Jardin des Lilas est prévue le 3 juin.", { u"place:Jardin des Lilas"_qs, u"date:3 juin"_qs } },
@@ -3019,7 +3092,7 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // the word again is a saying a firm is named after, where "a" between two towns leads from one to the other.
         { u"Assigning the ticket to Mei-Ling today; we drove to Stoke-on-Trent.",
             { u"person:Mei-Ling"_qs, u"place:Stoke-on-Trent"_qs } },
-        { u"El presupuesto de Paso a Paso llega el lunes.", {} },
+        { u"El presupuesto de Paso a Paso llega el lunes.", { u"organization:Paso a Paso"_qs } },
         { u"Vamos de Soria a Burgos el lunes.", { u"place:Soria"_qs, u"place:Burgos"_qs } },
         // A French or Spanish common word with its capital before "de" opens a dish's, a feast's or a body's name that
         // the town closes; a kind of place or a region opens the place's own, and a town another's.
