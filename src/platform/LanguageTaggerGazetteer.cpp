@@ -4914,6 +4914,45 @@ public:
         return set;
     }
 
+    /// Whether word `k` follows, with only blanks between, a relation or a post that a possessive opens: "my wife
+    /// Tegen", "our new intern Blessing", "their admin Precious", "his mam Honor". Whom one's wife or intern is can
+    /// only be someone, so the name may be a word too.
+    bool ownedRelationBefore(qsizetype k) const
+    {
+        static const WordSet owners = wordSet(u"my our his her their your");
+        // Parents go unnamed mostly ("my mum"), and a boss, a doctor or a coach may be a program or a bus.
+        static const WordSet relations
+            = wordSet(u"wife husband fiancé fiancée girlfriend boyfriend son daughter stepson stepdaughter godson "
+                      u"goddaughter sister brother gran granny grandma grandpa grandad granddad nan nana nanna auntie "
+                      u"aunty aunt uncle cousin nephew niece grandson granddaughter friend neighbour neighbor flatmate "
+                      u"housemate roommate");
+        // Posts only people hold; a client's, a patient's or an admin's name may be a portal's or a console's.
+        static const WordSet posts = wordSet(u"hire intern trainee apprentice receptionist colleague coworker "
+                                             u"teammate supervisor mentor tutor nanny childminder babysitter carer "
+                                             u"cleaner plumber electrician builder accountant solicitor lawyer stylist "
+                                             u"photographer therapist physio counsellor landlord landlady");
+        static const WordSet epithets
+            = wordSet(u"new little big older younger eldest youngest oldest lovely old current former");
+        if (m_language != english || k < 2) {
+            return false;
+        }
+        const Word& role = m_words[k - 1];
+        const auto spaced = [this](const Word& before, const Word& after) {
+            return after.start - before.writtenEnd == 1 && m_text[before.writtenEnd] == u' ';
+        };
+        if (role.capitalised || !spaced(role, m_words[k])
+            || !(relations.contains(key(role)) || posts.contains(key(role)))) {
+            return false;
+        }
+        qsizetype owner = k - 2;
+        if (owner >= 1 && !m_words[owner].capitalised && epithets.contains(key(m_words[owner]))
+            && spaced(m_words[owner], role)) {
+            --owner;
+        }
+        const Word& o = m_words[owner];
+        return owners.contains(key(o)) && spaced(o, m_words[owner + 1]);
+    }
+
     qsizetype nameAfterRole(qsizetype k) const
     {
         const WordSet& roles = peoplesRoles();
@@ -4931,7 +4970,16 @@ public:
             && (roles.contains(key(m_words[k - 2])) || saidRoles.contains(key(m_words[k - 2])))
             && m_words[k].start - m_words[k - 1].writtenEnd == 1
             && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
-        if (!adjacent && !said) {
+        const bool owned = ownedRelationBefore(k);
+        // "my daughter Year 6", "our boss Approved it": a number or a verb's ending tells a word no one is called.
+        const auto ownedName = [&](qsizetype at) {
+            const QStringView word = lower(m_words[at]);
+            return !m_words[at].possessive && !nextIsNumber(at)
+                && (l.given.contains(key(m_words[at]))
+                    || !((endsIn(word, u"ed"_qs) || endsIn(word, u"ing"_qs))
+                        && (spellingsOf(m_words[at]) & englishWord) != 0));
+        };
+        if (!adjacent && !said && !owned) {
             return k;
         }
         const auto nameWord = [&](qsizetype at) {
@@ -4940,7 +4988,7 @@ public:
                 && !l.neverNames.contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))
                 && !departments().contains(key(w)) && !isCodeIdentifier(w)
                 && ((l.given.contains(key(w)) && !l.givenWords.contains(key(w))) || l.family.contains(key(w))
-                    || noWords(at, at + 1));
+                    || noWords(at, at + 1) || (owned && at == k && ownedName(at)));
         };
         qsizetype end = k;
         // "tenant Baraka Otieno", "locataire Aune Kettunen": a given name that is also a word of some language, before

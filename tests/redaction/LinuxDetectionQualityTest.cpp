@@ -2998,6 +2998,13 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Thistle said she would bring the cake.", { u"person:Thistle"_qs } },
         { u"Thistle thinks the certificate expired.", { u"person:Thistle"_qs } },
         { u"Thistle said it would rain.", {} },
+        // Whom one's wife, son or intern is can only be someone, by a name that is a word too; a relation no
+        // possessive opens, a year group after it and what a portal or a partner firm is called name no one.
+        { u"Could my husband Merit take the earlier slot?", { u"person:Merit"_qs } },
+        { u"Her eldest daughter Clemency starts school in May.", { u"person:Clemency"_qs } },
+        { u"Our new intern Bounty has no login yet.", { u"person:Bounty"_qs } },
+        { u"Your client Portal shows every invoice.", {} },
+        { u"My son Year 5 has a trip on Friday.", {} },
         { u"Mum said she would bring the cake.", {} },
         { u"Legal thinks the clause is fine.", {} },
         // A chat's mention in lower case by a handle no dictionary holds is someone's; a channel's, a team's and a
