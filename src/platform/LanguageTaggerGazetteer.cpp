@@ -7504,6 +7504,14 @@ private:
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n <= 2 && !first.possessive && !last.possessive && signsAfterLastSentence(from, j)
+            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && !l.places.contains(joined))
+                || (unknownWords && noWords(from, j)))
+            && !isAcronym(first) && !isStop(first) && !isTitle(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !l.organizations.contains(joined) && !namesATeam(from, j)) {
+            // "Any chance before the weekend? Jenifer", "Running late, sorry. Tomasz x": a message signed after its
+            // last sentence by a name, which no word of the message's own is.
+            hypotheses = { { NameTag::personalName, 0.78 } };
         } else if (n <= 2 && lowerBefore && (afterHousehold(from) || afterLifeEvent(from)) && !isAcronym(first)
             && !isStop(first) && !l.neverNames.contains(key(first)) && !departments().contains(key(first))
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !l.places.contains(joined)
@@ -12354,6 +12362,30 @@ private:
 
     /// Whether the words `from` to `to` stand alone on their line, right under a line that a sign-off ends ("Thanks!",
     /// "Regards,", "Un saludo").
+    /// Whether the run from `from` to `to` ends the text, but for a message's kisses, after the stop that closes a
+    /// sentence of at least three words.
+    bool signsAfterLastSentence(qsizetype from, qsizetype to) const
+    {
+        if (from < 3 || !m_words[from].sentenceStart) {
+            return false;
+        }
+        const bool kisses = to + 1 == m_words.size() && !m_words[to].capitalised && m_words[to].text.size() <= 3
+            && std::all_of(m_words[to].text.begin(), m_words[to].text.end(), [](QChar c) { return c == u'x'; });
+        if (to != m_words.size() && !kisses) {
+            return false;
+        }
+        const qsizetype end = kisses ? m_words[to].writtenEnd : m_words[to - 1].writtenEnd;
+        if (!trim(QStringView(m_text).sliced(end)).isEmpty()) {
+            return false;
+        }
+        const Word& before = m_words[from - 1];
+        const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, m_words[from].start - before.writtenEnd);
+        const QStringView stop = trim(gap);
+        return gap.size() > stop.size() && !stop.isEmpty() && std::all_of(stop.begin(), stop.end(), [](QChar c) {
+            return c == u'.' || c == u'?' || c == u'!' || c == u'\u2026';
+        });
+    }
+
     bool aloneAfterSignOff(qsizetype from, qsizetype to) const
     {
         if (from < 1 || !m_profile->greetings.contains(key(m_words[from - 1]))) {

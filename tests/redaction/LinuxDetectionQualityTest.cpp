@@ -2010,6 +2010,12 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Ask Jonno about the spare keys.", { u"person:Jonno"_qs } },
         { u"Dougie said he would call back.", { u"person:Dougie"_qs } },
         { u"Patty melts are on the menu today.", {} },
+        // A message signed after its last sentence by a name alone, kisses and all; a word that closes it thanks,
+        // praises or names the tool.
+        { u"The gate is stuck again, can someone look at it today? Oghenekaro", { u"person:Oghenekaro"_qs } },
+        { u"Back by six, I promise. Tavish xx", { u"person:Tavish"_qs } },
+        { u"Forms are all signed. Cheers", {} },
+        { u"Is the hall free on Friday? Leeds", { u"place:Leeds"_qs } },
         // A surname met again after a title, once the full name was read, is the same someone's; the title's own
         // reading of a common word stays a drink's.
         { u"Margaret Guess chairs the panel.\nPlease send questions to Ms Guess by Friday.",
