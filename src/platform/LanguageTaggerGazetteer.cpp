@@ -10625,6 +10625,13 @@ private:
                                            u"candidate miembro miembros socio socia usuario usuaria colega colegas "
                                            u"equipo amigo amiga amigos invitado invitada lector lectora candidato "
                                            u"candidata padres vecino vecina voisin voisine nachbar nachbarin "
+                                           // Whom a round letter goes to, by what they are to its sender.
+                                           u"resident residents occupier occupiers homeowner homeowners householder "
+                                           u"householders tenant tenants leaseholder leaseholders patient patients "
+                                           u"passenger passengers visitor visitors supporter supporters donor donors "
+                                           u"volunteer volunteers shopper shoppers traveller travellers employee "
+                                           u"employees participant participants attendee attendees delegate "
+                                           u"delegates shareholder shareholders investor investors owner owners "
                                            // The whole room, greeted at once.
                                            u"everyone everybody folks guys people zusammen allerseits leute alle "
                                            u"tous toutes todos todas compañero compañera compañeros compañeras "

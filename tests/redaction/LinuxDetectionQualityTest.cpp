@@ -1679,6 +1679,11 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
         { u"Cher Client, votre commande est partie.", {} },
         { u"Sehr geehrte Kundin, Ihre Bestellung ist unterwegs.", {} },
         { u"Cher Étienne, votre commande est partie.", { u"Étienne"_qs } },
+        // A round letter greets whom it goes to by what they are to the sender; a name greeted so stays.
+        { u"Dear Householder, the bin collection moves to Tuesdays.", {} },
+        { u"Dear Leaseholders, the lift is out of service.", {} },
+        { u"Dear Occupier, your meter is due a reading.", {} },
+        { u"Dear Ottilie, your meter is due a reading.", { u"Ottilie"_qs } },
         { u"The Autumn Release ships in October.", {} },
         { u"The Grace Kelly biography sold out.", { u"Grace Kelly"_qs } },
     });
