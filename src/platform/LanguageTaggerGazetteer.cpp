@@ -13031,10 +13031,15 @@ private:
             return false;
         }
         for (qsizetype at = k + 2; at < m_words.size() && at <= k + 5 && m_words[at].capitalised; ++at) {
+            // "Ifechukwu from Salt & Barley", "Darragh from Harrow Glass": a firm the kind of a small one closes, or
+            // whose two words an ampersand joins, is one too.
+            if (at > k + 2 && m_language == english && ampersandBetween(at - 1, at)) {
+                return true;
+            }
             if (at > k + 2 && !joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
                 return false;
             }
-            if (at > k + 2 && isSuffix(m_words[at])) {
+            if (at > k + 2 && (isSuffix(m_words[at]) || (m_language == english && closesSmallFirm(k + 2, at + 1)))) {
                 return true;
             }
         }
