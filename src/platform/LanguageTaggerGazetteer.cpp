@@ -1264,6 +1264,7 @@ public:
         addOwnersOfPersonalThings(out);
         addPeopleARoleIsGivenTo(out);
         addPeopleNamedInFull(out);
+        addPeopleWhoIntroduceThemselves(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
         addFirmsSignedAfterARole(out);
@@ -4574,6 +4575,77 @@ public:
                 out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                 changed = true;
             }
+        }
+        if (changed) {
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Hi, I'm Nii Darko, starting in October", "my name is Comfort", "I am Darragh Quill, the tenant at number 4":
+    /// who introduces themself gives their name, closed by the clause's end, "from" or "and"; after "I'm" a word may
+    /// say what one is ("I'm Irish"), so only names no dictionary holds or a list gives someone count there, where
+    /// "my name is" gives a name whatever it means.
+    void addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet selves = wordSet(u"i'm i’m");
+        static const WordSet closing = wordSet(u"from and here");
+        const Lexicon& l = m_lexicon;
+        const auto nameWord = [&](qsizetype at, bool first, bool anyWord) {
+            const Word& w = m_words[at];
+            if (!w.capitalised || w.possessive || w.initial || isAcronym(w) || isStop(w) || isTitle(w)
+                || w.text.size() < 2 || pronouns().contains(key(w)) || departments().contains(key(w))
+                || l.neverNames.contains(key(w)) || l.places.contains(key(w)) || l.organizations.contains(key(w))
+                || isSuffix(w) || isHeadWord(w)) {
+                return false;
+            }
+            return anyWord || (l.given.contains(key(w)) && !l.givenWords.contains(key(w)))
+                || (!first && l.family.contains(key(w))) || noWords(at, at + 1);
+        };
+        bool changed = false;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            // The word before the name: "I'm", "am" after "I", "is" after "my name", or "my name's".
+            const Word& before = m_words[k - 1];
+            bool named = false;
+            if (selves.contains(key(before))) {
+                named = false;
+            } else if (lower(before) == u"am" && k >= 2 && m_words[k - 2].text == u"I") {
+                named = false;
+            } else if (k >= 3 && lower(before) == u"is" && lower(m_words[k - 2]) == u"name"
+                && lower(m_words[k - 3]) == u"my") {
+                named = true;
+            } else if (k >= 2 && before.possessive && lower(before) == u"name" && lower(m_words[k - 2]) == u"my") {
+                named = true;
+            } else {
+                continue;
+            }
+            if (!joinable(m_text, before.writtenEnd, m_words[k].start) || !nameWord(k, true, named)) {
+                continue;
+            }
+            qsizetype end = k + 1;
+            while (end < m_words.size() && end - k < 3
+                && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start) && nameWord(end, false, false)) {
+                ++end;
+            }
+            const Word& last = m_words[end - 1];
+            const bool closed = closesClause(last)
+                || (end < m_words.size() && !m_words[end].capitalised && closing.contains(key(m_words[end]))
+                    && joinable(m_text, last.writtenEnd, m_words[end].start));
+            if (!closed) {
+                continue;
+            }
+            const NameToken found { m_words[k].start, last.end, { { NameTag::personalName, 0.8 } } };
+            const auto at = std::find_if(
+                out.begin(), out.end(), [&](const NameToken& t) { return t.start < found.end && found.start < t.end; });
+            if (at == out.end()) {
+                out.append(found);
+                changed = true;
+            } else if (at->start == found.start && at->end == found.end) {
+                at->hypotheses = found.hypotheses;
+            }
+            k = end - 1;
         }
         if (changed) {
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });

@@ -3908,12 +3908,17 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Morning all, Oluwatoyin here from Copperleaf. Your prints are ready.",
             { u"person:Oluwatoyin"_qs, u"organization:Copperleaf"_qs } },
         { u"Oluwatoyin here from the start of the week.", {} },
+        // Who introduces themself gives their name before the clause's end, "and" or "from"; what one is after "I'm"
+        // is no name.
+        { u"Hi, I'm Oghenekaro Brannoch and I'd like a quote for the fence.", { u"person:Oghenekaro Brannoch"_qs } },
+        { u"Good morning, my name is Bounty and I rang about the flat yesterday.", { u"person:Bounty"_qs } },
+        { u"I'm Irish, so tea is fine.", {} },
+        { u"Hi I'm new here, where do I park?", {} },
         // Someone is from a firm that an ampersand joins or that the kind of a small one closes; what arrives from it
         // or an update it sends names no one.
         { u"Oghenekaro from Kiln & Crumb dropped the samples off.",
             { u"person:Oghenekaro"_qs, u"organization:Kiln & Crumb"_qs } },
-        { u"Tavish from Harrow Glass rang about the doors.",
-            { u"person:Tavish"_qs, u"organization:Harrow Glass"_qs } },
+        { u"Tavish from Harrow Glass rang about the doors.", { u"person:Tavish"_qs, u"organization:Harrow Glass"_qs } },
         { u"Samples from Kiln & Crumb arrived today.", { u"organization:Kiln & Crumb"_qs } },
         { u"Update from Brackenridge Joinery: the doors are ready.", { u"organization:Brackenridge Joinery"_qs } },
     });
