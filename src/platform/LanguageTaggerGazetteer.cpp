@@ -12450,19 +12450,32 @@ private:
         }
         const bool kisses = to + 1 == m_words.size() && !m_words[to].capitalised && m_words[to].text.size() <= 3
             && std::all_of(m_words[to].text.begin(), m_words[to].text.end(), [](QChar c) { return c == u'x'; });
-        if (to != m_words.size() && !kisses) {
+        // "— Tavish (Membership Secretary)", "Treasa, owner": the writer's post may close the signature, in brackets
+        // or after a comma, in a few words.
+        const QStringView rest = trim(QStringView(m_text).sliced(m_words[to - 1].writtenEnd));
+        const bool postInBrackets = rest.startsWith(u'(') && rest.endsWith(u')') && rest.size() <= 40
+            && indexOfChar(rest, u'\n') < 0 && indexOfChar(rest, u'@') < 0;
+        const bool postAfterComma = rest.startsWith(u',') && m_words.size() - to <= 3 && m_words.size() > to
+            && std::none_of(rest.begin() + 1, rest.end(),
+                [](QChar c) { return c.isDigit() || c == u'@' || c == u',' || c == u'\n' || c == u'(' || c == u':'; });
+        if (to != m_words.size() && !kisses && !postInBrackets && !postAfterComma) {
             return false;
         }
         const qsizetype end = kisses ? m_words[to].writtenEnd : m_words[to - 1].writtenEnd;
-        if (!trim(QStringView(m_text).sliced(end)).isEmpty()) {
+        if (!postInBrackets && !postAfterComma && !trim(QStringView(m_text).sliced(end)).isEmpty()) {
             return false;
         }
         const Word& before = m_words[from - 1];
         const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, m_words[from].start - before.writtenEnd);
         const QStringView stop = trim(gap);
-        return gap.size() > stop.size() && !stop.isEmpty() && std::all_of(stop.begin(), stop.end(), [](QChar c) {
-            return c == u'.' || c == u'?' || c == u'!' || c == u'\u2026';
-        });
+        // A dash after the stop signs as well: "See you then. — Tavish".
+        return gap.size() > stop.size() && !stop.isEmpty()
+            && std::all_of(stop.begin(), stop.end(),
+                [](QChar c) {
+                    return c == u'.' || c == u'?' || c == u'!' || c == u'\u2026' || c == u'\u2014' || c == u'\u2013'
+                        || c == u' ' || c == u'-';
+                })
+            && stop.front() != u'-' && stop.front() != u'\u2014' && stop.front() != u'\u2013';
     }
 
     bool aloneAfterSignOff(qsizetype from, qsizetype to) const

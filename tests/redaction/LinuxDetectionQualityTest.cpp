@@ -2051,6 +2051,10 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"The gate is stuck again, can someone look at it today? Oghenekaro", { u"person:Oghenekaro"_qs } },
         { u"Back by six, I promise. Tavish xx", { u"person:Tavish"_qs } },
         { u"Forms are all signed. Cheers", {} },
+        // The signature may close on the writer's post, in brackets or after a comma, and follow a dash.
+        { u"Gloves are worth the money. — Tavish (Membership Secretary)", { u"person:Tavish"_qs } },
+        { u"Come back soon, the next one is on us. Brannoch, owner", { u"person:Brannoch"_qs } },
+        { u"We open at nine. Parking (free)", {} },
         { u"Is the hall free on Friday? Leeds", { u"place:Leeds"_qs } },
         // A surname met again after a title, once the full name was read, is the same someone's; the title's own
         // reading of a common word stays a drink's.
