@@ -3948,6 +3948,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Hi, I'm Oghenekaro Brannoch and I'd like a quote for the fence.", { u"person:Oghenekaro Brannoch"_qs } },
         { u"Good morning, my name is Bounty and I rang about the flat yesterday.", { u"person:Bounty"_qs } },
         { u"I'm Irish, so tea is fine.", {} },
+        // Someone welcomed or thanked by the name that opens the line, before its comma.
+        { u"Oghenekaro, welcome to the club! First swim is Saturday.", { u"person:Oghenekaro"_qs } },
+        { u"Brannoch, thanks for sorting the gate.", { u"person:Brannoch"_qs } },
+        { u"Honestly, thanks for sorting the gate.", {} },
         { u"Hi I'm new here, where do I park?", {} },
         // Someone is from a firm that an ampersand joins or that the kind of a small one closes; what arrives from it
         // or an update it sends names no one.
