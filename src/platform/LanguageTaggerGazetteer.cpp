@@ -1269,6 +1269,7 @@ public:
         addOwnersOfPersonalThings(out);
         addPeopleARoleIsGivenTo(out);
         addPeopleNamedInFull(out);
+        addPeopleWhoIntroduceThemselves(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
         addFirmsSignedAfterARole(out);
@@ -5382,6 +5383,77 @@ public:
         }
     }
 
+    /// "Hi, I'm Nii Darko, starting in October", "my name is Comfort", "I am Darragh Quill, the tenant at number 4":
+    /// who introduces themself gives their name, closed by the clause's end, "from" or "and"; after "I'm" a word may
+    /// say what one is ("I'm Irish"), so only names no dictionary holds or a list gives someone count there, where
+    /// "my name is" gives a name whatever it means.
+    void addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet selves = wordSet(u"i'm i’m");
+        static const WordSet closing = wordSet(u"from and here");
+        const Lexicon& l = m_lexicon;
+        const auto nameWord = [&](qsizetype at, bool first, bool anyWord) {
+            const Word& w = m_words[at];
+            if (!w.capitalised || w.possessive || w.initial || isAcronym(w) || isStop(w) || isTitle(w)
+                || w.text.size() < 2 || pronouns().contains(key(w)) || departments().contains(key(w))
+                || l.neverNames.contains(key(w)) || l.places.contains(key(w)) || l.organizations.contains(key(w))
+                || isSuffix(w) || isHeadWord(w)) {
+                return false;
+            }
+            return anyWord || (l.given.contains(key(w)) && !l.givenWords.contains(key(w)))
+                || (!first && l.family.contains(key(w))) || noWords(at, at + 1);
+        };
+        bool changed = false;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            // The word before the name: "I'm", "am" after "I", "is" after "my name", or "my name's".
+            const Word& before = m_words[k - 1];
+            bool named = false;
+            if (selves.contains(key(before))) {
+                named = false;
+            } else if (lower(before) == u"am" && k >= 2 && m_words[k - 2].text == u"I") {
+                named = false;
+            } else if (k >= 3 && lower(before) == u"is" && lower(m_words[k - 2]) == u"name"
+                && lower(m_words[k - 3]) == u"my") {
+                named = true;
+            } else if (k >= 2 && before.possessive && lower(before) == u"name" && lower(m_words[k - 2]) == u"my") {
+                named = true;
+            } else {
+                continue;
+            }
+            if (!joinable(m_text, before.writtenEnd, m_words[k].start) || !nameWord(k, true, named)) {
+                continue;
+            }
+            qsizetype end = k + 1;
+            while (end < m_words.size() && end - k < 3
+                && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start) && nameWord(end, false, false)) {
+                ++end;
+            }
+            const Word& last = m_words[end - 1];
+            const bool closed = closesClause(last)
+                || (end < m_words.size() && !m_words[end].capitalised && closing.contains(key(m_words[end]))
+                    && joinable(m_text, last.writtenEnd, m_words[end].start));
+            if (!closed) {
+                continue;
+            }
+            const NameToken found { m_words[k].start, last.end, { { NameTag::personalName, 0.8 } } };
+            const auto at = std::find_if(
+                out.begin(), out.end(), [&](const NameToken& t) { return t.start < found.end && found.start < t.end; });
+            if (at == out.end()) {
+                out.append(found);
+                changed = true;
+            } else if (at->start == found.start && at->end == found.end) {
+                at->hypotheses = found.hypotheses;
+            }
+            k = end - 1;
+        }
+        if (changed) {
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
     /// "Senan's mood", "Mairéad's band", "Tendai's laptop": what only a person has, after a name in the possessive
     /// that no dictionary holds or a list gives someone, says whose it is; a firm's pricing or its API says nothing.
     void addOwnersOfPersonalThings(QList<NameToken>& out) const
@@ -5716,6 +5788,45 @@ public:
         return set;
     }
 
+    /// Whether word `k` follows, with only blanks between, a relation or a post that a possessive opens: "my wife
+    /// Tegen", "our new intern Blessing", "their admin Precious", "his mam Honor". Whom one's wife or intern is can
+    /// only be someone, so the name may be a word too.
+    bool ownedRelationBefore(qsizetype k) const
+    {
+        static const WordSet owners = wordSet(u"my our his her their your");
+        // Parents go unnamed mostly ("my mum"), and a boss, a doctor or a coach may be a program or a bus.
+        static const WordSet relations
+            = wordSet(u"wife husband fiancé fiancée girlfriend boyfriend son daughter stepson stepdaughter godson "
+                      u"goddaughter sister brother gran granny grandma grandpa grandad granddad nan nana nanna auntie "
+                      u"aunty aunt uncle cousin nephew niece grandson granddaughter friend neighbour neighbor flatmate "
+                      u"housemate roommate");
+        // Posts only people hold; a client's, a patient's or an admin's name may be a portal's or a console's.
+        static const WordSet posts = wordSet(u"hire intern trainee apprentice receptionist colleague coworker "
+                                             u"teammate supervisor mentor tutor nanny childminder babysitter carer "
+                                             u"cleaner plumber electrician builder accountant solicitor lawyer stylist "
+                                             u"photographer therapist physio counsellor landlord landlady");
+        static const WordSet epithets
+            = wordSet(u"new little big older younger eldest youngest oldest lovely old current former");
+        if (m_language != english || k < 2) {
+            return false;
+        }
+        const Word& role = m_words[k - 1];
+        const auto spaced = [this](const Word& before, const Word& after) {
+            return after.start - before.writtenEnd == 1 && m_text[before.writtenEnd] == u' ';
+        };
+        if (role.capitalised || !spaced(role, m_words[k])
+            || !(relations.contains(key(role)) || posts.contains(key(role)))) {
+            return false;
+        }
+        qsizetype owner = k - 2;
+        if (owner >= 1 && !m_words[owner].capitalised && epithets.contains(key(m_words[owner]))
+            && spaced(m_words[owner], role)) {
+            --owner;
+        }
+        const Word& o = m_words[owner];
+        return owners.contains(key(o)) && spaced(o, m_words[owner + 1]);
+    }
+
     qsizetype nameAfterRole(qsizetype k) const
     {
         const WordSet& roles = peoplesRoles();
@@ -5733,7 +5844,16 @@ public:
             && (roles.contains(key(m_words[k - 2])) || saidRoles.contains(key(m_words[k - 2])))
             && m_words[k].start - m_words[k - 1].writtenEnd == 1
             && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
-        if (!adjacent && !said) {
+        const bool owned = ownedRelationBefore(k);
+        // "my daughter Year 6", "our boss Approved it": a number or a verb's ending tells a word no one is called.
+        const auto ownedName = [&](qsizetype at) {
+            const QStringView word = lower(m_words[at]);
+            return !m_words[at].possessive && !nextIsNumber(at)
+                && (l.given.contains(key(m_words[at]))
+                    || !((endsIn(word, u"ed"_qs) || endsIn(word, u"ing"_qs))
+                        && (spellingsOf(m_words[at]) & englishWord) != 0));
+        };
+        if (!adjacent && !said && !owned) {
             return k;
         }
         const auto nameWord = [&](qsizetype at) {
@@ -5742,7 +5862,7 @@ public:
                 && !l.neverNames.contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))
                 && !departments().contains(key(w)) && !isCodeIdentifier(w)
                 && ((l.given.contains(key(w)) && !l.givenWords.contains(key(w))) || l.family.contains(key(w))
-                    || noWords(at, at + 1));
+                    || noWords(at, at + 1) || (owned && at == k && ownedName(at)));
         };
         qsizetype end = k;
         // "tenant Baraka Otieno", "locataire Aune Kettunen": a given name that is also a word of some language, before
@@ -7529,7 +7649,7 @@ private:
         }
         static const WordSet openers = wordSet(
             u"i i'm i've i'll i'd can could would will please you you're you've we we're let just do did are have "
-            u"does was were is has should any "
+            u"does was were is has should any welcome thanks thank congrats congratulations "
             u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
             u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "
             u"bitte ich hast wir denk schau");
@@ -8301,6 +8421,14 @@ private:
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n <= 2 && !first.possessive && !last.possessive && signsAfterLastSentence(from, j)
+            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && !l.places.contains(joined))
+                || (unknownWords && noWords(from, j)))
+            && !isAcronym(first) && !isStop(first) && !isTitle(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !l.organizations.contains(joined) && !namesATeam(from, j)) {
+            // "Any chance before the weekend? Jenifer", "Running late, sorry. Tomasz x": a message signed after its
+            // last sentence by a name, which no word of the message's own is.
+            hypotheses = { { NameTag::personalName, 0.78 } };
         } else if (n <= 2 && lowerBefore && (afterHousehold(from) || afterLifeEvent(from)) && !isAcronym(first)
             && !isStop(first) && !l.neverNames.contains(key(first)) && !departments().contains(key(first))
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !l.places.contains(joined)
@@ -11414,6 +11542,13 @@ private:
                                            u"candidate miembro miembros socio socia usuario usuaria colega colegas "
                                            u"equipo amigo amiga amigos invitado invitada lector lectora candidato "
                                            u"candidata padres vecino vecina voisin voisine nachbar nachbarin "
+                                           // Whom a round letter goes to, by what they are to its sender.
+                                           u"resident residents occupier occupiers homeowner homeowners householder "
+                                           u"householders tenant tenants leaseholder leaseholders patient patients "
+                                           u"passenger passengers visitor visitors supporter supporters donor donors "
+                                           u"volunteer volunteers shopper shoppers traveller travellers employee "
+                                           u"employees participant participants attendee attendees delegate "
+                                           u"delegates shareholder shareholders investor investors owner owners "
                                            // The whole room, greeted at once.
                                            u"everyone everybody folks guys people zusammen allerseits leute alle "
                                            u"tous toutes todos todas compañero compañera compañeros compañeras "
@@ -13151,6 +13286,43 @@ private:
 
     /// Whether the words `from` to `to` stand alone on their line, right under a line that a sign-off ends ("Thanks!",
     /// "Regards,", "Un saludo").
+    /// Whether the run from `from` to `to` ends the text, but for a message's kisses, after the stop that closes a
+    /// sentence of at least three words.
+    bool signsAfterLastSentence(qsizetype from, qsizetype to) const
+    {
+        if (from < 3 || !m_words[from].sentenceStart) {
+            return false;
+        }
+        const bool kisses = to + 1 == m_words.size() && !m_words[to].capitalised && m_words[to].text.size() <= 3
+            && std::all_of(m_words[to].text.begin(), m_words[to].text.end(), [](QChar c) { return c == u'x'; });
+        // "— Tavish (Membership Secretary)", "Treasa, owner": the writer's post may close the signature, in brackets
+        // or after a comma, in a few words.
+        const QStringView rest = trim(QStringView(m_text).sliced(m_words[to - 1].writtenEnd));
+        const bool postInBrackets = rest.startsWith(u'(') && rest.endsWith(u')') && rest.size() <= 40
+            && indexOfChar(rest, u'\n') < 0 && indexOfChar(rest, u'@') < 0;
+        const bool postAfterComma = rest.startsWith(u',') && m_words.size() - to <= 3 && m_words.size() > to
+            && std::none_of(rest.begin() + 1, rest.end(),
+                [](QChar c) { return c.isDigit() || c == u'@' || c == u',' || c == u'\n' || c == u'(' || c == u':'; });
+        if (to != m_words.size() && !kisses && !postInBrackets && !postAfterComma) {
+            return false;
+        }
+        const qsizetype end = kisses ? m_words[to].writtenEnd : m_words[to - 1].writtenEnd;
+        if (!postInBrackets && !postAfterComma && !trim(QStringView(m_text).sliced(end)).isEmpty()) {
+            return false;
+        }
+        const Word& before = m_words[from - 1];
+        const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, m_words[from].start - before.writtenEnd);
+        const QStringView stop = trim(gap);
+        // A dash after the stop signs as well: "See you then. — Tavish".
+        return gap.size() > stop.size() && !stop.isEmpty()
+            && std::all_of(stop.begin(), stop.end(),
+                [](QChar c) {
+                    return c == u'.' || c == u'?' || c == u'!' || c == u'\u2026' || c == u'\u2014' || c == u'\u2013'
+                        || c == u' ' || c == u'-';
+                })
+            && stop.front() != u'-' && stop.front() != u'\u2014' && stop.front() != u'\u2013';
+    }
+
     bool aloneAfterSignOff(qsizetype from, qsizetype to) const
     {
         if (from < 1 || !m_profile->greetings.contains(key(m_words[from - 1]))) {
@@ -13789,10 +13961,15 @@ private:
             return false;
         }
         for (qsizetype at = k + 2; at < m_words.size() && at <= k + 5 && m_words[at].capitalised; ++at) {
+            // "Ifechukwu from Salt & Barley", "Darragh from Harrow Glass": a firm the kind of a small one closes, or
+            // whose two words an ampersand joins, is one too.
+            if (at > k + 2 && m_language == english && ampersandBetween(at - 1, at)) {
+                return true;
+            }
             if (at > k + 2 && !joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
                 return false;
             }
-            if (at > k + 2 && isSuffix(m_words[at])) {
+            if (at > k + 2 && (isSuffix(m_words[at]) || (m_language == english && closesSmallFirm(k + 2, at + 1)))) {
                 return true;
             }
         }

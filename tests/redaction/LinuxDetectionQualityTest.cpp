@@ -1710,6 +1710,11 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
         { u"Cher Client, votre commande est partie.", {} },
         { u"Sehr geehrte Kundin, Ihre Bestellung ist unterwegs.", {} },
         { u"Cher Étienne, votre commande est partie.", { u"Étienne"_qs } },
+        // A round letter greets whom it goes to by what they are to the sender; a name greeted so stays.
+        { u"Dear Householder, the bin collection moves to Tuesdays.", {} },
+        { u"Dear Leaseholders, the lift is out of service.", {} },
+        { u"Dear Occupier, your meter is due a reading.", {} },
+        { u"Dear Ottilie, your meter is due a reading.", { u"Ottilie"_qs } },
         { u"The Autumn Release ships in October.", {} },
         { u"The Grace Kelly biography sold out.", { u"Grace Kelly"_qs } },
     });
@@ -2041,6 +2046,16 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Ask Jonno about the spare keys.", { u"person:Jonno"_qs } },
         { u"Dougie said he would call back.", { u"person:Dougie"_qs } },
         { u"Patty melts are on the menu today.", {} },
+        // A message signed after its last sentence by a name alone, kisses and all; a word that closes it thanks,
+        // praises or names the tool.
+        { u"The gate is stuck again, can someone look at it today? Oghenekaro", { u"person:Oghenekaro"_qs } },
+        { u"Back by six, I promise. Tavish xx", { u"person:Tavish"_qs } },
+        { u"Forms are all signed. Cheers", {} },
+        // The signature may close on the writer's post, in brackets or after a comma, and follow a dash.
+        { u"Gloves are worth the money. — Tavish (Membership Secretary)", { u"person:Tavish"_qs } },
+        { u"Come back soon, the next one is on us. Brannoch, owner", { u"person:Brannoch"_qs } },
+        { u"We open at nine. Parking (free)", {} },
+        { u"Is the hall free on Friday? Leeds", { u"place:Leeds"_qs } },
         // A surname met again after a title, once the full name was read, is the same someone's; the title's own
         // reading of a common word stays a drink's.
         { u"Margaret Guess chairs the panel.\nPlease send questions to Ms Guess by Friday.",
@@ -3153,6 +3168,13 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Thistle said she would bring the cake.", { u"person:Thistle"_qs } },
         { u"Thistle thinks the certificate expired.", { u"person:Thistle"_qs } },
         { u"Thistle said it would rain.", {} },
+        // Whom one's wife, son or intern is can only be someone, by a name that is a word too; a relation no
+        // possessive opens, a year group after it and what a portal or a partner firm is called name no one.
+        { u"Could my husband Merit take the earlier slot?", { u"person:Merit"_qs } },
+        { u"Her eldest daughter Clemency starts school in May.", { u"person:Clemency"_qs } },
+        { u"Our new intern Bounty has no login yet.", { u"person:Bounty"_qs } },
+        { u"Your client Portal shows every invoice.", {} },
+        { u"My son Year 5 has a trip on Friday.", {} },
         { u"Mum said she would bring the cake.", {} },
         { u"Legal thinks the clause is fine.", {} },
         // A chat's mention in lower case by a handle no dictionary holds is someone's; a channel's, a team's and a
@@ -4045,6 +4067,23 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Morning all, Oluwatoyin here from Copperleaf. Your prints are ready.",
             { u"person:Oluwatoyin"_qs, u"organization:Copperleaf"_qs } },
         { u"Oluwatoyin here from the start of the week.", {} },
+        // Who introduces themself gives their name before the clause's end, "and" or "from"; what one is after "I'm"
+        // is no name.
+        { u"Hi, I'm Oghenekaro Brannoch and I'd like a quote for the fence.", { u"person:Oghenekaro Brannoch"_qs } },
+        { u"Good morning, my name is Bounty and I rang about the flat yesterday.", { u"person:Bounty"_qs } },
+        { u"I'm Irish, so tea is fine.", {} },
+        // Someone welcomed or thanked by the name that opens the line, before its comma.
+        { u"Oghenekaro, welcome to the club! First swim is Saturday.", { u"person:Oghenekaro"_qs } },
+        { u"Brannoch, thanks for sorting the gate.", { u"person:Brannoch"_qs } },
+        { u"Honestly, thanks for sorting the gate.", {} },
+        { u"Hi I'm new here, where do I park?", {} },
+        // Someone is from a firm that an ampersand joins or that the kind of a small one closes; what arrives from it
+        // or an update it sends names no one.
+        { u"Oghenekaro from Kiln & Crumb dropped the samples off.",
+            { u"person:Oghenekaro"_qs, u"organization:Kiln & Crumb"_qs } },
+        { u"Tavish from Harrow Glass rang about the doors.", { u"person:Tavish"_qs, u"organization:Harrow Glass"_qs } },
+        { u"Samples from Kiln & Crumb arrived today.", { u"organization:Kiln & Crumb"_qs } },
+        { u"Update from Brackenridge Joinery: the doors are ready.", { u"organization:Brackenridge Joinery"_qs } },
     });
 }
 
