@@ -3478,27 +3478,40 @@ public:
         addWhereNothingIs(out, more);
     }
 
-    /// "Physio letter from Back in Motion", "flowers from Bread and Roses": a common word that no list knows as a town,
-    /// read as one by the preposition before it, that a connector joins to more capitalised words no list knows as a
-    /// town either, opens a firm's name; "from Bath to Wells" is a journey between towns the lists know.
+    /// "Physio letter from Back in Motion", "flowers from Bread and Roses", "camisetas a Tinta y Tela": a common word
+    /// that no list knows as a town, read as one by the preposition before it, that a connector joins to more
+    /// capitalised words no list knows as a town either, opens a firm's name; "from Bath to Wells" is a journey between
+    /// towns the lists know. The words after the connector may have been read as towns of their own on the way, which
+    /// the firm's name takes in. German capitalises its nouns, so two of them joined say nothing of a name.
     void joinFirmsReadAsATown(QList<NameToken>& out) const
     {
-        if (m_language != english) {
+        if (!m_profile->capitalsMarkNames) {
             return;
         }
         const Lexicon& l = m_lexicon;
-        static const WordSet connectors = wordSet(u"in to on of and for");
+        // Only English joins a firm's words by its prepositions; elsewhere they take the towns that follow them.
+        static const WordSet englishConnectors = wordSet(u"in to on of and for");
+        static const WordSet conjunctions = wordSet(u"et y e");
+        const WordSet& connectors = m_language == english ? englishConnectors : conjunctions;
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
         const auto noTown = [&](const Word& w) {
             return !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.placeWords.contains(key(w))
                 && !isStop(w) && !isTitle(w) && !isAcronym(w);
         };
-        for (NameToken& t : out) {
-            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+        const auto readAsTown = [](const NameToken& o) {
+            return !o.hypotheses.isEmpty() && o.hypotheses.first().tag == NameTag::placeName;
+        };
+        std::vector<bool> takenIn(std::size_t(out.size()), false);
+        for (qsizetype at = 0; at < out.size(); ++at) {
+            NameToken& t = out[at];
+            if (takenIn[std::size_t(at)] || !readAsTown(t)) {
                 continue;
             }
             const qsizetype k = wordAt(t.start);
             if (k + 2 >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
-                || m_words[k].possessive || !(spellingsOf(m_words[k]) & englishWord) || !noTown(m_words[k])) {
+                || m_words[k].possessive || !(spellingsOf(m_words[k]) & wanted) || !noTown(m_words[k])) {
                 continue;
             }
             const Word& connector = m_words[k + 1];
@@ -3513,13 +3526,35 @@ public:
                 ++e;
             }
             const qsizetype finish = m_words[e - 1].end;
+            // Outside English a firm so named is two common words: "Sevilla y Granada" are two towns.
+            const bool commonWords = m_language == english
+                || std::all_of(m_words.begin() + k + 2, m_words.begin() + e,
+                    [&](const Word& w) { return (spellingsOf(w) & wanted) != 0; });
             const bool towns
                 = std::any_of(m_words.begin() + k + 2, m_words.begin() + e, [&](const Word& w) { return !noTown(w); });
-            const bool taken = std::any_of(out.begin(), out.end(),
-                [&](const NameToken& o) { return &o != &t && o.start < finish && t.end < o.end; });
-            if (!towns && !taken && !m_words[e - 1].possessive) {
+            std::vector<qsizetype> inside;
+            bool taken = false;
+            for (qsizetype o = 0; o < out.size(); ++o) {
+                if (o == at || out[o].end <= t.end || out[o].start >= finish) {
+                    continue;
+                }
+                if (readAsTown(out[o]) && out[o].end <= finish) {
+                    inside.push_back(o);
+                } else {
+                    taken = true;
+                }
+            }
+            if (commonWords && !towns && !taken && !m_words[e - 1].possessive) {
                 t.end = finish;
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
+                for (const qsizetype o : inside) {
+                    takenIn[std::size_t(o)] = true;
+                }
+            }
+        }
+        for (qsizetype at = out.size() - 1; at >= 0; --at) {
+            if (takenIn[std::size_t(at)]) {
+                out.removeAt(at);
             }
         }
     }
@@ -7390,6 +7425,9 @@ private:
         } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };
+        } else if (afterPreposition && opensWithAKindOfPlace(from, j) && !afterTitle
+            && !l.organizations.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
+            hypotheses = { { NameTag::placeName, 0.84 } };
         } else if (n <= 3
             && (afterPlaceLabel(from)
                 || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))
@@ -9812,6 +9850,26 @@ private:
         // "the Berlin and Vienna templates": the kind stands after the last of the names it joins.
         return to + 2 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
             && m_words[to + 1].capitalised && kindAt(to + 2, to + 1);
+    }
+
+    /// "en Cerro Concepción", "a Isla Negra", "en Playa Ancha", "au Mont Valérien": French and Spanish write a hill,
+    /// a beach, an island or a mountain before its own name, which with it names the place, whatever the words after it
+    /// are, a given name or a common word; a kind of place that is also someone's name ("Sierra", "Valle") before a
+    /// surname is someone.
+    bool opensWithAKindOfPlace(qsizetype from, qsizetype to) const
+    {
+        if ((m_language != french && m_language != spanish) || to - from < 2 || to - from > 4) {
+            return false;
+        }
+        const Word& first = m_words[from];
+        const Word& last = m_words[to - 1];
+        // A wood, a garden, a bridge or a harbour names shops and firms as often ("chez Bois Flotté").
+        static const WordSet grounds = wordSet(u"cerro colina loma playa isla monte sierra valle mont île plage");
+        if (!grounds.contains(key(first)) || first.possessive || last.possessive || isAcronym(last)) {
+            return false;
+        }
+        const bool someonesNameToo = m_lexicon.given.contains(key(first)) || m_lexicon.family.contains(key(first));
+        return !someonesNameToo || !m_lexicon.family.contains(key(last)) || m_lexicon.places.contains(key(last));
     }
 
     /// The French and Spanish kinds of place that open a place's name of words ("Jardin des Plantes", "Playa de las

@@ -2322,6 +2322,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Zara has a sale on.", { u"organization:Zara"_qs } },
         { u"We got the flowers from Back in Motion today.", { u"organization:Back in Motion"_qs } },
         { u"The train from Bath to Wells was late.", { u"place:Bath"_qs, u"place:Wells"_qs } },
+        // The words after the connector may each be read as a town on the way; the firm's name takes them in. Outside
+        // English only "and" joins such a name, of common words, where two towns are joined as often.
+        { u"Order: aprons from Thread and Needle for the fair.", { u"organization:Thread and Needle"_qs } },
+        { u"Pedimos delantales a Hilo y Aguja para la feria.", { u"organization:Hilo y Aguja"_qs } },
+        { u"Viajamos a Sevilla y Granada en mayo.", { u"place:Sevilla"_qs, u"place:Granada"_qs } },
         { u"Priya from Leeds called, and Tomas from Accounts.",
             { u"person:Priya"_qs, u"place:Leeds"_qs, u"person:Tomas"_qs } },
         // The kind of firm before the name, or opening the clause before "is" that the name closes, makes it the
@@ -2949,6 +2954,11 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // A hill's word opens a hillside quarter's name as a beach's does; the hill itself is no name.
         { u"El taller está en Cerro Alto, junto a la escuela; subimos al cerro por la mañana.",
             { u"place:Cerro Alto"_qs } },
+        // After a place's preposition the hill, the beach or the island names the place whatever word is its own, a
+        // given name too; a kind of place that is someone's name as well stays theirs before a surname.
+        { u"Nos quedamos en Cerro Concepción; la excursión a Isla Negra sale a las nueve.",
+            { u"place:Cerro Concepción"_qs, u"place:Isla Negra"_qs } },
+        { u"Se lo di a Sierra Morales ayer.", { u"person:Sierra Morales"_qs } },
         // A town, "de" and the country it lies in are one town's name, on a form's line as in a sentence.
         { u"Destino: Santiago de Chile · Origen: Bilbao", { u"place:Santiago de Chile"_qs, u"place:Bilbao"_qs } },
         { u"Volamos a Santiago de Chile y luego a Lima.", { u"place:Santiago de Chile"_qs, u"place:Lima"_qs } },
