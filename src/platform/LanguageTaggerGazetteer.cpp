@@ -1424,7 +1424,8 @@ public:
     /// noun written with its capital and "de" before a town's or a region's name make one thing named after where it
     /// comes from, a dish, a wine, a feast, not where anything is. A body's kind ("Mairie de Rezé", "Hospital de
     /// Basurto"), a kind of land ("Costa de Almería", "Provincia de Cádiz"), a verb opening the sentence ("Viene de
-    /// Almaty") and a street keep the place.
+    /// Almaty"), a street and a department, whose team works in the town ("el equipo de Compras de Sevilla"), keep the
+    /// place.
     void dropTownsAThingIsNamedAfter(QList<NameToken>& out) const
     {
         if (m_language != spanish && m_language != french) {
@@ -1463,7 +1464,8 @@ public:
                 || isSuffix(thing) || lands.contains(key(thing)) || isStreetName(thing)
                 || connector.start - thing.writtenEnd != 1 || (spellingsOf(thing) & language) == 0
                 || l.given.contains(key(thing)) || l.family.contains(key(thing)) || l.places.contains(key(thing))
-                || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))) {
+                || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))
+                || departments().contains(key(thing))) {
                 return false;
             }
             // "el Hostal Los Geranios de Miraflores": the last word of a firm's or a venue's name, where it is; an
@@ -6927,7 +6929,8 @@ private:
                     && !(phrase(k, end - 1).text.endsWith(u's') && isKnown(phrase(k, end - 1).text.chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
             // particle that is no conjunction and one more word make one town, unless a given name
-            // starts it ("Juan de la Cruz").
+            // starts it ("Juan de la Cruz") or a department does, whose town follows ("el equipo de Ventas de
+            // Madrid").
             static const WordSet conjunctions = wordSet(u"and und et y");
             bool particlesOnly = true;
             for (qsizetype c = extended; c < k; ++c) {
@@ -6943,8 +6946,9 @@ private:
                     && !townSpots().contains(key(m_words[k])));
             const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
                 && m_profile->placePrepositions.contains(key(m_words[i - 1])) && !l.given.contains(key(m_words[i]))
-                && !l.organizations.contains(key(m_words[k])) && !isSuffix(m_words[k]) && !isHeadWord(m_words[i])
-                && !isStreetName(m_words[k]) && !seas().contains(key(m_words[k])) && riverOrRegion
+                && !departments().contains(key(m_words[i])) && !l.organizations.contains(key(m_words[k]))
+                && !isSuffix(m_words[k]) && !isHeadWord(m_words[i]) && !isStreetName(m_words[k])
+                && !seas().contains(key(m_words[k])) && riverOrRegion
                 && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
                     || l.places.contains(key(m_words[k])))
                 // "im Urlaub im Ötztal": a noun and the place it was spent in.

@@ -2951,6 +2951,10 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
         { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
             { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
+        // A department before "de" is a team, which works in the town after it.
+        { u"El equipo de Ventas de Sevilla cierra a las seis; el de Compras de Temuco, a las cinco.",
+            { u"place:Sevilla"_qs, u"place:Temuco"_qs } },
+        { u"L'équipe Support de Lyon ferme à 18 h.", { u"place:Lyon"_qs } },
         // A hill's word opens a hillside quarter's name as a beach's does; the hill itself is no name.
         { u"El taller está en Cerro Alto, junto a la escuela; subimos al cerro por la mañana.",
             { u"place:Cerro Alto"_qs } },
