@@ -1416,8 +1416,45 @@ public:
                 && !m_profile->stopWords.contains(key(m_words[k + 1]))) {
                 return false;
             }
-            return saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability);
+            return (saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability))
+                || saidToBeFreeOrTaken(k, listedPlace);
         });
+    }
+
+    /// "ist die Isar frei?", "Watzmann ist bis 12 Uhr belegt", "Is Errigal free after lunch?", "la Vilaine est
+    /// réservée": whether the clause says of word `k` itself that it is free or taken, which a room, a desk or a slot
+    /// is and a river or a mountain never. A town is full as a store is, and free of work on a holiday ("in Köln ist
+    /// frei"), so a name the lists know as a town's (`listed`) is a room only where it is said to be taken.
+    /// The verb stands right after the name, the state a few words on, or the verb opens the question and the state
+    /// follows the name.
+    bool saidToBeFreeOrTaken(qsizetype k, bool listed) const
+    {
+        static const WordSet taken = wordSet(u"taken booked belegt besetzt gebucht prise pris occupée réservée réservé "
+                                             u"ocupada ocupado reservada reservado double-booked");
+        static const WordSet free = wordSet(u"free frei libre disponible");
+        const auto said = [&](qsizetype r) {
+            return taken.contains(key(m_words[r])) || (!listed && free.contains(key(m_words[r])));
+        };
+        static const WordSet copulas = wordSet(u"ist is est está esta es sind are bleibt stays remains reste queda");
+        static const WordSet articles = wordSet(u"der die das the le la l el");
+        const auto blankBefore = [this](qsizetype r) {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[r - 1].writtenEnd, m_words[r].start - m_words[r - 1].writtenEnd);
+            return !gap.isEmpty() && std::all_of(gap.begin(), gap.end(), [](QChar c) { return c == u' '; });
+        };
+        if (k + 1 < m_words.size() && blankBefore(k + 1) && copulas.contains(key(m_words[k + 1]))) {
+            for (qsizetype r = k + 2; r < m_words.size() && r - k <= 5 && blankBefore(r); ++r) {
+                if (said(r)) {
+                    return true;
+                }
+            }
+        }
+        qsizetype verb = k - 1;
+        if (verb >= 1 && articles.contains(key(m_words[verb])) && blankBefore(verb + 1)) {
+            --verb;
+        }
+        return verb >= 0 && verb < k && copulas.contains(key(m_words[verb])) && startsClause(verb)
+            && k + 1 < m_words.size() && blankBefore(k + 1) && said(k + 1);
     }
 
     /// "Ternasco de Aragón", "el Carnaval de Cádiz", "un Ribera del Duero", "le Marché de Noël de Colmar": a common

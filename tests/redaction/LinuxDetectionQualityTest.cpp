@@ -3176,6 +3176,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Meeting room Avon is double-booked, so I've moved us to Wensum.", {} },
         { u"The room we booked in Porto is free for Kofi Mensah.", { u"place:Porto"_qs, u"person:Kofi Mensah"_qs } },
         { u"The Leeds office is free on Friday, and so is its meeting room.", { u"place:Leeds"_qs } },
+        // What is itself said to be taken is a room without the word for one; a town is free of work on a holiday,
+        // and a store in a town full.
+        { u"Die Isar ist bis 15 Uhr belegt.", {} },
+        { u"In Köln und Freiburg ist ja frei, und unser Lager bei Lohne ist voll.",
+            { u"place:Köln"_qs, u"place:Freiburg"_qs, u"place:Lohne"_qs } },
         // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
         { u"El lunes Iratxe se incorpora a Logística y en verano se muda a Oviedo.",
             { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
