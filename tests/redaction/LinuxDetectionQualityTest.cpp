@@ -3179,6 +3179,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // What is itself said to be taken is a room without the word for one; a town is free of work on a holiday,
         // and a store in a town full.
         { u"Die Isar ist bis 15 Uhr belegt.", {} },
+        // A town's name given to a release, a project or a room is that thing's name where the words of naming stand
+        // right around it; a town after a verb of calling in a clause of its own, or before its noun, stays.
+        { u"Can we call the new release Lisbon instead? The codename for the beta is Kyoto.", {} },
+        { u"Wir nennen das neue Release Lübeck; der Projektname Bremen ist vergeben.", {} },
+        { u"On appelle la nouvelle version Nantes, et le nom Bordeaux est pris.", {} },
+        { u"I called the Leeds office, then the team in York.", { u"place:Leeds"_qs, u"place:York"_qs } },
         { u"In Köln und Freiburg ist ja frei, und unser Lager bei Lohne ist voll.",
             { u"place:Köln"_qs, u"place:Freiburg"_qs, u"place:Lohne"_qs } },
         // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
