@@ -2987,6 +2987,8 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
         { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
             { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
+        // Austria names January and February its own way: a month after "ab" or "bis" is when, the town where.
+        { u"Die Tarife gelten ab Jänner, die Rabatte bis Feber; ab März fahren wir nach Linz.", { u"place:Linz"_qs } },
         // A department before "de" is a team, which works in the town after it.
         { u"El equipo de Ventas de Sevilla cierra a las seis; el de Compras de Temuco, a las cinco.",
             { u"place:Sevilla"_qs, u"place:Temuco"_qs } },
