@@ -10160,9 +10160,19 @@ private:
             u"recogeré recogió llamar llama llamo llamé llamamos invitar invita invito invitamos avisar avisa aviso "
             u"avisamos saludar saluda saludo ayudar ayuda ayudo esperar espera espero esperamos conocer conoce conozco "
             u"cuidar cuida cuido acompañar acompaña acompaño");
+        // The verbs of calling, asking and writing to someone take it in every person and mood ("llamen a Nicéforo",
+        // "pregúntale a", "escriban a"), read by their stem.
+        static const std::array<QStringView, 8> askingStems { u"llam", u"contact", u"pregunt", u"avis", u"salud",
+            u"invit", u"escrib", u"felicit" };
+        // "llamadas a Madrid", "invitación a Sevilla": the nouns of the same stems are sent to towns.
+        const auto asksSomeone = [](QStringView verb) {
+            return !verb.endsWith(u"ada") && !verb.endsWith(u"adas") && !verb.endsWith(u"ción")
+                && std::any_of(askingStems.begin(), askingStems.end(),
+                    [verb](QStringView stem) { return verb.startsWith(stem) && verb.size() <= stem.size() + 5; });
+        };
         if (m_language == spanish && from >= 2 && !before.capitalised && lower(before) == u"a"
             && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
-            && personalA.contains(key(m_words[from - 2]))) {
+            && (personalA.contains(key(m_words[from - 2])) || asksSomeone(lower(m_words[from - 2])))) {
             return NameTag::other;
         }
         // "so no Champagne", "le Beaujolais reste interdit le midi", "un Chablis bien frais": a wine or a spirit named

@@ -3029,6 +3029,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // town is no town there.
         { u"Mi hermana traerá a Roncal al veterinario; llamo a Ostabat mañana.", {} },
         { u"Vamos a Burgos el lunes y luego a Soria.", { u"place:Burgos"_qs, u"place:Soria"_qs } },
+        // So does whom one calls, asks or writes to, in any person or mood; the calls made to a town go there.
+        { u"Cualquier duda, llamen a Tudela o escriban a Olite.", {} },
+        { u"Llamadas a Madrid solo por la mañana.", { u"place:Madrid"_qs } },
         // A ride goes to a town named like someone, where a file is sent to someone.
         { u"Claimed: a taxi to Clifton and lunch.", { u"place:Clifton"_qs } },
         { u"Send the file to Clifton by Friday.", { u"person:Clifton"_qs } },
