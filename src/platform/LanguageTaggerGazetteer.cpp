@@ -367,6 +367,8 @@ const std::array<Profile, languageCount>& profiles()
                 u"hier "
                 u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
                 u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
+                // Austria's names of January and February.
+                u"jänner feber "
                 u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
                 u"unterlagen betrag woche deutsch englisch französisch spanisch straße letzten letzte nächsten nächste "
                 u"vergangenen kommenden diesen jeden "
@@ -1326,6 +1328,7 @@ public:
         dropDepartmentsSignedIn(out);
         dropFeaturesThatFail(out);
         dropCoursesNamedByWhatTheyTeach(out);
+        dropTownsGivenAsNames(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1434,15 +1437,148 @@ public:
                 && !m_profile->stopWords.contains(key(m_words[k + 1]))) {
                 return false;
             }
-            return saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability);
+            return (saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability))
+                || saidToBeFreeOrTaken(k, listedPlace);
         });
+    }
+
+    /// Whether only blanks, one or more, stand between words `a` and `b`: no punctuation parts them.
+    bool onlyBlanksBetween(qsizetype a, qsizetype b) const
+    {
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd);
+        return !gap.isEmpty() && std::all_of(gap.begin(), gap.end(), [](QChar c) { return c == u' '; });
+    }
+
+    /// "let's call the new release Lisbon", "rename Galway to something clearer", "wir nennen das Release Lübeck",
+    /// "le nom Bordeaux est pris", "we use Brighton as the code name", "the codename for Q3 is Kyoto": a town's name
+    /// given to a release, a room or a project is that thing's name, not where anything is. Only where the naming
+    /// words stand right around it: a town in its own clause after a verb of calling ("called from Leeds", "I called
+    /// the Leeds office") stays.
+    void dropTownsGivenAsNames(QList<NameToken>& out) const
+    {
+        static const WordSet callingVerbs = wordSet(
+            u"call calls calling name names naming dub nennen nennt nannten taufen tauft appelle appeler "
+            u"appelons appelez appelait baptiser baptise llamar llamamos llamo llamaremos llama llamaban bautizar "
+            u"bautizamos");
+        static const WordSet renamingVerbs
+            = wordSet(u"rename renames renaming renamed umbenennen renommer renomme renommé renombrar renombramos");
+        static const WordSet nameNouns = wordSet(u"name names codename code-name codenames nom nombre projektname "
+                                                 u"arbeitstitel arbeitsname");
+        static const WordSet asWords = wordSet(u"as comme como als");
+        static const WordSet copulas = wordSet(u"is was ist war est était es era");
+        static const WordSet afterwards = wordSet(
+            u"instead too then for because and or but since from nennen taufen lieber seit plutôt depuis mejor desde");
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start) {
+                return false;
+            }
+            const qsizetype last = wordAt(t.end) - 1;
+            const Word& w = m_words[k];
+            const NameTag tag = t.hypotheses.first().tag;
+            const bool listedPlace = l.places.contains(key(w)) || l.worldPlaces.contains(key(w));
+            if (tag != NameTag::placeName && !(tag == NameTag::personalName && listedPlace)) {
+                return false;
+            }
+            // "Le nom Bordeaux", "der Projektname Bremen", "the name Leeds", "rename Galway to…".
+            // German writes its nouns with their capitals.
+            const bool german = !m_profile->capitalsMarkNames;
+            if (k >= 1 && onlyBlanksBetween(k - 1, k)
+                && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart || german)
+                && (nameNouns.contains(key(m_words[k - 1])) || renamingVerbs.contains(key(m_words[k - 1])))) {
+                return true;
+            }
+            const Word& end = m_words[last];
+            const bool closed = closesClause(end) || last + 1 >= m_words.size()
+                || (onlyBlanksBetween(last, last + 1) && afterwards.contains(key(m_words[last + 1])));
+            // "Brighton as the code name", "Bretagne comme nom de la maquette".
+            if (last + 2 < m_words.size() && onlyBlanksBetween(last, last + 1)
+                && asWords.contains(key(m_words[last + 1]))) {
+                for (qsizetype r = last + 2; r < m_words.size() && r - last <= 4 && onlyBlanksBetween(r - 1, r); ++r) {
+                    if (nameNouns.contains(key(m_words[r]))) {
+                        return true;
+                    }
+                }
+            }
+            if (!closed) {
+                return false;
+            }
+            // "call the new release Lisbon", "den Raum lieber Kiel nennen".
+            for (qsizetype r = k - 1; r >= 0 && k - r <= 5 && onlyBlanksBetween(r, r + 1); --r) {
+                const Word& v = m_words[r];
+                if (v.capitalised && !v.sentenceStart && !german) {
+                    break;
+                }
+                if (callingVerbs.contains(key(v)) && k - r >= 2) {
+                    const bool placeSaid = std::any_of(m_words.begin() + r + 1, m_words.begin() + k,
+                        [this](const Word& x) { return m_profile->placePrepositions.contains(key(x)); });
+                    return !placeSaid;
+                }
+                if (m_profile->placePrepositions.contains(key(v))) {
+                    break;
+                }
+            }
+            if (last + 1 < m_words.size() && onlyBlanksBetween(last, last + 1) && !m_words[last + 1].capitalised
+                && callingVerbs.contains(key(m_words[last + 1])) && german) {
+                return true;
+            }
+            // "The codename for the Q3 launch is Kyoto"; "her name is Florence" is someone's.
+            static const WordSet codeNames
+                = wordSet(u"codename code-name codenames projektname arbeitstitel arbeitsname");
+            if (k >= 2 && onlyBlanksBetween(k - 1, k) && copulas.contains(key(m_words[k - 1]))) {
+                for (qsizetype r = k - 2; r >= 0 && k - r <= 8; --r) {
+                    if (closesClause(m_words[r])) {
+                        break;
+                    }
+                    if (codeNames.contains(key(m_words[r]))
+                        || (r >= 1 && lower(m_words[r - 1]) == u"code" && nameNouns.contains(key(m_words[r])))) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        });
+    }
+
+    /// "ist die Isar frei?", "Watzmann ist bis 12 Uhr belegt", "Is Errigal free after lunch?", "la Vilaine est
+    /// réservée": whether the clause says of word `k` itself that it is free or taken, which a room, a desk or a slot
+    /// is and a river or a mountain never. A town is full as a store is, and free of work on a holiday ("in Köln ist
+    /// frei"), so a name the lists know as a town's (`listed`) is a room only where it is said to be taken.
+    /// The verb stands right after the name, the state a few words on, or the verb opens the question and the state
+    /// follows the name.
+    bool saidToBeFreeOrTaken(qsizetype k, bool listed) const
+    {
+        static const WordSet taken = wordSet(u"taken booked belegt besetzt gebucht prise pris occupée réservée réservé "
+                                             u"ocupada ocupado reservada reservado double-booked");
+        static const WordSet free = wordSet(u"free frei libre disponible");
+        const auto said = [&](qsizetype r) {
+            return taken.contains(key(m_words[r])) || (!listed && free.contains(key(m_words[r])));
+        };
+        static const WordSet copulas = wordSet(u"ist is est está esta es sind are bleibt stays remains reste queda");
+        static const WordSet articles = wordSet(u"der die das the le la l el");
+        if (k + 1 < m_words.size() && onlyBlanksBetween(k, k + 1) && copulas.contains(key(m_words[k + 1]))) {
+            for (qsizetype r = k + 2; r < m_words.size() && r - k <= 5 && onlyBlanksBetween(r - 1, r); ++r) {
+                if (said(r)) {
+                    return true;
+                }
+            }
+        }
+        qsizetype verb = k - 1;
+        if (verb >= 1 && articles.contains(key(m_words[verb])) && onlyBlanksBetween(verb, verb + 1)) {
+            --verb;
+        }
+        return verb >= 0 && verb < k && copulas.contains(key(m_words[verb])) && startsClause(verb)
+            && k + 1 < m_words.size() && onlyBlanksBetween(k, k + 1) && said(k + 1);
     }
 
     /// "Ternasco de Aragón", "el Carnaval de Cádiz", "un Ribera del Duero", "le Marché de Noël de Colmar": a common
     /// noun written with its capital and "de" before a town's or a region's name make one thing named after where it
     /// comes from, a dish, a wine, a feast, not where anything is. A body's kind ("Mairie de Rezé", "Hospital de
     /// Basurto"), a kind of land ("Costa de Almería", "Provincia de Cádiz"), a verb opening the sentence ("Viene de
-    /// Almaty") and a street keep the place.
+    /// Almaty"), a street and a department, whose team works in the town ("el equipo de Compras de Sevilla"), keep the
+    /// place.
     void dropTownsAThingIsNamedAfter(QList<NameToken>& out) const
     {
         if (m_language != spanish && m_language != french) {
@@ -1481,7 +1617,8 @@ public:
                 || isSuffix(thing) || lands.contains(key(thing)) || isStreetName(thing)
                 || connector.start - thing.writtenEnd != 1 || (spellingsOf(thing) & language) == 0
                 || l.given.contains(key(thing)) || l.family.contains(key(thing)) || l.places.contains(key(thing))
-                || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))) {
+                || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))
+                || departments().contains(key(thing))) {
                 return false;
             }
             // "el Hostal Los Geranios de Miraflores": the last word of a firm's or a venue's name, where it is; an
@@ -3881,27 +4018,40 @@ public:
         addWhereNothingIs(out, more);
     }
 
-    /// "Physio letter from Back in Motion", "flowers from Bread and Roses": a common word that no list knows as a town,
-    /// read as one by the preposition before it, that a connector joins to more capitalised words no list knows as a
-    /// town either, opens a firm's name; "from Bath to Wells" is a journey between towns the lists know.
+    /// "Physio letter from Back in Motion", "flowers from Bread and Roses", "camisetas a Tinta y Tela": a common word
+    /// that no list knows as a town, read as one by the preposition before it, that a connector joins to more
+    /// capitalised words no list knows as a town either, opens a firm's name; "from Bath to Wells" is a journey between
+    /// towns the lists know. The words after the connector may have been read as towns of their own on the way, which
+    /// the firm's name takes in. German capitalises its nouns, so two of them joined say nothing of a name.
     void joinFirmsReadAsATown(QList<NameToken>& out) const
     {
-        if (m_language != english) {
+        if (!m_profile->capitalsMarkNames) {
             return;
         }
         const Lexicon& l = m_lexicon;
-        static const WordSet connectors = wordSet(u"in to on of and for");
+        // Only English joins a firm's words by its prepositions; elsewhere they take the towns that follow them.
+        static const WordSet englishConnectors = wordSet(u"in to on of and for");
+        static const WordSet conjunctions = wordSet(u"et y e");
+        const WordSet& connectors = m_language == english ? englishConnectors : conjunctions;
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
         const auto noTown = [&](const Word& w) {
             return !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.placeWords.contains(key(w))
                 && !isStop(w) && !isTitle(w) && !isAcronym(w);
         };
-        for (NameToken& t : out) {
-            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+        const auto readAsTown = [](const NameToken& o) {
+            return !o.hypotheses.isEmpty() && o.hypotheses.first().tag == NameTag::placeName;
+        };
+        std::vector<bool> takenIn(std::size_t(out.size()), false);
+        for (qsizetype at = 0; at < out.size(); ++at) {
+            NameToken& t = out[at];
+            if (takenIn[std::size_t(at)] || !readAsTown(t)) {
                 continue;
             }
             const qsizetype k = wordAt(t.start);
             if (k + 2 >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
-                || m_words[k].possessive || !(spellingsOf(m_words[k]) & englishWord) || !noTown(m_words[k])) {
+                || m_words[k].possessive || !(spellingsOf(m_words[k]) & wanted) || !noTown(m_words[k])) {
                 continue;
             }
             const Word& connector = m_words[k + 1];
@@ -3916,13 +4066,35 @@ public:
                 ++e;
             }
             const qsizetype finish = m_words[e - 1].end;
+            // Outside English a firm so named is two common words: "Sevilla y Granada" are two towns.
+            const bool commonWords = m_language == english
+                || std::all_of(m_words.begin() + k + 2, m_words.begin() + e,
+                    [&](const Word& w) { return (spellingsOf(w) & wanted) != 0; });
             const bool towns
                 = std::any_of(m_words.begin() + k + 2, m_words.begin() + e, [&](const Word& w) { return !noTown(w); });
-            const bool taken = std::any_of(out.begin(), out.end(),
-                [&](const NameToken& o) { return &o != &t && o.start < finish && t.end < o.end; });
-            if (!towns && !taken && !m_words[e - 1].possessive) {
+            std::vector<qsizetype> inside;
+            bool taken = false;
+            for (qsizetype o = 0; o < out.size(); ++o) {
+                if (o == at || out[o].end <= t.end || out[o].start >= finish) {
+                    continue;
+                }
+                if (readAsTown(out[o]) && out[o].end <= finish) {
+                    inside.push_back(o);
+                } else {
+                    taken = true;
+                }
+            }
+            if (commonWords && !towns && !taken && !m_words[e - 1].possessive) {
                 t.end = finish;
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
+                for (const qsizetype o : inside) {
+                    takenIn[std::size_t(o)] = true;
+                }
+            }
+        }
+        for (qsizetype at = out.size() - 1; at >= 0; --at) {
+            if (takenIn[std::size_t(at)]) {
+                out.removeAt(at);
             }
         }
     }
@@ -7857,7 +8029,8 @@ private:
                     && !(phrase(k, end - 1).text.endsWith(u's') && isKnown(phrase(k, end - 1).text.chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
             // particle that is no conjunction and one more word make one town, unless a given name
-            // starts it ("Juan de la Cruz").
+            // starts it ("Juan de la Cruz") or a department does, whose town follows ("el equipo de Ventas de
+            // Madrid").
             static const WordSet conjunctions = wordSet(u"and und et y");
             bool particlesOnly = true;
             for (qsizetype c = extended; c < k; ++c) {
@@ -7873,8 +8046,9 @@ private:
                     && !townSpots().contains(key(m_words[k])));
             const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
                 && m_profile->placePrepositions.contains(key(m_words[i - 1])) && !l.given.contains(key(m_words[i]))
-                && !l.organizations.contains(key(m_words[k])) && !isSuffix(m_words[k]) && !isHeadWord(m_words[i])
-                && !isStreetName(m_words[k]) && !seas().contains(key(m_words[k])) && riverOrRegion
+                && !departments().contains(key(m_words[i])) && !l.organizations.contains(key(m_words[k]))
+                && !isSuffix(m_words[k]) && !isHeadWord(m_words[i]) && !isStreetName(m_words[k])
+                && !seas().contains(key(m_words[k])) && riverOrRegion
                 && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
                     || l.places.contains(key(m_words[k])))
                 // "im Urlaub im Ötztal": a noun and the place it was spent in.
@@ -8355,6 +8529,9 @@ private:
         } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };
+        } else if (afterPreposition && opensWithAKindOfPlace(from, j) && !afterTitle
+            && !l.organizations.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
+            hypotheses = { { NameTag::placeName, 0.84 } };
         } else if (n <= 3
             && (afterPlaceLabel(from)
                 || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))
@@ -10787,6 +10964,26 @@ private:
             && m_words[to + 1].capitalised && kindAt(to + 2, to + 1);
     }
 
+    /// "en Cerro Concepción", "a Isla Negra", "en Playa Ancha", "au Mont Valérien": French and Spanish write a hill,
+    /// a beach, an island or a mountain before its own name, which with it names the place, whatever the words after it
+    /// are, a given name or a common word; a kind of place that is also someone's name ("Sierra", "Valle") before a
+    /// surname is someone.
+    bool opensWithAKindOfPlace(qsizetype from, qsizetype to) const
+    {
+        if ((m_language != french && m_language != spanish) || to - from < 2 || to - from > 4) {
+            return false;
+        }
+        const Word& first = m_words[from];
+        const Word& last = m_words[to - 1];
+        // A wood, a garden, a bridge or a harbour names shops and firms as often ("chez Bois Flotté").
+        static const WordSet grounds = wordSet(u"cerro colina loma playa isla monte sierra valle mont île plage");
+        if (!grounds.contains(key(first)) || first.possessive || last.possessive || isAcronym(last)) {
+            return false;
+        }
+        const bool someonesNameToo = m_lexicon.given.contains(key(first)) || m_lexicon.family.contains(key(first));
+        return !someonesNameToo || !m_lexicon.family.contains(key(last)) || m_lexicon.places.contains(key(last));
+    }
+
     /// The French and Spanish kinds of place that open a place's name of words ("Jardin des Plantes", "Playa de las
     /// Américas").
     static const WordSet& kindsOfPlace()
@@ -10936,9 +11133,19 @@ private:
             u"recogeré recogió llamar llama llamo llamé llamamos invitar invita invito invitamos avisar avisa aviso "
             u"avisamos saludar saluda saludo ayudar ayuda ayudo esperar espera espero esperamos conocer conoce conozco "
             u"cuidar cuida cuido acompañar acompaña acompaño");
+        // The verbs of calling, asking and writing to someone take it in every person and mood ("llamen a Nicéforo",
+        // "pregúntale a", "escriban a"), read by their stem.
+        static const std::array<QStringView, 8> askingStems { u"llam", u"contact", u"pregunt", u"avis", u"salud",
+            u"invit", u"escrib", u"felicit" };
+        // "llamadas a Madrid", "invitación a Sevilla": the nouns of the same stems are sent to towns.
+        const auto asksSomeone = [](QStringView verb) {
+            return !verb.endsWith(u"ada") && !verb.endsWith(u"adas") && !verb.endsWith(u"ción")
+                && std::any_of(askingStems.begin(), askingStems.end(),
+                    [verb](QStringView stem) { return verb.startsWith(stem) && verb.size() <= stem.size() + 5; });
+        };
         if (m_language == spanish && from >= 2 && !before.capitalised && lower(before) == u"a"
             && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
-            && personalA.contains(key(m_words[from - 2]))) {
+            && (personalA.contains(key(m_words[from - 2])) || asksSomeone(lower(m_words[from - 2])))) {
             return NameTag::other;
         }
         // "so no Champagne", "le Beaujolais reste interdit le midi", "un Chablis bien frais": a wine or a spirit named

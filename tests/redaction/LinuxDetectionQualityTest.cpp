@@ -1156,6 +1156,11 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"organization:Acme Ltd"_qs, u"address:Leeds LS1 4AP"_qs } },
         { u"Unsere Adresse: Am Lindenhof 6, 79098 Freiburg.", { u"address:Am Lindenhof 6, 79098 Freiburg"_qs } },
         { u"The club has 12000 Leeds fans.", { u"place:Leeds"_qs } },
+        // The street a thing named before it is on is that thing's address, with no number; where someone lives the
+        // street is the place, and a kind of way after a thing is no street's name.
+        { u"Die Apotheke in der Hauptstraße wartet, und die Haltestellen am Marktplatz sind neu.",
+            { u"address:Hauptstraße"_qs, u"address:Marktplatz"_qs } },
+        { u"Sie wohnt in der Gartenstraße; der Radweg am Parkplatz ist gesperrt.", { u"place:Gartenstraße"_qs } },
         // Four digits before a town the names pass knows are Norway's, Denmark's or Austria's postcode, and a Swedish
         // one is parted after its third; a year before a town and a ticket's number before the comma are none.
         { u"Adressen er Storgata 12, 0155 Oslo.", { u"address:Storgata 12, 0155 Oslo"_qs } },
@@ -2492,6 +2497,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Zara has a sale on.", { u"organization:Zara"_qs } },
         { u"We got the flowers from Back in Motion today.", { u"organization:Back in Motion"_qs } },
         { u"The train from Bath to Wells was late.", { u"place:Bath"_qs, u"place:Wells"_qs } },
+        // The words after the connector may each be read as a town on the way; the firm's name takes them in. Outside
+        // English only "and" joins such a name, of common words, where two towns are joined as often.
+        { u"Order: aprons from Thread and Needle for the fair.", { u"organization:Thread and Needle"_qs } },
+        { u"Pedimos delantales a Hilo y Aguja para la feria.", { u"organization:Hilo y Aguja"_qs } },
+        { u"Viajamos a Sevilla y Granada en mayo.", { u"place:Sevilla"_qs, u"place:Granada"_qs } },
         { u"Priya from Leeds called, and Tomas from Accounts.",
             { u"person:Priya"_qs, u"place:Leeds"_qs, u"person:Tomas"_qs } },
         // The kind of firm before the name, or opening the clause before "is" that the name closes, makes it the
@@ -3116,9 +3126,20 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
         { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
             { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
+        // Austria names January and February its own way: a month after "ab" or "bis" is when, the town where.
+        { u"Die Tarife gelten ab Jänner, die Rabatte bis Feber; ab März fahren wir nach Linz.", { u"place:Linz"_qs } },
+        // A department before "de" is a team, which works in the town after it.
+        { u"El equipo de Ventas de Sevilla cierra a las seis; el de Compras de Temuco, a las cinco.",
+            { u"place:Sevilla"_qs, u"place:Temuco"_qs } },
+        { u"L'équipe Support de Lyon ferme à 18 h.", { u"place:Lyon"_qs } },
         // A hill's word opens a hillside quarter's name as a beach's does; the hill itself is no name.
         { u"El taller está en Cerro Alto, junto a la escuela; subimos al cerro por la mañana.",
             { u"place:Cerro Alto"_qs } },
+        // After a place's preposition the hill, the beach or the island names the place whatever word is its own, a
+        // given name too; a kind of place that is someone's name as well stays theirs before a surname.
+        { u"Nos quedamos en Cerro Concepción; la excursión a Isla Negra sale a las nueve.",
+            { u"place:Cerro Concepción"_qs, u"place:Isla Negra"_qs } },
+        { u"Se lo di a Sierra Morales ayer.", { u"person:Sierra Morales"_qs } },
         // A town, "de" and the country it lies in are one town's name, on a form's line as in a sentence.
         { u"Destino: Santiago de Chile · Origen: Bilbao", { u"place:Santiago de Chile"_qs, u"place:Bilbao"_qs } },
         { u"Volamos a Santiago de Chile y luego a Lima.", { u"place:Santiago de Chile"_qs, u"place:Lima"_qs } },
@@ -3147,6 +3168,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // town is no town there.
         { u"Mi hermana traerá a Roncal al veterinario; llamo a Ostabat mañana.", {} },
         { u"Vamos a Burgos el lunes y luego a Soria.", { u"place:Burgos"_qs, u"place:Soria"_qs } },
+        // So does whom one calls, asks or writes to, in any person or mood; the calls made to a town go there.
+        { u"Cualquier duda, llamen a Tudela o escriban a Olite.", {} },
+        { u"Llamadas a Madrid solo por la mañana.", { u"place:Madrid"_qs } },
         // A ride goes to a town named like someone, where a file is sent to someone.
         { u"Claimed: a taxi to Clifton and lunch.", { u"place:Clifton"_qs } },
         { u"Send the file to Clifton by Friday.", { u"person:Clifton"_qs } },
@@ -3339,6 +3363,17 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Meeting room Avon is double-booked, so I've moved us to Wensum.", {} },
         { u"The room we booked in Porto is free for Kofi Mensah.", { u"place:Porto"_qs, u"person:Kofi Mensah"_qs } },
         { u"The Leeds office is free on Friday, and so is its meeting room.", { u"place:Leeds"_qs } },
+        // What is itself said to be taken is a room without the word for one; a town is free of work on a holiday,
+        // and a store in a town full.
+        { u"Die Isar ist bis 15 Uhr belegt.", {} },
+        // A town's name given to a release, a project or a room is that thing's name where the words of naming stand
+        // right around it; a town after a verb of calling in a clause of its own, or before its noun, stays.
+        { u"Can we call the new release Lisbon instead? The codename for the beta is Kyoto.", {} },
+        { u"Wir nennen das neue Release Lübeck; der Projektname Bremen ist vergeben.", {} },
+        { u"On appelle la nouvelle version Nantes, et le nom Bordeaux est pris.", {} },
+        { u"I called the Leeds office, then the team in York.", { u"place:Leeds"_qs, u"place:York"_qs } },
+        { u"In Köln und Freiburg ist ja frei, und unser Lager bei Lohne ist voll.",
+            { u"place:Köln"_qs, u"place:Freiburg"_qs, u"place:Lohne"_qs } },
         // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
         { u"El lunes Iratxe se incorpora a Logística y en verano se muda a Oviedo.",
             { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
