@@ -1302,10 +1302,12 @@ public:
         dropGermanKindsDescribedWhere(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
+        dropRoomsListedUnderTheirLabel(out);
         dropTownsAThingIsNamedAfter(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
         dropDepartmentsSignedIn(out);
+        dropDepartmentsOfAPublicBody(out);
         dropFeaturesThatFail(out);
         dropCoursesNamedByWhatTheyTeach(out);
         out.removeIf([this](const NameToken& t) {
@@ -1417,6 +1419,62 @@ public:
                 return false;
             }
             return saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability);
+        });
+    }
+
+    /// "Rooms: Corrib for interviews, Clare for the sales call", "Salles : Marianne pour le comité, Colette pour la
+    /// formation", "Raumplan: Isar für das Teammeeting": a line its label files as the rooms lists rooms, each named
+    /// after a river, a town or someone, and what each is for. Only an item of the list, right after the label, a
+    /// comma or a conjunction, and followed by what it is for, its state or the next item; "Rooms: Anna has booked
+    /// Elbe" keeps the one who acts.
+    void dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
+    {
+        static const WordSet roomLabels = wordSet(u"room rooms salle salles sala salas raum räume raumplan "
+                                                  u"raumbelegung besprechungsräume meetingräume");
+        static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
+        static const WordSet purposes = wordSet(u"for is are pour est sont para es está están für ist sind bleibt");
+        constexpr qsizetype labelReach = 40;
+        const auto labelledRooms = [&](qsizetype start) {
+            const qsizetype lineStart = start > 0 ? m_text.lastIndexOf(u'\n', start - 1) + 1 : 0;
+            const qsizetype colon = indexOfChar(QStringView(m_text).first(start), u':', lineStart);
+            if (colon < 0 || colon - lineStart > labelReach) {
+                return false;
+            }
+            for (qsizetype k = wordAt(lineStart); k < m_words.size() && m_words[k].end <= colon; ++k) {
+                if (roomLabels.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty()) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from >= to || to - from > 3 || m_words[from].start != t.start
+                || (from > 0 && isTitle(m_words[from - 1]))) {
+                return false;
+            }
+            // An item: after the label's colon, a comma, a semicolon or a conjunction.
+            const qsizetype gapStart = from > 0 ? m_words[from - 1].writtenEnd : 0;
+            const QStringView gap = trim(QStringView(m_text).sliced(gapStart, t.start - gapStart));
+            const bool item = gap == u":" || gap == u"," || gap == u";"
+                || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
+                    && joiners.contains(key(m_words[from - 1])));
+            if (!item) {
+                return false;
+            }
+            // What follows: what the room is for, how it is ("is free"), its note in brackets or the next item.
+            const qsizetype after = m_words[to - 1].writtenEnd;
+            const qsizetype next = to < m_words.size() ? m_words[to].start : m_text.size();
+            const QStringView rest = trim(QStringView(m_text).sliced(after, next - after));
+            const bool followed = rest.startsWith(u'(') || rest == u"," || rest == u";" || rest == u"."
+                || rest.contains(u'\n') || (to == m_words.size() && rest.isEmpty())
+                || (rest.isEmpty() && to < m_words.size() && !m_words[to].capitalised
+                    && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to]))));
+            return followed && labelledRooms(t.start);
         });
     }
 
@@ -1718,6 +1776,55 @@ public:
             drop[std::size_t(n)] = tagOf(out[n - 1]) == NameTag::personalName && parted(out[n - 1].end, t.start)
                 && n + 1 < out.size() && tagOf(out[n + 1]) == NameTag::organizationName
                 && parted(t.end, out[n + 1].start);
+        }
+        qsizetype n = 0;
+        out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
+    /// "Fernhill District Council — Waste Services", "Ashdown Borough Council, Housing Services, Civic Centre": common
+    /// words ending in a department's word, parted from the council or the trust before them by only a comma or a
+    /// dash, name the office of that body a letter comes from, no firm of its own. A firm listed after another firm
+    /// ("Hollybank Bakery, Harbour Cleaning Services") keeps its name: only a public body is signed for so.
+    void dropDepartmentsOfAPublicBody(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet departmentWords
+            = wordSet(u"services service department team division unit directorate office");
+        static const WordSet bodies = wordSet(u"council authority trust university hospital constabulary police");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
+                && (spellingsOf(w) & englishProperName) == 0 && !l.given.contains(key(w)) && !l.family.contains(key(w))
+                && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        const auto parted = [this](qsizetype from, qsizetype to) {
+            if (to <= from || to - from > 4) {
+                return false;
+            }
+            const QStringView between = trim(QStringView(m_text).sliced(from, to - from));
+            return between == u"," || between == u"\u2013" || between == u"\u2014" || between == u"-";
+        };
+        const auto isBody = [&](const NameToken& t) {
+            const qsizetype last = wordAt(t.end) - 1;
+            return tagOf(t) == NameTag::organizationName && last >= 0 && m_words[last].end == t.end
+                && bodies.contains(key(m_words[last]));
+        };
+        std::vector<bool> drop(std::size_t(out.size()), false);
+        for (qsizetype n = 1; n < out.size(); ++n) {
+            const NameToken& t = out[n];
+            if (tagOf(t) != NameTag::organizationName || !parted(out[n - 1].end, t.start) || !isBody(out[n - 1])) {
+                continue;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            drop[std::size_t(n)] = from < to && to <= m_words.size() && to - from <= 3 && m_words[from].start == t.start
+                && m_words[to - 1].end == t.end && departmentWords.contains(key(m_words[to - 1]))
+                && std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord);
         }
         qsizetype n = 0;
         out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });

@@ -1157,8 +1157,7 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Rehearsals: Tide Theatre Company, The Boat Shed, 4 Quay Road, Wells NR23 1AH.",
             { u"organization:Tide Theatre Company"_qs, u"address:The Boat Shed, 4 Quay Road, Wells NR23 1AH"_qs } },
         { u"Letter from Hollybank District Council, Waste Services, 2 Bridge Street, Hexham NE46 1AZ.",
-            { u"organization:Hollybank District Council"_qs, u"organization:Waste Services"_qs,
-                u"address:2 Bridge Street, Hexham NE46 1AZ"_qs } },
+            { u"organization:Hollybank District Council"_qs, u"address:2 Bridge Street, Hexham NE46 1AZ"_qs } },
         { u"Cordialement, Gaspard, Atelier Copeaux, 14 rue des Tanneurs, 67000 Strasbourg.",
             { u"person:Gaspard"_qs, u"organization:Atelier Copeaux"_qs,
                 u"address:14 rue des Tanneurs, 67000 Strasbourg"_qs } },
@@ -3396,6 +3395,23 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Press release: Hollow Oak Design and Bramble Print launch a new range.",
             { u"organization:Hollow Oak Design"_qs, u"organization:Bramble Print"_qs } },
         { u"Agenda for Monday: 1) Budget 2) Visit from Hollow Oak Design", { u"organization:Hollow Oak Design"_qs } },
+        // Common words with a department's word after a council, parted by a comma or a dash, are that council's
+        // office; its building still opens the address after it. A firm listed after a firm stays a firm.
+        { u"Brackley Town Council — Leisure Services", { u"organization:Brackley Town Council"_qs } },
+        { u"Fernhill District Council, Waste Services, Civic Offices, 2 Mill Lane, Fernhill FH2 9QT",
+            { u"organization:Fernhill District Council"_qs,
+                u"address:Civic Offices, 2 Mill Lane, Fernhill FH2 9QT"_qs } },
+        { u"Quotes came from Hollybank Bakery, Harbour Cleaning Services and Tidewell Print.",
+            { u"organization:Hollybank Bakery"_qs, u"organization:Harbour Cleaning Services"_qs,
+                u"organization:Tidewell Print"_qs } },
+        // A line its label files as the rooms lists rooms, named after someone or a river, and what each is for;
+        // someone who acts after such a label, and a person named on a line of no rooms' label, stay.
+        { u"Rooms today: Clare for the board, Kerry (interviews), Mayo is free.", {} },
+        { u"Salles : Marianne pour le comité, Colette pour la formation.", {} },
+        { u"Raumplan: Isar für das Teammeeting, Lech für Bewerbungsgespräche.", {} },
+        { u"Rooms: Clare has booked the big one for Friday.", { u"person:Clare"_qs } },
+        { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
+            { u"person:Marianne"_qs, u"person:Colette"_qs } },
     });
 }
 
