@@ -1303,6 +1303,7 @@ public:
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
         dropRoomsListedUnderTheirLabel(out);
+        dropNamesGivenToThings(out);
         dropTownsAThingIsNamedAfter(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
@@ -1475,6 +1476,63 @@ public:
                 || (rest.isEmpty() && to < m_words.size() && !m_words[to].capitalised
                     && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to]))));
             return followed && labelledRooms(t.start);
+        });
+    }
+
+    /// "The printer upstairs is called Doris", "Unser Drucker heißt Bertha", "la cafetera se llama Lola", "a horse
+    /// called Lady Grace", "the van's name is Betsy": what a machine, a pet, a plant or a van is called is its
+    /// nickname, no one's name. Only after the verb that gives the name, in a clause whose subject is such a thing;
+    /// "my new colleague is called Anna" and "un cliente llamado Rubén Ortega" name someone.
+    void dropNamesGivenToThings(QList<NameToken>& out) const
+    {
+        static const WordSet naming = wordSet(u"called named nicknamed christened dubbed heißt heisst namens "
+                                              u"appelle s'appelle s\u2019appelle appelé appelée nommé nommée "
+                                              u"baptisé baptisée surnommé surnommée llama llamado llamada "
+                                              u"bautizado bautizada apodado apodada");
+        // Between the verb and the name: "heißt bei uns Helga", "is just called Kevin", "se llama internamente".
+        static const WordSet fillers = wordSet(u"just simply now internally here bei uns jetzt einfach intern hier "
+                                               u"nur ici simplement désormais maintenant aquí simplemente ahora "
+                                               u"internamente");
+        static const WordSet nameWords = wordSet(u"name nom nombre");
+        static const WordSet being = wordSet(u"is est es ist");
+        static const WordSet things = wordSet(
+            u"printer printers copier scanner server servers laptop computer machine robot bot chatbot van lorry truck "
+            u"car bus boat ship horse pony dog puppy cat kitten parrot goldfish tortoise hamster rabbit mascot plant "
+            u"cactus kettle fridge router network wifi drone hoover vacuum tractor forklift boiler oven "
+            u"drucker kopierer rechner maschine kaffeemaschine roboter transporter auto boot schiff pferd hund welpe "
+            u"katze kater papagei maskottchen pflanze kaktus wasserkocher kühlschrank netzwerk wlan drohne "
+            u"staubsauger traktor gabelstapler bürohund "
+            u"imprimante photocopieuse serveur ordinateur robot camionnette camion voiture bateau cheval poney chien "
+            u"chienne chiot chat chatte chaton perroquet mascotte plante bouilloire frigo routeur réseau aspirateur "
+            u"tracteur impresora fotocopiadora escáner servidor ordenador portátil máquina cafetera furgoneta camión "
+            u"coche barco caballo poni perro perra cachorro gato gata loro mascota planta hervidor nevera red dron "
+            u"aspiradora tractor carretilla");
+        // A clause's subject stands a few words before its verb: "the printer on the second floor is called".
+        constexpr qsizetype subjectReach = 8;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || from < 2 || from >= m_words.size() || m_words[from].start != t.start) {
+                return false;
+            }
+            qsizetype verb = from - 1;
+            while (verb > 0 && from - verb <= 2 && !m_words[verb].capitalised && fillers.contains(key(m_words[verb]))) {
+                --verb;
+            }
+            // "The van's name is Betsy", "son nom est Gaston", "su nombre es Lola".
+            const bool nameIs
+                = verb >= 1 && being.contains(key(m_words[verb])) && nameWords.contains(key(m_words[verb - 1]));
+            if (m_words[verb].capitalised || !(naming.contains(key(m_words[verb])) || nameIs)) {
+                return false;
+            }
+            for (qsizetype k = verb - 1; k >= 0 && verb - k <= subjectReach; --k) {
+                if (closesClause(m_words[k]) && k < verb - 1) {
+                    return false;
+                }
+                if (things.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
         });
     }
 

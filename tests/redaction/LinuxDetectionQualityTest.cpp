@@ -3410,6 +3410,14 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Salles : Marianne pour le comité, Colette pour la formation.", {} },
         { u"Raumplan: Isar für das Teammeeting, Lech für Bewerbungsgespräche.", {} },
         { u"Rooms: Clare has booked the big one for Friday.", { u"person:Clare"_qs } },
+        // What a machine, a pet or a van is called is its nickname; someone called so after a word for people, or a
+        // firm a thing is named after, keeps the name.
+        { u"The scanner by the door is called Maureen and she hates staples.", {} },
+        { u"Unsere Kaffeemaschine heißt bei uns Helga.", {} },
+        { u"La impresora del pasillo se llama Paquita.", {} },
+        { u"The van's name is Betsy and she needs new tyres.", {} },
+        { u"My new colleague is called Anna Kowalski.", { u"person:Anna Kowalski"_qs } },
+        { u"Ayer vino un cliente llamado Rubén Ortega.", { u"person:Rubén Ortega"_qs } },
         { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
             { u"person:Marianne"_qs, u"person:Colette"_qs } },
     });
