@@ -1304,6 +1304,7 @@ public:
         dropRoomsALineOffers(out);
         dropRoomsListedUnderTheirLabel(out);
         dropNamesGivenToThings(out);
+        dropCodeNamesOfProjects(out);
         dropTownsAThingIsNamedAfter(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
@@ -1533,6 +1534,33 @@ public:
                 }
             }
             return false;
+        });
+    }
+
+    /// "Project Orion is paused", "team Kestrel owns search", "el proyecto Cóndor": a name right after the word for a
+    /// project, a team or an operation is its code name, no one's and nowhere. A town the lists know stays the place
+    /// the team works in ("das Team Leipzig übernimmt"), and English leaves out the "that" of a clause about whoever
+    /// runs the project ("the team Anna leads has moved").
+    void dropCodeNamesOfProjects(QList<NameToken>& out) const
+    {
+        static const WordSet kinds = wordSet(u"project projects team squad operation codename code-name projekt projet "
+                                             u"proyecto equipo équipe initiative programme program workstream");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || from < 1 || from >= m_words.size() || m_words[from].start != t.start
+                || m_words[from].end != t.end) {
+                return false;
+            }
+            const Word& before = m_words[from - 1];
+            const Word& w = m_words[from];
+            if (!kinds.contains(key(before)) || before.writtenEnd + 1 != t.start || m_text[before.writtenEnd] != u' '
+                || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))) {
+                return false;
+            }
+            const bool clauseAfter = m_language == english && !before.capitalised && from >= 2
+                && m_profile->determiners.contains(key(m_words[from - 2])) && from + 1 < m_words.size()
+                && !m_words[from + 1].capitalised && w.writtenEnd + 1 == m_words[from + 1].start;
+            return !clauseAfter;
         });
     }
 

@@ -3418,6 +3418,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"The van's name is Betsy and she needs new tyres.", {} },
         { u"My new colleague is called Anna Kowalski.", { u"person:Anna Kowalski"_qs } },
         { u"Ayer vino un cliente llamado Rubén Ortega.", { u"person:Rubén Ortega"_qs } },
+        // A name right after the word for a project or a team is its code name; a town the lists know after it is
+        // where the team works, and someone of a clause about the team is theirs.
+        { u"Project Orion is paused, so team Marlowe picks up the billing work.", {} },
+        { u"El proyecto Carmen vuelve en octubre.", {} },
+        { u"Das Team Leipzig übernimmt die Nachtschicht.", { u"place:Leipzig"_qs } },
+        { u"The team Anna leads has moved to the third floor.", { u"person:Anna"_qs } },
         { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
             { u"person:Marianne"_qs, u"person:Colette"_qs } },
     });
