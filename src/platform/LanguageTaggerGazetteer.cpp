@@ -366,7 +366,8 @@ const std::array<Profile, languageCount>& profiles()
                 u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau dort "
                 u"hier "
                 u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
-                u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
+                u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar jänner februar feber märz mai "
+                u"juni juli "
                 u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
                 u"unterlagen betrag woche deutsch englisch französisch spanisch straße letzten letzte nächsten nächste "
                 u"vergangenen kommenden diesen jeden "
@@ -1462,7 +1463,8 @@ public:
             // An item: after the label's colon, a comma, a semicolon or a conjunction.
             const qsizetype gapStart = from > 0 ? m_words[from - 1].writtenEnd : 0;
             const QStringView gap = trim(QStringView(m_text).sliced(gapStart, t.start - gapStart));
-            const bool item = gap == u":" || gap == u"," || gap == u";"
+            // "Benbulben (big screen), The Lookout (quiet)": an item may follow the last one's note in brackets.
+            const bool item = (!gap.isEmpty() && (gap.back() == u':' || gap.back() == u',' || gap.back() == u';'))
                 || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
                     && joiners.contains(key(m_words[from - 1])));
             if (!item) {

@@ -2867,6 +2867,8 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
         // A diary's heading is dated like a letter's dateline, and its word is no town.
         { u"Tagebuch, 3. Januar: Mit Oma gespielt.", { u"date:3. Januar"_qs } },
+        // Austrian German names January and February its own way; a month is no town.
+        { u"Ab Jänner kostet das Abo 12 € im Monat, der Rabatt gilt bis Feber.", {} },
         { u"Diario, 2 de enero: comida en casa.", { u"date:2 de enero"_qs } },
         { u"Kandern, 3. Mai", { u"place:Kandern"_qs, u"date:3. Mai"_qs } },
         // A town's open grounds by the word that ends their name, where a given name first makes someone.
@@ -3440,6 +3442,7 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Rooms today: Clare for the board, Kerry (interviews), Mayo is free.", {} },
         { u"Salles : Marianne pour le comité, Colette pour la formation.", {} },
         { u"Raumplan: Isar für das Teammeeting, Lech für Bewerbungsgespräche.", {} },
+        { u"Rooms this week: Kerry (big screen), The Lantern (quiet, no food), Clare (calls).", {} },
         { u"Rooms: Clare has booked the big one for Friday.", { u"person:Clare"_qs } },
         // What a machine, a pet or a van is called is its nickname; someone called so after a word for people, or a
         // firm a thing is named after, keeps the name.
