@@ -1306,6 +1306,7 @@ public:
         dropRoomsListedUnderTheirLabel(out);
         dropNamesGivenToThings(out);
         dropCodeNamesOfProjects(out);
+        dropPiecesBeingRehearsed(out);
         dropTownsAThingIsNamedAfter(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
@@ -1564,6 +1565,67 @@ public:
                 && !m_words[from + 1].capitalised && w.writtenEnd + 1 == m_words[from + 1].start;
             return !clauseAfter;
         });
+    }
+
+    /// "the junior class learns The Sligo Maid, The Mason's Apron and Lord Gordon's Reel", "rehearsals for The Ghost
+    /// Train", "el coro ensaya Cielito Lindo": what a class learns and a choir or a cast rehearses or sings is a tune,
+    /// a song or a play, whose title may be someone's name or read as a band's. The list right after the verb, its
+    /// items parted by commas and "and"; "learning with Anna" and "rehearsals at The Maltings" keep the name.
+    void dropPiecesBeingRehearsed(QList<NameToken>& out) const
+    {
+        static const WordSet learning = wordSet(
+            u"learn learns learning learnt learned rehearse rehearses rehearsing rehearsed practise practises "
+            u"practising practice practicing sing sings singing sang perform performs performing performed "
+            u"lernen lernt proben probt singen singt apprend apprennent apprenons "
+            u"apprendre répète répètent répétons répéter chante chantent chantons chanter aprende aprenden "
+            u"aprendemos aprender ensaya ensayan ensayamos ensayar canta cantan cantamos cantar");
+        // "rehearsals for", "Proben für", "répétitions de", "ensayos de": the noun and the word it takes.
+        static const WordSet rehearsals = wordSet(u"rehearsals rehearsal auditions audition proben probe répétitions "
+                                                  u"répétition ensayos ensayo");
+        static const WordSet rehearsalLinks = wordSet(u"for of für von pour de du des para del");
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        // Only commas, "and", "&" and an article stand between two items of the list.
+        const auto listed = [this](qsizetype from, qsizetype to) {
+            if (to <= from || to - from > 10) {
+                return false;
+            }
+            static const WordSet joins = wordSet(u"and the und die der das et le la les y el los las");
+            const QStringView between = QStringView(m_text).sliced(from, to - from);
+            if (between == u", " || between == u" & ") {
+                return true;
+            }
+            const QStringView inner = trim(between.startsWith(u',') ? between.sliced(1) : between);
+            for (const QStringView part : inner.split(u' ', Qt::SkipEmptyParts)) {
+                if (!joins.contains(wordKey(part.toString().toLower()))) {
+                    return false;
+                }
+            }
+            return !inner.isEmpty() || between.startsWith(u',');
+        };
+        std::vector<bool> drop(std::size_t(out.size()), false);
+        qsizetype head = 0;
+        for (qsizetype n = 0; n < out.size(); ++n) {
+            if (n == 0 || !listed(out[n - 1].end, out[n].start)) {
+                head = n;
+            }
+            if (tagOf(out[n]) == NameTag::other) {
+                continue;
+            }
+            const qsizetype first = wordAt(out[head].start);
+            if (first < 1 || first >= m_words.size() || m_words[first].start != out[head].start) {
+                continue;
+            }
+            const Word& before = m_words[first - 1];
+            if (before.capitalised || before.writtenEnd + 1 != out[head].start) {
+                continue;
+            }
+            drop[std::size_t(n)] = learning.contains(key(before))
+                || (first >= 2 && rehearsalLinks.contains(key(before)) && rehearsals.contains(key(m_words[first - 2])));
+        }
+        qsizetype n = 0;
+        out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
     }
 
     /// "Ternasco de Aragón", "el Carnaval de Cádiz", "un Ribera del Duero", "le Marché de Noël de Colmar": a common

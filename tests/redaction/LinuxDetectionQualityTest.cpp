@@ -3458,6 +3458,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"El proyecto Carmen vuelve en octubre.", {} },
         { u"Das Team Leipzig übernimmt die Nachtschicht.", { u"place:Leipzig"_qs } },
         { u"The team Anna leads has moved to the third floor.", { u"person:Anna"_qs } },
+        // What a class learns and a cast rehearses is a tune or a play, titled like a band or someone; whoever one
+        // learns with and where one rehearses keep their names.
+        { u"The junior band learns The Kesh Jig, The Silver Spear and Molly Malone this term.", {} },
+        { u"Rehearsals for The Lighthouse Keeper start on Monday.", {} },
+        { u"The kids are learning with Anna Byrne on Tuesdays.", { u"person:Anna Byrne"_qs } },
+        { u"Rehearsals at The Maltings start on Monday.", { u"organization:The Maltings"_qs } },
         { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
             { u"person:Marianne"_qs, u"person:Colette"_qs } },
     });
