@@ -1307,6 +1307,7 @@ public:
         dropNamesGivenToThings(out);
         dropCodeNamesOfProjects(out);
         dropPiecesBeingRehearsed(out);
+        dropItemsOfAPriceList(out);
         dropTownsAThingIsNamedAfter(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
@@ -1626,6 +1627,66 @@ public:
         }
         qsizetype n = 0;
         out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
+    /// "Add-ons: Box Office Kiosk €9, Custom Domain €5 and Priority Support €15 a month", "Tarife: Solo 9 €, Flotte
+    /// 89 €": common words each followed by its price, on a line that prices more than one thing, are the goods, the
+    /// plans and the add-ons of a price list. Only words no list holds as names; "Hollybank Bakery £400, Crumb &
+    /// Co £350" quotes firms.
+    void dropItemsOfAPriceList(QList<NameToken>& out) const
+    {
+        constexpr quint8 anyWord = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && !w.possessive && (spellingsOf(w) & anyWord) != 0 && !isSuffix(w)
+                && !l.given.contains(key(w)) && !l.family.contains(key(w)) && !l.places.contains(key(w))
+                && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        const auto isCurrency = [](QChar c) {
+            return c == u'\u20ac' || c == u'\u00a3' || c == u'$';
+        };
+        // "Kiosk €9", "Solo 9 €", "Flotte 89,50 €".
+        const auto pricedAt = [&](qsizetype at) {
+            if (at < m_text.size() && m_text[at] == u' ') {
+                ++at;
+            }
+            if (at + 1 < m_text.size() && isCurrency(m_text[at]) && m_text[at + 1].isDigit()) {
+                return true;
+            }
+            qsizetype end = at;
+            while (end < m_text.size() && (m_text[end].isDigit() || m_text[end] == u'.' || m_text[end] == u',')) {
+                ++end;
+            }
+            if (end == at || !m_text[at].isDigit()) {
+                return false;
+            }
+            if (end < m_text.size() && m_text[end] == u' ') {
+                ++end;
+            }
+            return end < m_text.size() && isCurrency(m_text[end]);
+        };
+        const auto pricesOnLine = [&](qsizetype at) {
+            const qsizetype start = at > 0 ? m_text.lastIndexOf(u'\n', at - 1) + 1 : 0;
+            qsizetype end = m_text.indexOf(u'\n', at);
+            end = end < 0 ? m_text.size() : end;
+            int prices = 0;
+            for (qsizetype k = start; k < end && prices < 2; ++k) {
+                prices += isCurrency(m_text[k]) ? 1 : 0;
+            }
+            return prices;
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (t.hypotheses.isEmpty() || from >= to || to > m_words.size() || to - from > 3
+                || m_words[from].start != t.start || m_words[to - 1].end != t.end
+                || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
+                return false;
+            }
+            // "Crumb & Co": what joins two names with an ampersand is a firm's.
+            return pricedAt(m_words[to - 1].writtenEnd) && pricesOnLine(t.start) >= 2
+                && indexOfChar(QStringView(m_text).sliced(t.start, t.end - t.start), u'&') < 0;
+        });
     }
 
     /// "Ternasco de Aragón", "el Carnaval de Cádiz", "un Ribera del Duero", "le Marché de Noël de Colmar": a common

@@ -3464,6 +3464,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Rehearsals for The Lighthouse Keeper start on Monday.", {} },
         { u"The kids are learning with Anna Byrne on Tuesdays.", { u"person:Anna Byrne"_qs } },
         { u"Rehearsals at The Maltings start on Monday.", { u"organization:The Maltings"_qs } },
+        // Common words each followed by a price, on a line of several prices, are a price list's goods or add-ons;
+        // firms quoted with their prices stay firms.
+        { u"Add-ons: Box Office Kiosk €9, Custom Domain €5 and Gift Vouchers €15 a month.", {} },
+        { u"Quotes so far: Hollybank Bakery £400, Crumb & Co £350.",
+            { u"organization:Hollybank Bakery"_qs, u"organization:Crumb & Co"_qs } },
         { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
             { u"person:Marianne"_qs, u"person:Colette"_qs } },
     });
