@@ -1322,10 +1322,16 @@ public:
         dropGermanKindsDescribedWhere(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
+        dropRoomsListedUnderTheirLabel(out);
+        dropNamesGivenToThings(out);
+        dropCodeNamesOfProjects(out);
+        dropPiecesBeingRehearsed(out);
+        dropItemsOfAPriceList(out);
         dropTownsAThingIsNamedAfter(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
         dropDepartmentsSignedIn(out);
+        dropDepartmentsOfAPublicBody(out);
         dropFeaturesThatFail(out);
         dropCoursesNamedByWhatTheyTeach(out);
         dropTownsGivenAsNames(out);
@@ -1571,6 +1577,268 @@ public:
         }
         return verb >= 0 && verb < k && copulas.contains(key(m_words[verb])) && startsClause(verb)
             && k + 1 < m_words.size() && onlyBlanksBetween(k, k + 1) && said(k + 1);
+    }
+
+    /// "Rooms: Corrib for interviews, Clare for the sales call", "Salles : Marianne pour le comité, Colette pour la
+    /// formation", "Raumplan: Isar für das Teammeeting": a line its label files as the rooms lists rooms, each named
+    /// after a river, a town or someone, and what each is for. Only an item of the list, right after the label, a
+    /// comma or a conjunction, and followed by what it is for, its state or the next item; "Rooms: Anna has booked
+    /// Elbe" keeps the one who acts.
+    void dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
+    {
+        static const WordSet roomLabels = wordSet(u"room rooms salle salles sala salas raum räume raumplan "
+                                                  u"raumbelegung besprechungsräume meetingräume");
+        static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
+        static const WordSet purposes = wordSet(u"for is are pour est sont para es está están für ist sind bleibt");
+        constexpr qsizetype labelReach = 40;
+        const auto labelledRooms = [&](qsizetype start) {
+            const qsizetype lineStart = start > 0 ? m_text.lastIndexOf(u'\n', start - 1) + 1 : 0;
+            const qsizetype colon = indexOfChar(QStringView(m_text).first(start), u':', lineStart);
+            if (colon < 0 || colon - lineStart > labelReach) {
+                return false;
+            }
+            for (qsizetype k = wordAt(lineStart); k < m_words.size() && m_words[k].end <= colon; ++k) {
+                if (roomLabels.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty()) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from >= to || to - from > 3 || m_words[from].start != t.start
+                || (from > 0 && isTitle(m_words[from - 1]))) {
+                return false;
+            }
+            // An item: after the label's colon, a comma, a semicolon or a conjunction.
+            const qsizetype gapStart = from > 0 ? m_words[from - 1].writtenEnd : 0;
+            const QStringView gap = trim(QStringView(m_text).sliced(gapStart, t.start - gapStart));
+            // "Benbulben (big screen), The Lookout (quiet)": an item may follow the last one's note in brackets.
+            const bool item = (!gap.isEmpty() && (gap.back() == u':' || gap.back() == u',' || gap.back() == u';'))
+                || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
+                    && joiners.contains(key(m_words[from - 1])));
+            if (!item) {
+                return false;
+            }
+            // What follows: what the room is for, how it is ("is free"), its note in brackets or the next item.
+            const qsizetype after = m_words[to - 1].writtenEnd;
+            const qsizetype next = to < m_words.size() ? m_words[to].start : m_text.size();
+            const QStringView rest = trim(QStringView(m_text).sliced(after, next - after));
+            const bool followed = rest.startsWith(u'(') || rest == u"," || rest == u";" || rest == u"."
+                || rest.contains(u'\n') || (to == m_words.size() && rest.isEmpty())
+                || (rest.isEmpty() && to < m_words.size() && !m_words[to].capitalised
+                    && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to]))));
+            return followed && labelledRooms(t.start);
+        });
+    }
+
+    /// "The printer upstairs is called Doris", "Unser Drucker heißt Bertha", "la cafetera se llama Lola", "a horse
+    /// called Lady Grace", "the van's name is Betsy": what a machine, a pet, a plant or a van is called is its
+    /// nickname, no one's name. Only after the verb that gives the name, in a clause whose subject is such a thing;
+    /// "my new colleague is called Anna" and "un cliente llamado Rubén Ortega" name someone.
+    void dropNamesGivenToThings(QList<NameToken>& out) const
+    {
+        static const WordSet naming = wordSet(u"called named nicknamed christened dubbed heißt heisst namens "
+                                              u"appelle s'appelle s\u2019appelle appelé appelée nommé nommée "
+                                              u"baptisé baptisée surnommé surnommée llama llamado llamada "
+                                              u"bautizado bautizada apodado apodada");
+        // Between the verb and the name: "heißt bei uns Helga", "is just called Kevin", "se llama internamente".
+        static const WordSet fillers = wordSet(u"just simply now internally here bei uns jetzt einfach intern hier "
+                                               u"nur ici simplement désormais maintenant aquí simplemente ahora "
+                                               u"internamente");
+        static const WordSet nameWords = wordSet(u"name nom nombre");
+        static const WordSet being = wordSet(u"is est es ist");
+        static const WordSet things = wordSet(
+            u"printer printers copier scanner server servers laptop computer machine robot bot chatbot van lorry truck "
+            u"car bus boat ship horse pony dog puppy cat kitten parrot goldfish tortoise hamster rabbit mascot plant "
+            u"cactus kettle fridge router network wifi drone hoover vacuum tractor forklift boiler oven "
+            u"drucker kopierer rechner maschine kaffeemaschine roboter transporter auto boot schiff pferd hund welpe "
+            u"katze kater papagei maskottchen pflanze kaktus wasserkocher kühlschrank netzwerk wlan drohne "
+            u"staubsauger traktor gabelstapler bürohund "
+            u"imprimante photocopieuse serveur ordinateur robot camionnette camion voiture bateau cheval poney chien "
+            u"chienne chiot chat chatte chaton perroquet mascotte plante bouilloire frigo routeur réseau aspirateur "
+            u"tracteur impresora fotocopiadora escáner servidor ordenador portátil máquina cafetera furgoneta camión "
+            u"coche barco caballo poni perro perra cachorro gato gata loro mascota planta hervidor nevera red dron "
+            u"aspiradora tractor carretilla");
+        // A clause's subject stands a few words before its verb: "the printer on the second floor is called".
+        constexpr qsizetype subjectReach = 8;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || from < 2 || from >= m_words.size() || m_words[from].start != t.start) {
+                return false;
+            }
+            qsizetype verb = from - 1;
+            while (verb > 0 && from - verb <= 2 && !m_words[verb].capitalised && fillers.contains(key(m_words[verb]))) {
+                --verb;
+            }
+            // "The van's name is Betsy", "son nom est Gaston", "su nombre es Lola".
+            const bool nameIs
+                = verb >= 1 && being.contains(key(m_words[verb])) && nameWords.contains(key(m_words[verb - 1]));
+            if (m_words[verb].capitalised || !(naming.contains(key(m_words[verb])) || nameIs)) {
+                return false;
+            }
+            for (qsizetype k = verb - 1; k >= 0 && verb - k <= subjectReach; --k) {
+                if (closesClause(m_words[k]) && k < verb - 1) {
+                    return false;
+                }
+                if (things.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    /// "Project Orion is paused", "team Kestrel owns search", "el proyecto Cóndor": a name right after the word for a
+    /// project, a team or an operation is its code name, no one's and nowhere. A town the lists know stays the place
+    /// the team works in ("das Team Leipzig übernimmt"), and English leaves out the "that" of a clause about whoever
+    /// runs the project ("the team Anna leads has moved").
+    void dropCodeNamesOfProjects(QList<NameToken>& out) const
+    {
+        static const WordSet kinds = wordSet(u"project projects team squad operation codename code-name projekt projet "
+                                             u"proyecto equipo équipe initiative programme program workstream");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || from < 1 || from >= m_words.size() || m_words[from].start != t.start
+                || m_words[from].end != t.end) {
+                return false;
+            }
+            const Word& before = m_words[from - 1];
+            const Word& w = m_words[from];
+            if (!kinds.contains(key(before)) || before.writtenEnd + 1 != t.start || m_text[before.writtenEnd] != u' '
+                || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))) {
+                return false;
+            }
+            const bool clauseAfter = m_language == english && !before.capitalised && from >= 2
+                && m_profile->determiners.contains(key(m_words[from - 2])) && from + 1 < m_words.size()
+                && !m_words[from + 1].capitalised && w.writtenEnd + 1 == m_words[from + 1].start;
+            return !clauseAfter;
+        });
+    }
+
+    /// "the junior class learns The Sligo Maid, The Mason's Apron and Lord Gordon's Reel", "rehearsals for The Ghost
+    /// Train", "el coro ensaya Cielito Lindo": what a class learns and a choir or a cast rehearses or sings is a tune,
+    /// a song or a play, whose title may be someone's name or read as a band's. The list right after the verb, its
+    /// items parted by commas and "and"; "learning with Anna" and "rehearsals at The Maltings" keep the name.
+    void dropPiecesBeingRehearsed(QList<NameToken>& out) const
+    {
+        static const WordSet learning = wordSet(
+            u"learn learns learning learnt learned rehearse rehearses rehearsing rehearsed practise practises "
+            u"practising practice practicing sing sings singing sang perform performs performing performed "
+            u"lernen lernt proben probt singen singt apprend apprennent apprenons "
+            u"apprendre répète répètent répétons répéter chante chantent chantons chanter aprende aprenden "
+            u"aprendemos aprender ensaya ensayan ensayamos ensayar canta cantan cantamos cantar");
+        // "rehearsals for", "Proben für", "répétitions de", "ensayos de": the noun and the word it takes.
+        static const WordSet rehearsals = wordSet(u"rehearsals rehearsal auditions audition proben probe répétitions "
+                                                  u"répétition ensayos ensayo");
+        static const WordSet rehearsalLinks = wordSet(u"for of für von pour de du des para del");
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        // Only commas, "and", "&" and an article stand between two items of the list.
+        const auto listed = [this](qsizetype from, qsizetype to) {
+            if (to <= from || to - from > 10) {
+                return false;
+            }
+            static const WordSet joins = wordSet(u"and the und die der das et le la les y el los las");
+            const QStringView between = QStringView(m_text).sliced(from, to - from);
+            if (between == u", " || between == u" & ") {
+                return true;
+            }
+            const QStringView inner = trim(between.startsWith(u',') ? between.sliced(1) : between);
+            for (const QStringView part : inner.split(u' ', Qt::SkipEmptyParts)) {
+                if (!joins.contains(wordKey(part.toString().toLower()))) {
+                    return false;
+                }
+            }
+            return !inner.isEmpty() || between.startsWith(u',');
+        };
+        std::vector<bool> drop(std::size_t(out.size()), false);
+        qsizetype head = 0;
+        for (qsizetype n = 0; n < out.size(); ++n) {
+            if (n == 0 || !listed(out[n - 1].end, out[n].start)) {
+                head = n;
+            }
+            if (tagOf(out[n]) == NameTag::other) {
+                continue;
+            }
+            const qsizetype first = wordAt(out[head].start);
+            if (first < 1 || first >= m_words.size() || m_words[first].start != out[head].start) {
+                continue;
+            }
+            const Word& before = m_words[first - 1];
+            if (before.capitalised || before.writtenEnd + 1 != out[head].start) {
+                continue;
+            }
+            drop[std::size_t(n)] = learning.contains(key(before))
+                || (first >= 2 && rehearsalLinks.contains(key(before)) && rehearsals.contains(key(m_words[first - 2])));
+        }
+        qsizetype n = 0;
+        out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
+    /// "Add-ons: Box Office Kiosk €9, Custom Domain €5 and Priority Support €15 a month", "Tarife: Solo 9 €, Flotte
+    /// 89 €": common words each followed by its price, on a line that prices more than one thing, are the goods, the
+    /// plans and the add-ons of a price list. Only words no list holds as names; "Hollybank Bakery £400, Crumb &
+    /// Co £350" quotes firms.
+    void dropItemsOfAPriceList(QList<NameToken>& out) const
+    {
+        constexpr quint8 anyWord = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && !w.possessive && (spellingsOf(w) & anyWord) != 0 && !isSuffix(w)
+                && !l.given.contains(key(w)) && !l.family.contains(key(w)) && !l.places.contains(key(w))
+                && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        const auto isCurrency = [](QChar c) {
+            return c == u'\u20ac' || c == u'\u00a3' || c == u'$';
+        };
+        // "Kiosk €9", "Solo 9 €", "Flotte 89,50 €".
+        const auto pricedAt = [&](qsizetype at) {
+            if (at < m_text.size() && m_text[at] == u' ') {
+                ++at;
+            }
+            if (at + 1 < m_text.size() && isCurrency(m_text[at]) && m_text[at + 1].isDigit()) {
+                return true;
+            }
+            qsizetype end = at;
+            while (end < m_text.size() && (m_text[end].isDigit() || m_text[end] == u'.' || m_text[end] == u',')) {
+                ++end;
+            }
+            if (end == at || !m_text[at].isDigit()) {
+                return false;
+            }
+            if (end < m_text.size() && m_text[end] == u' ') {
+                ++end;
+            }
+            return end < m_text.size() && isCurrency(m_text[end]);
+        };
+        const auto pricesOnLine = [&](qsizetype at) {
+            const qsizetype start = at > 0 ? m_text.lastIndexOf(u'\n', at - 1) + 1 : 0;
+            qsizetype end = m_text.indexOf(u'\n', at);
+            end = end < 0 ? m_text.size() : end;
+            int prices = 0;
+            for (qsizetype k = start; k < end && prices < 2; ++k) {
+                prices += isCurrency(m_text[k]) ? 1 : 0;
+            }
+            return prices;
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (t.hypotheses.isEmpty() || from >= to || to > m_words.size() || to - from > 3
+                || m_words[from].start != t.start || m_words[to - 1].end != t.end
+                || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
+                return false;
+            }
+            // "Crumb & Co": what joins two names with an ampersand is a firm's.
+            return pricedAt(m_words[to - 1].writtenEnd) && pricesOnLine(t.start) >= 2
+                && indexOfChar(QStringView(m_text).sliced(t.start, t.end - t.start), u'&') < 0;
+        });
     }
 
     /// "Ternasco de Aragón", "el Carnaval de Cádiz", "un Ribera del Duero", "le Marché de Noël de Colmar": a common
@@ -1873,6 +2141,55 @@ public:
             drop[std::size_t(n)] = tagOf(out[n - 1]) == NameTag::personalName && parted(out[n - 1].end, t.start)
                 && n + 1 < out.size() && tagOf(out[n + 1]) == NameTag::organizationName
                 && parted(t.end, out[n + 1].start);
+        }
+        qsizetype n = 0;
+        out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
+    /// "Fernhill District Council — Waste Services", "Ashdown Borough Council, Housing Services, Civic Centre": common
+    /// words ending in a department's word, parted from the council or the trust before them by only a comma or a
+    /// dash, name the office of that body a letter comes from, no firm of its own. A firm listed after another firm
+    /// ("Hollybank Bakery, Harbour Cleaning Services") keeps its name: only a public body is signed for so.
+    void dropDepartmentsOfAPublicBody(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet departmentWords
+            = wordSet(u"services service department team division unit directorate office");
+        static const WordSet bodies = wordSet(u"council authority trust university hospital constabulary police");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
+                && (spellingsOf(w) & englishProperName) == 0 && !l.given.contains(key(w)) && !l.family.contains(key(w))
+                && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        const auto parted = [this](qsizetype from, qsizetype to) {
+            if (to <= from || to - from > 4) {
+                return false;
+            }
+            const QStringView between = trim(QStringView(m_text).sliced(from, to - from));
+            return between == u"," || between == u"\u2013" || between == u"\u2014" || between == u"-";
+        };
+        const auto isBody = [&](const NameToken& t) {
+            const qsizetype last = wordAt(t.end) - 1;
+            return tagOf(t) == NameTag::organizationName && last >= 0 && m_words[last].end == t.end
+                && bodies.contains(key(m_words[last]));
+        };
+        std::vector<bool> drop(std::size_t(out.size()), false);
+        for (qsizetype n = 1; n < out.size(); ++n) {
+            const NameToken& t = out[n];
+            if (tagOf(t) != NameTag::organizationName || !parted(out[n - 1].end, t.start) || !isBody(out[n - 1])) {
+                continue;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            drop[std::size_t(n)] = from < to && to <= m_words.size() && to - from <= 3 && m_words[from].start == t.start
+                && m_words[to - 1].end == t.end && departmentWords.contains(key(m_words[to - 1]))
+                && std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord);
         }
         qsizetype n = 0;
         out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });

@@ -1178,8 +1178,7 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Rehearsals: Tide Theatre Company, The Boat Shed, 4 Quay Road, Wells NR23 1AH.",
             { u"organization:Tide Theatre Company"_qs, u"address:The Boat Shed, 4 Quay Road, Wells NR23 1AH"_qs } },
         { u"Letter from Hollybank District Council, Waste Services, 2 Bridge Street, Hexham NE46 1AZ.",
-            { u"organization:Hollybank District Council"_qs, u"organization:Waste Services"_qs,
-                u"address:2 Bridge Street, Hexham NE46 1AZ"_qs } },
+            { u"organization:Hollybank District Council"_qs, u"address:2 Bridge Street, Hexham NE46 1AZ"_qs } },
         { u"Cordialement, Gaspard, Atelier Copeaux, 14 rue des Tanneurs, 67000 Strasbourg.",
             { u"person:Gaspard"_qs, u"organization:Atelier Copeaux"_qs,
                 u"address:14 rue des Tanneurs, 67000 Strasbourg"_qs } },
@@ -3017,6 +3016,8 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
         // A diary's heading is dated like a letter's dateline, and its word is no town.
         { u"Tagebuch, 3. Januar: Mit Oma gespielt.", { u"date:3. Januar"_qs } },
+        // Austrian German names January and February its own way; a month is no town.
+        { u"Ab Jänner kostet das Abo 12 € im Monat, der Rabatt gilt bis Feber.", {} },
         { u"Diario, 2 de enero: comida en casa.", { u"date:2 de enero"_qs } },
         { u"Kandern, 3. Mai", { u"place:Kandern"_qs, u"date:3. Mai"_qs } },
         // A town's open grounds by the word that ends their name, where a given name first makes someone.
@@ -3608,6 +3609,49 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Press release: Hollow Oak Design and Bramble Print launch a new range.",
             { u"organization:Hollow Oak Design"_qs, u"organization:Bramble Print"_qs } },
         { u"Agenda for Monday: 1) Budget 2) Visit from Hollow Oak Design", { u"organization:Hollow Oak Design"_qs } },
+        // Common words with a department's word after a council, parted by a comma or a dash, are that council's
+        // office; its building still opens the address after it. A firm listed after a firm stays a firm.
+        { u"Brackley Town Council — Leisure Services", { u"organization:Brackley Town Council"_qs } },
+        { u"Fernhill District Council, Waste Services, Civic Offices, 2 Mill Lane, Fernhill FH2 9QT",
+            { u"organization:Fernhill District Council"_qs,
+                u"address:Civic Offices, 2 Mill Lane, Fernhill FH2 9QT"_qs } },
+        { u"Quotes came from Hollybank Bakery, Harbour Cleaning Services and Tidewell Print.",
+            { u"organization:Hollybank Bakery"_qs, u"organization:Harbour Cleaning Services"_qs,
+                u"organization:Tidewell Print"_qs } },
+        // A line its label files as the rooms lists rooms, named after someone or a river, and what each is for;
+        // someone who acts after such a label, and a person named on a line of no rooms' label, stay.
+        { u"Rooms today: Clare for the board, Kerry (interviews), Mayo is free.", {} },
+        { u"Salles : Marianne pour le comité, Colette pour la formation.", {} },
+        { u"Raumplan: Isar für das Teammeeting, Lech für Bewerbungsgespräche.", {} },
+        { u"Rooms this week: Kerry (big screen), The Lantern (quiet, no food), Clare (calls).", {} },
+        { u"Rooms: Clare has booked the big one for Friday.", { u"person:Clare"_qs } },
+        // What a machine, a pet or a van is called is its nickname; someone called so after a word for people, or a
+        // firm a thing is named after, keeps the name.
+        { u"The scanner by the door is called Maureen and she hates staples.", {} },
+        { u"Unsere Kaffeemaschine heißt bei uns Helga.", {} },
+        { u"La impresora del pasillo se llama Paquita.", {} },
+        { u"The van's name is Betsy and she needs new tyres.", {} },
+        { u"My new colleague is called Anna Kowalski.", { u"person:Anna Kowalski"_qs } },
+        { u"Ayer vino un cliente llamado Rubén Ortega.", { u"person:Rubén Ortega"_qs } },
+        // A name right after the word for a project or a team is its code name; a town the lists know after it is
+        // where the team works, and someone of a clause about the team is theirs.
+        { u"Project Orion is paused, so team Marlowe picks up the billing work.", {} },
+        { u"El proyecto Carmen vuelve en octubre.", {} },
+        { u"Das Team Leipzig übernimmt die Nachtschicht.", { u"place:Leipzig"_qs } },
+        { u"The team Anna leads has moved to the third floor.", { u"person:Anna"_qs } },
+        // What a class learns and a cast rehearses is a tune or a play, titled like a band or someone; whoever one
+        // learns with and where one rehearses keep their names.
+        { u"The junior band learns The Kesh Jig, The Silver Spear and Molly Malone this term.", {} },
+        { u"Rehearsals for The Lighthouse Keeper start on Monday.", {} },
+        { u"The kids are learning with Anna Byrne on Tuesdays.", { u"person:Anna Byrne"_qs } },
+        { u"Rehearsals at The Maltings start on Monday.", { u"organization:The Maltings"_qs } },
+        // Common words each followed by a price, on a line of several prices, are a price list's goods or add-ons;
+        // firms quoted with their prices stay firms.
+        { u"Add-ons: Box Office Kiosk €9, Custom Domain €5 and Gift Vouchers €15 a month.", {} },
+        { u"Quotes so far: Hollybank Bakery £400, Crumb & Co £350.",
+            { u"organization:Hollybank Bakery"_qs, u"organization:Crumb & Co"_qs } },
+        { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
+            { u"person:Marianne"_qs, u"person:Colette"_qs } },
     });
 }
 
