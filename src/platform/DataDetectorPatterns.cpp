@@ -711,8 +711,11 @@ const std::vector<Row>& rows()
         // it makes it someone's home.
         const QString careOfName
             = QStringLiteral("(?:(?:(?-i:\\p{Lu})[\\p{L}'’.-]*|&)\\s{1,3}){0,4}(?-i:\\p{Lu})[\\p{L}'’.-]*,\\s{1,3}");
-        r.push_back({ QStringLiteral("\\bc/o\\s{1,3}") + careOfName, T::address, Anchor::spanishStreet, 4, 80, false,
-            false, false, false, false, true });
+        // After a name, whom the post goes through belongs to the addressee's line of a label ("Ship to: Quiet Cousins
+        // c/o Brudenell Social Club, 33 Queen's Road, …"): the host is named as the addressee is, and the address
+        // starts at its street.
+        r.push_back({ QStringLiteral("(?<!(?-i:\\p{Lu})[\\p{L}'’&.-]{0,30}\\s)\\bc/o\\s{1,3}") + careOfName, T::address,
+            Anchor::spanishStreet, 4, 80, false, false, false, false, false, true });
         // Written before the house's number, it opens the address too ("Correspondence to c/o 19 Kelvin Drive, …"),
         // and so does a block of flats or of an estate before its building's name ("Block C, Hillington Park, 9
         // Montrose Avenue, …"), as a flat does.

@@ -1889,6 +1889,46 @@ void splitAddressesWrittenAsLabelLines(QList<DetectedPIIEntity>& found)
     found += parts;
 }
 
+// A parcel's label in French or Spanish names its addressee and then the lines of the address, which a writer runs
+// together with commas ("Colis pour Sambre & Cacao au 41 rue de la Montagne, 6000 Charleroi", "Envío para Horno del
+// Tubo: Calle Delicias 47, local, 50017 Zaragoza"): the street's line, with its unit, and the town's line are parts
+// of their own, as on the label. A sentence that only speaks of a delivery writes the address as one ("Livraison au 5
+// chemin des Vignes, 71250 Cluny", "Livraison pour la boulangerie …, 12 rue …, 67000 Strasbourg"): the label opens
+// its sentence and gives the addressee by name right after its "pour" or "para", or after "Dirección de envío:".
+void splitAddressesOnParcelLabels(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    static const Regex label = compilePiiPattern(
+        uR"(^\s*(?:(?:Livraison|Colis|Envío|Envio)\b.*\b(?:pour|para)\s+\p{Lu}|Direcci[óo]n\s+de\s+env[íi]o\s*:))",
+        false);
+    // The town's line: a postcode and its town, or the town alone.
+    static const Regex townLine
+        = compilePiiPattern(uR"(^(?:(?:(?:B|CH|L|F|E)-)?\d{4,5}\s+)?\p{Lu}[\p{L}'’ .()-]{1,40}$)", false);
+    QList<DetectedPIIEntity> parts;
+    for (DetectedPIIEntity& e : found) {
+        const qsizetype comma = e.text.lastIndexOf(u", ");
+        if (e.type != PIIEntityType::address || comma <= 0) {
+            continue;
+        }
+        const QStringView street = QStringView(e.text).first(comma);
+        const QString town = e.text.sliced(comma + 2);
+        if (std::none_of(street.begin(), street.end(), [](QChar c) { return c.isDigit(); }) || !townLine.search(town)) {
+            continue;
+        }
+        qsizetype sentence = e.start;
+        while (sentence > 0 && e.start - sentence < 160 && text[sentence - 1] != u'\n'
+            && !(sentence >= 2 && text[sentence - 1] == u' ' && QStringView(u".!?").contains(text[sentence - 2]))) {
+            --sentence;
+        }
+        if (!label.search(text.mid(sentence, e.start - sentence))) {
+            continue;
+        }
+        parts.append({ town, e.start + comma + 2, e.end, PIIEntityType::address, e.confidence });
+        e.text.truncate(comma);
+        e.end = e.start + comma;
+    }
+    found += parts;
+}
+
 // A name read on over the weekday a date opens with ("Stand-up Dienstag, 19. Mai") would win the merge over the
 // date by its length and leave the day unredacted: the weekday is the date's, and the name ends before it.
 void endNamesBeforeDates(QList<DetectedPIIEntity>& found)
@@ -2000,6 +2040,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addFirmsNamedAgain(text, all);
     detail::readStreetsNamedLikePersons(all);
     detail::splitAddressesWrittenAsLabelLines(all);
+    detail::splitAddressesOnParcelLabels(text, all);
     detail::endNamesBeforeDates(all);
     detail::dropHolidaysNamedByTheirDate(text, all);
     detail::dropDatesNamingAStreet(text, all);

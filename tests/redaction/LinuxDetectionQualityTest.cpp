@@ -1251,6 +1251,27 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Flat 3, Orchard Court, 9 Mill Lane"_qs, u"address:Ripon"_qs, u"address:HG4 1AB"_qs } },
         { u"Return the kit to: 4 Quay Road, Westport, F28 X2C4.",
             { u"address:4 Quay Road"_qs, u"address:Westport"_qs, u"address:F28 X2C4"_qs } },
+        // A French or Spanish parcel's label names its addressee, then the street's line and the town's, each a part;
+        // a sentence that only speaks of a delivery, or names the addressee in passing, writes the address as one.
+        { u"Colis pour Atelier Brume au 9 rue des Carmes, 14000 Caen, sonnez deux fois.",
+            { u"organization:Atelier Brume"_qs, u"address:9 rue des Carmes"_qs, u"address:14000 Caen"_qs } },
+        { u"Envío para Café Lumbre: Calle Mayor 12, bajo, 28013 Madrid.",
+            { u"organization:Café Lumbre"_qs, u"address:Calle Mayor 12, bajo"_qs, u"address:28013 Madrid"_qs } },
+        { u"Dirección de envío: Taller Ocre, Avenida del Puerto 7, local 2, 46023 Valencia.",
+            { u"organization:Taller Ocre"_qs, u"address:Avenida del Puerto 7, local 2"_qs,
+                u"address:46023 Valencia"_qs } },
+        { u"Livraison au 9 rue des Carmes, 14000 Caen, sonnez deux fois.",
+            { u"address:9 rue des Carmes, 14000 Caen"_qs } },
+        { u"Bonjour, le colis pour Maëlle est au 9 rue des Carmes, 14000 Caen.",
+            { u"person:Maëlle"_qs, u"address:9 rue des Carmes, 14000 Caen"_qs } },
+        { u"Envío a Calle Mayor 12, bajo, 28013 Madrid.", { u"address:Calle Mayor 12, bajo, 28013 Madrid"_qs } },
+        // After the addressee's name, whom the post goes through is the addressee's line and the address starts at
+        // the street; written alone it opens the address.
+        { u"Ship to: Quayside Books c/o Old Bell Studios, 5 Kiln Lane, Lewes, BN7 2AA",
+            { u"organization:Quayside Books"_qs, u"organization:Old Bell Studios"_qs, u"address:5 Kiln Lane"_qs,
+                u"address:Lewes"_qs, u"address:BN7 2AA"_qs } },
+        { u"Post now goes c/o Harbour Arts, 2 Quay Street, Cork T12 X2C4.",
+            { u"address:c/o Harbour Arts, 2 Quay Street, Cork T12 X2C4"_qs } },
         // A given name before a street's kind names the street; before a kind that is also a family name it stays
         // someone's name.
         { u"They are digging up Stanley Place again, the bins can wait.", { u"address:Stanley Place"_qs } },
