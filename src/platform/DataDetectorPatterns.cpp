@@ -516,12 +516,18 @@ const std::vector<Row>& rows()
                           "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
                 + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
-                                 "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate)\\b(?:,"
-                                 "\\s{0,3}(?-i:[A-Z])"
+                                 "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate|Rise)"
+                                 "\\b(?:,\\s{0,3}(?-i:[A-Z])"
                                  "\\p{L}+(?:\\s(?-i:[A-Z])"
                                  "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
                                  "in|by|from|to|for)\\b|[.;!?]|$))?"),
             T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
+        // A hill or fields are a street where the sentence puts something on it or goes along it ("the hedge on
+        // Primrose Hill", "parked up Castle Hill", "bins on Meadow Fields"); in it or at it, they are the district or
+        // the grounds ("flats in Notting Hill", "the pitch at Castle Fields").
+        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|along|up|down|off|onto)\\s)(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){1,3}(?-i:Hill|Fields)\\b"),
+            T::address, Anchor::englishStreet, 100, 4, false, false, true, false, true });
         // A German street named alone after its article is the street the sentence speaks of ("Die Kirchstraße ist ab
         // Montag gesperrt"); the compounds that name a kind of road ("die Landstraße", "eine Einbahnstraße") are none,
         // and after the words that say where it is on ("in der Gartenstraße"), the name's reading stands.
@@ -917,7 +923,7 @@ const WordTrie& keywordTrie()
             u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close "
             u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay yard "
             u"parade hill embankment esplanade estate park approach croft chase meadows vale ridge circus drove wynd "
-            u"broadway brow promenade fold market");
+            u"broadway brow promenade fold market fields");
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier lieu-dit lieudit");

@@ -1337,6 +1337,13 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Parking is suspended between Alder Road and Mill Lane.",
             { u"address:Alder Road"_qs, u"address:Mill Lane"_qs } },
         { u"The van parks between Monday and Friday.", {} },
+        // A rise is a street after any word that puts something on it, a hill or fields only where the sentence is on
+        // them or goes along them; in or at them they are the district or the grounds.
+        { u"The hedge on Primrose Rise needs cutting back.", { u"address:Primrose Rise"_qs } },
+        { u"Parking on Willow Fields is for residents.", { u"address:Willow Fields"_qs } },
+        { u"We parked up Castle Hill and walked down.", { u"address:Castle Hill"_qs } },
+        { u"Training moved because the pitch at Beech Fields is flooded.", { u"place:Beech Fields"_qs } },
+        { u"They rent a flat in Notting Hill.", { u"place:Notting Hill"_qs } },
         { u"Piden más bancos en la Plaça del Mercat.", { u"address:Plaça del Mercat"_qs } },
         // A house named with the flat in it opens its street's address; a house's name alone before a street is the
         // restaurant's or the shop's it is.
