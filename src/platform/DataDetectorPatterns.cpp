@@ -536,7 +536,8 @@ const std::vector<Row>& rows()
                              "\\s)(?!(?-i:Land|Bundes|Staats|Kreis|Seiten|Neben|Quer|Einbahn|Umgehungs|Zufahrts|"
                              "Durchgangs|Einkaufs|Wohn|Spiel|Schnell|Fußgänger|Ring|Dorf|Haupt|Auto)"
                              "(?:straße|strasse|gasse|allee)\\b)(?-i:[A-ZÄÖÜ][\\p{L}-]{2,40}(?:straße|strasse|gasse|"
-                             "allee)|(?<=\\p{L}\\s(?-i:der|die)\\s)[A-ZÄÖÜ]\\p{L}{2,30}e[rn]?\\s(?:Straße|Strasse|"
+                             "allee|(?<=-)(?:Straße|Strasse|Gasse|Allee))|"
+                             "(?<=\\p{L}\\s(?-i:der|die)\\s)[A-ZÄÖÜ]\\p{L}{2,30}e[rn]?\\s(?:Straße|Strasse|"
                              "Gasse|Allee))\\b(?![\\s,]{0,3}\\d)"),
                 T::address, Anchor::germanStreet, 40, 2, false, false, true, false, true });
         // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14

@@ -429,6 +429,9 @@ const DetectorCase detectorCases[] = {
         "Wir parken hinter der Weidener Straße, die Sanierung der Hohe Gasse dauert; in der Freiburger Straße nicht.",
         { "address:Weidener Straße", "address:Hohe Gasse" } },
     { "a German street of two words opening the sentence", "Die Weidener Straße wird gesperrt.", {} },
+    // A street named after someone joins the names with hyphens and capitalises its kind after the last.
+    { "a German street of hyphened names after its article",
+        "Die Zufahrt läuft über die Carl-Benz-Straße, die Umgehungsstraße ist zu.", { "address:Carl-Benz-Straße" } },
     // A later address's stretch reaching back over an earlier one leaves the word before that one outside it.
     { "the word before an address another follows",
         "Umzug: Abholung Gohliser Straße 8, 04105 Leipzig, Ziel Am Rosental 2, Hinterhaus, 04109 Leipzig.",
