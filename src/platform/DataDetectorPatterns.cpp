@@ -524,9 +524,10 @@ const std::vector<Row>& rows()
             T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
         // A hill or fields are a street where the sentence puts something on it or goes along it ("the hedge on
         // Primrose Hill", "parked up Castle Hill", "bins on Meadow Fields"); in it or at it, they are the district or
-        // the grounds ("flats in Notting Hill", "the pitch at Castle Fields").
+        // the grounds ("flats in Notting Hill", "the pitch at Castle Fields"), and before a possessive someone called
+        // Hill ("on Ann Hill's list").
         r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|along|up|down|off|onto)\\s)(?:") + streetWord
-                + QStringLiteral("\\s{1,3}){1,3}(?-i:Hill|Fields)\\b"),
+                + QStringLiteral("\\s{1,3}){1,3}(?-i:Hill|Fields)\\b(?![\'’]s\\b)"),
             T::address, Anchor::englishStreet, 100, 4, false, false, true, false, true });
         // A German street named alone after its article is the street the sentence speaks of ("Die Kirchstraße ist ab
         // Montag gesperrt"); the compounds that name a kind of road ("die Landstraße", "eine Einbahnstraße") are none,
