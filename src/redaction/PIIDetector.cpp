@@ -1836,6 +1836,35 @@ void readStreetsNamedLikePersons(QList<DetectedPIIEntity>& found)
     }
 }
 
+// A German street named alone after the preposition that puts a thing on it is that thing's address ("die Ausgabe in
+// der Mühlenstraße", "Trattoria Lupo in der Bergmannstraße", "die Hecke am Fasanenweg", "gesperrt zwischen Ludgeriplatz
+// und Geiststraße"), however the names pass read the name. Where the clause says someone lives or something is there
+// ("sie wohnt in der Gartenstraße", "das Büro ist am Lindenplatz"), or opens with the street ("In der Goethestraße
+// gibt es …"), the street is where the sentence is, and the names pass's place stands.
+void readGermanStreetsThingsAreOn(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    static const Regex streetName = compilePiiPattern(
+        uR"(^(?:\p{Lu}[\p{L}-]*(?:straße|strasse|gasse|weg|platz|allee|damm|ufer)|\p{Lu}\p{L}+e[rn]? (?:Straße|Strasse|Gasse|Allee))$)",
+        false);
+    // The clause before the street, ending in the preposition, with something named before the preposition.
+    static const Regex thingOnIt = compilePiiPattern(
+        uR"((?:^|[,;:.!?\n(])(?<clause>[^,;:.!?\n(]*\p{L}[^,;:.!?\n(]*)\s(?:in der|im|am|an der|auf der|in die|über die|zwischen|(?<between>zwischen(?:\s\p{Lu}[\p{L}-]*){1,3}\sund))\s$)",
+        false);
+    static const Regex dwelling = compilePiiPattern(
+        uR"(\b(?:wohnt|wohnen|wohne|lebt|leben|lebe|ist|sind|bin|war|waren|liegt|liegen|gezogen|zieht|ziehen|befindet|befinden)\b)",
+        false);
+    for (DetectedPIIEntity& e : found) {
+        if (e.type != PIIEntityType::place || !streetName.search(e.text)) {
+            continue;
+        }
+        const qsizetype from = std::max<qsizetype>(0, e.start - 80);
+        const std::optional<RegexMatch> before = thingOnIt.search(text.mid(from, e.start - from));
+        if (before && !dwelling.search(before->captured(u"clause"_qs))) {
+            e.type = PIIEntityType::address;
+        }
+    }
+}
+
 // A comma before a UK postcode or an Eircode writes the address as the lines of a label run together ("38 Great
 // Western Road, Glasgow, G4 9HJ", "Fitzwilliam Court, Dublin 2, D02 XK75"): each line is a part of its own, the street
 // with what comes before it, the town, the postcode, as the label's reader sees them. Written without that comma the
@@ -2039,6 +2068,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addFirmsInTheirField(text, all);
     detail::addFirmsNamedAgain(text, all);
     detail::readStreetsNamedLikePersons(all);
+    detail::readGermanStreetsThingsAreOn(text, all);
     detail::splitAddressesWrittenAsLabelLines(all);
     detail::splitAddressesOnParcelLabels(text, all);
     detail::endNamesBeforeDates(all);

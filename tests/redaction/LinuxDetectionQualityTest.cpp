@@ -1344,6 +1344,15 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"We parked up Castle Hill and walked down.", { u"address:Castle Hill"_qs } },
         { u"Training moved because the pitch at Beech Fields is flooded.", { u"place:Beech Fields"_qs } },
         { u"They rent a flat in Notting Hill.", { u"place:Notting Hill"_qs } },
+        // A German street named alone after the preposition that puts a thing on it is that thing's address, and so
+        // are the streets a closure runs between; where the clause says someone lives or something is there, or opens
+        // with the street, it is where the sentence is.
+        { u"Der Bäcker am Lindenweg hat montags zu.", { u"address:Lindenweg"_qs } },
+        { u"Die Stadt sperrt die Bahnhofstraße zwischen Kirchplatz und Mühlweg.",
+            { u"address:Bahnhofstraße"_qs, u"address:Kirchplatz"_qs, u"address:Mühlweg"_qs } },
+        { u"Er wohnt seit Mai in der Ahornstraße.", { u"place:Ahornstraße"_qs } },
+        { u"Das Büro ist jetzt am Schillerplatz.", { u"place:Schillerplatz"_qs } },
+        { u"In der Lindenallee gibt es keine Bänke.", { u"place:Lindenallee"_qs } },
         { u"Piden más bancos en la Plaça del Mercat.", { u"address:Plaça del Mercat"_qs } },
         // A house named with the flat in it opens its street's address; a house's name alone before a street is the
         // restaurant's or the shop's it is.
