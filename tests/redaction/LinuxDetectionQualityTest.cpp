@@ -458,6 +458,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(tenthValidationText.size(), 250);
     const Measurement tenthValidation = measure(tenthValidationText);
     print("tenth office validation sentences", tenthValidation);
+    // A sixteenth, by a writer who never saw the detector, written apart from its twin and from the held-out text of
+    // its plan, the three kept alike in kind and difficulty.
+    const QList<Sentence> sixteenthOfficeText = readCorpus(u"office-dev-16.txt"_qs);
+    ASSERT_GE(sixteenthOfficeText.size(), 250);
+    const Measurement sixteenthOffice
+        = measure(sixteenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("sixteenth office development sentences", sixteenthOffice);
+    // Its twin of the same writer and plan, only ever measured, like the validation texts above.
+    const QList<Sentence> eleventhValidationText = readCorpus(u"office-val-16.txt"_qs);
+    ASSERT_GE(eleventhValidationText.size(), 250);
+    const Measurement eleventhValidation = measure(eleventhValidationText);
+    print("eleventh office validation sentences", eleventhValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -846,6 +858,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(fifteenthOffice.lookalikeRateBesideMoney(), 0.03);
     EXPECT_GE(tenthValidation.overall().f2(), 0.733);
     EXPECT_LE(tenthValidation.lookalikeRateBesideMoney(), 0.07);
+    EXPECT_GE(sixteenthOffice.overall().f2(), 0.75);
+    EXPECT_LE(sixteenthOffice.lookalikeRateBesideMoney(), 0.063);
+    EXPECT_GE(eleventhValidation.overall().f2(), 0.733);
+    EXPECT_LE(eleventhValidation.lookalikeRateBesideMoney(), 0.071);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
@@ -1658,6 +1674,21 @@ TEST(LinuxDetectionQuality, ThirteenthHeldOutOfficeTextNeverTunedOn)
     // 73.5% at 47.4% precision); at F2 0.691 and 8.1% once that stop's rules were in.
     EXPECT_GE(m.overall().f2(), 0.69);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.085);
+}
+
+// A fourteenth held-out set of office text, by the writer of the sixteenth tuning set and its twin, written apart from
+// both and kept alike to them in kind and difficulty. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, FourteenthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-14.txt"_qs, 300, "fourteenth held-out office text", "fourteenth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 460);
+
+    // Measured once on its arrival, at F2 0.722 and 9.0% (persons found 73.1% at 83.1% precision, firms 48.0%,
+    // addresses 58.7%, places 76.4% at 60.0% precision, passports 1 of 4).
+    EXPECT_GE(m.overall().f2(), 0.72);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.091);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the

@@ -10,6 +10,7 @@
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "desktop/FrontApplicationMessages.h"
+#include "desktop/FrontApplicationTracker.h"
 #include "foundation/DebugLog.h"
 #include "palette/PaletteServices.h"
 #include "palette/RecentCommands.h"
@@ -24,6 +25,9 @@
 #include "workflow/engine/WorkflowViewModel.h"
 
 #include <QDesktopServices>
+#include <QPromise>
+
+#include <QCoro/QCoroFuture>
 
 namespace corvane::ui {
 
@@ -53,8 +57,21 @@ public:
     }
     QCoro::Task<CapturedSelection> captureSelection() override
     {
-        return capture(m_delegate.environment().writingHost, std::exchange(m_copySent, nullptr));
+        std::function<void()> copySent = std::exchange(m_copySent, nullptr);
+        // The hot key pressed again while a capture of the same window is under way waits
+        // on that capture instead of sending a Copy of its own: a second Copy copies the editor
+        // twice, or, once the palette has the keyboard, reaches the palette, copies nothing and
+        // leaves it over no selection. How far the first capture has come depends only on how
+        // soon the desktop answered its reads.
+        const FrontWindow front = frontWindow();
+        if (m_capture && !m_capture->ended && m_capture->front == front) {
+            return join(m_capture, std::move(copySent));
+        }
+        m_capture = std::make_shared<SharedCapture>(front);
+        return capture(m_delegate.environment().writingHost, m_capture, std::move(copySent));
     }
+    /// The capture under way was abandoned: a later opening starts one of its own.
+    void forgetCapture() { m_capture.reset(); }
     /// Called by the next capture once the front application has had its Copy, or once it ended
     /// without one.
     void setCopySent(std::function<void()> copySent) { m_copySent = std::move(copySent); }
@@ -151,6 +168,52 @@ public:
     void openAudioModelWindow() override { m_openers.openAudioModelWindow(); }
 
 private:
+    /// The window a selection is captured in.
+    struct FrontWindow
+    {
+        QString app;
+        qint64 windowId = -1;
+        bool operator==(const FrontWindow&) const = default;
+    };
+    FrontWindow frontWindow() const
+    {
+        const FrontApplicationTracker* tracker = m_delegate.frontApplications();
+        const bool known = tracker && tracker->current();
+        return FrontWindow { activeApp(), known ? tracker->current()->windowId : -1 };
+    }
+
+    /// A capture of the front application's selection, shared by the openings made while it runs.
+    struct SharedCapture
+    {
+        explicit SharedCapture(FrontWindow window)
+            : front(std::move(window))
+        {
+            done.start();
+        }
+        /// The front application may take no more keys from this capture: its Copy went out, or
+        /// it ended without one.
+        void keyboardFree()
+        {
+            copySent = true;
+            for (const std::function<void()>& tell : std::exchange(waitingForCopy, {})) {
+                tell();
+            }
+        }
+        void end(const CapturedSelection& selection)
+        {
+            captured = selection;
+            ended = true;
+            done.finish();
+        }
+
+        FrontWindow front;
+        bool copySent = false;
+        bool ended = false;
+        QList<std::function<void()>> waitingForCopy;
+        CapturedSelection captured;
+        QPromise<void> done;
+    };
+
     // Holds the host until its answer is back; an empty answer without one.
     template<typename T>
     static QCoro::Task<T> askHost(std::shared_ptr<WritingHost> writing, QCoro::Task<T> (WritingHost::*ask)())
@@ -161,25 +224,45 @@ private:
         auto asking = (writing.get()->*ask)();
         co_return co_await std::move(asking);
     }
-    static QCoro::Task<CapturedSelection> capture(std::shared_ptr<WritingHost> writing, std::function<void()> copySent)
+    static QCoro::Task<CapturedSelection> capture(
+        std::shared_ptr<WritingHost> writing, std::shared_ptr<SharedCapture> shared, std::function<void()> copySent)
     {
+        if (copySent) {
+            shared->waitingForCopy.append(std::move(copySent));
+        }
         CapturedSelection captured;
         if (writing) {
-            auto capturing = writing->captureSelectionOrFiles(copySent);
+            const std::function<void()> keyboardFree = [shared] {
+                shared->keyboardFree();
+            };
+            auto capturing = writing->captureSelectionOrFiles(keyboardFree);
             captured = co_await std::move(capturing);
         }
         // No Copy went out (the desktop's selection was taken, or there was nothing to copy):
         // the keyboard is free now.
-        if (copySent) {
-            copySent();
-        }
+        shared->keyboardFree();
+        shared->end(captured);
         co_return captured;
+    }
+    static QCoro::Task<CapturedSelection> join(std::shared_ptr<SharedCapture> shared, std::function<void()> copySent)
+    {
+        if (copySent) {
+            if (shared->copySent) {
+                copySent();
+            } else {
+                shared->waitingForCopy.append(std::move(copySent));
+            }
+        }
+        const QFuture<void> done = shared->done.future();
+        co_await done;
+        co_return shared->captured;
     }
     WritingHost* host() const { return m_delegate.environment().writingHost.get(); }
 
     AppDelegate& m_delegate;
     WindowOpeners& m_openers;
     std::function<void()> m_copySent;
+    std::shared_ptr<SharedCapture> m_capture;
 };
 
 /// The user's workflows run from the palette through the program's workflow engine, on the
@@ -406,6 +489,7 @@ void PaletteOpening::open(const QString& text, const QString& filter, const std:
         if (const std::shared_ptr<WritingHost>& writing = m_delegate.environment().writingHost) {
             writing->abandonCapture();
         }
+        m_desk->forgetCapture();
     }
     if (!capturing || m_freeOpening == opening) {
         show(opening);

@@ -880,25 +880,31 @@ struct CopyingCase
     bool selectedSinceInFront;
     int presses;
     int copies;
+    /// The desktop's accessibility service reads on a thread of its own, as the desktop's does;
+    /// otherwise each read has answered before the palette waits on it, as a read on a busy
+    /// machine may: the first press's Copy is then out before the second press.
+    bool readsOnOwnThread = true;
     friend void PrintTo(const CopyingCase& c, std::ostream* os) { *os << c.name; }
 };
 
-/// The palette over an editor in front, on a desktop whose accessibility service reads on a
-/// thread of its own, as the desktop's does; a program of its own for each case, so each opening
-/// is the palette's first.
+/// The palette over an editor in front; a program of its own for each case, so each opening is
+/// the palette's first.
 class PaletteCopyingFromAnEditorTest : public PaletteOverAnEditorTest, public ::testing::WithParamInterface<CopyingCase>
 {
 protected:
     PaletteCopyingFromAnEditorTest()
     {
         desktop = std::make_shared<ScriptedAccessibility>();
-        desktop->readOnOwnThread();
+        if (GetParam().readsOnOwnThread) {
+            desktop->readOnOwnThread();
+        }
     }
 };
 
 // A selection made before its window came to the front (the user switched away and back) is no
 // fresh desktop selection: only a Copy takes it, and the palette must not take the keyboard
-// before that Copy reached the editor, also when the hot key is pressed twice in a row. Selected
+// before that Copy reached the editor, also when the hot key is pressed twice in a row, however
+// soon the desktop answers the reads of the editor: one Copy goes out for both presses. Selected
 // since the window came to the front, the desktop's selection is read and the palette is on
 // screen at once. Either way the palette opens over the text and the user's clipboard is theirs.
 TEST_P(PaletteCopyingFromAnEditorTest, ThePaletteOpensOverTheEditorsSelectionAndItsCopyReachesTheEditor)
@@ -942,10 +948,12 @@ TEST_P(PaletteCopyingFromAnEditorTest, ThePaletteOpensOverTheEditorsSelectionAnd
 INSTANTIATE_TEST_SUITE_P(Openings, PaletteCopyingFromAnEditorTest,
     ::testing::Values(CopyingCase { "selected since the window came to the front", true, 1, 0 },
         CopyingCase { "selected before it came back", false, 1, 1 },
-        CopyingCase { "selected before it came back, the hot key pressed twice", false, 2, 1 }),
+        CopyingCase { "selected before it came back, the hot key pressed twice", false, 2, 1 },
+        CopyingCase { "selected before it came back, the hot key pressed twice, each read answered at once", false, 2,
+            1, false }),
     [](const ::testing::TestParamInfo<CopyingCase>& info) {
         return std::string(info.param.selectedSinceInFront ? "SelectedInFront" : "SelectedBeforeComingBack")
-            + (info.param.presses > 1 ? "PressedTwice" : "");
+            + (info.param.presses > 1 ? "PressedTwice" : "") + (info.param.readsOnOwnThread ? "" : "ReadAtOnce");
     });
 
 /// The palette over an editor whose field the desktop's accessibility service reads on a thread of
