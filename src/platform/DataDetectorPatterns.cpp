@@ -529,6 +529,26 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|along|up|down|off|onto)\\s)(?:") + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Hill|Fields)\\b(?![\'’]s\\b)"),
             T::address, Anchor::englishStreet, 100, 4, false, false, true, false, true });
+        // The works a council does on a street name it without a preposition ("we are relining Tanner Road", "they
+        // are gritting Moor Lane tonight"), a street names the part of the town a thing is in ("the Kelso Street
+        // branch", "plots on the Mill Lane side"), and a street named first in a pair of streets is one as the second
+        // is ("Harbour Road and Quay Street close at six").
+        const QString loneStreetKind = QStringLiteral("(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
+                                                      "Yard|Parade|Walk|Place|Square|Approach)\\b");
+        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?:(?<=\\b(?:resurfacing|resurface|resurfaced|relining|reline|"
+                                     "relined|repaving|repave|repaved|gritting|grit|gritted|widening|widen|widened|"
+                                     "closing|close|closed|reopening|reopen|reopened|sweeping|patching|repairing|"
+                                     "digging up|dig up|dug up)\\s)(?:")
+                + streetWord + QStringLiteral("\\s{1,3}){1,3}") + loneStreetKind
+                + QStringLiteral("|(?<=\\b(?-i:[Tt]he)\\s)(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}")
+                + loneStreetKind
+                + QStringLiteral("(?=\\s(?:hub|side|end|entrance|exit|junction|corner|branch|site|car park|bus stop|"
+                                 "stop|roundabout|shop|store|office|depot|surgery|library|bridge|crossing|lights|"
+                                 "allotments|premises|studio|café|cafe|bakery|pharmacy)\\b)|(?:")
+                + streetWord + QStringLiteral("\\s{1,3}){1,3}") + loneStreetKind
+                + QStringLiteral("(?=\\s(?:and|or|&)\\s(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}")
+                + loneStreetKind + QStringLiteral("))"),
+            T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
         // A German street named alone after its article is the street the sentence speaks of ("Die Kirchstraße ist ab
         // Montag gesperrt"); the compounds that name a kind of road ("die Landstraße", "eine Einbahnstraße") are none,
         // and after the words that say where it is on ("in der Gartenstraße"), the name's reading stands.
@@ -719,9 +739,9 @@ const std::vector<Row>& rows()
         // it makes it someone's home.
         const QString careOfName
             = QStringLiteral("(?:(?:(?-i:\\p{Lu})[\\p{L}'’.-]*|&)\\s{1,3}){0,4}(?-i:\\p{Lu})[\\p{L}'’.-]*,\\s{1,3}");
-        // After a name, whom the post goes through belongs to the addressee's line of a label ("Ship to: Quiet Cousins
-        // c/o Brudenell Social Club, 33 Queen's Road, …"): the host is named as the addressee is, and the address
-        // starts at its street.
+        // After a name, whom the post goes through belongs to the addressee's line of a label ("Ship to: Quayside
+        // Books c/o Old Bell Studios, 5 Kiln Lane, …"): the host is named as the addressee is, and the address starts
+        // at its street.
         r.push_back({ QStringLiteral("(?<!(?-i:\\p{Lu})[\\p{L}'’&.-]{0,30}\\s)\\bc/o\\s{1,3}") + careOfName, T::address,
             Anchor::spanishStreet, 4, 80, false, false, false, false, false, true });
         // Written before the house's number, it opens the address too ("Correspondence to c/o 19 Kelvin Drive, …"),

@@ -1919,11 +1919,11 @@ void splitAddressesWrittenAsLabelLines(QList<DetectedPIIEntity>& found)
 }
 
 // A parcel's label in French or Spanish names its addressee and then the lines of the address, which a writer runs
-// together with commas ("Colis pour Sambre & Cacao au 41 rue de la Montagne, 6000 Charleroi", "Envío para Horno del
-// Tubo: Calle Delicias 47, local, 50017 Zaragoza"): the street's line, with its unit, and the town's line are parts
-// of their own, as on the label. A sentence that only speaks of a delivery writes the address as one ("Livraison au 5
-// chemin des Vignes, 71250 Cluny", "Livraison pour la boulangerie …, 12 rue …, 67000 Strasbourg"): the label opens
-// its sentence and gives the addressee by name right after its "pour" or "para", or after "Dirección de envío:".
+// together with commas ("Colis pour Atelier Brume au 9 rue des Carmes, 14000 Caen", "Envío para Café Lumbre: Calle
+// Mayor 12, bajo, 28013 Madrid"): the street's line, with its unit, and the town's line are parts of their own, as on
+// the label. A sentence that only speaks of a delivery writes the address as one ("Livraison au 9 rue des Carmes,
+// 14000 Caen", "Livraison pour la coopérative : …"): the label opens its sentence and gives the addressee by name right
+// after its "pour" or "para", or after "Dirección de envío:".
 void splitAddressesOnParcelLabels(const QString& text, QList<DetectedPIIEntity>& found)
 {
     static const Regex label = compilePiiPattern(

@@ -1353,6 +1353,14 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Parking is suspended between Alder Road and Mill Lane.",
             { u"address:Alder Road"_qs, u"address:Mill Lane"_qs } },
         { u"The van parks between Monday and Friday.", {} },
+        // The works a council does on a street name it without a preposition, a street names the part of the town a
+        // branch or a stop is in, and the first of two streets is one as the second is; a sweet's name before a word
+        // that names no part of the town, or a door, is none.
+        { u"They are gritting Moor Lane tonight.", { u"address:Moor Lane"_qs } },
+        { u"The Kelso Street branch shuts at five.", { u"address:Kelso Street"_qs } },
+        { u"Harbour Road and Quay Street close at six.", { u"address:Harbour Road"_qs, u"address:Quay Street"_qs } },
+        { u"I bought a tin of Quality Street and a box of Roses.", {} },
+        { u"Please close the Main Street door.", {} },
         // A rise is a street after any word that puts something on it, a hill or fields only where the sentence is on
         // them or goes along them; in or at them they are the district or the grounds.
         { u"The hedge on Primrose Rise needs cutting back.", { u"address:Primrose Rise"_qs } },
