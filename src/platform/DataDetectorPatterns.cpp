@@ -175,6 +175,8 @@ const std::vector<Row>& rows()
             // An office or a flat in a block ("oficina 504", "of. 504", "depto. 3"), a floor by its ordinal ("segundo
             // piso").
             "bloque|bajo|entresuelo|entlo\\.|principal|pral\\.|ppal\\.|ático|atico|sótano|local|nave|oficina|of\\.|"
+            // A Mexican consulting room or inner flat, a Catalan warehouse ("consultorio 302", "interior 2", "nau 4").
+            "consultorio|interior|int\\.|despacho|desp\\.|nau|dto\\.|"
             "depto\\.|dpto\\.|departamento|(?:primer|segundo|tercer|cuarto|quinto|sexto)\\s{1,3}piso)"
             // The side of the floor keeps its full stop ("bajo izda.").
             "(?:\\s{1,3}(?:izquierda|izqda\\.?|izq\\.?|izda\\.?|derecha|dcha\\.?|dch\\.?|[A-Z0-9]{1,4}\\b))?)){0,2}");
@@ -467,13 +469,21 @@ const std::vector<Row>& rows()
                   "bulevar|cuesta|travessera|calzada|bajada|subida|muelle|praza|costanilla|senda|"
                   "polígono(?:\\s{1,3}industrial)?|pol\\.(?:\\s{0,3}ind\\.)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
                   "(?:(?:de|del|la|los|las|do|da|dos|das|dels|d'|l')\\s{0,3}){0,3}(?:")
-            + spanishDayName + QStringLiteral("|") + streetWord
+            + spanishDayName + QStringLiteral("|")
+            + streetWord
+            // A Mexican grid names its streets by number and side ("Calle 2 Sur 310", "Avenida 3 Poniente 1508").
+            + QStringLiteral("|\\d{1,3}\\s{1,3}(?-i:Norte|Sur|Oriente|Poniente)\\b")
             + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}") + streetWord
             + QStringLiteral("){0,4})(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
                              "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?!\\d)(?:[-–]\\d{1,4})?|,?\\s{"
                              "1,3}s/n|,\\s{0,3}(?:nave|pabellón|parcela)\\s{1,3}\\d{1,4})")
-            + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("(?:\\d{5}|\\d{4}-\\d{3})\\s{1,3}")
-            + town + QStringLiteral(")?") + country;
+            + spanishUnit
+            // A quarter of the town before the postcode ("…, Col. Centro, 72000 Puebla", "…, Barrio Alto, 72100
+            // Puebla").
+            + QStringLiteral("(?:,\\s{0,3}(?:(?-i:Col\\.|Colonia|Fracc\\.|Fraccionamiento|Barrio)\\s{1,3})?")
+            + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|las|los)\\s{1,3})?") + streetWord
+            + QStringLiteral("){0,2}(?=,?\\s{0,3}\\d{5}\\s))?(?:") + beforePostcode
+            + QStringLiteral("(?:\\d{5}|\\d{4}-\\d{3})\\s{1,3}") + town + QStringLiteral(")?") + country;
         r.push_back({ spanishStreetAddress, T::address, Anchor::spanishStreet, 6, 230 });
         // A post box stands for the street: "PO Box 1234, Springfield, IL 62704", "Postfach 10 12 34, 80001 München",
         // "Apartado de Correos 123, 28080 Madrid", and "BP 1234, 75001 Paris Cedex" only with its postcode, since a
@@ -730,7 +740,9 @@ const std::vector<Row>& rows()
         // depto. 3, Pasaje Gálvez 25, …"); without the flat, "Casa Lucio, Calle Cava Baja 35" is a restaurant's.
         r.push_back(
             { QStringLiteral("\\b(?-i:Casa|Villa|Quinta)\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})"
-                             "[\\p{L}-]{1,30})?,\\s{1,3}(?:depto\\.|dpto\\.|departamento|piso|puerta|oficina|of\\.)"
+                             "[\\p{L}-]{1,30})?,\\s{1,3}(?:depto\\.|dpto\\.|departamento|piso|puerta|oficina|of\\.|"
+                             "interior|int\\.|"
+                             "consultorio|despacho)"
                              "\\s{0,3}[A-Z0-9]{1,4}\\b,\\s{1,3}"),
                 T::address, Anchor::spanishStreet, 60, 4, false, false, false, false, false, true });
         // Whom the post goes through opens the address it is sent to ("c/o Werkhof, Seitenflügel, 3. OG, Lausitzer

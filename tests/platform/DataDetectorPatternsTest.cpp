@@ -179,6 +179,16 @@ const DetectorCase detectorCases[] = {
         { "address:Calle 18 de Julio 45", "address:12 rue du 4 Septembre, 75002 Paris" } },
     { "a day after a street's name is a date", "La reunión es en calle Mayor el 18 de julio.",
         { "address:calle Mayor", "date:18 de julio" } },
+    // A Mexican grid's street named by its number and side, the consulting room in it and the town's quarter before the
+    // postcode, and a Catalan warehouse, are the address's; a consulting room alone is none.
+    { "a Mexican grid street with its room and quarter",
+        "Nos vemos en Avenida 3 Poniente 1508, consultorio 12, Col. Centro, 72000 Puebla.",
+        { "address:Avenida 3 Poniente 1508, consultorio 12, Col. Centro, 72000 Puebla" } },
+    { "a Mexican street's inner flat", "Renta en Calle 2 Sur 310, interior 4, 72000 Puebla.",
+        { "address:Calle 2 Sur 310, interior 4, 72000 Puebla" } },
+    { "a Catalan warehouse", "Recollida a Carrer del Riu 8, nau 2, 25001 Lleida.",
+        { "address:Carrer del Riu 8, nau 2, 25001 Lleida" } },
+    { "a consulting room alone", "El consultorio 12 abre a las nueve.", {} },
     { "post boxes", "PO Box 1234, Springfield, IL 62704 or Postfach 10 12 34, 80001 München.",
         { "address:PO Box 1234, Springfield, IL 62704", "address:Postfach 10 12 34, 80001 München" } },
     { "French and Spanish post boxes", "BP 1234, 75001 Paris Cedex ou Apartado de Correos 123, 28080 Madrid.",
