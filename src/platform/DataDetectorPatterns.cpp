@@ -355,14 +355,15 @@ const std::vector<Row>& rows()
         // "Platz 12") unless its postcode and town follow.
         const QString germanStreetAddress
             = QStringLiteral(
-                  "\\b(?!(?:ring|platz|weg|damm|ufer|kamp|graben|allee|gasse|promenade)\\s{1,3}\\d{1,4}[a-z]?"
+                  "\\b(?!(?:ring|platz|weg|damm|ufer|kamp|graben|allee|gasse|promenade|zeile|lände|gürtel)"
+                  "\\s{1,3}\\d{1,4}[a-z]?"
                   "\\b(?![,\\s]{1,4}(?:(?-i:D|A|CH)-)?\\d{4,5}\\s))(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|"
                   "Breite|Kurze|"
                   "Obere|Untere|Große|Kleine|Alten|Neuen|Langen|Hohen|Breiten|Kurzen|Oberen|Unteren|Großen|"
                   "Kleinen)\\s)?"
                   "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
                   "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm|chaussee|ufer|promenade|graben|"
-                  "kamp|markt)"
+                  "kamp|markt|zeile|lände|gürtel)"
                   "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
                   "\\s{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
             + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}")
@@ -1044,8 +1045,12 @@ inline bool isGermanStreetWord(QStringView word)
                    && (endsWithFolded(word, u"straße") || endsWithFolded(word, u"strasse")
                        || endsWithFolded(word, u"allee") || endsWithFolded(word, u"gasse")
                        || endsWithFolded(word, u"chaussee")))
-            || (before == u'd' && endsWithFolded(word, u"promenade"));
+            || (before == u'd' && (endsWithFolded(word, u"promenade") || endsWithFolded(word, u"lände")))
+            // Austria's rows of houses and banks ("Industriezeile", "Donaulände").
+            || (before == u'l' && endsWithFolded(word, u"zeile"));
     }
+    case u'l':
+        return endsWithFolded(word, u"gürtel");
     case u'r':
         return endsWithFolded(word, u"str") || endsWithFolded(word, u"ufer");
     case u'g':
@@ -1238,7 +1243,7 @@ bool mayEndInStreetWord(const QString& text, qsizetype start, qsizetype end)
     }
     const std::u16string_view folded(tail);
     for (const std::u16string_view ending : { u"strasse", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm",
-             u"chaussee", u"ufer", u"promenade", u"graben", u"kamp", u"markt" }) {
+             u"chaussee", u"ufer", u"promenade", u"graben", u"kamp", u"markt", u"zeile", u"lände", u"gürtel" }) {
         if (folded.ends_with(ending)) {
             return true;
         }

@@ -1844,7 +1844,7 @@ void readStreetsNamedLikePersons(QList<DetectedPIIEntity>& found)
 void readGermanStreetsThingsAreOn(const QString& text, QList<DetectedPIIEntity>& found)
 {
     static const Regex streetName = compilePiiPattern(
-        uR"(^(?:\p{Lu}[\p{L}-]*(?:straße|strasse|gasse|weg|platz|allee|damm|ufer)|\p{Lu}\p{L}+e[rn]? (?:Straße|Strasse|Gasse|Allee))$)",
+        uR"(^(?:\p{Lu}[\p{L}-]*(?:straße|strasse|gasse|weg|platz|allee|damm|ufer|zeile|lände|gürtel)|\p{Lu}\p{L}+e[rn]? (?:Straße|Strasse|Gasse|Allee))$)",
         false);
     // The clause before the street, ending in the preposition, with something named before the preposition.
     static const Regex thingOnIt = compilePiiPattern(

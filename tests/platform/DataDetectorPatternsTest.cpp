@@ -427,6 +427,10 @@ const DetectorCase detectorCases[] = {
         "im 2. OG links ist frei.",
         { "address:Hauptstr. 5a, 3. OG rechts, 70173 Stuttgart" } },
     { "a platform is no street", "Der Zug fährt am Bahnsteig 3 ab.", {} },
+    // Austria names streets as rows of houses, banks and belts; a table's row and its number are none.
+    { "Austrian rows and belts",
+        "Lieferung an Industriezeile 12, Halle C, 4020 Linz und Margaretengürtel 40, 1050 Wien; die Zeile 4 fehlt.",
+        { "address:Industriezeile 12, Halle C, 4020 Linz", "address:Margaretengürtel 40, 1050 Wien" } },
     // A German street named alone after its article is the one the sentence speaks of; a kind of road, and a street
     // after the words that say where on it, which the names' reading has, are none.
     { "a German street after its article",
