@@ -765,6 +765,11 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("\\b(?-i:Block)\\s{1,3}(?-i:[A-Z]|\\d{1,2})\\b,\\s{1,3}(?:") + buildingName
                 + QStringLiteral(")?"),
             T::address, Anchor::storey, 0, 80, false, false, false, false, false, true });
+        // A flat or a unit, with the building it is in, opens the address found after them whatever that address's
+        // street is called ("Flat 3, Weir House, 9 The Strand, …", "Apartment 4, Block B, …", "Unit 9, Seven
+        // Arches, Leeds LS2 7AA").
+        r.push_back({ flatWord + QStringLiteral(",\\s{1,3}(?:") + buildingName + QStringLiteral(")?"), T::address,
+            Anchor::englishUnit, 12, 80, false, false, false, false, false, true });
         r.push_back(
             { QStringLiteral("\\b(?-i:Chez|chez)\\s{1,3}(?-i:M\\.|Mme|Mlle|Me|Dr|Monsieur|Madame|famille|Famille)\\.?"
                              "\\s{1,3}")

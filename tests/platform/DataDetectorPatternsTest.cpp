@@ -455,6 +455,11 @@ const DetectorCase detectorCases[] = {
     { "a business yard and its hall", "Lieferung an Gewerbehof Nord, Halle 2, Brunnenweg 5, 49084 Osnabrück.",
         { "address:Gewerbehof Nord, Halle 2, Brunnenweg 5, 49084 Osnabrück" } },
     { "a hall alone", "Die Halle 2 ist ab Montag geschlossen.", {} },
+    // A flat or an apartment, with its building, opens the address after it whatever its street is called.
+    { "a flat and its building before a street of no kind", "Post to Flat 3, Weir House, 9 The Strand, Exeter EX1 1AA.",
+        { "address:Flat 3, Weir House, 9 The Strand, Exeter EX1 1AA" } },
+    { "an apartment before its block", "Send it to Apartment 4, Block B, Harbour Court, Cork T12 X2C4.",
+        { "address:Apartment 4, Block B, Harbour Court, Cork T12 X2C4" } },
     { "an industrial estate before its street",
         "Entrega en la nave del Polígono El Prado, calle Herreros 14, 06800 Mérida.",
         { "address:Polígono El Prado, calle Herreros 14, 06800 Mérida" } },
