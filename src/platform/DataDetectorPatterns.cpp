@@ -494,8 +494,9 @@ const std::vector<Row>& rows()
                                      "Apdo\\.\\s{0,3}de\\s{1,3}Correos)\\s{1,3}\\d{1,6}(?:\\s\\d{2,3}){0,3}(?:")
                 + beforePostcode + QStringLiteral("(?:") + postcode + QStringLiteral("\\s{1,3})?") + town
                 + QStringLiteral("(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3})?\\d{5}(?:-\\d{4})?|,?\\s{1,3}[A-Z]{1,2}\\d[A-Z\\d]?"
-                                 "\\s{0,3}\\d[A-Z]{2})?)?|BP\\s{1,3}\\d{1,5}")
-                + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")") + country,
+                                 "\\s{0,3}\\d[A-Z]{2}|,?\\s{1,3}")
+                + irishPostcode + QStringLiteral(")?)?|BP\\s{1,3}\\d{1,5}") + beforePostcode + postcode
+                + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")") + country,
             T::address, Anchor::postBox, 20, 150 });
         // Last of the addresses, so that it is tried only where no other row found one. A firm's unit on an estate or a
         // park is written the same way ("Unit 4, Riverside Industrial Estate").
@@ -755,8 +756,8 @@ const std::vector<Row>& rows()
         // After a name, whom the post goes through belongs to the addressee's line of a label ("Ship to: Quayside
         // Books c/o Old Bell Studios, 5 Kiln Lane, …"): the host is named as the addressee is, and the address starts
         // at its street.
-        r.push_back({ QStringLiteral("(?<!(?-i:\\p{Lu})[\\p{L}'’&.-]{0,30}\\s)\\bc/o\\s{1,3}") + careOfName, T::address,
-            Anchor::spanishStreet, 4, 80, false, false, false, false, false, true });
+        r.push_back({ QStringLiteral("(?<!(?-i:\\p{Lu})[\\p{L}'’&.-]{0,30},?\\s)\\bc/o\\s{1,3}") + careOfName,
+            T::address, Anchor::spanishStreet, 4, 80, false, false, false, false, false, true });
         // Written before the house's number, it opens the address too ("Correspondence to c/o 19 Kelvin Drive, …"),
         // and so does a block of flats or of an estate before its building's name ("Block C, Hillington Park, 9
         // Montrose Avenue, …"), as a flat does.

@@ -191,6 +191,7 @@ const DetectorCase detectorCases[] = {
     { "a consulting room alone", "El consultorio 12 abre a las nueve.", {} },
     { "post boxes", "PO Box 1234, Springfield, IL 62704 or Postfach 10 12 34, 80001 München.",
         { "address:PO Box 1234, Springfield, IL 62704", "address:Postfach 10 12 34, 80001 München" } },
+    { "an Irish post box", "Write to PO Box 42, Galway H91 X2C4 from May.", { "address:PO Box 42, Galway H91 X2C4" } },
     { "French and Spanish post boxes", "BP 1234, 75001 Paris Cedex ou Apartado de Correos 123, 28080 Madrid.",
         { "address:BP 1234, 75001 Paris Cedex", "address:Apartado de Correos 123, 28080 Madrid" } },
     { "a firm's name and a contract's section are no post boxes", "BP 2024 results and apartado 3 del contrato.", {} },

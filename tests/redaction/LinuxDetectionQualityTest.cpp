@@ -1286,6 +1286,8 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Ship to: Quayside Books c/o Old Bell Studios, 5 Kiln Lane, Lewes, BN7 2AA",
             { u"organization:Quayside Books"_qs, u"organization:Old Bell Studios"_qs, u"address:5 Kiln Lane"_qs,
                 u"address:Lewes"_qs, u"address:BN7 2AA"_qs } },
+        { u"To: Lantern Choir, c/o Mabel Pryor, 4 Weir Lane, Totnes TQ9 5AA",
+            { u"person:Mabel Pryor"_qs, u"address:4 Weir Lane, Totnes TQ9 5AA"_qs } },
         { u"Post now goes c/o Harbour Arts, 2 Quay Street, Cork T12 X2C4.",
             { u"address:c/o Harbour Arts, 2 Quay Street, Cork T12 X2C4"_qs } },
         // A given name before a street's kind names the street; before a kind that is also a family name it stays
