@@ -265,9 +265,10 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // The row starts at the label's own word, not at the "n°" or "numéro" before it, which would have it tried
         // after every number a French or Spanish text names.
         // The insurer may stand between the label and the number ("Versichertennummer (AOK):", "Versichertennr. bei
-        // der TK", "n° de sécurité sociale auprès de la CPAM"), and the card may name it ("carte Vitale n°",
-        // "eGK-Nummer").
-        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|sozialversicherungsnummer|sv-?nummer|sv-nr\.?|svnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|carte\s+vitale|insee|egk(?:-nummer)?)(?:\s*\([\p{L} .&-]{1,24}\)|\s+(?:bei|der|von|laut|auf|auprès|chez)(?:\s+(?:der|dem|de|du|la|le|l')){0,2}\s+(?-i:\p{Lu})[\p{L}.&-]{1,20})?\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3}|\d{4} ?\d{6})(?![\w-]))",
+        // der TK", "n° de sécurité sociale auprès de la CPAM"), where the number is kept before the colon ("… au
+        // dossier :"), the card may name it ("carte Vitale n°", "eGK-Nummer"), and a question may ask after the colon
+        // ("Sozialversicherungsnummer: ist es …?").
+        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|sozialversicherungsnummer|sv-?nummer|sv-nr\.?|svnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|carte\s+vitale|insee|egk(?:-nummer)?)(?:\s*\([\p{L} .&-]{1,24}\)|\s+(?:bei|der|von|laut|auf|auprès|chez)(?:\s+(?:der|dem|de|du|la|le|l')){0,2}\s+(?-i:\p{Lu})[\p{L}.&-]{1,20}|\s+(?:au|du|dans\s+le|sur\s+la|sur\s+le|im|in\s+der)\s+\p{Ll}[\p{L}-]{1,20}(?=\s*:))?\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*(?:(?:ist\s+es|lautet|est|es)\s+(?:(?:le|el)\s+)?)?((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3}|\d{4} ?\d{6})(?![\w-]))",
             K::medicalRecordNumber, 0.96, pii::isValidInsuredPersonNumber,
             { u"sécu", u"secu", u"assuré", u"assure", u"nir", u"ss", u"nuss", u"seguridad", u"afiliación",
                 u"afiliacion", u"kvnr", u"versichertennummer", u"krankenversichertennummer", u"versicherten",
