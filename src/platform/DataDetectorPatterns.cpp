@@ -617,9 +617,11 @@ const std::vector<Row>& rows()
                           "glorieta|bulevar|plaça|passeig|avinguda|baixada|travessera|praza)\\s)(?<!\\d[,\\s])"
                           "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
                           "plaza|alameda|rambla|glorieta|bulevar|plaça|passeig|avinguda|baixada|travessera|praza)\\s{1,"
-                          "3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
-                + streetWord
-                + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
+                          "3}(?:")
+                // A street named after a day right after its kind ("Calle 5 de Mayo"); after its article the day is
+                // the square's ("Plaza del 2 de Mayo"), which a date's reading leaves alone.
+                + spanishDayName + QStringLiteral("|(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}") + streetWord
+                + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
                 // "entre la Plaza de la Magdalena y la Calle Heroísmo": a way's kind after "y" opens the next one.
                 + QStringLiteral("(?!(?:calle|avenida|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|glorieta|"
                                  "bulevar|camino|carretera)\\b)")
@@ -783,7 +785,7 @@ const std::vector<Row>& rows()
                                      "Technologiepark)\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,30},\\s{1,3}"),
             T::address, Anchor::storey, 0, 60, false, false, false, false, false, true });
         r.push_back(
-            { QStringLiteral("\\b(?-i:Polígono|Pol\\.)(?:\\s{1,3}(?-i:Industrial|Ind\\.))?\\s{1,3}(?:(?-i:El|La|"
+            { QStringLiteral("\\b(?-i:Polígono?|Pol\\.)(?:\\s{1,3}(?-i:Industrial|Ind\\.))?\\s{1,3}(?:(?-i:El|La|"
                              "Los|Las|de|del)\\s{1,3})?(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,"
                              "30})?,\\s{1,3}"),
                 T::address, Anchor::spanishStreet, 0, 80, false, false, false, false, false, true });
@@ -987,7 +989,7 @@ const WordTrie& keywordTrie()
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
             u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol rua travessa praça "
-            u"baixada");
+            u"baixada polígon");
         add(Anchor::month,
             u"jan january januar janv jänner jän janvier feb february februar févr février märz mar march mars apr "
             u"april avr avril "

@@ -189,6 +189,11 @@ const DetectorCase detectorCases[] = {
     { "a Catalan warehouse", "Recollida a Carrer del Riu 8, nau 2, 25001 Lleida.",
         { "address:Carrer del Riu 8, nau 2, 25001 Lleida" } },
     { "a consulting room alone", "El consultorio 12 abre a las nueve.", {} },
+    // A Catalan industrial estate opens the address of its street, and a street named alone after a day is one.
+    { "a Catalan industrial estate", "Recollida al Polígon Les Comes, Carrer de la Forja 3, 08700 Igualada.",
+        { "address:Polígon Les Comes, Carrer de la Forja 3, 08700 Igualada" } },
+    { "a street named alone after a day", "Hay otro en Calle 16 de Septiembre, cerca del mercado.",
+        { "address:Calle 16 de Septiembre" } },
     { "post boxes", "PO Box 1234, Springfield, IL 62704 or Postfach 10 12 34, 80001 München.",
         { "address:PO Box 1234, Springfield, IL 62704", "address:Postfach 10 12 34, 80001 München" } },
     { "an Irish post box", "Write to PO Box 42, Galway H91 X2C4 from May.", { "address:PO Box 42, Galway H91 X2C4" } },
