@@ -528,8 +528,8 @@ const std::vector<Row>& rows()
                           "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
                 + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
-                                 "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate|Rise)"
-                                 "\\b(?:,\\s{0,3}(?-i:[A-Z])"
+                                 "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate|Rise|"
+                                 "Row|Causeway)\\b(?:,\\s{0,3}(?-i:[A-Z])"
                                  "\\p{L}+(?:\\s(?-i:[A-Z])"
                                  "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
                                  "in|by|from|to|for)\\b|[.;!?]|$))?"),
@@ -966,7 +966,7 @@ const WordTrie& keywordTrie()
             u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close "
             u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay yard "
             u"parade hill embankment esplanade estate park approach croft chase meadows vale ridge circus drove wynd "
-            u"broadway brow promenade fold market fields");
+            u"broadway brow promenade fold market fields causeway");
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier lieu-dit lieudit");

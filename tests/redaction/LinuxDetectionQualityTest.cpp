@@ -1363,9 +1363,12 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Harbour Road and Quay Street close at six.", { u"address:Harbour Road"_qs, u"address:Quay Street"_qs } },
         { u"I bought a tin of Quality Street and a box of Roses.", {} },
         { u"Please close the Main Street door.", {} },
-        // A rise is a street after any word that puts something on it, a hill or fields only where the sentence is on
-        // them or goes along them; in or at them they are the district or the grounds.
+        // A rise, a row or a causeway is a street after any word that puts something on it, a hill or fields only where
+        // the sentence is on them or goes along them; in or at them they are the district or the grounds.
         { u"The hedge on Primrose Rise needs cutting back.", { u"address:Primrose Rise"_qs } },
+        { u"Deliveries come in from Tanners Row.", { u"address:Tanners Row"_qs } },
+        { u"The van parks on Marsh Causeway overnight.", { u"address:Marsh Causeway"_qs } },
+        { u"The chairs stand in a row by the door.", {} },
         { u"Parking on Willow Fields is for residents.", { u"address:Willow Fields"_qs } },
         { u"We parked up Castle Hill and walked down.", { u"address:Castle Hill"_qs } },
         { u"Training moved because the pitch at Beech Fields is flooded.", { u"place:Beech Fields"_qs } },
