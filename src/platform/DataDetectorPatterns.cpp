@@ -669,6 +669,18 @@ const std::vector<Row>& rows()
         const QString lineStreetKind = QStringLiteral(
             "(?-i:Street|Road|Lane|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|Place|Square|Way|Row|Gardens|Walk|"
             "Parade|Approach|Wharf|Quay|House|Mill|Court|Buildings|Works|Estate|Park)");
+        // A Belgian or a Swiss letter's head writes the street's line with its number after the name ("Rue de la Loi
+        // 16", "Chaussée de Wavre 210 bte 3"), the postcode's line apart.
+        r.push_back({ lineStart
+                + QStringLiteral("(?:rue|avenue|av\\.|boulevard|bd|place|chemin|route|quai|allée|impasse|chaussée|"
+                                 "square|galerie|cours|drève|clos|sentier|passage)")
+                + inLine + QStringLiteral("{1,3}") + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))")
+                + streetWord + QStringLiteral("(?:") + inLine + QStringLiteral("{1,3}") + frenchArticles + streetWord
+                + QStringLiteral("){0,3}") + inLine
+                + QStringLiteral(
+                    "{1,3}(?!0)\\d{1,4}[a-z]?(?:\\s?(?:bis|ter))?(?:\\s{1,3}(?:bte|boîte|bus)\\s{0,2}\\d{1,4})?")
+                + lineEnd,
+            T::address, Anchor::frenchStreet, 12, 80 });
         r.push_back({ lineStart + QStringLiteral("(?:") + flatWord + QStringLiteral(",?") + inLine
                 + QStringLiteral("{1,3})?(?:") + streetWord + inLine + QStringLiteral("{1,3}){1,3}") + lineStreetKind
                 + lineEnd,

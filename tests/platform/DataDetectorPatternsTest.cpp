@@ -196,6 +196,11 @@ const DetectorCase detectorCases[] = {
         { "address:Calle 16 de Septiembre" } },
     { "post boxes", "PO Box 1234, Springfield, IL 62704 or Postfach 10 12 34, 80001 München.",
         { "address:PO Box 1234, Springfield, IL 62704", "address:Postfach 10 12 34, 80001 München" } },
+    // A Belgian letter's head writes the number after the street's name on the street's own line; in a sentence the
+    // number after the name is not read as the house's.
+    { "a Belgian street's line", "Atelier Verre\nRue des Fripiers 12\nOuvert le samedi",
+        { "address:Rue des Fripiers 12" } },
+    { "a Belgian street in a sentence", "La rue des Fripiers 12 fois par an.", { "address:rue des Fripiers" } },
     { "an Irish post box", "Write to PO Box 42, Galway H91 X2C4 from May.", { "address:PO Box 42, Galway H91 X2C4" } },
     { "French and Spanish post boxes", "BP 1234, 75001 Paris Cedex ou Apartado de Correos 123, 28080 Madrid.",
         { "address:BP 1234, 75001 Paris Cedex", "address:Apartado de Correos 123, 28080 Madrid" } },
