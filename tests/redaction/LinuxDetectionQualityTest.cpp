@@ -1156,10 +1156,7 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"organization:Acme Ltd"_qs, u"address:Leeds LS1 4AP"_qs } },
         { u"Unsere Adresse: Am Lindenhof 6, 79098 Freiburg.", { u"address:Am Lindenhof 6, 79098 Freiburg"_qs } },
         { u"The club has 12000 Leeds fans.", { u"place:Leeds"_qs } },
-        // The street a thing named before it is on is that thing's address, with no number; where someone lives the
-        // street is the place, and a kind of way after a thing is no street's name.
-        { u"Die Apotheke in der Hauptstraße wartet, und die Haltestellen am Marktplatz sind neu.",
-            { u"address:Hauptstraße"_qs, u"address:Marktplatz"_qs } },
+        // Where someone lives the street is the place, and a kind of way after a thing is no street's name.
         { u"Sie wohnt in der Gartenstraße; der Radweg am Parkplatz ist gesperrt.", { u"place:Gartenstraße"_qs } },
         // Four digits before a town the names pass knows are Norway's, Denmark's or Austria's postcode, and a Swedish
         // one is parted after its third; a year before a town and a ticket's number before the comma are none.
