@@ -1147,6 +1147,19 @@ TEST_F(OnboardingWindowTest, TheFileChatAfterThePrivacyChoiceSendsNoContactInCle
         ASSERT_TRUE(askInTurn(chat, { turn.question }, turn.answer))
             << chat->bubbles().last()->shownText().toStdString();
     }
+    // Every message is readable on the card: no bubble's text runs past the list's visible width,
+    // where the card would cut it off.
+    QWidget* viewport = chat->messageArea()->viewport();
+    ASSERT_TRUE(processEventsUntil([&] { return !viewport->rect().isEmpty(); }));
+    test::view_checks::letTheLoopRun(100);
+    for (ChatBubble* bubble : chat->bubbles()) {
+        for (QLabel* text : bubble->findChildren<QLabel*>()) {
+            if (text->isVisibleTo(bubble) && !text->text().isEmpty()) {
+                const QRect placed(text->mapTo(viewport, QPoint(0, 0)), text->size());
+                EXPECT_LE(placed.right(), viewport->width()) << text->text().toStdString();
+            }
+        }
+    }
     test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(u"walk-file-chat.png"_qs));
     int answers = 0;
     const QByteArray folder = home.path().toUtf8();
