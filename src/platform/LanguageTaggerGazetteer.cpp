@@ -6475,6 +6475,13 @@ private:
             u"Tailoring Legal Montessori Childcare Aesthetics Physiotherapy Osteopaths "
             u"Plastering Plasterers Brickwork Driveways Ceramics Pottery Jewellery Eyewear Brewing Roastery "
             u"Confectionery Chocolates Hampers Translations Tutoring Upholsterers Garages "
+            // Shops, workshops and clubs of a town's side streets; what a shop sells by the piece ("Winter Knits",
+            // "Coffee Makers") names its goods, not its maker.
+            u"Taproom Smokehouse Chippy Fishbar Larder Farmshop Orchards Blooms Florals Floristry Botanicals "
+            u"Apothecary Antiques Reclamation Salvage Glassworks Ironworks Metalwork Woodworks Alterations "
+            u"Launderette Laundrette Cobblers Aerials Guitars Pianos Hobbies Barbershop Lashes Brows Tanning "
+            u"Optical Stables Equestrian Saddlery Poultry Grocery Wholefoods Organics Guttering Boilers Notaries "
+            u"Karate Judo Crossfit Runners Rowing Kayaks Glamping Lodges "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball "
             // What a town's or a school's sports club is called after ("Ringwood Rovers", "Thornbury Tigers").

@@ -2352,6 +2352,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
           u"Pottery gave the mugs.",
             { u"organization:Hollin Tailoring"_qs, u"organization:Ashgrove Legal"_qs,
                 u"organization:Brookfield Montessori"_qs, u"organization:Pennyfield Pottery"_qs } },
+        { u"The old doors came from Wrenfield Reclamation, and the kayaks from Tidewater Kayaks.",
+            { u"organization:Wrenfield Reclamation"_qs, u"organization:Tidewater Kayaks"_qs } },
+        { u"Thanks to Harlow Alterations and Moss Lane Cobblers for fixing the costumes.",
+            { u"organization:Harlow Alterations"_qs, u"organization:Moss Lane Cobblers"_qs } },
+        { u"Our new Winter Knits and Coffee Makers are in stock.", {} },
         // A name in the possessive that owns nothing after it, where a parcel is picked up, is the shop.
         { u"We picked up the parcel from Hallam's on the way home.", { u"organization:Hallam's"_qs } },
         // A shop goes by its founder's name in the plural, which no town is spelt as; a town's name ending so stays.
