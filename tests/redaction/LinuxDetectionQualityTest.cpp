@@ -2309,6 +2309,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:St Brigid's Traditional Music School"_qs } },
         { u"From May the choir rehearses in the St Colman's school hall, near St Aidan's C of E Academy.",
             { u"organization:St Colman's"_qs, u"organization:St Aidan's C of E Academy"_qs } },
+        // The friends of a park or a library are a body of their own; the park alone stays a place.
+        { u"The Friends of Heaton Library meet on Thursdays; we joined the Friends of Marsh Lane Allotments.",
+            { u"organization:Friends of Heaton Library"_qs, u"organization:Friends of Marsh Lane Allotments"_qs } },
+        { u"Minutes, Friends of Ashby Park committee, 7 May 2026; the walk goes through Heaton Park.",
+            { u"organization:Friends of Ashby Park"_qs, u"date:7 May 2026"_qs, u"place:Heaton Park"_qs } },
         // A name of common words that moved premises, to or from an address with its number, is a firm; a meeting
         // moves to a day, and someone who moves house goes by their own name.
         { u"Quiet Otter have moved: now Unit 7, Tanyard Lane, Hexham NE46 3AA.",
