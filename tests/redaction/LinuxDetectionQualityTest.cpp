@@ -3920,8 +3920,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"The nightly build deploys with Ansible.", {} },
         { u"Any issues with Keycard access, tell the front desk.", {} },
         // A surname that is the word for a kind of place closes a park's or a green's name after a name no common list
-        // gives; after a common given name or a Korean one it is someone's.
-        { u"The Friends of Ashby Park meet on Monday.", {} },
+        // gives, here the name of the park's friends; after a common given name or a Korean one it is someone's.
+        { u"The Friends of Ashby Park meet on Monday.", { u"organization:Friends of Ashby Park"_qs } },
         { u"Ask Daniel Wood about the lease; Ji-woo Park joined the team.",
             { u"person:Daniel Wood"_qs, u"person:Ji-woo Park"_qs } },
         // After "the" a name no common list gives before a word that is no surname is a club's; before a surname the
