@@ -7603,6 +7603,8 @@ private:
             u"Launderette Laundrette Cobblers Aerials Guitars Pianos Hobbies Barbershop Lashes Brows Tanning "
             u"Optical Stables Equestrian Saddlery Poultry Grocery Wholefoods Organics Guttering Boilers Notaries "
             u"Karate Judo Crossfit Runners Rowing Kayaks Glamping Lodges "
+            // The partnerships, guilds and practices that join trades or professionals under one name.
+            u"Partnership Alliance Guild Practice Federation "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball "
             // What a town's or a school's sports club is called after ("Ringwood Rovers", "Thornbury Tigers").

@@ -2501,6 +2501,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Thanks to Harlow Alterations and Moss Lane Cobblers for fixing the costumes.",
             { u"organization:Harlow Alterations"_qs, u"organization:Moss Lane Cobblers"_qs } },
         { u"Our new Winter Knits and Coffee Makers are in stock.", {} },
+        { u"The grant came through Larchfield Partnership, and the tutors from Tynedale Guild; ask Westgate Practice "
+          u"for the forms.",
+            { u"organization:Larchfield Partnership"_qs, u"organization:Tynedale Guild"_qs,
+                u"organization:Westgate Practice"_qs } },
         // A name in the possessive that owns nothing after it, where a parcel is picked up, is the shop.
         { u"We picked up the parcel from Hallam's on the way home.", { u"organization:Hallam's"_qs } },
         // A shop goes by its founder's name in the plural, which no town is spelt as; a town's name ending so stays.
