@@ -1591,13 +1591,18 @@ public:
                 --at;
             }
             const Word& connector = m_words[at];
-            if (connector.capitalised || !of.contains(key(connector)) || at < 1) {
+            // "Chiles en Nogada", "Calamares en su Tinta": Spanish names a dish by what it is cooked in, a word no
+            // list knows as a town; "el Congreso en Valencia" is held in the town.
+            const bool cookedIn = m_language == spanish && lower(connector) == u"en"
+                && !l.places.contains(key(m_words[k])) && !l.worldPlaces.contains(key(m_words[k]));
+            if (connector.capitalised || !(of.contains(key(connector)) || cookedIn) || at < 1) {
                 return false;
             }
             const Word& thing = m_words[at - 1];
             if (!thing.capitalised || thing.sentenceStart || thing.possessive || isTitle(thing) || isHeadWord(thing)
                 || isSuffix(thing) || lands.contains(key(thing)) || isStreetName(thing)
-                || connector.start - thing.writtenEnd != 1 || (spellingsOf(thing) & language) == 0
+                || connector.start - thing.writtenEnd != 1
+                || ((spellingsOf(thing) & language) == 0 && !(m_language == spanish && spanishForm(lower(thing))))
                 || l.given.contains(key(thing)) || l.family.contains(key(thing)) || l.places.contains(key(thing))
                 || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))
                 || departments().contains(key(thing))) {
