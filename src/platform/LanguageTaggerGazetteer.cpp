@@ -7576,7 +7576,7 @@ private:
             && (afterPlaceLabel(from)
                 || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))
                     && (l.places.contains(joined) || l.worldPlaces.contains(joined)
-                        || !commonWordsOfAnyLanguage(from, j))))
+                        || (!commonWordsOfAnyLanguage(from, j) && !headsWhatFollows(j - 1)))))
             && !isStop(first) && !l.organizations.contains(joined) && !hasOrganizationHead(from, j)
             && !endsWithSuffix(from, j) && !looksLikePerson(from, j)) {
             // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
@@ -11543,6 +11543,16 @@ private:
     }
 
     /// Whether a letter's date follows word `k`: "Leisnig, den 3. März", "Vierzon, le 4 mai".
+    /// "Teamrunde, 12. Oktober:", "Retro, 3 mars :": whether the line ends in a colon right after the date that
+    /// follows word `k`, which heads the notes of a meeting below it; a letter's dateline closes no line so.
+    bool headsWhatFollows(qsizetype k) const
+    {
+        qsizetype end = indexOfChar(QStringView(m_text).sliced(m_words[k].writtenEnd), u'\n');
+        end = end < 0 ? m_text.size() : m_words[k].writtenEnd + end;
+        const QStringView rest = trim(QStringView(m_text).sliced(m_words[k].writtenEnd, end - m_words[k].writtenEnd));
+        return rest.endsWith(u':') && rest.size() <= 24;
+    }
+
     bool opensDateline(qsizetype k) const
     {
         static const QRegularExpression date(QStringLiteral(R"(\G, (?:den |le |el |am |a )?\d{1,2}(?:\.|er)? ?\p{L})"));
