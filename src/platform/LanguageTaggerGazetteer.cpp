@@ -1878,13 +1878,18 @@ public:
                 --at;
             }
             const Word& connector = m_words[at];
-            if (connector.capitalised || !of.contains(key(connector)) || at < 1) {
+            // "Chiles en Nogada", "Calamares en su Tinta": Spanish names a dish by what it is cooked in, a word no
+            // list knows as a town; "el Congreso en Valencia" is held in the town.
+            const bool cookedIn = m_language == spanish && lower(connector) == u"en"
+                && !l.places.contains(key(m_words[k])) && !l.worldPlaces.contains(key(m_words[k]));
+            if (connector.capitalised || !(of.contains(key(connector)) || cookedIn) || at < 1) {
                 return false;
             }
             const Word& thing = m_words[at - 1];
             if (!thing.capitalised || thing.sentenceStart || thing.possessive || isTitle(thing) || isHeadWord(thing)
                 || isSuffix(thing) || lands.contains(key(thing)) || isStreetName(thing)
-                || connector.start - thing.writtenEnd != 1 || (spellingsOf(thing) & language) == 0
+                || connector.start - thing.writtenEnd != 1
+                || ((spellingsOf(thing) & language) == 0 && !(m_language == spanish && spanishForm(lower(thing))))
                 || l.given.contains(key(thing)) || l.family.contains(key(thing)) || l.places.contains(key(thing))
                 || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))
                 || departments().contains(key(thing))) {
@@ -8892,7 +8897,7 @@ private:
             && (afterPlaceLabel(from)
                 || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))
                     && (l.places.contains(joined) || l.worldPlaces.contains(joined)
-                        || !commonWordsOfAnyLanguage(from, j))))
+                        || (!commonWordsOfAnyLanguage(from, j) && !headsWhatFollows(j - 1)))))
             && !isStop(first) && !l.organizations.contains(joined) && !hasOrganizationHead(from, j)
             && !endsWithSuffix(from, j) && !looksLikePerson(from, j)) {
             // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
@@ -12874,6 +12879,16 @@ private:
     }
 
     /// Whether a letter's date follows word `k`: "Leisnig, den 3. März", "Vierzon, le 4 mai".
+    /// "Teamrunde, 12. Oktober:", "Retro, 3 mars :": whether the line ends in a colon right after the date that
+    /// follows word `k`, which heads the notes of a meeting below it; a letter's dateline closes no line so.
+    bool headsWhatFollows(qsizetype k) const
+    {
+        qsizetype end = indexOfChar(QStringView(m_text).sliced(m_words[k].writtenEnd), u'\n');
+        end = end < 0 ? m_text.size() : m_words[k].writtenEnd + end;
+        const QStringView rest = trim(QStringView(m_text).sliced(m_words[k].writtenEnd, end - m_words[k].writtenEnd));
+        return rest.endsWith(u':') && rest.size() <= 24;
+    }
+
     bool opensDateline(qsizetype k) const
     {
         static const QRegularExpression date(QStringLiteral(R"(\G, (?:den |le |el |am |a )?\d{1,2}(?:\.|er)? ?\p{L})"));

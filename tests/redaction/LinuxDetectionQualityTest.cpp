@@ -3186,6 +3186,10 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Au dessert, du Nougat de Montélimar et un café.", {} },
         { u"Il a grandi près de Montélimar.", { u"place:Montélimar"_qs } },
         { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
+        // A Spanish dish is named by what it is cooked in too, a word no list knows as a town, and by a plural; a
+        // body meets in the town.
+        { u"De la carta, los Chiles en Nogada y el Mole Poblano.", {} },
+        { u"El Congreso en Valencia empieza el lunes.", { u"place:Valencia"_qs } },
         { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
             { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
         // Austria names January and February its own way: a month after "ab" or "bis" is when, the town where.
