@@ -1065,7 +1065,15 @@ void addBuildingsAfterTheirFirm(const QString& text, QList<DetectedPIIEntity>& f
             || namesDepartment(text, at - 2)) {
             continue;
         }
-        const auto firm = endingAt.constFind(nameStart - 2);
+        auto firm = endingAt.constFind(nameStart - 2);
+        // "Fernhill District Council, Waste Services, Civic Offices, …": the body's department, which is no firm of
+        // its own, may stand between the body and its building.
+        if (firm == endingAt.constEnd() && namesDepartment(text, nameStart - 2)) {
+            const qsizetype comma = text.lastIndexOf(u',', nameStart - 3);
+            if (comma > 0 && nameStart - comma < 40) {
+                firm = endingAt.constFind(comma);
+            }
+        }
         if (firm == endingAt.constEnd() || found[*firm].type != PIIEntityType::organization) {
             continue;
         }
