@@ -1306,6 +1306,7 @@ public:
         addFirmsADocumentOpensWith(out);
         addShopsNamedInThePossessive(out);
         addFirmsOfMeetingsAndParcels(out);
+        addFriendsOfAPlace(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
@@ -3964,6 +3965,35 @@ public:
                 more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
             }
             k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Friends of Ashby Park", "the Friends of Heaton Library": the volunteers' group named after the park, the
+    /// library or the station it looks after is a body of its own, the place's name and all.
+    void addFriendsOfAPlace(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!m_words[k].capitalised || lower(m_words[k]) != u"friends" || m_words[k + 1].capitalised
+                || lower(m_words[k + 1]) != u"of" || !m_words[k + 2].capitalised
+                || m_words[k + 1].start - m_words[k].writtenEnd != 1
+                || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1 || isStop(m_words[k + 2])
+                || pronouns().contains(key(m_words[k + 2]))) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k + 2);
+            if (end - k - 2 > 5) {
+                continue;
+            }
+            const qsizetype start = m_words[k].start;
+            const qsizetype finish = m_words[end - 1].end;
+            out.removeIf([&](const NameToken& o) { return o.start < finish && start < o.end; });
+            more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
+            k = end - 1;
         }
         addWhereNothingIs(out, more);
     }
@@ -7566,6 +7596,15 @@ private:
             u"Tailoring Legal Montessori Childcare Aesthetics Physiotherapy Osteopaths "
             u"Plastering Plasterers Brickwork Driveways Ceramics Pottery Jewellery Eyewear Brewing Roastery "
             u"Confectionery Chocolates Hampers Translations Tutoring Upholsterers Garages "
+            // Shops, workshops and clubs of a town's side streets; what a shop sells by the piece ("Winter Knits",
+            // "Coffee Makers") names its goods, not its maker.
+            u"Taproom Smokehouse Chippy Fishbar Larder Farmshop Orchards Blooms Florals Floristry Botanicals "
+            u"Apothecary Antiques Reclamation Salvage Glassworks Ironworks Metalwork Woodworks Alterations "
+            u"Launderette Laundrette Cobblers Aerials Guitars Pianos Hobbies Barbershop Lashes Brows Tanning "
+            u"Optical Stables Equestrian Saddlery Poultry Grocery Wholefoods Organics Guttering Boilers Notaries "
+            u"Karate Judo Crossfit Runners Rowing Kayaks Glamping Lodges "
+            // The partnerships, guilds and practices that join trades or professionals under one name.
+            u"Partnership Alliance Guild Practice Federation "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball "
             // What a town's or a school's sports club is called after ("Ringwood Rovers", "Thornbury Tigers").
