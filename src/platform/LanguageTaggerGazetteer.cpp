@@ -549,7 +549,7 @@ const WordSet& organizationHeads()
         u"café "
         // German cake shops, print works, parishes and fire brigades, before their name or their town
         // ("Konditorei Sonnenglanz", "Feuerwehr Aigen").
-        u"druckhaus konditorei pfarre pfarrei feuerwehr "
+        u"druckhaus pfarre pfarrei feuerwehr "
         // A Latin American doctor's or dentist's practice ("Consultorio dental Sonrisas").
         u"consultorio");
     return set;
