@@ -367,6 +367,8 @@ const std::array<Profile, languageCount>& profiles()
                 u"hier "
                 u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
                 u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
+                // Austria's names of January and February.
+                u"jänner feber "
                 u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
                 u"unterlagen betrag woche deutsch englisch französisch spanisch straße letzten letzte nächsten nächste "
                 u"vergangenen kommenden diesen jeden "
@@ -1269,6 +1271,7 @@ public:
         addOwnersOfPersonalThings(out);
         addPeopleARoleIsGivenTo(out);
         addPeopleNamedInFull(out);
+        addPeopleWhoIntroduceThemselves(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
         addFirmsSignedAfterARole(out);
@@ -1299,6 +1302,11 @@ public:
         addFirmsSaidToBeSomeones(out);
         addClientsOfAStudio(out);
         addFirmsAfterTheirKind(out);
+        addClientsNamedWithCommonWords(out);
+        addInstitutionsNamedAfterSaints(out);
+        addFirmsADocumentOpensWith(out);
+        addShopsNamedInThePossessive(out);
+        addFirmsOfMeetingsAndParcels(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
@@ -1315,12 +1323,19 @@ public:
         dropGermanKindsDescribedWhere(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
+        dropRoomsListedUnderTheirLabel(out);
+        dropNamesGivenToThings(out);
+        dropCodeNamesOfProjects(out);
+        dropPiecesBeingRehearsed(out);
+        dropItemsOfAPriceList(out);
         dropTownsAThingIsNamedAfter(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
         dropDepartmentsSignedIn(out);
+        dropDepartmentsOfAPublicBody(out);
         dropFeaturesThatFail(out);
         dropCoursesNamedByWhatTheyTeach(out);
+        dropTownsGivenAsNames(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1429,7 +1444,401 @@ public:
                 && !m_profile->stopWords.contains(key(m_words[k + 1]))) {
                 return false;
             }
-            return saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability);
+            return (saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability))
+                || saidToBeFreeOrTaken(k, listedPlace);
+        });
+    }
+
+    /// Whether only blanks, one or more, stand between words `a` and `b`: no punctuation parts them.
+    bool onlyBlanksBetween(qsizetype a, qsizetype b) const
+    {
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd);
+        return !gap.isEmpty() && std::all_of(gap.begin(), gap.end(), [](QChar c) { return c == u' '; });
+    }
+
+    /// "let's call the new release Lisbon", "rename Galway to something clearer", "wir nennen das Release Lübeck",
+    /// "le nom Bordeaux est pris", "we use Brighton as the code name", "the codename for Q3 is Kyoto": a town's name
+    /// given to a release, a room or a project is that thing's name, not where anything is. Only where the naming
+    /// words stand right around it: a town in its own clause after a verb of calling ("called from Leeds", "I called
+    /// the Leeds office") stays.
+    void dropTownsGivenAsNames(QList<NameToken>& out) const
+    {
+        static const WordSet callingVerbs = wordSet(
+            u"call calls calling name names naming dub nennen nennt nannten taufen tauft appelle appeler "
+            u"appelons appelez appelait baptiser baptise llamar llamamos llamo llamaremos llama llamaban bautizar "
+            u"bautizamos");
+        static const WordSet renamingVerbs
+            = wordSet(u"rename renames renaming renamed umbenennen renommer renomme renommé renombrar renombramos");
+        static const WordSet nameNouns = wordSet(u"name names codename code-name codenames nom nombre projektname "
+                                                 u"arbeitstitel arbeitsname");
+        static const WordSet asWords = wordSet(u"as comme como als");
+        static const WordSet copulas = wordSet(u"is was ist war est était es era");
+        static const WordSet afterwards = wordSet(
+            u"instead too then for because and or but since from nennen taufen lieber seit plutôt depuis mejor desde");
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start) {
+                return false;
+            }
+            const qsizetype last = wordAt(t.end) - 1;
+            const Word& w = m_words[k];
+            const NameTag tag = t.hypotheses.first().tag;
+            const bool listedPlace = l.places.contains(key(w)) || l.worldPlaces.contains(key(w));
+            if (tag != NameTag::placeName && !(tag == NameTag::personalName && listedPlace)) {
+                return false;
+            }
+            // "Le nom Bordeaux", "der Projektname Bremen", "the name Leeds", "rename Galway to…".
+            // German writes its nouns with their capitals.
+            const bool german = !m_profile->capitalsMarkNames;
+            if (k >= 1 && onlyBlanksBetween(k - 1, k)
+                && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart || german)
+                && (nameNouns.contains(key(m_words[k - 1])) || renamingVerbs.contains(key(m_words[k - 1])))) {
+                return true;
+            }
+            const Word& end = m_words[last];
+            const bool closed = closesClause(end) || last + 1 >= m_words.size()
+                || (onlyBlanksBetween(last, last + 1) && afterwards.contains(key(m_words[last + 1])));
+            // "Brighton as the code name", "Bretagne comme nom de la maquette".
+            if (last + 2 < m_words.size() && onlyBlanksBetween(last, last + 1)
+                && asWords.contains(key(m_words[last + 1]))) {
+                for (qsizetype r = last + 2; r < m_words.size() && r - last <= 4 && onlyBlanksBetween(r - 1, r); ++r) {
+                    if (nameNouns.contains(key(m_words[r]))) {
+                        return true;
+                    }
+                }
+            }
+            if (!closed) {
+                return false;
+            }
+            // "call the new release Lisbon", "den Raum lieber Kiel nennen".
+            for (qsizetype r = k - 1; r >= 0 && k - r <= 5 && onlyBlanksBetween(r, r + 1); --r) {
+                const Word& v = m_words[r];
+                if (v.capitalised && !v.sentenceStart && !german) {
+                    break;
+                }
+                if (callingVerbs.contains(key(v)) && k - r >= 2) {
+                    const bool placeSaid = std::any_of(m_words.begin() + r + 1, m_words.begin() + k,
+                        [this](const Word& x) { return m_profile->placePrepositions.contains(key(x)); });
+                    return !placeSaid;
+                }
+                if (m_profile->placePrepositions.contains(key(v))) {
+                    break;
+                }
+            }
+            if (last + 1 < m_words.size() && onlyBlanksBetween(last, last + 1) && !m_words[last + 1].capitalised
+                && callingVerbs.contains(key(m_words[last + 1])) && german) {
+                return true;
+            }
+            // "The codename for the Q3 launch is Kyoto"; "her name is Florence" is someone's.
+            static const WordSet codeNames
+                = wordSet(u"codename code-name codenames projektname arbeitstitel arbeitsname");
+            if (k >= 2 && onlyBlanksBetween(k - 1, k) && copulas.contains(key(m_words[k - 1]))) {
+                for (qsizetype r = k - 2; r >= 0 && k - r <= 8; --r) {
+                    if (closesClause(m_words[r])) {
+                        break;
+                    }
+                    if (codeNames.contains(key(m_words[r]))
+                        || (r >= 1 && lower(m_words[r - 1]) == u"code" && nameNouns.contains(key(m_words[r])))) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        });
+    }
+
+    /// "ist die Isar frei?", "Watzmann ist bis 12 Uhr belegt", "Is Errigal free after lunch?", "la Vilaine est
+    /// réservée": whether the clause says of word `k` itself that it is free or taken, which a room, a desk or a slot
+    /// is and a river or a mountain never. A town is full as a store is, and free of work on a holiday ("in Köln ist
+    /// frei"), so a name the lists know as a town's (`listed`) is a room only where it is said to be taken.
+    /// The verb stands right after the name, the state a few words on, or the verb opens the question and the state
+    /// follows the name.
+    bool saidToBeFreeOrTaken(qsizetype k, bool listed) const
+    {
+        static const WordSet taken = wordSet(u"taken booked belegt besetzt gebucht prise pris occupée réservée réservé "
+                                             u"ocupada ocupado reservada reservado double-booked");
+        static const WordSet free = wordSet(u"free frei libre disponible");
+        const auto said = [&](qsizetype r) {
+            return taken.contains(key(m_words[r])) || (!listed && free.contains(key(m_words[r])));
+        };
+        static const WordSet copulas = wordSet(u"ist is est está esta es sind are bleibt stays remains reste queda");
+        static const WordSet articles = wordSet(u"der die das the le la l el");
+        if (k + 1 < m_words.size() && onlyBlanksBetween(k, k + 1) && copulas.contains(key(m_words[k + 1]))) {
+            for (qsizetype r = k + 2; r < m_words.size() && r - k <= 5 && onlyBlanksBetween(r - 1, r); ++r) {
+                if (said(r)) {
+                    return true;
+                }
+            }
+        }
+        qsizetype verb = k - 1;
+        if (verb >= 1 && articles.contains(key(m_words[verb])) && onlyBlanksBetween(verb, verb + 1)) {
+            --verb;
+        }
+        return verb >= 0 && verb < k && copulas.contains(key(m_words[verb])) && startsClause(verb)
+            && k + 1 < m_words.size() && onlyBlanksBetween(k, k + 1) && said(k + 1);
+    }
+
+    /// "Rooms: Corrib for interviews, Clare for the sales call", "Salles : Marianne pour le comité, Colette pour la
+    /// formation", "Raumplan: Isar für das Teammeeting": a line its label files as the rooms lists rooms, each named
+    /// after a river, a town or someone, and what each is for. Only an item of the list, right after the label, a
+    /// comma or a conjunction, and followed by what it is for, its state or the next item; "Rooms: Anna has booked
+    /// Elbe" keeps the one who acts.
+    void dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
+    {
+        static const WordSet roomLabels = wordSet(u"room rooms salle salles sala salas raum räume raumplan "
+                                                  u"raumbelegung besprechungsräume meetingräume");
+        static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
+        static const WordSet purposes = wordSet(u"for is are pour est sont para es está están für ist sind bleibt");
+        constexpr qsizetype labelReach = 40;
+        const auto labelledRooms = [&](qsizetype start) {
+            const qsizetype lineStart = start > 0 ? m_text.lastIndexOf(u'\n', start - 1) + 1 : 0;
+            const qsizetype colon = indexOfChar(QStringView(m_text).first(start), u':', lineStart);
+            if (colon < 0 || colon - lineStart > labelReach) {
+                return false;
+            }
+            for (qsizetype k = wordAt(lineStart); k < m_words.size() && m_words[k].end <= colon; ++k) {
+                if (roomLabels.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty()) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from >= to || to - from > 3 || m_words[from].start != t.start
+                || (from > 0 && isTitle(m_words[from - 1]))) {
+                return false;
+            }
+            // An item: after the label's colon, a comma, a semicolon or a conjunction.
+            const qsizetype gapStart = from > 0 ? m_words[from - 1].writtenEnd : 0;
+            const QStringView gap = trim(QStringView(m_text).sliced(gapStart, t.start - gapStart));
+            // "Benbulben (big screen), The Lookout (quiet)": an item may follow the last one's note in brackets.
+            const bool item = (!gap.isEmpty() && (gap.back() == u':' || gap.back() == u',' || gap.back() == u';'))
+                || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
+                    && joiners.contains(key(m_words[from - 1])));
+            if (!item) {
+                return false;
+            }
+            // What follows: what the room is for, how it is ("is free"), its note in brackets or the next item.
+            const qsizetype after = m_words[to - 1].writtenEnd;
+            const qsizetype next = to < m_words.size() ? m_words[to].start : m_text.size();
+            const QStringView rest = trim(QStringView(m_text).sliced(after, next - after));
+            const bool followed = rest.startsWith(u'(') || rest == u"," || rest == u";" || rest == u"."
+                || rest.contains(u'\n') || (to == m_words.size() && rest.isEmpty())
+                || (rest.isEmpty() && to < m_words.size() && !m_words[to].capitalised
+                    && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to]))));
+            return followed && labelledRooms(t.start);
+        });
+    }
+
+    /// "The printer upstairs is called Doris", "Unser Drucker heißt Bertha", "la cafetera se llama Lola", "a horse
+    /// called Lady Grace", "the van's name is Betsy": what a machine, a pet, a plant or a van is called is its
+    /// nickname, no one's name. Only after the verb that gives the name, in a clause whose subject is such a thing;
+    /// "my new colleague is called Anna" and "un cliente llamado Rubén Ortega" name someone.
+    void dropNamesGivenToThings(QList<NameToken>& out) const
+    {
+        static const WordSet naming = wordSet(u"called named nicknamed christened dubbed heißt heisst namens "
+                                              u"appelle s'appelle s\u2019appelle appelé appelée nommé nommée "
+                                              u"baptisé baptisée surnommé surnommée llama llamado llamada "
+                                              u"bautizado bautizada apodado apodada");
+        // Between the verb and the name: "heißt bei uns Helga", "is just called Kevin", "se llama internamente".
+        static const WordSet fillers = wordSet(u"just simply now internally here bei uns jetzt einfach intern hier "
+                                               u"nur ici simplement désormais maintenant aquí simplemente ahora "
+                                               u"internamente");
+        static const WordSet nameWords = wordSet(u"name nom nombre");
+        static const WordSet being = wordSet(u"is est es ist");
+        static const WordSet things = wordSet(
+            u"printer printers copier scanner server servers laptop computer machine robot bot chatbot van lorry truck "
+            u"car bus boat ship horse pony dog puppy cat kitten parrot goldfish tortoise hamster rabbit mascot plant "
+            u"cactus kettle fridge router network wifi drone hoover vacuum tractor forklift boiler oven "
+            u"drucker kopierer rechner maschine kaffeemaschine roboter transporter auto boot schiff pferd hund welpe "
+            u"katze kater papagei maskottchen pflanze kaktus wasserkocher kühlschrank netzwerk wlan drohne "
+            u"staubsauger traktor gabelstapler bürohund "
+            u"imprimante photocopieuse serveur ordinateur robot camionnette camion voiture bateau cheval poney chien "
+            u"chienne chiot chat chatte chaton perroquet mascotte plante bouilloire frigo routeur réseau aspirateur "
+            u"tracteur impresora fotocopiadora escáner servidor ordenador portátil máquina cafetera furgoneta camión "
+            u"coche barco caballo poni perro perra cachorro gato gata loro mascota planta hervidor nevera red dron "
+            u"aspiradora tractor carretilla");
+        // A clause's subject stands a few words before its verb: "the printer on the second floor is called".
+        constexpr qsizetype subjectReach = 8;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || from < 2 || from >= m_words.size() || m_words[from].start != t.start) {
+                return false;
+            }
+            qsizetype verb = from - 1;
+            while (verb > 0 && from - verb <= 2 && !m_words[verb].capitalised && fillers.contains(key(m_words[verb]))) {
+                --verb;
+            }
+            // "The van's name is Betsy", "son nom est Gaston", "su nombre es Lola".
+            const bool nameIs
+                = verb >= 1 && being.contains(key(m_words[verb])) && nameWords.contains(key(m_words[verb - 1]));
+            if (m_words[verb].capitalised || !(naming.contains(key(m_words[verb])) || nameIs)) {
+                return false;
+            }
+            for (qsizetype k = verb - 1; k >= 0 && verb - k <= subjectReach; --k) {
+                if (closesClause(m_words[k]) && k < verb - 1) {
+                    return false;
+                }
+                if (things.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    /// "Project Orion is paused", "team Kestrel owns search", "el proyecto Cóndor": a name right after the word for a
+    /// project, a team or an operation is its code name, no one's and nowhere. A town the lists know stays the place
+    /// the team works in ("das Team Leipzig übernimmt"), and English leaves out the "that" of a clause about whoever
+    /// runs the project ("the team Anna leads has moved").
+    void dropCodeNamesOfProjects(QList<NameToken>& out) const
+    {
+        static const WordSet kinds = wordSet(u"project projects team squad operation codename code-name projekt projet "
+                                             u"proyecto equipo équipe initiative programme program workstream");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || from < 1 || from >= m_words.size() || m_words[from].start != t.start
+                || m_words[from].end != t.end) {
+                return false;
+            }
+            const Word& before = m_words[from - 1];
+            const Word& w = m_words[from];
+            if (!kinds.contains(key(before)) || before.writtenEnd + 1 != t.start || m_text[before.writtenEnd] != u' '
+                || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))) {
+                return false;
+            }
+            const bool clauseAfter = m_language == english && !before.capitalised && from >= 2
+                && m_profile->determiners.contains(key(m_words[from - 2])) && from + 1 < m_words.size()
+                && !m_words[from + 1].capitalised && w.writtenEnd + 1 == m_words[from + 1].start;
+            return !clauseAfter;
+        });
+    }
+
+    /// "the junior class learns The Sligo Maid, The Mason's Apron and Lord Gordon's Reel", "rehearsals for The Ghost
+    /// Train", "el coro ensaya Cielito Lindo": what a class learns and a choir or a cast rehearses or sings is a tune,
+    /// a song or a play, whose title may be someone's name or read as a band's. The list right after the verb, its
+    /// items parted by commas and "and"; "learning with Anna" and "rehearsals at The Maltings" keep the name.
+    void dropPiecesBeingRehearsed(QList<NameToken>& out) const
+    {
+        static const WordSet learning = wordSet(
+            u"learn learns learning learnt learned rehearse rehearses rehearsing rehearsed practise practises "
+            u"practising practice practicing sing sings singing sang perform performs performing performed "
+            u"lernen lernt proben probt singen singt apprend apprennent apprenons "
+            u"apprendre répète répètent répétons répéter chante chantent chantons chanter aprende aprenden "
+            u"aprendemos aprender ensaya ensayan ensayamos ensayar canta cantan cantamos cantar");
+        // "rehearsals for", "Proben für", "répétitions de", "ensayos de": the noun and the word it takes.
+        static const WordSet rehearsals = wordSet(u"rehearsals rehearsal auditions audition proben probe répétitions "
+                                                  u"répétition ensayos ensayo");
+        static const WordSet rehearsalLinks = wordSet(u"for of für von pour de du des para del");
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        // Only commas, "and", "&" and an article stand between two items of the list.
+        const auto listed = [this](qsizetype from, qsizetype to) {
+            if (to <= from || to - from > 10) {
+                return false;
+            }
+            static const WordSet joins = wordSet(u"and the und die der das et le la les y el los las");
+            const QStringView between = QStringView(m_text).sliced(from, to - from);
+            if (between == u", " || between == u" & ") {
+                return true;
+            }
+            const QStringView inner = trim(between.startsWith(u',') ? between.sliced(1) : between);
+            for (const QStringView part : inner.split(u' ', Qt::SkipEmptyParts)) {
+                if (!joins.contains(wordKey(part.toString().toLower()))) {
+                    return false;
+                }
+            }
+            return !inner.isEmpty() || between.startsWith(u',');
+        };
+        std::vector<bool> drop(std::size_t(out.size()), false);
+        qsizetype head = 0;
+        for (qsizetype n = 0; n < out.size(); ++n) {
+            if (n == 0 || !listed(out[n - 1].end, out[n].start)) {
+                head = n;
+            }
+            if (tagOf(out[n]) == NameTag::other) {
+                continue;
+            }
+            const qsizetype first = wordAt(out[head].start);
+            if (first < 1 || first >= m_words.size() || m_words[first].start != out[head].start) {
+                continue;
+            }
+            const Word& before = m_words[first - 1];
+            if (before.capitalised || before.writtenEnd + 1 != out[head].start) {
+                continue;
+            }
+            drop[std::size_t(n)] = learning.contains(key(before))
+                || (first >= 2 && rehearsalLinks.contains(key(before)) && rehearsals.contains(key(m_words[first - 2])));
+        }
+        qsizetype n = 0;
+        out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
+    /// "Add-ons: Box Office Kiosk €9, Custom Domain €5 and Priority Support €15 a month", "Tarife: Solo 9 €, Flotte
+    /// 89 €": common words each followed by its price, on a line that prices more than one thing, are the goods, the
+    /// plans and the add-ons of a price list. Only words no list holds as names; "Hollybank Bakery £400, Crumb &
+    /// Co £350" quotes firms.
+    void dropItemsOfAPriceList(QList<NameToken>& out) const
+    {
+        constexpr quint8 anyWord = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && !w.possessive && (spellingsOf(w) & anyWord) != 0 && !isSuffix(w)
+                && !l.given.contains(key(w)) && !l.family.contains(key(w)) && !l.places.contains(key(w))
+                && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        const auto isCurrency = [](QChar c) {
+            return c == u'\u20ac' || c == u'\u00a3' || c == u'$';
+        };
+        // "Kiosk €9", "Solo 9 €", "Flotte 89,50 €".
+        const auto pricedAt = [&](qsizetype at) {
+            if (at < m_text.size() && m_text[at] == u' ') {
+                ++at;
+            }
+            if (at + 1 < m_text.size() && isCurrency(m_text[at]) && m_text[at + 1].isDigit()) {
+                return true;
+            }
+            qsizetype end = at;
+            while (end < m_text.size() && (m_text[end].isDigit() || m_text[end] == u'.' || m_text[end] == u',')) {
+                ++end;
+            }
+            if (end == at || !m_text[at].isDigit()) {
+                return false;
+            }
+            if (end < m_text.size() && m_text[end] == u' ') {
+                ++end;
+            }
+            return end < m_text.size() && isCurrency(m_text[end]);
+        };
+        const auto pricesOnLine = [&](qsizetype at) {
+            const qsizetype start = at > 0 ? m_text.lastIndexOf(u'\n', at - 1) + 1 : 0;
+            qsizetype end = m_text.indexOf(u'\n', at);
+            end = end < 0 ? m_text.size() : end;
+            int prices = 0;
+            for (qsizetype k = start; k < end && prices < 2; ++k) {
+                prices += isCurrency(m_text[k]) ? 1 : 0;
+            }
+            return prices;
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (t.hypotheses.isEmpty() || from >= to || to > m_words.size() || to - from > 3
+                || m_words[from].start != t.start || m_words[to - 1].end != t.end
+                || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
+                return false;
+            }
+            // "Crumb & Co": what joins two names with an ampersand is a firm's.
+            return pricedAt(m_words[to - 1].writtenEnd) && pricesOnLine(t.start) >= 2
+                && indexOfChar(QStringView(m_text).sliced(t.start, t.end - t.start), u'&') < 0;
         });
     }
 
@@ -1437,7 +1846,8 @@ public:
     /// noun written with its capital and "de" before a town's or a region's name make one thing named after where it
     /// comes from, a dish, a wine, a feast, not where anything is. A body's kind ("Mairie de Rezé", "Hospital de
     /// Basurto"), a kind of land ("Costa de Almería", "Provincia de Cádiz"), a verb opening the sentence ("Viene de
-    /// Almaty") and a street keep the place.
+    /// Almaty"), a street and a department, whose team works in the town ("el equipo de Compras de Sevilla"), keep the
+    /// place.
     void dropTownsAThingIsNamedAfter(QList<NameToken>& out) const
     {
         if (m_language != spanish && m_language != french) {
@@ -1476,7 +1886,8 @@ public:
                 || isSuffix(thing) || lands.contains(key(thing)) || isStreetName(thing)
                 || connector.start - thing.writtenEnd != 1 || (spellingsOf(thing) & language) == 0
                 || l.given.contains(key(thing)) || l.family.contains(key(thing)) || l.places.contains(key(thing))
-                || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))) {
+                || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))
+                || departments().contains(key(thing))) {
                 return false;
             }
             // "el Hostal Los Geranios de Miraflores": the last word of a firm's or a venue's name, where it is; an
@@ -1731,6 +2142,55 @@ public:
             drop[std::size_t(n)] = tagOf(out[n - 1]) == NameTag::personalName && parted(out[n - 1].end, t.start)
                 && n + 1 < out.size() && tagOf(out[n + 1]) == NameTag::organizationName
                 && parted(t.end, out[n + 1].start);
+        }
+        qsizetype n = 0;
+        out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
+    /// "Fernhill District Council — Waste Services", "Ashdown Borough Council, Housing Services, Civic Centre": common
+    /// words ending in a department's word, parted from the council or the trust before them by only a comma or a
+    /// dash, name the office of that body a letter comes from, no firm of its own. A firm listed after another firm
+    /// ("Hollybank Bakery, Harbour Cleaning Services") keeps its name: only a public body is signed for so.
+    void dropDepartmentsOfAPublicBody(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet departmentWords
+            = wordSet(u"services service department team division unit directorate office");
+        static const WordSet bodies = wordSet(u"council authority trust university hospital constabulary police");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
+                && (spellingsOf(w) & englishProperName) == 0 && !l.given.contains(key(w)) && !l.family.contains(key(w))
+                && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        const auto parted = [this](qsizetype from, qsizetype to) {
+            if (to <= from || to - from > 4) {
+                return false;
+            }
+            const QStringView between = trim(QStringView(m_text).sliced(from, to - from));
+            return between == u"," || between == u"\u2013" || between == u"\u2014" || between == u"-";
+        };
+        const auto isBody = [&](const NameToken& t) {
+            const qsizetype last = wordAt(t.end) - 1;
+            return tagOf(t) == NameTag::organizationName && last >= 0 && m_words[last].end == t.end
+                && bodies.contains(key(m_words[last]));
+        };
+        std::vector<bool> drop(std::size_t(out.size()), false);
+        for (qsizetype n = 1; n < out.size(); ++n) {
+            const NameToken& t = out[n];
+            if (tagOf(t) != NameTag::organizationName || !parted(out[n - 1].end, t.start) || !isBody(out[n - 1])) {
+                continue;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            drop[std::size_t(n)] = from < to && to <= m_words.size() && to - from <= 3 && m_words[from].start == t.start
+                && m_words[to - 1].end == t.end && departmentWords.contains(key(m_words[to - 1]))
+                && std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord);
         }
         qsizetype n = 0;
         out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
@@ -3509,6 +3969,321 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// "Stand-up, Mon 3 August — Kittiwake", "Retro, 14 May — Hollowell": a meeting's heading, its day, and after a
+    /// dash at the line's end the firm it is held with or for. "Ship to: Quiet Cousins c/o The Crane Loft": the name a
+    /// parcel is addressed to, before the one it is left with, is a firm's where no list knows it as someone's.
+    void addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet meetings = wordSet(u"stand-up standup retro retrospective kickoff kick-off sync check-in "
+                                                u"catch-up workshop");
+        static const WordSet shipping = wordSet(u"ship deliver send post");
+        // A name no list knows as someone's or somewhere, of at most four words.
+        const auto firmsName = [&](qsizetype from, qsizetype end) {
+            const Word& first = m_words[from];
+            const Phrase name = phrase(from, end);
+            return end > from && end - from <= 4 && !isStop(first) && !isTitle(first)
+                && !articles().contains(key(first)) && !monthsAndDays().contains(key(first))
+                && !departments().contains(key(first)) && !(l.given.contains(key(first)) && !endsWithSuffix(from, end))
+                && !l.places.contains(name) && !l.worldPlaces.contains(name) && !namedAsSomeone(from, end);
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !m_words[k].capitalised) {
+                continue;
+            }
+            if (meetings.contains(key(m_words[k]))) {
+                // The line's last dash, with a capitalised run after it that closes the line.
+                qsizetype lineEnd = m_words[k].writtenEnd;
+                while (lineEnd < m_text.size() && m_text[lineEnd] != u'\n') {
+                    ++lineEnd;
+                }
+                const QStringView line
+                    = QStringView(m_text).sliced(m_words[k].writtenEnd, lineEnd - m_words[k].writtenEnd);
+                const qsizetype dash = line.lastIndexOf(u" \u2014 "_qs);
+                if (dash < 0 || !std::any_of(line.begin(), line.begin() + dash, [](QChar c) { return c.isDigit(); })) {
+                    continue;
+                }
+                const qsizetype from = wordAt(m_words[k].writtenEnd + dash + 3);
+                if (from >= m_words.size() || m_words[from].start != m_words[k].writtenEnd + dash + 3) {
+                    continue;
+                }
+                const qsizetype end = venueNameEnd(from);
+                if (m_words[end - 1].writtenEnd != lineEnd || !firmsName(from, end)) {
+                    continue;
+                }
+                more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
+                continue;
+            }
+            // "Ship to:" and the name, then "c/o".
+            if (!shipping.contains(key(m_words[k])) || lower(m_words[k + 1]) != u"to" || m_words[k + 1].capitalised) {
+                continue;
+            }
+            const qsizetype from = k + 2;
+            if (!afterLabelColon(from) || !m_words[from].capitalised) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            const QStringView after = QStringView(m_text).sliced(m_words[end - 1].writtenEnd);
+            if (!(after.startsWith(u" c/o "_qs) || after.startsWith(u", c/o "_qs)) || !firmsName(from, end)) {
+                continue;
+            }
+            more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// Whether a colon alone, and blanks, stand before word `k`.
+    bool afterLabelColon(qsizetype k) const
+    {
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+        return trim(gap) == u":";
+    }
+
+    /// "Gosling's did our rewire", "Slee's have the key": a name in the possessive that opens a clause before a verb
+    /// that "is" or "has" cannot go before is the shop or the firm called after its owner, possessive and all;
+    /// "Sarah's coming" and "Sarah's been" are Sarah.
+    void addShopsNamedInThePossessive(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet verbs = wordSet(u"did didn't didn’t do don't don’t have haven't haven’t are aren't "
+                                             u"aren’t were weren't weren’t sell sold stock stocked deliver delivered "
+                                             u"fixed fitted quoted charged");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& verb = m_words[k + 1];
+            if (!w.capitalised || !w.possessive || !startsClause(k) || verb.capitalised || !verbs.contains(key(verb))
+                || verb.start - w.writtenEnd != 1 || m_text[w.writtenEnd] != u' ' || isStop(w) || isTitle(w)
+                || pronouns().contains(key(w)) || m_lexicon.places.contains(key(w))) {
+                continue;
+            }
+            const qsizetype start = w.start;
+            const qsizetype end = w.writtenEnd;
+            // Someone's name the run read the possessive as gives way to the shop's.
+            out.removeIf([&](const NameToken& o) {
+                return o.start == start && o.end <= end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            });
+            more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Delivery note: Lintel — 2 × card reader", "Payment reminder — Fennel Print", "Invoice SC-0419 · Fettle Bikes ·
+    /// 2 × …": a line that opens with the word for a firm's paper, its number or none, and a dash, a colon or a dot,
+    /// names the firm that sent it, up to the line's end or the items after another dash or dot. A date, a month or
+    /// someone's given name there says when or for whom; an amount after the dash says what a job cost.
+    void addFirmsADocumentOpensWith(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet papers = wordSet(u"invoice receipt quote quotation estimate statement remittance");
+        static const WordSet twoWordPapers
+            = wordSet(u"payment reminder delivery note order confirmation credit note purchase order");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !m_words[k].capitalised) {
+                continue;
+            }
+            qsizetype from = k + 1;
+            if (!papers.contains(key(m_words[k]))) {
+                static const WordSet seconds = wordSet(u"reminder note confirmation order");
+                if (!twoWordPapers.contains(key(m_words[k])) || m_words[k + 1].capitalised
+                    || !seconds.contains(key(m_words[k + 1]))) {
+                    continue;
+                }
+                ++from;
+            }
+            // The paper's number, in capitals and digits ("SC-0419", "#2231"), may stand before the dash.
+            qsizetype at = m_words[from - 1].writtenEnd;
+            bool numbered = false;
+            while (at < m_text.size()
+                && (m_text[at] == u' ' || m_text[at] == u'#' || m_text[at] == u'-' || m_text[at] == u'/'
+                    || m_text[at].isDigit() || (m_text[at].isUpper() && numbered)
+                    || (m_text[at].isUpper() && at + 1 < m_text.size() && m_text[at + 1] != u' '
+                        && !m_text[at + 1].isLower()))) {
+                numbered = numbered || m_text[at] != u' ';
+                ++at;
+            }
+            // "-" alone, after blanks, is a dash; inside the number it joins.
+            if (at > 0 && m_text[at - 1] == u'-' && at >= 2 && m_text[at - 2] == u' ') {
+                --at;
+            }
+            if (at >= m_text.size()) {
+                continue;
+            }
+            const QChar separator = m_text[at];
+            if (separator != u'\u2014' && separator != u'\u2013' && separator != u':' && separator != u'\u00b7'
+                && separator != u'|' && separator != u'-') {
+                continue;
+            }
+            qsizetype nameAt = at + 1;
+            while (nameAt < m_text.size() && m_text[nameAt] == u' ') {
+                ++nameAt;
+            }
+            from = wordAt(nameAt);
+            if (from >= m_words.size() || m_words[from].start != nameAt || !m_words[from].capitalised) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            if (end - from > 5) {
+                continue;
+            }
+            // What follows the name: the line's end, or another dash or dot and the items, not an amount.
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            qsizetype next = after;
+            while (next < m_text.size() && m_text[next] == u' ') {
+                ++next;
+            }
+            bool closed = next >= m_text.size() || m_text[next] == u'\n';
+            if (!closed && next > after
+                && (m_text[next] == u'\u2014' || m_text[next] == u'\u2013' || m_text[next] == u'\u00b7')) {
+                qsizetype item = next + 1;
+                while (item < m_text.size() && m_text[item] == u' ') {
+                    ++item;
+                }
+                closed = item < m_text.size() && m_text[item].isDigit();
+            }
+            const Word& first = m_words[from];
+            const Phrase name = phrase(from, end);
+            if (!closed || isStop(first) || isTitle(first) || monthsAndDays().contains(key(first))
+                || articles().contains(key(first)) || (l.given.contains(key(first)) && !endsWithSuffix(from, end))
+                || l.places.contains(name) || l.worldPlaces.contains(name) || namedAsSomeone(from, end)
+                || departments().contains(key(first))) {
+                continue;
+            }
+            const qsizetype start = first.start;
+            const qsizetype finish = m_words[end - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start < finish && start < o.end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::personalName;
+            });
+            more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "St Anne's Primary School", "St Brigid's Traditional Music School", "St Aidan's C of E Academy", "the St
+    /// Colman's parish hall": a saint's name in the possessive opens the name of the school named after the saint,
+    /// up to the word of its kind with the capitalised words before it; in lower case that word says what the
+    /// saint's name is, and is no part of it. Towns go by the saint without the possessive ("St Ives").
+    void addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet saints = wordSet(u"st st. saint");
+        // The words that close the name: what the institution is.
+        static const WordSet kinds = wordSet(u"school academy college primary nursery infants juniors");
+        static const WordSet lowerKinds = wordSet(u"school parish primary academy college");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            const Word& saint = m_words[k];
+            const Word& name = m_words[k + 1];
+            if (!saint.capitalised || !saints.contains(key(saint)) || !name.capitalised || !name.possessive
+                || name.start - saint.writtenEnd != 1 || m_text[name.writtenEnd] != u' ') {
+                continue;
+            }
+            qsizetype end = 0;
+            qsizetype n = k + 2;
+            qsizetype lastKind = 0;
+            while (n < m_words.size() && n - k <= 7 && m_words[n].start - m_words[n - 1].writtenEnd == 1
+                && (m_words[n].capitalised || lower(m_words[n]) == u"of")) {
+                if (kinds.contains(key(m_words[n])) && m_words[n].capitalised) {
+                    lastKind = n;
+                }
+                if (closesClause(m_words[n])) {
+                    break;
+                }
+                ++n;
+            }
+            if (lastKind > 0) {
+                end = m_words[lastKind].end;
+            } else if (!m_words[k + 2].capitalised && lowerKinds.contains(key(m_words[k + 2]))) {
+                end = name.writtenEnd;
+            }
+            if (end == 0) {
+                continue;
+            }
+            const qsizetype start = saint.start;
+            out.removeIf([&](const NameToken& o) { return o.start < end && start < o.end; });
+            more.append({ start, end, { { NameTag::organizationName, 0.85 } } });
+            k = std::max(k + 1, lastKind);
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "call the client Gravy", "calling the client \"Puffin\"", "Gravy the restaurant, gravy_mode the flag": a client
+    /// named with a common word, or a common word the kind of firm it is follows as its apposition, is the firm a
+    /// team serves; people are clients too, but go by names ("the client Anna", "Bob the builder").
+    void addClientsNamedWithCommonWords(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet clients = wordSet(u"client clients customer customers");
+        static const WordSet owners = wordSet(u"the our a my your their this that new");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            const Word& first = m_words[k];
+            if (!first.capitalised) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 3 && continues(e)) {
+                ++e;
+            }
+            const qsizetype begin = first.start;
+            const qsizetype finish = m_words[e - 1].end;
+            bool commonWords = true;
+            for (qsizetype n = k; n < e; ++n) {
+                const Word& w = m_words[n];
+                commonWords = commonWords && (spellingsOf(w) & englishWord) != 0 && !l.given.contains(key(w))
+                    && !l.family.contains(key(w)) && !isStop(w) && !isTitle(w) && !pronouns().contains(key(w))
+                    && !monthsAndDays().contains(key(w)) && !l.places.contains(key(w));
+            }
+            if (!commonWords || m_words[e - 1].possessive
+                || std::any_of(
+                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < finish && begin < o.end; })) {
+                k = e - 1;
+                continue;
+            }
+            // The client's word and its article or owner before the name, a quote between them or none.
+            bool named = false;
+            if (k >= 2 && !m_words[k - 1].capitalised && !m_words[k - 1].possessive
+                && clients.contains(key(m_words[k - 1])) && !m_words[k - 2].capitalised
+                && owners.contains(key(m_words[k - 2]))) {
+                const QStringView gap
+                    = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, first.start - m_words[k - 1].writtenEnd);
+                named = gap == u" "_qs || gap == u" \""_qs || gap == u" \u201c"_qs || gap == u" '"_qs
+                    || gap == u" \u2018"_qs;
+            }
+            // The kind after the name, with its article, closing the clause.
+            if (!named && e + 1 < m_words.size() && lower(m_words[e]) == u"the" && !m_words[e].capitalised
+                && QStringView(m_text).sliced(m_words[e - 1].writtenEnd, m_words[e].start - m_words[e - 1].writtenEnd)
+                    == u" "_qs) {
+                const Word& kind = m_words[e + 1];
+                named = !kind.capitalised && tradeKinds().contains(key(kind)) && closesClause(kind)
+                    && m_text[kind.writtenEnd] == u',';
+            }
+            if (named) {
+                more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "Salary as agreed with Bryony from Kestrel Search", "Thanks, Roisin @ Mossgiel": someone is from, or at, the
     /// firm they work for, where no list knows the name as a town ("Priya from Leeds") and it names no team or
     /// department ("Tomas from Accounts", "Sam from People Ops", "Ivo from Planning").
@@ -3561,27 +4336,40 @@ public:
         addWhereNothingIs(out, more);
     }
 
-    /// "Physio letter from Back in Motion", "flowers from Bread and Roses": a common word that no list knows as a town,
-    /// read as one by the preposition before it, that a connector joins to more capitalised words no list knows as a
-    /// town either, opens a firm's name; "from Bath to Wells" is a journey between towns the lists know.
+    /// "Physio letter from Back in Motion", "flowers from Bread and Roses", "camisetas a Tinta y Tela": a common word
+    /// that no list knows as a town, read as one by the preposition before it, that a connector joins to more
+    /// capitalised words no list knows as a town either, opens a firm's name; "from Bath to Wells" is a journey between
+    /// towns the lists know. The words after the connector may have been read as towns of their own on the way, which
+    /// the firm's name takes in. German capitalises its nouns, so two of them joined say nothing of a name.
     void joinFirmsReadAsATown(QList<NameToken>& out) const
     {
-        if (m_language != english) {
+        if (!m_profile->capitalsMarkNames) {
             return;
         }
         const Lexicon& l = m_lexicon;
-        static const WordSet connectors = wordSet(u"in to on of and for");
+        // Only English joins a firm's words by its prepositions; elsewhere they take the towns that follow them.
+        static const WordSet englishConnectors = wordSet(u"in to on of and for");
+        static const WordSet conjunctions = wordSet(u"et y e");
+        const WordSet& connectors = m_language == english ? englishConnectors : conjunctions;
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
         const auto noTown = [&](const Word& w) {
             return !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.placeWords.contains(key(w))
                 && !isStop(w) && !isTitle(w) && !isAcronym(w);
         };
-        for (NameToken& t : out) {
-            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+        const auto readAsTown = [](const NameToken& o) {
+            return !o.hypotheses.isEmpty() && o.hypotheses.first().tag == NameTag::placeName;
+        };
+        std::vector<bool> takenIn(std::size_t(out.size()), false);
+        for (qsizetype at = 0; at < out.size(); ++at) {
+            NameToken& t = out[at];
+            if (takenIn[std::size_t(at)] || !readAsTown(t)) {
                 continue;
             }
             const qsizetype k = wordAt(t.start);
             if (k + 2 >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
-                || m_words[k].possessive || !(spellingsOf(m_words[k]) & englishWord) || !noTown(m_words[k])) {
+                || m_words[k].possessive || !(spellingsOf(m_words[k]) & wanted) || !noTown(m_words[k])) {
                 continue;
             }
             const Word& connector = m_words[k + 1];
@@ -3596,13 +4384,35 @@ public:
                 ++e;
             }
             const qsizetype finish = m_words[e - 1].end;
+            // Outside English a firm so named is two common words: "Sevilla y Granada" are two towns.
+            const bool commonWords = m_language == english
+                || std::all_of(m_words.begin() + k + 2, m_words.begin() + e,
+                    [&](const Word& w) { return (spellingsOf(w) & wanted) != 0; });
             const bool towns
                 = std::any_of(m_words.begin() + k + 2, m_words.begin() + e, [&](const Word& w) { return !noTown(w); });
-            const bool taken = std::any_of(out.begin(), out.end(),
-                [&](const NameToken& o) { return &o != &t && o.start < finish && t.end < o.end; });
-            if (!towns && !taken && !m_words[e - 1].possessive) {
+            std::vector<qsizetype> inside;
+            bool taken = false;
+            for (qsizetype o = 0; o < out.size(); ++o) {
+                if (o == at || out[o].end <= t.end || out[o].start >= finish) {
+                    continue;
+                }
+                if (readAsTown(out[o]) && out[o].end <= finish) {
+                    inside.push_back(o);
+                } else {
+                    taken = true;
+                }
+            }
+            if (commonWords && !towns && !taken && !m_words[e - 1].possessive) {
                 t.end = finish;
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
+                for (const qsizetype o : inside) {
+                    takenIn[std::size_t(o)] = true;
+                }
+            }
+        }
+        for (qsizetype at = out.size() - 1; at >= 0; --at) {
+            if (takenIn[std::size_t(at)]) {
+                out.removeAt(at);
             }
         }
     }
@@ -5120,6 +5930,77 @@ public:
         }
     }
 
+    /// "Hi, I'm Nii Darko, starting in October", "my name is Comfort", "I am Darragh Quill, the tenant at number 4":
+    /// who introduces themself gives their name, closed by the clause's end, "from" or "and"; after "I'm" a word may
+    /// say what one is ("I'm Irish"), so only names no dictionary holds or a list gives someone count there, where
+    /// "my name is" gives a name whatever it means.
+    void addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet selves = wordSet(u"i'm i’m");
+        static const WordSet closing = wordSet(u"from and here");
+        const Lexicon& l = m_lexicon;
+        const auto nameWord = [&](qsizetype at, bool first, bool anyWord) {
+            const Word& w = m_words[at];
+            if (!w.capitalised || w.possessive || w.initial || isAcronym(w) || isStop(w) || isTitle(w)
+                || w.text.size() < 2 || pronouns().contains(key(w)) || departments().contains(key(w))
+                || l.neverNames.contains(key(w)) || l.places.contains(key(w)) || l.organizations.contains(key(w))
+                || isSuffix(w) || isHeadWord(w)) {
+                return false;
+            }
+            return anyWord || (l.given.contains(key(w)) && !l.givenWords.contains(key(w)))
+                || (!first && l.family.contains(key(w))) || noWords(at, at + 1);
+        };
+        bool changed = false;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            // The word before the name: "I'm", "am" after "I", "is" after "my name", or "my name's".
+            const Word& before = m_words[k - 1];
+            bool named = false;
+            if (selves.contains(key(before))) {
+                named = false;
+            } else if (lower(before) == u"am" && k >= 2 && m_words[k - 2].text == u"I") {
+                named = false;
+            } else if (k >= 3 && lower(before) == u"is" && lower(m_words[k - 2]) == u"name"
+                && lower(m_words[k - 3]) == u"my") {
+                named = true;
+            } else if (k >= 2 && before.possessive && lower(before) == u"name" && lower(m_words[k - 2]) == u"my") {
+                named = true;
+            } else {
+                continue;
+            }
+            if (!joinable(m_text, before.writtenEnd, m_words[k].start) || !nameWord(k, true, named)) {
+                continue;
+            }
+            qsizetype end = k + 1;
+            while (end < m_words.size() && end - k < 3
+                && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start) && nameWord(end, false, false)) {
+                ++end;
+            }
+            const Word& last = m_words[end - 1];
+            const bool closed = closesClause(last)
+                || (end < m_words.size() && !m_words[end].capitalised && closing.contains(key(m_words[end]))
+                    && joinable(m_text, last.writtenEnd, m_words[end].start));
+            if (!closed) {
+                continue;
+            }
+            const NameToken found { m_words[k].start, last.end, { { NameTag::personalName, 0.8 } } };
+            const auto at = std::find_if(
+                out.begin(), out.end(), [&](const NameToken& t) { return t.start < found.end && found.start < t.end; });
+            if (at == out.end()) {
+                out.append(found);
+                changed = true;
+            } else if (at->start == found.start && at->end == found.end) {
+                at->hypotheses = found.hypotheses;
+            }
+            k = end - 1;
+        }
+        if (changed) {
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
     /// "Senan's mood", "Mairéad's band", "Tendai's laptop": what only a person has, after a name in the possessive
     /// that no dictionary holds or a list gives someone, says whose it is; a firm's pricing or its API says nothing.
     void addOwnersOfPersonalThings(QList<NameToken>& out) const
@@ -5454,6 +6335,45 @@ public:
         return set;
     }
 
+    /// Whether word `k` follows, with only blanks between, a relation or a post that a possessive opens: "my wife
+    /// Tegen", "our new intern Blessing", "their admin Precious", "his mam Honor". Whom one's wife or intern is can
+    /// only be someone, so the name may be a word too.
+    bool ownedRelationBefore(qsizetype k) const
+    {
+        static const WordSet owners = wordSet(u"my our his her their your");
+        // Parents go unnamed mostly ("my mum"), and a boss, a doctor or a coach may be a program or a bus.
+        static const WordSet relations
+            = wordSet(u"wife husband fiancé fiancée girlfriend boyfriend son daughter stepson stepdaughter godson "
+                      u"goddaughter sister brother gran granny grandma grandpa grandad granddad nan nana nanna auntie "
+                      u"aunty aunt uncle cousin nephew niece grandson granddaughter friend neighbour neighbor flatmate "
+                      u"housemate roommate");
+        // Posts only people hold; a client's, a patient's or an admin's name may be a portal's or a console's.
+        static const WordSet posts = wordSet(u"hire intern trainee apprentice receptionist colleague coworker "
+                                             u"teammate supervisor mentor tutor nanny childminder babysitter carer "
+                                             u"cleaner plumber electrician builder accountant solicitor lawyer stylist "
+                                             u"photographer therapist physio counsellor landlord landlady");
+        static const WordSet epithets
+            = wordSet(u"new little big older younger eldest youngest oldest lovely old current former");
+        if (m_language != english || k < 2) {
+            return false;
+        }
+        const Word& role = m_words[k - 1];
+        const auto spaced = [this](const Word& before, const Word& after) {
+            return after.start - before.writtenEnd == 1 && m_text[before.writtenEnd] == u' ';
+        };
+        if (role.capitalised || !spaced(role, m_words[k])
+            || !(relations.contains(key(role)) || posts.contains(key(role)))) {
+            return false;
+        }
+        qsizetype owner = k - 2;
+        if (owner >= 1 && !m_words[owner].capitalised && epithets.contains(key(m_words[owner]))
+            && spaced(m_words[owner], role)) {
+            --owner;
+        }
+        const Word& o = m_words[owner];
+        return owners.contains(key(o)) && spaced(o, m_words[owner + 1]);
+    }
+
     qsizetype nameAfterRole(qsizetype k) const
     {
         const WordSet& roles = peoplesRoles();
@@ -5471,7 +6391,16 @@ public:
             && (roles.contains(key(m_words[k - 2])) || saidRoles.contains(key(m_words[k - 2])))
             && m_words[k].start - m_words[k - 1].writtenEnd == 1
             && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
-        if (!adjacent && !said) {
+        const bool owned = ownedRelationBefore(k);
+        // "my daughter Year 6", "our boss Approved it": a number or a verb's ending tells a word no one is called.
+        const auto ownedName = [&](qsizetype at) {
+            const QStringView word = lower(m_words[at]);
+            return !m_words[at].possessive && !nextIsNumber(at)
+                && (l.given.contains(key(m_words[at]))
+                    || !((endsIn(word, u"ed"_qs) || endsIn(word, u"ing"_qs))
+                        && (spellingsOf(m_words[at]) & englishWord) != 0));
+        };
+        if (!adjacent && !said && !owned) {
             return k;
         }
         const auto nameWord = [&](qsizetype at) {
@@ -5480,7 +6409,7 @@ public:
                 && !l.neverNames.contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))
                 && !departments().contains(key(w)) && !isCodeIdentifier(w)
                 && ((l.given.contains(key(w)) && !l.givenWords.contains(key(w))) || l.family.contains(key(w))
-                    || noWords(at, at + 1));
+                    || noWords(at, at + 1) || (owned && at == k && ownedName(at)));
         };
         qsizetype end = k;
         // "tenant Baraka Otieno", "locataire Aune Kettunen": a given name that is also a word of some language, before
@@ -6230,6 +7159,7 @@ private:
         // "thanks for choosing Sparks & Co".
         static const WordSet dealtFrom = wordSet(
             u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased "
+            u"reminder receipt statement refund "
             u"snacks scones cakes pastries sandwiches buns bakes");
         static const WordSet dealtFor = wordSet(u"po invoice");
         static const WordSet dealtBy = wordSet(u"supplied delivered catered invoiced");
@@ -6260,6 +7190,43 @@ private:
         if (!last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs && lowerIn(to, supplying)
             && (!first.sentenceStart || noWords(from, to) || endsInCommonWord)) {
             return true;
+        }
+        return movesPremises(from, to, endsInCommonWord);
+    }
+
+    /// "Glowworm Signs have moved: now …", "Lantern Yoga is moving from 22 Orange Street": a name of common words that
+    /// has moved, or is moving, and says where from or to, is a firm's that moved premises; someone who moves house
+    /// goes by a name the lists know as theirs, which never reaches here.
+    bool movesPremises(qsizetype from, qsizetype to, bool endsInCommonWord) const
+    {
+        if (to + 1 >= m_words.size() || m_words[to - 1].possessive
+            || !(endsInCommonWord || noWords(from, to) || joinedByAmpersand(from, to))) {
+            return false;
+        }
+        static const WordSet auxiliaries = wordSet(u"has have had is are was were");
+        static const WordSet moving = wordSet(u"moved moving relocated relocating");
+        static const WordSet where = wordSet(u"to from into out now again upstairs downstairs premises");
+        qsizetype k = to;
+        if (!m_words[k].capitalised && auxiliaries.contains(key(m_words[k])) && !closesClause(m_words[k])) {
+            ++k;
+        }
+        if (k >= m_words.size() || m_words[k].capitalised || !moving.contains(key(m_words[k]))
+            || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
+            return false;
+        }
+        const qsizetype after = m_words[k].writtenEnd;
+        const bool saysWhere = (after < m_text.size() && m_text[after] == u':')
+            || (k + 1 < m_words.size() && !m_words[k + 1].capitalised && where.contains(key(m_words[k + 1]))
+                && !closesClause(m_words[k]));
+        // Premises have a number in their address ("Unit 4", "2nd Floor", "22 Orange Street"); a meeting, a team or a
+        // button moves to a day, a floor or a menu.
+        for (qsizetype n = k + 1; saysWhere && n < m_words.size() && n <= k + 8; ++n) {
+            if (m_words[n].text.front().isDigit()) {
+                return true;
+            }
+            if (closesClause(m_words[n])) {
+                break;
+            }
         }
         return false;
     }
@@ -6652,6 +7619,11 @@ private:
             u"Locksmiths Glaziers Fabrications Lodge Cottages Retreats Campsite Caravans Motorhomes Removals Cabs "
             u"Footwear Shoes Knitwear Homeware Hardware Furnishings Fabrics Lighting Paints Tiles Data Leisure "
             u"Highways Cartons Shipping Freight Couriers Movers "
+            // Trades more of a high street's small firms close their names with ("Harrow Tailoring", "Acorn
+            // Montessori", "Holt Legal").
+            u"Tailoring Legal Montessori Childcare Aesthetics Physiotherapy Osteopaths "
+            u"Plastering Plasterers Brickwork Driveways Ceramics Pottery Jewellery Eyewear Brewing Roastery "
+            u"Confectionery Chocolates Hampers Translations Tutoring Upholsterers Garages "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball "
             // What a town's or a school's sports club is called after ("Ringwood Rovers", "Thornbury Tigers").
@@ -7224,7 +8196,7 @@ private:
         }
         static const WordSet openers = wordSet(
             u"i i'm i've i'll i'd can could would will please you you're you've we we're let just do did are have "
-            u"does was were is has should any "
+            u"does was were is has should any welcome thanks thank congrats congratulations "
             u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
             u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "
             u"bitte ich hast wir denk schau");
@@ -7432,7 +8404,8 @@ private:
                     && !(phrase(k, end - 1).text.endsWith(u's') && isKnown(phrase(k, end - 1).text.chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
             // particle that is no conjunction and one more word make one town, unless a given name
-            // starts it ("Juan de la Cruz").
+            // starts it ("Juan de la Cruz") or a department does, whose town follows ("el equipo de Ventas de
+            // Madrid").
             static const WordSet conjunctions = wordSet(u"and und et y");
             bool particlesOnly = true;
             for (qsizetype c = extended; c < k; ++c) {
@@ -7448,8 +8421,9 @@ private:
                     && !townSpots().contains(key(m_words[k])));
             const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
                 && m_profile->placePrepositions.contains(key(m_words[i - 1])) && !l.given.contains(key(m_words[i]))
-                && !l.organizations.contains(key(m_words[k])) && !isSuffix(m_words[k]) && !isHeadWord(m_words[i])
-                && !isStreetName(m_words[k]) && !seas().contains(key(m_words[k])) && riverOrRegion
+                && !departments().contains(key(m_words[i])) && !l.organizations.contains(key(m_words[k]))
+                && !isSuffix(m_words[k]) && !isHeadWord(m_words[i]) && !isStreetName(m_words[k])
+                && !seas().contains(key(m_words[k])) && riverOrRegion
                 && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
                     || l.places.contains(key(m_words[k])))
                 // "im Urlaub im Ötztal": a noun and the place it was spent in.
@@ -7930,6 +8904,9 @@ private:
         } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };
+        } else if (afterPreposition && opensWithAKindOfPlace(from, j) && !afterTitle
+            && !l.organizations.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
+            hypotheses = { { NameTag::placeName, 0.84 } };
         } else if (n <= 3
             && (afterPlaceLabel(from)
                 || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))
@@ -7996,6 +8973,14 @@ private:
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n <= 2 && !first.possessive && !last.possessive && signsAfterLastSentence(from, j)
+            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && !l.places.contains(joined))
+                || (unknownWords && noWords(from, j)))
+            && !isAcronym(first) && !isStop(first) && !isTitle(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !l.organizations.contains(joined) && !namesATeam(from, j)) {
+            // "Any chance before the weekend? Jenifer", "Running late, sorry. Tomasz x": a message signed after its
+            // last sentence by a name, which no word of the message's own is.
+            hypotheses = { { NameTag::personalName, 0.78 } };
         } else if (n <= 2 && lowerBefore && (afterHousehold(from) || afterLifeEvent(from)) && !isAcronym(first)
             && !isStop(first) && !l.neverNames.contains(key(first)) && !departments().contains(key(first))
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !l.places.contains(joined)
@@ -10354,6 +11339,26 @@ private:
             && m_words[to + 1].capitalised && kindAt(to + 2, to + 1);
     }
 
+    /// "en Cerro Concepción", "a Isla Negra", "en Playa Ancha", "au Mont Valérien": French and Spanish write a hill,
+    /// a beach, an island or a mountain before its own name, which with it names the place, whatever the words after it
+    /// are, a given name or a common word; a kind of place that is also someone's name ("Sierra", "Valle") before a
+    /// surname is someone.
+    bool opensWithAKindOfPlace(qsizetype from, qsizetype to) const
+    {
+        if ((m_language != french && m_language != spanish) || to - from < 2 || to - from > 4) {
+            return false;
+        }
+        const Word& first = m_words[from];
+        const Word& last = m_words[to - 1];
+        // A wood, a garden, a bridge or a harbour names shops and firms as often ("chez Bois Flotté").
+        static const WordSet grounds = wordSet(u"cerro colina loma playa isla monte sierra valle mont île plage");
+        if (!grounds.contains(key(first)) || first.possessive || last.possessive || isAcronym(last)) {
+            return false;
+        }
+        const bool someonesNameToo = m_lexicon.given.contains(key(first)) || m_lexicon.family.contains(key(first));
+        return !someonesNameToo || !m_lexicon.family.contains(key(last)) || m_lexicon.places.contains(key(last));
+    }
+
     /// The French and Spanish kinds of place that open a place's name of words ("Jardin des Plantes", "Playa de las
     /// Américas").
     static const WordSet& kindsOfPlace()
@@ -10503,9 +11508,19 @@ private:
             u"recogeré recogió llamar llama llamo llamé llamamos invitar invita invito invitamos avisar avisa aviso "
             u"avisamos saludar saluda saludo ayudar ayuda ayudo esperar espera espero esperamos conocer conoce conozco "
             u"cuidar cuida cuido acompañar acompaña acompaño");
+        // The verbs of calling, asking and writing to someone take it in every person and mood ("llamen a Nicéforo",
+        // "pregúntale a", "escriban a"), read by their stem.
+        static const std::array<QStringView, 8> askingStems { u"llam", u"contact", u"pregunt", u"avis", u"salud",
+            u"invit", u"escrib", u"felicit" };
+        // "llamadas a Madrid", "invitación a Sevilla": the nouns of the same stems are sent to towns.
+        const auto asksSomeone = [](QStringView verb) {
+            return !verb.endsWith(u"ada") && !verb.endsWith(u"adas") && !verb.endsWith(u"ción")
+                && std::any_of(askingStems.begin(), askingStems.end(),
+                    [verb](QStringView stem) { return verb.startsWith(stem) && verb.size() <= stem.size() + 5; });
+        };
         if (m_language == spanish && from >= 2 && !before.capitalised && lower(before) == u"a"
             && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
-            && personalA.contains(key(m_words[from - 2]))) {
+            && (personalA.contains(key(m_words[from - 2])) || asksSomeone(lower(m_words[from - 2])))) {
             return NameTag::other;
         }
         // "so no Champagne", "le Beaujolais reste interdit le midi", "un Chablis bien frais": a wine or a spirit named
@@ -11109,6 +12124,13 @@ private:
                                            u"candidate miembro miembros socio socia usuario usuaria colega colegas "
                                            u"equipo amigo amiga amigos invitado invitada lector lectora candidato "
                                            u"candidata padres vecino vecina voisin voisine nachbar nachbarin "
+                                           // Whom a round letter goes to, by what they are to its sender.
+                                           u"resident residents occupier occupiers homeowner homeowners householder "
+                                           u"householders tenant tenants leaseholder leaseholders patient patients "
+                                           u"passenger passengers visitor visitors supporter supporters donor donors "
+                                           u"volunteer volunteers shopper shoppers traveller travellers employee "
+                                           u"employees participant participants attendee attendees delegate "
+                                           u"delegates shareholder shareholders investor investors owner owners "
                                            // The whole room, greeted at once.
                                            u"everyone everybody folks guys people zusammen allerseits leute alle "
                                            u"tous toutes todos todas compañero compañera compañeros compañeras "
@@ -12846,6 +13868,43 @@ private:
 
     /// Whether the words `from` to `to` stand alone on their line, right under a line that a sign-off ends ("Thanks!",
     /// "Regards,", "Un saludo").
+    /// Whether the run from `from` to `to` ends the text, but for a message's kisses, after the stop that closes a
+    /// sentence of at least three words.
+    bool signsAfterLastSentence(qsizetype from, qsizetype to) const
+    {
+        if (from < 3 || !m_words[from].sentenceStart) {
+            return false;
+        }
+        const bool kisses = to + 1 == m_words.size() && !m_words[to].capitalised && m_words[to].text.size() <= 3
+            && std::all_of(m_words[to].text.begin(), m_words[to].text.end(), [](QChar c) { return c == u'x'; });
+        // "— Tavish (Membership Secretary)", "Treasa, owner": the writer's post may close the signature, in brackets
+        // or after a comma, in a few words.
+        const QStringView rest = trim(QStringView(m_text).sliced(m_words[to - 1].writtenEnd));
+        const bool postInBrackets = rest.startsWith(u'(') && rest.endsWith(u')') && rest.size() <= 40
+            && indexOfChar(rest, u'\n') < 0 && indexOfChar(rest, u'@') < 0;
+        const bool postAfterComma = rest.startsWith(u',') && m_words.size() - to <= 3 && m_words.size() > to
+            && std::none_of(rest.begin() + 1, rest.end(),
+                [](QChar c) { return c.isDigit() || c == u'@' || c == u',' || c == u'\n' || c == u'(' || c == u':'; });
+        if (to != m_words.size() && !kisses && !postInBrackets && !postAfterComma) {
+            return false;
+        }
+        const qsizetype end = kisses ? m_words[to].writtenEnd : m_words[to - 1].writtenEnd;
+        if (!postInBrackets && !postAfterComma && !trim(QStringView(m_text).sliced(end)).isEmpty()) {
+            return false;
+        }
+        const Word& before = m_words[from - 1];
+        const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, m_words[from].start - before.writtenEnd);
+        const QStringView stop = trim(gap);
+        // A dash after the stop signs as well: "See you then. — Tavish".
+        return gap.size() > stop.size() && !stop.isEmpty()
+            && std::all_of(stop.begin(), stop.end(),
+                [](QChar c) {
+                    return c == u'.' || c == u'?' || c == u'!' || c == u'\u2026' || c == u'\u2014' || c == u'\u2013'
+                        || c == u' ' || c == u'-';
+                })
+            && stop.front() != u'-' && stop.front() != u'\u2014' && stop.front() != u'\u2013';
+    }
+
     bool aloneAfterSignOff(qsizetype from, qsizetype to) const
     {
         if (from < 1 || !m_profile->greetings.contains(key(m_words[from - 1]))) {
@@ -13484,10 +14543,15 @@ private:
             return false;
         }
         for (qsizetype at = k + 2; at < m_words.size() && at <= k + 5 && m_words[at].capitalised; ++at) {
+            // "Ifechukwu from Salt & Barley", "Darragh from Harrow Glass": a firm the kind of a small one closes, or
+            // whose two words an ampersand joins, is one too.
+            if (at > k + 2 && m_language == english && ampersandBetween(at - 1, at)) {
+                return true;
+            }
             if (at > k + 2 && !joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
                 return false;
             }
-            if (at > k + 2 && isSuffix(m_words[at])) {
+            if (at > k + 2 && (isSuffix(m_words[at]) || (m_language == english && closesSmallFirm(k + 2, at + 1)))) {
                 return true;
             }
         }

@@ -1156,6 +1156,8 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"organization:Acme Ltd"_qs, u"address:Leeds LS1 4AP"_qs } },
         { u"Unsere Adresse: Am Lindenhof 6, 79098 Freiburg.", { u"address:Am Lindenhof 6, 79098 Freiburg"_qs } },
         { u"The club has 12000 Leeds fans.", { u"place:Leeds"_qs } },
+        // Where someone lives the street is the place, and a kind of way after a thing is no street's name.
+        { u"Sie wohnt in der Gartenstraße; der Radweg am Parkplatz ist gesperrt.", { u"place:Gartenstraße"_qs } },
         // Four digits before a town the names pass knows are Norway's, Denmark's or Austria's postcode, and a Swedish
         // one is parted after its third; a year before a town and a ticket's number before the comma are none.
         { u"Adressen er Storgata 12, 0155 Oslo.", { u"address:Storgata 12, 0155 Oslo"_qs } },
@@ -1173,8 +1175,7 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Rehearsals: Tide Theatre Company, The Boat Shed, 4 Quay Road, Wells NR23 1AH.",
             { u"organization:Tide Theatre Company"_qs, u"address:The Boat Shed, 4 Quay Road, Wells NR23 1AH"_qs } },
         { u"Letter from Hollybank District Council, Waste Services, 2 Bridge Street, Hexham NE46 1AZ.",
-            { u"organization:Hollybank District Council"_qs, u"organization:Waste Services"_qs,
-                u"address:2 Bridge Street, Hexham NE46 1AZ"_qs } },
+            { u"organization:Hollybank District Council"_qs, u"address:2 Bridge Street, Hexham NE46 1AZ"_qs } },
         { u"Cordialement, Gaspard, Atelier Copeaux, 14 rue des Tanneurs, 67000 Strasbourg.",
             { u"person:Gaspard"_qs, u"organization:Atelier Copeaux"_qs,
                 u"address:14 rue des Tanneurs, 67000 Strasbourg"_qs } },
@@ -1267,6 +1268,29 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Flat 3, Orchard Court, 9 Mill Lane"_qs, u"address:Ripon"_qs, u"address:HG4 1AB"_qs } },
         { u"Return the kit to: 4 Quay Road, Westport, F28 X2C4.",
             { u"address:4 Quay Road"_qs, u"address:Westport"_qs, u"address:F28 X2C4"_qs } },
+        // A French or Spanish parcel's label names its addressee, then the street's line and the town's, each a part;
+        // a sentence that only speaks of a delivery, or names the addressee in passing, writes the address as one.
+        { u"Colis pour Atelier Brume au 9 rue des Carmes, 14000 Caen, sonnez deux fois.",
+            { u"organization:Atelier Brume"_qs, u"address:9 rue des Carmes"_qs, u"address:14000 Caen"_qs } },
+        { u"Envío para Café Lumbre: Calle Mayor 12, bajo, 28013 Madrid.",
+            { u"organization:Café Lumbre"_qs, u"address:Calle Mayor 12, bajo"_qs, u"address:28013 Madrid"_qs } },
+        { u"Dirección de envío: Taller Ocre, Avenida del Puerto 7, local 2, 46023 Valencia.",
+            { u"organization:Taller Ocre"_qs, u"address:Avenida del Puerto 7, local 2"_qs,
+                u"address:46023 Valencia"_qs } },
+        { u"Livraison au 9 rue des Carmes, 14000 Caen, sonnez deux fois.",
+            { u"address:9 rue des Carmes, 14000 Caen"_qs } },
+        { u"Bonjour, le colis pour Maëlle est au 9 rue des Carmes, 14000 Caen.",
+            { u"person:Maëlle"_qs, u"address:9 rue des Carmes, 14000 Caen"_qs } },
+        { u"Envío a Calle Mayor 12, bajo, 28013 Madrid.", { u"address:Calle Mayor 12, bajo, 28013 Madrid"_qs } },
+        // After the addressee's name, whom the post goes through is the addressee's line and the address starts at
+        // the street; written alone it opens the address.
+        { u"Ship to: Quayside Books c/o Old Bell Studios, 5 Kiln Lane, Lewes, BN7 2AA",
+            { u"organization:Quayside Books"_qs, u"organization:Old Bell Studios"_qs, u"address:5 Kiln Lane"_qs,
+                u"address:Lewes"_qs, u"address:BN7 2AA"_qs } },
+        { u"To: Lantern Choir, c/o Mabel Pryor, 4 Weir Lane, Totnes TQ9 5AA",
+            { u"person:Mabel Pryor"_qs, u"address:4 Weir Lane, Totnes TQ9 5AA"_qs } },
+        { u"Post now goes c/o Harbour Arts, 2 Quay Street, Cork T12 X2C4.",
+            { u"address:c/o Harbour Arts, 2 Quay Street, Cork T12 X2C4"_qs } },
         // A given name before a street's kind names the street; before a kind that is also a family name it stays
         // someone's name.
         { u"They are digging up Stanley Place again, the bins can wait.", { u"address:Stanley Place"_qs } },
@@ -1332,6 +1356,33 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Parking is suspended between Alder Road and Mill Lane.",
             { u"address:Alder Road"_qs, u"address:Mill Lane"_qs } },
         { u"The van parks between Monday and Friday.", {} },
+        // The works a council does on a street name it without a preposition, a street names the part of the town a
+        // branch or a stop is in, and the first of two streets is one as the second is; a sweet's name before a word
+        // that names no part of the town, or a door, is none.
+        { u"They are gritting Moor Lane tonight.", { u"address:Moor Lane"_qs } },
+        { u"The Kelso Street branch shuts at five.", { u"address:Kelso Street"_qs } },
+        { u"Harbour Road and Quay Street close at six.", { u"address:Harbour Road"_qs, u"address:Quay Street"_qs } },
+        { u"I bought a tin of Quality Street and a box of Roses.", {} },
+        { u"Please close the Main Street door.", {} },
+        // A rise, a row or a causeway is a street after any word that puts something on it, a hill or fields only where
+        // the sentence is on them or goes along them; in or at them they are the district or the grounds.
+        { u"The hedge on Primrose Rise needs cutting back.", { u"address:Primrose Rise"_qs } },
+        { u"Deliveries come in from Tanners Row.", { u"address:Tanners Row"_qs } },
+        { u"The van parks on Marsh Causeway overnight.", { u"address:Marsh Causeway"_qs } },
+        { u"The chairs stand in a row by the door.", {} },
+        { u"Parking on Willow Fields is for residents.", { u"address:Willow Fields"_qs } },
+        { u"We parked up Castle Hill and walked down.", { u"address:Castle Hill"_qs } },
+        { u"Training moved because the pitch at Beech Fields is flooded.", { u"place:Beech Fields"_qs } },
+        { u"They rent a flat in Notting Hill.", { u"place:Notting Hill"_qs } },
+        // A German street named alone after the preposition that puts a thing on it is that thing's address, and so
+        // are the streets a closure runs between; where the clause says someone lives or something is there, or opens
+        // with the street, it is where the sentence is.
+        { u"Der Bäcker am Lindenweg hat montags zu.", { u"address:Lindenweg"_qs } },
+        { u"Die Stadt sperrt die Bahnhofstraße zwischen Kirchplatz und Mühlweg.",
+            { u"address:Bahnhofstraße"_qs, u"address:Kirchplatz"_qs, u"address:Mühlweg"_qs } },
+        { u"Er wohnt seit Mai in der Ahornstraße.", { u"place:Ahornstraße"_qs } },
+        { u"Das Büro ist jetzt am Schillerplatz.", { u"place:Schillerplatz"_qs } },
+        { u"In der Lindenallee gibt es keine Bänke.", { u"place:Lindenallee"_qs } },
         { u"Piden más bancos en la Plaça del Mercat.", { u"address:Plaça del Mercat"_qs } },
         // A house named with the flat in it opens its street's address; a house's name alone before a street is the
         // restaurant's or the shop's it is.
@@ -1710,6 +1761,11 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
         { u"Cher Client, votre commande est partie.", {} },
         { u"Sehr geehrte Kundin, Ihre Bestellung ist unterwegs.", {} },
         { u"Cher Étienne, votre commande est partie.", { u"Étienne"_qs } },
+        // A round letter greets whom it goes to by what they are to the sender; a name greeted so stays.
+        { u"Dear Householder, the bin collection moves to Tuesdays.", {} },
+        { u"Dear Leaseholders, the lift is out of service.", {} },
+        { u"Dear Occupier, your meter is due a reading.", {} },
+        { u"Dear Ottilie, your meter is due a reading.", { u"Ottilie"_qs } },
         { u"The Autumn Release ships in October.", {} },
         { u"The Grace Kelly biography sold out.", { u"Grace Kelly"_qs } },
     });
@@ -2041,6 +2097,16 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Ask Jonno about the spare keys.", { u"person:Jonno"_qs } },
         { u"Dougie said he would call back.", { u"person:Dougie"_qs } },
         { u"Patty melts are on the menu today.", {} },
+        // A message signed after its last sentence by a name alone, kisses and all; a word that closes it thanks,
+        // praises or names the tool.
+        { u"The gate is stuck again, can someone look at it today? Oghenekaro", { u"person:Oghenekaro"_qs } },
+        { u"Back by six, I promise. Tavish xx", { u"person:Tavish"_qs } },
+        { u"Forms are all signed. Cheers", {} },
+        // The signature may close on the writer's post, in brackets or after a comma, and follow a dash.
+        { u"Gloves are worth the money. — Tavish (Membership Secretary)", { u"person:Tavish"_qs } },
+        { u"Come back soon, the next one is on us. Brannoch, owner", { u"person:Brannoch"_qs } },
+        { u"We open at nine. Parking (free)", {} },
+        { u"Is the hall free on Friday? Leeds", { u"place:Leeds"_qs } },
         // A surname met again after a title, once the full name was read, is the same someone's; the title's own
         // reading of a common word stays a drink's.
         { u"Margaret Guess chairs the panel.\nPlease send questions to Ms Guess by Friday.",
@@ -2376,6 +2442,57 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Corriford"_qs, u"organization:Printwell Studio"_qs, u"organization:Inkcraft"_qs } },
         { u"Dinner at The Copper Pot, Thornbury, on Friday.",
             { u"organization:The Copper Pot"_qs, u"place:Thornbury"_qs } },
+        // A school named after a saint runs on to the words of its kind; in lower case they close the saint's name.
+        { u"The fete is at St Anne's Primary School; our son goes to St Bede's Catholic College.",
+            { u"organization:St Anne's Primary School"_qs, u"organization:St Bede's Catholic College"_qs } },
+        { u"Letter home — St Ita's National School", { u"organization:St Ita's National School"_qs } },
+        { u"The term letter came from St Brigid's Traditional Music School.",
+            { u"organization:St Brigid's Traditional Music School"_qs } },
+        { u"From May the choir rehearses in the St Colman's school hall, near St Aidan's C of E Academy.",
+            { u"organization:St Colman's"_qs, u"organization:St Aidan's C of E Academy"_qs } },
+        // A name of common words that moved premises, to or from an address with its number, is a firm; a meeting
+        // moves to a day, and someone who moves house goes by their own name.
+        { u"Quiet Otter have moved: now Unit 7, Tanyard Lane, Hexham NE46 3AA.",
+            { u"organization:Quiet Otter"_qs, u"address:Unit 7, Tanyard Lane, Hexham NE46 3AA"_qs } },
+        { u"Bramble Yoga is moving from 22 Fore Street to 5 Mill Yard in March.",
+            { u"organization:Bramble Yoga"_qs, u"address:22 Fore Street"_qs, u"address:5 Mill Yard"_qs } },
+        { u"The Standup moved to Tuesdays, and Marcus has moved to 4 Mill Lane.",
+            { u"person:Marcus"_qs, u"address:4 Mill Lane"_qs } },
+        // A line that opens with a firm's paper, its number and a dash names the firm that sent it, before the
+        // items; a job and its price, a month or someone's name there are none.
+        { u"Delivery note: Quillon — 2 × card reader, 1 × label printer.", { u"organization:Quillon"_qs } },
+        { u"Payment reminder — Marigold Print", { u"organization:Marigold Print"_qs } },
+        { u"Invoice KX-2210 · Coppice Wheels · 2 × wheel truing, 1 × chain", { u"organization:Coppice Wheels"_qs } },
+        { u"Quote: Bathroom Refit — £2,400", {} },
+        { u"Quote: Anna — kitchen tiles", { u"person:Anna"_qs } },
+        // A shop called after its owner, in the possessive, does what "is" and "has" cannot be followed by; someone
+        // in the possessive is coming or has been.
+        { u"Hendry's did our rewire, and Pellow's have the spare key.",
+            { u"organization:Hendry's"_qs, u"organization:Pellow's"_qs } },
+        { u"Sarah's coming round later, and Tom's been great.", { u"person:Sarah"_qs, u"person:Tom"_qs } },
+        // A meeting's heading and day name the firm it is with after the line's dash; a parcel is shipped to the
+        // name before "c/o", someone's where the lists know the name.
+        { u"Stand-up, Thu 8 October — Marrowby", { u"date:Thu 8 October"_qs, u"organization:Marrowby"_qs } },
+        { u"Retro, 14 May — Joanna", { u"date:14 May"_qs, u"person:Joanna"_qs } },
+        { u"Ship to: Tinder Owls c/o 4 Mill Yard, Hexham NE46 3AA",
+            { u"organization:Tinder Owls"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
+        { u"Ship to: Tom Baker c/o 4 Mill Yard, Hexham NE46 3AA",
+            { u"person:Tom Baker"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
+        // Reminders, receipts and statements come from a firm.
+        { u"Payment reminder from Inkwhistle, and a statement from Brisk Otter.",
+            { u"organization:Inkwhistle"_qs, u"organization:Brisk Otter"_qs } },
+        // A client named with a common word, or a common word its kind of firm follows, is the firm; a client with
+        // a given name is someone, and what the customer owns is no client.
+        { u"Please stop calling the client Marmalade in the retro, we have a Marmalade toggle too.",
+            { u"organization:Marmalade"_qs } },
+        { u"Marmalade the bakery, marmalade_v3 the toggle.", { u"organization:Marmalade"_qs } },
+        { u"The client Priya signed the form, and the customer's Visa was declined.", { u"person:Priya"_qs } },
+        // Tailors, lawyers, potters and nurseries close a small firm's name with their trade; a bakery's own range
+        // named with the word for its goods stays a range.
+        { u"Our raffle prizes came from Hollin Tailoring, Ashgrove Legal and Brookfield Montessori; Pennyfield "
+          u"Pottery gave the mugs.",
+            { u"organization:Hollin Tailoring"_qs, u"organization:Ashgrove Legal"_qs,
+                u"organization:Brookfield Montessori"_qs, u"organization:Pennyfield Pottery"_qs } },
         // A name in the possessive that owns nothing after it, where a parcel is picked up, is the shop.
         { u"We picked up the parcel from Hallam's on the way home.", { u"organization:Hallam's"_qs } },
         // A shop goes by its founder's name in the plural, which no town is spelt as; a town's name ending so stays.
@@ -2428,6 +2545,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Zara has a sale on.", { u"organization:Zara"_qs } },
         { u"We got the flowers from Back in Motion today.", { u"organization:Back in Motion"_qs } },
         { u"The train from Bath to Wells was late.", { u"place:Bath"_qs, u"place:Wells"_qs } },
+        // The words after the connector may each be read as a town on the way; the firm's name takes them in. Outside
+        // English only "and" joins such a name, of common words, where two towns are joined as often.
+        { u"Order: aprons from Thread and Needle for the fair.", { u"organization:Thread and Needle"_qs } },
+        { u"Pedimos delantales a Hilo y Aguja para la feria.", { u"organization:Hilo y Aguja"_qs } },
+        { u"Viajamos a Sevilla y Granada en mayo.", { u"place:Sevilla"_qs, u"place:Granada"_qs } },
         { u"Priya from Leeds called, and Tomas from Accounts.",
             { u"person:Priya"_qs, u"place:Leeds"_qs, u"person:Tomas"_qs } },
         // The kind of firm before the name, or opening the clause before "is" that the name closes, makes it the
@@ -2943,6 +3065,8 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
         // A diary's heading is dated like a letter's dateline, and its word is no town.
         { u"Tagebuch, 3. Januar: Mit Oma gespielt.", { u"date:3. Januar"_qs } },
+        // Austrian German names January and February its own way; a month is no town.
+        { u"Ab Jänner kostet das Abo 12 € im Monat, der Rabatt gilt bis Feber.", {} },
         { u"Diario, 2 de enero: comida en casa.", { u"date:2 de enero"_qs } },
         { u"Kandern, 3. Mai", { u"place:Kandern"_qs, u"date:3. Mai"_qs } },
         // A town's open grounds by the word that ends their name, where a given name first makes someone.
@@ -3052,9 +3176,20 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
         { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
             { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
+        // Austria names January and February its own way: a month after "ab" or "bis" is when, the town where.
+        { u"Die Tarife gelten ab Jänner, die Rabatte bis Feber; ab März fahren wir nach Linz.", { u"place:Linz"_qs } },
+        // A department before "de" is a team, which works in the town after it.
+        { u"El equipo de Ventas de Sevilla cierra a las seis; el de Compras de Temuco, a las cinco.",
+            { u"place:Sevilla"_qs, u"place:Temuco"_qs } },
+        { u"L'équipe Support de Lyon ferme à 18 h.", { u"place:Lyon"_qs } },
         // A hill's word opens a hillside quarter's name as a beach's does; the hill itself is no name.
         { u"El taller está en Cerro Alto, junto a la escuela; subimos al cerro por la mañana.",
             { u"place:Cerro Alto"_qs } },
+        // After a place's preposition the hill, the beach or the island names the place whatever word is its own, a
+        // given name too; a kind of place that is someone's name as well stays theirs before a surname.
+        { u"Nos quedamos en Cerro Concepción; la excursión a Isla Negra sale a las nueve.",
+            { u"place:Cerro Concepción"_qs, u"place:Isla Negra"_qs } },
+        { u"Se lo di a Sierra Morales ayer.", { u"person:Sierra Morales"_qs } },
         // A town, "de" and the country it lies in are one town's name, on a form's line as in a sentence.
         { u"Destino: Santiago de Chile · Origen: Bilbao", { u"place:Santiago de Chile"_qs, u"place:Bilbao"_qs } },
         { u"Volamos a Santiago de Chile y luego a Lima.", { u"place:Santiago de Chile"_qs, u"place:Lima"_qs } },
@@ -3083,6 +3218,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // town is no town there.
         { u"Mi hermana traerá a Roncal al veterinario; llamo a Ostabat mañana.", {} },
         { u"Vamos a Burgos el lunes y luego a Soria.", { u"place:Burgos"_qs, u"place:Soria"_qs } },
+        // So does whom one calls, asks or writes to, in any person or mood; the calls made to a town go there.
+        { u"Cualquier duda, llamen a Tudela o escriban a Olite.", {} },
+        { u"Llamadas a Madrid solo por la mañana.", { u"place:Madrid"_qs } },
         // A ride goes to a town named like someone, where a file is sent to someone.
         { u"Claimed: a taxi to Clifton and lunch.", { u"place:Clifton"_qs } },
         { u"Send the file to Clifton by Friday.", { u"person:Clifton"_qs } },
@@ -3104,6 +3242,13 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Thistle said she would bring the cake.", { u"person:Thistle"_qs } },
         { u"Thistle thinks the certificate expired.", { u"person:Thistle"_qs } },
         { u"Thistle said it would rain.", {} },
+        // Whom one's wife, son or intern is can only be someone, by a name that is a word too; a relation no
+        // possessive opens, a year group after it and what a portal or a partner firm is called name no one.
+        { u"Could my husband Merit take the earlier slot?", { u"person:Merit"_qs } },
+        { u"Her eldest daughter Clemency starts school in May.", { u"person:Clemency"_qs } },
+        { u"Our new intern Bounty has no login yet.", { u"person:Bounty"_qs } },
+        { u"Your client Portal shows every invoice.", {} },
+        { u"My son Year 5 has a trip on Friday.", {} },
         { u"Mum said she would bring the cake.", {} },
         { u"Legal thinks the clause is fine.", {} },
         // A chat's mention in lower case by a handle no dictionary holds is someone's; a channel's, a team's and a
@@ -3268,6 +3413,17 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Meeting room Avon is double-booked, so I've moved us to Wensum.", {} },
         { u"The room we booked in Porto is free for Kofi Mensah.", { u"place:Porto"_qs, u"person:Kofi Mensah"_qs } },
         { u"The Leeds office is free on Friday, and so is its meeting room.", { u"place:Leeds"_qs } },
+        // What is itself said to be taken is a room without the word for one; a town is free of work on a holiday,
+        // and a store in a town full.
+        { u"Die Isar ist bis 15 Uhr belegt.", {} },
+        // A town's name given to a release, a project or a room is that thing's name where the words of naming stand
+        // right around it; a town after a verb of calling in a clause of its own, or before its noun, stays.
+        { u"Can we call the new release Lisbon instead? The codename for the beta is Kyoto.", {} },
+        { u"Wir nennen das neue Release Lübeck; der Projektname Bremen ist vergeben.", {} },
+        { u"On appelle la nouvelle version Nantes, et le nom Bordeaux est pris.", {} },
+        { u"I called the Leeds office, then the team in York.", { u"place:Leeds"_qs, u"place:York"_qs } },
+        { u"In Köln und Freiburg ist ja frei, und unser Lager bei Lohne ist voll.",
+            { u"place:Köln"_qs, u"place:Freiburg"_qs, u"place:Lohne"_qs } },
         // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
         { u"El lunes Iratxe se incorpora a Logística y en verano se muda a Oviedo.",
             { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
@@ -3502,6 +3658,49 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Press release: Hollow Oak Design and Bramble Print launch a new range.",
             { u"organization:Hollow Oak Design"_qs, u"organization:Bramble Print"_qs } },
         { u"Agenda for Monday: 1) Budget 2) Visit from Hollow Oak Design", { u"organization:Hollow Oak Design"_qs } },
+        // Common words with a department's word after a council, parted by a comma or a dash, are that council's
+        // office; its building still opens the address after it. A firm listed after a firm stays a firm.
+        { u"Brackley Town Council — Leisure Services", { u"organization:Brackley Town Council"_qs } },
+        { u"Fernhill District Council, Waste Services, Civic Offices, 2 Mill Lane, Fernhill FH2 9QT",
+            { u"organization:Fernhill District Council"_qs,
+                u"address:Civic Offices, 2 Mill Lane, Fernhill FH2 9QT"_qs } },
+        { u"Quotes came from Hollybank Bakery, Harbour Cleaning Services and Tidewell Print.",
+            { u"organization:Hollybank Bakery"_qs, u"organization:Harbour Cleaning Services"_qs,
+                u"organization:Tidewell Print"_qs } },
+        // A line its label files as the rooms lists rooms, named after someone or a river, and what each is for;
+        // someone who acts after such a label, and a person named on a line of no rooms' label, stay.
+        { u"Rooms today: Clare for the board, Kerry (interviews), Mayo is free.", {} },
+        { u"Salles : Marianne pour le comité, Colette pour la formation.", {} },
+        { u"Raumplan: Isar für das Teammeeting, Lech für Bewerbungsgespräche.", {} },
+        { u"Rooms this week: Kerry (big screen), The Lantern (quiet, no food), Clare (calls).", {} },
+        { u"Rooms: Clare has booked the big one for Friday.", { u"person:Clare"_qs } },
+        // What a machine, a pet or a van is called is its nickname; someone called so after a word for people, or a
+        // firm a thing is named after, keeps the name.
+        { u"The scanner by the door is called Maureen and she hates staples.", {} },
+        { u"Unsere Kaffeemaschine heißt bei uns Helga.", {} },
+        { u"La impresora del pasillo se llama Paquita.", {} },
+        { u"The van's name is Betsy and she needs new tyres.", {} },
+        { u"My new colleague is called Anna Kowalski.", { u"person:Anna Kowalski"_qs } },
+        { u"Ayer vino un cliente llamado Rubén Ortega.", { u"person:Rubén Ortega"_qs } },
+        // A name right after the word for a project or a team is its code name; a town the lists know after it is
+        // where the team works, and someone of a clause about the team is theirs.
+        { u"Project Orion is paused, so team Marlowe picks up the billing work.", {} },
+        { u"El proyecto Carmen vuelve en octubre.", {} },
+        { u"Das Team Leipzig übernimmt die Nachtschicht.", { u"place:Leipzig"_qs } },
+        { u"The team Anna leads has moved to the third floor.", { u"person:Anna"_qs } },
+        // What a class learns and a cast rehearses is a tune or a play, titled like a band or someone; whoever one
+        // learns with and where one rehearses keep their names.
+        { u"The junior band learns The Kesh Jig, The Silver Spear and Molly Malone this term.", {} },
+        { u"Rehearsals for The Lighthouse Keeper start on Monday.", {} },
+        { u"The kids are learning with Anna Byrne on Tuesdays.", { u"person:Anna Byrne"_qs } },
+        { u"Rehearsals at The Maltings start on Monday.", { u"organization:The Maltings"_qs } },
+        // Common words each followed by a price, on a line of several prices, are a price list's goods or add-ons;
+        // firms quoted with their prices stay firms.
+        { u"Add-ons: Box Office Kiosk €9, Custom Domain €5 and Gift Vouchers €15 a month.", {} },
+        { u"Quotes so far: Hollybank Bakery £400, Crumb & Co £350.",
+            { u"organization:Hollybank Bakery"_qs, u"organization:Crumb & Co"_qs } },
+        { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
+            { u"person:Marianne"_qs, u"person:Colette"_qs } },
     });
 }
 
@@ -3996,6 +4195,23 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Morning all, Oluwatoyin here from Copperleaf. Your prints are ready.",
             { u"person:Oluwatoyin"_qs, u"organization:Copperleaf"_qs } },
         { u"Oluwatoyin here from the start of the week.", {} },
+        // Who introduces themself gives their name before the clause's end, "and" or "from"; what one is after "I'm"
+        // is no name.
+        { u"Hi, I'm Oghenekaro Brannoch and I'd like a quote for the fence.", { u"person:Oghenekaro Brannoch"_qs } },
+        { u"Good morning, my name is Bounty and I rang about the flat yesterday.", { u"person:Bounty"_qs } },
+        { u"I'm Irish, so tea is fine.", {} },
+        // Someone welcomed or thanked by the name that opens the line, before its comma.
+        { u"Oghenekaro, welcome to the club! First swim is Saturday.", { u"person:Oghenekaro"_qs } },
+        { u"Brannoch, thanks for sorting the gate.", { u"person:Brannoch"_qs } },
+        { u"Honestly, thanks for sorting the gate.", {} },
+        { u"Hi I'm new here, where do I park?", {} },
+        // Someone is from a firm that an ampersand joins or that the kind of a small one closes; what arrives from it
+        // or an update it sends names no one.
+        { u"Oghenekaro from Kiln & Crumb dropped the samples off.",
+            { u"person:Oghenekaro"_qs, u"organization:Kiln & Crumb"_qs } },
+        { u"Tavish from Harrow Glass rang about the doors.", { u"person:Tavish"_qs, u"organization:Harrow Glass"_qs } },
+        { u"Samples from Kiln & Crumb arrived today.", { u"organization:Kiln & Crumb"_qs } },
+        { u"Update from Brackenridge Joinery: the doors are ready.", { u"organization:Brackenridge Joinery"_qs } },
     });
 }
 
