@@ -551,7 +551,7 @@ const WordSet& organizationHeads()
         u"café "
         // German cake shops, print works, parishes and fire brigades, before their name or their town
         // ("Konditorei Sonnenglanz", "Feuerwehr Aigen").
-        u"druckhaus pfarre pfarrei feuerwehr "
+        u"druckhaus konditorei pfarre pfarrei feuerwehr "
         // A Latin American doctor's or dentist's practice ("Consultorio dental Sonrisas").
         u"consultorio");
     return set;
