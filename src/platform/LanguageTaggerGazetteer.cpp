@@ -1284,6 +1284,7 @@ public:
         addFirmsOfDeliveryNotes(out);
         addShopsNamedAfterTheirKeeper(out);
         addVenuesOfEvents(out);
+        addFirmsThatDealInCommonWords(out);
         dropFeastsReadAsFirms(out);
         addCouncilsThatWrite(out);
         addFirmsThatSign(out);
@@ -5205,6 +5206,63 @@ public:
                 replaceGuessedReading(out, head.start, m_words[end - 1].end);
             }
             more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Tostadores del Sur sube los precios", "Pain Perdu a livré les galettes": French and Spanish write common words
+    /// in lower case, so two or more with their capitals before what a supplier does (raising its prices, sending,
+    /// delivering, billing, answering) are a firm's name. A department does so too ("Recursos Humanos envía …"), and
+    /// stays.
+    void addFirmsThatDealInCommonWords(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        static const WordSet dealing = wordSet(
+            u"sube suben envía envió entrega entregó cobra cobró factura facturó ofrece ofreció responde respondió "
+            u"contesta contestó confirma confirmó envoie livre facture propose répond confirme augmente");
+        static const WordSet auxiliaries = wordSet(u"ha han a ont");
+        static const WordSet dealt = wordSet(u"enviado entregado cobrado facturado ofrecido respondido contestado "
+                                             u"confirmado envoyé livré facturé proposé répondu confirmé augmenté");
+        static const WordSet staff = wordSet(u"recursos ressources humanos humaines service servicio équipe equipo "
+                                             u"atención");
+        const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            const Word& head = m_words[k];
+            if (!head.capitalised || (k > 0 && m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)
+                || isStop(head) || isTitle(head) || l.given.contains(key(head))) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k);
+            qsizetype capitals = 0;
+            bool words = end - k >= 2 && end - k <= 4;
+            for (qsizetype w = k; w < end && words; ++w) {
+                const Word& part = m_words[w];
+                if (!part.capitalised) {
+                    continue;
+                }
+                ++capitals;
+                words = !isKnownWord(part) && !part.possessive && !isAcronym(part) && (spellingsOf(part) & common) != 0
+                    && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part))
+                    && !departments().contains(key(part)) && !staff.contains(key(part));
+            }
+            if (!words || capitals < 2 || end >= m_words.size() || l.places.contains(phrase(k, end))
+                || !joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+                k = std::max(k, end - 1);
+                continue;
+            }
+            const Word& verb = m_words[end];
+            const bool deals = dealing.contains(key(verb))
+                || (auxiliaries.contains(key(verb)) && end + 1 < m_words.size()
+                    && dealt.contains(key(m_words[end + 1])));
+            if (deals && !verb.capitalised) {
+                replaceGuessedReading(out, head.start, m_words[end - 1].end);
+                more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            }
             k = end - 1;
         }
         addWhereNothingIs(out, more);

@@ -2396,6 +2396,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"person:Claire Dubois"_qs, u"organization:Pain Doré"_qs } },
         { u"Merci pour tout. Cordialement, Claire Dubois, Responsable Achats", { u"person:Claire Dubois"_qs } },
         { u"Gracias por todo. Un saludo, Marta Ruiz, Jefa de Ventas", { u"person:Marta Ruiz"_qs } },
+        // Capitalised common words before what a supplier does are a firm; a service desk answering is none.
+        { u"Bonjour, Grain de Sel a livré les galettes ce matin.", { u"organization:Grain de Sel"_qs } },
+        { u"Hola a todos, Hilos del Norte sube los precios en junio.", { u"organization:Hilos del Norte"_qs } },
+        { u"Bonjour, Service Client a répondu hier soir.", {} },
         // More trades that head a letter-head, and names that say where the firm is; a school's and a practice's
         // place in lower case stay their names.
         { u"Lastenkurier Flitzer — Angebot AN-2027-014\nSehr geehrte Frau Albers, anbei unser Angebot.",
