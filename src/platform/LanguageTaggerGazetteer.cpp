@@ -549,9 +549,9 @@ const WordSet& organizationHeads()
         u"finca ultramarinos ceip "
         // A café named before its owner or its word ("Café Löwenzahn", "Café Rouge").
         u"café "
-        // German cake shops, print works, parishes and fire brigades, before their name or their town
-        // ("Konditorei Sonnenglanz", "Feuerwehr Aigen").
-        u"druckhaus konditorei pfarre pfarrei feuerwehr "
+        // German print works, parishes and fire brigades, before their name or their town ("Druckhaus Sonnenglanz",
+        // "Feuerwehr Aigen"); a cake shop's word more often opens what it sells.
+        u"druckhaus pfarre pfarrei feuerwehr "
         // A Latin American doctor's or dentist's practice ("Consultorio dental Sonrisas").
         u"consultorio");
     return set;

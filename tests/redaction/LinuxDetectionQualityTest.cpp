@@ -2347,8 +2347,6 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Grundschule am Lindenhof"_qs } },
         { u"Boulangerie Le Fournil\nBonjour, les galettes sont prêtes pour vendredi.",
             { u"organization:Boulangerie Le Fournil"_qs } },
-        { u"Die Torte für den Geburtstag kommt von der Konditorei Zuckerhaube.",
-            { u"organization:Konditorei Zuckerhaube"_qs } },
         // What only a firm has, whom one speaks with or thanks, a supplier bare of its article and a team signing a
         // reply name a firm in common words; a department, one word alone, a feast, a machine, a practice's own
         // team and a support desk do not.
