@@ -1305,6 +1305,7 @@ public:
         dropRoomsALineOffers(out);
         dropRoomsListedUnderTheirLabel(out);
         dropNamesGivenToThings(out);
+        dropNamesARoomIsGiven(out);
         dropCodeNamesOfProjects(out);
         dropPiecesBeingRehearsed(out);
         dropItemsOfAPriceList(out);
@@ -1541,6 +1542,68 @@ public:
         });
     }
 
+    /// "can we not call the kitchen The Galley?", "let's name the meeting rooms Aran and Inishmore", "wir nennen den
+    /// Drucker Gustav": the name one gives a room, a machine or a pet is its nickname, however someone's or a town's
+    /// it reads. Every item of the list the verb and the thing open; a name given to someone ("call the plumber Mr
+    /// Hughes") and someone of a clause about the thing ("call the office Anna runs") stay.
+    void dropNamesARoomIsGiven(QList<NameToken>& out) const
+    {
+        static const WordSet naming = wordSet(u"call calls calling name names naming rename renamed renaming nickname "
+                                              u"nennen nennt nannten taufen tauft umbenennen appeler appelle "
+                                              u"appelons appelez nommer nomme nommons baptiser baptise renommer "
+                                              u"llamar llama llamamos llamad llamemos bautizar bautizamos");
+        static const WordSet determiners = wordSet(u"the our this that these those den die das unseren unsere "
+                                                   u"diesen le la les l notre nos ce cette el la los las nuestro "
+                                                   u"nuestra nuestros nuestras a");
+        static const WordSet places = wordSet(
+            u"kitchen room rooms meeting office offices floor floors lounge corner shed cupboard desk desks wifi "
+            u"network printer printers server servers van car boat dog cat plant robot bot machine projects project "
+            u"küche raum räume besprechungsraum besprechungsräume büro drucker server hund katze auto cuisine salle "
+            u"salles bureau imprimante serveur chien chat voiture cocina sala salas oficina impresora servidor perro "
+            u"gato coche");
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        std::vector<bool> drop(std::size_t(out.size()), false);
+        qsizetype head = 0;
+        for (qsizetype n = 0; n < out.size(); ++n) {
+            if (n == 0 || !listedBeside(out[n - 1].end, out[n].start)) {
+                head = n;
+            }
+            if (tagOf(out[n]) == NameTag::other) {
+                continue;
+            }
+            const qsizetype first = wordAt(out[head].start);
+            if (first < 3 || first >= m_words.size() || m_words[first].start != out[head].start) {
+                continue;
+            }
+            // The thing's word, one or two ("the meeting rooms"), after its determiner and the verb.
+            qsizetype k = first - 1;
+            if (m_words[k].capitalised || !places.contains(key(m_words[k]))) {
+                continue;
+            }
+            if (k >= 1 && places.contains(key(m_words[k - 1])) && !m_words[k - 1].capitalised) {
+                --k;
+            }
+            if (k < 2 || !determiners.contains(key(m_words[k - 1]))) {
+                continue;
+            }
+            qsizetype verb = k - 2;
+            // "Spanish "llamamos a la sala": the "a" before the thing.
+            if (lower(m_words[verb]) == u"a" && verb >= 1 && m_language == spanish) {
+                --verb;
+            }
+            // "call the office Anna runs": English leaves out the "that" of a clause about someone.
+            const qsizetype last = wordAt(out[n].end) - 1;
+            const bool clauseAfter = m_language == english && last >= 0 && last + 1 < m_words.size()
+                && !m_words[last + 1].capitalised && m_words[last].writtenEnd + 1 == m_words[last + 1].start
+                && !m_profile->stopWords.contains(key(m_words[last + 1]));
+            drop[std::size_t(n)] = !clauseAfter && !m_words[verb].capitalised && naming.contains(key(m_words[verb]));
+        }
+        qsizetype n = 0;
+        out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
     /// "Project Orion is paused", "team Kestrel owns search", "el proyecto Cóndor": a name right after the word for a
     /// project, a team or an operation is its code name, no one's and nowhere. A town the lists know stays the place
     /// the team works in ("das Team Leipzig übernimmt"), and English leaves out the "that" of a clause about whoever
@@ -1568,6 +1631,27 @@ public:
         });
     }
 
+    /// Whether only a comma, "and", "&" or an article stands between two names, from `from` to `to`: they are items
+    /// of one list.
+    bool listedBeside(qsizetype from, qsizetype to) const
+    {
+        if (to <= from || to - from > 10) {
+            return false;
+        }
+        static const WordSet joins = wordSet(u"and the und die der das et le la les y el los las");
+        const QStringView between = QStringView(m_text).sliced(from, to - from);
+        if (between == u", " || between == u" & ") {
+            return true;
+        }
+        const QStringView inner = trim(between.startsWith(u',') ? between.sliced(1) : between);
+        for (const QStringView part : inner.split(u' ', Qt::SkipEmptyParts)) {
+            if (!joins.contains(wordKey(part.toString().toLower()))) {
+                return false;
+            }
+        }
+        return !inner.isEmpty() || between.startsWith(u',');
+    }
+
     /// "the junior class learns The Sligo Maid, The Mason's Apron and Lord Gordon's Reel", "rehearsals for The Ghost
     /// Train", "el coro ensaya Cielito Lindo": what a class learns and a choir or a cast rehearses or sings is a tune,
     /// a song or a play, whose title may be someone's name or read as a band's. The list right after the verb, its
@@ -1587,28 +1671,10 @@ public:
         const auto tagOf = [](const NameToken& t) {
             return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
         };
-        // Only commas, "and", "&" and an article stand between two items of the list.
-        const auto listed = [this](qsizetype from, qsizetype to) {
-            if (to <= from || to - from > 10) {
-                return false;
-            }
-            static const WordSet joins = wordSet(u"and the und die der das et le la les y el los las");
-            const QStringView between = QStringView(m_text).sliced(from, to - from);
-            if (between == u", " || between == u" & ") {
-                return true;
-            }
-            const QStringView inner = trim(between.startsWith(u',') ? between.sliced(1) : between);
-            for (const QStringView part : inner.split(u' ', Qt::SkipEmptyParts)) {
-                if (!joins.contains(wordKey(part.toString().toLower()))) {
-                    return false;
-                }
-            }
-            return !inner.isEmpty() || between.startsWith(u',');
-        };
         std::vector<bool> drop(std::size_t(out.size()), false);
         qsizetype head = 0;
         for (qsizetype n = 0; n < out.size(); ++n) {
-            if (n == 0 || !listed(out[n - 1].end, out[n].start)) {
+            if (n == 0 || !listedBeside(out[n - 1].end, out[n].start)) {
                 head = n;
             }
             if (tagOf(out[n]) == NameTag::other) {

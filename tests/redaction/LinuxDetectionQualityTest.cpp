@@ -3444,14 +3444,17 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Raumplan: Isar für das Teammeeting, Lech für Bewerbungsgespräche.", {} },
         { u"Rooms this week: Kerry (big screen), The Lantern (quiet, no food), Clare (calls).", {} },
         { u"Rooms: Clare has booked the big one for Friday.", { u"person:Clare"_qs } },
-        // What a machine, a pet or a van is called is its nickname; someone called so after a word for people, or a
-        // firm a thing is named after, keeps the name.
+        // What a machine, a pet, a van or a room is called is its nickname; someone called so after a word for people,
+        // and someone of a clause about the thing, keep the name.
         { u"The scanner by the door is called Maureen and she hates staples.", {} },
         { u"Unsere Kaffeemaschine heißt bei uns Helga.", {} },
         { u"La impresora del pasillo se llama Paquita.", {} },
         { u"The van's name is Betsy and she needs new tyres.", {} },
         { u"My new colleague is called Anna Kowalski.", { u"person:Anna Kowalski"_qs } },
         { u"Ayer vino un cliente llamado Rubén Ortega.", { u"person:Rubén Ortega"_qs } },
+        { u"Shall we name the meeting rooms Clare and Kerry?", {} },
+        { u"Can we stop calling the kitchen The Lantern? Nobody can find it.", {} },
+        { u"We should call the office Anna runs today.", { u"person:Anna"_qs } },
         // A name right after the word for a project or a team is its code name; a town the lists know after it is
         // where the team works, and someone of a clause about the team is theirs.
         { u"Project Orion is paused, so team Marlowe picks up the billing work.", {} },
