@@ -533,6 +533,18 @@ const std::vector<Row>& rows()
                              "allee)|(?<=\\p{L}\\s(?-i:der|die)\\s)[A-ZÄÖÜ]\\p{L}{2,30}e[rn]?\\s(?:Straße|Strasse|"
                              "Gasse|Allee))\\b(?![\\s,]{0,3}\\d)"),
                 T::address, Anchor::germanStreet, 40, 2, false, false, true, false, true });
+        // The street a thing named before it is on is that thing's address: "die Apotheke in der Hauptstraße", "die
+        // Haltestellen am Hauptplatz", "die Bäckerei Korn in der Lindengasse". Where someone lives or something happens
+        // ("sie wohnt in der Gartenstraße", "das Büro ist am Lindenplatz"), the names pass reads the street as the
+        // place.
+        r.push_back({ QStringLiteral(
+                          "(?<=(?-i:\\p{Lu}[\\p{Ll}\\-]{1,30})\\s(?-i:in\\sder|an\\sder|auf\\sder|am|im)\\s)"
+                          "(?!(?-i:Land|Bundes|Staats|Kreis|Seiten|Neben|Quer|Einbahn|Umgehungs|Zufahrts|"
+                          "Durchgangs|Einkaufs|Wohn|Spiel|Schnell|Fußgänger|Ring|Dorf|Auto|Rad|Geh|Fuß|Feld|"
+                          "Wander|Rund|Schul|Arbeits|Heim|Park|Sport|Fest|Zelt|Camping|Stell|Lager|Bau|"
+                          "Kinder|Wende|Halte|Rast|Sack|Post|Dienst)(?:straße|strasse|gasse|allee|platz|weg)\\b)"
+                          "(?-i:[A-ZÄÖÜ][\\p{L}-]{2,40}(?:straße|strasse|gasse|allee|platz|weg))\\b(?![\\s,]{0,3}\\d)"),
+            T::address, Anchor::germanStreet, 40, 2, false, false, true, false, true });
         // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14
         // 9AA"): the places after its name are its address where a UK postcode closes them.
         r.push_back({ QStringLiteral("\\b(?:") + streetWord

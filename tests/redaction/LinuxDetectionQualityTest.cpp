@@ -1156,6 +1156,11 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"organization:Acme Ltd"_qs, u"address:Leeds LS1 4AP"_qs } },
         { u"Unsere Adresse: Am Lindenhof 6, 79098 Freiburg.", { u"address:Am Lindenhof 6, 79098 Freiburg"_qs } },
         { u"The club has 12000 Leeds fans.", { u"place:Leeds"_qs } },
+        // The street a thing named before it is on is that thing's address, with no number; where someone lives the
+        // street is the place, and a kind of way after a thing is no street's name.
+        { u"Die Apotheke in der Hauptstraße wartet, und die Haltestellen am Marktplatz sind neu.",
+            { u"address:Hauptstraße"_qs, u"address:Marktplatz"_qs } },
+        { u"Sie wohnt in der Gartenstraße; der Radweg am Parkplatz ist gesperrt.", { u"place:Gartenstraße"_qs } },
         // Four digits before a town the names pass knows are Norway's, Denmark's or Austria's postcode, and a Swedish
         // one is parted after its third; a year before a town and a ticket's number before the comma are none.
         { u"Adressen er Storgata 12, 0155 Oslo.", { u"address:Storgata 12, 0155 Oslo"_qs } },
@@ -1709,6 +1714,11 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
         { u"Cher Client, votre commande est partie.", {} },
         { u"Sehr geehrte Kundin, Ihre Bestellung ist unterwegs.", {} },
         { u"Cher Étienne, votre commande est partie.", { u"Étienne"_qs } },
+        // A round letter greets whom it goes to by what they are to the sender; a name greeted so stays.
+        { u"Dear Householder, the bin collection moves to Tuesdays.", {} },
+        { u"Dear Leaseholders, the lift is out of service.", {} },
+        { u"Dear Occupier, your meter is due a reading.", {} },
+        { u"Dear Ottilie, your meter is due a reading.", { u"Ottilie"_qs } },
         { u"The Autumn Release ships in October.", {} },
         { u"The Grace Kelly biography sold out.", { u"Grace Kelly"_qs } },
     });
@@ -2040,6 +2050,16 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Ask Jonno about the spare keys.", { u"person:Jonno"_qs } },
         { u"Dougie said he would call back.", { u"person:Dougie"_qs } },
         { u"Patty melts are on the menu today.", {} },
+        // A message signed after its last sentence by a name alone, kisses and all; a word that closes it thanks,
+        // praises or names the tool.
+        { u"The gate is stuck again, can someone look at it today? Oghenekaro", { u"person:Oghenekaro"_qs } },
+        { u"Back by six, I promise. Tavish xx", { u"person:Tavish"_qs } },
+        { u"Forms are all signed. Cheers", {} },
+        // The signature may close on the writer's post, in brackets or after a comma, and follow a dash.
+        { u"Gloves are worth the money. — Tavish (Membership Secretary)", { u"person:Tavish"_qs } },
+        { u"Come back soon, the next one is on us. Brannoch, owner", { u"person:Brannoch"_qs } },
+        { u"We open at nine. Parking (free)", {} },
+        { u"Is the hall free on Friday? Leeds", { u"place:Leeds"_qs } },
         // A surname met again after a title, once the full name was read, is the same someone's; the title's own
         // reading of a common word stays a drink's.
         { u"Margaret Guess chairs the panel.\nPlease send questions to Ms Guess by Friday.",
@@ -2268,6 +2288,79 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"L'association Les Amis du Vieux Four organise une brocante.",
             { u"organization:Les Amis du Vieux Four"_qs } },
         { u"Je passe chez Les Délices de Maëlle avant de rentrer.", { u"organization:Les Délices de Maëlle"_qs } },
+        // A letter-head's line that its name closes files the trade as a heading, where an owner's name, a school's
+        // street and a French shop's sign keep their kind.
+        { u"Malerbetrieb Farbklecks\nSehr geehrte Frau Albers, wir streichen das Treppenhaus am Montag.",
+            { u"organization:Farbklecks"_qs, u"person:Albers"_qs } },
+        { u"Praxis für Logopädie Sprachkiste\nIhr Termin am Dienstag ist bestätigt, bitte bringen Sie die Karte mit.",
+            { u"organization:Sprachkiste"_qs } },
+        { u"Bäckerei Strobel\nDie Brötchen für die Sitzung liegen ab acht Uhr bereit.",
+            { u"organization:Bäckerei Strobel"_qs } },
+        { u"Grundschule am Lindenhof\nDer Elternabend beginnt am Donnerstag um sieben Uhr.",
+            { u"organization:Grundschule am Lindenhof"_qs } },
+        { u"Boulangerie Le Fournil\nBonjour, les galettes sont prêtes pour vendredi.",
+            { u"organization:Boulangerie Le Fournil"_qs } },
+        { u"Die Torte für den Geburtstag kommt von der Konditorei Zuckerhaube.",
+            { u"organization:Konditorei Zuckerhaube"_qs } },
+        // What only a firm has, whom one speaks with or thanks, a supplier bare of its article and a team signing a
+        // reply name a firm in common words; a department, one word alone, a feast, a machine, a practice's own
+        // team and a support desk do not.
+        { u"Le plombier de Goutte d'Or passe demain matin pour la fuite.", { u"organization:Goutte d'Or"_qs } },
+        { u"Nouvelle adresse de Pain Perdu dès le 2 mars.", { u"organization:Pain Perdu"_qs, u"date:2 mars"_qs } },
+        { u"La sede de Hoja Verde cierra en agosto por vacaciones.", { u"organization:Hoja Verde"_qs } },
+        { u"La factura de Recursos Humanos sigue pendiente desde marzo.", {} },
+        { u"Pagué la factura de Agua ayer por la tarde.", {} },
+        { u"Marta habla con Tinta Fina sobre el contrato del local.",
+            { u"person:Marta"_qs, u"organization:Tinta Fina"_qs } },
+        { u"Merci à Fil d'Or pour les rubans de la fête.", { u"organization:Fil d'Or"_qs } },
+        { u"Merci à Fête des Voisins pour cette belle soirée.", {} },
+        { u"Und Mehlwerk liefert ab Mai nur noch mittwochs.", { u"organization:Mehlwerk"_qs } },
+        { u"Bondrucker hat wieder gestreikt, bitte neu starten.", {} },
+        { u"Danke für Ihre Geduld und bis bald! Ihr Wolkenfuchs-Team", { u"organization:Wolkenfuchs"_qs } },
+        { u"Danke für Ihre Geduld und bis bald! Ihr Praxis-Team", {} },
+        { u"Merci de votre patience, la commande part demain. L'équipe Pain Perdu", { u"organization:Pain Perdu"_qs } },
+        { u"Merci de votre patience, le ticket est résolu. L'équipe Support", {} },
+        // A delivery note or a bill names its sender and its customer as firms, where people keep their names.
+        { u"Lieferschein: Wellpappe Süd an Mehlwerk, Hafenweg 3, 4020 Linz.",
+            { u"organization:Wellpappe Süd"_qs, u"organization:Mehlwerk"_qs, u"address:Hafenweg 3, 4020 Linz"_qs } },
+        { u"Rechnung RE-4471 — Leimholz an Bäckerei Kornfeld, Marktstraße 2, 4020 Linz: 212,40 €.",
+            { u"organization:Leimholz"_qs, u"organization:Bäckerei Kornfeld"_qs,
+                u"address:Marktstraße 2, 4020 Linz"_qs } },
+        { u"Rechnung Nr. 2027-018 — Katarzyna Nowak an Frau Berger.",
+            { u"person:Katarzyna Nowak"_qs, u"person:Berger"_qs } },
+        // Whom one speaks with and whose seat is meant may be named in Catalan; someone stays someone.
+        { u"Quim habla con Forn Vell sobre el pedido de pan.", { u"person:Quim"_qs, u"organization:Forn Vell"_qs } },
+        { u"La nueva sede de Forn Vell está junto a la estación.", { u"organization:Forn Vell"_qs } },
+        { u"La oficina de Jordi Puig cierra en agosto.", { u"person:Jordi Puig"_qs } },
+        // A shop goes by its kind and its keeper's courtesy and name, where a street keeps them.
+        { u"Si no estoy, deja el paquete en el Kiosko Don Tito de la esquina.",
+            { u"organization:Kiosko Don Tito"_qs } },
+        { u"Compramos la fruta en la Tienda Doña Lupe cada sábado.", { u"organization:Tienda Doña Lupe"_qs } },
+        { u"Vivo en la Calle Don Pedro desde hace años.", { u"address:Calle Don Pedro"_qs } },
+        // A feast named by what it keeps is no firm, however it is written; a venue is one.
+        { u"Cerramos la tienda para Día de la Madre y abrimos el lunes.", {} },
+        { u"Nous cherchons une salle pour Fête des Voisins, vous avez une idée ?", {} },
+        { u"El concierto en La Tetera Azul es el sábado 3 de octubre.",
+            { u"organization:La Tetera Azul"_qs, u"date:sábado 3 de octubre"_qs } },
+        { u"Le concert au Chat Borgne commence à 20 h.", { u"organization:Chat Borgne"_qs } },
+        { u"El concierto en Plaza Mayor empieza a las nueve.", { u"address:Plaza Mayor"_qs } },
+        // Capitalised common words closing a French or Spanish signature are the writer's firm, not their job.
+        { u"Merci pour tout. Cordialement, Claire Dubois, Pain Doré",
+            { u"person:Claire Dubois"_qs, u"organization:Pain Doré"_qs } },
+        { u"Merci pour tout. Cordialement, Claire Dubois, Responsable Achats", { u"person:Claire Dubois"_qs } },
+        { u"Gracias por todo. Un saludo, Marta Ruiz, Jefa de Ventas", { u"person:Marta Ruiz"_qs } },
+        // More trades that head a letter-head, and names that say where the firm is; a school's and a practice's
+        // place in lower case stay their names.
+        { u"Lastenkurier Flitzer — Angebot AN-2027-014\nSehr geehrte Frau Albers, anbei unser Angebot.",
+            { u"organization:Flitzer"_qs, u"person:Albers"_qs } },
+        { u"Ostréiculture Guérin Frères — Marennes", { u"organization:Guérin Frères"_qs } },
+        { u"Consultorio dental Sonrisa Plena\nHola, su cita del jueves está confirmada.",
+            { u"organization:Sonrisa Plena"_qs } },
+        { u"Orthopädie Am Mühlentor\nIhr Termin am Montag ist bestätigt.", { u"organization:Am Mühlentor"_qs } },
+        { u"Physiotherapie am Markt\nIhr Termin am Montag ist bestätigt.",
+            { u"organization:Physiotherapie am Markt"_qs } },
+        { u"Grundschule Am Stadtpark\nDer Elternabend beginnt am Donnerstag um sieben Uhr.",
+            { u"organization:Grundschule Am Stadtpark"_qs } },
         // The name an article opens runs on across a particle and its article, or the two joined into one.
         { u"L'association Les Amis de la Forêt tient son assemblée, et nous dormons au gîte La Maison aux Volets "
           u"Bleus.",
@@ -2300,6 +2393,57 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Corriford"_qs, u"organization:Printwell Studio"_qs, u"organization:Inkcraft"_qs } },
         { u"Dinner at The Copper Pot, Thornbury, on Friday.",
             { u"organization:The Copper Pot"_qs, u"place:Thornbury"_qs } },
+        // A school named after a saint runs on to the words of its kind; in lower case they close the saint's name.
+        { u"The fete is at St Anne's Primary School; our son goes to St Bede's Catholic College.",
+            { u"organization:St Anne's Primary School"_qs, u"organization:St Bede's Catholic College"_qs } },
+        { u"Letter home — St Ita's National School", { u"organization:St Ita's National School"_qs } },
+        { u"The term letter came from St Brigid's Traditional Music School.",
+            { u"organization:St Brigid's Traditional Music School"_qs } },
+        { u"From May the choir rehearses in the St Colman's school hall, near St Aidan's C of E Academy.",
+            { u"organization:St Colman's"_qs, u"organization:St Aidan's C of E Academy"_qs } },
+        // A name of common words that moved premises, to or from an address with its number, is a firm; a meeting
+        // moves to a day, and someone who moves house goes by their own name.
+        { u"Quiet Otter have moved: now Unit 7, Tanyard Lane, Hexham NE46 3AA.",
+            { u"organization:Quiet Otter"_qs, u"address:Unit 7, Tanyard Lane, Hexham NE46 3AA"_qs } },
+        { u"Bramble Yoga is moving from 22 Fore Street to 5 Mill Yard in March.",
+            { u"organization:Bramble Yoga"_qs, u"address:22 Fore Street"_qs, u"address:5 Mill Yard"_qs } },
+        { u"The Standup moved to Tuesdays, and Marcus has moved to 4 Mill Lane.",
+            { u"person:Marcus"_qs, u"address:4 Mill Lane"_qs } },
+        // A line that opens with a firm's paper, its number and a dash names the firm that sent it, before the
+        // items; a job and its price, a month or someone's name there are none.
+        { u"Delivery note: Quillon — 2 × card reader, 1 × label printer.", { u"organization:Quillon"_qs } },
+        { u"Payment reminder — Marigold Print", { u"organization:Marigold Print"_qs } },
+        { u"Invoice KX-2210 · Coppice Wheels · 2 × wheel truing, 1 × chain", { u"organization:Coppice Wheels"_qs } },
+        { u"Quote: Bathroom Refit — £2,400", {} },
+        { u"Quote: Anna — kitchen tiles", { u"person:Anna"_qs } },
+        // A shop called after its owner, in the possessive, does what "is" and "has" cannot be followed by; someone
+        // in the possessive is coming or has been.
+        { u"Hendry's did our rewire, and Pellow's have the spare key.",
+            { u"organization:Hendry's"_qs, u"organization:Pellow's"_qs } },
+        { u"Sarah's coming round later, and Tom's been great.", { u"person:Sarah"_qs, u"person:Tom"_qs } },
+        // A meeting's heading and day name the firm it is with after the line's dash; a parcel is shipped to the
+        // name before "c/o", someone's where the lists know the name.
+        { u"Stand-up, Thu 8 October — Marrowby", { u"date:Thu 8 October"_qs, u"organization:Marrowby"_qs } },
+        { u"Retro, 14 May — Joanna", { u"date:14 May"_qs, u"person:Joanna"_qs } },
+        { u"Ship to: Tinder Owls c/o 4 Mill Yard, Hexham NE46 3AA",
+            { u"organization:Tinder Owls"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
+        { u"Ship to: Tom Baker c/o 4 Mill Yard, Hexham NE46 3AA",
+            { u"person:Tom Baker"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
+        // Reminders, receipts and statements come from a firm.
+        { u"Payment reminder from Inkwhistle, and a statement from Brisk Otter.",
+            { u"organization:Inkwhistle"_qs, u"organization:Brisk Otter"_qs } },
+        // A client named with a common word, or a common word its kind of firm follows, is the firm; a client with
+        // a given name is someone, and what the customer owns is no client.
+        { u"Please stop calling the client Marmalade in the retro, we have a Marmalade toggle too.",
+            { u"organization:Marmalade"_qs } },
+        { u"Marmalade the bakery, marmalade_v3 the toggle.", { u"organization:Marmalade"_qs } },
+        { u"The client Priya signed the form, and the customer's Visa was declined.", { u"person:Priya"_qs } },
+        // Tailors, lawyers, potters and nurseries close a small firm's name with their trade; a bakery's own range
+        // named with the word for its goods stays a range.
+        { u"Our raffle prizes came from Hollin Tailoring, Ashgrove Legal and Brookfield Montessori; Pennyfield "
+          u"Pottery gave the mugs.",
+            { u"organization:Hollin Tailoring"_qs, u"organization:Ashgrove Legal"_qs,
+                u"organization:Brookfield Montessori"_qs, u"organization:Pennyfield Pottery"_qs } },
         // A name in the possessive that owns nothing after it, where a parcel is picked up, is the shop.
         { u"We picked up the parcel from Hallam's on the way home.", { u"organization:Hallam's"_qs } },
         // A shop goes by its founder's name in the plural, which no town is spelt as; a town's name ending so stays.
@@ -2352,6 +2496,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Zara has a sale on.", { u"organization:Zara"_qs } },
         { u"We got the flowers from Back in Motion today.", { u"organization:Back in Motion"_qs } },
         { u"The train from Bath to Wells was late.", { u"place:Bath"_qs, u"place:Wells"_qs } },
+        // The words after the connector may each be read as a town on the way; the firm's name takes them in. Outside
+        // English only "and" joins such a name, of common words, where two towns are joined as often.
+        { u"Order: aprons from Thread and Needle for the fair.", { u"organization:Thread and Needle"_qs } },
+        { u"Pedimos delantales a Hilo y Aguja para la feria.", { u"organization:Hilo y Aguja"_qs } },
+        { u"Viajamos a Sevilla y Granada en mayo.", { u"place:Sevilla"_qs, u"place:Granada"_qs } },
         { u"Priya from Leeds called, and Tomas from Accounts.",
             { u"person:Priya"_qs, u"place:Leeds"_qs, u"person:Tomas"_qs } },
         // The kind of firm before the name, or opening the clause before "is" that the name closes, makes it the
@@ -2904,7 +3053,7 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // A name of several common words after such a preposition, with or without particles between them, is a
         // shop's, a firm's or a desk's; a town's name holds a word no dictionary does, and a kind of place or a
         // landform's word opening or closing a name of words makes it a place's.
-        { u"Un grand merci à Tulipes de Velours pour la décoration.", {} },
+        { u"Un grand merci à Tulipes de Velours pour la décoration.", { u"organization:Tulipes de Velours"_qs } },
         { u"Les colis se déposent au Bureau de Tri, pas à l'Accueil.", {} },
         { u"Nous avons passé l'été à Villeneuve de Berg.", { u"place:Villeneuve de Berg"_qs } },
         { u"La sortie au Jardin des Lilas est prévue le 3 juin.", { u"place:Jardin des Lilas"_qs, u"date:3 juin"_qs } },
@@ -2969,7 +3118,7 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // the word again is a saying a firm is named after, where "a" between two towns leads from one to the other.
         { u"Assigning the ticket to Mei-Ling today; we drove to Stoke-on-Trent.",
             { u"person:Mei-Ling"_qs, u"place:Stoke-on-Trent"_qs } },
-        { u"El presupuesto de Paso a Paso llega el lunes.", {} },
+        { u"El presupuesto de Paso a Paso llega el lunes.", { u"organization:Paso a Paso"_qs } },
         { u"Vamos de Soria a Burgos el lunes.", { u"place:Soria"_qs, u"place:Burgos"_qs } },
         // A French or Spanish common word with its capital before "de" opens a dish's, a feast's or a body's name that
         // the town closes; a kind of place or a region opens the place's own, and a town another's.
@@ -2978,9 +3127,20 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
         { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
             { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
+        // Austria names January and February its own way: a month after "ab" or "bis" is when, the town where.
+        { u"Die Tarife gelten ab Jänner, die Rabatte bis Feber; ab März fahren wir nach Linz.", { u"place:Linz"_qs } },
+        // A department before "de" is a team, which works in the town after it.
+        { u"El equipo de Ventas de Sevilla cierra a las seis; el de Compras de Temuco, a las cinco.",
+            { u"place:Sevilla"_qs, u"place:Temuco"_qs } },
+        { u"L'équipe Support de Lyon ferme à 18 h.", { u"place:Lyon"_qs } },
         // A hill's word opens a hillside quarter's name as a beach's does; the hill itself is no name.
         { u"El taller está en Cerro Alto, junto a la escuela; subimos al cerro por la mañana.",
             { u"place:Cerro Alto"_qs } },
+        // After a place's preposition the hill, the beach or the island names the place whatever word is its own, a
+        // given name too; a kind of place that is someone's name as well stays theirs before a surname.
+        { u"Nos quedamos en Cerro Concepción; la excursión a Isla Negra sale a las nueve.",
+            { u"place:Cerro Concepción"_qs, u"place:Isla Negra"_qs } },
+        { u"Se lo di a Sierra Morales ayer.", { u"person:Sierra Morales"_qs } },
         // A town, "de" and the country it lies in are one town's name, on a form's line as in a sentence.
         { u"Destino: Santiago de Chile · Origen: Bilbao", { u"place:Santiago de Chile"_qs, u"place:Bilbao"_qs } },
         { u"Volamos a Santiago de Chile y luego a Lima.", { u"place:Santiago de Chile"_qs, u"place:Lima"_qs } },
@@ -3009,6 +3169,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // town is no town there.
         { u"Mi hermana traerá a Roncal al veterinario; llamo a Ostabat mañana.", {} },
         { u"Vamos a Burgos el lunes y luego a Soria.", { u"place:Burgos"_qs, u"place:Soria"_qs } },
+        // So does whom one calls, asks or writes to, in any person or mood; the calls made to a town go there.
+        { u"Cualquier duda, llamen a Tudela o escriban a Olite.", {} },
+        { u"Llamadas a Madrid solo por la mañana.", { u"place:Madrid"_qs } },
         // A ride goes to a town named like someone, where a file is sent to someone.
         { u"Claimed: a taxi to Clifton and lunch.", { u"place:Clifton"_qs } },
         { u"Send the file to Clifton by Friday.", { u"person:Clifton"_qs } },
@@ -3030,6 +3193,13 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Thistle said she would bring the cake.", { u"person:Thistle"_qs } },
         { u"Thistle thinks the certificate expired.", { u"person:Thistle"_qs } },
         { u"Thistle said it would rain.", {} },
+        // Whom one's wife, son or intern is can only be someone, by a name that is a word too; a relation no
+        // possessive opens, a year group after it and what a portal or a partner firm is called name no one.
+        { u"Could my husband Merit take the earlier slot?", { u"person:Merit"_qs } },
+        { u"Her eldest daughter Clemency starts school in May.", { u"person:Clemency"_qs } },
+        { u"Our new intern Bounty has no login yet.", { u"person:Bounty"_qs } },
+        { u"Your client Portal shows every invoice.", {} },
+        { u"My son Year 5 has a trip on Friday.", {} },
         { u"Mum said she would bring the cake.", {} },
         { u"Legal thinks the clause is fine.", {} },
         // A chat's mention in lower case by a handle no dictionary holds is someone's; a channel's, a team's and a
@@ -3194,6 +3364,17 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Meeting room Avon is double-booked, so I've moved us to Wensum.", {} },
         { u"The room we booked in Porto is free for Kofi Mensah.", { u"place:Porto"_qs, u"person:Kofi Mensah"_qs } },
         { u"The Leeds office is free on Friday, and so is its meeting room.", { u"place:Leeds"_qs } },
+        // What is itself said to be taken is a room without the word for one; a town is free of work on a holiday,
+        // and a store in a town full.
+        { u"Die Isar ist bis 15 Uhr belegt.", {} },
+        // A town's name given to a release, a project or a room is that thing's name where the words of naming stand
+        // right around it; a town after a verb of calling in a clause of its own, or before its noun, stays.
+        { u"Can we call the new release Lisbon instead? The codename for the beta is Kyoto.", {} },
+        { u"Wir nennen das neue Release Lübeck; der Projektname Bremen ist vergeben.", {} },
+        { u"On appelle la nouvelle version Nantes, et le nom Bordeaux est pris.", {} },
+        { u"I called the Leeds office, then the team in York.", { u"place:Leeds"_qs, u"place:York"_qs } },
+        { u"In Köln und Freiburg ist ja frei, und unser Lager bei Lohne ist voll.",
+            { u"place:Köln"_qs, u"place:Freiburg"_qs, u"place:Lohne"_qs } },
         // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
         { u"El lunes Iratxe se incorpora a Logística y en verano se muda a Oviedo.",
             { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
@@ -3968,6 +4149,23 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Morning all, Oluwatoyin here from Copperleaf. Your prints are ready.",
             { u"person:Oluwatoyin"_qs, u"organization:Copperleaf"_qs } },
         { u"Oluwatoyin here from the start of the week.", {} },
+        // Who introduces themself gives their name before the clause's end, "and" or "from"; what one is after "I'm"
+        // is no name.
+        { u"Hi, I'm Oghenekaro Brannoch and I'd like a quote for the fence.", { u"person:Oghenekaro Brannoch"_qs } },
+        { u"Good morning, my name is Bounty and I rang about the flat yesterday.", { u"person:Bounty"_qs } },
+        { u"I'm Irish, so tea is fine.", {} },
+        // Someone welcomed or thanked by the name that opens the line, before its comma.
+        { u"Oghenekaro, welcome to the club! First swim is Saturday.", { u"person:Oghenekaro"_qs } },
+        { u"Brannoch, thanks for sorting the gate.", { u"person:Brannoch"_qs } },
+        { u"Honestly, thanks for sorting the gate.", {} },
+        { u"Hi I'm new here, where do I park?", {} },
+        // Someone is from a firm that an ampersand joins or that the kind of a small one closes; what arrives from it
+        // or an update it sends names no one.
+        { u"Oghenekaro from Kiln & Crumb dropped the samples off.",
+            { u"person:Oghenekaro"_qs, u"organization:Kiln & Crumb"_qs } },
+        { u"Tavish from Harrow Glass rang about the doors.", { u"person:Tavish"_qs, u"organization:Harrow Glass"_qs } },
+        { u"Samples from Kiln & Crumb arrived today.", { u"organization:Kiln & Crumb"_qs } },
+        { u"Update from Brackenridge Joinery: the doors are ready.", { u"organization:Brackenridge Joinery"_qs } },
     });
 }
 
