@@ -1449,6 +1449,137 @@ public:
         });
     }
 
+    /// Whether only blanks, one or more, stand between words `a` and `b`: no punctuation parts them.
+    bool onlyBlanksBetween(qsizetype a, qsizetype b) const
+    {
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd);
+        return !gap.isEmpty() && std::all_of(gap.begin(), gap.end(), [](QChar c) { return c == u' '; });
+    }
+
+    /// "let's call the new release Lisbon", "rename Galway to something clearer", "wir nennen das Release Lübeck",
+    /// "le nom Bordeaux est pris", "we use Brighton as the code name", "the codename for Q3 is Kyoto": a town's name
+    /// given to a release, a room or a project is that thing's name, not where anything is. Only where the naming
+    /// words stand right around it: a town in its own clause after a verb of calling ("called from Leeds", "I called
+    /// the Leeds office") stays.
+    void dropTownsGivenAsNames(QList<NameToken>& out) const
+    {
+        static const WordSet callingVerbs = wordSet(
+            u"call calls calling name names naming dub nennen nennt nannten taufen tauft appelle appeler "
+            u"appelons appelez appelait baptiser baptise llamar llamamos llamo llamaremos llama llamaban bautizar "
+            u"bautizamos");
+        static const WordSet renamingVerbs
+            = wordSet(u"rename renames renaming renamed umbenennen renommer renomme renommé renombrar renombramos");
+        static const WordSet nameNouns = wordSet(u"name names codename code-name codenames nom nombre projektname "
+                                                 u"arbeitstitel arbeitsname");
+        static const WordSet asWords = wordSet(u"as comme como als");
+        static const WordSet copulas = wordSet(u"is was ist war est était es era");
+        static const WordSet afterwards = wordSet(
+            u"instead too then for because and or but since from nennen taufen lieber seit plutôt depuis mejor desde");
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start) {
+                return false;
+            }
+            const qsizetype last = wordAt(t.end) - 1;
+            const Word& w = m_words[k];
+            const NameTag tag = t.hypotheses.first().tag;
+            const bool listedPlace = l.places.contains(key(w)) || l.worldPlaces.contains(key(w));
+            if (tag != NameTag::placeName && !(tag == NameTag::personalName && listedPlace)) {
+                return false;
+            }
+            // "Le nom Bordeaux", "der Projektname Bremen", "the name Leeds", "rename Galway to…".
+            // German writes its nouns with their capitals.
+            const bool german = !m_profile->capitalsMarkNames;
+            if (k >= 1 && onlyBlanksBetween(k - 1, k)
+                && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart || german)
+                && (nameNouns.contains(key(m_words[k - 1])) || renamingVerbs.contains(key(m_words[k - 1])))) {
+                return true;
+            }
+            const Word& end = m_words[last];
+            const bool closed = closesClause(end) || last + 1 >= m_words.size()
+                || (onlyBlanksBetween(last, last + 1) && afterwards.contains(key(m_words[last + 1])));
+            // "Brighton as the code name", "Bretagne comme nom de la maquette".
+            if (last + 2 < m_words.size() && onlyBlanksBetween(last, last + 1)
+                && asWords.contains(key(m_words[last + 1]))) {
+                for (qsizetype r = last + 2; r < m_words.size() && r - last <= 4 && onlyBlanksBetween(r - 1, r); ++r) {
+                    if (nameNouns.contains(key(m_words[r]))) {
+                        return true;
+                    }
+                }
+            }
+            if (!closed) {
+                return false;
+            }
+            // "call the new release Lisbon", "den Raum lieber Kiel nennen".
+            for (qsizetype r = k - 1; r >= 0 && k - r <= 5 && onlyBlanksBetween(r, r + 1); --r) {
+                const Word& v = m_words[r];
+                if (v.capitalised && !v.sentenceStart && !german) {
+                    break;
+                }
+                if (callingVerbs.contains(key(v)) && k - r >= 2) {
+                    const bool placeSaid = std::any_of(m_words.begin() + r + 1, m_words.begin() + k,
+                        [this](const Word& x) { return m_profile->placePrepositions.contains(key(x)); });
+                    return !placeSaid;
+                }
+                if (m_profile->placePrepositions.contains(key(v))) {
+                    break;
+                }
+            }
+            if (last + 1 < m_words.size() && onlyBlanksBetween(last, last + 1) && !m_words[last + 1].capitalised
+                && callingVerbs.contains(key(m_words[last + 1])) && german) {
+                return true;
+            }
+            // "The codename for the Q3 launch is Kyoto"; "her name is Florence" is someone's.
+            static const WordSet codeNames
+                = wordSet(u"codename code-name codenames projektname arbeitstitel arbeitsname");
+            if (k >= 2 && onlyBlanksBetween(k - 1, k) && copulas.contains(key(m_words[k - 1]))) {
+                for (qsizetype r = k - 2; r >= 0 && k - r <= 8; --r) {
+                    if (closesClause(m_words[r])) {
+                        break;
+                    }
+                    if (codeNames.contains(key(m_words[r]))
+                        || (r >= 1 && lower(m_words[r - 1]) == u"code" && nameNouns.contains(key(m_words[r])))) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        });
+    }
+
+    /// "ist die Isar frei?", "Watzmann ist bis 12 Uhr belegt", "Is Errigal free after lunch?", "la Vilaine est
+    /// réservée": whether the clause says of word `k` itself that it is free or taken, which a room, a desk or a slot
+    /// is and a river or a mountain never. A town is full as a store is, and free of work on a holiday ("in Köln ist
+    /// frei"), so a name the lists know as a town's (`listed`) is a room only where it is said to be taken.
+    /// The verb stands right after the name, the state a few words on, or the verb opens the question and the state
+    /// follows the name.
+    bool saidToBeFreeOrTaken(qsizetype k, bool listed) const
+    {
+        static const WordSet taken = wordSet(u"taken booked belegt besetzt gebucht prise pris occupée réservée réservé "
+                                             u"ocupada ocupado reservada reservado double-booked");
+        static const WordSet free = wordSet(u"free frei libre disponible");
+        const auto said = [&](qsizetype r) {
+            return taken.contains(key(m_words[r])) || (!listed && free.contains(key(m_words[r])));
+        };
+        static const WordSet copulas = wordSet(u"ist is est está esta es sind are bleibt stays remains reste queda");
+        static const WordSet articles = wordSet(u"der die das the le la l el");
+        if (k + 1 < m_words.size() && onlyBlanksBetween(k, k + 1) && copulas.contains(key(m_words[k + 1]))) {
+            for (qsizetype r = k + 2; r < m_words.size() && r - k <= 5 && onlyBlanksBetween(r - 1, r); ++r) {
+                if (said(r)) {
+                    return true;
+                }
+            }
+        }
+        qsizetype verb = k - 1;
+        if (verb >= 1 && articles.contains(key(m_words[verb])) && onlyBlanksBetween(verb, verb + 1)) {
+            --verb;
+        }
+        return verb >= 0 && verb < k && copulas.contains(key(m_words[verb])) && startsClause(verb)
+            && k + 1 < m_words.size() && onlyBlanksBetween(k, k + 1) && said(k + 1);
+    }
+
     /// "Rooms: Corrib for interviews, Clare for the sales call", "Salles : Marianne pour le comité, Colette pour la
     /// formation", "Raumplan: Isar für das Teammeeting": a line its label files as the rooms lists rooms, each named
     /// after a river, a town or someone, and what each is for. Only an item of the list, right after the label, a
@@ -1774,137 +1905,6 @@ public:
             return pricedAt(m_words[to - 1].writtenEnd) && pricesOnLine(t.start) >= 2
                 && indexOfChar(QStringView(m_text).sliced(t.start, t.end - t.start), u'&') < 0;
         });
-    }
-
-    /// Whether only blanks, one or more, stand between words `a` and `b`: no punctuation parts them.
-    bool onlyBlanksBetween(qsizetype a, qsizetype b) const
-    {
-        const QStringView gap
-            = QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd);
-        return !gap.isEmpty() && std::all_of(gap.begin(), gap.end(), [](QChar c) { return c == u' '; });
-    }
-
-    /// "let's call the new release Lisbon", "rename Galway to something clearer", "wir nennen das Release Lübeck",
-    /// "le nom Bordeaux est pris", "we use Brighton as the code name", "the codename for Q3 is Kyoto": a town's name
-    /// given to a release, a room or a project is that thing's name, not where anything is. Only where the naming
-    /// words stand right around it: a town in its own clause after a verb of calling ("called from Leeds", "I called
-    /// the Leeds office") stays.
-    void dropTownsGivenAsNames(QList<NameToken>& out) const
-    {
-        static const WordSet callingVerbs = wordSet(
-            u"call calls calling name names naming dub nennen nennt nannten taufen tauft appelle appeler "
-            u"appelons appelez appelait baptiser baptise llamar llamamos llamo llamaremos llama llamaban bautizar "
-            u"bautizamos");
-        static const WordSet renamingVerbs
-            = wordSet(u"rename renames renaming renamed umbenennen renommer renomme renommé renombrar renombramos");
-        static const WordSet nameNouns = wordSet(u"name names codename code-name codenames nom nombre projektname "
-                                                 u"arbeitstitel arbeitsname");
-        static const WordSet asWords = wordSet(u"as comme como als");
-        static const WordSet copulas = wordSet(u"is was ist war est était es era");
-        static const WordSet afterwards = wordSet(
-            u"instead too then for because and or but since from nennen taufen lieber seit plutôt depuis mejor desde");
-        const Lexicon& l = m_lexicon;
-        out.removeIf([&](const NameToken& t) {
-            const qsizetype k = wordAt(t.start);
-            if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start) {
-                return false;
-            }
-            const qsizetype last = wordAt(t.end) - 1;
-            const Word& w = m_words[k];
-            const NameTag tag = t.hypotheses.first().tag;
-            const bool listedPlace = l.places.contains(key(w)) || l.worldPlaces.contains(key(w));
-            if (tag != NameTag::placeName && !(tag == NameTag::personalName && listedPlace)) {
-                return false;
-            }
-            // "Le nom Bordeaux", "der Projektname Bremen", "the name Leeds", "rename Galway to…".
-            // German writes its nouns with their capitals.
-            const bool german = !m_profile->capitalsMarkNames;
-            if (k >= 1 && onlyBlanksBetween(k - 1, k)
-                && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart || german)
-                && (nameNouns.contains(key(m_words[k - 1])) || renamingVerbs.contains(key(m_words[k - 1])))) {
-                return true;
-            }
-            const Word& end = m_words[last];
-            const bool closed = closesClause(end) || last + 1 >= m_words.size()
-                || (onlyBlanksBetween(last, last + 1) && afterwards.contains(key(m_words[last + 1])));
-            // "Brighton as the code name", "Bretagne comme nom de la maquette".
-            if (last + 2 < m_words.size() && onlyBlanksBetween(last, last + 1)
-                && asWords.contains(key(m_words[last + 1]))) {
-                for (qsizetype r = last + 2; r < m_words.size() && r - last <= 4 && onlyBlanksBetween(r - 1, r); ++r) {
-                    if (nameNouns.contains(key(m_words[r]))) {
-                        return true;
-                    }
-                }
-            }
-            if (!closed) {
-                return false;
-            }
-            // "call the new release Lisbon", "den Raum lieber Kiel nennen".
-            for (qsizetype r = k - 1; r >= 0 && k - r <= 5 && onlyBlanksBetween(r, r + 1); --r) {
-                const Word& v = m_words[r];
-                if (v.capitalised && !v.sentenceStart && !german) {
-                    break;
-                }
-                if (callingVerbs.contains(key(v)) && k - r >= 2) {
-                    const bool placeSaid = std::any_of(m_words.begin() + r + 1, m_words.begin() + k,
-                        [this](const Word& x) { return m_profile->placePrepositions.contains(key(x)); });
-                    return !placeSaid;
-                }
-                if (m_profile->placePrepositions.contains(key(v))) {
-                    break;
-                }
-            }
-            if (last + 1 < m_words.size() && onlyBlanksBetween(last, last + 1) && !m_words[last + 1].capitalised
-                && callingVerbs.contains(key(m_words[last + 1])) && german) {
-                return true;
-            }
-            // "The codename for the Q3 launch is Kyoto"; "her name is Florence" is someone's.
-            static const WordSet codeNames
-                = wordSet(u"codename code-name codenames projektname arbeitstitel arbeitsname");
-            if (k >= 2 && onlyBlanksBetween(k - 1, k) && copulas.contains(key(m_words[k - 1]))) {
-                for (qsizetype r = k - 2; r >= 0 && k - r <= 8; --r) {
-                    if (closesClause(m_words[r])) {
-                        break;
-                    }
-                    if (codeNames.contains(key(m_words[r]))
-                        || (r >= 1 && lower(m_words[r - 1]) == u"code" && nameNouns.contains(key(m_words[r])))) {
-                        return true;
-                    }
-                }
-            }
-            return false;
-        });
-    }
-
-    /// "ist die Isar frei?", "Watzmann ist bis 12 Uhr belegt", "Is Errigal free after lunch?", "la Vilaine est
-    /// réservée": whether the clause says of word `k` itself that it is free or taken, which a room, a desk or a slot
-    /// is and a river or a mountain never. A town is full as a store is, and free of work on a holiday ("in Köln ist
-    /// frei"), so a name the lists know as a town's (`listed`) is a room only where it is said to be taken.
-    /// The verb stands right after the name, the state a few words on, or the verb opens the question and the state
-    /// follows the name.
-    bool saidToBeFreeOrTaken(qsizetype k, bool listed) const
-    {
-        static const WordSet taken = wordSet(u"taken booked belegt besetzt gebucht prise pris occupée réservée réservé "
-                                             u"ocupada ocupado reservada reservado double-booked");
-        static const WordSet free = wordSet(u"free frei libre disponible");
-        const auto said = [&](qsizetype r) {
-            return taken.contains(key(m_words[r])) || (!listed && free.contains(key(m_words[r])));
-        };
-        static const WordSet copulas = wordSet(u"ist is est está esta es sind are bleibt stays remains reste queda");
-        static const WordSet articles = wordSet(u"der die das the le la l el");
-        if (k + 1 < m_words.size() && onlyBlanksBetween(k, k + 1) && copulas.contains(key(m_words[k + 1]))) {
-            for (qsizetype r = k + 2; r < m_words.size() && r - k <= 5 && onlyBlanksBetween(r - 1, r); ++r) {
-                if (said(r)) {
-                    return true;
-                }
-            }
-        }
-        qsizetype verb = k - 1;
-        if (verb >= 1 && articles.contains(key(m_words[verb])) && onlyBlanksBetween(verb, verb + 1)) {
-            --verb;
-        }
-        return verb >= 0 && verb < k && copulas.contains(key(m_words[verb])) && startsClause(verb)
-            && k + 1 < m_words.size() && onlyBlanksBetween(k, k + 1) && said(k + 1);
     }
 
     /// "Ternasco de Aragón", "el Carnaval de Cádiz", "un Ribera del Duero", "le Marché de Noël de Colmar": a common

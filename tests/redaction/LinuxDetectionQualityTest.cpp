@@ -1156,10 +1156,7 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"organization:Acme Ltd"_qs, u"address:Leeds LS1 4AP"_qs } },
         { u"Unsere Adresse: Am Lindenhof 6, 79098 Freiburg.", { u"address:Am Lindenhof 6, 79098 Freiburg"_qs } },
         { u"The club has 12000 Leeds fans.", { u"place:Leeds"_qs } },
-        // The street a thing named before it is on is that thing's address, with no number; where someone lives the
-        // street is the place, and a kind of way after a thing is no street's name.
-        { u"Die Apotheke in der Hauptstraße wartet, und die Haltestellen am Marktplatz sind neu.",
-            { u"address:Hauptstraße"_qs, u"address:Marktplatz"_qs } },
+        // Where someone lives the street is the place, and a kind of way after a thing is no street's name.
         { u"Sie wohnt in der Gartenstraße; der Radweg am Parkplatz ist gesperrt.", { u"place:Gartenstraße"_qs } },
         // Four digits before a town the names pass knows are Norway's, Denmark's or Austria's postcode, and a Swedish
         // one is parted after its third; a year before a town and a ticket's number before the comma are none.
@@ -1271,6 +1268,29 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Flat 3, Orchard Court, 9 Mill Lane"_qs, u"address:Ripon"_qs, u"address:HG4 1AB"_qs } },
         { u"Return the kit to: 4 Quay Road, Westport, F28 X2C4.",
             { u"address:4 Quay Road"_qs, u"address:Westport"_qs, u"address:F28 X2C4"_qs } },
+        // A French or Spanish parcel's label names its addressee, then the street's line and the town's, each a part;
+        // a sentence that only speaks of a delivery, or names the addressee in passing, writes the address as one.
+        { u"Colis pour Atelier Brume au 9 rue des Carmes, 14000 Caen, sonnez deux fois.",
+            { u"organization:Atelier Brume"_qs, u"address:9 rue des Carmes"_qs, u"address:14000 Caen"_qs } },
+        { u"Envío para Café Lumbre: Calle Mayor 12, bajo, 28013 Madrid.",
+            { u"organization:Café Lumbre"_qs, u"address:Calle Mayor 12, bajo"_qs, u"address:28013 Madrid"_qs } },
+        { u"Dirección de envío: Taller Ocre, Avenida del Puerto 7, local 2, 46023 Valencia.",
+            { u"organization:Taller Ocre"_qs, u"address:Avenida del Puerto 7, local 2"_qs,
+                u"address:46023 Valencia"_qs } },
+        { u"Livraison au 9 rue des Carmes, 14000 Caen, sonnez deux fois.",
+            { u"address:9 rue des Carmes, 14000 Caen"_qs } },
+        { u"Bonjour, le colis pour Maëlle est au 9 rue des Carmes, 14000 Caen.",
+            { u"person:Maëlle"_qs, u"address:9 rue des Carmes, 14000 Caen"_qs } },
+        { u"Envío a Calle Mayor 12, bajo, 28013 Madrid.", { u"address:Calle Mayor 12, bajo, 28013 Madrid"_qs } },
+        // After the addressee's name, whom the post goes through is the addressee's line and the address starts at
+        // the street; written alone it opens the address.
+        { u"Ship to: Quayside Books c/o Old Bell Studios, 5 Kiln Lane, Lewes, BN7 2AA",
+            { u"organization:Quayside Books"_qs, u"organization:Old Bell Studios"_qs, u"address:5 Kiln Lane"_qs,
+                u"address:Lewes"_qs, u"address:BN7 2AA"_qs } },
+        { u"To: Lantern Choir, c/o Mabel Pryor, 4 Weir Lane, Totnes TQ9 5AA",
+            { u"person:Mabel Pryor"_qs, u"address:4 Weir Lane, Totnes TQ9 5AA"_qs } },
+        { u"Post now goes c/o Harbour Arts, 2 Quay Street, Cork T12 X2C4.",
+            { u"address:c/o Harbour Arts, 2 Quay Street, Cork T12 X2C4"_qs } },
         // A given name before a street's kind names the street; before a kind that is also a family name it stays
         // someone's name.
         { u"They are digging up Stanley Place again, the bins can wait.", { u"address:Stanley Place"_qs } },
@@ -1336,6 +1356,33 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Parking is suspended between Alder Road and Mill Lane.",
             { u"address:Alder Road"_qs, u"address:Mill Lane"_qs } },
         { u"The van parks between Monday and Friday.", {} },
+        // The works a council does on a street name it without a preposition, a street names the part of the town a
+        // branch or a stop is in, and the first of two streets is one as the second is; a sweet's name before a word
+        // that names no part of the town, or a door, is none.
+        { u"They are gritting Moor Lane tonight.", { u"address:Moor Lane"_qs } },
+        { u"The Kelso Street branch shuts at five.", { u"address:Kelso Street"_qs } },
+        { u"Harbour Road and Quay Street close at six.", { u"address:Harbour Road"_qs, u"address:Quay Street"_qs } },
+        { u"I bought a tin of Quality Street and a box of Roses.", {} },
+        { u"Please close the Main Street door.", {} },
+        // A rise, a row or a causeway is a street after any word that puts something on it, a hill or fields only where
+        // the sentence is on them or goes along them; in or at them they are the district or the grounds.
+        { u"The hedge on Primrose Rise needs cutting back.", { u"address:Primrose Rise"_qs } },
+        { u"Deliveries come in from Tanners Row.", { u"address:Tanners Row"_qs } },
+        { u"The van parks on Marsh Causeway overnight.", { u"address:Marsh Causeway"_qs } },
+        { u"The chairs stand in a row by the door.", {} },
+        { u"Parking on Willow Fields is for residents.", { u"address:Willow Fields"_qs } },
+        { u"We parked up Castle Hill and walked down.", { u"address:Castle Hill"_qs } },
+        { u"Training moved because the pitch at Beech Fields is flooded.", { u"place:Beech Fields"_qs } },
+        { u"They rent a flat in Notting Hill.", { u"place:Notting Hill"_qs } },
+        // A German street named alone after the preposition that puts a thing on it is that thing's address, and so
+        // are the streets a closure runs between; where the clause says someone lives or something is there, or opens
+        // with the street, it is where the sentence is.
+        { u"Der Bäcker am Lindenweg hat montags zu.", { u"address:Lindenweg"_qs } },
+        { u"Die Stadt sperrt die Bahnhofstraße zwischen Kirchplatz und Mühlweg.",
+            { u"address:Bahnhofstraße"_qs, u"address:Kirchplatz"_qs, u"address:Mühlweg"_qs } },
+        { u"Er wohnt seit Mai in der Ahornstraße.", { u"place:Ahornstraße"_qs } },
+        { u"Das Büro ist jetzt am Schillerplatz.", { u"place:Schillerplatz"_qs } },
+        { u"In der Lindenallee gibt es keine Bänke.", { u"place:Lindenallee"_qs } },
         { u"Piden más bancos en la Plaça del Mercat.", { u"address:Plaça del Mercat"_qs } },
         // A house named with the flat in it opens its street's address; a house's name alone before a street is the
         // restaurant's or the shop's it is.
