@@ -1323,6 +1323,7 @@ public:
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
         dropRoomsListedUnderTheirLabel(out);
+        dropWorksOfAProgramme(out);
         dropNamesGivenToThings(out);
         dropNamesARoomIsGiven(out);
         dropCodeNamesOfProjects(out);
@@ -1904,6 +1905,60 @@ public:
             // "Crumb & Co": what joins two names with an ampersand is a firm's.
             return pricedAt(m_words[to - 1].writtenEnd) && pricesOnLine(t.start) >= 2
                 && indexOfChar(QStringView(m_text).sliced(t.start, t.end - t.start), u'&') < 0;
+        });
+    }
+
+    /// "Season at the hall: The Ghost Train in November, Blithe Spirit in March", "Repertorio: Bésame Mucho, La Bamba",
+    /// "Programme du festival : Astérix le samedi": what a season's, a repertoire's or a programme's label lists are
+    /// its plays, songs and shows, titled like a band or someone. Only items of the list, after the label's colon, a
+    /// comma or a conjunction; a firm the lists know stays.
+    void dropWorksOfAProgramme(QList<NameToken>& out) const
+    {
+        static const WordSet labels = wordSet(u"season repertoire setlist playlist programme program répertoire "
+                                              u"programmation saison repertorio programa temporada spielplan "
+                                              u"programm");
+        static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
+        constexpr qsizetype labelReach = 40;
+        const auto labelled = [&](qsizetype start) {
+            const qsizetype lineStart = start > 0 ? m_text.lastIndexOf(u'\n', start - 1) + 1 : 0;
+            const qsizetype colon = indexOfChar(QStringView(m_text).first(start), u':', lineStart);
+            if (colon < 0 || colon - lineStart > labelReach) {
+                return false;
+            }
+            // The label's word opens it ("Season at the hall:", "Our repertoire:"); "Arriendo de temporada en …:"
+            // only says how a let runs.
+            qsizetype first = wordAt(lineStart);
+            if (first + 1 < m_words.size() && m_profile->determiners.contains(key(m_words[first]))) {
+                ++first;
+            }
+            if (first >= m_words.size() || m_words[first].end > colon || !labels.contains(key(m_words[first]))) {
+                return false;
+            }
+            // The list ends with its sentence: "… y para cerrar Macarena. Sí, Maite insistió."
+            for (qsizetype at = colon + 1; at < start; ++at) {
+                if ((m_text[at] == u'.' || m_text[at] == u'!' || m_text[at] == u'?') && at + 1 < start
+                    && m_text[at + 1].isSpace()) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty()) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            if (from >= m_words.size() || m_words[from].start != t.start || (from > 0 && isTitle(m_words[from - 1]))
+                || m_lexicon.organizations.contains(
+                    wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()))) {
+                return false;
+            }
+            const qsizetype gapStart = from > 0 ? m_words[from - 1].writtenEnd : 0;
+            const QStringView gap = trim(QStringView(m_text).sliced(gapStart, t.start - gapStart));
+            const bool item = (!gap.isEmpty() && (gap.back() == u':' || gap.back() == u',' || gap.back() == u';'))
+                || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
+                    && joiners.contains(key(m_words[from - 1])));
+            return item && labelled(t.start);
         });
     }
 

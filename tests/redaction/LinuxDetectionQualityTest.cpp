@@ -3695,6 +3695,14 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Rehearsals for The Lighthouse Keeper start on Monday.", {} },
         { u"The kids are learning with Anna Byrne on Tuesdays.", { u"person:Anna Byrne"_qs } },
         { u"Rehearsals at The Maltings start on Monday.", { u"organization:The Maltings"_qs } },
+        // What a season's, a repertoire's or a programme's label lists are its plays, songs and films; the list ends
+        // with its sentence, and a label that does not open its line lists nothing.
+        { u"Season at the playhouse: The Night Ferry in October, Jack and the Beanstalk from Boxing Day.", {} },
+        { u"Programme du ciné-club : Jean de Florette le vendredi, Manon des Sources le samedi.", {} },
+        { u"Repertoire: Danny Boy and Molly Malone. Then Moira Kelly hands out the scores.",
+            { u"person:Moira Kelly"_qs } },
+        { u"Tickets on sale for our season at The Maltings: book with Moira Kelly.",
+            { u"organization:The Maltings"_qs, u"person:Moira Kelly"_qs } },
         // Common words each followed by a price, on a line of several prices, are a price list's goods or add-ons;
         // firms quoted with their prices stay firms.
         { u"Add-ons: Box Office Kiosk €9, Custom Domain €5 and Gift Vouchers €15 a month.", {} },
