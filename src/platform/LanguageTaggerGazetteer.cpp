@@ -1594,9 +1594,10 @@ public:
         static const WordSet purposes = wordSet(u"for is are pour est sont para es está están für ist sind bleibt");
         constexpr qsizetype labelReach = 40;
         const auto labelledRooms = [&](qsizetype start) {
-            const qsizetype lineStart = start > 0 ? m_text.lastIndexOf(u'\n', start - 1) + 1 : 0;
-            const qsizetype colon = indexOfChar(QStringView(m_text).first(start), u':', lineStart);
-            if (colon < 0 || colon - lineStart > labelReach) {
+            const qsizetype lineStart = lineAround(start).first;
+            const qsizetype colon
+                = indexOfChar(QStringView(m_text).first(std::min(start, lineStart + labelReach + 1)), u':', lineStart);
+            if (colon < 0) {
                 return false;
             }
             for (qsizetype k = wordAt(lineStart); k < m_words.size() && m_words[k].end <= colon; ++k) {
@@ -1884,13 +1885,17 @@ public:
             }
             return end < m_text.size() && isCurrency(m_text[end]);
         };
+        // Counted once for each line: a price list's items are asked in turn.
+        qsizetype countedLine = -1;
+        int prices = 0;
         const auto pricesOnLine = [&](qsizetype at) {
-            const qsizetype start = at > 0 ? m_text.lastIndexOf(u'\n', at - 1) + 1 : 0;
-            qsizetype end = m_text.indexOf(u'\n', at);
-            end = end < 0 ? m_text.size() : end;
-            int prices = 0;
-            for (qsizetype k = start; k < end && prices < 2; ++k) {
-                prices += isCurrency(m_text[k]) ? 1 : 0;
+            const auto [start, end] = lineAround(at);
+            if (countedLine != start) {
+                countedLine = start;
+                prices = 0;
+                for (qsizetype k = start; k < end && prices < 2; ++k) {
+                    prices += isCurrency(m_text[k]) ? 1 : 0;
+                }
             }
             return prices;
         };
@@ -1919,10 +1924,14 @@ public:
                                               u"programm");
         static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
         constexpr qsizetype labelReach = 40;
+        // The end of the label's sentence, found once for each line: the items of one list are asked in turn.
+        qsizetype askedLine = -1;
+        qsizetype sentenceEnd = -1;
         const auto labelled = [&](qsizetype start) {
-            const qsizetype lineStart = start > 0 ? m_text.lastIndexOf(u'\n', start - 1) + 1 : 0;
-            const qsizetype colon = indexOfChar(QStringView(m_text).first(start), u':', lineStart);
-            if (colon < 0 || colon - lineStart > labelReach) {
+            const auto [lineStart, lineEnd] = lineAround(start);
+            const qsizetype colon
+                = indexOfChar(QStringView(m_text).first(std::min(start, lineStart + labelReach + 1)), u':', lineStart);
+            if (colon < 0) {
                 return false;
             }
             // The label's word opens it ("Season at the hall:", "Our repertoire:"); "Arriendo de temporada en …:"
@@ -1935,13 +1944,17 @@ public:
                 return false;
             }
             // The list ends with its sentence: "… y para cerrar Macarena. Sí, Maite insistió."
-            for (qsizetype at = colon + 1; at < start; ++at) {
-                if ((m_text[at] == u'.' || m_text[at] == u'!' || m_text[at] == u'?') && at + 1 < start
-                    && m_text[at + 1].isSpace()) {
-                    return false;
+            if (askedLine != lineStart) {
+                askedLine = lineStart;
+                sentenceEnd = lineEnd;
+                for (qsizetype at = colon + 1; at + 1 < lineEnd; ++at) {
+                    if ((m_text[at] == u'.' || m_text[at] == u'!' || m_text[at] == u'?') && m_text[at + 1].isSpace()) {
+                        sentenceEnd = at;
+                        break;
+                    }
                 }
             }
-            return true;
+            return start < sentenceEnd;
         };
         out.removeIf([&](const NameToken& t) {
             if (t.hypotheses.isEmpty()) {
@@ -15415,6 +15428,20 @@ private:
         return after < m_text.size() && (m_text[after] == u',' || m_text[after] == u'!');
     }
 
+    /// The start and the end of the line that holds position `at`.
+    std::pair<qsizetype, qsizetype> lineAround(qsizetype at) const
+    {
+        if (!m_lineBreaksFound) {
+            for (qsizetype k = indexOfChar(m_text, u'\n'); k >= 0; k = indexOfChar(m_text, u'\n', k + 1)) {
+                m_lineBreaks.push_back(k);
+            }
+            m_lineBreaksFound = true;
+        }
+        const auto next = std::lower_bound(m_lineBreaks.begin(), m_lineBreaks.end(), at);
+        const qsizetype start = next == m_lineBreaks.begin() ? 0 : *(next - 1) + 1;
+        return { start, next == m_lineBreaks.end() ? m_text.size() : *next };
+    }
+
     const QString& m_text;
     const Lexicon& m_lexicon = lexicon();
     /// The language the rules read the text in, whose grammar words `m_profile` holds: the rules ask it often.
@@ -15431,6 +15458,10 @@ private:
     /// Whether the text may count goods at all ("2 × …", "1 x …"), -1 until `countedItem` asks: once, not of every
     /// name.
     mutable signed char m_mayCountItems = -1;
+    /// Where the text's line breaks are, found once `lineAround` asks: the rules that read a line's label ask of
+    /// every item, which a search back to each line's start would make grow with the square of a long line.
+    mutable std::vector<qsizetype> m_lineBreaks;
+    mutable bool m_lineBreaksFound = false;
 };
 
 } // namespace gazetteer
