@@ -1325,7 +1325,9 @@ public:
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
         dropRoomsListedUnderTheirLabel(out);
+        dropWorksOfAProgramme(out);
         dropNamesGivenToThings(out);
+        dropNamesARoomIsGiven(out);
         dropCodeNamesOfProjects(out);
         dropPiecesBeingRehearsed(out);
         dropItemsOfAPriceList(out);
@@ -1594,9 +1596,10 @@ public:
         static const WordSet purposes = wordSet(u"for is are pour est sont para es está están für ist sind bleibt");
         constexpr qsizetype labelReach = 40;
         const auto labelledRooms = [&](qsizetype start) {
-            const qsizetype lineStart = start > 0 ? m_text.lastIndexOf(u'\n', start - 1) + 1 : 0;
-            const qsizetype colon = indexOfChar(QStringView(m_text).first(start), u':', lineStart);
-            if (colon < 0 || colon - lineStart > labelReach) {
+            const qsizetype lineStart = lineAround(start).first;
+            const qsizetype colon
+                = indexOfChar(QStringView(m_text).first(std::min(start, lineStart + labelReach + 1)), u':', lineStart);
+            if (colon < 0) {
                 return false;
             }
             for (qsizetype k = wordAt(lineStart); k < m_words.size() && m_words[k].end <= colon; ++k) {
@@ -1695,6 +1698,68 @@ public:
         });
     }
 
+    /// "can we not call the kitchen The Galley?", "let's name the meeting rooms Aran and Inishmore", "wir nennen den
+    /// Drucker Gustav": the name one gives a room, a machine or a pet is its nickname, however someone's or a town's
+    /// it reads. Every item of the list the verb and the thing open; a name given to someone ("call the plumber Mr
+    /// Hughes") and someone of a clause about the thing ("call the office Anna runs") stay.
+    void dropNamesARoomIsGiven(QList<NameToken>& out) const
+    {
+        static const WordSet naming = wordSet(u"call calls calling name names naming rename renamed renaming nickname "
+                                              u"nennen nennt nannten taufen tauft umbenennen appeler appelle "
+                                              u"appelons appelez nommer nomme nommons baptiser baptise renommer "
+                                              u"llamar llama llamamos llamad llamemos bautizar bautizamos");
+        static const WordSet determiners = wordSet(u"the our this that these those den die das unseren unsere "
+                                                   u"diesen le la les l notre nos ce cette el la los las nuestro "
+                                                   u"nuestra nuestros nuestras a");
+        static const WordSet places = wordSet(
+            u"kitchen room rooms meeting office offices floor floors lounge corner shed cupboard desk desks wifi "
+            u"network printer printers server servers van car boat dog cat plant robot bot machine projects project "
+            u"küche raum räume besprechungsraum besprechungsräume büro drucker server hund katze auto cuisine salle "
+            u"salles bureau imprimante serveur chien chat voiture cocina sala salas oficina impresora servidor perro "
+            u"gato coche");
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        std::vector<bool> drop(std::size_t(out.size()), false);
+        qsizetype head = 0;
+        for (qsizetype n = 0; n < out.size(); ++n) {
+            if (n == 0 || !listedBeside(out[n - 1].end, out[n].start)) {
+                head = n;
+            }
+            if (tagOf(out[n]) == NameTag::other) {
+                continue;
+            }
+            const qsizetype first = wordAt(out[head].start);
+            if (first < 3 || first >= m_words.size() || m_words[first].start != out[head].start) {
+                continue;
+            }
+            // The thing's word, one or two ("the meeting rooms"), after its determiner and the verb.
+            qsizetype k = first - 1;
+            if (m_words[k].capitalised || !places.contains(key(m_words[k]))) {
+                continue;
+            }
+            if (k >= 1 && places.contains(key(m_words[k - 1])) && !m_words[k - 1].capitalised) {
+                --k;
+            }
+            if (k < 2 || !determiners.contains(key(m_words[k - 1]))) {
+                continue;
+            }
+            qsizetype verb = k - 2;
+            // "Spanish "llamamos a la sala": the "a" before the thing.
+            if (lower(m_words[verb]) == u"a" && verb >= 1 && m_language == spanish) {
+                --verb;
+            }
+            // "call the office Anna runs": English leaves out the "that" of a clause about someone.
+            const qsizetype last = wordAt(out[n].end) - 1;
+            const bool clauseAfter = m_language == english && last >= 0 && last + 1 < m_words.size()
+                && !m_words[last + 1].capitalised && m_words[last].writtenEnd + 1 == m_words[last + 1].start
+                && !m_profile->stopWords.contains(key(m_words[last + 1]));
+            drop[std::size_t(n)] = !clauseAfter && !m_words[verb].capitalised && naming.contains(key(m_words[verb]));
+        }
+        qsizetype n = 0;
+        out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
     /// "Project Orion is paused", "team Kestrel owns search", "el proyecto Cóndor": a name right after the word for a
     /// project, a team or an operation is its code name, no one's and nowhere. A town the lists know stays the place
     /// the team works in ("das Team Leipzig übernimmt"), and English leaves out the "that" of a clause about whoever
@@ -1722,6 +1787,27 @@ public:
         });
     }
 
+    /// Whether only a comma, "and", "&" or an article stands between two names, from `from` to `to`: they are items
+    /// of one list.
+    bool listedBeside(qsizetype from, qsizetype to) const
+    {
+        if (to <= from || to - from > 10) {
+            return false;
+        }
+        static const WordSet joins = wordSet(u"and the und die der das et le la les y el los las");
+        const QStringView between = QStringView(m_text).sliced(from, to - from);
+        if (between == u", " || between == u" & ") {
+            return true;
+        }
+        const QStringView inner = trim(between.startsWith(u',') ? between.sliced(1) : between);
+        for (const QStringView part : inner.split(u' ', Qt::SkipEmptyParts)) {
+            if (!joins.contains(wordKey(part.toString().toLower()))) {
+                return false;
+            }
+        }
+        return !inner.isEmpty() || between.startsWith(u',');
+    }
+
     /// "the junior class learns The Sligo Maid, The Mason's Apron and Lord Gordon's Reel", "rehearsals for The Ghost
     /// Train", "el coro ensaya Cielito Lindo": what a class learns and a choir or a cast rehearses or sings is a tune,
     /// a song or a play, whose title may be someone's name or read as a band's. The list right after the verb, its
@@ -1741,28 +1827,10 @@ public:
         const auto tagOf = [](const NameToken& t) {
             return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
         };
-        // Only commas, "and", "&" and an article stand between two items of the list.
-        const auto listed = [this](qsizetype from, qsizetype to) {
-            if (to <= from || to - from > 10) {
-                return false;
-            }
-            static const WordSet joins = wordSet(u"and the und die der das et le la les y el los las");
-            const QStringView between = QStringView(m_text).sliced(from, to - from);
-            if (between == u", " || between == u" & ") {
-                return true;
-            }
-            const QStringView inner = trim(between.startsWith(u',') ? between.sliced(1) : between);
-            for (const QStringView part : inner.split(u' ', Qt::SkipEmptyParts)) {
-                if (!joins.contains(wordKey(part.toString().toLower()))) {
-                    return false;
-                }
-            }
-            return !inner.isEmpty() || between.startsWith(u',');
-        };
         std::vector<bool> drop(std::size_t(out.size()), false);
         qsizetype head = 0;
         for (qsizetype n = 0; n < out.size(); ++n) {
-            if (n == 0 || !listed(out[n - 1].end, out[n].start)) {
+            if (n == 0 || !listedBeside(out[n - 1].end, out[n].start)) {
                 head = n;
             }
             if (tagOf(out[n]) == NameTag::other) {
@@ -1819,13 +1887,17 @@ public:
             }
             return end < m_text.size() && isCurrency(m_text[end]);
         };
+        // Counted once for each line: a price list's items are asked in turn.
+        qsizetype countedLine = -1;
+        int prices = 0;
         const auto pricesOnLine = [&](qsizetype at) {
-            const qsizetype start = at > 0 ? m_text.lastIndexOf(u'\n', at - 1) + 1 : 0;
-            qsizetype end = m_text.indexOf(u'\n', at);
-            end = end < 0 ? m_text.size() : end;
-            int prices = 0;
-            for (qsizetype k = start; k < end && prices < 2; ++k) {
-                prices += isCurrency(m_text[k]) ? 1 : 0;
+            const auto [start, end] = lineAround(at);
+            if (countedLine != start) {
+                countedLine = start;
+                prices = 0;
+                for (qsizetype k = start; k < end && prices < 2; ++k) {
+                    prices += isCurrency(m_text[k]) ? 1 : 0;
+                }
             }
             return prices;
         };
@@ -1840,6 +1912,68 @@ public:
             // "Crumb & Co": what joins two names with an ampersand is a firm's.
             return pricedAt(m_words[to - 1].writtenEnd) && pricesOnLine(t.start) >= 2
                 && indexOfChar(QStringView(m_text).sliced(t.start, t.end - t.start), u'&') < 0;
+        });
+    }
+
+    /// "Season at the hall: The Ghost Train in November, Blithe Spirit in March", "Repertorio: Bésame Mucho, La Bamba",
+    /// "Programme du festival : Astérix le samedi": what a season's, a repertoire's or a programme's label lists are
+    /// its plays, songs and shows, titled like a band or someone. Only items of the list, after the label's colon, a
+    /// comma or a conjunction; a firm the lists know stays.
+    void dropWorksOfAProgramme(QList<NameToken>& out) const
+    {
+        static const WordSet labels = wordSet(u"season repertoire setlist playlist programme program répertoire "
+                                              u"programmation saison repertorio programa temporada spielplan "
+                                              u"programm");
+        static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
+        constexpr qsizetype labelReach = 40;
+        // The end of the label's sentence, found once for each line: the items of one list are asked in turn.
+        qsizetype askedLine = -1;
+        qsizetype sentenceEnd = -1;
+        const auto labelled = [&](qsizetype start) {
+            const auto [lineStart, lineEnd] = lineAround(start);
+            const qsizetype colon
+                = indexOfChar(QStringView(m_text).first(std::min(start, lineStart + labelReach + 1)), u':', lineStart);
+            if (colon < 0) {
+                return false;
+            }
+            // The label's word opens it ("Season at the hall:", "Our repertoire:"); "Arriendo de temporada en …:"
+            // only says how a let runs.
+            qsizetype first = wordAt(lineStart);
+            if (first + 1 < m_words.size() && m_profile->determiners.contains(key(m_words[first]))) {
+                ++first;
+            }
+            if (first >= m_words.size() || m_words[first].end > colon || !labels.contains(key(m_words[first]))) {
+                return false;
+            }
+            // The list ends with its sentence: "… y para cerrar Macarena. Sí, Maite insistió."
+            if (askedLine != lineStart) {
+                askedLine = lineStart;
+                sentenceEnd = lineEnd;
+                for (qsizetype at = colon + 1; at + 1 < lineEnd; ++at) {
+                    if ((m_text[at] == u'.' || m_text[at] == u'!' || m_text[at] == u'?') && m_text[at + 1].isSpace()) {
+                        sentenceEnd = at;
+                        break;
+                    }
+                }
+            }
+            return start < sentenceEnd;
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty()) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            if (from >= m_words.size() || m_words[from].start != t.start || (from > 0 && isTitle(m_words[from - 1]))
+                || m_lexicon.organizations.contains(
+                    wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()))) {
+                return false;
+            }
+            const qsizetype gapStart = from > 0 ? m_words[from - 1].writtenEnd : 0;
+            const QStringView gap = trim(QStringView(m_text).sliced(gapStart, t.start - gapStart));
+            const bool item = (!gap.isEmpty() && (gap.back() == u':' || gap.back() == u',' || gap.back() == u';'))
+                || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
+                    && joiners.contains(key(m_words[from - 1])));
+            return item && labelled(t.start);
         });
     }
 
@@ -15406,6 +15540,20 @@ private:
         return after < m_text.size() && (m_text[after] == u',' || m_text[after] == u'!');
     }
 
+    /// The start and the end of the line that holds position `at`.
+    std::pair<qsizetype, qsizetype> lineAround(qsizetype at) const
+    {
+        if (!m_lineBreaksFound) {
+            for (qsizetype k = indexOfChar(m_text, u'\n'); k >= 0; k = indexOfChar(m_text, u'\n', k + 1)) {
+                m_lineBreaks.push_back(k);
+            }
+            m_lineBreaksFound = true;
+        }
+        const auto next = std::lower_bound(m_lineBreaks.begin(), m_lineBreaks.end(), at);
+        const qsizetype start = next == m_lineBreaks.begin() ? 0 : *(next - 1) + 1;
+        return { start, next == m_lineBreaks.end() ? m_text.size() : *next };
+    }
+
     const QString& m_text;
     const Lexicon& m_lexicon = lexicon();
     /// The language the rules read the text in, whose grammar words `m_profile` holds: the rules ask it often.
@@ -15422,6 +15570,10 @@ private:
     /// Whether the text may count goods at all ("2 × …", "1 x …"), -1 until `countedItem` asks: once, not of every
     /// name.
     mutable signed char m_mayCountItems = -1;
+    /// Where the text's line breaks are, found once `lineAround` asks: the rules that read a line's label ask of
+    /// every item, which a search back to each line's start would make grow with the square of a long line.
+    mutable std::vector<qsizetype> m_lineBreaks;
+    mutable bool m_lineBreaksFound = false;
 };
 
 } // namespace gazetteer

@@ -3692,14 +3692,17 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Raumplan: Isar für das Teammeeting, Lech für Bewerbungsgespräche.", {} },
         { u"Rooms this week: Kerry (big screen), The Lantern (quiet, no food), Clare (calls).", {} },
         { u"Rooms: Clare has booked the big one for Friday.", { u"person:Clare"_qs } },
-        // What a machine, a pet or a van is called is its nickname; someone called so after a word for people, or a
-        // firm a thing is named after, keeps the name.
+        // What a machine, a pet, a van or a room is called is its nickname; someone called so after a word for people,
+        // and someone of a clause about the thing, keep the name.
         { u"The scanner by the door is called Maureen and she hates staples.", {} },
         { u"Unsere Kaffeemaschine heißt bei uns Helga.", {} },
         { u"La impresora del pasillo se llama Paquita.", {} },
         { u"The van's name is Betsy and she needs new tyres.", {} },
         { u"My new colleague is called Anna Kowalski.", { u"person:Anna Kowalski"_qs } },
         { u"Ayer vino un cliente llamado Rubén Ortega.", { u"person:Rubén Ortega"_qs } },
+        { u"Shall we name the meeting rooms Clare and Kerry?", {} },
+        { u"Can we stop calling the kitchen The Lantern? Nobody can find it.", {} },
+        { u"We should call the office Anna runs today.", { u"person:Anna"_qs } },
         // A name right after the word for a project or a team is its code name; a town the lists know after it is
         // where the team works, and someone of a clause about the team is theirs.
         { u"Project Orion is paused, so team Marlowe picks up the billing work.", {} },
@@ -3712,6 +3715,14 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Rehearsals for The Lighthouse Keeper start on Monday.", {} },
         { u"The kids are learning with Anna Byrne on Tuesdays.", { u"person:Anna Byrne"_qs } },
         { u"Rehearsals at The Maltings start on Monday.", { u"organization:The Maltings"_qs } },
+        // What a season's, a repertoire's or a programme's label lists are its plays, songs and films; the list ends
+        // with its sentence, and a label that does not open its line lists nothing.
+        { u"Season at the playhouse: The Night Ferry in October, Jack and the Beanstalk from Boxing Day.", {} },
+        { u"Programme du ciné-club : Jean de Florette le vendredi, Manon des Sources le samedi.", {} },
+        { u"Repertoire: Danny Boy and Molly Malone. Then Moira Kelly hands out the scores.",
+            { u"person:Moira Kelly"_qs } },
+        { u"Tickets on sale for our season at The Maltings: book with Moira Kelly.",
+            { u"organization:The Maltings"_qs, u"person:Moira Kelly"_qs } },
         // Common words each followed by a price, on a line of several prices, are a price list's goods or add-ons;
         // firms quoted with their prices stay firms.
         { u"Add-ons: Box Office Kiosk €9, Custom Domain €5 and Gift Vouchers €15 a month.", {} },
