@@ -70,11 +70,12 @@ void SelectionCapture::restore(const ClipboardContent& previous)
 }
 
 QCoro::Task<std::optional<QString>> SelectionCapture::getData(
-    QString appId, QString url, bool filesToo, std::function<void()> copySent)
+    Claim claim, QString appId, QString url, bool filesToo, std::function<void()> copySent)
 {
     QPointer<SelectionCapture> self(this);
-    const quint64 generation = ++m_captureGeneration;
-    const quint64 abandoned = m_abandoned;
+    if (overtaken(claim)) {
+        co_return std::nullopt;
+    }
     m_files.clear();
     m_selected.clear();
     bool reportsSelection = false;
@@ -86,31 +87,22 @@ QCoro::Task<std::optional<QString>> SelectionCapture::getData(
             return range && range->length > 0;
         });
         reportsSelection = co_await std::move(reading);
-        // A newer capture began meanwhile: only it sends the Copy and tells the user.
-        if (!self || generation != m_captureGeneration) {
-            co_return std::nullopt;
-        }
-        if (abandoned != m_abandoned) {
-            // An earlier capture overtaken in its Copy wait left the user's clipboard to this one.
-            if (m_usersClipboard) {
-                restore(*std::exchange(m_usersClipboard, std::nullopt));
-            }
+        // A newer capture began meanwhile: only it sends the Copy and tells the user. Abandoned,
+        // a window of this program has the keyboard, and a Copy would reach that.
+        if (!self || overtaken(claim)) {
             co_return std::nullopt;
         }
     }
-    const ClipboardContent previous = m_usersClipboard.value_or(m_services.clipboard->read());
+    const ClipboardContent previous = m_usersClipboard ? m_usersClipboard->content : m_services.clipboard->read();
     const qint64 countBefore = m_services.clipboard->changeCount();
     if (!m_services.keys || !m_services.keys->sendCopy()) {
-        if (m_usersClipboard) {
-            restore(*std::exchange(m_usersClipboard, std::nullopt));
-        }
         if (m_services.alerts) {
             m_services.alerts->showError(QStringLiteral("Can't read the selection"),
                 QStringLiteral("This desktop does not let Corvane copy from other applications."));
         }
         co_return std::nullopt;
     }
-    m_usersClipboard = previous;
+    m_usersClipboard = HeldClipboard { previous, claim.generation };
     if (copySent) {
         copySent();
         if (!self) {
@@ -119,10 +111,17 @@ QCoro::Task<std::optional<QString>> SelectionCapture::getData(
     }
     auto waiting = QCoro::sleepFor(m_services.copyDelay);
     co_await std::move(waiting);
-    // A newer capture began during the wait: it gives the user's clipboard back and tells the
-    // user; what this one would read now may already be that capture's Copy or the restored
-    // content.
-    if (!self || generation != m_captureGeneration) {
+    if (!self) {
+        co_return std::nullopt;
+    }
+    // A newer capture began during the wait: what this one would read now may already be that
+    // capture's Copy or the restored content. Where that capture sent no Copy of its own since
+    // (it took the desktop's selection, or still waits on its reads), nothing after this one
+    // gives the user's clipboard back, and this Copy has had its time to land.
+    if (claim.generation != m_captureGeneration) {
+        if (m_usersClipboard && m_usersClipboard->heldBy == claim.generation) {
+            restore(std::exchange(m_usersClipboard, std::nullopt)->content);
+        }
         co_return std::nullopt;
     }
     m_usersClipboard.reset();

@@ -51,19 +51,44 @@ public:
 
     explicit SelectionCapture(Services services, QObject* parent = nullptr);
 
+    /// A capture, counted from when it began.
+    struct Claim
+    {
+        quint64 generation = 0;
+        quint64 abandoned = 0;
+    };
+    /// Begins a capture, before anything of the front application is read for it: every capture
+    /// begun earlier and still under way ends with nothing from now on, sending no Copy and
+    /// telling the user nothing. How far an earlier one has come depends only on how soon the
+    /// desktop answered its reads.
+    Claim claim() { return Claim { ++m_captureGeneration, m_abandoned }; }
+    /// A later capture began, or the captures under way were abandoned, since `claim`.
+    bool overtaken(const Claim& claim) const
+    {
+        return claim.generation != m_captureGeneration || claim.abandoned != m_abandoned;
+    }
+
     /// The selected text as Markdown (HTML and RTF converted, plain text as it is); nothing when
     /// nothing was selected, in which case the user is told and the previous clipboard content
     /// is never passed on as if it were the selection. The user's clipboard is restored either way.
     /// Whether the focused element reports a selection is read through the accessibility
-    /// service's own thread first; a capture begun while that read is out takes over, and this
-    /// one then ends with nothing, sending no Copy and telling the user nothing.
+    /// service's own thread first. A capture overtaken before its Copy ends with nothing, sending
+    /// no Copy and telling the user nothing; one overtaken during its Copy wait ends with nothing
+    /// too, and gives the user's clipboard back unless a later capture's Copy went out meanwhile
+    /// (that one gives it back).
     /// With `filesToo`, a Copy that gives local files (a file manager's selection) is taken as
     /// those files: the text is then empty, `capturedFiles()` names them and nobody is told that
     /// nothing was selected.
     /// `copySent` is called right after the Copy went out, while the front application still has
     /// the keyboard: from then on this program's windows may take it.
     QCoro::Task<std::optional<QString>> getData(
-        QString appId, QString url, bool filesToo = false, std::function<void()> copySent = {});
+        QString appId, QString url, bool filesToo = false, std::function<void()> copySent = {})
+    {
+        return getData(claim(), std::move(appId), std::move(url), filesToo, std::move(copySent));
+    }
+    /// As above, for the capture `claim` began.
+    QCoro::Task<std::optional<QString>> getData(
+        Claim claim, QString appId, QString url, bool filesToo, std::function<void()> copySent);
     /// The files the last capture found instead of text; empty after any other capture.
     QStringList capturedFiles() const { return m_files; }
     /// A capture under way that has not sent its Copy yet sends none and ends with nothing,
@@ -107,9 +132,15 @@ private:
     QString m_selected;
     quint64 m_captureGeneration = 0;
     quint64 m_abandoned = 0;
-    /// The user's own clipboard while a Copy of ours may be on it: a capture that takes over from
-    /// one overtaken in its Copy wait keeps this, not the selection that Copy put there.
-    std::optional<ClipboardContent> m_usersClipboard;
+    /// The user's own clipboard while a Copy of ours may be on it, and the capture that gives it
+    /// back: the one whose Copy went out last. A capture that takes over from one overtaken in
+    /// its Copy wait keeps this, not the selection that Copy put there.
+    struct HeldClipboard
+    {
+        ClipboardContent content;
+        quint64 heldBy = 0;
+    };
+    std::optional<HeldClipboard> m_usersClipboard;
 };
 
 } // namespace corvane

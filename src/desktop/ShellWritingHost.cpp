@@ -214,13 +214,15 @@ QCoro::Task<CapturedSelection> ShellWritingHost::captureSelectionOrFiles(std::fu
 
 void ShellWritingHost::abandonCapture()
 {
-    ++m_abandoned;
     m_capture->abandon();
 }
 
 QCoro::Task<CapturedSelection> ShellWritingHost::capture(QString app, bool filesToo, std::function<void()> copySent)
 {
-    const quint64 abandoned = m_abandoned;
+    // The newest capture wins from here on, before any read: an older one whose reads of the
+    // desktop answer only after this one's Copy went out would send its own Copy into whatever
+    // window has the keyboard by then, often one of this program's.
+    const SelectionCapture::Claim claim = m_capture->claim();
     m_selectionApp = app;
     // The clipboard holds whatever the user copied earlier: it is never taken for the selection.
     // The desktop's selection is kept until something else is selected, in any application, so
@@ -242,15 +244,16 @@ QCoro::Task<CapturedSelection> ShellWritingHost::capture(QString app, bool files
     QPointer<SelectionCapture> capturing(m_capture.get());
     auto addressing = readActiveUrl();
     const QString url = co_await std::move(addressing);
-    if (!capturing || abandoned != m_abandoned) {
+    if (!capturing || capturing->overtaken(claim)) {
         co_return CapturedSelection {};
     }
-    auto reading = capturing->getData(app, url, filesToo, std::move(copySent));
+    auto reading = capturing->getData(claim, app, url, filesToo, std::move(copySent));
     const std::optional<QString> selected = co_await std::move(reading);
-    if (!capturing) {
+    // Ended with nothing: the files found are a later capture's, if any.
+    if (!selected || !capturing) {
         co_return CapturedSelection { selected.value_or(QString()), {} };
     }
-    co_return CapturedSelection { selected.value_or(QString()), capturing->capturedFiles() };
+    co_return CapturedSelection { *selected, capturing->capturedFiles() };
 }
 
 } // namespace corvane

@@ -94,8 +94,6 @@ private:
     std::shared_ptr<Accessibility> m_accessibility;
     std::unique_ptr<SelectionCapture> m_capture;
     bool m_busy = false;
-    /// Counts the captures abandoned; one begun before the last of them sends no Copy.
-    quint64 m_abandoned = 0;
     QString m_activeApp;
     QString m_activeWindowTitle;
     /// The application in front when the last selection was captured.

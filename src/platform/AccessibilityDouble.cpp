@@ -2,6 +2,8 @@
 
 #include "platform/AccessibilityThread.h"
 
+#include <QCoro/QCoroFuture>
+
 namespace corvane {
 
 std::optional<QString> ScriptedElement::text(AXAttribute attribute) const
@@ -54,12 +56,58 @@ std::shared_ptr<ScriptedElement> ScriptedElement::addChild()
     return child;
 }
 
+namespace {
+QCoro::Task<void> awaitLetGo(QFuture<void> answered)
+{
+    co_await answered;
+}
+} // namespace
+
 ScriptedAccessibility::ScriptedAccessibility() = default;
-ScriptedAccessibility::~ScriptedAccessibility() = default;
+
+ScriptedAccessibility::~ScriptedAccessibility()
+{
+    // A read still held answers empty, as a stopped service's reads do: its caller is not left
+    // waiting on a double that is gone.
+    if (m_held) {
+        m_held->answered->finish();
+    }
+}
 
 QCoro::Task<void> ScriptedAccessibility::runReads(std::function<void()> reads)
 {
+    if (m_passBeforeHold && (*m_passBeforeHold)-- == 0) {
+        m_passBeforeHold.reset();
+        auto answered = std::make_shared<QPromise<void>>();
+        answered->start();
+        m_held = HeldRead { std::move(reads), answered };
+        return awaitLetGo(answered->future());
+    }
+    return runNow(std::move(reads));
+}
+
+QCoro::Task<void> ScriptedAccessibility::runNow(std::function<void()> reads)
+{
     return m_thread ? m_thread->run(std::move(reads)) : Accessibility::runReads(std::move(reads));
+}
+
+void ScriptedAccessibility::holdRead(int others)
+{
+    m_passBeforeHold = others;
+}
+
+void ScriptedAccessibility::letHeldReadGo()
+{
+    if (!m_held) {
+        return;
+    }
+    HeldRead held = std::move(*std::exchange(m_held, std::nullopt));
+    if (m_thread) {
+        m_thread->call(held.reads);
+    } else {
+        held.reads();
+    }
+    held.answered->finish();
 }
 
 void ScriptedAccessibility::readOnOwnThread()

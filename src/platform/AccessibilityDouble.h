@@ -3,8 +3,10 @@
 #include "platform/Accessibility.h"
 
 #include <QHash>
+#include <QPromise>
 
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -68,12 +70,30 @@ public:
     /// service has.
     QCoro::Task<void> runReads(std::function<void()> reads) override;
     void readOnOwnThread();
+    /// Holds the read handed over after `others` more, which run as usual, until `letHeldReadGo`:
+    /// where a test has a read of the desktop answer after later ones. Not a blocked thread, so
+    /// the reads handed over after the held one answer at once.
+    void holdRead(int others = 0);
+    /// Whether the read `holdRead` named has been handed over and is held.
+    bool holdsRead() const { return bool(m_held); }
+    /// Runs the held read (on the double's own thread when it has one) and lets its caller go on.
+    void letHeldReadGo();
 
     bool trusted = true;
     std::shared_ptr<ScriptedElement> focused;
 
 private:
+    struct HeldRead
+    {
+        std::function<void()> reads;
+        std::shared_ptr<QPromise<void>> answered;
+    };
+    QCoro::Task<void> runNow(std::function<void()> reads);
+
     std::unique_ptr<AccessibilityThread> m_thread;
+    /// How many reads pass before the one to hold.
+    std::optional<int> m_passBeforeHold;
+    std::optional<HeldRead> m_held;
 };
 
 } // namespace corvane

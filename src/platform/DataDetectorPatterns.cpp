@@ -175,6 +175,8 @@ const std::vector<Row>& rows()
             // An office or a flat in a block ("oficina 504", "of. 504", "depto. 3"), a floor by its ordinal ("segundo
             // piso").
             "bloque|bajo|entresuelo|entlo\\.|principal|pral\\.|ppal\\.|ático|atico|sótano|local|nave|oficina|of\\.|"
+            // A Mexican consulting room or inner flat, a Catalan warehouse ("consultorio 302", "interior 2", "nau 4").
+            "consultorio|interior|int\\.|despacho|desp\\.|nau|dto\\.|"
             "depto\\.|dpto\\.|departamento|(?:primer|segundo|tercer|cuarto|quinto|sexto)\\s{1,3}piso)"
             // The side of the floor keeps its full stop ("bajo izda.").
             "(?:\\s{1,3}(?:izquierda|izqda\\.?|izq\\.?|izda\\.?|derecha|dcha\\.?|dch\\.?|[A-Z0-9]{1,4}\\b))?)){0,2}");
@@ -353,14 +355,15 @@ const std::vector<Row>& rows()
         // "Platz 12") unless its postcode and town follow.
         const QString germanStreetAddress
             = QStringLiteral(
-                  "\\b(?!(?:ring|platz|weg|damm|ufer|kamp|graben|allee|gasse|promenade)\\s{1,3}\\d{1,4}[a-z]?"
+                  "\\b(?!(?:ring|platz|weg|damm|ufer|kamp|graben|allee|gasse|promenade|zeile|lände|gürtel)"
+                  "\\s{1,3}\\d{1,4}[a-z]?"
                   "\\b(?![,\\s]{1,4}(?:(?-i:D|A|CH)-)?\\d{4,5}\\s))(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|"
                   "Breite|Kurze|"
                   "Obere|Untere|Große|Kleine|Alten|Neuen|Langen|Hohen|Breiten|Kurzen|Oberen|Unteren|Großen|"
                   "Kleinen)\\s)?"
                   "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
                   "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm|chaussee|ufer|promenade|graben|"
-                  "kamp|markt)"
+                  "kamp|markt|zeile|lände|gürtel)"
                   "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
                   "\\s{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
             + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}")
@@ -467,13 +470,21 @@ const std::vector<Row>& rows()
                   "bulevar|cuesta|travessera|calzada|bajada|subida|muelle|praza|costanilla|senda|"
                   "polígono(?:\\s{1,3}industrial)?|pol\\.(?:\\s{0,3}ind\\.)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
                   "(?:(?:de|del|la|los|las|do|da|dos|das|dels|d'|l')\\s{0,3}){0,3}(?:")
-            + spanishDayName + QStringLiteral("|") + streetWord
+            + spanishDayName + QStringLiteral("|")
+            + streetWord
+            // A Mexican grid names its streets by number and side ("Calle 2 Sur 310", "Avenida 3 Poniente 1508").
+            + QStringLiteral("|\\d{1,3}\\s{1,3}(?-i:Norte|Sur|Oriente|Poniente)\\b")
             + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}") + streetWord
             + QStringLiteral("){0,4})(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
                              "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?!\\d)(?:[-–]\\d{1,4})?|,?\\s{"
                              "1,3}s/n|,\\s{0,3}(?:nave|pabellón|parcela)\\s{1,3}\\d{1,4})")
-            + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("(?:\\d{5}|\\d{4}-\\d{3})\\s{1,3}")
-            + town + QStringLiteral(")?") + country;
+            + spanishUnit
+            // A quarter of the town before the postcode ("…, Col. Centro, 72000 Puebla", "…, Barrio Alto, 72100
+            // Puebla").
+            + QStringLiteral("(?:,\\s{0,3}(?:(?-i:Col\\.|Colonia|Fracc\\.|Fraccionamiento|Barrio)\\s{1,3})?")
+            + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|las|los)\\s{1,3})?") + streetWord
+            + QStringLiteral("){0,2}(?=,?\\s{0,3}\\d{5}\\s))?(?:") + beforePostcode
+            + QStringLiteral("(?:\\d{5}|\\d{4}-\\d{3})\\s{1,3}") + town + QStringLiteral(")?") + country;
         r.push_back({ spanishStreetAddress, T::address, Anchor::spanishStreet, 6, 230 });
         // A post box stands for the street: "PO Box 1234, Springfield, IL 62704", "Postfach 10 12 34, 80001 München",
         // "Apartado de Correos 123, 28080 Madrid", and "BP 1234, 75001 Paris Cedex" only with its postcode, since a
@@ -483,8 +494,9 @@ const std::vector<Row>& rows()
                                      "Apdo\\.\\s{0,3}de\\s{1,3}Correos)\\s{1,3}\\d{1,6}(?:\\s\\d{2,3}){0,3}(?:")
                 + beforePostcode + QStringLiteral("(?:") + postcode + QStringLiteral("\\s{1,3})?") + town
                 + QStringLiteral("(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3})?\\d{5}(?:-\\d{4})?|,?\\s{1,3}[A-Z]{1,2}\\d[A-Z\\d]?"
-                                 "\\s{0,3}\\d[A-Z]{2})?)?|BP\\s{1,3}\\d{1,5}")
-                + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")") + country,
+                                 "\\s{0,3}\\d[A-Z]{2}|,?\\s{1,3}")
+                + irishPostcode + QStringLiteral(")?)?|BP\\s{1,3}\\d{1,5}") + beforePostcode + postcode
+                + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")") + country,
             T::address, Anchor::postBox, 20, 150 });
         // Last of the addresses, so that it is tried only where no other row found one. A firm's unit on an estate or a
         // park is written the same way ("Unit 4, Riverside Industrial Estate").
@@ -516,11 +528,38 @@ const std::vector<Row>& rows()
                           "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
                 + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
-                                 "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate)\\b(?:,"
-                                 "\\s{0,3}(?-i:[A-Z])"
+                                 "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate|Rise|"
+                                 "Row|Causeway)\\b(?:,\\s{0,3}(?-i:[A-Z])"
                                  "\\p{L}+(?:\\s(?-i:[A-Z])"
                                  "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
                                  "in|by|from|to|for)\\b|[.;!?]|$))?"),
+            T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
+        // A hill or fields are a street where the sentence puts something on it or goes along it ("the hedge on
+        // Primrose Hill", "parked up Castle Hill", "bins on Meadow Fields"); in it or at it, they are the district or
+        // the grounds ("flats in Notting Hill", "the pitch at Castle Fields"), and before a possessive someone called
+        // Hill ("on Ann Hill's list").
+        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|along|up|down|off|onto)\\s)(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){1,3}(?-i:Hill|Fields)\\b(?![\'’]s\\b)"),
+            T::address, Anchor::englishStreet, 100, 4, false, false, true, false, true });
+        // The works a council does on a street name it without a preposition ("we are relining Tanner Road", "they
+        // are gritting Moor Lane tonight"), a street names the part of the town a thing is in ("the Kelso Street
+        // branch", "plots on the Mill Lane side"), and a street named first in a pair of streets is one as the second
+        // is ("Harbour Road and Quay Street close at six").
+        const QString loneStreetKind = QStringLiteral("(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
+                                                      "Yard|Parade|Walk|Place|Square|Approach)\\b");
+        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?:(?<=\\b(?:resurfacing|resurface|resurfaced|relining|reline|"
+                                     "relined|repaving|repave|repaved|gritting|grit|gritted|widening|widen|widened|"
+                                     "closing|close|closed|reopening|reopen|reopened|sweeping|patching|repairing|"
+                                     "digging up|dig up|dug up)\\s)(?:")
+                + streetWord + QStringLiteral("\\s{1,3}){1,3}") + loneStreetKind
+                + QStringLiteral("|(?<=\\b(?-i:[Tt]he)\\s)(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}")
+                + loneStreetKind
+                + QStringLiteral("(?=\\s(?:hub|side|end|entrance|exit|junction|corner|branch|site|car park|bus stop|"
+                                 "stop|roundabout|shop|store|office|depot|surgery|library|bridge|crossing|lights|"
+                                 "allotments|premises|studio|café|cafe|bakery|pharmacy)\\b)|(?:")
+                + streetWord + QStringLiteral("\\s{1,3}){1,3}") + loneStreetKind
+                + QStringLiteral("(?=\\s(?:and|or|&)\\s(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}")
+                + loneStreetKind + QStringLiteral("))"),
             T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
         // A German street named alone after its article is the street the sentence speaks of ("Die Kirchstraße ist ab
         // Montag gesperrt"); the compounds that name a kind of road ("die Landstraße", "eine Einbahnstraße") are none,
@@ -530,7 +569,8 @@ const std::vector<Row>& rows()
                              "\\s)(?!(?-i:Land|Bundes|Staats|Kreis|Seiten|Neben|Quer|Einbahn|Umgehungs|Zufahrts|"
                              "Durchgangs|Einkaufs|Wohn|Spiel|Schnell|Fußgänger|Ring|Dorf|Haupt|Auto)"
                              "(?:straße|strasse|gasse|allee)\\b)(?-i:[A-ZÄÖÜ][\\p{L}-]{2,40}(?:straße|strasse|gasse|"
-                             "allee)|(?<=\\p{L}\\s(?-i:der|die)\\s)[A-ZÄÖÜ]\\p{L}{2,30}e[rn]?\\s(?:Straße|Strasse|"
+                             "allee|(?<=-)(?:Straße|Strasse|Gasse|Allee))|"
+                             "(?<=\\p{L}\\s(?-i:der|die)\\s)[A-ZÄÖÜ]\\p{L}{2,30}e[rn]?\\s(?:Straße|Strasse|"
                              "Gasse|Allee))\\b(?![\\s,]{0,3}\\d)"),
                 T::address, Anchor::germanStreet, 40, 2, false, false, true, false, true });
         // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14
@@ -577,9 +617,11 @@ const std::vector<Row>& rows()
                           "glorieta|bulevar|plaça|passeig|avinguda|baixada|travessera|praza)\\s)(?<!\\d[,\\s])"
                           "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
                           "plaza|alameda|rambla|glorieta|bulevar|plaça|passeig|avinguda|baixada|travessera|praza)\\s{1,"
-                          "3}(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}")
-                + streetWord
-                + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
+                          "3}(?:")
+                // A street named after a day right after its kind ("Calle 5 de Mayo"); after its article the day is
+                // the square's ("Plaza del 2 de Mayo"), which a date's reading leaves alone.
+                + spanishDayName + QStringLiteral("|(?:(?:de|del|la|los|las|da|do|das|dos)\\s{1,3}){0,2}") + streetWord
+                + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|da|do|das|dos)\\s{1,3}){0,2}")
                 // "entre la Plaza de la Magdalena y la Calle Heroísmo": a way's kind after "y" opens the next one.
                 + QStringLiteral("(?!(?:calle|avenida|paseo|carrer|travesía|ronda|rúa|plaza|alameda|rambla|glorieta|"
                                  "bulevar|camino|carretera)\\b)")
@@ -627,6 +669,18 @@ const std::vector<Row>& rows()
         const QString lineStreetKind = QStringLiteral(
             "(?-i:Street|Road|Lane|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|Place|Square|Way|Row|Gardens|Walk|"
             "Parade|Approach|Wharf|Quay|House|Mill|Court|Buildings|Works|Estate|Park)");
+        // A Belgian or a Swiss letter's head writes the street's line with its number after the name ("Rue de la Loi
+        // 16", "Chaussée de Wavre 210 bte 3"), the postcode's line apart.
+        r.push_back({ lineStart
+                + QStringLiteral("(?:rue|avenue|av\\.|boulevard|bd|place|chemin|route|quai|allée|impasse|chaussée|"
+                                 "square|galerie|cours|drève|clos|sentier|passage)")
+                + inLine + QStringLiteral("{1,3}") + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))")
+                + streetWord + QStringLiteral("(?:") + inLine + QStringLiteral("{1,3}") + frenchArticles + streetWord
+                + QStringLiteral("){0,3}") + inLine
+                + QStringLiteral(
+                    "{1,3}(?!0)\\d{1,4}[a-z]?(?:\\s?(?:bis|ter))?(?:\\s{1,3}(?:bte|boîte|bus)\\s{0,2}\\d{1,4})?")
+                + lineEnd,
+            T::address, Anchor::frenchStreet, 12, 80 });
         r.push_back({ lineStart + QStringLiteral("(?:") + flatWord + QStringLiteral(",?") + inLine
                 + QStringLiteral("{1,3})?(?:") + streetWord + inLine + QStringLiteral("{1,3}){1,3}") + lineStreetKind
                 + lineEnd,
@@ -702,7 +756,9 @@ const std::vector<Row>& rows()
         // depto. 3, Pasaje Gálvez 25, …"); without the flat, "Casa Lucio, Calle Cava Baja 35" is a restaurant's.
         r.push_back(
             { QStringLiteral("\\b(?-i:Casa|Villa|Quinta)\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})"
-                             "[\\p{L}-]{1,30})?,\\s{1,3}(?:depto\\.|dpto\\.|departamento|piso|puerta|oficina|of\\.)"
+                             "[\\p{L}-]{1,30})?,\\s{1,3}(?:depto\\.|dpto\\.|departamento|piso|puerta|oficina|of\\.|"
+                             "interior|int\\.|"
+                             "consultorio|despacho)"
                              "\\s{0,3}[A-Z0-9]{1,4}\\b,\\s{1,3}"),
                 T::address, Anchor::spanishStreet, 60, 4, false, false, false, false, false, true });
         // Whom the post goes through opens the address it is sent to ("c/o Werkhof, Seitenflügel, 3. OG, Lausitzer
@@ -711,8 +767,11 @@ const std::vector<Row>& rows()
         // it makes it someone's home.
         const QString careOfName
             = QStringLiteral("(?:(?:(?-i:\\p{Lu})[\\p{L}'’.-]*|&)\\s{1,3}){0,4}(?-i:\\p{Lu})[\\p{L}'’.-]*,\\s{1,3}");
-        r.push_back({ QStringLiteral("\\bc/o\\s{1,3}") + careOfName, T::address, Anchor::spanishStreet, 4, 80, false,
-            false, false, false, false, true });
+        // After a name, whom the post goes through belongs to the addressee's line of a label ("Ship to: Quayside
+        // Books c/o Old Bell Studios, 5 Kiln Lane, …"): the host is named as the addressee is, and the address starts
+        // at its street.
+        r.push_back({ QStringLiteral("(?<!(?-i:\\p{Lu})[\\p{L}'’&.-]{0,30},?\\s)\\bc/o\\s{1,3}") + careOfName,
+            T::address, Anchor::spanishStreet, 4, 80, false, false, false, false, false, true });
         // Written before the house's number, it opens the address too ("Correspondence to c/o 19 Kelvin Drive, …"),
         // and so does a block of flats or of an estate before its building's name ("Block C, Hillington Park, 9
         // Montrose Avenue, …"), as a flat does.
@@ -721,6 +780,11 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("\\b(?-i:Block)\\s{1,3}(?-i:[A-Z]|\\d{1,2})\\b,\\s{1,3}(?:") + buildingName
                 + QStringLiteral(")?"),
             T::address, Anchor::storey, 0, 80, false, false, false, false, false, true });
+        // A flat or a unit, with the building it is in, opens the address found after them whatever that address's
+        // street is called ("Flat 3, Weir House, 9 The Strand, …", "Apartment 4, Block B, …", "Unit 9, Seven
+        // Arches, Leeds LS2 7AA").
+        r.push_back({ flatWord + QStringLiteral(",\\s{1,3}(?:") + buildingName + QStringLiteral(")?"), T::address,
+            Anchor::englishUnit, 12, 80, false, false, false, false, false, true });
         r.push_back(
             { QStringLiteral("\\b(?-i:Chez|chez)\\s{1,3}(?-i:M\\.|Mme|Mlle|Me|Dr|Monsieur|Madame|famille|Famille)\\.?"
                              "\\s{1,3}")
@@ -733,7 +797,7 @@ const std::vector<Row>& rows()
                                      "Technologiepark)\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,30},\\s{1,3}"),
             T::address, Anchor::storey, 0, 60, false, false, false, false, false, true });
         r.push_back(
-            { QStringLiteral("\\b(?-i:Polígono|Pol\\.)(?:\\s{1,3}(?-i:Industrial|Ind\\.))?\\s{1,3}(?:(?-i:El|La|"
+            { QStringLiteral("\\b(?-i:Polígono?|Pol\\.)(?:\\s{1,3}(?-i:Industrial|Ind\\.))?\\s{1,3}(?:(?-i:El|La|"
                              "Los|Las|de|del)\\s{1,3})?(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,"
                              "30})?,\\s{1,3}"),
                 T::address, Anchor::spanishStreet, 0, 80, false, false, false, false, false, true });
@@ -914,7 +978,7 @@ const WordTrie& keywordTrie()
             u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close "
             u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay yard "
             u"parade hill embankment esplanade estate park approach croft chase meadows vale ridge circus drove wynd "
-            u"broadway brow promenade fold market");
+            u"broadway brow promenade fold market fields causeway");
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier lieu-dit lieudit");
@@ -937,7 +1001,7 @@ const WordTrie& keywordTrie()
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
             u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol rua travessa praça "
-            u"baixada");
+            u"baixada polígon");
         add(Anchor::month,
             u"jan january januar janv jänner jän janvier feb february februar févr février märz mar march mars apr "
             u"april avr avril "
@@ -1001,8 +1065,12 @@ inline bool isGermanStreetWord(QStringView word)
                    && (endsWithFolded(word, u"straße") || endsWithFolded(word, u"strasse")
                        || endsWithFolded(word, u"allee") || endsWithFolded(word, u"gasse")
                        || endsWithFolded(word, u"chaussee")))
-            || (before == u'd' && endsWithFolded(word, u"promenade"));
+            || (before == u'd' && (endsWithFolded(word, u"promenade") || endsWithFolded(word, u"lände")))
+            // Austria's rows of houses and banks ("Industriezeile", "Donaulände").
+            || (before == u'l' && endsWithFolded(word, u"zeile"));
     }
+    case u'l':
+        return endsWithFolded(word, u"gürtel");
     case u'r':
         return endsWithFolded(word, u"str") || endsWithFolded(word, u"ufer");
     case u'g':
@@ -1195,7 +1263,7 @@ bool mayEndInStreetWord(const QString& text, qsizetype start, qsizetype end)
     }
     const std::u16string_view folded(tail);
     for (const std::u16string_view ending : { u"strasse", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm",
-             u"chaussee", u"ufer", u"promenade", u"graben", u"kamp", u"markt" }) {
+             u"chaussee", u"ufer", u"promenade", u"graben", u"kamp", u"markt", u"zeile", u"lände", u"gürtel" }) {
         if (folded.ends_with(ending)) {
             return true;
         }

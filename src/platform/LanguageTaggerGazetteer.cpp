@@ -367,6 +367,8 @@ const std::array<Profile, languageCount>& profiles()
                 u"hier "
                 u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
                 u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
+                // Austria's names of January and February.
+                u"jänner feber "
                 u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
                 u"unterlagen betrag woche deutsch englisch französisch spanisch straße letzten letzte nächsten nächste "
                 u"vergangenen kommenden diesen jeden "
@@ -549,7 +551,9 @@ const WordSet& organizationHeads()
         u"café "
         // German cake shops, print works, parishes and fire brigades, before their name or their town
         // ("Konditorei Sonnenglanz", "Feuerwehr Aigen").
-        u"druckhaus pfarre pfarrei feuerwehr");
+        u"druckhaus konditorei pfarre pfarrei feuerwehr "
+        // A Latin American doctor's or dentist's practice ("Consultorio dental Sonrisas").
+        u"consultorio");
     return set;
 }
 
@@ -562,7 +566,8 @@ bool isOrganizationHead(const WordKey& lower, bool german)
     }
     // The shops the three languages name by what they make or sell, with the owner after ("Cerrajería Montaño",
     // "Rôtisserie Dumas", "Glaserei Brandt").
-    static const Endings shops { u"ería"_qs, u"erie"_qs, u"erei"_qs };
+    // The farming trades French names by what they grow or raise ("Ostréiculture Bonnin", "Apiculture Morel").
+    static const Endings shops { u"ería"_qs, u"erie"_qs, u"erei"_qs, u"iculture"_qs };
     if (!german) {
         return shops.any(lower.text, 3);
     }
@@ -576,7 +581,9 @@ bool isOrganizationHead(const WordKey& lower, bool german)
         u"laden"_qs,
         // Offices, works, taverns, clubs and citizens' groups named by what they do ("Steuerbüro Lindemann",
         // "Papierfabrik Auerbach", "Weinstube Kettler", "Ruderclub Germania").
-        u"büro"_qs, u"fabrik"_qs, u"stube"_qs, u"club"_qs, u"klub"_qs, u"initiative"_qs };
+        u"büro"_qs, u"fabrik"_qs, u"stube"_qs, u"club"_qs, u"klub"_qs, u"initiative"_qs,
+        // Couriers named by what they ride or carry ("Fahrradkurier Flitzer", "Lastenkurier Nord").
+        u"kurier"_qs };
     return compoundEnds.any(lower.text, 3);
 }
 
@@ -1271,6 +1278,13 @@ public:
         splitFirmsOffSomeoneNamed(out);
         addFirmsOfSomeoneNamed(out);
         addFirmsDealtWithByTheirWords(out);
+        addFirmsOfWhatOnlyFirmsHave(out);
+        addGermanFirmsDealingWithoutArticle(out);
+        addFirmsSigningAsTheirTeam(out);
+        addFirmsOfDeliveryNotes(out);
+        addShopsNamedAfterTheirKeeper(out);
+        addVenuesOfEvents(out);
+        dropFeastsReadAsFirms(out);
         addCouncilsThatWrite(out);
         addFirmsThatSign(out);
         addBandsNamedWithTheirArticle(out);
@@ -1287,6 +1301,11 @@ public:
         addFirmsSaidToBeSomeones(out);
         addClientsOfAStudio(out);
         addFirmsAfterTheirKind(out);
+        addClientsNamedWithCommonWords(out);
+        addInstitutionsNamedAfterSaints(out);
+        addFirmsADocumentOpensWith(out);
+        addShopsNamedInThePossessive(out);
+        addFirmsOfMeetingsAndParcels(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
@@ -1303,12 +1322,19 @@ public:
         dropGermanKindsDescribedWhere(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
+        dropRoomsListedUnderTheirLabel(out);
+        dropNamesGivenToThings(out);
+        dropCodeNamesOfProjects(out);
+        dropPiecesBeingRehearsed(out);
+        dropItemsOfAPriceList(out);
         dropTownsAThingIsNamedAfter(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
         dropDepartmentsSignedIn(out);
+        dropDepartmentsOfAPublicBody(out);
         dropFeaturesThatFail(out);
         dropCoursesNamedByWhatTheyTeach(out);
+        dropTownsGivenAsNames(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1417,7 +1443,401 @@ public:
                 && !m_profile->stopWords.contains(key(m_words[k + 1]))) {
                 return false;
             }
-            return saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability);
+            return (saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability))
+                || saidToBeFreeOrTaken(k, listedPlace);
+        });
+    }
+
+    /// Whether only blanks, one or more, stand between words `a` and `b`: no punctuation parts them.
+    bool onlyBlanksBetween(qsizetype a, qsizetype b) const
+    {
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd);
+        return !gap.isEmpty() && std::all_of(gap.begin(), gap.end(), [](QChar c) { return c == u' '; });
+    }
+
+    /// "let's call the new release Lisbon", "rename Galway to something clearer", "wir nennen das Release Lübeck",
+    /// "le nom Bordeaux est pris", "we use Brighton as the code name", "the codename for Q3 is Kyoto": a town's name
+    /// given to a release, a room or a project is that thing's name, not where anything is. Only where the naming
+    /// words stand right around it: a town in its own clause after a verb of calling ("called from Leeds", "I called
+    /// the Leeds office") stays.
+    void dropTownsGivenAsNames(QList<NameToken>& out) const
+    {
+        static const WordSet callingVerbs = wordSet(
+            u"call calls calling name names naming dub nennen nennt nannten taufen tauft appelle appeler "
+            u"appelons appelez appelait baptiser baptise llamar llamamos llamo llamaremos llama llamaban bautizar "
+            u"bautizamos");
+        static const WordSet renamingVerbs
+            = wordSet(u"rename renames renaming renamed umbenennen renommer renomme renommé renombrar renombramos");
+        static const WordSet nameNouns = wordSet(u"name names codename code-name codenames nom nombre projektname "
+                                                 u"arbeitstitel arbeitsname");
+        static const WordSet asWords = wordSet(u"as comme como als");
+        static const WordSet copulas = wordSet(u"is was ist war est était es era");
+        static const WordSet afterwards = wordSet(
+            u"instead too then for because and or but since from nennen taufen lieber seit plutôt depuis mejor desde");
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start) {
+                return false;
+            }
+            const qsizetype last = wordAt(t.end) - 1;
+            const Word& w = m_words[k];
+            const NameTag tag = t.hypotheses.first().tag;
+            const bool listedPlace = l.places.contains(key(w)) || l.worldPlaces.contains(key(w));
+            if (tag != NameTag::placeName && !(tag == NameTag::personalName && listedPlace)) {
+                return false;
+            }
+            // "Le nom Bordeaux", "der Projektname Bremen", "the name Leeds", "rename Galway to…".
+            // German writes its nouns with their capitals.
+            const bool german = !m_profile->capitalsMarkNames;
+            if (k >= 1 && onlyBlanksBetween(k - 1, k)
+                && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart || german)
+                && (nameNouns.contains(key(m_words[k - 1])) || renamingVerbs.contains(key(m_words[k - 1])))) {
+                return true;
+            }
+            const Word& end = m_words[last];
+            const bool closed = closesClause(end) || last + 1 >= m_words.size()
+                || (onlyBlanksBetween(last, last + 1) && afterwards.contains(key(m_words[last + 1])));
+            // "Brighton as the code name", "Bretagne comme nom de la maquette".
+            if (last + 2 < m_words.size() && onlyBlanksBetween(last, last + 1)
+                && asWords.contains(key(m_words[last + 1]))) {
+                for (qsizetype r = last + 2; r < m_words.size() && r - last <= 4 && onlyBlanksBetween(r - 1, r); ++r) {
+                    if (nameNouns.contains(key(m_words[r]))) {
+                        return true;
+                    }
+                }
+            }
+            if (!closed) {
+                return false;
+            }
+            // "call the new release Lisbon", "den Raum lieber Kiel nennen".
+            for (qsizetype r = k - 1; r >= 0 && k - r <= 5 && onlyBlanksBetween(r, r + 1); --r) {
+                const Word& v = m_words[r];
+                if (v.capitalised && !v.sentenceStart && !german) {
+                    break;
+                }
+                if (callingVerbs.contains(key(v)) && k - r >= 2) {
+                    const bool placeSaid = std::any_of(m_words.begin() + r + 1, m_words.begin() + k,
+                        [this](const Word& x) { return m_profile->placePrepositions.contains(key(x)); });
+                    return !placeSaid;
+                }
+                if (m_profile->placePrepositions.contains(key(v))) {
+                    break;
+                }
+            }
+            if (last + 1 < m_words.size() && onlyBlanksBetween(last, last + 1) && !m_words[last + 1].capitalised
+                && callingVerbs.contains(key(m_words[last + 1])) && german) {
+                return true;
+            }
+            // "The codename for the Q3 launch is Kyoto"; "her name is Florence" is someone's.
+            static const WordSet codeNames
+                = wordSet(u"codename code-name codenames projektname arbeitstitel arbeitsname");
+            if (k >= 2 && onlyBlanksBetween(k - 1, k) && copulas.contains(key(m_words[k - 1]))) {
+                for (qsizetype r = k - 2; r >= 0 && k - r <= 8; --r) {
+                    if (closesClause(m_words[r])) {
+                        break;
+                    }
+                    if (codeNames.contains(key(m_words[r]))
+                        || (r >= 1 && lower(m_words[r - 1]) == u"code" && nameNouns.contains(key(m_words[r])))) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        });
+    }
+
+    /// "ist die Isar frei?", "Watzmann ist bis 12 Uhr belegt", "Is Errigal free after lunch?", "la Vilaine est
+    /// réservée": whether the clause says of word `k` itself that it is free or taken, which a room, a desk or a slot
+    /// is and a river or a mountain never. A town is full as a store is, and free of work on a holiday ("in Köln ist
+    /// frei"), so a name the lists know as a town's (`listed`) is a room only where it is said to be taken.
+    /// The verb stands right after the name, the state a few words on, or the verb opens the question and the state
+    /// follows the name.
+    bool saidToBeFreeOrTaken(qsizetype k, bool listed) const
+    {
+        static const WordSet taken = wordSet(u"taken booked belegt besetzt gebucht prise pris occupée réservée réservé "
+                                             u"ocupada ocupado reservada reservado double-booked");
+        static const WordSet free = wordSet(u"free frei libre disponible");
+        const auto said = [&](qsizetype r) {
+            return taken.contains(key(m_words[r])) || (!listed && free.contains(key(m_words[r])));
+        };
+        static const WordSet copulas = wordSet(u"ist is est está esta es sind are bleibt stays remains reste queda");
+        static const WordSet articles = wordSet(u"der die das the le la l el");
+        if (k + 1 < m_words.size() && onlyBlanksBetween(k, k + 1) && copulas.contains(key(m_words[k + 1]))) {
+            for (qsizetype r = k + 2; r < m_words.size() && r - k <= 5 && onlyBlanksBetween(r - 1, r); ++r) {
+                if (said(r)) {
+                    return true;
+                }
+            }
+        }
+        qsizetype verb = k - 1;
+        if (verb >= 1 && articles.contains(key(m_words[verb])) && onlyBlanksBetween(verb, verb + 1)) {
+            --verb;
+        }
+        return verb >= 0 && verb < k && copulas.contains(key(m_words[verb])) && startsClause(verb)
+            && k + 1 < m_words.size() && onlyBlanksBetween(k, k + 1) && said(k + 1);
+    }
+
+    /// "Rooms: Corrib for interviews, Clare for the sales call", "Salles : Marianne pour le comité, Colette pour la
+    /// formation", "Raumplan: Isar für das Teammeeting": a line its label files as the rooms lists rooms, each named
+    /// after a river, a town or someone, and what each is for. Only an item of the list, right after the label, a
+    /// comma or a conjunction, and followed by what it is for, its state or the next item; "Rooms: Anna has booked
+    /// Elbe" keeps the one who acts.
+    void dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
+    {
+        static const WordSet roomLabels = wordSet(u"room rooms salle salles sala salas raum räume raumplan "
+                                                  u"raumbelegung besprechungsräume meetingräume");
+        static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
+        static const WordSet purposes = wordSet(u"for is are pour est sont para es está están für ist sind bleibt");
+        constexpr qsizetype labelReach = 40;
+        const auto labelledRooms = [&](qsizetype start) {
+            const qsizetype lineStart = start > 0 ? m_text.lastIndexOf(u'\n', start - 1) + 1 : 0;
+            const qsizetype colon = indexOfChar(QStringView(m_text).first(start), u':', lineStart);
+            if (colon < 0 || colon - lineStart > labelReach) {
+                return false;
+            }
+            for (qsizetype k = wordAt(lineStart); k < m_words.size() && m_words[k].end <= colon; ++k) {
+                if (roomLabels.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty()) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from >= to || to - from > 3 || m_words[from].start != t.start
+                || (from > 0 && isTitle(m_words[from - 1]))) {
+                return false;
+            }
+            // An item: after the label's colon, a comma, a semicolon or a conjunction.
+            const qsizetype gapStart = from > 0 ? m_words[from - 1].writtenEnd : 0;
+            const QStringView gap = trim(QStringView(m_text).sliced(gapStart, t.start - gapStart));
+            // "Benbulben (big screen), The Lookout (quiet)": an item may follow the last one's note in brackets.
+            const bool item = (!gap.isEmpty() && (gap.back() == u':' || gap.back() == u',' || gap.back() == u';'))
+                || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
+                    && joiners.contains(key(m_words[from - 1])));
+            if (!item) {
+                return false;
+            }
+            // What follows: what the room is for, how it is ("is free"), its note in brackets or the next item.
+            const qsizetype after = m_words[to - 1].writtenEnd;
+            const qsizetype next = to < m_words.size() ? m_words[to].start : m_text.size();
+            const QStringView rest = trim(QStringView(m_text).sliced(after, next - after));
+            const bool followed = rest.startsWith(u'(') || rest == u"," || rest == u";" || rest == u"."
+                || rest.contains(u'\n') || (to == m_words.size() && rest.isEmpty())
+                || (rest.isEmpty() && to < m_words.size() && !m_words[to].capitalised
+                    && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to]))));
+            return followed && labelledRooms(t.start);
+        });
+    }
+
+    /// "The printer upstairs is called Doris", "Unser Drucker heißt Bertha", "la cafetera se llama Lola", "a horse
+    /// called Lady Grace", "the van's name is Betsy": what a machine, a pet, a plant or a van is called is its
+    /// nickname, no one's name. Only after the verb that gives the name, in a clause whose subject is such a thing;
+    /// "my new colleague is called Anna" and "un cliente llamado Rubén Ortega" name someone.
+    void dropNamesGivenToThings(QList<NameToken>& out) const
+    {
+        static const WordSet naming = wordSet(u"called named nicknamed christened dubbed heißt heisst namens "
+                                              u"appelle s'appelle s\u2019appelle appelé appelée nommé nommée "
+                                              u"baptisé baptisée surnommé surnommée llama llamado llamada "
+                                              u"bautizado bautizada apodado apodada");
+        // Between the verb and the name: "heißt bei uns Helga", "is just called Kevin", "se llama internamente".
+        static const WordSet fillers = wordSet(u"just simply now internally here bei uns jetzt einfach intern hier "
+                                               u"nur ici simplement désormais maintenant aquí simplemente ahora "
+                                               u"internamente");
+        static const WordSet nameWords = wordSet(u"name nom nombre");
+        static const WordSet being = wordSet(u"is est es ist");
+        static const WordSet things = wordSet(
+            u"printer printers copier scanner server servers laptop computer machine robot bot chatbot van lorry truck "
+            u"car bus boat ship horse pony dog puppy cat kitten parrot goldfish tortoise hamster rabbit mascot plant "
+            u"cactus kettle fridge router network wifi drone hoover vacuum tractor forklift boiler oven "
+            u"drucker kopierer rechner maschine kaffeemaschine roboter transporter auto boot schiff pferd hund welpe "
+            u"katze kater papagei maskottchen pflanze kaktus wasserkocher kühlschrank netzwerk wlan drohne "
+            u"staubsauger traktor gabelstapler bürohund "
+            u"imprimante photocopieuse serveur ordinateur robot camionnette camion voiture bateau cheval poney chien "
+            u"chienne chiot chat chatte chaton perroquet mascotte plante bouilloire frigo routeur réseau aspirateur "
+            u"tracteur impresora fotocopiadora escáner servidor ordenador portátil máquina cafetera furgoneta camión "
+            u"coche barco caballo poni perro perra cachorro gato gata loro mascota planta hervidor nevera red dron "
+            u"aspiradora tractor carretilla");
+        // A clause's subject stands a few words before its verb: "the printer on the second floor is called".
+        constexpr qsizetype subjectReach = 8;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || from < 2 || from >= m_words.size() || m_words[from].start != t.start) {
+                return false;
+            }
+            qsizetype verb = from - 1;
+            while (verb > 0 && from - verb <= 2 && !m_words[verb].capitalised && fillers.contains(key(m_words[verb]))) {
+                --verb;
+            }
+            // "The van's name is Betsy", "son nom est Gaston", "su nombre es Lola".
+            const bool nameIs
+                = verb >= 1 && being.contains(key(m_words[verb])) && nameWords.contains(key(m_words[verb - 1]));
+            if (m_words[verb].capitalised || !(naming.contains(key(m_words[verb])) || nameIs)) {
+                return false;
+            }
+            for (qsizetype k = verb - 1; k >= 0 && verb - k <= subjectReach; --k) {
+                if (closesClause(m_words[k]) && k < verb - 1) {
+                    return false;
+                }
+                if (things.contains(key(m_words[k]))) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    /// "Project Orion is paused", "team Kestrel owns search", "el proyecto Cóndor": a name right after the word for a
+    /// project, a team or an operation is its code name, no one's and nowhere. A town the lists know stays the place
+    /// the team works in ("das Team Leipzig übernimmt"), and English leaves out the "that" of a clause about whoever
+    /// runs the project ("the team Anna leads has moved").
+    void dropCodeNamesOfProjects(QList<NameToken>& out) const
+    {
+        static const WordSet kinds = wordSet(u"project projects team squad operation codename code-name projekt projet "
+                                             u"proyecto equipo équipe initiative programme program workstream");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || from < 1 || from >= m_words.size() || m_words[from].start != t.start
+                || m_words[from].end != t.end) {
+                return false;
+            }
+            const Word& before = m_words[from - 1];
+            const Word& w = m_words[from];
+            if (!kinds.contains(key(before)) || before.writtenEnd + 1 != t.start || m_text[before.writtenEnd] != u' '
+                || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))) {
+                return false;
+            }
+            const bool clauseAfter = m_language == english && !before.capitalised && from >= 2
+                && m_profile->determiners.contains(key(m_words[from - 2])) && from + 1 < m_words.size()
+                && !m_words[from + 1].capitalised && w.writtenEnd + 1 == m_words[from + 1].start;
+            return !clauseAfter;
+        });
+    }
+
+    /// "the junior class learns The Sligo Maid, The Mason's Apron and Lord Gordon's Reel", "rehearsals for The Ghost
+    /// Train", "el coro ensaya Cielito Lindo": what a class learns and a choir or a cast rehearses or sings is a tune,
+    /// a song or a play, whose title may be someone's name or read as a band's. The list right after the verb, its
+    /// items parted by commas and "and"; "learning with Anna" and "rehearsals at The Maltings" keep the name.
+    void dropPiecesBeingRehearsed(QList<NameToken>& out) const
+    {
+        static const WordSet learning = wordSet(
+            u"learn learns learning learnt learned rehearse rehearses rehearsing rehearsed practise practises "
+            u"practising practice practicing sing sings singing sang perform performs performing performed "
+            u"lernen lernt proben probt singen singt apprend apprennent apprenons "
+            u"apprendre répète répètent répétons répéter chante chantent chantons chanter aprende aprenden "
+            u"aprendemos aprender ensaya ensayan ensayamos ensayar canta cantan cantamos cantar");
+        // "rehearsals for", "Proben für", "répétitions de", "ensayos de": the noun and the word it takes.
+        static const WordSet rehearsals = wordSet(u"rehearsals rehearsal auditions audition proben probe répétitions "
+                                                  u"répétition ensayos ensayo");
+        static const WordSet rehearsalLinks = wordSet(u"for of für von pour de du des para del");
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        // Only commas, "and", "&" and an article stand between two items of the list.
+        const auto listed = [this](qsizetype from, qsizetype to) {
+            if (to <= from || to - from > 10) {
+                return false;
+            }
+            static const WordSet joins = wordSet(u"and the und die der das et le la les y el los las");
+            const QStringView between = QStringView(m_text).sliced(from, to - from);
+            if (between == u", " || between == u" & ") {
+                return true;
+            }
+            const QStringView inner = trim(between.startsWith(u',') ? between.sliced(1) : between);
+            for (const QStringView part : inner.split(u' ', Qt::SkipEmptyParts)) {
+                if (!joins.contains(wordKey(part.toString().toLower()))) {
+                    return false;
+                }
+            }
+            return !inner.isEmpty() || between.startsWith(u',');
+        };
+        std::vector<bool> drop(std::size_t(out.size()), false);
+        qsizetype head = 0;
+        for (qsizetype n = 0; n < out.size(); ++n) {
+            if (n == 0 || !listed(out[n - 1].end, out[n].start)) {
+                head = n;
+            }
+            if (tagOf(out[n]) == NameTag::other) {
+                continue;
+            }
+            const qsizetype first = wordAt(out[head].start);
+            if (first < 1 || first >= m_words.size() || m_words[first].start != out[head].start) {
+                continue;
+            }
+            const Word& before = m_words[first - 1];
+            if (before.capitalised || before.writtenEnd + 1 != out[head].start) {
+                continue;
+            }
+            drop[std::size_t(n)] = learning.contains(key(before))
+                || (first >= 2 && rehearsalLinks.contains(key(before)) && rehearsals.contains(key(m_words[first - 2])));
+        }
+        qsizetype n = 0;
+        out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
+    /// "Add-ons: Box Office Kiosk €9, Custom Domain €5 and Priority Support €15 a month", "Tarife: Solo 9 €, Flotte
+    /// 89 €": common words each followed by its price, on a line that prices more than one thing, are the goods, the
+    /// plans and the add-ons of a price list. Only words no list holds as names; "Hollybank Bakery £400, Crumb &
+    /// Co £350" quotes firms.
+    void dropItemsOfAPriceList(QList<NameToken>& out) const
+    {
+        constexpr quint8 anyWord = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && !w.possessive && (spellingsOf(w) & anyWord) != 0 && !isSuffix(w)
+                && !l.given.contains(key(w)) && !l.family.contains(key(w)) && !l.places.contains(key(w))
+                && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        const auto isCurrency = [](QChar c) {
+            return c == u'\u20ac' || c == u'\u00a3' || c == u'$';
+        };
+        // "Kiosk €9", "Solo 9 €", "Flotte 89,50 €".
+        const auto pricedAt = [&](qsizetype at) {
+            if (at < m_text.size() && m_text[at] == u' ') {
+                ++at;
+            }
+            if (at + 1 < m_text.size() && isCurrency(m_text[at]) && m_text[at + 1].isDigit()) {
+                return true;
+            }
+            qsizetype end = at;
+            while (end < m_text.size() && (m_text[end].isDigit() || m_text[end] == u'.' || m_text[end] == u',')) {
+                ++end;
+            }
+            if (end == at || !m_text[at].isDigit()) {
+                return false;
+            }
+            if (end < m_text.size() && m_text[end] == u' ') {
+                ++end;
+            }
+            return end < m_text.size() && isCurrency(m_text[end]);
+        };
+        const auto pricesOnLine = [&](qsizetype at) {
+            const qsizetype start = at > 0 ? m_text.lastIndexOf(u'\n', at - 1) + 1 : 0;
+            qsizetype end = m_text.indexOf(u'\n', at);
+            end = end < 0 ? m_text.size() : end;
+            int prices = 0;
+            for (qsizetype k = start; k < end && prices < 2; ++k) {
+                prices += isCurrency(m_text[k]) ? 1 : 0;
+            }
+            return prices;
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (t.hypotheses.isEmpty() || from >= to || to > m_words.size() || to - from > 3
+                || m_words[from].start != t.start || m_words[to - 1].end != t.end
+                || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
+                return false;
+            }
+            // "Crumb & Co": what joins two names with an ampersand is a firm's.
+            return pricedAt(m_words[to - 1].writtenEnd) && pricesOnLine(t.start) >= 2
+                && indexOfChar(QStringView(m_text).sliced(t.start, t.end - t.start), u'&') < 0;
         });
     }
 
@@ -1425,7 +1845,8 @@ public:
     /// noun written with its capital and "de" before a town's or a region's name make one thing named after where it
     /// comes from, a dish, a wine, a feast, not where anything is. A body's kind ("Mairie de Rezé", "Hospital de
     /// Basurto"), a kind of land ("Costa de Almería", "Provincia de Cádiz"), a verb opening the sentence ("Viene de
-    /// Almaty") and a street keep the place.
+    /// Almaty"), a street and a department, whose team works in the town ("el equipo de Compras de Sevilla"), keep the
+    /// place.
     void dropTownsAThingIsNamedAfter(QList<NameToken>& out) const
     {
         if (m_language != spanish && m_language != french) {
@@ -1464,7 +1885,8 @@ public:
                 || isSuffix(thing) || lands.contains(key(thing)) || isStreetName(thing)
                 || connector.start - thing.writtenEnd != 1 || (spellingsOf(thing) & language) == 0
                 || l.given.contains(key(thing)) || l.family.contains(key(thing)) || l.places.contains(key(thing))
-                || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))) {
+                || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))
+                || departments().contains(key(thing))) {
                 return false;
             }
             // "el Hostal Los Geranios de Miraflores": the last word of a firm's or a venue's name, where it is; an
@@ -1719,6 +2141,55 @@ public:
             drop[std::size_t(n)] = tagOf(out[n - 1]) == NameTag::personalName && parted(out[n - 1].end, t.start)
                 && n + 1 < out.size() && tagOf(out[n + 1]) == NameTag::organizationName
                 && parted(t.end, out[n + 1].start);
+        }
+        qsizetype n = 0;
+        out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
+    }
+
+    /// "Fernhill District Council — Waste Services", "Ashdown Borough Council, Housing Services, Civic Centre": common
+    /// words ending in a department's word, parted from the council or the trust before them by only a comma or a
+    /// dash, name the office of that body a letter comes from, no firm of its own. A firm listed after another firm
+    /// ("Hollybank Bakery, Harbour Cleaning Services") keeps its name: only a public body is signed for so.
+    void dropDepartmentsOfAPublicBody(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet departmentWords
+            = wordSet(u"services service department team division unit directorate office");
+        static const WordSet bodies = wordSet(u"council authority trust university hospital constabulary police");
+        const Lexicon& l = m_lexicon;
+        const auto plainWord = [&](const Word& w) {
+            return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
+                && (spellingsOf(w) & englishProperName) == 0 && !l.given.contains(key(w)) && !l.family.contains(key(w))
+                && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        const auto tagOf = [](const NameToken& t) {
+            return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
+        };
+        const auto parted = [this](qsizetype from, qsizetype to) {
+            if (to <= from || to - from > 4) {
+                return false;
+            }
+            const QStringView between = trim(QStringView(m_text).sliced(from, to - from));
+            return between == u"," || between == u"\u2013" || between == u"\u2014" || between == u"-";
+        };
+        const auto isBody = [&](const NameToken& t) {
+            const qsizetype last = wordAt(t.end) - 1;
+            return tagOf(t) == NameTag::organizationName && last >= 0 && m_words[last].end == t.end
+                && bodies.contains(key(m_words[last]));
+        };
+        std::vector<bool> drop(std::size_t(out.size()), false);
+        for (qsizetype n = 1; n < out.size(); ++n) {
+            const NameToken& t = out[n];
+            if (tagOf(t) != NameTag::organizationName || !parted(out[n - 1].end, t.start) || !isBody(out[n - 1])) {
+                continue;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            drop[std::size_t(n)] = from < to && to <= m_words.size() && to - from <= 3 && m_words[from].start == t.start
+                && m_words[to - 1].end == t.end && departmentWords.contains(key(m_words[to - 1]))
+                && std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord);
         }
         qsizetype n = 0;
         out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
@@ -2498,7 +2969,7 @@ public:
     /// print shops carry their kind on their sign, which is left as it is.
     void addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
     {
-        if (m_language == english || indexOfChar(m_text, u'—') < 0) {
+        if (m_language == english) {
             return;
         }
         static const WordSet signs = wordSet(u"hotel hôtel pension gasthof gasthaus kita kindergarten hostal imprenta "
@@ -2543,6 +3014,7 @@ public:
             // The name runs to the dash, across its small words.
             qsizetype to = from;
             bool dash = false;
+            bool closesLine = false;
             while (to < m_words.size() && to - from < 7) {
                 const Word& w = m_words[to];
                 if (!w.capitalised && !joins.contains(key(w))) {
@@ -2554,11 +3026,24 @@ public:
                     dash = gap.trimmed().size() == 1 && to < m_words.size();
                     break;
                 }
+                if (to == m_words.size() || indexOfChar(gap, u'\n') >= 0) {
+                    closesLine = gap.trimmed().isEmpty();
+                    break;
+                }
                 if (!joinable(m_text, w.writtenEnd, to < m_words.size() ? m_words[to].start : m_text.size())) {
                     break;
                 }
             }
-            if (!dash || !m_words[to - 1].capitalised || looksLikePerson(from, to)
+            if (closesLine && !dash) {
+                // "Praxis für Ergotherapie Handwerk & Herz": the one noun after "für" is what the practice does.
+                if (from == k + 2 && to - from >= 2 && lower(m_words[k + 1]) == u"für") {
+                    ++from;
+                }
+                if (!headsALineAlone(k, from, to)) {
+                    continue;
+                }
+            }
+            if ((!dash && !closesLine) || !m_words[to - 1].capitalised || looksLikePerson(from, to)
                 || (l.given.contains(key(m_words[from])) && to - from == 2 && l.family.contains(key(m_words[from + 1])))
                 || l.places.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))) {
                 continue;
@@ -2572,6 +3057,62 @@ public:
             out.append(more);
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// Whether the kind at word `k`, heading a line that its name at word `from` closes with nothing after it, is
+    /// the letter-head's and not the name's ("Hausverwaltung Mainblick", "Praxis für Logopädie Sprachkiste",
+    /// "Atelier de céramique Terre Brute"). German writes its trade before the name it goes by; French and Spanish
+    /// shops carry theirs on their sign ("Boulangerie Le Fournil", "Estudio Girasol") unless what they do stands
+    /// between, and a school is named by its kind and its street or town ("Grundschule Lindenhof"). A German name
+    /// no dictionary holds any part of is the owner's, which the sign carries with the trade ("Bäckerei Strobel").
+    bool headsALineAlone(qsizetype k, qsizetype from, qsizetype to) const
+    {
+        if (from == k + 1) {
+            static const Endings schools { u"schule"_qs, u"gymnasium"_qs, u"kolleg"_qs };
+            static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs,
+                u"meyer"_qs, u"brock"_qs, u"beck"_qs, u"schmidt"_qs, u"schmitt"_qs, u"weber"_qs, u"bauer"_qs,
+                u"huber"_qs, u"hofer"_qs };
+            const WordDictionary& d = WordDictionary::shipped();
+            // "Orthopädie Am Rosentor", "Physiotherapie Im Hof": a name opened by a capitalised preposition is where
+            // the firm is, made its name.
+            static const WordSet where = wordSet(u"am im an auf zum zur");
+            if (to - from >= 2 && where.contains(key(m_words[from])) && m_words[from + 1].capitalised) {
+                return m_language == german && !schools.any(lower(m_words[k]), 3);
+            }
+            const auto worded = [&](const Word& w) {
+                const QStringView word = lower(w);
+                if (!w.capitalised) {
+                    return true;
+                }
+                if (m_lexicon.family.contains(key(w)) || m_lexicon.given.contains(key(w)) || surnameEnds.any(word, 2)) {
+                    return false;
+                }
+                if ((d.spellings(key(w).hash) & (germanNoun | germanWord)) != 0) {
+                    return true;
+                }
+                // "Elbblick", "Wurzelwerk": a compound ending in a word the dictionary holds.
+                for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
+                    if ((d.spellings(word.sliced(cut)) & (germanNoun | germanWord)) != 0) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            return m_language == german && !schools.any(lower(m_words[k]), 3)
+                && std::all_of(m_words.begin() + from, m_words.begin() + to, worded);
+        }
+        // Only what the firm does between, after "für" or "de": a lower-case word there is where it is ("am Markt").
+        // French and Spanish may say it with an adjective ("Consultorio dental Sonrisas").
+        const QStringView of = lower(m_words[k + 1]);
+        if (m_words[k + 1].capitalised) {
+            return false;
+        }
+        if (from == k + 2) {
+            static const WordSet small = wordSet(u"de du des del la le les el los las y et en a am im an");
+            return m_language != german && !small.contains(key(m_words[k + 1]))
+                && (spellingsOf(m_words[k + 1]) & (frenchWord | spanishWord)) != 0;
+        }
+        return from == k + 3 && (of == u"für" || of == u"de");
     }
 
     /// "Praxis Dr. Seidler, Lindenweg 4, …", "Cabinet du Dr Amrani · 3 rue …": a practice's letter-head, its kind and
@@ -3427,6 +3968,321 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// "Stand-up, Mon 3 August — Kittiwake", "Retro, 14 May — Hollowell": a meeting's heading, its day, and after a
+    /// dash at the line's end the firm it is held with or for. "Ship to: Quiet Cousins c/o The Crane Loft": the name a
+    /// parcel is addressed to, before the one it is left with, is a firm's where no list knows it as someone's.
+    void addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet meetings = wordSet(u"stand-up standup retro retrospective kickoff kick-off sync check-in "
+                                                u"catch-up workshop");
+        static const WordSet shipping = wordSet(u"ship deliver send post");
+        // A name no list knows as someone's or somewhere, of at most four words.
+        const auto firmsName = [&](qsizetype from, qsizetype end) {
+            const Word& first = m_words[from];
+            const Phrase name = phrase(from, end);
+            return end > from && end - from <= 4 && !isStop(first) && !isTitle(first)
+                && !articles().contains(key(first)) && !monthsAndDays().contains(key(first))
+                && !departments().contains(key(first)) && !(l.given.contains(key(first)) && !endsWithSuffix(from, end))
+                && !l.places.contains(name) && !l.worldPlaces.contains(name) && !namedAsSomeone(from, end);
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !m_words[k].capitalised) {
+                continue;
+            }
+            if (meetings.contains(key(m_words[k]))) {
+                // The line's last dash, with a capitalised run after it that closes the line.
+                qsizetype lineEnd = m_words[k].writtenEnd;
+                while (lineEnd < m_text.size() && m_text[lineEnd] != u'\n') {
+                    ++lineEnd;
+                }
+                const QStringView line
+                    = QStringView(m_text).sliced(m_words[k].writtenEnd, lineEnd - m_words[k].writtenEnd);
+                const qsizetype dash = line.lastIndexOf(u" \u2014 "_qs);
+                if (dash < 0 || !std::any_of(line.begin(), line.begin() + dash, [](QChar c) { return c.isDigit(); })) {
+                    continue;
+                }
+                const qsizetype from = wordAt(m_words[k].writtenEnd + dash + 3);
+                if (from >= m_words.size() || m_words[from].start != m_words[k].writtenEnd + dash + 3) {
+                    continue;
+                }
+                const qsizetype end = venueNameEnd(from);
+                if (m_words[end - 1].writtenEnd != lineEnd || !firmsName(from, end)) {
+                    continue;
+                }
+                more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
+                continue;
+            }
+            // "Ship to:" and the name, then "c/o".
+            if (!shipping.contains(key(m_words[k])) || lower(m_words[k + 1]) != u"to" || m_words[k + 1].capitalised) {
+                continue;
+            }
+            const qsizetype from = k + 2;
+            if (!afterLabelColon(from) || !m_words[from].capitalised) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            const QStringView after = QStringView(m_text).sliced(m_words[end - 1].writtenEnd);
+            if (!(after.startsWith(u" c/o "_qs) || after.startsWith(u", c/o "_qs)) || !firmsName(from, end)) {
+                continue;
+            }
+            more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// Whether a colon alone, and blanks, stand before word `k`.
+    bool afterLabelColon(qsizetype k) const
+    {
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+        return trim(gap) == u":";
+    }
+
+    /// "Gosling's did our rewire", "Slee's have the key": a name in the possessive that opens a clause before a verb
+    /// that "is" or "has" cannot go before is the shop or the firm called after its owner, possessive and all;
+    /// "Sarah's coming" and "Sarah's been" are Sarah.
+    void addShopsNamedInThePossessive(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet verbs = wordSet(u"did didn't didn’t do don't don’t have haven't haven’t are aren't "
+                                             u"aren’t were weren't weren’t sell sold stock stocked deliver delivered "
+                                             u"fixed fitted quoted charged");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& verb = m_words[k + 1];
+            if (!w.capitalised || !w.possessive || !startsClause(k) || verb.capitalised || !verbs.contains(key(verb))
+                || verb.start - w.writtenEnd != 1 || m_text[w.writtenEnd] != u' ' || isStop(w) || isTitle(w)
+                || pronouns().contains(key(w)) || m_lexicon.places.contains(key(w))) {
+                continue;
+            }
+            const qsizetype start = w.start;
+            const qsizetype end = w.writtenEnd;
+            // Someone's name the run read the possessive as gives way to the shop's.
+            out.removeIf([&](const NameToken& o) {
+                return o.start == start && o.end <= end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            });
+            more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Delivery note: Lintel — 2 × card reader", "Payment reminder — Fennel Print", "Invoice SC-0419 · Fettle Bikes ·
+    /// 2 × …": a line that opens with the word for a firm's paper, its number or none, and a dash, a colon or a dot,
+    /// names the firm that sent it, up to the line's end or the items after another dash or dot. A date, a month or
+    /// someone's given name there says when or for whom; an amount after the dash says what a job cost.
+    void addFirmsADocumentOpensWith(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet papers = wordSet(u"invoice receipt quote quotation estimate statement remittance");
+        static const WordSet twoWordPapers
+            = wordSet(u"payment reminder delivery note order confirmation credit note purchase order");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !m_words[k].capitalised) {
+                continue;
+            }
+            qsizetype from = k + 1;
+            if (!papers.contains(key(m_words[k]))) {
+                static const WordSet seconds = wordSet(u"reminder note confirmation order");
+                if (!twoWordPapers.contains(key(m_words[k])) || m_words[k + 1].capitalised
+                    || !seconds.contains(key(m_words[k + 1]))) {
+                    continue;
+                }
+                ++from;
+            }
+            // The paper's number, in capitals and digits ("SC-0419", "#2231"), may stand before the dash.
+            qsizetype at = m_words[from - 1].writtenEnd;
+            bool numbered = false;
+            while (at < m_text.size()
+                && (m_text[at] == u' ' || m_text[at] == u'#' || m_text[at] == u'-' || m_text[at] == u'/'
+                    || m_text[at].isDigit() || (m_text[at].isUpper() && numbered)
+                    || (m_text[at].isUpper() && at + 1 < m_text.size() && m_text[at + 1] != u' '
+                        && !m_text[at + 1].isLower()))) {
+                numbered = numbered || m_text[at] != u' ';
+                ++at;
+            }
+            // "-" alone, after blanks, is a dash; inside the number it joins.
+            if (at > 0 && m_text[at - 1] == u'-' && at >= 2 && m_text[at - 2] == u' ') {
+                --at;
+            }
+            if (at >= m_text.size()) {
+                continue;
+            }
+            const QChar separator = m_text[at];
+            if (separator != u'\u2014' && separator != u'\u2013' && separator != u':' && separator != u'\u00b7'
+                && separator != u'|' && separator != u'-') {
+                continue;
+            }
+            qsizetype nameAt = at + 1;
+            while (nameAt < m_text.size() && m_text[nameAt] == u' ') {
+                ++nameAt;
+            }
+            from = wordAt(nameAt);
+            if (from >= m_words.size() || m_words[from].start != nameAt || !m_words[from].capitalised) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            if (end - from > 5) {
+                continue;
+            }
+            // What follows the name: the line's end, or another dash or dot and the items, not an amount.
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            qsizetype next = after;
+            while (next < m_text.size() && m_text[next] == u' ') {
+                ++next;
+            }
+            bool closed = next >= m_text.size() || m_text[next] == u'\n';
+            if (!closed && next > after
+                && (m_text[next] == u'\u2014' || m_text[next] == u'\u2013' || m_text[next] == u'\u00b7')) {
+                qsizetype item = next + 1;
+                while (item < m_text.size() && m_text[item] == u' ') {
+                    ++item;
+                }
+                closed = item < m_text.size() && m_text[item].isDigit();
+            }
+            const Word& first = m_words[from];
+            const Phrase name = phrase(from, end);
+            if (!closed || isStop(first) || isTitle(first) || monthsAndDays().contains(key(first))
+                || articles().contains(key(first)) || (l.given.contains(key(first)) && !endsWithSuffix(from, end))
+                || l.places.contains(name) || l.worldPlaces.contains(name) || namedAsSomeone(from, end)
+                || departments().contains(key(first))) {
+                continue;
+            }
+            const qsizetype start = first.start;
+            const qsizetype finish = m_words[end - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start < finish && start < o.end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::personalName;
+            });
+            more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "St Anne's Primary School", "St Brigid's Traditional Music School", "St Aidan's C of E Academy", "the St
+    /// Colman's parish hall": a saint's name in the possessive opens the name of the school named after the saint,
+    /// up to the word of its kind with the capitalised words before it; in lower case that word says what the
+    /// saint's name is, and is no part of it. Towns go by the saint without the possessive ("St Ives").
+    void addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet saints = wordSet(u"st st. saint");
+        // The words that close the name: what the institution is.
+        static const WordSet kinds = wordSet(u"school academy college primary nursery infants juniors");
+        static const WordSet lowerKinds = wordSet(u"school parish primary academy college");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            const Word& saint = m_words[k];
+            const Word& name = m_words[k + 1];
+            if (!saint.capitalised || !saints.contains(key(saint)) || !name.capitalised || !name.possessive
+                || name.start - saint.writtenEnd != 1 || m_text[name.writtenEnd] != u' ') {
+                continue;
+            }
+            qsizetype end = 0;
+            qsizetype n = k + 2;
+            qsizetype lastKind = 0;
+            while (n < m_words.size() && n - k <= 7 && m_words[n].start - m_words[n - 1].writtenEnd == 1
+                && (m_words[n].capitalised || lower(m_words[n]) == u"of")) {
+                if (kinds.contains(key(m_words[n])) && m_words[n].capitalised) {
+                    lastKind = n;
+                }
+                if (closesClause(m_words[n])) {
+                    break;
+                }
+                ++n;
+            }
+            if (lastKind > 0) {
+                end = m_words[lastKind].end;
+            } else if (!m_words[k + 2].capitalised && lowerKinds.contains(key(m_words[k + 2]))) {
+                end = name.writtenEnd;
+            }
+            if (end == 0) {
+                continue;
+            }
+            const qsizetype start = saint.start;
+            out.removeIf([&](const NameToken& o) { return o.start < end && start < o.end; });
+            more.append({ start, end, { { NameTag::organizationName, 0.85 } } });
+            k = std::max(k + 1, lastKind);
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "call the client Gravy", "calling the client \"Puffin\"", "Gravy the restaurant, gravy_mode the flag": a client
+    /// named with a common word, or a common word the kind of firm it is follows as its apposition, is the firm a
+    /// team serves; people are clients too, but go by names ("the client Anna", "Bob the builder").
+    void addClientsNamedWithCommonWords(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        static const WordSet clients = wordSet(u"client clients customer customers");
+        static const WordSet owners = wordSet(u"the our a my your their this that new");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            const Word& first = m_words[k];
+            if (!first.capitalised) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 3 && continues(e)) {
+                ++e;
+            }
+            const qsizetype begin = first.start;
+            const qsizetype finish = m_words[e - 1].end;
+            bool commonWords = true;
+            for (qsizetype n = k; n < e; ++n) {
+                const Word& w = m_words[n];
+                commonWords = commonWords && (spellingsOf(w) & englishWord) != 0 && !l.given.contains(key(w))
+                    && !l.family.contains(key(w)) && !isStop(w) && !isTitle(w) && !pronouns().contains(key(w))
+                    && !monthsAndDays().contains(key(w)) && !l.places.contains(key(w));
+            }
+            if (!commonWords || m_words[e - 1].possessive
+                || std::any_of(
+                    out.begin(), out.end(), [&](const NameToken& o) { return o.start < finish && begin < o.end; })) {
+                k = e - 1;
+                continue;
+            }
+            // The client's word and its article or owner before the name, a quote between them or none.
+            bool named = false;
+            if (k >= 2 && !m_words[k - 1].capitalised && !m_words[k - 1].possessive
+                && clients.contains(key(m_words[k - 1])) && !m_words[k - 2].capitalised
+                && owners.contains(key(m_words[k - 2]))) {
+                const QStringView gap
+                    = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, first.start - m_words[k - 1].writtenEnd);
+                named = gap == u" "_qs || gap == u" \""_qs || gap == u" \u201c"_qs || gap == u" '"_qs
+                    || gap == u" \u2018"_qs;
+            }
+            // The kind after the name, with its article, closing the clause.
+            if (!named && e + 1 < m_words.size() && lower(m_words[e]) == u"the" && !m_words[e].capitalised
+                && QStringView(m_text).sliced(m_words[e - 1].writtenEnd, m_words[e].start - m_words[e - 1].writtenEnd)
+                    == u" "_qs) {
+                const Word& kind = m_words[e + 1];
+                named = !kind.capitalised && tradeKinds().contains(key(kind)) && closesClause(kind)
+                    && m_text[kind.writtenEnd] == u',';
+            }
+            if (named) {
+                more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "Salary as agreed with Bryony from Kestrel Search", "Thanks, Roisin @ Mossgiel": someone is from, or at, the
     /// firm they work for, where no list knows the name as a town ("Priya from Leeds") and it names no team or
     /// department ("Tomas from Accounts", "Sam from People Ops", "Ivo from Planning").
@@ -3479,27 +4335,40 @@ public:
         addWhereNothingIs(out, more);
     }
 
-    /// "Physio letter from Back in Motion", "flowers from Bread and Roses": a common word that no list knows as a town,
-    /// read as one by the preposition before it, that a connector joins to more capitalised words no list knows as a
-    /// town either, opens a firm's name; "from Bath to Wells" is a journey between towns the lists know.
+    /// "Physio letter from Back in Motion", "flowers from Bread and Roses", "camisetas a Tinta y Tela": a common word
+    /// that no list knows as a town, read as one by the preposition before it, that a connector joins to more
+    /// capitalised words no list knows as a town either, opens a firm's name; "from Bath to Wells" is a journey between
+    /// towns the lists know. The words after the connector may have been read as towns of their own on the way, which
+    /// the firm's name takes in. German capitalises its nouns, so two of them joined say nothing of a name.
     void joinFirmsReadAsATown(QList<NameToken>& out) const
     {
-        if (m_language != english) {
+        if (!m_profile->capitalsMarkNames) {
             return;
         }
         const Lexicon& l = m_lexicon;
-        static const WordSet connectors = wordSet(u"in to on of and for");
+        // Only English joins a firm's words by its prepositions; elsewhere they take the towns that follow them.
+        static const WordSet englishConnectors = wordSet(u"in to on of and for");
+        static const WordSet conjunctions = wordSet(u"et y e");
+        const WordSet& connectors = m_language == english ? englishConnectors : conjunctions;
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_language)];
         const auto noTown = [&](const Word& w) {
             return !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.placeWords.contains(key(w))
                 && !isStop(w) && !isTitle(w) && !isAcronym(w);
         };
-        for (NameToken& t : out) {
-            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+        const auto readAsTown = [](const NameToken& o) {
+            return !o.hypotheses.isEmpty() && o.hypotheses.first().tag == NameTag::placeName;
+        };
+        std::vector<bool> takenIn(std::size_t(out.size()), false);
+        for (qsizetype at = 0; at < out.size(); ++at) {
+            NameToken& t = out[at];
+            if (takenIn[std::size_t(at)] || !readAsTown(t)) {
                 continue;
             }
             const qsizetype k = wordAt(t.start);
             if (k + 2 >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
-                || m_words[k].possessive || !(spellingsOf(m_words[k]) & englishWord) || !noTown(m_words[k])) {
+                || m_words[k].possessive || !(spellingsOf(m_words[k]) & wanted) || !noTown(m_words[k])) {
                 continue;
             }
             const Word& connector = m_words[k + 1];
@@ -3514,13 +4383,35 @@ public:
                 ++e;
             }
             const qsizetype finish = m_words[e - 1].end;
+            // Outside English a firm so named is two common words: "Sevilla y Granada" are two towns.
+            const bool commonWords = m_language == english
+                || std::all_of(m_words.begin() + k + 2, m_words.begin() + e,
+                    [&](const Word& w) { return (spellingsOf(w) & wanted) != 0; });
             const bool towns
                 = std::any_of(m_words.begin() + k + 2, m_words.begin() + e, [&](const Word& w) { return !noTown(w); });
-            const bool taken = std::any_of(out.begin(), out.end(),
-                [&](const NameToken& o) { return &o != &t && o.start < finish && t.end < o.end; });
-            if (!towns && !taken && !m_words[e - 1].possessive) {
+            std::vector<qsizetype> inside;
+            bool taken = false;
+            for (qsizetype o = 0; o < out.size(); ++o) {
+                if (o == at || out[o].end <= t.end || out[o].start >= finish) {
+                    continue;
+                }
+                if (readAsTown(out[o]) && out[o].end <= finish) {
+                    inside.push_back(o);
+                } else {
+                    taken = true;
+                }
+            }
+            if (commonWords && !towns && !taken && !m_words[e - 1].possessive) {
                 t.end = finish;
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
+                for (const qsizetype o : inside) {
+                    takenIn[std::size_t(o)] = true;
+                }
+            }
+        }
+        for (qsizetype at = out.size() - 1; at >= 0; --at) {
+            if (takenIn[std::size_t(at)]) {
+                out.removeAt(at);
             }
         }
     }
@@ -3881,7 +4772,8 @@ public:
                 || std::any_of(
                     m_words.begin() + from, m_words.begin() + to, [this](const Word& w) { return isAcronym(w); })
                 || (!afterWith && !afterDash && !m_profile->determiners.contains(key(head))
-                    && (ends ? !noWords(from, to) : commonWordsOfAnyLanguage(from, to)))) {
+                    && (ends ? !noWords(from, to) && !namedInCapitalisedWords(from, to)
+                             : commonWordsOfAnyLanguage(from, to)))) {
                 continue;
             }
             const qsizetype start = head.start;
@@ -3904,6 +4796,31 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// Whether the words `from` to `to`, closing a French or Spanish signature after the writer's name, are a name
+    /// made of common words ("Pain Doré", "Clé de Voûte"): those languages write common words in lower case, so two
+    /// of them with their capitals are a firm's name, unless they say the writer's job or department ("Responsable
+    /// Achats", "Jefa de Ventas").
+    bool namedInCapitalisedWords(qsizetype from, qsizetype to) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return false;
+        }
+        static const WordSet jobs = wordSet(
+            u"responsable directeur directrice gérant gérante chargé chargée assistant assistante comptable chef "
+            u"conseiller conseillère président présidente secrétaire service jefe jefa director directora gerente "
+            u"coordinador coordinadora técnico técnica presidente presidenta secretario secretaria asesor asesora "
+            u"responsables departamento área equipo équipe");
+        qsizetype capitals = 0;
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (jobs.contains(key(w)) || departments().contains(key(w)) || isAcronym(w)) {
+                return false;
+            }
+            capitals += w.capitalised ? 1 : 0;
+        }
+        return capitals >= 2;
     }
 
     /// Adds to `out` those of `more` that no name found already overlaps, keeping `out` in order of the names' start.
@@ -4213,7 +5130,18 @@ public:
                 return m_language == spanish && k >= 2 && !m_words[k - 2].capitalised
                     && verbs.any(lower(m_words[k - 2]), 2);
             };
-            const bool withWhom = !before.capitalised && lower(before) == u"con" && verbBefore();
+            // "Xavi habla con Pasarela Andina", "merci à Fleurs de Lune": one speaks, meets and works with someone
+            // and thanks them, in the present as in the past.
+            static const WordSet speaking = wordSet(u"habla hablo hablamos hablan reunión reunirse quedamos queda "
+                                                    u"trabaja trabajo colabora colaboramos negocia coordina contacta");
+            static const WordSet thanking = wordSet(u"merci grâce parlé écrit téléphoné");
+            const bool speaksWith = k >= 2 && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
+                && ((m_language == spanish && lower(before) == u"con" && speaking.contains(key(m_words[k - 2])))
+                    || (m_language == french && lower(before) == u"à" && thanking.contains(key(m_words[k - 2]))));
+            // A feast or a firm's own service is thanked too ("merci à Fête de la Musique", "grâce à Service Client").
+            static const WordSet noFirms = wordSet(u"fête fêtes festival service services équipe");
+            const bool withWhom = (!before.capitalised && lower(before) == u"con" && verbBefore())
+                || (speaksWith && !noFirms.contains(key(head)));
             if (!head.capitalised || head.sentenceStart || before.capitalised
                 || (!dealtWith.contains(key(before)) && !withWhom) || head.start != before.writtenEnd + 1
                 || isStop(head) || isTitle(head) || isAcronym(head) || departments().contains(key(head))
@@ -4229,17 +5157,380 @@ public:
                     continue;
                 }
                 ++capitals;
-                words = !isKnownWord(part) && !part.possessive && (spellingsOf(part) & common) != 0
+                // Whom one speaks with may be named in another language of the country ("Caixa Ponent").
+                words = !isKnownWord(part) && !part.possessive
+                    && ((spellingsOf(part) & common) != 0 || (speaksWith && !isAcronym(part)))
                     && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part));
             }
             if (!words || capitals < 2 || end - k > 5 || l.places.contains(phrase(k, end))
                 || l.worldPlaces.contains(phrase(k, end))) {
                 continue;
             }
+            if (speaksWith) {
+                replaceGuessedReading(out, head.start, m_words[end - 1].end);
+            }
             more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
             k = end - 1;
         }
         addWhereNothingIs(out, more);
+    }
+
+    /// "para Día de Muertos", "la Fête des Récoltes", "am Tag der Arbeit": a day, a fair or a feast named by what it
+    /// keeps is a date of the calendar, never a firm, whatever the capitals of its words.
+    void dropFeastsReadAsFirms(QList<NameToken>& out) const
+    {
+        if (m_language == english) {
+            return;
+        }
+        static const WordSet days = wordSet(u"día fiesta fiestas feria noche semana fête jour nuit tag fest");
+        static const WordSet of = wordSet(u"de del des du der");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::organizationName
+                && k + 2 < m_words.size() && m_words[k].start == t.start && m_words[k + 1].end < t.end
+                && days.contains(key(m_words[k])) && !m_words[k + 1].capitalised && of.contains(key(m_words[k + 1]));
+        });
+    }
+
+    /// "El concierto en La Casa Azul es el sábado", "la presentación en Sala Faro", "le concert au Chat Noir": where a
+    /// concert, a show or a premiere is held is a venue, which a club, a bar or a theatre names; a town is where it is,
+    /// and the lists know it, and so is a square or a park ("en Plaza Mayor").
+    void addVenuesOfEvents(QList<NameToken>& out) const
+    {
+        if (m_language != spanish && m_language != french) {
+            return;
+        }
+        static const WordSet events = wordSet(
+            u"concierto conciertos presentación estreno actuación recital función espectáculo concert concerts "
+            u"spectacle représentation soirée présentation");
+        static const WordSet at = wordSet(u"en au à");
+        static const WordSet articles = wordSet(u"el la los las le les l");
+        static const WordSet squares = wordSet(u"plaza calle avenida paseo parque place rue avenue parc jardin");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+            if (!events.contains(key(m_words[k - 1])) || !at.contains(key(m_words[k])) || m_words[k].capitalised) {
+                continue;
+            }
+            qsizetype from = k + 1;
+            const bool article = !m_words[from].capitalised && articles.contains(key(m_words[from]));
+            if (article) {
+                ++from;
+            }
+            if (from >= m_words.size() || !m_words[from].capitalised || isTitle(m_words[from])
+                || squares.contains(key(m_words[from])) || l.given.contains(key(m_words[from]))) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(from);
+            const WordKey& joined = end - from == 1 ? key(m_words[from]) : phrase(from, end);
+            // A venue of one word needs its article ("en el Sótano"), as a town has none; one that opens with its own
+            // ("La Casa del Loco") or runs to two words is named so.
+            const bool named = article || end - from >= 2;
+            if (!named || end - from > 5 || l.places.contains(joined) || l.worldPlaces.contains(joined)
+                || l.places.contains(key(m_words[from])) || looksLikePerson(from, end)) {
+                continue;
+            }
+            replaceGuessedReading(out, m_words[from].start, m_words[end - 1].end);
+            more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "dejar en el Kiosko Don Lucho", "compramos en la Tienda Doña Rosa": a shop or a stall goes by its kind and the
+    /// keeper it is known by, with the courtesy Spanish gives them; the kind's capital says it is the shop's name,
+    /// where a street, a title or a relative before the keeper is theirs ("Calle Don Pedro", "el Tío Don Julio").
+    void addShopsNamedAfterTheirKeeper(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        static const WordSet courtesies = wordSet(u"don doña");
+        static const WordSet notShops = wordSet(
+            u"calle avenida plaza paseo camino pasaje carrera colonia barrio señor señora doctor doctora profesor "
+            u"profesora padre madre tío tía abuelo abuela hermano hermana vecino vecina santo san");
+        QList<NameToken> more;
+        for (qsizetype k = 1; k + 2 < m_words.size(); ++k) {
+            const Word& kind = m_words[k];
+            const Word& courtesy = m_words[k + 1];
+            const Word& keeper = m_words[k + 2];
+            if (!kind.capitalised || kind.sentenceStart || m_words[k - 1].capitalised || !courtesy.capitalised
+                || !courtesies.contains(key(courtesy)) || !keeper.capitalised || keeper.possessive
+                || notShops.contains(key(kind)) || isTitle(kind) || isAcronym(kind)
+                || m_lexicon.given.contains(key(kind)) || m_lexicon.family.contains(key(kind))
+                || m_lexicon.places.contains(key(kind)) || courtesy.start != kind.writtenEnd + 1
+                || keeper.start != courtesy.writtenEnd + 1) {
+                continue;
+            }
+            const qsizetype start = kind.start;
+            const qsizetype end = keeper.end;
+            // The keeper read as someone on their own is the shop's.
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= start && o.end <= end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            });
+            more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Lieferschein: Kartonfabrik Nord an Mehlwerk, Hafenweg 3, …", "Rechnung RE-118 — Leimholz an Bäckerei Korn":
+    /// a German delivery note or bill opens its line with what it is, its number, then who sends it "an" whom; both
+    /// are firms whatever they are named with, where someone is named by their given name and surname or their title.
+    void addFirmsOfDeliveryNotes(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet notes = wordSet(u"lieferschein rechnung gutschrift lieferung");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        // A run of capitalised words from `from`, joined by blanks, hyphens or "&", that no list knows as a town or
+        // someone.
+        const auto firm = [&](qsizetype from) -> qsizetype {
+            qsizetype to = from;
+            while (to < m_words.size() && to - from < 4 && m_words[to].capitalised && !m_words[to].initial
+                && (to == from || joinable(m_text, m_words[to - 1].writtenEnd, m_words[to].start))) {
+                ++to;
+            }
+            if (to == from || isTitle(m_words[from]) || isStop(m_words[from]) || looksLikePerson(from, to)
+                || (l.given.contains(key(m_words[from])) && !l.givenWords.contains(key(m_words[from])))
+                || l.places.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))
+                || l.worldPlaces.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))) {
+                return from;
+            }
+            return to;
+        };
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !notes.contains(key(m_words[k]))) {
+                continue;
+            }
+            // Past the note's number ("FS-3390", "Nr. 118") to the colon or the dash that ends the heading.
+            qsizetype colon = -1;
+            for (qsizetype at = m_words[k].writtenEnd; at < m_text.size() && at < m_words[k].writtenEnd + 24; ++at) {
+                const QChar c = m_text[at];
+                if (c == u':' || c == u'—' || c == u'–') {
+                    colon = at;
+                    break;
+                }
+                if (c == u'\n' || !(c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'.' || c == u'/')) {
+                    break;
+                }
+            }
+            const qsizetype from = colon < 0 ? m_words.size() : wordAt(colon);
+            if (from >= m_words.size() || from > k + 4) {
+                continue;
+            }
+            const qsizetype sender = firm(from);
+            if (sender == from || sender + 1 >= m_words.size() || lower(m_words[sender]) != u"an"
+                || m_words[sender].capitalised) {
+                continue;
+            }
+            const qsizetype receiver = firm(sender + 1);
+            if (receiver == sender + 1) {
+                continue;
+            }
+            more.append({ m_words[from].start, m_words[sender - 1].end, { { NameTag::organizationName, 0.8 } } });
+            more.append(
+                { m_words[sender + 1].start, m_words[receiver - 1].end, { { NameTag::organizationName, 0.8 } } });
+        }
+        // The notes' names win over a reading as someone: "Kistenmacher Huemer" is the sender's.
+        for (const NameToken& t : more) {
+            out.removeIf([&](const NameToken& o) {
+                return o.start == t.start && o.end == t.end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag == NameTag::personalName;
+            });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Viele Grüße, Ihr Mehlwerk-Team", "L'équipe Pain Perdu": a reply signed by its team at the end of the text
+    /// or its line gives the firm's name, whatever it is made of. A practice's or a hotel's own team ("Ihr
+    /// Praxis-Team") and a department's ("L'équipe Support") are named by a word of the language, and stay.
+    void addFirmsSigningAsTheirTeam(QList<NameToken>& out) const
+    {
+        if (m_language != german && m_language != french) {
+            return;
+        }
+        const auto closesLine = [this](qsizetype w) {
+            const QStringView rest = QStringView(m_text).sliced(m_words[w].writtenEnd);
+            const qsizetype newline = indexOfChar(rest, u'\n');
+            const QStringView tail = trim(newline < 0 ? rest : rest.left(newline));
+            return tail.isEmpty() || tail == u"!" || tail == u".";
+        };
+        const WordDictionary& d = WordDictionary::shipped();
+        QList<NameToken> more;
+        if (m_language == german) {
+            static const WordSet yours = wordSet(u"ihr dein euer eure unser");
+            for (qsizetype k = 1; k < m_words.size(); ++k) {
+                const Word& w = m_words[k];
+                const QStringView word = lower(w);
+                if (!w.capitalised || !endsIn(word, u"-team"_qs) || word.size() < 9 || !closesLine(k)
+                    || !yours.contains(key(m_words[k - 1]))) {
+                    continue;
+                }
+                const QStringView name = word.chopped(5);
+                const bool worded = d.spellings(name) != 0 || (name.endsWith(u's') && d.spellings(name.chopped(1)) != 0)
+                    || indexOfChar(name, u'-') >= 0;
+                if (!worded && !departments().contains(wordKey(name)) && !m_lexicon.given.contains(wordKey(name))) {
+                    more.append({ w.start, w.start + name.size(), { { NameTag::organizationName, 0.8 } } });
+                }
+            }
+        } else {
+            for (qsizetype k = 2; k < m_words.size(); ++k) {
+                const Word& team = m_words[k - 1];
+                const Word& article = m_words[k - 2];
+                if (lower(team) != u"équipe" || lower(article) != u"l" || !m_words[k].capitalised
+                    || !(article.sentenceStart || opensTextLine(k - 2)
+                        || (k >= 3 && lower(m_words[k - 3]) == u"toute"))) {
+                    continue;
+                }
+                const qsizetype end = venueNameEnd(k);
+                if (!closesLine(end - 1) || end - k > 4 || departments().contains(key(m_words[k]))
+                    || isAcronym(m_words[k])
+                    || m_lexicon.places.contains(end - k == 1 ? key(m_words[k]) : phrase(k, end))
+                    || (end - k == 1 && (spellingsOf(m_words[k]) & frenchWord) != 0)) {
+                    continue;
+                }
+                more.append({ m_words[k].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Kupferhahn hat die Zugänge noch nicht geschickt", "Und Mehlwerk liefert ab Mai nur mittwochs": German puts an
+    /// article before a common noun that opens a clause, so a word no dictionary holds, standing bare before what a
+    /// supplier does (delivering, sending, billing, answering), is a firm's name. A machine that fails is said so
+    /// with other verbs ("Bondrucker hat gestreikt").
+    void addGermanFirmsDealingWithoutArticle(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet dealing = wordSet(u"liefert lieferte schickt schickte antwortet antwortete bestätigt "
+                                               u"bestätigte berechnet berechnete bietet sponsert spendet meldet");
+        static const WordSet auxiliaries = wordSet(u"hat hatte");
+        static const WordSet dealt = wordSet(u"geliefert geschickt geantwortet bestätigt abgesagt zugesagt angeboten "
+                                             u"berechnet gemeldet zurückgerufen");
+        static const WordSet openers = wordSet(u"und auch aber");
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& name = m_words[k];
+            const bool opens = name.sentenceStart || opensTextLine(k)
+                || (k > 0 && m_words[k - 1].start < name.start
+                    && trim(QStringView(m_text).sliced(
+                           m_words[k - 1].writtenEnd, name.start - m_words[k - 1].writtenEnd))
+                        == u":")
+                || (k > 0 && openers.contains(key(m_words[k - 1]))
+                    && (m_words[k - 1].sentenceStart || opensTextLine(k - 1)));
+            if (!opens || !name.capitalised || name.possessive || m_words[k + 1].capitalised
+                || !joinable(m_text, name.writtenEnd, m_words[k + 1].start) || !coinedGermanName(k, k + 1)
+                || departments().contains(key(name)) || m_lexicon.neverNames.contains(key(name))) {
+                continue;
+            }
+            const Word& verb = m_words[k + 1];
+            bool deals = dealing.contains(key(verb));
+            if (!deals && auxiliaries.contains(key(verb))) {
+                // The participle closes the clause: "hat die Testzugänge noch nicht geschickt".
+                for (qsizetype w = k + 2; w < m_words.size() && w < k + 10 && !deals; ++w) {
+                    deals = dealt.contains(key(m_words[w]));
+                    const QStringView gap = gapAfter(w);
+                    if (indexOfChar(gap, u'.') >= 0 || indexOfChar(gap, u',') >= 0 || indexOfChar(gap, u';') >= 0) {
+                        break;
+                    }
+                }
+            }
+            if (deals) {
+                more.append({ name.start, name.end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "la nouvelle adresse de Pain Perdu", "el fontanero de Grifo Feliz", "la sede de Luz y Taller": a seat, offices,
+    /// a trade's worker, a van or a bill belong to a firm, so the capitalised words of the language after them and
+    /// "de" are its name, however common: French and Spanish write common nouns in lower case inside a sentence.
+    /// A department ("la sede de Recursos Humanos") and a town ("l'adresse de Saint-Malo") are no firm.
+    void addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        static const WordSet owned = wordSet(
+            u"adresse siège bureaux locaux entrepôt plombier électricien livreur livreurs camionnette camion facture "
+            u"factures devis identifiants oficina oficinas sede nave fontanero electricista repartidor repartidores "
+            u"furgoneta camión factura facturas presupuesto claves");
+        static const WordSet of = wordSet(u"de du del");
+        const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 2; k < m_words.size(); ++k) {
+            const Word& owner = m_words[k - 2];
+            const Word& particle = m_words[k - 1];
+            const Word& head = m_words[k];
+            if (owner.capitalised || particle.capitalised || !owned.contains(key(owner)) || !of.contains(key(particle))
+                || !head.capitalised || head.start != particle.writtenEnd + 1 || particle.start != owner.writtenEnd + 1
+                || isStop(head) || isTitle(head) || isAcronym(head) || departments().contains(key(head))
+                || l.given.contains(key(head))) {
+                continue;
+            }
+            qsizetype end = venueNameEnd(k);
+            // "Gota a Gota", "Clé en Main": a name of common words joins them as the language does.
+            static const WordSet joins = wordSet(u"a en sur sous sin con");
+            while (end + 1 < m_words.size() && !m_words[end].capitalised && joins.contains(key(m_words[end]))
+                && m_words[end + 1].capitalised && m_words[end].start == m_words[end - 1].writtenEnd + 1
+                && m_words[end + 1].start == m_words[end].writtenEnd + 1) {
+                end = venueNameEnd(end + 1);
+            }
+            // The offices of a firm's people and customers ("Recursos Humanos", "Service Clients").
+            static const WordSet staff = wordSet(u"recursos ressources humanos humaines personal personnel cliente "
+                                                 u"clientes client clients atención");
+            qsizetype capitals = 0;
+            bool words = true;
+            for (qsizetype w = k; w < end && words; ++w) {
+                const Word& part = m_words[w];
+                if (!part.capitalised) {
+                    continue;
+                }
+                ++capitals;
+                // A name in another language of the country ("Fruits del Segrià") is no word of the text's.
+                words = !part.possessive && !isAcronym(part)
+                    && ((spellingsOf(part) & common) != 0 ? !isKnownWord(part) : !l.given.contains(key(part)))
+                    && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part))
+                    && !departments().contains(key(part)) && !staff.contains(key(part));
+            }
+            // Two words at least, or a pair joined by "&": one common word alone is the bill's or the van's kind
+            // ("la factura de Agua").
+            const bool ampersand = end - k == 2 && indexOfChar(gapAfter(k), u'&') >= 0;
+            if (!words || (capitals < 2 && !ampersand) || end - k > 5 || l.places.contains(phrase(k, end))
+                || l.worldPlaces.contains(phrase(k, end))) {
+                continue;
+            }
+            replaceGuessedReading(out, head.start, m_words[end - 1].end);
+            more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// Drops a reading of the words `begin` to `finish` as someone or a place that no list holds, which a rule guessed
+    /// from the words' shape alone, where what stands around them says a firm: "habla con Caixa Ponent", "la sede de
+    /// Fruits del Segrià". A given name the lists know opening them stays someone's ("la oficina de Jordi Puig").
+    void replaceGuessedReading(QList<NameToken>& out, qsizetype begin, qsizetype finish) const
+    {
+        const Lexicon& l = m_lexicon;
+        const qsizetype from = wordAt(begin);
+        if (from >= m_words.size() || l.given.contains(key(m_words[from]))) {
+            return;
+        }
+        const QString name = m_text.sliced(begin, finish - begin).toLower();
+        if (l.places.contains(wordKey(name)) || l.worldPlaces.contains(wordKey(name))) {
+            return;
+        }
+        out.removeIf([&](const NameToken& o) {
+            return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+                && (o.hypotheses.first().tag == NameTag::personalName
+                    || o.hypotheses.first().tag == NameTag::placeName);
+        });
     }
 
     /// "rencontré Ana Paula Ribeiro de Verde Mar", "confirmado por Maider de Algodón Limpio": after someone's name,
@@ -5810,6 +7101,7 @@ private:
         // "thanks for choosing Sparks & Co".
         static const WordSet dealtFrom = wordSet(
             u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased "
+            u"reminder receipt statement refund "
             u"snacks scones cakes pastries sandwiches buns bakes");
         static const WordSet dealtFor = wordSet(u"po invoice");
         static const WordSet dealtBy = wordSet(u"supplied delivered catered invoiced");
@@ -5840,6 +7132,43 @@ private:
         if (!last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs && lowerIn(to, supplying)
             && (!first.sentenceStart || noWords(from, to) || endsInCommonWord)) {
             return true;
+        }
+        return movesPremises(from, to, endsInCommonWord);
+    }
+
+    /// "Glowworm Signs have moved: now …", "Lantern Yoga is moving from 22 Orange Street": a name of common words that
+    /// has moved, or is moving, and says where from or to, is a firm's that moved premises; someone who moves house
+    /// goes by a name the lists know as theirs, which never reaches here.
+    bool movesPremises(qsizetype from, qsizetype to, bool endsInCommonWord) const
+    {
+        if (to + 1 >= m_words.size() || m_words[to - 1].possessive
+            || !(endsInCommonWord || noWords(from, to) || joinedByAmpersand(from, to))) {
+            return false;
+        }
+        static const WordSet auxiliaries = wordSet(u"has have had is are was were");
+        static const WordSet moving = wordSet(u"moved moving relocated relocating");
+        static const WordSet where = wordSet(u"to from into out now again upstairs downstairs premises");
+        qsizetype k = to;
+        if (!m_words[k].capitalised && auxiliaries.contains(key(m_words[k])) && !closesClause(m_words[k])) {
+            ++k;
+        }
+        if (k >= m_words.size() || m_words[k].capitalised || !moving.contains(key(m_words[k]))
+            || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
+            return false;
+        }
+        const qsizetype after = m_words[k].writtenEnd;
+        const bool saysWhere = (after < m_text.size() && m_text[after] == u':')
+            || (k + 1 < m_words.size() && !m_words[k + 1].capitalised && where.contains(key(m_words[k + 1]))
+                && !closesClause(m_words[k]));
+        // Premises have a number in their address ("Unit 4", "2nd Floor", "22 Orange Street"); a meeting, a team or a
+        // button moves to a day, a floor or a menu.
+        for (qsizetype n = k + 1; saysWhere && n < m_words.size() && n <= k + 8; ++n) {
+            if (m_words[n].text.front().isDigit()) {
+                return true;
+            }
+            if (closesClause(m_words[n])) {
+                break;
+            }
         }
         return false;
     }
@@ -6232,6 +7561,11 @@ private:
             u"Locksmiths Glaziers Fabrications Lodge Cottages Retreats Campsite Caravans Motorhomes Removals Cabs "
             u"Footwear Shoes Knitwear Homeware Hardware Furnishings Fabrics Lighting Paints Tiles Data Leisure "
             u"Highways Cartons Shipping Freight Couriers Movers "
+            // Trades more of a high street's small firms close their names with ("Harrow Tailoring", "Acorn
+            // Montessori", "Holt Legal").
+            u"Tailoring Legal Montessori Childcare Aesthetics Physiotherapy Osteopaths "
+            u"Plastering Plasterers Brickwork Driveways Ceramics Pottery Jewellery Eyewear Brewing Roastery "
+            u"Confectionery Chocolates Hampers Translations Tutoring Upholsterers Garages "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball "
             // What a town's or a school's sports club is called after ("Ringwood Rovers", "Thornbury Tigers").
@@ -7012,7 +8346,8 @@ private:
                     && !(phrase(k, end - 1).text.endsWith(u's') && isKnown(phrase(k, end - 1).text.chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
             // particle that is no conjunction and one more word make one town, unless a given name
-            // starts it ("Juan de la Cruz").
+            // starts it ("Juan de la Cruz") or a department does, whose town follows ("el equipo de Ventas de
+            // Madrid").
             static const WordSet conjunctions = wordSet(u"and und et y");
             bool particlesOnly = true;
             for (qsizetype c = extended; c < k; ++c) {
@@ -7028,8 +8363,9 @@ private:
                     && !townSpots().contains(key(m_words[k])));
             const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
                 && m_profile->placePrepositions.contains(key(m_words[i - 1])) && !l.given.contains(key(m_words[i]))
-                && !l.organizations.contains(key(m_words[k])) && !isSuffix(m_words[k]) && !isHeadWord(m_words[i])
-                && !isStreetName(m_words[k]) && !seas().contains(key(m_words[k])) && riverOrRegion
+                && !departments().contains(key(m_words[i])) && !l.organizations.contains(key(m_words[k]))
+                && !isSuffix(m_words[k]) && !isHeadWord(m_words[i]) && !isStreetName(m_words[k])
+                && !seas().contains(key(m_words[k])) && riverOrRegion
                 && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
                     || l.places.contains(key(m_words[k])))
                 // "im Urlaub im Ötztal": a noun and the place it was spent in.
@@ -7510,6 +8846,9 @@ private:
         } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };
+        } else if (afterPreposition && opensWithAKindOfPlace(from, j) && !afterTitle
+            && !l.organizations.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
+            hypotheses = { { NameTag::placeName, 0.84 } };
         } else if (n <= 3
             && (afterPlaceLabel(from)
                 || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))
@@ -9942,6 +11281,26 @@ private:
             && m_words[to + 1].capitalised && kindAt(to + 2, to + 1);
     }
 
+    /// "en Cerro Concepción", "a Isla Negra", "en Playa Ancha", "au Mont Valérien": French and Spanish write a hill,
+    /// a beach, an island or a mountain before its own name, which with it names the place, whatever the words after it
+    /// are, a given name or a common word; a kind of place that is also someone's name ("Sierra", "Valle") before a
+    /// surname is someone.
+    bool opensWithAKindOfPlace(qsizetype from, qsizetype to) const
+    {
+        if ((m_language != french && m_language != spanish) || to - from < 2 || to - from > 4) {
+            return false;
+        }
+        const Word& first = m_words[from];
+        const Word& last = m_words[to - 1];
+        // A wood, a garden, a bridge or a harbour names shops and firms as often ("chez Bois Flotté").
+        static const WordSet grounds = wordSet(u"cerro colina loma playa isla monte sierra valle mont île plage");
+        if (!grounds.contains(key(first)) || first.possessive || last.possessive || isAcronym(last)) {
+            return false;
+        }
+        const bool someonesNameToo = m_lexicon.given.contains(key(first)) || m_lexicon.family.contains(key(first));
+        return !someonesNameToo || !m_lexicon.family.contains(key(last)) || m_lexicon.places.contains(key(last));
+    }
+
     /// The French and Spanish kinds of place that open a place's name of words ("Jardin des Plantes", "Playa de las
     /// Américas").
     static const WordSet& kindsOfPlace()
@@ -10091,9 +11450,19 @@ private:
             u"recogeré recogió llamar llama llamo llamé llamamos invitar invita invito invitamos avisar avisa aviso "
             u"avisamos saludar saluda saludo ayudar ayuda ayudo esperar espera espero esperamos conocer conoce conozco "
             u"cuidar cuida cuido acompañar acompaña acompaño");
+        // The verbs of calling, asking and writing to someone take it in every person and mood ("llamen a Nicéforo",
+        // "pregúntale a", "escriban a"), read by their stem.
+        static const std::array<QStringView, 8> askingStems { u"llam", u"contact", u"pregunt", u"avis", u"salud",
+            u"invit", u"escrib", u"felicit" };
+        // "llamadas a Madrid", "invitación a Sevilla": the nouns of the same stems are sent to towns.
+        const auto asksSomeone = [](QStringView verb) {
+            return !verb.endsWith(u"ada") && !verb.endsWith(u"adas") && !verb.endsWith(u"ción")
+                && std::any_of(askingStems.begin(), askingStems.end(),
+                    [verb](QStringView stem) { return verb.startsWith(stem) && verb.size() <= stem.size() + 5; });
+        };
         if (m_language == spanish && from >= 2 && !before.capitalised && lower(before) == u"a"
             && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
-            && personalA.contains(key(m_words[from - 2]))) {
+            && (personalA.contains(key(m_words[from - 2])) || asksSomeone(lower(m_words[from - 2])))) {
             return NameTag::other;
         }
         // "so no Champagne", "le Beaujolais reste interdit le midi", "un Chablis bien frais": a wine or a spirit named

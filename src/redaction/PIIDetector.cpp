@@ -265,9 +265,10 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // The row starts at the label's own word, not at the "n°" or "numéro" before it, which would have it tried
         // after every number a French or Spanish text names.
         // The insurer may stand between the label and the number ("Versichertennummer (AOK):", "Versichertennr. bei
-        // der TK", "n° de sécurité sociale auprès de la CPAM"), and the card may name it ("carte Vitale n°",
-        // "eGK-Nummer").
-        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|sozialversicherungsnummer|sv-?nummer|sv-nr\.?|svnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|carte\s+vitale|insee|egk(?:-nummer)?)(?:\s*\([\p{L} .&-]{1,24}\)|\s+(?:bei|der|von|laut|auf|auprès|chez)(?:\s+(?:der|dem|de|du|la|le|l')){0,2}\s+(?-i:\p{Lu})[\p{L}.&-]{1,20})?\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3}|\d{4} ?\d{6})(?![\w-]))",
+        // der TK", "n° de sécurité sociale auprès de la CPAM"), where the number is kept before the colon ("… au
+        // dossier :"), the card may name it ("carte Vitale n°", "eGK-Nummer"), and a question may ask after the colon
+        // ("Sozialversicherungsnummer: ist es …?").
+        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|sozialversicherungsnummer|sv-?nummer|sv-nr\.?|svnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|carte\s+vitale|insee|egk(?:-nummer)?)(?:\s*\([\p{L} .&-]{1,24}\)|\s+(?:bei|der|von|laut|auf|auprès|chez)(?:\s+(?:der|dem|de|du|la|le|l')){0,2}\s+(?-i:\p{Lu})[\p{L}.&-]{1,20}|\s+(?:au|du|dans\s+le|sur\s+la|sur\s+le|im|in\s+der)\s+\p{Ll}[\p{L}-]{1,20}(?=\s*:))?\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*(?:(?:ist\s+es|lautet|est|es)\s+(?:(?:le|el)\s+)?)?((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3}|\d{4} ?\d{6})(?![\w-]))",
             K::medicalRecordNumber, 0.96, pii::isValidInsuredPersonNumber,
             { u"sécu", u"secu", u"assuré", u"assure", u"nir", u"ss", u"nuss", u"seguridad", u"afiliación",
                 u"afiliacion", u"kvnr", u"versichertennummer", u"krankenversichertennummer", u"versicherten",
@@ -1064,7 +1065,15 @@ void addBuildingsAfterTheirFirm(const QString& text, QList<DetectedPIIEntity>& f
             || namesDepartment(text, at - 2)) {
             continue;
         }
-        const auto firm = endingAt.constFind(nameStart - 2);
+        auto firm = endingAt.constFind(nameStart - 2);
+        // "Fernhill District Council, Waste Services, Civic Offices, …": the body's department, which is no firm of
+        // its own, may stand between the body and its building.
+        if (firm == endingAt.constEnd() && namesDepartment(text, nameStart - 2)) {
+            const qsizetype comma = text.lastIndexOf(u',', nameStart - 3);
+            if (comma > 0 && nameStart - comma < 40) {
+                firm = endingAt.constFind(comma);
+            }
+        }
         if (firm == endingAt.constEnd() || found[*firm].type != PIIEntityType::organization) {
             continue;
         }
@@ -1836,6 +1845,35 @@ void readStreetsNamedLikePersons(QList<DetectedPIIEntity>& found)
     }
 }
 
+// A German street named alone after the preposition that puts a thing on it is that thing's address ("die Ausgabe in
+// der Mühlenstraße", "Trattoria Lupo in der Bergmannstraße", "die Hecke am Fasanenweg", "gesperrt zwischen Ludgeriplatz
+// und Geiststraße"), however the names pass read the name. Where the clause says someone lives or something is there
+// ("sie wohnt in der Gartenstraße", "das Büro ist am Lindenplatz"), or opens with the street ("In der Goethestraße
+// gibt es …"), the street is where the sentence is, and the names pass's place stands.
+void readGermanStreetsThingsAreOn(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    static const Regex streetName = compilePiiPattern(
+        uR"(^(?:\p{Lu}[\p{L}-]*(?:straße|strasse|gasse|weg|platz|allee|damm|ufer|zeile|lände|gürtel)|\p{Lu}\p{L}+e[rn]? (?:Straße|Strasse|Gasse|Allee))$)",
+        false);
+    // The clause before the street, ending in the preposition, with something named before the preposition.
+    static const Regex thingOnIt = compilePiiPattern(
+        uR"((?:^|[,;:.!?\n(])(?<clause>[^,;:.!?\n(]*\p{L}[^,;:.!?\n(]*)\s(?:in der|im|am|an der|auf der|in die|über die|zwischen|(?<between>zwischen(?:\s\p{Lu}[\p{L}-]*){1,3}\sund))\s$)",
+        false);
+    static const Regex dwelling = compilePiiPattern(
+        uR"(\b(?:wohnt|wohnen|wohne|lebt|leben|lebe|ist|sind|bin|war|waren|liegt|liegen|gezogen|zieht|ziehen|befindet|befinden)\b)",
+        false);
+    for (DetectedPIIEntity& e : found) {
+        if (e.type != PIIEntityType::place || !streetName.search(e.text)) {
+            continue;
+        }
+        const qsizetype from = std::max<qsizetype>(0, e.start - 80);
+        const std::optional<RegexMatch> before = thingOnIt.search(text.mid(from, e.start - from));
+        if (before && !dwelling.search(before->captured(u"clause"_qs))) {
+            e.type = PIIEntityType::address;
+        }
+    }
+}
+
 // A comma before a UK postcode or an Eircode writes the address as the lines of a label run together ("38 Great
 // Western Road, Glasgow, G4 9HJ", "Fitzwilliam Court, Dublin 2, D02 XK75"): each line is a part of its own, the street
 // with what comes before it, the town, the postcode, as the label's reader sees them. Written without that comma the
@@ -1885,6 +1923,46 @@ void splitAddressesWrittenAsLabelLines(QList<DetectedPIIEntity>& found)
         parts.append({ e.text.sliced(postcodeAt), e.start + postcodeAt, e.end, PIIEntityType::address, e.confidence });
         e.text.truncate(streetEnd);
         e.end = e.start + streetEnd;
+    }
+    found += parts;
+}
+
+// A parcel's label in French or Spanish names its addressee and then the lines of the address, which a writer runs
+// together with commas ("Colis pour Atelier Brume au 9 rue des Carmes, 14000 Caen", "Envío para Café Lumbre: Calle
+// Mayor 12, bajo, 28013 Madrid"): the street's line, with its unit, and the town's line are parts of their own, as on
+// the label. A sentence that only speaks of a delivery writes the address as one ("Livraison au 9 rue des Carmes,
+// 14000 Caen", "Livraison pour la coopérative : …"): the label opens its sentence and gives the addressee by name right
+// after its "pour" or "para", or after "Dirección de envío:".
+void splitAddressesOnParcelLabels(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    static const Regex label = compilePiiPattern(
+        uR"(^\s*(?:(?:Livraison|Colis|Envío|Envio)\b.*\b(?:pour|para)\s+\p{Lu}|Direcci[óo]n\s+de\s+env[íi]o\s*:))",
+        false);
+    // The town's line: a postcode and its town, or the town alone.
+    static const Regex townLine
+        = compilePiiPattern(uR"(^(?:(?:(?:B|CH|L|F|E)-)?\d{4,5}\s+)?\p{Lu}[\p{L}'’ .()-]{1,40}$)", false);
+    QList<DetectedPIIEntity> parts;
+    for (DetectedPIIEntity& e : found) {
+        const qsizetype comma = e.text.lastIndexOf(u", ");
+        if (e.type != PIIEntityType::address || comma <= 0) {
+            continue;
+        }
+        const QStringView street = QStringView(e.text).first(comma);
+        const QString town = e.text.sliced(comma + 2);
+        if (std::none_of(street.begin(), street.end(), [](QChar c) { return c.isDigit(); }) || !townLine.search(town)) {
+            continue;
+        }
+        qsizetype sentence = e.start;
+        while (sentence > 0 && e.start - sentence < 160 && text[sentence - 1] != u'\n'
+            && !(sentence >= 2 && text[sentence - 1] == u' ' && QStringView(u".!?").contains(text[sentence - 2]))) {
+            --sentence;
+        }
+        if (!label.search(text.mid(sentence, e.start - sentence))) {
+            continue;
+        }
+        parts.append({ town, e.start + comma + 2, e.end, PIIEntityType::address, e.confidence });
+        e.text.truncate(comma);
+        e.end = e.start + comma;
     }
     found += parts;
 }
@@ -1999,7 +2077,9 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::addFirmsInTheirField(text, all);
     detail::addFirmsNamedAgain(text, all);
     detail::readStreetsNamedLikePersons(all);
+    detail::readGermanStreetsThingsAreOn(text, all);
     detail::splitAddressesWrittenAsLabelLines(all);
+    detail::splitAddressesOnParcelLabels(text, all);
     detail::endNamesBeforeDates(all);
     detail::dropHolidaysNamedByTheirDate(text, all);
     detail::dropDatesNamingAStreet(text, all);

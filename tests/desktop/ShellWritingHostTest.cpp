@@ -194,4 +194,107 @@ TEST_F(ShellWritingHostThreadTest, ACaptureReadsTheFieldOnTheAccessibilityThread
     EXPECT_EQ(platform.clipboard->text(), QString()) << "the user's empty clipboard is given back";
 }
 
+// Two captures of the front application's selection, begun one after the other by the writing
+// features: the older one's first read of the desktop (the page's address) answers only when the
+// test lets it go, the newer one's reads at once, as they may on a desktop that is slow to answer.
+class OvertakenCaptureTest : public ShellWritingHostTest
+{
+protected:
+    OvertakenCaptureTest()
+    {
+        EXPECT_TRUE(platform.clipboard->setText(QStringLiteral("the user's own note")));
+        host.setFrontApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes.txt"));
+    }
+
+    /// Begins the older capture, held in its first read; `copySent` as the palette hands it in.
+    void beginOlder(std::function<void()> copySent = {})
+    {
+        desktop->holdRead();
+        auto capturing = [](ShellWritingHost* host, std::optional<CapturedSelection>* out,
+                             std::function<void()> sent) -> QCoro::Task<void> {
+            auto task = host->captureSelectionOrFiles(std::move(sent));
+            *out = co_await std::move(task);
+        };
+        detach(capturing(&host, &older, std::move(copySent)), QStringLiteral("older capture"));
+    }
+
+    std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
+    ShellWritingHost host { platform.services,
+        SelectionCapture::Services { platform.clipboard, front, desktop, platform.alerts, 1ms, 1ms } };
+    std::optional<CapturedSelection> older;
+};
+
+// However late the older capture's read answers, the newer one alone takes the selection: the
+// older sends no Copy (the window that has the keyboard by then may be one of this program's),
+// gives nothing to its caller and tells the user nothing; the user's clipboard is theirs.
+TEST_F(OvertakenCaptureTest, AnOlderCaptureWhoseReadAnswersLateSendsNoCopy)
+{
+    const struct
+    {
+        const char* name;
+        /// The newer capture takes the desktop's selection, made in front since, instead of a Copy.
+        bool fromDesktopSelection;
+        int copies;
+    } cases[] = {
+        { "the newer capture copies", false, 1 },
+        { "the newer capture takes the desktop's selection", true, 0 },
+    };
+    int window = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.setFrontApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes %1.txt").arg(++window));
+        front->copies = 0;
+        front->selection = ClipboardContent { QStringLiteral("the first words"), {}, {} };
+        older.reset();
+        beginOlder();
+        ASSERT_TRUE(desktop->holdsRead());
+        EXPECT_EQ(front->copies, 0);
+
+        const QString newer = QStringLiteral("the words selected since");
+        front->selection = ClipboardContent { newer, {}, {} };
+        if (c.fromDesktopSelection) {
+            ASSERT_TRUE(platform.clipboard->setText(newer, ClipboardMode::Selection));
+        }
+        EXPECT_EQ(capture(host), newer);
+        EXPECT_EQ(front->copies, c.copies);
+
+        desktop->letHeldReadGo();
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return older.has_value(); }));
+        EXPECT_TRUE(async_test::twoTimersFire());
+        EXPECT_EQ(older->text, QString());
+        EXPECT_TRUE(older->files.isEmpty());
+        EXPECT_EQ(front->copies, c.copies) << "the older capture sent a Copy of its own";
+        for (const Banner& banner : platform.alerts->banners()) {
+            ADD_FAILURE() << "the user was told: " << banner.title.toStdString();
+        }
+        EXPECT_EQ(platform.clipboard->text(), u"the user's own note");
+    }
+}
+
+// The older capture's Copy is out when the newer one takes the desktop's selection: no later
+// capture reads the clipboard after it, so the older one gives the user's clipboard back itself
+// once its Copy had the time to land, and still passes on nothing.
+TEST_F(OvertakenCaptureTest, AnOlderCaptureOvertakenAfterItsCopyGivesTheUsersClipboardBack)
+{
+    front->selection = ClipboardContent { QStringLiteral("the first words"), {}, {} };
+    const QString newer = QStringLiteral("the words selected since");
+    std::optional<QString> taken;
+    beginOlder([&] {
+        // The user selected other words in front meanwhile, and the hot key went again.
+        EXPECT_TRUE(platform.clipboard->setText(newer, ClipboardMode::Selection));
+        auto capturing = [](ShellWritingHost* host, std::optional<QString>* out) -> QCoro::Task<void> {
+            auto task = host->captureSelection();
+            *out = co_await std::move(task);
+        };
+        detach(capturing(&host, &taken), QStringLiteral("newer capture"));
+    });
+    desktop->letHeldReadGo();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return older.has_value() && taken.has_value(); }));
+    EXPECT_EQ(*taken, newer);
+    EXPECT_EQ(older->text, QString());
+    EXPECT_EQ(front->copies, 1);
+    EXPECT_TRUE(platform.alerts->banners().isEmpty());
+    EXPECT_EQ(platform.clipboard->text(), u"the user's own note");
+}
+
 } // namespace

@@ -179,8 +179,29 @@ const DetectorCase detectorCases[] = {
         { "address:Calle 18 de Julio 45", "address:12 rue du 4 Septembre, 75002 Paris" } },
     { "a day after a street's name is a date", "La reunión es en calle Mayor el 18 de julio.",
         { "address:calle Mayor", "date:18 de julio" } },
+    // A Mexican grid's street named by its number and side, the consulting room in it and the town's quarter before the
+    // postcode, and a Catalan warehouse, are the address's; a consulting room alone is none.
+    { "a Mexican grid street with its room and quarter",
+        "Nos vemos en Avenida 3 Poniente 1508, consultorio 12, Col. Centro, 72000 Puebla.",
+        { "address:Avenida 3 Poniente 1508, consultorio 12, Col. Centro, 72000 Puebla" } },
+    { "a Mexican street's inner flat", "Renta en Calle 2 Sur 310, interior 4, 72000 Puebla.",
+        { "address:Calle 2 Sur 310, interior 4, 72000 Puebla" } },
+    { "a Catalan warehouse", "Recollida a Carrer del Riu 8, nau 2, 25001 Lleida.",
+        { "address:Carrer del Riu 8, nau 2, 25001 Lleida" } },
+    { "a consulting room alone", "El consultorio 12 abre a las nueve.", {} },
+    // A Catalan industrial estate opens the address of its street, and a street named alone after a day is one.
+    { "a Catalan industrial estate", "Recollida al Polígon Les Comes, Carrer de la Forja 3, 08700 Igualada.",
+        { "address:Polígon Les Comes, Carrer de la Forja 3, 08700 Igualada" } },
+    { "a street named alone after a day", "Hay otro en Calle 16 de Septiembre, cerca del mercado.",
+        { "address:Calle 16 de Septiembre" } },
     { "post boxes", "PO Box 1234, Springfield, IL 62704 or Postfach 10 12 34, 80001 München.",
         { "address:PO Box 1234, Springfield, IL 62704", "address:Postfach 10 12 34, 80001 München" } },
+    // A Belgian letter's head writes the number after the street's name on the street's own line; in a sentence the
+    // number after the name is not read as the house's.
+    { "a Belgian street's line", "Atelier Verre\nRue des Fripiers 12\nOuvert le samedi",
+        { "address:Rue des Fripiers 12" } },
+    { "a Belgian street in a sentence", "La rue des Fripiers 12 fois par an.", { "address:rue des Fripiers" } },
+    { "an Irish post box", "Write to PO Box 42, Galway H91 X2C4 from May.", { "address:PO Box 42, Galway H91 X2C4" } },
     { "French and Spanish post boxes", "BP 1234, 75001 Paris Cedex ou Apartado de Correos 123, 28080 Madrid.",
         { "address:BP 1234, 75001 Paris Cedex", "address:Apartado de Correos 123, 28080 Madrid" } },
     { "a firm's name and a contract's section are no post boxes", "BP 2024 results and apartado 3 del contrato.", {} },
@@ -417,6 +438,10 @@ const DetectorCase detectorCases[] = {
         "im 2. OG links ist frei.",
         { "address:Hauptstr. 5a, 3. OG rechts, 70173 Stuttgart" } },
     { "a platform is no street", "Der Zug fährt am Bahnsteig 3 ab.", {} },
+    // Austria names streets as rows of houses, banks and belts; a table's row and its number are none.
+    { "Austrian rows and belts",
+        "Lieferung an Industriezeile 12, Halle C, 4020 Linz und Margaretengürtel 40, 1050 Wien; die Zeile 4 fehlt.",
+        { "address:Industriezeile 12, Halle C, 4020 Linz", "address:Margaretengürtel 40, 1050 Wien" } },
     // A German street named alone after its article is the one the sentence speaks of; a kind of road, and a street
     // after the words that say where on it, which the names' reading has, are none.
     { "a German street after its article",
@@ -429,6 +454,9 @@ const DetectorCase detectorCases[] = {
         "Wir parken hinter der Weidener Straße, die Sanierung der Hohe Gasse dauert; in der Freiburger Straße nicht.",
         { "address:Weidener Straße", "address:Hohe Gasse" } },
     { "a German street of two words opening the sentence", "Die Weidener Straße wird gesperrt.", {} },
+    // A street named after someone joins the names with hyphens and capitalises its kind after the last.
+    { "a German street of hyphened names after its article",
+        "Die Zufahrt läuft über die Carl-Benz-Straße, die Umgehungsstraße ist zu.", { "address:Carl-Benz-Straße" } },
     // A later address's stretch reaching back over an earlier one leaves the word before that one outside it.
     { "the word before an address another follows",
         "Umzug: Abholung Gohliser Straße 8, 04105 Leipzig, Ziel Am Rosental 2, Hinterhaus, 04109 Leipzig.",
@@ -438,6 +466,11 @@ const DetectorCase detectorCases[] = {
     { "a business yard and its hall", "Lieferung an Gewerbehof Nord, Halle 2, Brunnenweg 5, 49084 Osnabrück.",
         { "address:Gewerbehof Nord, Halle 2, Brunnenweg 5, 49084 Osnabrück" } },
     { "a hall alone", "Die Halle 2 ist ab Montag geschlossen.", {} },
+    // A flat or an apartment, with its building, opens the address after it whatever its street is called.
+    { "a flat and its building before a street of no kind", "Post to Flat 3, Weir House, 9 The Strand, Exeter EX1 1AA.",
+        { "address:Flat 3, Weir House, 9 The Strand, Exeter EX1 1AA" } },
+    { "an apartment before its block", "Send it to Apartment 4, Block B, Harbour Court, Cork T12 X2C4.",
+        { "address:Apartment 4, Block B, Harbour Court, Cork T12 X2C4" } },
     { "an industrial estate before its street",
         "Entrega en la nave del Polígono El Prado, calle Herreros 14, 06800 Mérida.",
         { "address:Polígono El Prado, calle Herreros 14, 06800 Mérida" } },

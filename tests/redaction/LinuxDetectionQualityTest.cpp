@@ -1156,6 +1156,8 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"organization:Acme Ltd"_qs, u"address:Leeds LS1 4AP"_qs } },
         { u"Unsere Adresse: Am Lindenhof 6, 79098 Freiburg.", { u"address:Am Lindenhof 6, 79098 Freiburg"_qs } },
         { u"The club has 12000 Leeds fans.", { u"place:Leeds"_qs } },
+        // Where someone lives the street is the place, and a kind of way after a thing is no street's name.
+        { u"Sie wohnt in der Gartenstraße; der Radweg am Parkplatz ist gesperrt.", { u"place:Gartenstraße"_qs } },
         // Four digits before a town the names pass knows are Norway's, Denmark's or Austria's postcode, and a Swedish
         // one is parted after its third; a year before a town and a ticket's number before the comma are none.
         { u"Adressen er Storgata 12, 0155 Oslo.", { u"address:Storgata 12, 0155 Oslo"_qs } },
@@ -1173,8 +1175,7 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Rehearsals: Tide Theatre Company, The Boat Shed, 4 Quay Road, Wells NR23 1AH.",
             { u"organization:Tide Theatre Company"_qs, u"address:The Boat Shed, 4 Quay Road, Wells NR23 1AH"_qs } },
         { u"Letter from Hollybank District Council, Waste Services, 2 Bridge Street, Hexham NE46 1AZ.",
-            { u"organization:Hollybank District Council"_qs, u"organization:Waste Services"_qs,
-                u"address:2 Bridge Street, Hexham NE46 1AZ"_qs } },
+            { u"organization:Hollybank District Council"_qs, u"address:2 Bridge Street, Hexham NE46 1AZ"_qs } },
         { u"Cordialement, Gaspard, Atelier Copeaux, 14 rue des Tanneurs, 67000 Strasbourg.",
             { u"person:Gaspard"_qs, u"organization:Atelier Copeaux"_qs,
                 u"address:14 rue des Tanneurs, 67000 Strasbourg"_qs } },
@@ -1267,6 +1268,29 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Flat 3, Orchard Court, 9 Mill Lane"_qs, u"address:Ripon"_qs, u"address:HG4 1AB"_qs } },
         { u"Return the kit to: 4 Quay Road, Westport, F28 X2C4.",
             { u"address:4 Quay Road"_qs, u"address:Westport"_qs, u"address:F28 X2C4"_qs } },
+        // A French or Spanish parcel's label names its addressee, then the street's line and the town's, each a part;
+        // a sentence that only speaks of a delivery, or names the addressee in passing, writes the address as one.
+        { u"Colis pour Atelier Brume au 9 rue des Carmes, 14000 Caen, sonnez deux fois.",
+            { u"organization:Atelier Brume"_qs, u"address:9 rue des Carmes"_qs, u"address:14000 Caen"_qs } },
+        { u"Envío para Café Lumbre: Calle Mayor 12, bajo, 28013 Madrid.",
+            { u"organization:Café Lumbre"_qs, u"address:Calle Mayor 12, bajo"_qs, u"address:28013 Madrid"_qs } },
+        { u"Dirección de envío: Taller Ocre, Avenida del Puerto 7, local 2, 46023 Valencia.",
+            { u"organization:Taller Ocre"_qs, u"address:Avenida del Puerto 7, local 2"_qs,
+                u"address:46023 Valencia"_qs } },
+        { u"Livraison au 9 rue des Carmes, 14000 Caen, sonnez deux fois.",
+            { u"address:9 rue des Carmes, 14000 Caen"_qs } },
+        { u"Bonjour, le colis pour Maëlle est au 9 rue des Carmes, 14000 Caen.",
+            { u"person:Maëlle"_qs, u"address:9 rue des Carmes, 14000 Caen"_qs } },
+        { u"Envío a Calle Mayor 12, bajo, 28013 Madrid.", { u"address:Calle Mayor 12, bajo, 28013 Madrid"_qs } },
+        // After the addressee's name, whom the post goes through is the addressee's line and the address starts at
+        // the street; written alone it opens the address.
+        { u"Ship to: Quayside Books c/o Old Bell Studios, 5 Kiln Lane, Lewes, BN7 2AA",
+            { u"organization:Quayside Books"_qs, u"organization:Old Bell Studios"_qs, u"address:5 Kiln Lane"_qs,
+                u"address:Lewes"_qs, u"address:BN7 2AA"_qs } },
+        { u"To: Lantern Choir, c/o Mabel Pryor, 4 Weir Lane, Totnes TQ9 5AA",
+            { u"person:Mabel Pryor"_qs, u"address:4 Weir Lane, Totnes TQ9 5AA"_qs } },
+        { u"Post now goes c/o Harbour Arts, 2 Quay Street, Cork T12 X2C4.",
+            { u"address:c/o Harbour Arts, 2 Quay Street, Cork T12 X2C4"_qs } },
         // A given name before a street's kind names the street; before a kind that is also a family name it stays
         // someone's name.
         { u"They are digging up Stanley Place again, the bins can wait.", { u"address:Stanley Place"_qs } },
@@ -1332,6 +1356,33 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Parking is suspended between Alder Road and Mill Lane.",
             { u"address:Alder Road"_qs, u"address:Mill Lane"_qs } },
         { u"The van parks between Monday and Friday.", {} },
+        // The works a council does on a street name it without a preposition, a street names the part of the town a
+        // branch or a stop is in, and the first of two streets is one as the second is; a sweet's name before a word
+        // that names no part of the town, or a door, is none.
+        { u"They are gritting Moor Lane tonight.", { u"address:Moor Lane"_qs } },
+        { u"The Kelso Street branch shuts at five.", { u"address:Kelso Street"_qs } },
+        { u"Harbour Road and Quay Street close at six.", { u"address:Harbour Road"_qs, u"address:Quay Street"_qs } },
+        { u"I bought a tin of Quality Street and a box of Roses.", {} },
+        { u"Please close the Main Street door.", {} },
+        // A rise, a row or a causeway is a street after any word that puts something on it, a hill or fields only where
+        // the sentence is on them or goes along them; in or at them they are the district or the grounds.
+        { u"The hedge on Primrose Rise needs cutting back.", { u"address:Primrose Rise"_qs } },
+        { u"Deliveries come in from Tanners Row.", { u"address:Tanners Row"_qs } },
+        { u"The van parks on Marsh Causeway overnight.", { u"address:Marsh Causeway"_qs } },
+        { u"The chairs stand in a row by the door.", {} },
+        { u"Parking on Willow Fields is for residents.", { u"address:Willow Fields"_qs } },
+        { u"We parked up Castle Hill and walked down.", { u"address:Castle Hill"_qs } },
+        { u"Training moved because the pitch at Beech Fields is flooded.", { u"place:Beech Fields"_qs } },
+        { u"They rent a flat in Notting Hill.", { u"place:Notting Hill"_qs } },
+        // A German street named alone after the preposition that puts a thing on it is that thing's address, and so
+        // are the streets a closure runs between; where the clause says someone lives or something is there, or opens
+        // with the street, it is where the sentence is.
+        { u"Der Bäcker am Lindenweg hat montags zu.", { u"address:Lindenweg"_qs } },
+        { u"Die Stadt sperrt die Bahnhofstraße zwischen Kirchplatz und Mühlweg.",
+            { u"address:Bahnhofstraße"_qs, u"address:Kirchplatz"_qs, u"address:Mühlweg"_qs } },
+        { u"Er wohnt seit Mai in der Ahornstraße.", { u"place:Ahornstraße"_qs } },
+        { u"Das Büro ist jetzt am Schillerplatz.", { u"place:Schillerplatz"_qs } },
+        { u"In der Lindenallee gibt es keine Bänke.", { u"place:Lindenallee"_qs } },
         { u"Piden más bancos en la Plaça del Mercat.", { u"address:Plaça del Mercat"_qs } },
         // A house named with the flat in it opens its street's address; a house's name alone before a street is the
         // restaurant's or the shop's it is.
@@ -2285,6 +2336,79 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"L'association Les Amis du Vieux Four organise une brocante.",
             { u"organization:Les Amis du Vieux Four"_qs } },
         { u"Je passe chez Les Délices de Maëlle avant de rentrer.", { u"organization:Les Délices de Maëlle"_qs } },
+        // A letter-head's line that its name closes files the trade as a heading, where an owner's name, a school's
+        // street and a French shop's sign keep their kind.
+        { u"Malerbetrieb Farbklecks\nSehr geehrte Frau Albers, wir streichen das Treppenhaus am Montag.",
+            { u"organization:Farbklecks"_qs, u"person:Albers"_qs } },
+        { u"Praxis für Logopädie Sprachkiste\nIhr Termin am Dienstag ist bestätigt, bitte bringen Sie die Karte mit.",
+            { u"organization:Sprachkiste"_qs } },
+        { u"Bäckerei Strobel\nDie Brötchen für die Sitzung liegen ab acht Uhr bereit.",
+            { u"organization:Bäckerei Strobel"_qs } },
+        { u"Grundschule am Lindenhof\nDer Elternabend beginnt am Donnerstag um sieben Uhr.",
+            { u"organization:Grundschule am Lindenhof"_qs } },
+        { u"Boulangerie Le Fournil\nBonjour, les galettes sont prêtes pour vendredi.",
+            { u"organization:Boulangerie Le Fournil"_qs } },
+        { u"Die Torte für den Geburtstag kommt von der Konditorei Zuckerhaube.",
+            { u"organization:Konditorei Zuckerhaube"_qs } },
+        // What only a firm has, whom one speaks with or thanks, a supplier bare of its article and a team signing a
+        // reply name a firm in common words; a department, one word alone, a feast, a machine, a practice's own
+        // team and a support desk do not.
+        { u"Le plombier de Goutte d'Or passe demain matin pour la fuite.", { u"organization:Goutte d'Or"_qs } },
+        { u"Nouvelle adresse de Pain Perdu dès le 2 mars.", { u"organization:Pain Perdu"_qs, u"date:2 mars"_qs } },
+        { u"La sede de Hoja Verde cierra en agosto por vacaciones.", { u"organization:Hoja Verde"_qs } },
+        { u"La factura de Recursos Humanos sigue pendiente desde marzo.", {} },
+        { u"Pagué la factura de Agua ayer por la tarde.", {} },
+        { u"Marta habla con Tinta Fina sobre el contrato del local.",
+            { u"person:Marta"_qs, u"organization:Tinta Fina"_qs } },
+        { u"Merci à Fil d'Or pour les rubans de la fête.", { u"organization:Fil d'Or"_qs } },
+        { u"Merci à Fête des Voisins pour cette belle soirée.", {} },
+        { u"Und Mehlwerk liefert ab Mai nur noch mittwochs.", { u"organization:Mehlwerk"_qs } },
+        { u"Bondrucker hat wieder gestreikt, bitte neu starten.", {} },
+        { u"Danke für Ihre Geduld und bis bald! Ihr Wolkenfuchs-Team", { u"organization:Wolkenfuchs"_qs } },
+        { u"Danke für Ihre Geduld und bis bald! Ihr Praxis-Team", {} },
+        { u"Merci de votre patience, la commande part demain. L'équipe Pain Perdu", { u"organization:Pain Perdu"_qs } },
+        { u"Merci de votre patience, le ticket est résolu. L'équipe Support", {} },
+        // A delivery note or a bill names its sender and its customer as firms, where people keep their names.
+        { u"Lieferschein: Wellpappe Süd an Mehlwerk, Hafenweg 3, 4020 Linz.",
+            { u"organization:Wellpappe Süd"_qs, u"organization:Mehlwerk"_qs, u"address:Hafenweg 3, 4020 Linz"_qs } },
+        { u"Rechnung RE-4471 — Leimholz an Bäckerei Kornfeld, Marktstraße 2, 4020 Linz: 212,40 €.",
+            { u"organization:Leimholz"_qs, u"organization:Bäckerei Kornfeld"_qs,
+                u"address:Marktstraße 2, 4020 Linz"_qs } },
+        { u"Rechnung Nr. 2027-018 — Katarzyna Nowak an Frau Berger.",
+            { u"person:Katarzyna Nowak"_qs, u"person:Berger"_qs } },
+        // Whom one speaks with and whose seat is meant may be named in Catalan; someone stays someone.
+        { u"Quim habla con Forn Vell sobre el pedido de pan.", { u"person:Quim"_qs, u"organization:Forn Vell"_qs } },
+        { u"La nueva sede de Forn Vell está junto a la estación.", { u"organization:Forn Vell"_qs } },
+        { u"La oficina de Jordi Puig cierra en agosto.", { u"person:Jordi Puig"_qs } },
+        // A shop goes by its kind and its keeper's courtesy and name, where a street keeps them.
+        { u"Si no estoy, deja el paquete en el Kiosko Don Tito de la esquina.",
+            { u"organization:Kiosko Don Tito"_qs } },
+        { u"Compramos la fruta en la Tienda Doña Lupe cada sábado.", { u"organization:Tienda Doña Lupe"_qs } },
+        { u"Vivo en la Calle Don Pedro desde hace años.", { u"address:Calle Don Pedro"_qs } },
+        // A feast named by what it keeps is no firm, however it is written; a venue is one.
+        { u"Cerramos la tienda para Día de la Madre y abrimos el lunes.", {} },
+        { u"Nous cherchons une salle pour Fête des Voisins, vous avez une idée ?", {} },
+        { u"El concierto en La Tetera Azul es el sábado 3 de octubre.",
+            { u"organization:La Tetera Azul"_qs, u"date:sábado 3 de octubre"_qs } },
+        { u"Le concert au Chat Borgne commence à 20 h.", { u"organization:Chat Borgne"_qs } },
+        { u"El concierto en Plaza Mayor empieza a las nueve.", { u"address:Plaza Mayor"_qs } },
+        // Capitalised common words closing a French or Spanish signature are the writer's firm, not their job.
+        { u"Merci pour tout. Cordialement, Claire Dubois, Pain Doré",
+            { u"person:Claire Dubois"_qs, u"organization:Pain Doré"_qs } },
+        { u"Merci pour tout. Cordialement, Claire Dubois, Responsable Achats", { u"person:Claire Dubois"_qs } },
+        { u"Gracias por todo. Un saludo, Marta Ruiz, Jefa de Ventas", { u"person:Marta Ruiz"_qs } },
+        // More trades that head a letter-head, and names that say where the firm is; a school's and a practice's
+        // place in lower case stay their names.
+        { u"Lastenkurier Flitzer — Angebot AN-2027-014\nSehr geehrte Frau Albers, anbei unser Angebot.",
+            { u"organization:Flitzer"_qs, u"person:Albers"_qs } },
+        { u"Ostréiculture Guérin Frères — Marennes", { u"organization:Guérin Frères"_qs } },
+        { u"Consultorio dental Sonrisa Plena\nHola, su cita del jueves está confirmada.",
+            { u"organization:Sonrisa Plena"_qs } },
+        { u"Orthopädie Am Mühlentor\nIhr Termin am Montag ist bestätigt.", { u"organization:Am Mühlentor"_qs } },
+        { u"Physiotherapie am Markt\nIhr Termin am Montag ist bestätigt.",
+            { u"organization:Physiotherapie am Markt"_qs } },
+        { u"Grundschule Am Stadtpark\nDer Elternabend beginnt am Donnerstag um sieben Uhr.",
+            { u"organization:Grundschule Am Stadtpark"_qs } },
         // The name an article opens runs on across a particle and its article, or the two joined into one.
         { u"L'association Les Amis de la Forêt tient son assemblée, et nous dormons au gîte La Maison aux Volets "
           u"Bleus.",
@@ -2317,6 +2441,57 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Corriford"_qs, u"organization:Printwell Studio"_qs, u"organization:Inkcraft"_qs } },
         { u"Dinner at The Copper Pot, Thornbury, on Friday.",
             { u"organization:The Copper Pot"_qs, u"place:Thornbury"_qs } },
+        // A school named after a saint runs on to the words of its kind; in lower case they close the saint's name.
+        { u"The fete is at St Anne's Primary School; our son goes to St Bede's Catholic College.",
+            { u"organization:St Anne's Primary School"_qs, u"organization:St Bede's Catholic College"_qs } },
+        { u"Letter home — St Ita's National School", { u"organization:St Ita's National School"_qs } },
+        { u"The term letter came from St Brigid's Traditional Music School.",
+            { u"organization:St Brigid's Traditional Music School"_qs } },
+        { u"From May the choir rehearses in the St Colman's school hall, near St Aidan's C of E Academy.",
+            { u"organization:St Colman's"_qs, u"organization:St Aidan's C of E Academy"_qs } },
+        // A name of common words that moved premises, to or from an address with its number, is a firm; a meeting
+        // moves to a day, and someone who moves house goes by their own name.
+        { u"Quiet Otter have moved: now Unit 7, Tanyard Lane, Hexham NE46 3AA.",
+            { u"organization:Quiet Otter"_qs, u"address:Unit 7, Tanyard Lane, Hexham NE46 3AA"_qs } },
+        { u"Bramble Yoga is moving from 22 Fore Street to 5 Mill Yard in March.",
+            { u"organization:Bramble Yoga"_qs, u"address:22 Fore Street"_qs, u"address:5 Mill Yard"_qs } },
+        { u"The Standup moved to Tuesdays, and Marcus has moved to 4 Mill Lane.",
+            { u"person:Marcus"_qs, u"address:4 Mill Lane"_qs } },
+        // A line that opens with a firm's paper, its number and a dash names the firm that sent it, before the
+        // items; a job and its price, a month or someone's name there are none.
+        { u"Delivery note: Quillon — 2 × card reader, 1 × label printer.", { u"organization:Quillon"_qs } },
+        { u"Payment reminder — Marigold Print", { u"organization:Marigold Print"_qs } },
+        { u"Invoice KX-2210 · Coppice Wheels · 2 × wheel truing, 1 × chain", { u"organization:Coppice Wheels"_qs } },
+        { u"Quote: Bathroom Refit — £2,400", {} },
+        { u"Quote: Anna — kitchen tiles", { u"person:Anna"_qs } },
+        // A shop called after its owner, in the possessive, does what "is" and "has" cannot be followed by; someone
+        // in the possessive is coming or has been.
+        { u"Hendry's did our rewire, and Pellow's have the spare key.",
+            { u"organization:Hendry's"_qs, u"organization:Pellow's"_qs } },
+        { u"Sarah's coming round later, and Tom's been great.", { u"person:Sarah"_qs, u"person:Tom"_qs } },
+        // A meeting's heading and day name the firm it is with after the line's dash; a parcel is shipped to the
+        // name before "c/o", someone's where the lists know the name.
+        { u"Stand-up, Thu 8 October — Marrowby", { u"date:Thu 8 October"_qs, u"organization:Marrowby"_qs } },
+        { u"Retro, 14 May — Joanna", { u"date:14 May"_qs, u"person:Joanna"_qs } },
+        { u"Ship to: Tinder Owls c/o 4 Mill Yard, Hexham NE46 3AA",
+            { u"organization:Tinder Owls"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
+        { u"Ship to: Tom Baker c/o 4 Mill Yard, Hexham NE46 3AA",
+            { u"person:Tom Baker"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
+        // Reminders, receipts and statements come from a firm.
+        { u"Payment reminder from Inkwhistle, and a statement from Brisk Otter.",
+            { u"organization:Inkwhistle"_qs, u"organization:Brisk Otter"_qs } },
+        // A client named with a common word, or a common word its kind of firm follows, is the firm; a client with
+        // a given name is someone, and what the customer owns is no client.
+        { u"Please stop calling the client Marmalade in the retro, we have a Marmalade toggle too.",
+            { u"organization:Marmalade"_qs } },
+        { u"Marmalade the bakery, marmalade_v3 the toggle.", { u"organization:Marmalade"_qs } },
+        { u"The client Priya signed the form, and the customer's Visa was declined.", { u"person:Priya"_qs } },
+        // Tailors, lawyers, potters and nurseries close a small firm's name with their trade; a bakery's own range
+        // named with the word for its goods stays a range.
+        { u"Our raffle prizes came from Hollin Tailoring, Ashgrove Legal and Brookfield Montessori; Pennyfield "
+          u"Pottery gave the mugs.",
+            { u"organization:Hollin Tailoring"_qs, u"organization:Ashgrove Legal"_qs,
+                u"organization:Brookfield Montessori"_qs, u"organization:Pennyfield Pottery"_qs } },
         // A name in the possessive that owns nothing after it, where a parcel is picked up, is the shop.
         { u"We picked up the parcel from Hallam's on the way home.", { u"organization:Hallam's"_qs } },
         // A shop goes by its founder's name in the plural, which no town is spelt as; a town's name ending so stays.
@@ -2369,6 +2544,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Zara has a sale on.", { u"organization:Zara"_qs } },
         { u"We got the flowers from Back in Motion today.", { u"organization:Back in Motion"_qs } },
         { u"The train from Bath to Wells was late.", { u"place:Bath"_qs, u"place:Wells"_qs } },
+        // The words after the connector may each be read as a town on the way; the firm's name takes them in. Outside
+        // English only "and" joins such a name, of common words, where two towns are joined as often.
+        { u"Order: aprons from Thread and Needle for the fair.", { u"organization:Thread and Needle"_qs } },
+        { u"Pedimos delantales a Hilo y Aguja para la feria.", { u"organization:Hilo y Aguja"_qs } },
+        { u"Viajamos a Sevilla y Granada en mayo.", { u"place:Sevilla"_qs, u"place:Granada"_qs } },
         { u"Priya from Leeds called, and Tomas from Accounts.",
             { u"person:Priya"_qs, u"place:Leeds"_qs, u"person:Tomas"_qs } },
         // The kind of firm before the name, or opening the clause before "is" that the name closes, makes it the
@@ -2884,6 +3064,8 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
         // A diary's heading is dated like a letter's dateline, and its word is no town.
         { u"Tagebuch, 3. Januar: Mit Oma gespielt.", { u"date:3. Januar"_qs } },
+        // Austrian German names January and February its own way; a month is no town.
+        { u"Ab Jänner kostet das Abo 12 € im Monat, der Rabatt gilt bis Feber.", {} },
         { u"Diario, 2 de enero: comida en casa.", { u"date:2 de enero"_qs } },
         { u"Kandern, 3. Mai", { u"place:Kandern"_qs, u"date:3. Mai"_qs } },
         // A town's open grounds by the word that ends their name, where a given name first makes someone.
@@ -2919,7 +3101,7 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // A name of several common words after such a preposition, with or without particles between them, is a
         // shop's, a firm's or a desk's; a town's name holds a word no dictionary does, and a kind of place or a
         // landform's word opening or closing a name of words makes it a place's.
-        { u"Un grand merci à Tulipes de Velours pour la décoration.", {} },
+        { u"Un grand merci à Tulipes de Velours pour la décoration.", { u"organization:Tulipes de Velours"_qs } },
         { u"Les colis se déposent au Bureau de Tri, pas à l'Accueil.", {} },
         { u"Nous avons passé l'été à Villeneuve de Berg.", { u"place:Villeneuve de Berg"_qs } },
         { u"La sortie au Jardin des Lilas est prévue le 3 juin.", { u"place:Jardin des Lilas"_qs, u"date:3 juin"_qs } },
@@ -2984,7 +3166,7 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // the word again is a saying a firm is named after, where "a" between two towns leads from one to the other.
         { u"Assigning the ticket to Mei-Ling today; we drove to Stoke-on-Trent.",
             { u"person:Mei-Ling"_qs, u"place:Stoke-on-Trent"_qs } },
-        { u"El presupuesto de Paso a Paso llega el lunes.", {} },
+        { u"El presupuesto de Paso a Paso llega el lunes.", { u"organization:Paso a Paso"_qs } },
         { u"Vamos de Soria a Burgos el lunes.", { u"place:Soria"_qs, u"place:Burgos"_qs } },
         // A French or Spanish common word with its capital before "de" opens a dish's, a feast's or a body's name that
         // the town closes; a kind of place or a region opens the place's own, and a town another's.
@@ -2993,9 +3175,20 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
         { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
             { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
+        // Austria names January and February its own way: a month after "ab" or "bis" is when, the town where.
+        { u"Die Tarife gelten ab Jänner, die Rabatte bis Feber; ab März fahren wir nach Linz.", { u"place:Linz"_qs } },
+        // A department before "de" is a team, which works in the town after it.
+        { u"El equipo de Ventas de Sevilla cierra a las seis; el de Compras de Temuco, a las cinco.",
+            { u"place:Sevilla"_qs, u"place:Temuco"_qs } },
+        { u"L'équipe Support de Lyon ferme à 18 h.", { u"place:Lyon"_qs } },
         // A hill's word opens a hillside quarter's name as a beach's does; the hill itself is no name.
         { u"El taller está en Cerro Alto, junto a la escuela; subimos al cerro por la mañana.",
             { u"place:Cerro Alto"_qs } },
+        // After a place's preposition the hill, the beach or the island names the place whatever word is its own, a
+        // given name too; a kind of place that is someone's name as well stays theirs before a surname.
+        { u"Nos quedamos en Cerro Concepción; la excursión a Isla Negra sale a las nueve.",
+            { u"place:Cerro Concepción"_qs, u"place:Isla Negra"_qs } },
+        { u"Se lo di a Sierra Morales ayer.", { u"person:Sierra Morales"_qs } },
         // A town, "de" and the country it lies in are one town's name, on a form's line as in a sentence.
         { u"Destino: Santiago de Chile · Origen: Bilbao", { u"place:Santiago de Chile"_qs, u"place:Bilbao"_qs } },
         { u"Volamos a Santiago de Chile y luego a Lima.", { u"place:Santiago de Chile"_qs, u"place:Lima"_qs } },
@@ -3024,6 +3217,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // town is no town there.
         { u"Mi hermana traerá a Roncal al veterinario; llamo a Ostabat mañana.", {} },
         { u"Vamos a Burgos el lunes y luego a Soria.", { u"place:Burgos"_qs, u"place:Soria"_qs } },
+        // So does whom one calls, asks or writes to, in any person or mood; the calls made to a town go there.
+        { u"Cualquier duda, llamen a Tudela o escriban a Olite.", {} },
+        { u"Llamadas a Madrid solo por la mañana.", { u"place:Madrid"_qs } },
         // A ride goes to a town named like someone, where a file is sent to someone.
         { u"Claimed: a taxi to Clifton and lunch.", { u"place:Clifton"_qs } },
         { u"Send the file to Clifton by Friday.", { u"person:Clifton"_qs } },
@@ -3216,6 +3412,17 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Meeting room Avon is double-booked, so I've moved us to Wensum.", {} },
         { u"The room we booked in Porto is free for Kofi Mensah.", { u"place:Porto"_qs, u"person:Kofi Mensah"_qs } },
         { u"The Leeds office is free on Friday, and so is its meeting room.", { u"place:Leeds"_qs } },
+        // What is itself said to be taken is a room without the word for one; a town is free of work on a holiday,
+        // and a store in a town full.
+        { u"Die Isar ist bis 15 Uhr belegt.", {} },
+        // A town's name given to a release, a project or a room is that thing's name where the words of naming stand
+        // right around it; a town after a verb of calling in a clause of its own, or before its noun, stays.
+        { u"Can we call the new release Lisbon instead? The codename for the beta is Kyoto.", {} },
+        { u"Wir nennen das neue Release Lübeck; der Projektname Bremen ist vergeben.", {} },
+        { u"On appelle la nouvelle version Nantes, et le nom Bordeaux est pris.", {} },
+        { u"I called the Leeds office, then the team in York.", { u"place:Leeds"_qs, u"place:York"_qs } },
+        { u"In Köln und Freiburg ist ja frei, und unser Lager bei Lohne ist voll.",
+            { u"place:Köln"_qs, u"place:Freiburg"_qs, u"place:Lohne"_qs } },
         // A department one joins or sends things to, written with its capital, is no place; the town beside it is.
         { u"El lunes Iratxe se incorpora a Logística y en verano se muda a Oviedo.",
             { u"person:Iratxe"_qs, u"place:Oviedo"_qs } },
@@ -3450,6 +3657,49 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Press release: Hollow Oak Design and Bramble Print launch a new range.",
             { u"organization:Hollow Oak Design"_qs, u"organization:Bramble Print"_qs } },
         { u"Agenda for Monday: 1) Budget 2) Visit from Hollow Oak Design", { u"organization:Hollow Oak Design"_qs } },
+        // Common words with a department's word after a council, parted by a comma or a dash, are that council's
+        // office; its building still opens the address after it. A firm listed after a firm stays a firm.
+        { u"Brackley Town Council — Leisure Services", { u"organization:Brackley Town Council"_qs } },
+        { u"Fernhill District Council, Waste Services, Civic Offices, 2 Mill Lane, Fernhill FH2 9QT",
+            { u"organization:Fernhill District Council"_qs,
+                u"address:Civic Offices, 2 Mill Lane, Fernhill FH2 9QT"_qs } },
+        { u"Quotes came from Hollybank Bakery, Harbour Cleaning Services and Tidewell Print.",
+            { u"organization:Hollybank Bakery"_qs, u"organization:Harbour Cleaning Services"_qs,
+                u"organization:Tidewell Print"_qs } },
+        // A line its label files as the rooms lists rooms, named after someone or a river, and what each is for;
+        // someone who acts after such a label, and a person named on a line of no rooms' label, stay.
+        { u"Rooms today: Clare for the board, Kerry (interviews), Mayo is free.", {} },
+        { u"Salles : Marianne pour le comité, Colette pour la formation.", {} },
+        { u"Raumplan: Isar für das Teammeeting, Lech für Bewerbungsgespräche.", {} },
+        { u"Rooms this week: Kerry (big screen), The Lantern (quiet, no food), Clare (calls).", {} },
+        { u"Rooms: Clare has booked the big one for Friday.", { u"person:Clare"_qs } },
+        // What a machine, a pet or a van is called is its nickname; someone called so after a word for people, or a
+        // firm a thing is named after, keeps the name.
+        { u"The scanner by the door is called Maureen and she hates staples.", {} },
+        { u"Unsere Kaffeemaschine heißt bei uns Helga.", {} },
+        { u"La impresora del pasillo se llama Paquita.", {} },
+        { u"The van's name is Betsy and she needs new tyres.", {} },
+        { u"My new colleague is called Anna Kowalski.", { u"person:Anna Kowalski"_qs } },
+        { u"Ayer vino un cliente llamado Rubén Ortega.", { u"person:Rubén Ortega"_qs } },
+        // A name right after the word for a project or a team is its code name; a town the lists know after it is
+        // where the team works, and someone of a clause about the team is theirs.
+        { u"Project Orion is paused, so team Marlowe picks up the billing work.", {} },
+        { u"El proyecto Carmen vuelve en octubre.", {} },
+        { u"Das Team Leipzig übernimmt die Nachtschicht.", { u"place:Leipzig"_qs } },
+        { u"The team Anna leads has moved to the third floor.", { u"person:Anna"_qs } },
+        // What a class learns and a cast rehearses is a tune or a play, titled like a band or someone; whoever one
+        // learns with and where one rehearses keep their names.
+        { u"The junior band learns The Kesh Jig, The Silver Spear and Molly Malone this term.", {} },
+        { u"Rehearsals for The Lighthouse Keeper start on Monday.", {} },
+        { u"The kids are learning with Anna Byrne on Tuesdays.", { u"person:Anna Byrne"_qs } },
+        { u"Rehearsals at The Maltings start on Monday.", { u"organization:The Maltings"_qs } },
+        // Common words each followed by a price, on a line of several prices, are a price list's goods or add-ons;
+        // firms quoted with their prices stay firms.
+        { u"Add-ons: Box Office Kiosk €9, Custom Domain €5 and Gift Vouchers €15 a month.", {} },
+        { u"Quotes so far: Hollybank Bakery £400, Crumb & Co £350.",
+            { u"organization:Hollybank Bakery"_qs, u"organization:Crumb & Co"_qs } },
+        { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
+            { u"person:Marianne"_qs, u"person:Colette"_qs } },
     });
 }
 

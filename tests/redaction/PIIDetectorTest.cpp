@@ -232,6 +232,11 @@ const PatternCase patternCases[] = {
     { "french health card", "Carte Vitale n° 1 85 05 78 006 084 91", { "medicalRecordNumber:1 85 05 78 006 084 91" } },
     { "french insurer between", "N° de sécurité sociale auprès de la CPAM : 1 85 05 78 006 084 91",
         { "medicalRecordNumber:1 85 05 78 006 084 91" } },
+    // Where the number is kept may stand between the label and its colon, and a question may ask after the colon.
+    { "french file between", "Numéro de sécurité sociale au dossier : 1 85 05 78 006 084 91.",
+        { "medicalRecordNumber:1 85 05 78 006 084 91" } },
+    { "austrian number asked after the colon", "Ihre Sozialversicherungsnummer: ist es 1237 010180?",
+        { "medicalRecordNumber:1237 010180" } },
     { "a health card's year is no number", "La carte Vitale de 2024 est arrivée.", {} },
     { "austrian social insurance number", "Sozialversicherungsnummer: 1237 010180 bitte angeben.",
         { "medicalRecordNumber:1237 010180" } },

@@ -54,6 +54,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -1063,6 +1064,114 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNumbersEachPersonAsTheConver
         EXPECT_EQ(given.count(expected), given.size())
             << person.toStdString() << ": " << given.join(u' ').toStdString();
     }
+}
+
+// A new user walks the onboarding as far as the privacy page, takes the hybrid mode, goes back to the
+// try-with-your-file page and drops a file of their own naming two people with their contacts, then
+// asks about it three times: no request carries a name, a phone, an e-mail or a street in clear, and
+// each answer shown names the right person.
+TEST_F(OnboardingWindowTest, TheFileChatAfterThePrivacyChoiceSendsNoContactInClearAndNamesEachPerson)
+{
+    using corvane::onboarding::OnboardingPrivacyMode;
+    const QString file = home.filePath(u"harbour-club.txt"_qs);
+    {
+        QFile notes(file);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("Harbour club contacts.\n"
+                    "Eleanor Whitcombe runs the sailing school; call her on 07700 900461 or write to "
+                    "eleanor.whitcombe@example.org.\n"
+                    "Rupert Castellane keeps the boathouse at 27 Quayside Road, Whitby YO21 3PU.\n");
+    }
+    AppEnvironment configured = environment();
+    answerChats(configured, false);
+    // The answer names whoever its question asks about, as the request names them.
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!(body.is_object() && body.value("stream", false))) {
+            return test::ScriptedResponse::chatCompletion("[]");
+        }
+        const QString last = QString::fromStdString(body["messages"].back().dump());
+        const QString asked = last.mid(last.lastIndexOf(u"Who"_qs));
+        const QString deed
+            = asked.contains(u"boathouse"_qs) ? u"keeps the boathouse"_qs : u"runs the sailing school"_qs;
+        QString who = u"nobody"_qs;
+        const QRegularExpression doer(u"(PERSON_\\d+|[A-Z][a-z]+ [A-Z][a-z]+) "_qs + deed);
+        for (const QRegularExpressionMatch& found : doer.globalMatch(QString::fromUtf8(request.body))) {
+            who = found.captured(1);
+        }
+        return test::ScriptedResponse::chatAnswer(request, QString(who + u' ' + deed + u'.').toStdString());
+    });
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
+    ASSERT_NE(state, nullptr);
+    auto* create = createPageWithExampleFile(shell);
+    ASSERT_NE(create, nullptr);
+    clickWhenReady(create->createButton());
+    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+    ASSERT_NE(tryFile, nullptr);
+    clickWhenReady(tryFile->skipButton());
+    auto* privacy = reach<BoardingPrivacyModeNF>(shell, u"walk-privacy"_qs);
+    ASSERT_NE(privacy, nullptr);
+    clickWhenReady(privacy->card(OnboardingPrivacyMode::hybrid));
+    clickWhenReady(privacy->backButton());
+    tryFile = reach<BoardingTryWithFileNF>(shell);
+    ASSERT_NE(tryFile, nullptr);
+
+    auto mime = std::make_unique<QMimeData>();
+    mime->setUrls({ QUrl::fromLocalFile(file) });
+    // The page shows the file list once a file was taken; else its drop zone.
+    QWidget* zone = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        zone = tryFile->showsFileList() ? static_cast<QWidget*>(tryFile->fileList()) : tryFile->dropZone();
+        return zone->isVisible();
+    }));
+    const QPoint at = zone->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &drop);
+    ASSERT_TRUE(processEventsUntil([&] { return state->fileIntake().isIndexingComplete.get(); }));
+
+    OnboardingChatPanel* chat = tryFile->chat();
+    const struct
+    {
+        QString question;
+        QString answer;
+    } turns[] = {
+        { u"Who runs the sailing school?"_qs, u"Eleanor Whitcombe runs the sailing school."_qs },
+        { u"Who keeps the boathouse?"_qs, u"Rupert Castellane keeps the boathouse."_qs },
+        { u"Who runs the sailing school, again?"_qs, u"Eleanor Whitcombe runs the sailing school."_qs },
+    };
+    for (const auto& turn : turns) {
+        ASSERT_TRUE(askInTurn(chat, { turn.question }, turn.answer))
+            << chat->bubbles().last()->shownText().toStdString();
+    }
+    // Every message is readable on the card: no bubble's text runs past the list's visible width,
+    // where the card would cut it off.
+    QWidget* viewport = chat->messageArea()->viewport();
+    ASSERT_TRUE(processEventsUntil([&] { return !viewport->rect().isEmpty(); }));
+    test::view_checks::letTheLoopRun(100);
+    for (ChatBubble* bubble : chat->bubbles()) {
+        for (QLabel* text : bubble->findChildren<QLabel*>()) {
+            if (text->isVisibleTo(bubble) && !text->text().isEmpty()) {
+                const QRect placed(text->mapTo(viewport, QPoint(0, 0)), text->size());
+                EXPECT_LE(placed.right(), viewport->width()) << text->text().toStdString();
+            }
+        }
+    }
+    test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(u"walk-file-chat.png"_qs));
+    int answers = 0;
+    const QByteArray folder = home.path().toUtf8();
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        answers += request.body.contains("\"stream\":true") ? 1 : 0;
+        for (const char* personal :
+            { "Whitcombe", "Castellane", "900461", "eleanor.whitcombe@", "Quayside", "YO21", folder.constData() }) {
+            EXPECT_FALSE(request.body.contains(personal))
+                << personal << " left in clear: " << request.body.toStdString();
+        }
+    }
+    EXPECT_GE(answers, 3);
 }
 
 // Sources the user adds through the create page's sources sheet go to the brain's own indexing,

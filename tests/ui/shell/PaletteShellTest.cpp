@@ -1023,6 +1023,58 @@ TEST_F(PaletteOpenedDuringACaptureTest, AnOlderCaptureLeavesThePaletteOfANewerOp
     EXPECT_EQ(doubles.clipboard->text().toStdString(), "the user's own note");
 }
 
+/// The palette over editors in front whose reads the desktop's accessibility service answers at
+/// once, save one the test holds.
+class PaletteOverTwoEditorsTest : public PaletteOverAnEditorTest
+{
+protected:
+    PaletteOverTwoEditorsTest() { desktop = std::make_shared<ScriptedAccessibility>(); }
+};
+
+// The hot key pressed over one editor, whose capture still waits on the desktop for the page's
+// address, then over another editor, where the desktop answers at once: the palette opens over
+// the second editor's selection, and the first capture, once its read is back, neither sends a
+// Copy into the palette that has the keyboard by then nor tells the user that nothing was selected.
+TEST_F(PaletteOverTwoEditorsTest, APressOverAnotherEditorOvertakesACaptureWhoseReadAnswersLate)
+{
+    ApplicationShell* shell = launch();
+    ASSERT_TRUE(shell);
+    ASSERT_TRUE(doubles.clipboard->setText(QStringLiteral("the user's own note")));
+    front->selection = ClipboardContent { QStringLiteral("the first editor's words"), {}, {}, {} };
+    program_desk::bringToFront(shell->delegate(), *windows, QStringLiteral("Tk"), 42);
+    // The palette reads the page's address for its list first; the capture's own read is the next.
+    desktop->holdRead(1);
+    Q_EMIT shell->delegate().commandPaletteRequested();
+    ASSERT_TRUE(desktop->holdsRead());
+    SuperCommandNewView* palette = shell->palette().window();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_FALSE(palette->isVisible()) << "the palette took the keyboard before the Copy";
+    EXPECT_EQ(front->copies, 0);
+
+    const QString selected = QStringLiteral("Could Tobias send the count of crate 41?");
+    program_desk::bringToFront(shell->delegate(), *windows, QStringLiteral("org.gnome.TextEditor"), 43);
+    front->selection = ClipboardContent { selected, {}, {}, {} };
+    Q_EMIT shell->delegate().commandPaletteRequested();
+    ASSERT_TRUE(processEventsUntil([&] { return palette->isVisible() && palette->field()->hasFocus(); }));
+    EXPECT_EQ(front->copies, 1);
+    // The second capture waits for its Copy to land when the first one's read is back.
+    desktop->letHeldReadGo();
+
+    palette::SuperCommandVM* model = shell->palette().model();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] { return model->userSelectedText.get() == selected; }))
+        << "the palette opened as over no selection";
+    EXPECT_TRUE(async_test::twoTimersFire());
+    EXPECT_EQ(front->copies, 1) << "the first capture sent its Copy to the palette";
+    EXPECT_EQ(model->userSelectedText.get().toStdString(), selected.toStdString());
+    EXPECT_EQ(model->placeHolder.get().toStdString(), palette::shortenedForPlaceholder(selected).toStdString());
+    EXPECT_TRUE(palette->isVisible() && palette->field()->hasFocus());
+    for (const Banner& banner : doubles.alerts->banners()) {
+        ADD_FAILURE() << "the user was told: " << banner.title.toStdString();
+    }
+    EXPECT_EQ(doubles.clipboard->text().toStdString(), "the user's own note");
+}
+
 /// A text editor in front, as X11 toolkits keep one: its selection is also the desktop's, and is
 /// dropped when another window selects something. A paste either takes the selection's place
 /// (most toolkits) or goes in at the caret, leaving the selection (Tk); BackSpace deletes the

@@ -12,6 +12,7 @@
 #include "ui/theme/IconTable.h"
 
 #include <QDragEnterEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -291,9 +292,7 @@ void ChatBubble::setMessage(const OnboardingChatMessage& message)
     m_failure->setText(failed ? message.failure.value() : QString());
     m_failure->setVisible(failed && !message.failure->isEmpty());
     m_setup->setVisible(failed);
-    // A wrapping label asks for little width: a short message keeps its one line.
-    const int maxWidth = m_style == Style::panel ? 496 : 360;
-    m_text->setMinimumWidth(std::min(m_text->fontMetrics().horizontalAdvance(m_text->text()) + 4, maxWidth));
+    fitText();
     // Sources belong to answers, and only the ask-brain column names them.
     m_sources = (!m_user && m_style == Style::panel) ? message.sources.mid(0, 2) : QStringList();
     while (QLayoutItem* item = m_sourcesLayout->takeAt(0)) {
@@ -316,6 +315,26 @@ void ChatBubble::setMessage(const OnboardingChatMessage& message)
         m_sourcesLayout->addStretch(1);
     }
     m_sourcesRow->setVisible(!m_sources.isEmpty());
+}
+
+void ChatBubble::setAvailableWidth(int width)
+{
+    if (width != m_available) {
+        m_available = width;
+        fitText();
+    }
+}
+
+void ChatBubble::fitText()
+{
+    // A wrapping label asks for little width: a short message keeps its one line. Never wider than
+    // the list leaves it, though: beside the row's gap, spacing, symbol and the bubble's margins, a
+    // line wider than a narrow chat card pushed the bubble past the card's edge, which cut it off.
+    const int widest = m_style == Style::panel ? 496 : 360;
+    const int line = m_text->fontMetrics().horizontalAdvance(m_text->text()) + 4;
+    const int around = 60 + 3 * m_row->spacing() + 24 + (m_style == Style::compact ? 16 : 0);
+    const int room = m_available > 0 ? std::max(m_available - around, 1) : widest;
+    m_text->setMinimumWidth(std::min({ line, widest, room }));
 }
 
 QString ChatBubble::shownFailure() const
@@ -470,14 +489,16 @@ OnboardingChatPanel::OnboardingChatPanel(
     m_messages->addWidget(m_empty, 1);
     m_messages->addStretch(1);
     m_scroll->setWidget(list);
+    m_scroll->viewport()->installEventFilter(this);
     m_scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
-    // The bubbles of a new message are laid out after it is added: the list reaches its new end
-    // only then, and scrolling before would stop short of it, a little more with every turn.
+    // The bubbles of a new message are laid out after it is added, a wrapped one again once its
+    // width is known: the list reaches its new end only then, and scrolling before would stop short
+    // of it, a little more with every turn. It follows every new length until the newest message
+    // changes.
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
         if (m_followNewest) {
-            m_followNewest = false;
             m_scroll->verticalScrollBar()->setValue(maximum);
         }
     });
@@ -604,6 +625,7 @@ void OnboardingChatPanel::syncBubbles()
     for (qsizetype i = 0; i < messages.size(); ++i) {
         if (i >= m_bubbles.size()) {
             auto* bubble = new ChatBubble(m_style);
+            bubble->setAvailableWidth(m_scroll->viewport()->width());
             connect(bubble, &ChatBubble::setupRequested, this, [this] { m_conversation->openAIProviders(); });
             // Before the trailing stretch.
             m_messages->insertWidget(m_messages->count() - 1, bubble);
@@ -613,12 +635,27 @@ void OnboardingChatPanel::syncBubbles()
     }
     m_empty->setVisible(messages.isEmpty());
     // Only a new message scrolls the list; a growing answer leaves the reader where they are.
+    const QString newest = messages.isEmpty() ? QString() : messages.last().text;
+    if (messages.size() == m_shownCount && newest != m_newestText) {
+        m_followNewest = false;
+    }
+    m_newestText = newest;
     if (messages.size() != m_shownCount) {
         m_shownCount = int(messages.size());
         m_followNewest = true;
         QTimer::singleShot(
             0, this, [this] { m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum()); });
     }
+}
+
+bool OnboardingChatPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        for (ChatBubble* bubble : std::as_const(m_bubbles)) {
+            bubble->setAvailableWidth(m_scroll->viewport()->width());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OnboardingChatPanel::refresh()

@@ -126,13 +126,19 @@ public:
     QString shownFailure() const;
     /// The failed answer's way to the AI Providers sheet; hidden on other messages.
     QAbstractButton* setupButton() const { return m_setup; }
+    /// The width of the list the bubble stands in: its text never asks for more than that leaves.
+    void setAvailableWidth(int width);
 
 Q_SIGNALS:
     void setupRequested();
 
 private:
+    /// Keeps a short message on its one line, within the room the list leaves it.
+    void fitText();
+
     Style m_style;
     bool m_user = false;
+    int m_available = 0;
     QHBoxLayout* m_row = nullptr;
     QWidget* m_bubble = nullptr;
     QLabel* m_text = nullptr;
@@ -198,6 +204,9 @@ public:
     QLabel* emptyBody() const { return m_emptyBody; }
     QScrollArea* messageArea() const { return m_scroll; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
     void rebuildChips();
@@ -221,6 +230,9 @@ private:
     int m_shownCount = 0;
     /// A new message waits for the list's new height to scroll to it.
     bool m_followNewest = false;
+    /// The newest message as last shown: once its text changes (an answer growing), the list stops
+    /// following.
+    QString m_newestText;
 };
 
 } // namespace corvane::ui::onboarding
