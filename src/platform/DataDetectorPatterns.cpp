@@ -540,7 +540,7 @@ const std::vector<Row>& rows()
         // Hill ("on Ann Hill's list").
         r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|along|up|down|off|onto)\\s)(?:") + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Hill|Fields)\\b(?![\'’]s\\b)"),
-            T::address, Anchor::englishStreet, 100, 4, false, false, true, false, true });
+            T::address, Anchor::englishStreet, 40, 2, false, false, true, false, true });
         // The works a council does on a street name it without a preposition ("we are relining Tanner Road", "they
         // are gritting Moor Lane tonight"), a street names the part of the town a thing is in ("the Kelso Street
         // branch", "plots on the Mill Lane side"), and a street named first in a pair of streets is one as the second
@@ -560,7 +560,7 @@ const std::vector<Row>& rows()
                 + streetWord + QStringLiteral("\\s{1,3}){1,3}") + loneStreetKind
                 + QStringLiteral("(?=\\s(?:and|or|&)\\s(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}")
                 + loneStreetKind + QStringLiteral("))"),
-            T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
+            T::address, Anchor::englishStreet, 40, 2, false, false, true, false, true });
         // A German street named alone after its article is the street the sentence speaks of ("Die Kirchstraße ist ab
         // Montag gesperrt"); the compounds that name a kind of road ("die Landstraße", "eine Einbahnstraße") are none,
         // and after the words that say where it is on ("in der Gartenstraße"), the name's reading stands.

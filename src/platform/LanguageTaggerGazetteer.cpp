@@ -1306,6 +1306,7 @@ public:
         addFirmsADocumentOpensWith(out);
         addShopsNamedInThePossessive(out);
         addFirmsOfMeetingsAndParcels(out);
+        addFriendsOfAPlace(out);
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
@@ -1877,13 +1878,18 @@ public:
                 --at;
             }
             const Word& connector = m_words[at];
-            if (connector.capitalised || !of.contains(key(connector)) || at < 1) {
+            // "Chiles en Nogada", "Calamares en su Tinta": Spanish names a dish by what it is cooked in, a word no
+            // list knows as a town; "el Congreso en Valencia" is held in the town.
+            const bool cookedIn = m_language == spanish && lower(connector) == u"en"
+                && !l.places.contains(key(m_words[k])) && !l.worldPlaces.contains(key(m_words[k]));
+            if (connector.capitalised || !(of.contains(key(connector)) || cookedIn) || at < 1) {
                 return false;
             }
             const Word& thing = m_words[at - 1];
             if (!thing.capitalised || thing.sentenceStart || thing.possessive || isTitle(thing) || isHeadWord(thing)
                 || isSuffix(thing) || lands.contains(key(thing)) || isStreetName(thing)
-                || connector.start - thing.writtenEnd != 1 || (spellingsOf(thing) & language) == 0
+                || connector.start - thing.writtenEnd != 1
+                || ((spellingsOf(thing) & language) == 0 && !(m_language == spanish && spanishForm(lower(thing))))
                 || l.given.contains(key(thing)) || l.family.contains(key(thing)) || l.places.contains(key(thing))
                 || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))
                 || departments().contains(key(thing))) {
@@ -3964,6 +3970,35 @@ public:
                 more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
             }
             k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Friends of Ashby Park", "the Friends of Heaton Library": the volunteers' group named after the park, the
+    /// library or the station it looks after is a body of its own, the place's name and all.
+    void addFriendsOfAPlace(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!m_words[k].capitalised || lower(m_words[k]) != u"friends" || m_words[k + 1].capitalised
+                || lower(m_words[k + 1]) != u"of" || !m_words[k + 2].capitalised
+                || m_words[k + 1].start - m_words[k].writtenEnd != 1
+                || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1 || isStop(m_words[k + 2])
+                || pronouns().contains(key(m_words[k + 2]))) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k + 2);
+            if (end - k - 2 > 5) {
+                continue;
+            }
+            const qsizetype start = m_words[k].start;
+            const qsizetype finish = m_words[end - 1].end;
+            out.removeIf([&](const NameToken& o) { return o.start < finish && start < o.end; });
+            more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
+            k = end - 1;
         }
         addWhereNothingIs(out, more);
     }
@@ -7566,6 +7601,15 @@ private:
             u"Tailoring Legal Montessori Childcare Aesthetics Physiotherapy Osteopaths "
             u"Plastering Plasterers Brickwork Driveways Ceramics Pottery Jewellery Eyewear Brewing Roastery "
             u"Confectionery Chocolates Hampers Translations Tutoring Upholsterers Garages "
+            // Shops, workshops and clubs of a town's side streets; what a shop sells by the piece ("Winter Knits",
+            // "Coffee Makers") names its goods, not its maker.
+            u"Taproom Smokehouse Chippy Fishbar Larder Farmshop Orchards Blooms Florals Floristry Botanicals "
+            u"Apothecary Antiques Reclamation Salvage Glassworks Ironworks Metalwork Woodworks Alterations "
+            u"Launderette Laundrette Cobblers Aerials Guitars Pianos Hobbies Barbershop Lashes Brows Tanning "
+            u"Optical Stables Equestrian Saddlery Poultry Grocery Wholefoods Organics Guttering Boilers Notaries "
+            u"Karate Judo Crossfit Runners Rowing Kayaks Glamping Lodges "
+            // The partnerships, guilds and practices that join trades or professionals under one name.
+            u"Partnership Alliance Guild Practice Federation "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball "
             // What a town's or a school's sports club is called after ("Ringwood Rovers", "Thornbury Tigers").
@@ -8853,7 +8897,7 @@ private:
             && (afterPlaceLabel(from)
                 || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))
                     && (l.places.contains(joined) || l.worldPlaces.contains(joined)
-                        || !commonWordsOfAnyLanguage(from, j))))
+                        || (!commonWordsOfAnyLanguage(from, j) && !headsWhatFollows(j - 1)))))
             && !isStop(first) && !l.organizations.contains(joined) && !hasOrganizationHead(from, j)
             && !endsWithSuffix(from, j) && !looksLikePerson(from, j)) {
             // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
@@ -12835,6 +12879,16 @@ private:
     }
 
     /// Whether a letter's date follows word `k`: "Leisnig, den 3. März", "Vierzon, le 4 mai".
+    /// "Teamrunde, 12. Oktober:", "Retro, 3 mars :": whether the line ends in a colon right after the date that
+    /// follows word `k`, which heads the notes of a meeting below it; a letter's dateline closes no line so.
+    bool headsWhatFollows(qsizetype k) const
+    {
+        qsizetype end = indexOfChar(QStringView(m_text).sliced(m_words[k].writtenEnd), u'\n');
+        end = end < 0 ? m_text.size() : m_words[k].writtenEnd + end;
+        const QStringView rest = trim(QStringView(m_text).sliced(m_words[k].writtenEnd, end - m_words[k].writtenEnd));
+        return rest.endsWith(u':') && rest.size() <= 24;
+    }
+
     bool opensDateline(qsizetype k) const
     {
         static const QRegularExpression date(QStringLiteral(R"(\G, (?:den |le |el |am |a )?\d{1,2}(?:\.|er)? ?\p{L})"));

@@ -137,6 +137,8 @@ const TaggerCase taggerCases[] = {
     { "a town after a form's label", "de", "Geburtsort: Weener\nWohnhaft in: Jemgum",
         { "place:Weener", "place:Jemgum" } },
     { "a letter's dateline", "de", "Leisnig, den 3. März", { "place:Leisnig" } },
+    { "a meeting's heading before its date and a colon", "de",
+        "Teamrunde, 12. Oktober:\nDassel, 12. Oktober:", { "place:Dassel" } },
     { "a river in brackets", "de", "Die Tagung ist in Halle (Saale).", { "place:Halle (Saale)" } },
     // Characters beyond the Basic Multilingual Plane take two UTF-16 units, which the patterns check text for.
     { "a dateline and a river in brackets beside an emoji", "de",

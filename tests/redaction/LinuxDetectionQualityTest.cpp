@@ -2449,6 +2449,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:St Brigid's Traditional Music School"_qs } },
         { u"From May the choir rehearses in the St Colman's school hall, near St Aidan's C of E Academy.",
             { u"organization:St Colman's"_qs, u"organization:St Aidan's C of E Academy"_qs } },
+        // The friends of a park or a library are a body of their own; the park alone stays a place.
+        { u"The Friends of Heaton Library meet on Thursdays; we joined the Friends of Marsh Lane Allotments.",
+            { u"organization:Friends of Heaton Library"_qs, u"organization:Friends of Marsh Lane Allotments"_qs } },
+        { u"Minutes, Friends of Ashby Park committee, 7 May 2026; the walk goes through Heaton Park.",
+            { u"organization:Friends of Ashby Park"_qs, u"date:7 May 2026"_qs, u"place:Heaton Park"_qs } },
         // A name of common words that moved premises, to or from an address with its number, is a firm; a meeting
         // moves to a day, and someone who moves house goes by their own name.
         { u"Quiet Otter have moved: now Unit 7, Tanyard Lane, Hexham NE46 3AA.",
@@ -2492,6 +2497,15 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
           u"Pottery gave the mugs.",
             { u"organization:Hollin Tailoring"_qs, u"organization:Ashgrove Legal"_qs,
                 u"organization:Brookfield Montessori"_qs, u"organization:Pennyfield Pottery"_qs } },
+        { u"The old doors came from Wrenfield Reclamation, and the kayaks from Tidewater Kayaks.",
+            { u"organization:Wrenfield Reclamation"_qs, u"organization:Tidewater Kayaks"_qs } },
+        { u"Thanks to Harlow Alterations and Moss Lane Cobblers for fixing the costumes.",
+            { u"organization:Harlow Alterations"_qs, u"organization:Moss Lane Cobblers"_qs } },
+        { u"Our new Winter Knits and Coffee Makers are in stock.", {} },
+        { u"The grant came through Larchfield Partnership, and the tutors from Tynedale Guild; ask Westgate Practice "
+          u"for the forms.",
+            { u"organization:Larchfield Partnership"_qs, u"organization:Tynedale Guild"_qs,
+                u"organization:Westgate Practice"_qs } },
         // A name in the possessive that owns nothing after it, where a parcel is picked up, is the shop.
         { u"We picked up the parcel from Hallam's on the way home.", { u"organization:Hallam's"_qs } },
         // A shop goes by its founder's name in the plural, which no town is spelt as; a town's name ending so stays.
@@ -3173,6 +3187,10 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Au dessert, du Nougat de Montélimar et un café.", {} },
         { u"Il a grandi près de Montélimar.", { u"place:Montélimar"_qs } },
         { u"El pedido de Empanada de Betanzos llega el viernes.", {} },
+        // A Spanish dish is named by what it is cooked in too, a word no list knows as a town, and by a plural; a
+        // body meets in the town.
+        { u"De la carta, los Chiles en Nogada y el Mole Poblano.", {} },
+        { u"El Congreso en Valencia empieza el lunes.", { u"place:Valencia"_qs } },
         { u"Nos vemos en Alcalá de Henares; la Provincia de Cádiz tiene playas preciosas.",
             { u"place:Alcalá de Henares"_qs, u"place:Cádiz"_qs } },
         // Austria names January and February its own way: a month after "ab" or "bis" is when, the town where.
@@ -4132,8 +4150,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"The nightly build deploys with Ansible.", {} },
         { u"Any issues with Keycard access, tell the front desk.", {} },
         // A surname that is the word for a kind of place closes a park's or a green's name after a name no common list
-        // gives; after a common given name or a Korean one it is someone's.
-        { u"The Friends of Ashby Park meet on Monday.", {} },
+        // gives, here the name of the park's friends; after a common given name or a Korean one it is someone's.
+        { u"The Friends of Ashby Park meet on Monday.", { u"organization:Friends of Ashby Park"_qs } },
         { u"Ask Daniel Wood about the lease; Ji-woo Park joined the team.",
             { u"person:Daniel Wood"_qs, u"person:Ji-woo Park"_qs } },
         // After "the" a name no common list gives before a word that is no surname is a club's; before a surname the
