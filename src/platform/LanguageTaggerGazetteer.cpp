@@ -9152,12 +9152,12 @@ private:
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && !first.possessive && !last.possessive && signsAfterLastSentence(from, j)
-            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && !l.places.contains(joined))
-                || (unknownWords && noWords(from, j)))
+            && ((l.given.contains(key(first)) && !l.places.contains(joined)) || (unknownWords && noWords(from, j)))
             && !isAcronym(first) && !isStop(first) && !isTitle(first) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && !l.organizations.contains(joined) && !namesATeam(from, j)) {
-            // "Any chance before the weekend? Jenifer", "Running late, sorry. Tomasz x": a message signed after its
-            // last sentence by a name, which no word of the message's own is.
+            // "Any chance before the weekend? Jenifer", "Running late, sorry. Tomasz x", "— Dusty (Treasurer)": a
+            // message signed after its last sentence by a name, a given name that is a word too, alone there, or one
+            // that no word of the message's own is.
             hypotheses = { { NameTag::personalName, 0.78 } };
         } else if (n <= 2 && lowerBefore && (afterHousehold(from) || afterLifeEvent(from)) && !isAcronym(first)
             && !isStop(first) && !l.neverNames.contains(key(first)) && !departments().contains(key(first))

@@ -2106,6 +2106,7 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Gloves are worth the money. — Tavish (Membership Secretary)", { u"person:Tavish"_qs } },
         { u"Come back soon, the next one is on us. Brannoch, owner", { u"person:Brannoch"_qs } },
         { u"We open at nine. Parking (free)", {} },
+        { u"The key is under the mat. — Melody (Treasurer)", { u"person:Melody"_qs } },
         { u"Is the hall free on Friday? Leeds", { u"place:Leeds"_qs } },
         // A surname met again after a title, once the full name was read, is the same someone's; the title's own
         // reading of a common word stays a drink's.
