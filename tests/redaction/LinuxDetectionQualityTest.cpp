@@ -854,14 +854,14 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // The fifteenth, measured at F2 0.766 and 6.4% on its arrival, at 0.853 and 2.4% once firms listed by their kind,
     // label lines, stand-up lines and roll calls, features and courses were read; its twin, at 0.715 and 6.8% on
     // arrival, at 0.736 with the same look-alikes: most of what the tuning text gained is its writer's own wording.
-    EXPECT_GE(fifteenthOffice.overall().f2(), 0.85);
-    EXPECT_LE(fifteenthOffice.lookalikeRateBesideMoney(), 0.03);
-    EXPECT_GE(tenthValidation.overall().f2(), 0.733);
-    EXPECT_LE(tenthValidation.lookalikeRateBesideMoney(), 0.07);
-    EXPECT_GE(sixteenthOffice.overall().f2(), 0.75);
-    EXPECT_LE(sixteenthOffice.lookalikeRateBesideMoney(), 0.063);
-    EXPECT_GE(eleventhValidation.overall().f2(), 0.733);
-    EXPECT_LE(eleventhValidation.lookalikeRateBesideMoney(), 0.071);
+    EXPECT_GE(fifteenthOffice.overall().f2(), 0.905);
+    EXPECT_LE(fifteenthOffice.lookalikeRateBesideMoney(), 0.012);
+    EXPECT_GE(tenthValidation.overall().f2(), 0.748);
+    EXPECT_LE(tenthValidation.lookalikeRateBesideMoney(), 0.067);
+    EXPECT_GE(sixteenthOffice.overall().f2(), 0.83);
+    EXPECT_LE(sixteenthOffice.lookalikeRateBesideMoney(), 0.042);
+    EXPECT_GE(eleventhValidation.overall().f2(), 0.755);
+    EXPECT_LE(eleventhValidation.lookalikeRateBesideMoney(), 0.07);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
@@ -1685,9 +1685,9 @@ TEST(LinuxDetectionQuality, ThirteenthHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 415);
 
     // Measured once on its arrival, at F2 0.669 and 8.6% (persons found 63.9%, firms 44.8%, addresses 50.0%, places
-    // 73.5% at 47.4% precision); at F2 0.691 and 8.1% once that stop's rules were in.
-    EXPECT_GE(m.overall().f2(), 0.69);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.085);
+    // 73.5% at 47.4% precision); at F2 0.691 and 8.1% once that stop's rules were in, 0.704 and 8.1% after the next.
+    EXPECT_GE(m.overall().f2(), 0.70);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.083);
 }
 
 // A fourteenth held-out set of office text, by the writer of the sixteenth tuning set and its twin, written apart from
@@ -1700,9 +1700,10 @@ TEST(LinuxDetectionQuality, FourteenthHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 460);
 
     // Measured once on its arrival, at F2 0.722 and 9.0% (persons found 73.1% at 83.1% precision, firms 48.0%,
-    // addresses 58.7%, places 76.4% at 60.0% precision, passports 1 of 4).
-    EXPECT_GE(m.overall().f2(), 0.72);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.091);
+    // addresses 58.7%, places 76.4% at 60.0% precision, passports 1 of 4); at F2 0.742 and 8.8% once that stop's
+    // rules were in.
+    EXPECT_GE(m.overall().f2(), 0.738);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
