@@ -168,6 +168,9 @@ TEST_F(RedactionSwitch, AConversationContinuedAfterARelaunchSendsNobodyInClearAn
     checkTurn(ask(QStringLiteral("Who mended the pond pump?")), desmond);
     const std::optional<QUuid> thread = delegate->chatSession().currentUUID();
     ASSERT_TRUE(thread.has_value());
+    // A finished turn is written by a call queued after its answer shows; a user's quit comes after it, and so must
+    // this one, or the relaunch would find the conversation a turn short.
+    ASSERT_TRUE(processEventsUntil([&] { return delegate->chatThreads().ops().unstoredTurns(*thread).isEmpty(); }));
 
     delegate.reset();
     ASSERT_NO_FATAL_FAILURE(launch());
