@@ -3062,6 +3062,22 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"J'ai rencontré Marie Claire Dufour de Bleu Comptoir, puis Yannick Le Du de Rennes.",
             { u"person:Marie Claire Dufour"_qs, u"organization:Bleu Comptoir"_qs, u"person:Yannick Le Du"_qs,
                 u"place:Rennes"_qs } },
+        // What is at a house number and a street, or is left a parcel there, keeps the door: a shop, a venue, a firm.
+        // Someone named there stays someone, and what happens at an address is no firm.
+        { u"If nobody answers, leave it with Pellow's next door at 14 Fore Street, Truro TR1 2AB.",
+            { u"organization:Pellow's"_qs, u"address:14 Fore Street, Truro TR1 2AB"_qs } },
+        { u"Gull Shack is at Arch 7, Station Approach, Bath BA1 1AA; we shut early on Mondays.",
+            { u"organization:Gull Shack"_qs, u"address:Arch 7, Station Approach, Bath BA1 1AA"_qs } },
+        { u"The Pewter Loft is upstairs at 5 Quay Street, Kendal LA9 4AA, doors at eight.",
+            { u"organization:The Pewter Loft"_qs, u"address:5 Quay Street, Kendal LA9 4AA"_qs } },
+        { u"If there's no answer, leave it with Maria at 12 Castle Street, Launceston PL15 8AA.",
+            { u"person:Maria"_qs, u"address:12 Castle Street, Launceston PL15 8AA"_qs } },
+        { u"Parking is at 4 Wine Street, Kendal LA9 4AA, not at the gallery.",
+            { u"address:4 Wine Street, Kendal LA9 4AA"_qs } },
+        // Goods come from a firm named with common words; a meter's readings come from the meter.
+        { u"Half the veg this week is from Muddy Boots, the rest from the market.",
+            { u"organization:Muddy Boots"_qs } },
+        { u"The data comes from Smart Meter readings.", {} },
     });
 }
 
