@@ -9742,6 +9742,10 @@ private:
             // "a quote from Harlow Fabrications", "held with Tenancy Guard": a firm, though named with words; a
             // carrier's service with its number ("via Parcelforce Express 24") is what the firm sells.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n == 1 && afterFirmPreposition && !sentenceStart && unknownWords && outdoorsAt(from)) {
+            // "the first dip is at Kilkee", "stuck in traffic at Tregony": where one swims, walks or is held up on the
+            // road is a village or a beach, not a firm one works at.
+            hypotheses = { { NameTag::placeName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
             && !atAnEvent(from) && !(n == 1 && commonWordsOnly(from, j))) {
             // "at Quorvane", "chez Vertbois": a name no list knows where one is or works; "at Parents' Evening" and
@@ -10471,6 +10475,27 @@ private:
             const bool gerund = (word.endsWith(u"ing"_qs) || word.endsWith(u"ando"_qs) || word.endsWith(u"iendo"_qs))
                 && (k == 0 || !m_profile->determiners.contains(key(m_words[k - 1])));
             if (w.sentenceStart || clauseBreaks.contains(key(w)) || gerund) {
+                break;
+            }
+        }
+        return false;
+    }
+
+    /// Whether the clause of word `k`, a name after "at", says someone swims, walks or paddles there, or is stuck or
+    /// held up there on the way: what is done outdoors or on the road is done at a village, a beach or a bay.
+    bool outdoorsAt(qsizetype k) const
+    {
+        if (m_language != english) {
+            return false;
+        }
+        static const WordSet doing
+            = wordSet(u"swim swims swimming swam dip dips walk walks walking surf surfing paddle "
+                      u"paddling hike hiking stuck delayed parked");
+        for (qsizetype b = k - 2; b >= 0 && b >= k - 6; --b) {
+            if (doing.contains(key(m_words[b]))) {
+                return true;
+            }
+            if (m_words[b].sentenceStart || closesClause(m_words[b])) {
                 break;
             }
         }
