@@ -230,7 +230,7 @@ protected:
     /// has made the program quit; then the program goes, as at the end of `main()`.
     void runUntilQuit(const std::function<void()>& quitting)
     {
-        QTimer::singleShot(0, main, quitting);
+        QTimer::singleShot(0, shell.get(), quitting);
         EXPECT_EQ(async_test::execUntilQuit(), 0) << "the program did not quit";
         main = nullptr;
         shell.reset();
@@ -393,6 +393,34 @@ TEST_F(QuitWhileAnsweringTest, AQuitAsTheAnswerEndsKeepsTheFinishedTurn)
     ASSERT_EQ(turns.size(), 1);
     EXPECT_EQ(turns.first().question, question);
     EXPECT_EQ(turns.first().reply, firstWords + lastWords);
+    EXPECT_FALSE(turns.first().markedStopped);
+    EXPECT_EQ(storedTurns(), 1);
+}
+// The window manager's close of the main window does not quit the program: the answer goes on
+// arriving and is kept whole, as the relaunch shows after a later quit.
+TEST_F(QuitWhileAnsweringTest, ClosingTheMainWindowWhileAnAnswerArrivesLetsItEndWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(askInTheGeneralChat(question));
+    ASSERT_NO_FATAL_FAILURE(waitForTheFirstWords());
+    chat::ViewModel& session = shell->delegate().chatSession();
+    QPointer<QAction> quit = statusMenuQuit();
+    ASSERT_NE(quit, nullptr);
+    // The quit waits behind the write the ended answer queued.
+    QObject::connect(&session, &chat::ViewModel::answerFinished, quit,
+        [quit] { QMetaObject::invokeMethod(quit, &QAction::trigger, Qt::QueuedConnection); });
+    QPointer<QWidget> window = main->window();
+    runUntilQuit([this, window] {
+        if (window) {
+            window->close();
+        }
+        server.release(restOfAnswer(1));
+    });
+
+    const QList<ShownTurn> turns = reopenTheConversation();
+    ASSERT_EQ(turns.size(), 1);
+    EXPECT_EQ(turns.first().question, question);
+    EXPECT_EQ(turns.first().reply, firstWords + lastWords) << "the close ended the program";
     EXPECT_FALSE(turns.first().markedStopped);
     EXPECT_EQ(storedTurns(), 1);
 }
