@@ -20,6 +20,7 @@
 #include "platform/InMemoryClipboard.h"
 #include "platform/LanguageIdDouble.h"
 #include "platform/SyntheticKeys.h"
+#include "platform/TerminationSignals.h"
 #include "shell/AppState.h"
 #include "shell/DynamicMenus.h"
 #include "shell/Presets.h"
@@ -71,6 +72,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <csignal>
 
 namespace corvane::ui {
 
@@ -476,6 +479,30 @@ TEST_F(ShellLaunchWithIndexing, QuittingWhileABrainIsIndexedAsksThenLetsTheRunSa
     EXPECT_TRUE(releasedBeforeQuit);
     EXPECT_FALSE(hub->isAcquired());
     EXPECT_EQ(alerts->questions().size(), 2);
+}
+
+// The session's end while a brain is indexed: nobody is there to answer, so nothing is asked, and
+// the run stops at its batch boundary and saves before the program ends, as after a confirmed quit.
+TEST_F(ShellLaunchWithIndexing, TheSessionsEndWhileABrainIsIndexedAsksNothingAndLetsTheRunSaveFirst)
+{
+    TerminationSignals sessionEnd;
+    shell->quitOn(sessionEnd);
+    const std::shared_ptr<IndexingHub> hub = shell->delegate().environment().indexing->hub;
+    Result<IndexingLease> run = hub->acquireLock(
+        QStringLiteral("B1"), QStringLiteral("notes"), QStringLiteral("custom-embedder"), QStringLiteral("OpenAI"));
+    ASSERT_TRUE(run.ok());
+    bool releasedBeforeQuit = false;
+    QObject* context = shell.get();
+    hub->pausing().onCancel(context, [&] {
+        if (run->isHeld()) {
+            releasedBeforeQuit = run->release().ok();
+        }
+    });
+    QTimer::singleShot(0, context, [] { ::raise(SIGTERM); });
+    EXPECT_EQ(async_test::execUntilQuit(), 0);
+    EXPECT_TRUE(releasedBeforeQuit) << "the program ended before the run had saved";
+    EXPECT_FALSE(hub->isAcquired());
+    EXPECT_TRUE(alerts->questions().isEmpty());
 }
 
 TEST_F(ShellLaunch, StatusMenuQuitDoesNotAsk)
