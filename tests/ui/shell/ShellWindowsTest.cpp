@@ -1,4 +1,5 @@
 #include "ai/settings/LaunchSettings.h"
+#include "ui/shell/AlertPresenter.h"
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
@@ -174,6 +175,9 @@ protected:
         ASSERT_NE(application, nullptr);
         TestPlatformServices doubles = makeTestPlatformServices();
         alerts = doubles.alerts;
+        if (programAlerts) {
+            doubles.services.alerts = programAlerts;
+        }
         keys = doubles.hotKeys;
         capture = doubles.audioCapture;
         AppEnvironment::Machine machine = test::machineOverHome(home, doubles.services);
@@ -192,6 +196,9 @@ protected:
 
     /// The indexing pipeline as the program composes it, over brains kept in `home`.
     bool withIndexing = false;
+    /// The program's own alert service, whose questions stay open on screen until answered, in place
+    /// of the scripted one.
+    std::shared_ptr<SignalAlertService> programAlerts;
     QTemporaryDir home;
     QApplication* application = nullptr;
     std::shared_ptr<ScriptedAlertService> alerts;
@@ -430,6 +437,30 @@ TEST_F(ShellLaunch, QuitKeyAsksFirstAndCancelKeepsRunning)
     QTimer::singleShot(0, main, [main] { QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier); });
     EXPECT_EQ(async_test::execUntilQuit(), 0);
     EXPECT_EQ(alerts->questions().size(), 2);
+}
+
+class ShellLaunchWithProgramAlerts : public ShellLaunch
+{
+protected:
+    ShellLaunchWithProgramAlerts() { programAlerts = std::make_shared<SignalAlertService>(); }
+};
+
+// The user pressed the quit key and left; the session then ends. The question on screen has nobody
+// to answer it, and the program quits all the same.
+TEST_F(ShellLaunchWithProgramAlerts, TheSessionsEndQuitsWhileTheQuitKeysQuestionIsOpen)
+{
+    TerminationSignals sessionEnd;
+    shell->quitOn(sessionEnd);
+    shell->openMainWindow(QStringLiteral("home"));
+    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_NE(shell->alerts(), nullptr);
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return shell->alerts()->openDialogs().size() == 1; }));
+    ASSERT_EQ(programAlerts->pendingCount(), 1);
+
+    QTimer::singleShot(0, main, [] { ::raise(SIGTERM); });
+    EXPECT_EQ(async_test::execUntilQuit(), 0) << "the session's end waited behind the question";
 }
 
 class ShellLaunchWithIndexing : public ShellLaunch
