@@ -1253,7 +1253,12 @@ public:
                 continue;
             }
             if (const auto [from, to] = bodyNamedByItsLine(i); to > from) {
-                out.append({ m_words[from].start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+                // "★★★★★ — Bridie Mac's, Quay Street": a shop named in the possessive keeps it in its name.
+                const Word& last = m_words[to - 1];
+                const bool shopsPossessive
+                    = last.possessive && last.writtenEnd < m_text.size() && m_text[last.writtenEnd] == u',';
+                out.append({ m_words[from].start, shopsPossessive ? last.writtenEnd : last.end,
+                    { { NameTag::organizationName, 0.8 } } });
                 i = to;
                 continue;
             }
