@@ -9747,7 +9747,7 @@ private:
             // "a quote from Harlow Fabrications", "held with Tenancy Guard": a firm, though named with words; a
             // carrier's service with its number ("via Parcelforce Express 24") is what the firm sells.
             hypotheses = { { NameTag::organizationName, 0.8 } };
-        } else if (n == 1 && afterFirmPreposition && !sentenceStart && unknownWords && outdoorsAt(from)) {
+        } else if (afterFirmPreposition && !sentenceStart && unknownWords && outdoorsAt(from)) {
             // "the first dip is at Kilkee", "stuck in traffic at Tregony": where one swims, walks or is held up on the
             // road is a village or a beach, not a firm one works at.
             hypotheses = { { NameTag::placeName, 0.8 } };

@@ -2789,6 +2789,7 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // Where one swims or is held up on the road is a village or a beach; lunch after a walk is still had at a firm.
         { u"The first dip is Saturday at Kilkee, bring a float.", { u"place:Kilkee"_qs } },
         { u"Sorry, stuck in traffic at Tregony, ten minutes.", { u"place:Tregony"_qs } },
+        { u"Running late, stuck in traffic at Ballyhack Quay, ten minutes.", { u"place:Ballyhack Quay"_qs } },
         { u"We had lunch at Quorvane after the walk.", { u"organization:Quorvane"_qs } },
         { u"I've refunded the deposit, and Quorvex invoiced us twice.", { u"organization:Quorvex"_qs } },
         // Right after someone's name, "from" says whom they work for; a listed town, a town's shape, a department
