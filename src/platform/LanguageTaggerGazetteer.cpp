@@ -1316,6 +1316,7 @@ public:
         addFriendsOfAPlace(out);
         addFirmsSomeoneIsFrom(out);
         addFirmsThingsComeFrom(out);
+        addBodiesOfTheirVolunteers(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
         addFirmsOfSignatureLines(out);
@@ -4653,6 +4654,44 @@ public:
                 continue;
             }
             more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Kindly Crumbs volunteers: the rota is up", "Minutes, Hillside Larder volunteers, 3 May": the volunteers,
+    /// trustees or members a name has without an article are a charity's, a club's or a firm's; an event's come with
+    /// their article ("the Fun Run volunteers"), and a common word alone says what kind they are ("Hospice
+    /// volunteers").
+    void addBodiesOfTheirVolunteers(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet people = wordSet(u"volunteers trustees members");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            if (!m_words[k].capitalised) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 4 && continues(e)) {
+                ++e;
+            }
+            const Word& first = m_words[k];
+            const Word& last = m_words[e - 1];
+            if ((k > 0 && m_profile->determiners.contains(key(m_words[k - 1]))) || e >= m_words.size()
+                || m_words[e].capitalised || !people.contains(key(m_words[e]))
+                || m_words[e].start != last.writtenEnd + 1 || last.possessive || isStop(first) || isTitle(first)
+                || l.given.contains(key(first)) || namesATeam(k, e) || monthsAndDays().contains(key(first))
+                || holidays().contains(phrase(k, e)) || l.places.contains(phrase(k, e))
+                || l.worldPlaces.contains(phrase(k, e))
+                || (e - k == 1 && (spellingsOf(first) & englishWord) && !joinsTwoEnglishWords(first))) {
+                k = e - 1;
+                continue;
+            }
+            readAsFirm(out, more, first.start, last.end);
             k = e - 1;
         }
         addWhereNothingIs(out, more);

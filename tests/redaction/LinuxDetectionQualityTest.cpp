@@ -3111,6 +3111,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"person:Maria"_qs, u"address:12 Castle Street, Launceston PL15 8AA"_qs } },
         { u"Parking is at 4 Wine Street, Kendal LA9 4AA, not at the gallery.",
             { u"address:4 Wine Street, Kendal LA9 4AA"_qs } },
+        // Volunteers and members a name has without an article are a charity's or a club's; an event's have their
+        // article, and a common word alone says what kind they are.
+        { u"Kindly Crumbs volunteers: the rota is up and we need two more.", { u"organization:Kindly Crumbs"_qs } },
+        { u"Minutes, Hillside Larder volunteers, 3 May", { u"organization:Hillside Larder"_qs, u"date:3 May"_qs } },
+        { u"Hi-vis vests for the Fun Run volunteers are in the shed.", {} },
+        { u"Hospice volunteers were out all night.", {} },
         // A review rates a shop named in the possessive, which keeps it.
         { u"Review ★★★★★ — Bridie Mac's, Quay Street. Best chips in town.", { u"organization:Bridie Mac's"_qs } },
         { u"Review ★★★★☆ — Moloney's, Main Street. Great pint.", { u"organization:Moloney's"_qs } },
