@@ -1347,6 +1347,7 @@ public:
         dropFeaturesThatFail(out);
         dropCoursesNamedByWhatTheyTeach(out);
         dropTownsGivenAsNames(out);
+        dropStreetsReadAsFirms(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -4695,6 +4696,27 @@ public:
             k = e - 1;
         }
         addWhereNothingIs(out, more);
+    }
+
+    /// "St Anne's Hall, College Street", "Church Hall, Bank Road": English names a street by its kind last, and a name
+    /// that opens with the kind of a body and ends so is the street, however firm-like its first word ("College",
+    /// "Bank"); a firm named after its street goes on with its own kind ("Mill Lane Bakery"), and one named like a
+    /// street has no body's kind in it ("Confetti Lane").
+    void dropStreetsReadAsFirms(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet ways = wordSet(u"street road lane avenue crescent terrace boulevard");
+        out.removeIf([this](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.end) - 1;
+            const qsizetype first = wordAt(t.start);
+            return k > 0 && first < k && m_words[k].end == t.end && m_words[k].capitalised
+                && ways.contains(key(m_words[k])) && isHeadWord(m_words[first]);
+        });
     }
 
     /// "Physio letter from Back in Motion", "flowers from Bread and Roses", "camisetas a Tinta y Tela": a common word

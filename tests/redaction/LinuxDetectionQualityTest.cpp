@@ -3117,6 +3117,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Minutes, Hillside Larder volunteers, 3 May", { u"organization:Hillside Larder"_qs, u"date:3 May"_qs } },
         { u"Hi-vis vests for the Fun Run volunteers are in the shed.", {} },
         { u"Hospice volunteers were out all night.", {} },
+        // A street is named by its kind last, whatever body's kind opens it; a firm named like a street has none.
+        { u"The drop-off is the church hall, College Street; Ruth keeps the key.", { u"person:Ruth"_qs } },
+        { u"Collection point: Scout Hut, Bank Road, Thornbury.", { u"place:Thornbury"_qs } },
+        { u"Our new caterer, Apple Tree Lane, starts in May.", { u"organization:Apple Tree Lane"_qs } },
         // A review rates a shop named in the possessive, which keeps it.
         { u"Review ★★★★★ — Bridie Mac's, Quay Street. Best chips in town.", { u"organization:Bridie Mac's"_qs } },
         { u"Review ★★★★☆ — Moloney's, Main Street. Great pint.", { u"organization:Moloney's"_qs } },
