@@ -500,9 +500,12 @@ const std::vector<Row>& rows()
             T::address, Anchor::postBox, 20, 150 });
         // Last of the addresses, so that it is tried only where no other row found one. A firm's unit on an estate or a
         // park is written the same way ("Unit 4, Riverside Industrial Estate").
-        r.push_back({ QStringLiteral("\\b(?=(?-i:\\p{Lu})|(?:flat|unit|apartment|apt|suite|level|bay)\\b)(?:")
+        // The house's number stays with a street of such a kind ("12 Church View, Low Road, …", "Flat 4, 22 Elm Park,
+        // Dublin 4, …"), and a house may be named with the farm it belongs to ("The Granary, Lower Farm, …").
+        r.push_back({ QStringLiteral("\\b(?=(?-i:\\p{Lu})|\\d|(?:flat|unit|apartment|apt|suite|level|bay)\\b)(?:")
                 + unitWord + QStringLiteral(",?\\s{1,3}(?:") + buildingName + QStringLiteral(")?)?(?:") + namedHouse
-                + QStringLiteral(")?\\b(?:(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}(?:")
+                + QStringLiteral("){0,2}\\b(?:(?<![\\d.,/-])\\d{1,5}[a-z]?\\s{1,3})?(?:(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){1,3}(?:")
                 + englishStreetType
                 // With its town and postcode after it, a basin, a green or a gate is a street ("Canal Basin, Leeds LS1
                 // 4BR", "Parsons Green, London SW6 4UL"), and so is one word of a way ("Kingsway, Gateshead NE9 5PA").
@@ -1645,8 +1648,11 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     // `keepsTail`: a match that holds an earlier address ending where it ends reads that address again with words
     // before it. A row tried only around anchors no earlier match holds reaches it from another address's anchor
     // nearby, and the words it adds are the sentence's ("Abholung Gohliser Straße 8, 04105 Leipzig").
-    auto take = [&](const RegexMatch& m, ResultType type, bool keepsTail = false) {
-        const qsizetype start = m.start();
+    // `housedByPostcode`: the row's match ends in a postcode, which makes it an address with or without the house's
+    // number it opens with; a number its label makes another's leaves the rest an address still ("Order 4521 Oak
+    // Street, Leeds LS1 4AP").
+    auto take = [&](const RegexMatch& m, ResultType type, bool keepsTail = false, bool housedByPostcode = false) {
+        qsizetype start = m.start();
         qsizetype end = m.end();
         if (type == ResultType::link) {
             // Sentence punctuation after a link is not part of it.
@@ -1657,7 +1663,17 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         if (type == ResultType::address) {
             if (text[start].isDigit()
                 && (datadetector::followsFlatWord(text, start) || datadetector::followsNumberLabel(text, start))) {
-                return;
+                qsizetype rest = start;
+                while (rest < end && (text[rest].isDigit() || text[rest].isLower())) {
+                    ++rest;
+                }
+                while (rest < end && text[rest].isSpace()) {
+                    ++rest;
+                }
+                if (!housedByPostcode || rest == end || !text[rest].isUpper()) {
+                    return;
+                }
+                start = rest;
             }
             if (text[start].isUpper() && datadetector::opensWithWordEndingLikeAStreet(text, start, end)) {
                 return;
@@ -1750,7 +1766,8 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             if (rows[r].opensAddress) {
                 openAddress(m);
             } else {
-                take(m, rows[r].type, rows[r].outsideFound && rows[r].anchor == datadetector::Anchor::postcode);
+                take(m, rows[r].type, rows[r].outsideFound && rows[r].anchor == datadetector::Anchor::postcode,
+                    rows[r].endsInUkPostcode);
             }
         }
     }

@@ -1384,6 +1384,19 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Das Büro ist jetzt am Schillerplatz.", { u"place:Schillerplatz"_qs } },
         { u"In der Lindenallee gibt es keine Bänke.", { u"place:Lindenallee"_qs } },
         { u"Piden más bancos en la Plaça del Mercat.", { u"address:Plaça del Mercat"_qs } },
+        // A school, a park or a market names many a street, and only a path or a square of them is a kind of way.
+        { u"Die Kita in der Schulstraße hat morgen zu.", { u"address:Schulstraße"_qs } },
+        { u"Parken bitte nur in der Marktgasse.", { u"address:Marktgasse"_qs } },
+        { u"Wir gehen auf dem Schulweg am Marktplatz vorbei.", {} },
+        // The house's number stays with a street of no common kind, a house may be named with its farm, and a number
+        // run on from another is no house's.
+        { u"Post for the shop goes to 12 Orchard View, Mill Road, Hexham NE46 3PX.",
+            { u"address:12 Orchard View, Mill Road, Hexham NE46 3PX"_qs } },
+        { u"Please deliver to The Granary, Lower Farm, Ashby Lane, Bitteswell LE17 4SQ.",
+            { u"address:The Granary, Lower Farm, Ashby Lane, Bitteswell LE17 4SQ"_qs } },
+        { u"Ship it to Flat 2, 9 Ash Park, Dublin 6, D06 F2K7.",
+            { u"address:Flat 2, 9 Ash Park"_qs, u"address:Dublin 6"_qs, u"address:D06 F2K7"_qs } },
+        { u"Version 2.12 Riverside Park, Leeds LS1 4AP", { u"address:Riverside Park, Leeds LS1 4AP"_qs } },
         // A house named with the flat in it opens its street's address; a house's name alone before a street is the
         // restaurant's or the shop's it is.
         { u"Alquiler: Casa Verde, depto. 2, Calle Cumming 45, 8340000 Santiago.",
