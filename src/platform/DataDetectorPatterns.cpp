@@ -523,20 +523,39 @@ const std::vector<Row>& rows()
         // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten", "parking on Abbey Foregate"); the kinds that also
         // name districts, parks and products ("Notting Hill", "Kew Gardens", "Google Drive") stay out, and so do the
         // verbs that end like a gate ("Navigate", "Aggregate", "Delegate"). A street joined to one so named is one
-        // too ("bins on Brook Lane and Mill Close").
+        // too ("bins on Brook Lane and Mill Close"). A drive is a street where no campaign or product is named so ("on
+        // Station Drive", but "the Food Drive", "on Google Drive"), and a street is the place of what it is "instead
+        // of" or "the corner of"; a tin "of Quality Street" is none.
         r.push_back({ QStringLiteral(
-                          "(?=(?-i:\\p{Lu}))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|from|to|"
+                          "(?=(?-i:\\p{Lu}))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|from|to|round|"
+                          "through|(?:instead|corner|end|top|bottom|junction)\\sof|"
                           "via|past|opposite|outside|behind|beside|across|around|towards|toward|between)\\s)|(?<=\\b"
                           "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
                           "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
                 + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
                                  "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate|Rise|"
-                                 "Row|Causeway)\\b(?:,\\s{0,3}(?-i:[A-Z])"
+                                 "Row|Causeway|Drive(?<!(?-i:Google|Shared|Team|Hard|Network|External|Cloud|Flash|"
+                                 "Test|Disk|Food|Toy|Book|Blood|Charity|Harvest|Band|Fundraising|Recruitment|Sales|"
+                                 "Membership|Donation|Coat|Clothing)\\sDrive))\\b(?:,\\s{0,3}(?-i:[A-Z])"
                                  "\\p{L}+(?:\\s(?-i:[A-Z])"
                                  "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
                                  "in|by|from|to|for)\\b|[.;!?]|$))?"),
             T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
+        // A venue named with the street it is on, the street last in its clause ("Review — The Thirsty Heron, South
+        // Main Street.", "collection at St Laurence's Church Hall, College Street;"): the street is where to find it.
+        r.push_back({ QStringLiteral("(?<=(?-i:\\p{Lu})[\\p{L}'’&-]{0,30},\\s)(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
+                                 "Parade|Walk|Place|Square|Approach|Row|Quay|Drive)\\b(?=\\s{0,2}[.;!?]|$|\\s[—–])"),
+            T::address, Anchor::englishStreet, 40, 2, false, false, true, false, true });
+        // A street a notice opens with is the street it closes or opens ("North Main Street is closed to traffic",
+        // "Mill Lane will reopen on Monday"); "The Yard is shut" is a yard's.
+        r.push_back({ QStringLiteral("(?:^|(?<=[.!?:]\\s)|(?<=\\n))(?!(?-i:The)\\s)(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
+                                 "Parade|Walk|Place|Square|Approach|Row|Quay|Drive)\\b(?=\\s(?:is|will\\sbe|remains|"
+                                 "stays)\\s(?:closed|shut|blocked|reopened|resurfaced|gritted|flooded|one-way)\\b|"
+                                 "\\s(?:closes|reopens|will\\s(?:close|reopen))\\b)"),
+            T::address, Anchor::englishStreet, 40, 2, false, false, true, false, true });
         // A hill or fields are a street where the sentence puts something on it or goes along it ("the hedge on
         // Primrose Hill", "parked up Castle Hill", "bins on Meadow Fields"); in it or at it, they are the district or
         // the grounds ("flats in Notting Hill", "the pitch at Castle Fields"), and before a possessive someone called

@@ -1862,13 +1862,21 @@ void readGermanStreetsThingsAreOn(const QString& text, QList<DetectedPIIEntity>&
     static const Regex dwelling = compilePiiPattern(
         uR"(\b(?:wohnt|wohnen|wohne|lebt|leben|lebe|ist|sind|bin|war|waren|liegt|liegen|gezogen|zieht|ziehen|befindet|befinden)\b)",
         false);
+    // A verb before a conjunction is another clause's: "Jodok ist krank und die Kantine in der Römerstraße wartet"
+    // puts the canteen on the street, as "ist montags im Büro in der Almsstraße" puts someone's office there.
+    static const Regex conjunction
+        = compilePiiPattern(uR"(^.*\b(?:und|oder|aber|denn|sondern|weil|dass|wenn|sobald|bis)\s)", false);
+    const auto lastClause = [](const QString& clause) {
+        const std::optional<RegexMatch> opening = conjunction.search(clause);
+        return opening ? clause.mid(opening->end()) : clause;
+    };
     for (DetectedPIIEntity& e : found) {
         if (e.type != PIIEntityType::place || !streetName.search(e.text)) {
             continue;
         }
         const qsizetype from = std::max<qsizetype>(0, e.start - 80);
         const std::optional<RegexMatch> before = thingOnIt.search(text.mid(from, e.start - from));
-        if (before && !dwelling.search(before->captured(u"clause"_qs))) {
+        if (before && !dwelling.search(lastClause(before->captured(u"clause"_qs)))) {
             e.type = PIIEntityType::address;
         }
     }

@@ -1404,6 +1404,23 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Ship it to Flat 2, 9 Ash Park, Dublin 6, D06 F2K7.",
             { u"address:Flat 2, 9 Ash Park"_qs, u"address:Dublin 6"_qs, u"address:D06 F2K7"_qs } },
         { u"Version 2.12 Riverside Park, Leeds LS1 4AP", { u"address:Riverside Park, Leeds LS1 4AP"_qs } },
+        // A drive is a street where no campaign or product goes by the name, and a street is one after "instead of"
+        // too; a venue's street closes its clause after the venue's name, and a notice opens with the street it shuts.
+        { u"The skip is parked on Willow Drive until Friday.", { u"address:Willow Drive"_qs } },
+        { u"I saved the minutes on Google Drive.", {} },
+        { u"The parcel went to the sorting office instead of Ash Grove.", { u"address:Ash Grove"_qs } },
+        { u"It was a trip down Memory Lane.", {} },
+        { u"Review ★★★★☆ — The Copper Kettle, Bridge Street. Lovely scones.",
+            { u"organization:The Copper Kettle"_qs, u"address:Bridge Street"_qs } },
+        { u"Thanks, Anna, Mill Lane is fine for me.", { u"person:Anna"_qs } },
+        { u"Castle Road is closed to traffic until Monday. Mill Lane will reopen on Monday.",
+            { u"address:Castle Road"_qs, u"address:Mill Lane"_qs } },
+        { u"Baker Street was closed for the parade.", {} },
+        // A verb before a conjunction is another clause's, and a street's name of three letters is one as a longer is.
+        { u"Die Bäckerei ist zu und der Kiosk in der Ulmenstraße hat offen.", { u"address:Ulmenstraße"_qs } },
+        { u"Er ist Lehrer und wohnt in der Ulmenstraße.", { u"place:Ulmenstraße"_qs } },
+        { u"Wir liefern nicht in die Talstraße.", { u"address:Talstraße"_qs } },
+        { u"Wir nehmen den Umweg über die Dörfer.", {} },
         // A house named with the flat in it opens its street's address; a house's name alone before a street is the
         // restaurant's or the shop's it is.
         { u"Alquiler: Casa Verde, depto. 2, Calle Cumming 45, 8340000 Santiago.",
@@ -2757,7 +2774,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // or a venue's name; a sentence after a label, a team that signs, a firm's product and a heading do not.
         { u"Tickets are out: The Lantern Moths play The Boathouse Tavern on Friday.",
             { u"organization:The Lantern Moths"_qs, u"organization:The Boathouse Tavern"_qs } },
-        { u"Venue: The Drowned Lamb, Bridge Street.", { u"organization:The Drowned Lamb"_qs } },
+        { u"Venue: The Drowned Lamb, Bridge Street.",
+            { u"organization:The Drowned Lamb"_qs, u"address:Bridge Street"_qs } },
         { u"Venue: The hall is booked. Kind regards, The Events Team", {} },
         { u"Review: The Dyson is loud.\nNotes From The Quarterly Review", {} },
         // The kinds French and Spanish name a shop, a school or an estate by before its name.
