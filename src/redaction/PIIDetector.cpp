@@ -260,20 +260,20 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // A patient is also filed under the number their health or social insurer gives them: the French
         // social-security number ("n° de sécurité sociale 2 84 05 69 123 456 34"), the Spanish one ("NUSS 28
         // 12345678 40"), the German health insurer's ("Krankenversichertennummer A 123 456 780") and the Austrian
-        // one ("SV-Nummer 1237 010180"). Each
+        // one ("SV-Nummer 1237 010180"), and the Swiss one ("numéro AVS 756.9296.1112.49", "AHV-Nr."). Each
         // carries a check its look-alikes lack, so it is reported grouped or run together, however it is labelled.
         // The row starts at the label's own word, not at the "n°" or "numéro" before it, which would have it tried
         // after every number a French or Spanish text names.
         // The insurer may stand between the label and the number ("Versichertennummer (AOK):", "Versichertennr. bei
         // der TK", "n° de sécurité sociale auprès de la CPAM"), where the number is kept before the colon ("… au
         // dossier :"), the card may name it ("carte Vitale n°", "eGK-Nummer"), and a question may ask after the colon
-        // ("Sozialversicherungsnummer: ist es …?").
-        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|sozialversicherungsnummer|sv-?nummer|sv-nr\.?|svnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|carte\s+vitale|insee|egk(?:-nummer)?)(?:\s*\([\p{L} .&-]{1,24}\)|\s+(?:bei|der|von|laut|auf|auprès|chez)(?:\s+(?:der|dem|de|du|la|le|l')){0,2}\s+(?-i:\p{Lu})[\p{L}.&-]{1,20}|\s+(?:au|du|dans\s+le|sur\s+la|sur\s+le|im|in\s+der)\s+\p{Ll}[\p{L}-]{1,20}(?=\s*:))?\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*(?:(?:ist\s+es|lautet|est|es)\s+(?:(?:le|el)\s+)?)?((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3}|\d{4} ?\d{6})(?![\w-]))",
+        // ("Sozialversicherungsnummer: ist es …?", "numéro AVS est-il bien le …?").
+        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|sozialversicherungsnummer|sv-?nummer|sv-nr\.?|svnr|avs|ahv(?:-nummer|-nr\.?)?|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|carte\s+vitale|insee|egk(?:-nummer)?)(?:\s*\([\p{L} .&-]{1,24}\)|\s+(?:bei|der|von|laut|auf|auprès|chez)(?:\s+(?:der|dem|de|du|la|le|l')){0,2}\s+(?-i:\p{Lu})[\p{L}.&-]{1,20}|\s+(?:au|du|dans\s+le|sur\s+la|sur\s+le|im|in\s+der)\s+\p{Ll}[\p{L}-]{1,20}(?=\s*:))?\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est(?:-il|-ce)?|es|lautet|ist)\s+(?:bien\s+)?(?:(?:le|el)\s+)?)?[:#-]?\s*(?:(?:ist\s+es|lautet|est|es)\s+(?:(?:le|el)\s+)?)?((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3}|\d{4} ?\d{6}|756([. ]?)\d{4}\2\d{4}\2\d{2})(?![\w-]))",
             K::medicalRecordNumber, 0.96, pii::isValidInsuredPersonNumber,
             { u"sécu", u"secu", u"assuré", u"assure", u"nir", u"ss", u"nuss", u"seguridad", u"afiliación",
                 u"afiliacion", u"kvnr", u"versichertennummer", u"krankenversichertennummer", u"versicherten",
                 u"krankenversicherten", u"versichertennr", u"carte", u"insee", u"egk", u"sozialversicherungsnummer",
-                u"sv", u"svnr" });
+                u"sv", u"svnr", u"avs", u"ahv" });
         // A Spanish clinic may write the bare "historia" or "ficha" before the record: only a code of the clinic's
         // letters and its digits ("historia HC-7731045", "ficha VET-55192") is one, where digits alone may be a
         // story's or a sheet's ("la historia 2208714", "la ficha técnica 2024").
