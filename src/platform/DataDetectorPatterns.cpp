@@ -177,6 +177,8 @@ const std::vector<Row>& rows()
             "bloque|bajo|entresuelo|entlo\\.|principal|pral\\.|ppal\\.|ático|atico|sótano|local|nave|oficina|of\\.|"
             // A Mexican consulting room or inner flat, a Catalan warehouse ("consultorio 302", "interior 2", "nau 4").
             "consultorio|interior|int\\.|despacho|desp\\.|nau|dto\\.|"
+            // A Catalan ground floor, attic, mezzanine, shop or door ("baixos", "àtic", "entresòl", "botiga 2").
+            "baixos|baix|àtic|entresòl|botiga|porta|"
             "depto\\.|dpto\\.|departamento|(?:primer|segundo|tercer|cuarto|quinto|sexto)\\s{1,3}piso)"
             // The side of the floor keeps its full stop ("bajo izda.").
             "(?:\\s{1,3}(?:izquierda|izqda\\.?|izq\\.?|izda\\.?|derecha|dcha\\.?|dch\\.?|[A-Z0-9]{1,4}\\b))?)){0,2}");
@@ -392,11 +394,14 @@ const std::vector<Row>& rows()
             "Seitenflügel|Gartenhaus|Quergebäude|Hinterhof|Vorderhof|Innenhof|Remise)(?:\\s{1,3}(?:links|"
             "rechts))?)");
         // A Spanish building and its floor before the street ("Edificio Nervión, 2.º izquierda, Avenida …").
-        const QString spanishBuilding = QStringLiteral("(?-i:Edificio|Torre)\\s{1,3}(?:(?:de|del|la|las|los)\\s{1,3})?("
-                                                       "?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})"
-                                                       "[\\p{L}-]{1,30})?,\\s{1,3}(?:\\d{1,2}\\.?\\s?[ºª°](?:\\s{1,3}(?"
-                                                       ":izquierda|derecha|izda\\.?|dcha\\.?|centro|planta|piso|"
-                                                       "(?-i:[A-Z])\\b))?,\\s{1,3})?");
+        // The block's door or staircase may come before the floor ("Edificio Miño, portal 2, 5º C, …").
+        const QString spanishBuilding
+            = QStringLiteral("(?-i:Edificio|Torre)\\s{1,3}(?:(?:de|del|la|las|los)\\s{1,3})?("
+                             "?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})"
+                             "[\\p{L}-]{1,30})?,\\s{1,3}(?:(?:portal|escalera|esc\\.|bloque)"
+                             "\\s{1,3}[A-Z0-9]{1,3},\\s{1,3})?(?:\\d{1,2}\\.?\\s?[ºª°](?:\\s{1,3}(?"
+                             ":izquierda|derecha|izda\\.?|dcha\\.?|centro|planta|piso|"
+                             "(?-i:[A-Z])\\b))?,\\s{1,3})?");
         const QString germanStorey = QStringLiteral(
             "(?-i:\\d{1,2}\\.\\s{0,2}(?:OG|Obergeschoss|Stock|Etage)|EG|DG|Erdgeschoss|Dachgeschoss)\\b");
         // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
@@ -458,6 +463,14 @@ const std::vector<Row>& rows()
                 + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
                 + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + country,
             T::address, Anchor::frenchStreet, 2, 120 });
+        // A business zone's plot is its firm's address without a street ("Zone artisanale de la Fontaine des Eaux, lot
+        // 7, 22100 Dinan", "ZA du Vern, 29490 Guipavas"), as a hamlet's place is.
+        r.push_back({ QStringLiteral("\\b(?:(?-i:ZA|ZI|ZAC|ZAE|ZAL|ZIL|Z\\.A\\.|Z\\.I\\.)|zone\\s{1,3}(?:artisanale|"
+                                     "industrielle|commerciale|d['’]activités?)|parc\\s{1,3}d['’]activités?)\\s{1,3}")
+                + frenchArticles + streetWord + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord
+                + QStringLiteral("){0,3}(?:,\\s{0,3}(?:lot|bâtiment|bât\\.|cellule|hall)\\s{0,3}[A-Z0-9]{1,4}\\b)?")
+                + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + country,
+            T::address, Anchor::frenchSite, 2, 160 });
         // A Portuguese street is written the Spanish way, its postcode of four digits and three ("Rua Augusta 41,
         // 1100-053 Lisboa").
         const QString spanishStreetAddress
@@ -820,7 +833,8 @@ const std::vector<Row>& rows()
             T::address, Anchor::storey, 0, 60, false, false, false, false, false, true });
         r.push_back(
             { QStringLiteral("\\b(?-i:Polígono?|Pol\\.)(?:\\s{1,3}(?-i:Industrial|Ind\\.))?\\s{1,3}(?:(?-i:El|La|"
-                             "Los|Las|de|del)\\s{1,3})?(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,"
+                             "Los|Las|de|del|do|da|dos|das|O|A)\\s{1,3})?(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:"
+                             "\\p{Lu})[\\p{L}-]{1,"
                              "30})?,\\s{1,3}"),
                 T::address, Anchor::spanishStreet, 0, 80, false, false, false, false, false, true });
         // A French address names the parts of its building before its street, in any order a writer puts them

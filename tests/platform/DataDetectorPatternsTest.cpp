@@ -372,6 +372,16 @@ const DetectorCase detectorCases[] = {
             "address:Seitenflügel links, Oranienstraße 185, 10999 Berlin",
             "address:Edificio Sol, 3.º derecha, Calle Mayor 8, 28013 Madrid",
             "address:Calle Real 3, 1.º D, 15003 A Coruña" } },
+    // A block's door before its floor, a Galician estate, a Catalan ground floor and attic, and a French business
+    // zone's plot without a street; the zone named in a sentence without its postcode is none.
+    { "a block's door, a Galician estate, Catalan floors and a zone's plot",
+        "Edificio Sil, portal 3, 2º A, Rúa Nova 14, 27001 Lugo; Polígono do Ceao, rúa da Prata 8, 27003 Lugo; Carrer "
+        "de Sants 90, baixos, 08014 Barcelona; Carrer Nou 2, àtic, 25001 Lleida; Zone artisanale des Landes, lot 4, "
+        "35510 Cesson. La ZA des Landes ferme le lundi.",
+        { "address:Edificio Sil, portal 3, 2º A, Rúa Nova 14, 27001 Lugo",
+            "address:Polígono do Ceao, rúa da Prata 8, 27003 Lugo",
+            "address:Carrer de Sants 90, baixos, 08014 Barcelona", "address:Carrer Nou 2, àtic, 25001 Lleida",
+            "address:Zone artisanale des Landes, lot 4, 35510 Cesson" } },
     // A letter's head puts the parts of its address on lines of their own; the same words inside a sentence, and a
     // year before a heading's word, are no address.
     { "an address on the lines of a letter's head",
