@@ -522,9 +522,10 @@ const std::vector<Row>& rows()
                 + englishStreetType
                 // With its town and postcode after it, a basin, a green or a gate is a street ("Canal Basin, Leeds LS1
                 // 4BR", "Parsons Green, London SW6 4UL"), and so is one word of a way ("Kingsway, Gateshead NE9 5PA").
-                + QStringLiteral("|(?:estate|park|basin|green|gate|view|side|market|bank)\\b)|(?-i:[A-Z]\\p{Ll}{2,30}(?"
-                                 ":gate|way))\\b)"
-                                 "(?:,\\s{0,3}")
+                + QStringLiteral(
+                    "|(?:estate|park|basin|green|gate|view|side|market|bank)\\b)|(?:(?-i:The)\\s)?(?-i:[A-Z]"
+                    "\\p{Ll}{2,30}(?:gate|way|market))\\b)"
+                    "(?:,\\s{0,3}")
                 // An Irish address names its county and a Dublin one its district before the Eircode ("Fitzwilliam
                 // Court, Dublin 2, D02 XK75", "Bridge Street, Westport, Co. Mayo F28 K2X4").
                 + QStringLiteral("(?-i:Co\\.\\s{1,3}|County\\s{1,3})?") + placeName
@@ -609,11 +610,18 @@ const std::vector<Row>& rows()
                              "Gasse|Allee))\\b(?![\\s,]{0,3}\\d)"),
                 T::address, Anchor::germanStreet, 40, 2, false, false, true, false, true });
         // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14
-        // 9AA"): the places after its name are its address where a UK postcode closes them.
-        r.push_back({ QStringLiteral("\\b(?:") + streetWord
-                + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Hall)(?:,\\s{0,3}") + placeName
-                + QStringLiteral("){1,4},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b") + country,
-            T::address, Anchor::englishUnit, 70, 150, false, false, true, true });
+        // 9AA"): the places after its name are its address where a UK postcode closes them. An Irish house in the
+        // country is named by its townland and county before the Eircode ("Ballyhale House, Knocktopher, Co. Kilkenny
+        // R95 X2F3", "The Old Orchard, Ballymorris, Killinick, Co. Wexford Y35 P2K7").
+        const QString namedHouseInTheCountry = QStringLiteral("\\b(?:(?:") + streetWord
+            + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Hall)|(?-i:The)\\s{1,3}(?:") + streetWord
+            + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral("(?=(?:,\\s{0,3}") + placeName
+            + QStringLiteral("){0,3},\\s{0,3}(?-i:Co\\.|County)\\s))(?:,\\s{0,3}(?-i:Co\\.\\s{1,3}|County\\s{1,3})?")
+            + placeName + QStringLiteral("){1,4},?\\s{1,3}(?:(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})|")
+            + irishPostcode + QStringLiteral(")\\b") + country;
+        // Its own row for the names without a house's word, which only the postcode anchors.
+        r.push_back({ namedHouseInTheCountry, T::address, Anchor::englishUnit, 70, 150, false, false, true, true });
+        r.push_back({ namedHouseInTheCountry, T::address, Anchor::postcode, 150, 12, false, false, true, true });
         // A street named without its number where the sentence puts something on it or in it ("la passerelle de
         // l'allée des Saules", "le bache de la Calle del Almendro"); after a number the rows above have it.
         const QString frenchStreetAlone = QStringLiteral("(?:rue|allée|avenue|boulevard|impasse|quai)\\s{1,3}")
@@ -1194,9 +1202,10 @@ Keywords keywords(const QString& text)
             found.byAnchor[size_t(Anchor::frenchStreet)].append({ i, end });
             found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
         }
-        // "Bishopsgate", "Kingsway": a street of one word, named by its gate or its way.
+        // "Bishopsgate", "Kingsway", "Haymarket": a street of one word, named by its gate, its way or its market.
         if (anchor < 0 && word.size() >= 6 && word[0].isUpper()
-            && (endsWithFolded(word, u"gate") || endsWithFolded(word, u"way"))) {
+            && (endsWithFolded(word, u"gate") || endsWithFolded(word, u"way")
+                || (word.size() >= 9 && endsWithFolded(word, u"market")))) {
             found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
         }
         if (isStreetPreposition(word)) {
@@ -1669,7 +1678,9 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                 if (isFree
                     && (!row.endsInUkPostcode
                         || datadetector::holdsUkPostcode(text, start, std::min(text.size(), end + row.after))
-                        || datadetector::holdsIrishPostcode(text, start, std::min(text.size(), end + row.after)))) {
+                        // An Eircode's anchor is its routing key's digits, after the key's letter.
+                        || datadetector::holdsIrishPostcode(
+                            text, std::max<qsizetype>(0, start - 1), std::min(text.size(), end + row.after)))) {
                     free.append({ start, end });
                 }
             }

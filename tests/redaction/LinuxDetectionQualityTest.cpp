@@ -1416,6 +1416,15 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Castle Road is closed to traffic until Monday. Mill Lane will reopen on Monday.",
             { u"address:Castle Road"_qs, u"address:Mill Lane"_qs } },
         { u"Baker Street was closed for the parade.", {} },
+        // An Irish house in the country is named by its townland and county before the Eircode, with or without a
+        // house's word, and a street may be named by its market alone; a venue before a town of no county is the
+        // venue's.
+        { u"Deliver to Ballyhale House, Knocktopher, Co. Kilkenny R95 X2F3.",
+            { u"address:Ballyhale House, Knocktopher, Co. Kilkenny R95 X2F3"_qs } },
+        { u"Send it to The Willows, Rathcoole, Co. Dublin D24 X2F3.",
+            { u"address:The Willows, Rathcoole, Co. Dublin D24 X2F3"_qs } },
+        { u"Our address: 4 The Haymarket, Galway H91 X2F3.", { u"address:4 The Haymarket, Galway H91 X2F3"_qs } },
+        { u"We met at The Crown, London SW1A 1AA.", { u"organization:The Crown"_qs, u"address:London SW1A 1AA"_qs } },
         // A verb before a conjunction is another clause's, and a street's name of three letters is one as a longer is.
         { u"Die Bäckerei ist zu und der Kiosk in der Ulmenstraße hat offen.", { u"address:Ulmenstraße"_qs } },
         { u"Er ist Lehrer und wohnt in der Ulmenstraße.", { u"place:Ulmenstraße"_qs } },
