@@ -232,12 +232,13 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // after the label ("la historia 2208714 de la casa") stays what it was. A passport of digits alone may be
         // grouped in threes ("passport 533 817 264"), which the label tells from a phone number. Whose passport it is
         // or what it is for may stand between the label and the colon before its number ("passport for the Lyon trip:
-        // …", "Pasaporte de Ana Ruiz: …", "Passport number (UK): …"); a word that names another thing after the label
+        // …", "Pasaporte de Ana Ruiz: …", "Passport number (UK): …", "passport for Ann Lee, off to the fair in Pilsen:
+        // …"); a word that names another thing after the label
         // ("passport photo order: …") leaves the number to that thing. The number may be grouped by a blank or a
         // hyphen as it is printed ("PAB-123456", "19AB 12345", "123-456-789", a series before its number "72
         // 1234567"), which the label tells from a phone number; a group of lower-case letters is a word ("passport
         // 12 March"), no part of it.
-        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?|\s+(?:for|of|from|on|de|du|des|pour|von|für|del|para)(?:\s+[\p{L}'’-]{1,20}){1,6}?(?=\s*[:–—])|\s*\([\p{L}'’ -]{1,20}\)(?=\s*[:–—]))?\s*[:#–—-]?\s*(\d{3}([ -])\d{3}\2\d{3}(?![ -]?\d)|\d{2} \d{7}(?![ -]?\d)|[A-Z0-9]{7,9}\b|(?-i:[A-Z]{1,3})[ -]\d{5,8}(?![\w-])|\d{2}(?-i:[A-Z]{2}) \d{5}(?![\w-])|(?=[\w-]*(?-i:[A-Z]))(?-i:[A-Z0-9]{1,5}(?:-[A-Z0-9]{1,6}){1,2})(?![\w-])))",
+        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?|\s+(?:for|of|from|on|de|du|des|pour|von|für|del|para)(?:,?\s+[\p{L}'’-]{1,20}){1,10}?(?=\s*[:–—])|\s*\([\p{L}'’ -]{1,20}\)(?=\s*[:–—]))?\s*[:#–—-]?\s*(\d{3}([ -])\d{3}\2\d{3}(?![ -]?\d)|\d{2} \d{7}(?![ -]?\d)|[A-Z0-9]{7,9}\b|(?-i:[A-Z]{1,3})[ -]\d{5,8}(?![\w-])|\d{2}(?-i:[A-Z]{2}) \d{5}(?![\w-])|(?=[\w-]*(?-i:[A-Z]))(?-i:[A-Z0-9]{1,5}(?:-[A-Z0-9]{1,6}){1,2})(?![\w-])))",
             K::passport, 0.92, pii::isValidPassportNumber,
             { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
                 u"numéro", u"numero", u"número", u"n", u"nº" });

@@ -255,6 +255,8 @@ const PatternCase patternCases[] = {
         "Ann's passport for the Lyon trip: 412093857. Pasaporte de Ana Ruiz: 519283746; Passport number (UK): "
         "603918274.",
         { "passport:412093857", "passport:519283746", "passport:603918274" } },
+    { "a passport's owner and trip parted by a comma",
+        "Passport for Ann Lee, off to the book fair in Leipzig: 412093857.", { "passport:412093857" } },
     { "an order after a passport photo", "Passport photo order: 412093857, sent to the shop.", {} },
     { "a number after the words' sentence ends", "Passport of Ann. Ticket: 412093857.", {} },
     // An NHS number needs no label in a sentence about a patient, where its check holds; a phone's label, a failed
