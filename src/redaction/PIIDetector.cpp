@@ -1327,11 +1327,30 @@ void addTownLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
         if (town.type != PIIEntityType::place) {
             continue;
         }
-        qsizetype from = town.start;
+        // An Irish county's line opens with its word, and a city's may close with its district ("Co. Wexford",
+        // "Dublin 8").
+        qsizetype start = town.start;
+        for (const QStringView county : { QStringView(u"Co. "), QStringView(u"County ") }) {
+            if (start >= county.size() && QStringView(text).sliced(start - county.size(), county.size()) == county) {
+                start -= county.size();
+                break;
+            }
+        }
+        qsizetype end = town.end;
+        if (end + 1 < text.size() && text[end] == u' ' && text[end + 1].isDigit()) {
+            qsizetype digits = end + 1;
+            while (digits < text.size() && text[digits].isDigit() && digits - end <= 2) {
+                ++digits;
+            }
+            if (digits - end <= 3 && (digits == text.size() || !text[digits].isLetterOrNumber())) {
+                end = digits;
+            }
+        }
+        qsizetype from = start;
         while (from > 0 && isInLineBlank(text[from - 1])) {
             --from;
         }
-        qsizetype to = town.end;
+        qsizetype to = end;
         while (to < text.size() && isInLineBlank(text[to])) {
             ++to;
         }
@@ -1358,6 +1377,9 @@ void addTownLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
         }
         if (alone || besideAddress) {
             town.type = PIIEntityType::address;
+            town.start = start;
+            town.end = end;
+            town.text = text.mid(start, end - start);
         }
     }
 }

@@ -1204,6 +1204,11 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Flat 2, Elm Court"_qs, u"address:Cheltenham"_qs } },
         { u"Tewkesbury", { u"address:Tewkesbury"_qs } },
         { u"Minutes\nLeeds\nPresent: all", { u"place:Leeds"_qs } },
+        // An Irish county's line keeps its word and a city's its district; beside no address the district's city is the
+        // place.
+        { u"12 Quay Street\nCo. Wexford", { u"address:12 Quay Street"_qs, u"address:Co. Wexford"_qs } },
+        { u"Dublin 8", { u"address:Dublin 8"_qs } },
+        { u"Minutes\nDublin 8\nPresent: all", { u"place:Dublin"_qs } },
         // A house's name filling its line is the address's too, beside the address's lines or copied alone; beside no
         // address, or in a sentence, it is a heading's or a tour's.
         { u"The Old Granary", { u"address:The Old Granary"_qs } },
