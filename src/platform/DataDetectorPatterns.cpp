@@ -729,14 +729,15 @@ const std::vector<Row>& rows()
                 + lineEnd,
             T::address, Anchor::englishStreet, 60, 12, false, false, true, false, true });
         // A numbered unit names the building after it whatever its kind ("Unit 9, The Arches"), and a building's part
-        // its floor ("Hinterhaus, 1. OG", "Bâtiment A, 3e étage"): on a line of their own they are the address's.
+        // its floor ("Hinterhaus, 1. OG", "Bâtiment A, 3e étage", "Erdgeschoss links"): on a line of their own they are
+        // the address's.
         r.push_back({ lineStart + flatWord + QStringLiteral(",?") + inLine + QStringLiteral("{1,3}(?:") + streetWord
                 + inLine + QStringLiteral("{1,3}){0,3}") + streetWord + lineEnd,
             T::address, Anchor::englishUnit, 12, 60, false, false, true });
         r.push_back({ lineStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",") + inLine
                 + QStringLiteral("{1,3})?") + germanStorey + QStringLiteral("(?:") + inLine
                 + QStringLiteral("{1,3}(?-i:links|rechts|Mitte))?") + lineEnd,
-            T::address, Anchor::storey, 40, 20, false, false, true });
+            T::address, Anchor::storey, 40, 20, false, false, true, false, true });
         r.push_back({ lineStart + QStringLiteral("(?:(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3},")
                 + inLine + QStringLiteral("{1,3})?(?:\\d{1,2}(?:e|er|ème|è|re)") + inLine
                 + QStringLiteral("{1,3}étage|rez-de-chaussée)") + lineEnd,
@@ -761,10 +762,13 @@ const std::vector<Row>& rows()
                 + partOfBuilding + QStringLiteral("){1,2}") + lineEnd,
             T::address, Anchor::storey, 12, 60, false, false, true, false, true });
         // A flat's line, a residence's, an estate's or a named building's with the flats in it are the address's in a
-        // letter's head ("Flat 7", "Résidence Les Platanes", "Urbanización Los Pinos, portal 3, 4.º A"); a unit or a
-        // level alone may be a course's or a car park's.
+        // letter's head ("Flat 7", "Wohnung 12", "Résidence Les Platanes", "Urbanización Los Pinos, portal 3, 4.º A");
+        // a unit or a level alone may be a course's or a car park's.
         r.push_back({ lineStart + QStringLiteral("(?:flat|apartment|apt\\.?|suite)\\s{1,3}") + flatNumber + lineEnd,
             T::address, Anchor::englishUnit, 12, 12, false, false, true });
+        r.push_back({ lineStart + QStringLiteral("(?:(?-i:Wohnung|Whg\\.)|appartement|appt\\.?|piso)\\s{1,3}")
+                + flatNumber + lineEnd,
+            T::address, Anchor::storey, 12, 12, false, false, true });
         const QString siteName = QStringLiteral("(?:(?-i:Le|La|Les|L['’]|El|Los|Las)\\s{0,3})?") + streetWord
             + QStringLiteral("(?:") + inLine + QStringLiteral("{1,3}(?:(?:de|du|des|del|la|le|les|los|las)") + inLine
             + QStringLiteral("{1,3})?") + streetWord + QStringLiteral("){0,2}");

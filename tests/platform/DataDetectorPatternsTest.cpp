@@ -392,6 +392,11 @@ const DetectorCase detectorCases[] = {
     { "a unit or a building's part and its floor on a line of their own",
         "Unit 4, The Sidings\nHinterhaus, 3. OG\nBâtiment B, 1er étage\nUnit 4 of the course is hard.\nLevel 3",
         { "address:Unit 4, The Sidings", "address:Hinterhaus, 3. OG", "address:Bâtiment B, 1er étage" } },
+    // A flat's line in German, French or Spanish, and a ground floor's without a number; in a sentence the same words
+    // are none.
+    { "a flat and a ground floor on lines of their own",
+        "Wohnung 12\nAppartement 4B\nErdgeschoss links\nDie Wohnung 12 ist hell, das Erdgeschoss links auch.",
+        { "address:Wohnung 12", "address:Appartement 4B", "address:Erdgeschoss links" } },
     // A postcode under its label stands for the address a form asks for; the same code in a sentence is none.
     { "a postcode under its label", "Billing postcode S1 4QD; Post code: LS6 1PA; the SW1A 1AA area.",
         { "address:S1 4QD", "address:LS6 1PA" } },
