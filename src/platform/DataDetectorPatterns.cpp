@@ -154,7 +154,7 @@ const std::vector<Row>& rows()
             "sonntag|lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche|lunes|martes|miércoles|miercoles|jueves|"
             "viernes|sábado|sabado|domingo),?\\s{1,3}(?:(?:the|den|le|el)\\s{1,3})?");
         // Street and town names start with a capital even where the rest of the row ignores case.
-        const QString streetWord = QStringLiteral("(?-i:[A-ZÄÖÜÉÈÁÍÓÚ])(?:[\\p{L}'’-]|\\.(?=\\p{L})){1,30}");
+        const QString streetWord = QStringLiteral("(?-i:\\p{Lu})(?:[\\p{L}'’-]|\\.(?=\\p{L})){1,30}");
         // The blanks inside a street's or a town's name, which never part it over two lines: a letter's head puts
         // the parts of its address on lines of their own, and a heading's last word is no street's first.
         const QString inLine = QStringLiteral("[ \\t\\x{a0}\\x{202f}]");

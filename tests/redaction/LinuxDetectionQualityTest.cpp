@@ -1421,6 +1421,10 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Castle Road is closed to traffic until Monday. Mill Lane will reopen on Monday.",
             { u"address:Castle Road"_qs, u"address:Mill Lane"_qs } },
         { u"Baker Street was closed for the parade.", {} },
+        // A street's or a town's name may open with any capital letter.
+        { u"Livraison au 5 chemin des Œillets, 71250 Cluny, portail vert.",
+            { u"address:5 chemin des Œillets, 71250 Cluny"_qs } },
+        { u"We are at 12 Øresund Road, Hull HU1 2AA.", { u"address:12 Øresund Road, Hull HU1 2AA"_qs } },
         // An Irish house in the country is named by its townland and county before the Eircode, with or without a
         // house's word, and a street may be named by its market alone; a venue before a town of no county is the
         // venue's.
