@@ -542,8 +542,9 @@ const std::vector<Row>& rows()
         // of" or "the corner of"; a tin "of Quality Street" is none.
         r.push_back({ QStringLiteral(
                           "(?=(?-i:\\p{Lu}))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|from|to|round|"
-                          "through|(?:instead|corner|end|top|bottom|junction)\\sof|"
-                          "via|past|opposite|outside|behind|beside|across|around|towards|toward|between)\\s)|(?<=\\b"
+                          "through|via|past|opposite|outside|behind|beside|across|around|towards|toward|between)\\s)|"
+                          // The short look back first: the long one is dear at every capital.
+                          "(?<=\\bof\\s)(?<=\\b(?:instead|corner|end|top|bottom|junction)\\sof\\s)|(?<=\\b"
                           "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
                           "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
                 + streetWord
@@ -558,7 +559,9 @@ const std::vector<Row>& rows()
             T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
         // A venue named with the street it is on, the street last in its clause ("Review — The Thirsty Heron, South
         // Main Street.", "collection at St Laurence's Church Hall, College Street;"): the street is where to find it.
-        r.push_back({ QStringLiteral("(?<=(?-i:\\p{Lu})[\\p{L}'’&-]{0,30},\\s)(?:") + streetWord
+        // Only the comma and the letter before it are looked back at: a look over the venue's name is dear at every
+        // capital.
+        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=[\\p{L}'’],\\s)(?:") + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
                                  "Parade|Walk|Place|Square|Approach|Row|Quay|Drive)\\b(?=\\s{0,2}[.;!?]|$|\\s[—–])"),
             T::address, Anchor::englishStreet, 40, 2, false, false, true, false, true });
@@ -613,15 +616,18 @@ const std::vector<Row>& rows()
         // 9AA"): the places after its name are its address where a UK postcode closes them. An Irish house in the
         // country is named by its townland and county before the Eircode ("Ballyhale House, Knocktopher, Co. Kilkenny
         // R95 X2F3", "The Old Orchard, Ballymorris, Killinick, Co. Wexford Y35 P2K7").
-        const QString namedHouseInTheCountry = QStringLiteral("\\b(?:(?:") + streetWord
-            + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Hall)|(?-i:The)\\s{1,3}(?:") + streetWord
-            + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral("(?=(?:,\\s{0,3}") + placeName
-            + QStringLiteral("){0,3},\\s{0,3}(?-i:Co\\.|County)\\s))(?:,\\s{0,3}(?-i:Co\\.\\s{1,3}|County\\s{1,3})?")
+        const QString placesBeforePostcode = QStringLiteral("(?:,\\s{0,3}(?-i:Co\\.\\s{1,3}|County\\s{1,3})?")
             + placeName + QStringLiteral("){1,4},?\\s{1,3}(?:(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})|")
             + irishPostcode + QStringLiteral(")\\b") + country;
-        // Its own row for the names without a house's word, which only the postcode anchors.
-        r.push_back({ namedHouseInTheCountry, T::address, Anchor::englishUnit, 70, 150, false, false, true, true });
-        r.push_back({ namedHouseInTheCountry, T::address, Anchor::postcode, 150, 12, false, false, true, true });
+        r.push_back({ QStringLiteral("\\b(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Hall)") + placesBeforePostcode,
+            T::address, Anchor::englishUnit, 70, 150, false, false, true, true });
+        // A name without a house's word is a house's only before a county's: its own row, which only the Eircode and
+        // the postcode anchor, looks for its "The" first.
+        r.push_back({ QStringLiteral("\\b(?-i:The)\\s{1,3}(?:") + streetWord + QStringLiteral("\\s{1,3}){0,2}")
+                + streetWord + QStringLiteral("(?=(?:,\\s{0,3}") + placeName
+                + QStringLiteral("){0,3},\\s{0,3}(?-i:Co\\.|County)\\s)") + placesBeforePostcode,
+            T::address, Anchor::postcode, 150, 12, false, false, true, true });
         // A street named without its number where the sentence puts something on it or in it ("la passerelle de
         // l'allée des Saules", "le bache de la Calle del Almendro"); after a number the rows above have it.
         const QString frenchStreetAlone = QStringLiteral("(?:rue|allée|avenue|boulevard|impasse|quai)\\s{1,3}")
