@@ -12596,6 +12596,9 @@ private:
             u"dienst see luft wasser holz irr fahr wald forst kies schotter flucht rettungs verkehrs wirtschafts "
             u"königs rechts lösungs bildungs mittel park sport fest zelt camping stell sitz steh lager bau kinder "
             u"kinderspiel wende halte start lande rast markt dorf sack arbeit heimat schleich fern ab über unter");
+        // The stems that make a kind only of a path or a square ("Schulweg", "Marktplatz") name many a street:
+        // "Schulstraße", "Parkstraße", "Marktgasse".
+        static const WordSet streetNames = wordSet(u"schul park wald post markt mittel lager holz see");
         const QStringView word = lower(w);
         const QString* end = endings.first(word, [this, &w](const QString& end, qsizetype) {
             // "Hauptstr." keeps its full stop out of the word.
@@ -12605,8 +12608,14 @@ private:
             return false;
         }
         const QStringView stem = word.chopped(end->size());
-        return stem.size() >= 4 && indexOfChar(stem, u'-') < 0 && !kinds.contains(stem)
-            && !kinds.contains(stem.chopped(1));
+        const bool pathOrSquare = *end == u"weg" || *end == u"platz";
+        const auto isKind = [&](QStringView s) {
+            return kinds.contains(s) && (pathOrSquare || !streetNames.contains(s));
+        };
+        // A street of three letters before its kind is as common ("Seestraße", "Talstraße"); a path or a square of
+        // them is mostly a kind ("Umweg", "Ausweg").
+        return stem.size() >= (pathOrSquare ? 4 : 3) && indexOfChar(stem, u'-') < 0 && !isKind(stem)
+            && !isKind(stem.chopped(1));
     }
 
     /// A street's name right after the words that say where on it ("in der", "an der", "am", "im").

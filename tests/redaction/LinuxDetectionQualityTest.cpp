@@ -1214,6 +1214,11 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Flat 2, Elm Court"_qs, u"address:Cheltenham"_qs } },
         { u"Tewkesbury", { u"address:Tewkesbury"_qs } },
         { u"Minutes\nLeeds\nPresent: all", { u"place:Leeds"_qs } },
+        // An Irish county's line keeps its word and a city's its district; beside no address the district's city is the
+        // place.
+        { u"12 Quay Street\nCo. Wexford", { u"address:12 Quay Street"_qs, u"address:Co. Wexford"_qs } },
+        { u"Dublin 8", { u"address:Dublin 8"_qs } },
+        { u"Minutes\nDublin 8\nPresent: all", { u"place:Dublin"_qs } },
         // A house's name filling its line is the address's too, beside the address's lines or copied alone; beside no
         // address, or in a sentence, it is a heading's or a tour's.
         { u"The Old Granary", { u"address:The Old Granary"_qs } },
@@ -1401,6 +1406,49 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Das Büro ist jetzt am Schillerplatz.", { u"place:Schillerplatz"_qs } },
         { u"In der Lindenallee gibt es keine Bänke.", { u"place:Lindenallee"_qs } },
         { u"Piden más bancos en la Plaça del Mercat.", { u"address:Plaça del Mercat"_qs } },
+        // A school, a park or a market names many a street, and only a path or a square of them is a kind of way.
+        { u"Die Kita in der Schulstraße hat morgen zu.", { u"address:Schulstraße"_qs } },
+        { u"Parken bitte nur in der Marktgasse.", { u"address:Marktgasse"_qs } },
+        { u"Wir gehen auf dem Schulweg am Marktplatz vorbei.", {} },
+        // The house's number stays with a street of no common kind, a house may be named with its farm, and a number
+        // run on from another is no house's.
+        { u"Post for the shop goes to 12 Orchard View, Mill Road, Hexham NE46 3PX.",
+            { u"address:12 Orchard View, Mill Road, Hexham NE46 3PX"_qs } },
+        { u"Please deliver to The Granary, Lower Farm, Ashby Lane, Bitteswell LE17 4SQ.",
+            { u"address:The Granary, Lower Farm, Ashby Lane, Bitteswell LE17 4SQ"_qs } },
+        { u"Ship it to Flat 2, 9 Ash Park, Dublin 6, D06 F2K7.",
+            { u"address:Flat 2, 9 Ash Park"_qs, u"address:Dublin 6"_qs, u"address:D06 F2K7"_qs } },
+        { u"Version 2.12 Riverside Park, Leeds LS1 4AP", { u"address:Riverside Park, Leeds LS1 4AP"_qs } },
+        // A drive is a street where no campaign or product goes by the name, and a street is one after "instead of"
+        // too; a venue's street closes its clause after the venue's name, and a notice opens with the street it shuts.
+        { u"The skip is parked on Willow Drive until Friday.", { u"address:Willow Drive"_qs } },
+        { u"I saved the minutes on Google Drive.", {} },
+        { u"The parcel went to the sorting office instead of Ash Grove.", { u"address:Ash Grove"_qs } },
+        { u"It was a trip down Memory Lane.", {} },
+        { u"Review ★★★★☆ — The Copper Kettle, Bridge Street. Lovely scones.",
+            { u"organization:The Copper Kettle"_qs, u"address:Bridge Street"_qs } },
+        { u"Thanks, Anna, Mill Lane is fine for me.", { u"person:Anna"_qs } },
+        { u"Castle Road is closed to traffic until Monday. Mill Lane will reopen on Monday.",
+            { u"address:Castle Road"_qs, u"address:Mill Lane"_qs } },
+        { u"Baker Street was closed for the parade.", {} },
+        // A street's or a town's name may open with any capital letter.
+        { u"Livraison au 5 chemin des Œillets, 71250 Cluny, portail vert.",
+            { u"address:5 chemin des Œillets, 71250 Cluny"_qs } },
+        { u"We are at 12 Øresund Road, Hull HU1 2AA.", { u"address:12 Øresund Road, Hull HU1 2AA"_qs } },
+        // An Irish house in the country is named by its townland and county before the Eircode, with or without a
+        // house's word, and a street may be named by its market alone; a venue before a town of no county is the
+        // venue's.
+        { u"Deliver to Ballyhale House, Knocktopher, Co. Kilkenny R95 X2F3.",
+            { u"address:Ballyhale House, Knocktopher, Co. Kilkenny R95 X2F3"_qs } },
+        { u"Send it to The Willows, Rathcoole, Co. Dublin D24 X2F3.",
+            { u"address:The Willows, Rathcoole, Co. Dublin D24 X2F3"_qs } },
+        { u"Our address: 4 The Haymarket, Galway H91 X2F3.", { u"address:4 The Haymarket, Galway H91 X2F3"_qs } },
+        { u"We met at The Crown, London SW1A 1AA.", { u"organization:The Crown"_qs, u"address:London SW1A 1AA"_qs } },
+        // A verb before a conjunction is another clause's, and a street's name of three letters is one as a longer is.
+        { u"Die Bäckerei ist zu und der Kiosk in der Ulmenstraße hat offen.", { u"address:Ulmenstraße"_qs } },
+        { u"Er ist Lehrer und wohnt in der Ulmenstraße.", { u"place:Ulmenstraße"_qs } },
+        { u"Wir liefern nicht in die Talstraße.", { u"address:Talstraße"_qs } },
+        { u"Wir nehmen den Umweg über die Dörfer.", {} },
         // A house named with the flat in it opens its street's address; a house's name alone before a street is the
         // restaurant's or the shop's it is.
         { u"Alquiler: Casa Verde, depto. 2, Calle Cumming 45, 8340000 Santiago.",
@@ -2769,7 +2817,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // or a venue's name; a sentence after a label, a team that signs, a firm's product and a heading do not.
         { u"Tickets are out: The Lantern Moths play The Boathouse Tavern on Friday.",
             { u"organization:The Lantern Moths"_qs, u"organization:The Boathouse Tavern"_qs } },
-        { u"Venue: The Drowned Lamb, Bridge Street.", { u"organization:The Drowned Lamb"_qs } },
+        { u"Venue: The Drowned Lamb, Bridge Street.",
+            { u"organization:The Drowned Lamb"_qs, u"address:Bridge Street"_qs } },
         { u"Venue: The hall is booked. Kind regards, The Events Team", {} },
         { u"Review: The Dyson is loud.\nNotes From The Quarterly Review", {} },
         // The kinds French and Spanish name a shop, a school or an estate by before its name.
