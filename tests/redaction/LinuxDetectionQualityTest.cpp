@@ -3732,6 +3732,24 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"organization:Hollybank Bakery"_qs, u"organization:Crumb & Co"_qs } },
         { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
             { u"person:Marianne"_qs, u"person:Colette"_qs } },
+        // What a possessive names at once is one's own plan, event or product; a firm is named by what it is to one,
+        // or by whom one knows there.
+        { u"Your Garden Club order ships on Friday; our courier Swiftline Parcels brings it.",
+            { u"organization:Swiftline Parcels"_qs } },
+        { u"Notre Atelier Design commence lundi avec Élodie Garnier.", { u"person:Élodie Garnier"_qs } },
+        { u"Ab Mai startet unsere Lernwerkstatt Digital.", {} },
+        { u"My Google contact says the new plan is fine.", { u"organization:Google"_qs } },
+        // A definite article counts a work, a brand or a character by its name, never someone; "the Anna Kowalski
+        // from the bike shop" singles out one of two people, a name before a noun qualifies it, and a plural names a
+        // family.
+        { u"We finished the Johnnie Walker last night, so Hannah Oyelaran bought more.",
+            { u"person:Hannah Oyelaran"_qs } },
+        { u"Who moved the Mary Poppins? It was on the top shelf.", {} },
+        { u"The Lily Rose sold out again.", {} },
+        { u"On a revu le Harry Potter hier soir avec Maëlle Le Goff.", { u"person:Maëlle Le Goff"_qs } },
+        { u"The Margaret Thatcher biopic is on tonight; the Ashby Smiths have the tickets.",
+            { u"person:Margaret Thatcher"_qs, u"person:Ashby Smiths"_qs } },
+        { u"Is that the Anna Kowalski from the bike shop? She fixed my brakes.", { u"person:Anna Kowalski"_qs } },
     });
 }
 
