@@ -1376,16 +1376,17 @@ public:
         return out;
     }
 
-    /// "our Sourdough Club order", "your Team Plan", "notre Atelier Design", "unser Sommerfest": what a possessive
-    /// names right after it is the writer's or the reader's own plan, product, event or team; one writes of a firm
-    /// by what it is to one ("our supplier Harbour Foods", "mi gestoría, Asesores Llanos"), not as one's own, or by
-    /// whom one knows there ("my Google contact").
+    /// "our Winter Social", "your Team Plan", "notre Atelier Couture", "unser Hoffest": what a possessive names right
+    /// after it is the writer's or the reader's own plan, product, event or team; one writes of a firm by what it is
+    /// to one ("our supplier Harbour Foods", "mi gestoría, Asesores Llanos"), not as one's own, or by whom one knows
+    /// there ("my Google contact"). German "Ihr" is left out: a letter signs for the firm with it ("Ihr Autohaus
+    /// Brenninger").
     void dropFirmsOwnedByTheWriter(QList<NameToken>& out) const
     {
         static const WordSet possessives = wordSet(
             u"our your my their his her its notre votre mon ma mes nos vos leur leurs sa son ses nuestro nuestra "
             u"nuestros nuestras mi mis tu tus su sus unser unsere unseren unserem unserer euer eure mein meine "
-            u"meinen ihr ihre ihren dein deine");
+            u"meinen dein deine");
         // "my Google contact", "our Deloitte auditors": the people one deals with there, whose firm it stays.
         static const WordSet people = wordSet(
             u"contact contacts colleague colleagues auditor auditors rep reps representative representatives engineer "

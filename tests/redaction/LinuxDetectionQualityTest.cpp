@@ -3768,7 +3768,8 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // or by whom one knows there.
         { u"Your Garden Club order ships on Friday; our courier Swiftline Parcels brings it.",
             { u"organization:Swiftline Parcels"_qs } },
-        { u"Notre Atelier Design commence lundi avec Élodie Garnier.", { u"person:Élodie Garnier"_qs } },
+        { u"Notre Atelier Couture commence lundi avec Élodie Garnier.", { u"person:Élodie Garnier"_qs } },
+        { u"Vielen Dank für Ihren Auftrag! Ihr Autohaus Brenninger", { u"organization:Autohaus Brenninger"_qs } },
         { u"Ab Mai startet unsere Lernwerkstatt Digital.", {} },
         { u"My Google contact says the new plan is fine.", { u"organization:Google"_qs } },
         // A definite article counts a work, a brand or a character by its name, never someone; "the Anna Kowalski
