@@ -11269,6 +11269,13 @@ private:
         if (from < 1 || m_words[from - 1].possessive) {
             return false;
         }
+        // "Fiifi aura le bureau Meuse": a French office named like a river or someone, where the office of someone
+        // or in a town takes "de" ("le bureau de Lyon"), "Bureau Veritas" opens a firm's name with its capital and
+        // "pour le bureau, Honorine" is the board someone is elected to.
+        if (m_language == french && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"bureau"
+            && m_words[from].start == m_words[from - 1].writtenEnd + 1) {
+            return true;
+        }
         const WordKey& room = key(m_words[from - 1]);
         if (rooms.contains(room)) {
             // "la sala El Sótano", "la salle La Cigale": a hall whose name keeps its article is a venue of its own.

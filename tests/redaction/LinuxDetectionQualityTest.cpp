@@ -3401,6 +3401,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
+        // A French office named with no "de" is the room's name; one in a town takes "de", and the board someone is
+        // elected to is parted from them by a comma.
+        { u"Timothée prendra le bureau Garonne à partir de lundi.", { u"person:Timothée"_qs } },
+        { u"Elle rejoint le bureau de Lyon en mars.", { u"place:Lyon"_qs } },
+        { u"Au bureau, Clémentine Vasseur devient trésorière.", { u"person:Clémentine Vasseur"_qs } },
         // A house, a let or an office's room goes by the article and a small room's or a farm building's word; a pub
         // by a sign's words, a venue by more.
         { u"The review is in The Snug; the cottage, The Byre, sleeps four.", {} },
