@@ -1366,12 +1366,89 @@ public:
         });
         joinPlacesBySlash(out);
         joinTownsByTheirCountry(out);
+        dropFirmsOwnedByTheWriter(out);
+        dropPeopleAfterAnArticle(out);
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
             }
         }
         return out;
+    }
+
+    /// "our Winter Social", "your Team Plan", "notre Atelier Couture", "unser Hoffest": what a possessive names right
+    /// after it is the writer's or the reader's own plan, product, event or team; one writes of a firm by what it is
+    /// to one ("our supplier Harbour Foods", "mi gestoría, Asesores Llanos"), not as one's own, or by whom one knows
+    /// there ("my Google contact"). German "Ihr" is left out: a letter signs for the firm with it ("Ihr Autohaus
+    /// Brenninger").
+    void dropFirmsOwnedByTheWriter(QList<NameToken>& out) const
+    {
+        static const WordSet possessives = wordSet(
+            u"our your my their his her its notre votre mon ma mes nos vos leur leurs sa son ses nuestro nuestra "
+            u"nuestros nuestras mi mis tu tus su sus unser unsere unseren unserem unserer euer eure mein meine "
+            u"meinen dein deine");
+        // "my Google contact", "our Deloitte auditors": the people one deals with there, whose firm it stays.
+        static const WordSet people = wordSet(
+            u"contact contacts colleague colleagues auditor auditors rep reps representative representatives engineer "
+            u"engineers consultant consultants adviser advisor advisers advisors partner partners people team friends "
+            u"manager managers account");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype after = wordAt(t.end);
+            if (after < m_words.size() && !m_words[after].capitalised && people.contains(key(m_words[after]))) {
+                return false;
+            }
+            // "Ihr Wolkenfuchs-Team", "meine Siemens-Kollegen": the firm joined to its people signs or is dealt with.
+            if (t.end < m_text.size() && m_text[t.end] == u'-') {
+                return false;
+            }
+            return from >= 1 && from < m_words.size() && m_words[from].start == t.start
+                && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
+                && possessives.contains(key(m_words[from - 1]));
+        });
+    }
+
+    /// "we finished the Johnnie Walker", "on a revu le Harry Potter", "el Mercedes nuevo": no one writes someone's name
+    /// after a definite article, which counts a work, a brand or a character one names; "is that the Oğuz from
+    /// the barber's?" singles out one of two people by where they are from; German speech that puts the article before
+    /// a first name ("die Anna", "der Jonas") and a family named by its plural ("the Smiths", "les Martin") are left
+    /// alone.
+    void dropPeopleAfterAnArticle(QList<NameToken>& out) const
+    {
+        static const WordSet articles = wordSet(u"the le el la");
+        static const WordSet singlingOut = wordSet(u"from who whom that of at du de qui que");
+        static const WordSet aboutSomeone = wordSet(
+            u"biography biographies biopic documentary memoir memoirs portrait story life estate family case trial "
+            u"funeral wedding birthday interview statue exhibition retrospective novel novels book books album albums "
+            u"film films song songs play plays concert tribute lecture quote quotes years era");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from < 1 || from >= m_words.size() || m_words[from].start != t.start || isTitle(m_words[from])) {
+                return false;
+            }
+            const Word& article = m_words[from - 1];
+            if ((article.capitalised && !article.sentenceStart) || !articles.contains(key(article))
+                || article.writtenEnd + 1 != t.start) {
+                return false;
+            }
+            // "the Grace Kelly biography", "the Agatha Christie novels": what the article counts is about someone or
+            // by them, who keeps the name; "the Lily Rose print" is a print's.
+            const bool qualifies = m_language == english && to < m_words.size() && !m_words[to].capitalised
+                && m_words[to].start == m_words[to - 1].writtenEnd + 1 && aboutSomeone.contains(key(m_words[to]));
+            // "the Ashby Smiths moved away": a family by its plural.
+            const QStringView last = lower(m_words[to - 1]);
+            const QString singular = last.endsWith(u's') ? last.chopped(1).toString() : QString();
+            const bool family = !singular.isEmpty() && m_lexicon.family.contains(wordKey(singular));
+            return !qualifies && !family
+                && !(to < m_words.size() && !m_words[to].capitalised && singlingOut.contains(key(m_words[to])));
+        });
     }
 
     /// "a Rob Roy for the brave", "unas Patatas Bravas", "ein Pausenbrot", "a Blue Badge": what an indefinite article
@@ -11191,6 +11268,13 @@ private:
         }
         if (from < 1 || m_words[from - 1].possessive) {
             return false;
+        }
+        // "Fiifi aura le bureau Meuse": a French office named like a river or someone, where the office of someone
+        // or in a town takes "de" ("le bureau de Lyon"), "Bureau Veritas" opens a firm's name with its capital and
+        // "pour le bureau, Honorine" is the board someone is elected to.
+        if (m_language == french && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"bureau"
+            && m_words[from].start == m_words[from - 1].writtenEnd + 1) {
+            return true;
         }
         const WordKey& room = key(m_words[from - 1]);
         if (rooms.contains(room)) {

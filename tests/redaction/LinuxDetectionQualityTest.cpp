@@ -3450,6 +3450,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
+        // A French office named with no "de" is the room's name; one in a town takes "de", and the board someone is
+        // elected to is parted from them by a comma.
+        { u"Timothée prendra le bureau Garonne à partir de lundi.", { u"person:Timothée"_qs } },
+        { u"Elle rejoint le bureau de Lyon en mars.", { u"place:Lyon"_qs } },
+        { u"Au bureau, Clémentine Vasseur devient trésorière.", { u"person:Clémentine Vasseur"_qs } },
         // A house, a let or an office's room goes by the article and a small room's or a farm building's word; a pub
         // by a sign's words, a venue by more.
         { u"The review is in The Snug; the cottage, The Byre, sleeps four.", {} },
@@ -3813,6 +3818,25 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"organization:Hollybank Bakery"_qs, u"organization:Crumb & Co"_qs } },
         { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
             { u"person:Marianne"_qs, u"person:Colette"_qs } },
+        // What a possessive names at once is one's own plan, event or product; a firm is named by what it is to one,
+        // or by whom one knows there.
+        { u"Your Garden Club order ships on Friday; our courier Swiftline Parcels brings it.",
+            { u"organization:Swiftline Parcels"_qs } },
+        { u"Notre Atelier Couture commence lundi avec Élodie Garnier.", { u"person:Élodie Garnier"_qs } },
+        { u"Vielen Dank für Ihren Auftrag! Ihr Autohaus Brenninger", { u"organization:Autohaus Brenninger"_qs } },
+        { u"Ab Mai startet unsere Lernwerkstatt Digital.", {} },
+        { u"My Google contact says the new plan is fine.", { u"organization:Google"_qs } },
+        // A definite article counts a work, a brand or a character by its name, never someone; "the Anna Kowalski
+        // from the bike shop" singles out one of two people, a name before a noun qualifies it, and a plural names a
+        // family.
+        { u"We finished the Johnnie Walker last night, so Hannah Oyelaran bought more.",
+            { u"person:Hannah Oyelaran"_qs } },
+        { u"Who moved the Mary Poppins? It was on the top shelf.", {} },
+        { u"The Lily Rose sold out again.", {} },
+        { u"On a revu le Harry Potter hier soir avec Maëlle Le Goff.", { u"person:Maëlle Le Goff"_qs } },
+        { u"The Margaret Thatcher biopic is on tonight; the Ashby Smiths have the tickets.",
+            { u"person:Margaret Thatcher"_qs, u"person:Ashby Smiths"_qs } },
+        { u"Is that the Anna Kowalski from the bike shop? She fixed my brakes.", { u"person:Anna Kowalski"_qs } },
     });
 }
 
