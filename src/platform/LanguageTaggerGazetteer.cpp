@@ -1253,7 +1253,12 @@ public:
                 continue;
             }
             if (const auto [from, to] = bodyNamedByItsLine(i); to > from) {
-                out.append({ m_words[from].start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+                // "★★★★★ — Bridie Mac's, Quay Street": a shop named in the possessive keeps it in its name.
+                const Word& last = m_words[to - 1];
+                const bool shopsPossessive
+                    = last.possessive && last.writtenEnd < m_text.size() && m_text[last.writtenEnd] == u',';
+                out.append({ m_words[from].start, shopsPossessive ? last.writtenEnd : last.end,
+                    { { NameTag::organizationName, 0.8 } } });
                 i = to;
                 continue;
             }
@@ -1306,9 +1311,11 @@ public:
         addInstitutionsNamedAfterSaints(out);
         addFirmsADocumentOpensWith(out);
         addShopsNamedInThePossessive(out);
+        addFirmsAtTheirAddress(out);
         addFirmsOfMeetingsAndParcels(out);
         addFriendsOfAPlace(out);
         addFirmsSomeoneIsFrom(out);
+        addFirmsThingsComeFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
         addFirmsOfSignatureLines(out);
@@ -4322,6 +4329,106 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// Whether an address opens at word `k`: a house number before the street's name ("61 Northgate", "38 High
+    /// Street") or the unit of a yard or an arcade with its number ("Arch 12", "Unit 4"). A time ("at 10 for the
+    /// demo", "at 4. Scones") has no street after its number.
+    bool addressOpensAt(qsizetype k) const
+    {
+        static const WordSet units = wordSet(u"unit units arch suite flat floor block");
+        if (k + 1 >= m_words.size() || m_words[k + 1].start != m_words[k].writtenEnd + 1) {
+            return false;
+        }
+        const Word& w = m_words[k];
+        const Word& next = m_words[k + 1];
+        if (w.capitalised) {
+            return units.contains(key(w)) && !next.capitalised && next.text.front().isDigit();
+        }
+        const QStringView number = w.text;
+        return number.front().isDigit() && number.size() <= 5 && next.capitalised
+            && !monthsAndDays().contains(key(next))
+            && std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit() || c.isLetter(); });
+    }
+
+    /// "Fettle is at Arch 12, Railway Approach", "The Crane Loft is upstairs at 2 Sea Road", "leave it with Gosling's
+    /// next door at 61 Northgate": a name that is at a house number and a street, or that a parcel is left with there,
+    /// is the shop, the venue or the firm that keeps the door; people are found at home by other words ("lives at").
+    /// A given name is someone's all the same ("leave it with Maria at 12 Fore Street"), and the things a sentence
+    /// opens with that happen somewhere ("Parking is at 4 Wine Street") are common words alone.
+    void addFirmsAtTheirAddress(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet being = wordSet(u"is are");
+        static const WordSet placing = wordSet(u"now still upstairs downstairs just right");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype at = 2; at + 1 < m_words.size(); ++at) {
+            if (lower(m_words[at]) != u"at" || m_words[at].capitalised || !addressOpensAt(at + 1)) {
+                continue;
+            }
+            qsizetype to = at;
+            while (to > 0 && !m_words[to - 1].capitalised && placing.contains(key(m_words[to - 1]))) {
+                --to;
+            }
+            const bool isAt = to > 0 && !m_words[to - 1].capitalised && being.contains(key(m_words[to - 1]));
+            if (isAt) {
+                --to;
+            } else if (to >= 2 && lower(m_words[to - 1]) == u"door" && lower(m_words[to - 2]) == u"next") {
+                to -= 2;
+            }
+            if (to == 0 || !m_words[to - 1].capitalised || closesClause(m_words[to - 1])) {
+                continue;
+            }
+            qsizetype from = to - 1;
+            while (from > 0 && to - from < 4 && m_words[from - 1].capitalised && continues(from)) {
+                --from;
+            }
+            const bool left = from > 0 && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"with";
+            if (!(isAt ? startsClause(from) : left)) {
+                continue;
+            }
+            // "The Crane Loft is upstairs at …": a venue's article is part of a name of words, where one word after it
+            // is the name the venue goes by ("the Brudenell").
+            const qsizetype named = lower(m_words[from]) == u"the" && to - from >= 2 ? from + 1 : from;
+            const qsizetype opens = to - named >= 2 ? from : named;
+            const Word& first = m_words[named];
+            const Word& last = m_words[to - 1];
+            const bool possessive = last.possessive;
+            const bool alone = to - named == 1 && !possessive;
+            if (isStop(first) || isTitle(first) || isAcronym(first) || pronouns().contains(key(first))
+                || departments().contains(key(first)) || monthsAndDays().contains(key(first))
+                || l.neverNames.contains(key(first)) || l.places.contains(phrase(named, to))
+                || l.worldPlaces.contains(phrase(named, to)) || (!possessive && l.given.contains(key(first)))
+                || (!possessive && looksLikePerson(named, to)) || namesATeam(named, to)
+                || (alone && (first.sentenceStart || named > from) && (spellingsOf(first) & englishWord)
+                    && englishNounOfWhatHappens(first))) {
+                continue;
+            }
+            const qsizetype begin = m_words[opens].start;
+            const qsizetype finish = possessive ? last.writtenEnd : last.end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= begin && o.end <= finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// Whether a word is an English noun of something that happens or is done ("Parking", "Registration",
+    /// "Collection", "Lunch"), by its ending or as one of the few that have none.
+    bool englishNounOfWhatHappens(const Word& w) const
+    {
+        static const WordSet plain = wordSet(u"lunch dinner breakfast brunch supper tea coffee drinks party class "
+                                             u"classes rehearsal rehearsals practice training pickup pick-up drop-off "
+                                             u"entrance entry reception check-in parking storage delivery "
+                                             u"school church mass service office home work");
+        const QStringView word = lower(w);
+        return plain.contains(key(w)) || endsIn(word, u"ing"_qs) || endsIn(word, u"tion"_qs) || endsIn(word, u"sion"_qs)
+            || endsIn(word, u"ment"_qs);
+    }
+
     /// "Delivery note: Lintel — 2 × card reader", "Payment reminder — Fennel Print", "Invoice SC-0419 · Fettle Bikes ·
     /// 2 × …": a line that opens with the word for a firm's paper, its number or none, and a dash, a colon or a dot,
     /// names the firm that sent it, up to the line's end or the items after another dash or dot. A date, a month or
@@ -4578,6 +4685,52 @@ public:
                 continue;
             }
             more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "half the veg is from Muddy Boots", "the aprons are from Thistle Thread": what comes from two or three common
+    /// words with their capitals, inside a sentence, comes from a firm named with them, as a town or a team that things
+    /// come from has its list or its word ("from Bishop Auckland", "from Customer Care"). A part of a program or a
+    /// building, a leave or a day one comes back from keeps its word for the kind of thing it is ("from Lower Ground",
+    /// "from Sick Leave", "from Black Friday"), and a name that goes on with a thing's plural names the kind of it
+    /// ("from Smart Meter readings").
+    void addFirmsThingsComeFrom(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet things = wordSet(u"settings setting office offices property ground floor leave mode menu "
+                                              u"screen page view panel drive banking desk reception storage inbox "
+                                              u"folder account accounts app portal dashboard tab hall room rooms");
+        static const WordSet verbsInS = wordSet(u"is was has says does goes comes arrives delivers sends");
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& from = m_words[k - 1];
+            if (!m_words[k].capitalised || m_words[k].sentenceStart || from.capitalised || lower(from) != u"from"
+                || m_words[k].start != from.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 4 && continues(e)) {
+                ++e;
+            }
+            const Word& last = m_words[e - 1];
+            const bool plural = e < m_words.size() && !m_words[e].capitalised && !closesClause(last)
+                && lower(m_words[e]).size() > 3 && endsIn(lower(m_words[e]), u"s"_qs)
+                && !verbsInS.contains(key(m_words[e])) && (spellingsOf(m_words[e]) & englishWord);
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = last.end;
+            if (e - k < 2 || e - k > 3 || !namedWithCommonWords(k, e) || namesATeam(k, e) || last.possessive
+                || things.contains(key(last)) || plural || monthsAndDays().contains(key(m_words[k]))
+                || holidays().contains(phrase(k, e)) || std::any_of(out.begin(), out.end(), [&](const NameToken& o) {
+                       return o.start < finish && begin < o.end;
+                   })) {
+                k = e - 1;
+                continue;
+            }
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
         }
         addWhereNothingIs(out, more);
     }
@@ -9671,6 +9824,10 @@ private:
             // "a quote from Harlow Fabrications", "held with Tenancy Guard": a firm, though named with words; a
             // carrier's service with its number ("via Parcelforce Express 24") is what the firm sells.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (afterFirmPreposition && !sentenceStart && unknownWords && outdoorsAt(from)) {
+            // "the first dip is at Kilkee", "stuck in traffic at Tregony": where one swims, walks or is held up on the
+            // road is a village or a beach, not a firm one works at.
+            hypotheses = { { NameTag::placeName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
             && !atAnEvent(from) && !(n == 1 && commonWordsOnly(from, j))) {
             // "at Quorvane", "chez Vertbois": a name no list knows where one is or works; "at Parents' Evening" and
@@ -10400,6 +10557,27 @@ private:
             const bool gerund = (word.endsWith(u"ing"_qs) || word.endsWith(u"ando"_qs) || word.endsWith(u"iendo"_qs))
                 && (k == 0 || !m_profile->determiners.contains(key(m_words[k - 1])));
             if (w.sentenceStart || clauseBreaks.contains(key(w)) || gerund) {
+                break;
+            }
+        }
+        return false;
+    }
+
+    /// Whether the clause of word `k`, a name after "at", says someone swims, walks or paddles there, or is stuck or
+    /// held up there on the way: what is done outdoors or on the road is done at a village, a beach or a bay.
+    bool outdoorsAt(qsizetype k) const
+    {
+        if (m_language != english) {
+            return false;
+        }
+        static const WordSet doing
+            = wordSet(u"swim swims swimming swam dip dips walk walks walking surf surfing paddle "
+                      u"paddling hike hiking stuck delayed parked");
+        for (qsizetype b = k - 2; b >= 0 && b >= k - 6; --b) {
+            if (doing.contains(key(m_words[b]))) {
+                return true;
+            }
+            if (m_words[b].sentenceStart || closesClause(m_words[b])) {
                 break;
             }
         }

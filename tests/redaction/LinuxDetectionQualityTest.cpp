@@ -2835,6 +2835,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Grupo Running Jueves: ¿quién viene? Firmamos con Talleres Quiroga Hermanos el lunes.",
             { u"organization:Talleres Quiroga Hermanos"_qs } },
         { u"Drinks are at Mum's after the match; the keys are at Quorvane.", { u"organization:Quorvane"_qs } },
+        // Where one swims or is held up on the road is a village or a beach; lunch after a walk is still had at a firm.
+        { u"The first dip is Saturday at Kilkee, bring a float.", { u"place:Kilkee"_qs } },
+        { u"Sorry, stuck in traffic at Tregony, ten minutes.", { u"place:Tregony"_qs } },
+        { u"Running late, stuck in traffic at Ballyhack Quay, ten minutes.", { u"place:Ballyhack Quay"_qs } },
+        { u"We had lunch at Quorvane after the walk.", { u"organization:Quorvane"_qs } },
         { u"I've refunded the deposit, and Quorvex invoiced us twice.", { u"organization:Quorvex"_qs } },
         // Right after someone's name, "from" says whom they work for; a listed town, a town's shape, a department
         // and a team's common words stay what they are.
@@ -3143,6 +3148,25 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"J'ai rencontré Marie Claire Dufour de Bleu Comptoir, puis Yannick Le Du de Rennes.",
             { u"person:Marie Claire Dufour"_qs, u"organization:Bleu Comptoir"_qs, u"person:Yannick Le Du"_qs,
                 u"place:Rennes"_qs } },
+        // What is at a house number and a street, or is left a parcel there, keeps the door: a shop, a venue, a firm.
+        // Someone named there stays someone, and what happens at an address is no firm.
+        { u"If nobody answers, leave it with Pellow's next door at 14 Fore Street, Truro TR1 2AB.",
+            { u"organization:Pellow's"_qs, u"address:14 Fore Street, Truro TR1 2AB"_qs } },
+        { u"Gull Shack is at Arch 7, Station Approach, Bath BA1 1AA; we shut early on Mondays.",
+            { u"organization:Gull Shack"_qs, u"address:Arch 7, Station Approach, Bath BA1 1AA"_qs } },
+        { u"The Pewter Loft is upstairs at 5 Quay Street, Kendal LA9 4AA, doors at eight.",
+            { u"organization:The Pewter Loft"_qs, u"address:5 Quay Street, Kendal LA9 4AA"_qs } },
+        { u"If there's no answer, leave it with Maria at 12 Castle Street, Launceston PL15 8AA.",
+            { u"person:Maria"_qs, u"address:12 Castle Street, Launceston PL15 8AA"_qs } },
+        { u"Parking is at 4 Wine Street, Kendal LA9 4AA, not at the gallery.",
+            { u"address:4 Wine Street, Kendal LA9 4AA"_qs } },
+        // A review rates a shop named in the possessive, which keeps it.
+        { u"Review ★★★★★ — Bridie Mac's, Quay Street. Best chips in town.", { u"organization:Bridie Mac's"_qs } },
+        { u"Review ★★★★☆ — Moloney's, Main Street. Great pint.", { u"organization:Moloney's"_qs } },
+        // Goods come from a firm named with common words; a meter's readings come from the meter.
+        { u"Half the veg this week is from Muddy Boots, the rest from the market.",
+            { u"organization:Muddy Boots"_qs } },
+        { u"The data comes from Smart Meter readings.", {} },
     });
 }
 
