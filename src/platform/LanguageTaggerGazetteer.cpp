@@ -8101,11 +8101,32 @@ private:
             // A town's name no list holds reads like any coined word, but two common nouns joined without a town's
             // ending name a shop or a firm ("Hafenkante", "Kistenkönig"), as towns are seldom named so.
             if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || looksLikeGermanPlace(w)
-                || (mayBeGermanTown(k) && !joinsTwoNouns(word))) {
+                || (mayBeGermanTown(k) && !joinsTwoNouns(word) && !nounAfterAWordsStem(word))) {
                 return false;
             }
         }
         return true;
+    }
+
+    /// Whether a German compound ends in a noun after the stem of any word, a verb's or an adjective's too
+    /// ("Nagelwerk", "Zahlwerk", "Blauwal"): the word lists hold many nouns only in their compounds and plurals, so
+    /// the head is known by the word it begins, where the last noun must be one they hold.
+    static bool nounAfterAWordsStem(QStringView word)
+    {
+        const WordDictionary& d = WordDictionary::shipped();
+        static constexpr quint8 german = germanWord | germanNoun;
+        for (qsizetype cut = 4; word.size() - cut >= 4; ++cut) {
+            if ((d.spellings(word.sliced(cut)) & germanNoun) == 0) {
+                continue;
+            }
+            const QStringView head = word.left(cut);
+            const QString stem = head.toString();
+            if ((d.spellings(head) & german) != 0 || (d.spellings(QString(stem + u'n')) & germanWord) != 0
+                || (d.spellings(QString(stem + u"en")) & germanWord) != 0) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether every word of the run is a common word of the text's language that no name list knows: written in

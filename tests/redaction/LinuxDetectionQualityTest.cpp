@@ -2544,6 +2544,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Antwort von Parkwerk: Danke, Gernot! Wir haben die Daten aktualisiert.",
             { u"organization:Parkwerk"_qs, u"person:Gernot"_qs } },
         { u"Antwort von Detlef: Batterie prüfen.", { u"person:Detlef"_qs } },
+        // A made-up German compound ends in a noun the word lists hold after the stem of any word, though they hold
+        // many nouns only in their compounds; with no article after "mit" or "von" it is a firm, where a town keeps
+        // its preposition's reading.
+        { u"Ich habe heute Morgen mit Nagelwerk telefoniert, die Schrauben kommen Freitag.",
+            { u"organization:Nagelwerk"_qs } },
+        { u"Die Dübel kommen diesmal von Nagelwerk aus Kassel.", { u"organization:Nagelwerk"_qs, u"place:Kassel"_qs } },
+        { u"Wir fahren am Samstag von Weißwasser nach Görlitz.", { u"place:Weißwasser"_qs, u"place:Görlitz"_qs } },
         // German joins a signer's role to what it leads; the word after it on the signature line is the firm.
         { u"Viele Grüße, Jonas Brehm · Vertriebsleiterin · Papierkram · +49 30 1234 5678",
             { u"person:Jonas Brehm"_qs, u"organization:Papierkram"_qs, u"phone:+49 30 1234 5678"_qs } },
