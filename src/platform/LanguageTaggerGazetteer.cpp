@@ -1287,6 +1287,7 @@ public:
         addFirmsThatDealInCommonWords(out);
         dropFeastsReadAsFirms(out);
         addCouncilsThatWrite(out);
+        addGermanClubsNamedByTheirKind(out);
         addFirmsThatSign(out);
         addBandsNamedWithTheirArticle(out);
         addFirmsThatOrderOrBill(out);
@@ -4819,6 +4820,39 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// "der Elternverein zahlt", "finanziert vom Förderverein": German names the one club a text deals with by its
+    /// kind alone, joined to whom it gathers, and the article says it is that one; a club counted ("ein Sportverein"),
+    /// described by its town ("der Sportverein aus Eckelsbach") or named by whom it is for ("der Förderverein der
+    /// Lindenschule") is any of its kind, or part of a longer name. A chamber is a room as often as a body
+    /// ("Kühlkammer"), an association a dressing ("Druckverband"), so neither is read so.
+    void addGermanClubsNamedByTheirKind(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const Endings clubs { u"verein"_qs, u"vereins"_qs };
+        static const WordSet definite = wordSet(u"der die dem den des vom beim zum unser unsere unserem unseren "
+                                                u"unseres euer eure eurem euren");
+        static const WordSet describedBy = wordSet(u"aus in der des");
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            if (!w.capitalised || w.possessive || !definite.contains(key(m_words[k - 1]))
+                || !joinable(m_text, m_words[k - 1].writtenEnd, w.start)
+                || (k + 1 < m_words.size() && m_words[k + 1].capitalised
+                    && joinable(m_text, w.writtenEnd, m_words[k + 1].start))
+                || (k + 2 < m_words.size() && describedBy.contains(key(m_words[k + 1]))
+                    && m_words[k + 2].capitalised)) {
+                continue;
+            }
+            const qsizetype club = clubs.longest(lower(w), 3);
+            if (club > 0 && lower(w).size() >= club + 4) {
+                more.append({ w.start, w.end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
     }
 
     /// "Could Greenleaf Packaging ship the box?", "Can QA confirm?": an English question opens with its verb, which a

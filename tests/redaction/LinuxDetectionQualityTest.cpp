@@ -2551,6 +2551,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Nagelwerk"_qs } },
         { u"Die Dübel kommen diesmal von Nagelwerk aus Kassel.", { u"organization:Nagelwerk"_qs, u"place:Kassel"_qs } },
         { u"Wir fahren am Samstag von Weißwasser nach Görlitz.", { u"place:Weißwasser"_qs, u"place:Görlitz"_qs } },
+        // The one club a German text deals with goes by its kind alone after the article; one counted, or described
+        // by its town, is any of its kind.
+        { u"Die Miete für den Saal zahlt der Förderverein.", { u"organization:Förderverein"_qs } },
+        { u"Ein Förderverein wäre schön.", {} },
+        { u"Unser Sportverein aus Eckelsbach hat gewonnen.", { u"place:Eckelsbach"_qs } },
         // German joins a signer's role to what it leads; the word after it on the signature line is the firm.
         { u"Viele Grüße, Jonas Brehm · Vertriebsleiterin · Papierkram · +49 30 1234 5678",
             { u"person:Jonas Brehm"_qs, u"organization:Papierkram"_qs, u"phone:+49 30 1234 5678"_qs } },
