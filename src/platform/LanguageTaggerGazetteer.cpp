@@ -8092,13 +8092,84 @@ private:
         return set;
     }
 
+    /// "Kaffee mit Hafermilch", "mit Frischhaltefolie abdecken", "20 Stück von Streuselkuchen": what German makes,
+    /// covers or serves something with takes no article either, and its compound ends in the food or the stuff it
+    /// is; a firm one deals "mit" is one that is met, phoned or worked with ("der Call mit Fahrwerk", "Umzug mit
+    /// Kistenkönig").
+    bool madeWithGermanGoods(qsizetype from, qsizetype to) const
+    {
+        static const Endings goods { u"kuchen"_qs, u"torte"_qs, u"torten"_qs, u"brot"_qs, u"brötchen"_qs,
+            u"schnecke"_qs, u"schnecken"_qs, u"zucker"_qs, u"milch"_qs, u"mehl"_qs, u"glasur"_qs, u"füllung"_qs,
+            u"creme"_qs, u"sahne"_qs, u"folie"_qs, u"kerne"_qs, u"kernen"_qs, u"saft"_qs, u"wurst"_qs, u"käse"_qs,
+            u"butter"_qs, u"teig"_qs, u"soße"_qs, u"sauce"_qs, u"putz"_qs, u"farbe"_qs, u"lack"_qs, u"platten"_qs,
+            u"papier"_qs, u"draht"_qs, u"öl"_qs, u"salz"_qs, u"tee"_qs, u"kaffee"_qs, u"haube"_qs };
+        if (goods.any(lower(m_words[to - 1]), 3)) {
+            return true;
+        }
+        if (lower(m_words[from - 1]) != u"mit") {
+            return false;
+        }
+        static const std::array<QStringView, 24> partnering { u"telefon", u"gespr", u"sprech", u"sprach", u"besprech",
+            u"treff", u"termin", u"call", u"meeting", u"vertrag", u"verhandel", u"koordin", u"klär", u"geklärt",
+            u"arbeit", u"umzug", u"abrechnung", u"kooperation", u"vereinbar", u"abstimm", u"abgestimmt", u"zusammen",
+            u"kontakt", u"absprache" };
+        const auto partners = [&](qsizetype k) {
+            const QStringView word = lower(m_words[k]);
+            return std::any_of(partnering.begin(), partnering.end(), [word](QStringView p) {
+                return word.startsWith(p);
+            }) || word == u"abgesprochen";
+        };
+        // Back to the clause's start, past a date's dots ("Umzug am Samstag, 11. Juli mit …").
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 9; --k) {
+            if (partners(k)) {
+                return false;
+            }
+            const QStringView gap = gapAfter(k);
+            if (indexOfChar(gap, u';') >= 0 || indexOfChar(gap, u'?') >= 0 || indexOfChar(gap, u'!') >= 0
+                || indexOfChar(gap, u':') >= 0 || indexOfChar(gap, u'\n') >= 0) {
+                break;
+            }
+        }
+        for (qsizetype k = to; k < m_words.size() && k < to + 6; ++k) {
+            if (partners(k)) {
+                return false;
+            }
+            const QStringView gap = gapAfter(k);
+            if (indexOfChar(gap, u'.') >= 0 || indexOfChar(gap, u';') >= 0 || indexOfChar(gap, u'?') >= 0
+                || indexOfChar(gap, u'!') >= 0) {
+                break;
+            }
+        }
+        return true;
+    }
+
+    /// Whether the word lists hold a German noun in this form or in its plural or genitive: they hold many nouns
+    /// only so ("Blicks", "Wiesen").
+    static bool germanNounForm(QStringView part)
+    {
+        const WordDictionary& d = WordDictionary::shipped();
+        if ((d.spellings(part) & germanNoun) != 0) {
+            return true;
+        }
+        static const std::array<QStringView, 5> endings = { u"s", u"n", u"en", u"e", u"es" };
+        QString form = part.toString();
+        const qsizetype size = form.size();
+        for (const QStringView ending : endings) {
+            form.truncate(size);
+            form += ending;
+            if ((d.spellings(form) & germanNoun) != 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Whether a German word no dictionary holds is two nouns it does hold, joined as German compounds join them,
     /// with or without the linking letters ("Tütenwerk", "Hafenkante", "Kistenkönig").
     static bool joinsTwoNouns(QStringView word)
     {
-        const WordDictionary& d = WordDictionary::shipped();
-        const auto noun = [&d](QStringView part) {
-            return (d.spellings(part) & germanNoun) != 0;
+        const auto noun = [](QStringView part) {
+            return germanNounForm(part);
         };
         for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
             if (!noun(word.sliced(cut))) {
@@ -9129,7 +9200,8 @@ private:
         } else if (!m_profile->capitalsMarkNames && n <= 2 && !sentenceStart && unknownWords && from > 0
             && germanFirmPrepositions().contains(key(m_words[from - 1])) && !m_words[from - 1].capitalised
             && !first.possessive && !last.possessive && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
-            && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && coinedGermanName(from, j)) {
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && coinedGermanName(from, j)
+            && !madeWithGermanGoods(from, j)) {
             // "bei Elbtronik gekauft", "die Taschen von Tütenwerk": German nouns have capitals, but a common noun
             // after the preposition takes its article or is a word the dictionary holds; a word made up, or two
             // nouns joined that no dictionary holds together, is what a firm is named.

@@ -2551,6 +2551,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Nagelwerk"_qs } },
         { u"Die Dübel kommen diesmal von Nagelwerk aus Kassel.", { u"organization:Nagelwerk"_qs, u"place:Kassel"_qs } },
         { u"Wir fahren am Samstag von Weißwasser nach Görlitz.", { u"place:Weißwasser"_qs, u"place:Görlitz"_qs } },
+        // The lists hold many German nouns only in their plurals or genitives, which name the compound's last noun too.
+        { u"Blockiert: Messingkessel hat die Zugänge noch nicht geschickt.", { u"organization:Messingkessel"_qs } },
         // The one club a German text deals with goes by its kind alone after the article; one counted, or described
         // by its town, is any of its kind.
         { u"Die Miete für den Saal zahlt der Förderverein.", { u"organization:Förderverein"_qs } },
@@ -3582,6 +3584,13 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // A receipt parts its counted items with middle dots too; a town it names outside an item stays.
         { u"Workshop slip · 1 × Chesterfield repair · 2 × Derby cushions · £140.00", {} },
         { u"Receipt · two nights in Perth · £180.00", { u"place:Perth"_qs } },
+        // What German makes or serves something with takes no article and ends in the food or the stuff it is, and
+        // a compound after "mit" is a firm only where it is met, phoned or moved with.
+        { u"Dazu gibt es Kaffee mit Hafermilch.", {} },
+        { u"Bitte zehn Bleche mit Mohnschnecken vorbereiten.", {} },
+        { u"Ich brauche einen Raum für den Call mit Nagelwerk.", { u"organization:Nagelwerk"_qs } },
+        { u"Umzug am Freitag, 3. Mai mit Kartonriese, Abholung um acht.",
+            { u"date:Freitag, 3. Mai"_qs, u"organization:Kartonriese"_qs } },
         // What a jar or a bottle holds is goods; the region a wine is from stays a place.
         { u"We bought a jar of Tiptree and a bottle of Rioja for Tom.", { u"person:Tom"_qs } },
         { u"We drove to Rioja for the wine.", { u"place:Rioja"_qs } },
