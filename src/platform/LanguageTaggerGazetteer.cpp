@@ -1318,6 +1318,7 @@ public:
         dropTrackersLabels(out);
         addKitchensOfMenus(out);
         dropServiceKindsBeforeCoinedNames(out);
+        dropKindsBeforeNamesOfTheirOwnKind(out);
         addFirmsOfLetterheadsBeforeADash(out);
         addFirmsThatReplyToReviews(out);
         readLetterheadPracticesAsTheirDoctor(out);
@@ -3031,6 +3032,57 @@ public:
                     && m_words[k + 2].capitalised && m_words[k + 2].end <= t.end;
             }
             if (coined) {
+                t.start = name.start;
+            }
+        }
+    }
+
+    /// "Hausverwaltung Weserblick Immobilien", "Druckerei Klingeltechnik Nord", "Cabinet Centre médical des Tilleuls",
+    /// "Kunde Fahrradkurier Flinke Speiche": a kind of firm, or the customer or meeting a line is about, before a
+    /// name that says its own kind, at its head or at its end, describes the firm the name names on its own. A legal
+    /// form closes the whole name ("Möbelwerkstätten Irlbach GmbH"), which keeps its first word.
+    void dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet labels = wordSet(u"kunde kundin lieferant lieferantin");
+        static const Endings meetings { u"runde"_qs, u"sitzung"_qs, u"besprechung"_qs };
+        static const WordSet pluralTrades = wordSet(u"conseils services solutions");
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype k = wordAt(t.start);
+            qsizetype to = k;
+            while (to < m_words.size() && m_words[to].end <= t.end) {
+                ++to;
+            }
+            if (k >= m_words.size() || m_words[k].start != t.start || to - k < 3 || m_words[k].possessive
+                || !joinable(m_text, m_words[k].writtenEnd, m_words[k + 1].start)) {
+                continue;
+            }
+            const Word& kind = m_words[k];
+            const Word& name = m_words[k + 1];
+            const Word& last = m_words[to - 1];
+            const bool describes = isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))
+                || agencyKinds().contains(key(kind))
+                || (m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4)));
+            // Partners, sons and brothers close the name of a firm its kind opens ("Garage Moulin Frères"), and French
+            // and Spanish bodies run their kind on ("Centre Hospitalier", "Cave Coopérative").
+            static const WordSet partners
+                = wordSet(u"frères fils associés associates hermanos hnos. hijos hijas söhne "
+                          u"partner partners kollegen asociados sons brothers bros. cie cie.");
+            bool joined = false;
+            for (qsizetype w = k + 1; w < to && !joined; ++w) {
+                joined = ampersandBetween(w - 1, w) || lower(m_words[w]) == u"et" || lower(m_words[w]) == u"y"
+                    || lower(m_words[w]) == u"e" || lower(m_words[w]) == u"und";
+            }
+            const bool ownKind = (m_language == german && isHeadWord(name) && !isAcronym(name)
+                                     && !organizationHeads().contains(key(name)))
+                || (isSuffix(last) && !partners.contains(key(last))) || pluralTrades.contains(key(last));
+            if (describes && ownKind && !joined && kind.capitalised && name.capitalised && !isSuffix(kind)
+                && !isTitle(name) && !legalFormCloses(k + 1, to)) {
                 t.start = name.start;
             }
         }

@@ -2583,6 +2583,16 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Nagelwerk"_qs } },
         { u"Die Dübel kommen diesmal von Nagelwerk aus Kassel.", { u"organization:Nagelwerk"_qs, u"place:Kassel"_qs } },
         { u"Wir fahren am Samstag von Weißwasser nach Görlitz.", { u"place:Weißwasser"_qs, u"place:Görlitz"_qs } },
+        // A customer or a meeting a German line is about, before a name that says its own kind, is no part of the
+        // name; a legal form or a partnership closes a name whose kind opens it.
+        { u"Kunde Lastenkurier Eilrad aus Bonn möchte den Tarif testen.",
+            { u"organization:Lastenkurier Eilrad"_qs, u"place:Bonn"_qs } },
+        { u"Teamrunde Wolkenkante Software, Dienstag, 3. März:",
+            { u"organization:Wolkenkante Software"_qs, u"date:Dienstag, 3. März"_qs } },
+        { u"Die Glaswerkstätten Ammertal GmbH liefert am Montag.",
+            { u"organization:Glaswerkstätten Ammertal GmbH"_qs } },
+        { u"Die Rechtsanwälte Brenner & Kollegen vertreten uns.",
+            { u"organization:Rechtsanwälte Brenner & Kollegen"_qs } },
         // The lists hold many German nouns only in their plurals or genitives, which name the compound's last noun too.
         { u"Blockiert: Messingkessel hat die Zugänge noch nicht geschickt.", { u"organization:Messingkessel"_qs } },
         // The one club a German text deals with goes by its kind alone after the article; one counted, or described
