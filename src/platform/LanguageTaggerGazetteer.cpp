@@ -1284,6 +1284,7 @@ public:
         addFirmsOfDeliveryNotes(out);
         addShopsNamedAfterTheirKeeper(out);
         addVenuesOfEvents(out);
+        addVenuesNamedByTheirKind(out);
         addFirmsThatDealInCommonWords(out);
         dropFeastsReadAsFirms(out);
         addCouncilsThatWrite(out);
@@ -5503,6 +5504,55 @@ public:
                 && k + 2 < m_words.size() && m_words[k].start == t.start && m_words[k + 1].end < t.end
                 && days.contains(key(m_words[k])) && !m_words[k + 1].capitalised && of.contains(key(m_words[k + 1]));
         });
+    }
+
+    /// "devant l'Église Sainte-Croix", "en la Iglesia de San Cipriano", "al lado del Casino de Toro", "la démo à la
+    /// Cave du Tourbillon", "junto al Mercat Central": a church, a casino, a market hall or a wine cellar goes by its
+    /// kind with its capital and the name after it, which a town, a saint or a word may give; the whole is the body
+    /// that keeps it, however the town or the saint inside it was read. A market or a cellar counted or left in lower
+    /// case is any of its kind, and a town the lists know whole ("Mercado Libre" no more than "San Sebastián") stays.
+    void addVenuesNamedByTheirKind(QList<NameToken>& out) const
+    {
+        if (m_language != spanish && m_language != french) {
+            return;
+        }
+        // A cathedral, a basilica or a shrine is a landmark named after its town ("Catedral de Zamora"), which stays
+        // the place it is in.
+        static const WordSet kinds = wordSet(u"église iglesia chapelle capilla casino mercat mercado cave");
+        static const WordSet adjectives = wordSet(u"central principal");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& kind = m_words[k];
+            if (!kind.capitalised || kind.sentenceStart || opensTextLine(k) || !kinds.contains(key(kind))) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k);
+            if (end - k < 2 || end - k > 6) {
+                continue;
+            }
+            const Word& next = m_words[k + 1];
+            // The name follows the kind straight ("Sainte-Croix", "Central") or after "de" ("du Tourbillon").
+            static const WordSet saints = wordSet(u"san santa santo sant st st. ste ste. saint sainte");
+            const QStringView first = lower(next);
+            const bool named = !next.capitalised || adjectives.contains(key(next)) || saints.contains(key(next))
+                || first.startsWith(u"saint-") || first.startsWith(u"sainte-")
+                || (!isKnownWord(next) && (spellingsOf(next) & (frenchWord | spanishWord)) == 0);
+            const WordKey& joined = phrase(k, end);
+            if (!named || l.places.contains(joined) || l.worldPlaces.contains(joined)
+                || l.organizations.contains(joined) || m_words[end - 1].possessive) {
+                continue;
+            }
+            const qsizetype start = kind.start;
+            const qsizetype finish = m_words[end - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= start && o.end <= finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ start, finish, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
     }
 
     /// "El concierto en La Casa Azul es el sábado", "la presentación en Sala Faro", "le concert au Chat Noir": where a

@@ -2583,6 +2583,14 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Nagelwerk"_qs } },
         { u"Die Dübel kommen diesmal von Nagelwerk aus Kassel.", { u"organization:Nagelwerk"_qs, u"place:Kassel"_qs } },
         { u"Wir fahren am Samstag von Weißwasser nach Görlitz.", { u"place:Weißwasser"_qs, u"place:Görlitz"_qs } },
+        // A church, a wine cellar or a market hall goes by its kind with its capital and the name after it; one in
+        // lower case is any of its kind, and a cathedral is its town's landmark.
+        { u"El recital es el viernes en la Iglesia de San Bartolomé, entrada libre.",
+            { u"organization:Iglesia de San Bartolomé"_qs } },
+        { u"La dégustation à la Cave du Grand Pré est reportée à lundi.", { u"organization:Cave du Grand Pré"_qs } },
+        { u"La oficina nueva está al lado del Mercado Central.", { u"organization:Mercado Central"_qs } },
+        { u"Compramos fruta en el mercado de Toro.", {} },
+        { u"Nous visitons la Cathédrale de Chartres samedi.", {} },
         // A customer or a meeting a German line is about, before a name that says its own kind, is no part of the
         // name; a legal form or a partnership closes a name whose kind opens it.
         { u"Kunde Lastenkurier Eilrad aus Bonn möchte den Tarif testen.",
