@@ -1282,6 +1282,7 @@ public:
         addGermanFirmsDealingWithoutArticle(out);
         addFirmsSigningAsTheirTeam(out);
         addFirmsOfDeliveryNotes(out);
+        addFirmsDeliveriesAreFor(out);
         addShopsNamedAfterTheirKeeper(out);
         addVenuesOfEvents(out);
         addVenuesNamedByTheirKind(out);
@@ -5630,6 +5631,47 @@ public:
             out.removeIf([&](const NameToken& o) {
                 return o.start >= start && o.end <= end && !o.hypotheses.isEmpty()
                     && o.hypotheses.first().tag == NameTag::personalName;
+            });
+            more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Envío para Mecánica Duero: Carretera de …", "Livraison pour Potager Malin : bâtiment B, …": a French or Spanish
+    /// delivery label opens its line with what it is and for whom, then a colon before where it goes; the one it is
+    /// for is a firm, whatever words name it, where someone is named by their given name or their title.
+    void addFirmsDeliveriesAreFor(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        static const WordSet labels
+            = wordSet(u"livraison livraisons envoi expédition colis envío envíos entrega entregas "
+                      u"paquete");
+        static const WordSet forWhom = wordSet(u"pour para");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !labels.contains(key(m_words[k])) || m_words[k + 1].capitalised
+                || !forWhom.contains(key(m_words[k + 1]))) {
+                continue;
+            }
+            const qsizetype from = k + 2;
+            const qsizetype to = venueNameEnd(from);
+            if (to == from || to - from > 5 || trim(gapAfter(to - 1)) != u":"_qs) {
+                continue;
+            }
+            const Word& first = m_words[from];
+            const WordKey& joined = to - from == 1 ? key(first) : phrase(from, to);
+            if (isTitle(first) || isStop(first) || l.given.contains(key(first)) || looksLikePerson(from, to)
+                || l.places.contains(joined) || l.worldPlaces.contains(joined) || departments().contains(key(first))) {
+                continue;
+            }
+            const qsizetype start = first.start;
+            const qsizetype end = m_words[to - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start < end && start < o.end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
             });
             more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
         }

@@ -2583,6 +2583,17 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Nagelwerk"_qs } },
         { u"Die Dübel kommen diesmal von Nagelwerk aus Kassel.", { u"organization:Nagelwerk"_qs, u"place:Kassel"_qs } },
         { u"Wir fahren am Samstag von Weißwasser nach Görlitz.", { u"place:Weißwasser"_qs, u"place:Görlitz"_qs } },
+        // Whom a French or Spanish delivery label is for, before the colon of where it goes, is a firm, unless a
+        // given name or a town names it.
+        { u"Envío para Mecánica Duero: Carretera de Tordesillas, km 2, 49021 Zamora.",
+            { u"organization:Mecánica Duero"_qs, u"address:Carretera de Tordesillas, km 2"_qs,
+                u"address:49021 Zamora"_qs } },
+        { u"Livraison pour Potager Malin : bâtiment B, 17 quai de la Fosse, 44000 Nantes.",
+            { u"organization:Potager Malin"_qs, u"address:bâtiment B, 17 quai de la Fosse"_qs,
+                u"address:44000 Nantes"_qs } },
+        { u"Envío para Lucía Pérez: Calle Mayor 3, 49001 Zamora.",
+            { u"person:Lucía Pérez"_qs, u"address:Calle Mayor 3"_qs, u"address:49001 Zamora"_qs } },
+        { u"Livraison pour Toulouse : départ à 8 h.", { u"place:Toulouse"_qs } },
         // A church, a wine cellar or a market hall goes by its kind with its capital and the name after it; one in
         // lower case is any of its kind, and a cathedral is its town's landmark.
         { u"El recital es el viernes en la Iglesia de San Bartolomé, entrada libre.",
