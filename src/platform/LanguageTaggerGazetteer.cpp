@@ -1290,6 +1290,7 @@ public:
         dropFeastsReadAsFirms(out);
         addCouncilsThatWrite(out);
         addGermanClubsNamedByTheirKind(out);
+        addGermanSchoolsNamedAfterSomeone(out);
         addFirmsThatSign(out);
         addBandsNamedWithTheirArticle(out);
         addFirmsThatOrderOrBill(out);
@@ -4903,6 +4904,43 @@ public:
             }
             const qsizetype club = clubs.longest(lower(w), 3);
             if (club > 0 && lower(w).size() >= club + 4) {
+                more.append({ w.start, w.end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "in der Scharnhorstschule", "die Goetheschule", "am Schiller-Gymnasium": a German school joined to someone's or
+    /// a place's name is that one school, where one joined to what it teaches or whom it takes is any of its kind
+    /// ("Musikschule", "Volkshochschule"), and its head is a word the lists hold.
+    void addGermanSchoolsNamedAfterSomeone(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const Endings schools { u"schule"_qs, u"gymnasium"_qs };
+        const WordDictionary& d = WordDictionary::shipped();
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const QStringView word = lower(w);
+            const qsizetype school = schools.longest(word, 3);
+            if (!w.capitalised || w.possessive || school == 0 || word.size() - school < 4
+                || d.spellings(key(w).hash) != 0) {
+                continue;
+            }
+            QStringView head = word.chopped(school);
+            if (head.endsWith(u'-')) {
+                head.chop(1);
+            }
+            const qsizetype hyphen = head.lastIndexOf(u'-');
+            const QStringView last = hyphen < 0 ? head : head.sliced(hyphen + 1);
+            const WordKey headKey = wordKey(last.toString());
+            const bool named = l.family.contains(headKey) || l.given.contains(headKey) || l.places.contains(headKey)
+                || (d.spellings(last) == 0 && !germanNounForm(last)
+                    && (d.spellings(QString(last.toString() + u'n')) & germanWord) == 0);
+            if (named && last.size() >= 4) {
                 more.append({ w.start, w.end, { { NameTag::organizationName, 0.8 } } });
             }
         }

@@ -2602,6 +2602,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"La oficina nueva está al lado del Mercado Central.", { u"organization:Mercado Central"_qs } },
         { u"Compramos fruta en el mercado de Toro.", {} },
         { u"Nous visitons la Cathédrale de Chartres samedi.", {} },
+        // A German school joined to someone's name is that one school; one joined to what it teaches is any.
+        { u"Die E-Jugend trainiert mittwochs in der Pestalozzischule.", { u"organization:Pestalozzischule"_qs } },
+        { u"Die Kinder gehen aufs Schiller-Gymnasium.", { u"organization:Schiller-Gymnasium"_qs } },
+        { u"Sie lernt in der Hundeschule und in der Musikschule.", {} },
         // A customer or a meeting a German line is about, before a name that says its own kind, is no part of the
         // name; a legal form or a partnership closes a name whose kind opens it.
         { u"Kunde Lastenkurier Eilrad aus Bonn möchte den Tarif testen.",
