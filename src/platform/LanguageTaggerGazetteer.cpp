@@ -7698,8 +7698,37 @@ private:
         }
         return article.capitalised && !article.sentenceStart && openers.contains(key(article)) && !cue.capitalised
             && (m_profile->organizationCues.contains(key(cue)) || m_profile->organizationPrepositions.contains(key(cue))
-                || nounBeforeArticle(k - 1))
+                || nounBeforeArticle(k - 1) || kindDescribedBefore(k - 1))
             && m_words[k + 1].capitalised && !isStop(m_words[k + 1]) && !inHeading(k, k + 2);
+    }
+
+    /// "la panadería ecológica La Espiga", "el taller de cerámica El Torno", "el club de remo Los Delfines": Spanish
+    /// says what a shop, a workshop or a club does after its kind, in an adjective or with "de" and a word, before the
+    /// article its name opens with. A room or a centre so described is no firm ("la sala de reuniones La Nave").
+    /// French writes the same, but names its papers, guides and ranges so too ("le guide de voyage Le Routard").
+    bool kindDescribedBefore(qsizetype k) const
+    {
+        if (m_language != spanish || k < 1 || m_words[k].capitalised) {
+            return false;
+        }
+        qsizetype at = k - 1;
+        static const WordSet of = wordSet(u"de d");
+        if (at >= 1 && !m_words[at].capitalised && of.contains(key(m_words[at]))) {
+            --at;
+        } else if (!looksLikeAdjective(m_words[k])) {
+            return false;
+        }
+        static const WordSet rooms = wordSet(u"sala salle salon bureau despacho centre centro");
+        const Word& kind = m_words[at];
+        for (qsizetype w = at; w < k; ++w) {
+            const QChar after = m_text[m_words[w].writtenEnd];
+            if (!joinable(m_text, m_words[w].writtenEnd, m_words[w + 1].start) && !isApostrophe(after)) {
+                return false;
+            }
+        }
+        return (!kind.capitalised || kind.sentenceStart || opensTextLine(at)) && !rooms.contains(key(kind))
+            && (m_profile->organizationCues.contains(key(kind)) || organizationHeads().contains(key(kind))
+                || isOrganizationHead(key(kind), false));
     }
 
     /// "The Velvet Pylons play The Cellar Bar", "Venue: The Old Corn Exchange", "Menu at The Hare & Hound": English

@@ -2602,6 +2602,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"La oficina nueva está al lado del Mercado Central.", { u"organization:Mercado Central"_qs } },
         { u"Compramos fruta en el mercado de Toro.", {} },
         { u"Nous visitons la Cathédrale de Chartres samedi.", {} },
+        // What a Spanish shop or workshop does, said after its kind, stands between the kind and the article its name
+        // opens with; a meeting room or a shopping centre so described is no firm.
+        { u"Compramos el pan en la panadería ecológica La Espiga Dorada.", { u"organization:La Espiga Dorada"_qs } },
+        { u"Nos vemos en el taller de cerámica El Torno Azul.", { u"organization:El Torno Azul"_qs } },
+        { u"La reunión es en la sala de reuniones La Nave a las diez.", {} },
+        { u"Quedamos en el centro comercial Los Arcos a las seis.", { u"place:Los Arcos"_qs } },
         // A German school joined to someone's name is that one school; one joined to what it teaches is any.
         { u"Die E-Jugend trainiert mittwochs in der Pestalozzischule.", { u"organization:Pestalozzischule"_qs } },
         { u"Die Kinder gehen aufs Schiller-Gymnasium.", { u"organization:Schiller-Gymnasium"_qs } },
