@@ -1315,6 +1315,7 @@ public:
         addFirmsSomeoneIsFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
+        joinFirmsNamedWithEn(out);
         addFirmsOfSignatureLines(out);
         readPlacesBesideAFirmsKind(out);
         dropRoomsNamedByTheirArticle(out);
@@ -4639,6 +4640,42 @@ public:
             if (takenIn[std::size_t(at)]) {
                 out.removeAt(at);
             }
+        }
+    }
+
+    /// "l'agence Clé en Main", "Fil en Aiguille": French names a firm with a phrase, "en" inside it, so a firm's name
+    /// read up to "en" goes on to the capitalised common word after it, which closes it; a region or a country there
+    /// is where the firm is ("Boulangerie Martin en Provence"). Spanish "en" puts anything in its town.
+    void joinFirmsNamedWithEn(QList<NameToken>& out) const
+    {
+        if (m_language != french) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        QList<std::pair<qsizetype, qsizetype>> closed;
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype en = wordAt(t.end);
+            if (en + 1 >= m_words.size() || m_words[en].capitalised || lower(m_words[en]) != u"en"
+                || m_words[en].start - t.end != 1 || m_text[t.end] != u' ') {
+                continue;
+            }
+            const Word& closing = m_words[en + 1];
+            const bool closes = en + 2 >= m_words.size() || !m_words[en + 2].capitalised
+                || !joinable(m_text, closing.writtenEnd, m_words[en + 2].start);
+            if (!closing.capitalised || closing.possessive || !closes
+                || !joinable(m_text, m_words[en].writtenEnd, closing.start) || l.places.contains(key(closing))
+                || l.worldPlaces.contains(key(closing)) || l.given.contains(key(closing)) || isStop(closing)
+                || monthsAndDays().contains(key(closing)) || (spellingsOf(closing) & frenchWord) == 0) {
+                continue;
+            }
+            t.end = closing.end;
+            closed.append({ closing.start, closing.end });
+        }
+        for (const auto& [start, end] : closed) {
+            out.removeIf([&](const NameToken& o) { return o.start >= start && o.end <= end; });
         }
     }
 

@@ -2608,6 +2608,14 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Nos vemos en el taller de cerámica El Torno Azul.", { u"organization:El Torno Azul"_qs } },
         { u"La reunión es en la sala de reuniones La Nave a las diez.", {} },
         { u"Quedamos en el centro comercial Los Arcos a las seis.", { u"place:Los Arcos"_qs } },
+        // A French firm named with a phrase goes on past "en" to the common word that closes it; a region after "en"
+        // is where a firm is, as anything in Spanish is "en" its town.
+        { u"Nous signons lundi avec l'agence Fil en Aiguille pour la vitrine.",
+            { u"organization:Fil en Aiguille"_qs } },
+        { u"Il a ouvert la Boulangerie Martin en Provence.",
+            { u"organization:Boulangerie Martin"_qs, u"place:Provence"_qs } },
+        { u"La visita con la agencia Zubi Etxeak en Getxo es el viernes.",
+            { u"organization:Zubi Etxeak"_qs, u"place:Getxo"_qs } },
         // A German school joined to someone's name is that one school; one joined to what it teaches is any.
         { u"Die E-Jugend trainiert mittwochs in der Pestalozzischule.", { u"organization:Pestalozzischule"_qs } },
         { u"Die Kinder gehen aufs Schiller-Gymnasium.", { u"organization:Schiller-Gymnasium"_qs } },
