@@ -10229,7 +10229,8 @@ private:
             hypotheses.clear();
         }
         // "a jar of Branston", "a glass of Pimm's", "une bouteille de Chablis", "una lata de Cola Cao": what a jar, a
-        // bottle or a packet holds is goods, whoever or wherever they are named after.
+        // bottle or a packet holds is goods, whoever or wherever they are named after; a trade's name after it says
+        // whose they are ("le verre de Cristallerie du Rance", "les cartons de Papeterie Dubois").
         static const WordSet containers
             = wordSet(u"jar jars tin tins bottle bottles packet packets box boxes bag bags "
                       u"carton cartons tub tubs cup cups glass glasses pint pints bouteille "
@@ -10238,7 +10239,7 @@ private:
         static const WordSet ofGoods = wordSet(u"of de d");
         if (!hypotheses.isEmpty() && !first.possessive && !last.possessive && from >= 2 && !afterTitle
             && !m_words[from - 1].capitalised && ofGoods.contains(key(m_words[from - 1]))
-            && !m_words[from - 2].capitalised && containers.contains(key(m_words[from - 2]))) {
+            && !m_words[from - 2].capitalised && containers.contains(key(m_words[from - 2])) && !isHeadWord(first)) {
             hypotheses.clear();
         }
         // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is

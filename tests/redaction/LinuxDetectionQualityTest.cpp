@@ -3673,6 +3673,8 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // What a jar or a bottle holds is goods; the region a wine is from stays a place.
         { u"We bought a jar of Tiptree and a bottle of Rioja for Tom.", { u"person:Tom"_qs } },
         { u"We drove to Rioja for the wine.", { u"place:Rioja"_qs } },
+        // A trade's name after the container says whose the goods are.
+        { u"Les cartons de Papeterie Dubois sont arrivés ce matin.", { u"organization:Papeterie Dubois"_qs } },
         // A wine named after its region is the drink where no preposition puts something in the region.
         { u"No Champagne, sorry.", {} },
         { u"Ils passent le week-end dans le Beaujolais.", { u"place:Beaujolais"_qs } },
