@@ -1287,11 +1287,15 @@ public:
         addGermanFirmsDealingWithoutArticle(out);
         addFirmsSigningAsTheirTeam(out);
         addFirmsOfDeliveryNotes(out);
+        addFirmsDeliveriesAreFor(out);
         addShopsNamedAfterTheirKeeper(out);
         addVenuesOfEvents(out);
+        addVenuesNamedByTheirKind(out);
         addFirmsThatDealInCommonWords(out);
         dropFeastsReadAsFirms(out);
         addCouncilsThatWrite(out);
+        addGermanClubsNamedByTheirKind(out);
+        addGermanSchoolsNamedAfterSomeone(out);
         addFirmsThatSign(out);
         addBandsNamedWithTheirArticle(out);
         addFirmsThatOrderOrBill(out);
@@ -1318,12 +1322,14 @@ public:
         addFirmsThingsComeFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
+        joinFirmsNamedWithEn(out);
         addFirmsOfSignatureLines(out);
         readPlacesBesideAFirmsKind(out);
         dropRoomsNamedByTheirArticle(out);
         dropTrackersLabels(out);
         addKitchensOfMenus(out);
         dropServiceKindsBeforeCoinedNames(out);
+        dropKindsBeforeNamesOfTheirOwnKind(out);
         addFirmsOfLetterheadsBeforeADash(out);
         addFirmsThatReplyToReviews(out);
         readLetterheadPracticesAsTheirDoctor(out);
@@ -3119,6 +3125,57 @@ public:
         }
     }
 
+    /// "Hausverwaltung Weserblick Immobilien", "Druckerei Klingeltechnik Nord", "Cabinet Centre médical des Tilleuls",
+    /// "Kunde Fahrradkurier Flinke Speiche": a kind of firm, or the customer or meeting a line is about, before a
+    /// name that says its own kind, at its head or at its end, describes the firm the name names on its own. A legal
+    /// form closes the whole name ("Möbelwerkstätten Irlbach GmbH"), which keeps its first word.
+    void dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet labels = wordSet(u"kunde kundin lieferant lieferantin");
+        static const Endings meetings { u"runde"_qs, u"sitzung"_qs, u"besprechung"_qs };
+        static const WordSet pluralTrades = wordSet(u"conseils services solutions");
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype k = wordAt(t.start);
+            qsizetype to = k;
+            while (to < m_words.size() && m_words[to].end <= t.end) {
+                ++to;
+            }
+            if (k >= m_words.size() || m_words[k].start != t.start || to - k < 3 || m_words[k].possessive
+                || !joinable(m_text, m_words[k].writtenEnd, m_words[k + 1].start)) {
+                continue;
+            }
+            const Word& kind = m_words[k];
+            const Word& name = m_words[k + 1];
+            const Word& last = m_words[to - 1];
+            const bool describes = isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))
+                || agencyKinds().contains(key(kind))
+                || (m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4)));
+            // Partners, sons and brothers close the name of a firm its kind opens ("Garage Moulin Frères"), and French
+            // and Spanish bodies run their kind on ("Centre Hospitalier", "Cave Coopérative").
+            static const WordSet partners
+                = wordSet(u"frères fils associés associates hermanos hnos. hijos hijas söhne "
+                          u"partner partners kollegen asociados sons brothers bros. cie cie.");
+            bool joined = false;
+            for (qsizetype w = k + 1; w < to && !joined; ++w) {
+                joined = ampersandBetween(w - 1, w) || lower(m_words[w]) == u"et" || lower(m_words[w]) == u"y"
+                    || lower(m_words[w]) == u"e" || lower(m_words[w]) == u"und";
+            }
+            const bool ownKind = (m_language == german && isHeadWord(name) && !isAcronym(name)
+                                     && !organizationHeads().contains(key(name)))
+                || (isSuffix(last) && !partners.contains(key(last))) || pluralTrades.contains(key(last));
+            if (describes && ownKind && !joined && kind.capitalised && name.capitalised && !isSuffix(kind)
+                && !isTitle(name) && !legalFormCloses(k + 1, to)) {
+                t.start = name.start;
+            }
+        }
+    }
+
     /// "wir sind die kleine Konditorei am Markt", "eine neue Praxis im Zentrum": a kind after an adjective, then where
     /// it is, describes the firm another name names; "die Radiologie am Stadtpark" is named by where it is.
     void dropGermanKindsDescribedWhere(QList<NameToken>& out) const
@@ -4816,6 +4873,42 @@ public:
         }
     }
 
+    /// "l'agence Clé en Main", "Fil en Aiguille": French names a firm with a phrase, "en" inside it, so a firm's name
+    /// read up to "en" goes on to the capitalised common word after it, which closes it; a region or a country there
+    /// is where the firm is ("Boulangerie Martin en Provence"). Spanish "en" puts anything in its town.
+    void joinFirmsNamedWithEn(QList<NameToken>& out) const
+    {
+        if (m_language != french) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        QList<std::pair<qsizetype, qsizetype>> closed;
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype en = wordAt(t.end);
+            if (en + 1 >= m_words.size() || m_words[en].capitalised || lower(m_words[en]) != u"en"
+                || m_words[en].start - t.end != 1 || m_text[t.end] != u' ') {
+                continue;
+            }
+            const Word& closing = m_words[en + 1];
+            const bool closes = en + 2 >= m_words.size() || !m_words[en + 2].capitalised
+                || !joinable(m_text, closing.writtenEnd, m_words[en + 2].start);
+            if (!closing.capitalised || closing.possessive || !closes
+                || !joinable(m_text, m_words[en].writtenEnd, closing.start) || l.places.contains(key(closing))
+                || l.worldPlaces.contains(key(closing)) || l.given.contains(key(closing)) || isStop(closing)
+                || monthsAndDays().contains(key(closing)) || (spellingsOf(closing) & frenchWord) == 0) {
+                continue;
+            }
+            t.end = closing.end;
+            closed.append({ closing.start, closing.end });
+        }
+        for (const auto& [start, end] : closed) {
+            out.removeIf([&](const NameToken& o) { return o.start >= start && o.end <= end; });
+        }
+    }
+
     /// "East Lothian Council", "West Berkshire Council": a point of the compass before a body's name opens the name
     /// of the county or town it is named after, and so its own, though alone it is a direction.
     void joinCompassPointsToBodies(QList<NameToken>& out) const
@@ -5049,6 +5142,76 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// "der Elternverein zahlt", "finanziert vom Förderverein": German names the one club a text deals with by its
+    /// kind alone, joined to whom it gathers, and the article says it is that one; a club counted ("ein Sportverein"),
+    /// described by its town ("der Sportverein aus Eckelsbach") or named by whom it is for ("der Förderverein der
+    /// Lindenschule") is any of its kind, or part of a longer name. A chamber is a room as often as a body
+    /// ("Kühlkammer"), an association a dressing ("Druckverband"), so neither is read so.
+    void addGermanClubsNamedByTheirKind(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const Endings clubs { u"verein"_qs, u"vereins"_qs };
+        static const WordSet definite = wordSet(u"der die dem den des vom beim zum unser unsere unserem unseren "
+                                                u"unseres euer eure eurem euren");
+        static const WordSet describedBy = wordSet(u"aus in der des");
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            if (!w.capitalised || w.possessive || !definite.contains(key(m_words[k - 1]))
+                || !joinable(m_text, m_words[k - 1].writtenEnd, w.start)
+                || (k + 1 < m_words.size() && m_words[k + 1].capitalised
+                    && joinable(m_text, w.writtenEnd, m_words[k + 1].start))
+                || (k + 2 < m_words.size() && describedBy.contains(key(m_words[k + 1]))
+                    && m_words[k + 2].capitalised)) {
+                continue;
+            }
+            const qsizetype club = clubs.longest(lower(w), 3);
+            if (club > 0 && lower(w).size() >= club + 4) {
+                more.append({ w.start, w.end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "in der Scharnhorstschule", "die Goetheschule", "am Schiller-Gymnasium": a German school joined to someone's or
+    /// a place's name is that one school, where one joined to what it teaches or whom it takes is any of its kind
+    /// ("Musikschule", "Volkshochschule"), and its head is a word the lists hold.
+    void addGermanSchoolsNamedAfterSomeone(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const Endings schools { u"schule"_qs, u"gymnasium"_qs };
+        const WordDictionary& d = WordDictionary::shipped();
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const QStringView word = lower(w);
+            const qsizetype school = schools.longest(word, 3);
+            if (!w.capitalised || w.possessive || school == 0 || word.size() - school < 4
+                || d.spellings(key(w).hash) != 0) {
+                continue;
+            }
+            QStringView head = word.chopped(school);
+            if (head.endsWith(u'-')) {
+                head.chop(1);
+            }
+            const qsizetype hyphen = head.lastIndexOf(u'-');
+            const QStringView last = hyphen < 0 ? head : head.sliced(hyphen + 1);
+            const WordKey headKey = wordKey(last.toString());
+            const bool named = l.family.contains(headKey) || l.given.contains(headKey) || l.places.contains(headKey)
+                || (d.spellings(last) == 0 && !germanNounForm(last)
+                    && (d.spellings(QString(last.toString() + u'n')) & germanWord) == 0);
+            if (named && last.size() >= 4) {
+                more.append({ w.start, w.end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
     }
 
     /// "Could Greenleaf Packaging ship the box?", "Can QA confirm?": an English question opens with its verb, which a
@@ -5649,6 +5812,55 @@ public:
         });
     }
 
+    /// "devant l'Église Sainte-Croix", "en la Iglesia de San Cipriano", "al lado del Casino de Toro", "la démo à la
+    /// Cave du Tourbillon", "junto al Mercat Central": a church, a casino, a market hall or a wine cellar goes by its
+    /// kind with its capital and the name after it, which a town, a saint or a word may give; the whole is the body
+    /// that keeps it, however the town or the saint inside it was read. A market or a cellar counted or left in lower
+    /// case is any of its kind, and a town the lists know whole ("Mercado Libre" no more than "San Sebastián") stays.
+    void addVenuesNamedByTheirKind(QList<NameToken>& out) const
+    {
+        if (m_language != spanish && m_language != french) {
+            return;
+        }
+        // A cathedral, a basilica or a shrine is a landmark named after its town ("Catedral de Zamora"), which stays
+        // the place it is in.
+        static const WordSet kinds = wordSet(u"église iglesia chapelle capilla casino mercat mercado cave");
+        static const WordSet adjectives = wordSet(u"central principal");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& kind = m_words[k];
+            if (!kind.capitalised || kind.sentenceStart || opensTextLine(k) || !kinds.contains(key(kind))) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k);
+            if (end - k < 2 || end - k > 6) {
+                continue;
+            }
+            const Word& next = m_words[k + 1];
+            // The name follows the kind straight ("Sainte-Croix", "Central") or after "de" ("du Tourbillon").
+            static const WordSet saints = wordSet(u"san santa santo sant st st. ste ste. saint sainte");
+            const QStringView first = lower(next);
+            const bool named = !next.capitalised || adjectives.contains(key(next)) || saints.contains(key(next))
+                || first.startsWith(u"saint-") || first.startsWith(u"sainte-")
+                || (!isKnownWord(next) && (spellingsOf(next) & (frenchWord | spanishWord)) == 0);
+            const WordKey& joined = phrase(k, end);
+            if (!named || l.places.contains(joined) || l.worldPlaces.contains(joined)
+                || l.organizations.contains(joined) || m_words[end - 1].possessive) {
+                continue;
+            }
+            const qsizetype start = kind.start;
+            const qsizetype finish = m_words[end - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= start && o.end <= finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ start, finish, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "El concierto en La Casa Azul es el sábado", "la presentación en Sala Faro", "le concert au Chat Noir": where a
     /// concert, a show or a premiere is held is a venue, which a club, a bar or a theatre names; a town is where it is,
     /// and the lists know it, and so is a square or a park ("en Plaza Mayor").
@@ -5724,6 +5936,47 @@ public:
             out.removeIf([&](const NameToken& o) {
                 return o.start >= start && o.end <= end && !o.hypotheses.isEmpty()
                     && o.hypotheses.first().tag == NameTag::personalName;
+            });
+            more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Envío para Mecánica Duero: Carretera de …", "Livraison pour Potager Malin : bâtiment B, …": a French or Spanish
+    /// delivery label opens its line with what it is and for whom, then a colon before where it goes; the one it is
+    /// for is a firm, whatever words name it, where someone is named by their given name or their title.
+    void addFirmsDeliveriesAreFor(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        static const WordSet labels
+            = wordSet(u"livraison livraisons envoi expédition colis envío envíos entrega entregas "
+                      u"paquete");
+        static const WordSet forWhom = wordSet(u"pour para");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !labels.contains(key(m_words[k])) || m_words[k + 1].capitalised
+                || !forWhom.contains(key(m_words[k + 1]))) {
+                continue;
+            }
+            const qsizetype from = k + 2;
+            const qsizetype to = venueNameEnd(from);
+            if (to == from || to - from > 5 || trim(gapAfter(to - 1)) != u":"_qs) {
+                continue;
+            }
+            const Word& first = m_words[from];
+            const WordKey& joined = to - from == 1 ? key(first) : phrase(from, to);
+            if (isTitle(first) || isStop(first) || l.given.contains(key(first)) || looksLikePerson(from, to)
+                || l.places.contains(joined) || l.worldPlaces.contains(joined) || departments().contains(key(first))) {
+                continue;
+            }
+            const qsizetype start = first.start;
+            const qsizetype end = m_words[to - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start < end && start < o.end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
             });
             more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
         }
@@ -7712,8 +7965,37 @@ private:
         }
         return article.capitalised && !article.sentenceStart && openers.contains(key(article)) && !cue.capitalised
             && (m_profile->organizationCues.contains(key(cue)) || m_profile->organizationPrepositions.contains(key(cue))
-                || nounBeforeArticle(k - 1))
+                || nounBeforeArticle(k - 1) || kindDescribedBefore(k - 1))
             && m_words[k + 1].capitalised && !isStop(m_words[k + 1]) && !inHeading(k, k + 2);
+    }
+
+    /// "la panadería ecológica La Espiga", "el taller de cerámica El Torno", "el club de remo Los Delfines": Spanish
+    /// says what a shop, a workshop or a club does after its kind, in an adjective or with "de" and a word, before the
+    /// article its name opens with. A room or a centre so described is no firm ("la sala de reuniones La Nave").
+    /// French writes the same, but names its papers, guides and ranges so too ("le guide de voyage Le Routard").
+    bool kindDescribedBefore(qsizetype k) const
+    {
+        if (m_language != spanish || k < 1 || m_words[k].capitalised) {
+            return false;
+        }
+        qsizetype at = k - 1;
+        static const WordSet of = wordSet(u"de d");
+        if (at >= 1 && !m_words[at].capitalised && of.contains(key(m_words[at]))) {
+            --at;
+        } else if (!looksLikeAdjective(m_words[k])) {
+            return false;
+        }
+        static const WordSet rooms = wordSet(u"sala salle salon bureau despacho centre centro");
+        const Word& kind = m_words[at];
+        for (qsizetype w = at; w < k; ++w) {
+            const QChar after = m_text[m_words[w].writtenEnd];
+            if (!joinable(m_text, m_words[w].writtenEnd, m_words[w + 1].start) && !isApostrophe(after)) {
+                return false;
+            }
+        }
+        return (!kind.capitalised || kind.sentenceStart || opensTextLine(at)) && !rooms.contains(key(kind))
+            && (m_profile->organizationCues.contains(key(kind)) || organizationHeads().contains(key(kind))
+                || isOrganizationHead(key(kind), false));
     }
 
     /// "The Velvet Pylons play The Cellar Bar", "Venue: The Old Corn Exchange", "Menu at The Hare & Hound": English
@@ -8288,13 +8570,84 @@ private:
         return set;
     }
 
+    /// "Kaffee mit Hafermilch", "mit Frischhaltefolie abdecken", "20 Stück von Streuselkuchen": what German makes,
+    /// covers or serves something with takes no article either, and its compound ends in the food or the stuff it
+    /// is; a firm one deals "mit" is one that is met, phoned or worked with ("der Call mit Fahrwerk", "Umzug mit
+    /// Kistenkönig").
+    bool madeWithGermanGoods(qsizetype from, qsizetype to) const
+    {
+        static const Endings goods { u"kuchen"_qs, u"torte"_qs, u"torten"_qs, u"brot"_qs, u"brötchen"_qs,
+            u"schnecke"_qs, u"schnecken"_qs, u"zucker"_qs, u"milch"_qs, u"mehl"_qs, u"glasur"_qs, u"füllung"_qs,
+            u"creme"_qs, u"sahne"_qs, u"folie"_qs, u"kerne"_qs, u"kernen"_qs, u"saft"_qs, u"wurst"_qs, u"käse"_qs,
+            u"butter"_qs, u"teig"_qs, u"soße"_qs, u"sauce"_qs, u"putz"_qs, u"farbe"_qs, u"lack"_qs, u"platten"_qs,
+            u"papier"_qs, u"draht"_qs, u"öl"_qs, u"salz"_qs, u"tee"_qs, u"kaffee"_qs, u"haube"_qs };
+        if (goods.any(lower(m_words[to - 1]), 3)) {
+            return true;
+        }
+        if (lower(m_words[from - 1]) != u"mit") {
+            return false;
+        }
+        static const std::array<QStringView, 24> partnering { u"telefon", u"gespr", u"sprech", u"sprach", u"besprech",
+            u"treff", u"termin", u"call", u"meeting", u"vertrag", u"verhandel", u"koordin", u"klär", u"geklärt",
+            u"arbeit", u"umzug", u"abrechnung", u"kooperation", u"vereinbar", u"abstimm", u"abgestimmt", u"zusammen",
+            u"kontakt", u"absprache" };
+        const auto partners = [&](qsizetype k) {
+            const QStringView word = lower(m_words[k]);
+            return std::any_of(partnering.begin(), partnering.end(), [word](QStringView p) {
+                return word.startsWith(p);
+            }) || word == u"abgesprochen";
+        };
+        // Back to the clause's start, past a date's dots ("Umzug am Samstag, 11. Juli mit …").
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 9; --k) {
+            if (partners(k)) {
+                return false;
+            }
+            const QStringView gap = gapAfter(k);
+            if (indexOfChar(gap, u';') >= 0 || indexOfChar(gap, u'?') >= 0 || indexOfChar(gap, u'!') >= 0
+                || indexOfChar(gap, u':') >= 0 || indexOfChar(gap, u'\n') >= 0) {
+                break;
+            }
+        }
+        for (qsizetype k = to; k < m_words.size() && k < to + 6; ++k) {
+            if (partners(k)) {
+                return false;
+            }
+            const QStringView gap = gapAfter(k);
+            if (indexOfChar(gap, u'.') >= 0 || indexOfChar(gap, u';') >= 0 || indexOfChar(gap, u'?') >= 0
+                || indexOfChar(gap, u'!') >= 0) {
+                break;
+            }
+        }
+        return true;
+    }
+
+    /// Whether the word lists hold a German noun in this form or in its plural or genitive: they hold many nouns
+    /// only so ("Blicks", "Wiesen").
+    static bool germanNounForm(QStringView part)
+    {
+        const WordDictionary& d = WordDictionary::shipped();
+        if ((d.spellings(part) & germanNoun) != 0) {
+            return true;
+        }
+        static const std::array<QStringView, 5> endings = { u"s", u"n", u"en", u"e", u"es" };
+        QString form = part.toString();
+        const qsizetype size = form.size();
+        for (const QStringView ending : endings) {
+            form.truncate(size);
+            form += ending;
+            if ((d.spellings(form) & germanNoun) != 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Whether a German word no dictionary holds is two nouns it does hold, joined as German compounds join them,
     /// with or without the linking letters ("Tütenwerk", "Hafenkante", "Kistenkönig").
     static bool joinsTwoNouns(QStringView word)
     {
-        const WordDictionary& d = WordDictionary::shipped();
-        const auto noun = [&d](QStringView part) {
-            return (d.spellings(part) & germanNoun) != 0;
+        const auto noun = [](QStringView part) {
+            return germanNounForm(part);
         };
         for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
             if (!noun(word.sliced(cut))) {
@@ -8331,11 +8684,32 @@ private:
             // A town's name no list holds reads like any coined word, but two common nouns joined without a town's
             // ending name a shop or a firm ("Hafenkante", "Kistenkönig"), as towns are seldom named so.
             if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || looksLikeGermanPlace(w)
-                || (mayBeGermanTown(k) && !joinsTwoNouns(word))) {
+                || (mayBeGermanTown(k) && !joinsTwoNouns(word) && !nounAfterAWordsStem(word))) {
                 return false;
             }
         }
         return true;
+    }
+
+    /// Whether a German compound ends in a noun after the stem of any word, a verb's or an adjective's too
+    /// ("Nagelwerk", "Zahlwerk", "Blauwal"): the word lists hold many nouns only in their compounds and plurals, so
+    /// the head is known by the word it begins, where the last noun must be one they hold.
+    static bool nounAfterAWordsStem(QStringView word)
+    {
+        const WordDictionary& d = WordDictionary::shipped();
+        static constexpr quint8 german = germanWord | germanNoun;
+        for (qsizetype cut = 4; word.size() - cut >= 4; ++cut) {
+            if ((d.spellings(word.sliced(cut)) & germanNoun) == 0) {
+                continue;
+            }
+            const QStringView head = word.left(cut);
+            const QString stem = head.toString();
+            if ((d.spellings(head) & german) != 0 || (d.spellings(QString(stem + u'n')) & germanWord) != 0
+                || (d.spellings(QString(stem + u"en")) & germanWord) != 0) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether every word of the run is a common word of the text's language that no name list knows: written in
@@ -9304,7 +9678,8 @@ private:
         } else if (!m_profile->capitalsMarkNames && n <= 2 && !sentenceStart && unknownWords && from > 0
             && germanFirmPrepositions().contains(key(m_words[from - 1])) && !m_words[from - 1].capitalised
             && !first.possessive && !last.possessive && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
-            && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && coinedGermanName(from, j)) {
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && coinedGermanName(from, j)
+            && !madeWithGermanGoods(from, j)) {
             // "bei Elbtronik gekauft", "die Taschen von Tütenwerk": German nouns have capitals, but a common noun
             // after the preposition takes its article or is a word the dictionary holds; a word made up, or two
             // nouns joined that no dictionary holds together, is what a firm is named.
@@ -10088,7 +10463,8 @@ private:
             hypotheses.clear();
         }
         // "a jar of Branston", "a glass of Pimm's", "une bouteille de Chablis", "una lata de Cola Cao": what a jar, a
-        // bottle or a packet holds is goods, whoever or wherever they are named after.
+        // bottle or a packet holds is goods, whoever or wherever they are named after; a trade's name after it says
+        // whose they are ("le verre de Cristallerie du Rance", "les cartons de Papeterie Dubois").
         static const WordSet containers
             = wordSet(u"jar jars tin tins bottle bottles packet packets box boxes bag bags "
                       u"carton cartons tub tubs cup cups glass glasses pint pints bouteille "
@@ -10097,7 +10473,7 @@ private:
         static const WordSet ofGoods = wordSet(u"of de d");
         if (!hypotheses.isEmpty() && !first.possessive && !last.possessive && from >= 2 && !afterTitle
             && !m_words[from - 1].capitalised && ofGoods.contains(key(m_words[from - 1]))
-            && !m_words[from - 2].capitalised && containers.contains(key(m_words[from - 2]))) {
+            && !m_words[from - 2].capitalised && containers.contains(key(m_words[from - 2])) && !isHeadWord(first)) {
             hypotheses.clear();
         }
         // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is

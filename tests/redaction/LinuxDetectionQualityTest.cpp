@@ -2624,6 +2624,67 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Antwort von Parkwerk: Danke, Gernot! Wir haben die Daten aktualisiert.",
             { u"organization:Parkwerk"_qs, u"person:Gernot"_qs } },
         { u"Antwort von Detlef: Batterie prüfen.", { u"person:Detlef"_qs } },
+        // A made-up German compound ends in a noun the word lists hold after the stem of any word, though they hold
+        // many nouns only in their compounds; with no article after "mit" or "von" it is a firm, where a town keeps
+        // its preposition's reading.
+        { u"Ich habe heute Morgen mit Nagelwerk telefoniert, die Schrauben kommen Freitag.",
+            { u"organization:Nagelwerk"_qs } },
+        { u"Die Dübel kommen diesmal von Nagelwerk aus Kassel.", { u"organization:Nagelwerk"_qs, u"place:Kassel"_qs } },
+        { u"Wir fahren am Samstag von Weißwasser nach Görlitz.", { u"place:Weißwasser"_qs, u"place:Görlitz"_qs } },
+        // Whom a French or Spanish delivery label is for, before the colon of where it goes, is a firm, unless a
+        // given name or a town names it.
+        { u"Envío para Mecánica Duero: Carretera de Tordesillas, km 2, 49021 Zamora.",
+            { u"organization:Mecánica Duero"_qs, u"address:Carretera de Tordesillas, km 2"_qs,
+                u"address:49021 Zamora"_qs } },
+        { u"Livraison pour Potager Malin : bâtiment B, 17 quai de la Fosse, 44000 Nantes.",
+            { u"organization:Potager Malin"_qs, u"address:bâtiment B, 17 quai de la Fosse"_qs,
+                u"address:44000 Nantes"_qs } },
+        { u"Envío para Lucía Pérez: Calle Mayor 3, 49001 Zamora.",
+            { u"person:Lucía Pérez"_qs, u"address:Calle Mayor 3"_qs, u"address:49001 Zamora"_qs } },
+        { u"Livraison pour Toulouse : départ à 8 h.", { u"place:Toulouse"_qs } },
+        // A church, a wine cellar or a market hall goes by its kind with its capital and the name after it; one in
+        // lower case is any of its kind, and a cathedral is its town's landmark.
+        { u"El recital es el viernes en la Iglesia de San Bartolomé, entrada libre.",
+            { u"organization:Iglesia de San Bartolomé"_qs } },
+        { u"La dégustation à la Cave du Grand Pré est reportée à lundi.", { u"organization:Cave du Grand Pré"_qs } },
+        { u"La oficina nueva está al lado del Mercado Central.", { u"organization:Mercado Central"_qs } },
+        { u"Compramos fruta en el mercado de Toro.", {} },
+        { u"Nous visitons la Cathédrale de Chartres samedi.", {} },
+        // What a Spanish shop or workshop does, said after its kind, stands between the kind and the article its name
+        // opens with; a meeting room or a shopping centre so described is no firm.
+        { u"Compramos el pan en la panadería ecológica La Espiga Dorada.", { u"organization:La Espiga Dorada"_qs } },
+        { u"Nos vemos en el taller de cerámica El Torno Azul.", { u"organization:El Torno Azul"_qs } },
+        { u"La reunión es en la sala de reuniones La Nave a las diez.", {} },
+        { u"Quedamos en el centro comercial Los Arcos a las seis.", { u"place:Los Arcos"_qs } },
+        // A French firm named with a phrase goes on past "en" to the common word that closes it; a region after "en"
+        // is where a firm is, as anything in Spanish is "en" its town.
+        { u"Nous signons lundi avec l'agence Fil en Aiguille pour la vitrine.",
+            { u"organization:Fil en Aiguille"_qs } },
+        { u"Il a ouvert la Boulangerie Martin en Provence.",
+            { u"organization:Boulangerie Martin"_qs, u"place:Provence"_qs } },
+        { u"La visita con la agencia Zubi Etxeak en Getxo es el viernes.",
+            { u"organization:Zubi Etxeak"_qs, u"place:Getxo"_qs } },
+        // A German school joined to someone's name is that one school; one joined to what it teaches is any.
+        { u"Die E-Jugend trainiert mittwochs in der Pestalozzischule.", { u"organization:Pestalozzischule"_qs } },
+        { u"Die Kinder gehen aufs Schiller-Gymnasium.", { u"organization:Schiller-Gymnasium"_qs } },
+        { u"Sie lernt in der Hundeschule und in der Musikschule.", {} },
+        // A customer or a meeting a German line is about, before a name that says its own kind, is no part of the
+        // name; a legal form or a partnership closes a name whose kind opens it.
+        { u"Kunde Lastenkurier Eilrad aus Bonn möchte den Tarif testen.",
+            { u"organization:Lastenkurier Eilrad"_qs, u"place:Bonn"_qs } },
+        { u"Teamrunde Wolkenkante Software, Dienstag, 3. März:",
+            { u"organization:Wolkenkante Software"_qs, u"date:Dienstag, 3. März"_qs } },
+        { u"Die Glaswerkstätten Ammertal GmbH liefert am Montag.",
+            { u"organization:Glaswerkstätten Ammertal GmbH"_qs } },
+        { u"Die Rechtsanwälte Brenner & Kollegen vertreten uns.",
+            { u"organization:Rechtsanwälte Brenner & Kollegen"_qs } },
+        // The lists hold many German nouns only in their plurals or genitives, which name the compound's last noun too.
+        { u"Blockiert: Messingkessel hat die Zugänge noch nicht geschickt.", { u"organization:Messingkessel"_qs } },
+        // The one club a German text deals with goes by its kind alone after the article; one counted, or described
+        // by its town, is any of its kind.
+        { u"Die Miete für den Saal zahlt der Förderverein.", { u"organization:Förderverein"_qs } },
+        { u"Ein Förderverein wäre schön.", {} },
+        { u"Unser Sportverein aus Eckelsbach hat gewonnen.", { u"place:Eckelsbach"_qs } },
         // German joins a signer's role to what it leads; the word after it on the signature line is the firm.
         { u"Viele Grüße, Jonas Brehm · Vertriebsleiterin · Papierkram · +49 30 1234 5678",
             { u"person:Jonas Brehm"_qs, u"organization:Papierkram"_qs, u"phone:+49 30 1234 5678"_qs } },
@@ -3680,9 +3741,18 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // A receipt parts its counted items with middle dots too; a town it names outside an item stays.
         { u"Workshop slip · 1 × Chesterfield repair · 2 × Derby cushions · £140.00", {} },
         { u"Receipt · two nights in Perth · £180.00", { u"place:Perth"_qs } },
+        // What German makes or serves something with takes no article and ends in the food or the stuff it is, and
+        // a compound after "mit" is a firm only where it is met, phoned or moved with.
+        { u"Dazu gibt es Kaffee mit Hafermilch.", {} },
+        { u"Bitte zehn Bleche mit Mohnschnecken vorbereiten.", {} },
+        { u"Ich brauche einen Raum für den Call mit Nagelwerk.", { u"organization:Nagelwerk"_qs } },
+        { u"Umzug am Freitag, 3. Mai mit Kartonriese, Abholung um acht.",
+            { u"date:Freitag, 3. Mai"_qs, u"organization:Kartonriese"_qs } },
         // What a jar or a bottle holds is goods; the region a wine is from stays a place.
         { u"We bought a jar of Tiptree and a bottle of Rioja for Tom.", { u"person:Tom"_qs } },
         { u"We drove to Rioja for the wine.", { u"place:Rioja"_qs } },
+        // A trade's name after the container says whose the goods are.
+        { u"Les cartons de Papeterie Dubois sont arrivés ce matin.", { u"organization:Papeterie Dubois"_qs } },
         // A wine named after its region is the drink where no preposition puts something in the region.
         { u"No Champagne, sorry.", {} },
         { u"Ils passent le week-end dans le Beaujolais.", { u"place:Beaujolais"_qs } },
