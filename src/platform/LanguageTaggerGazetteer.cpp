@@ -6008,6 +6008,16 @@ public:
             const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
             // "Summer: closed on Sundays": a season heads a notice's line.
             static const WordSet seasons = wordSet(u"spring summer autumn winter");
+            // "Okonjo: I'll take it", "Grace: 🙃 I booked the van", "Itziar: voy yo": who writes in the first person
+            // or answers as people do speaks the line, by any name a list knows or none, a face or a Spanish
+            // question's mark between; a label or a program speaks of what it heads, never as "I".
+            if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && !seasons.contains(key(w))
+                && speakersColon(QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd))
+                && speaksInTheFirstPerson(k + 1)
+                && (l.given.contains(key(w)) || l.family.contains(key(w)) || noWords(k, k + 1))) {
+                more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                continue;
+            }
             if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && m_words[k + 1].text.front().isLetter()
                 && !articles().contains(key(m_words[k + 1]))
                 && (!m_words[k + 1].capitalised || named || m_words[k + 1].text == u"I")) {
@@ -6298,6 +6308,32 @@ public:
         const WordDictionary& d = WordDictionary::shipped();
         return word.size() >= 4 && word.endsWith(u's')
             && (d.spellings(word.chopped(1)) != 0 || (word.endsWith(u"ers") && d.spellings(word.chopped(3)) != 0));
+    }
+
+    /// Whether `gap`, after a name opening a chat's line, is its colon, and at most a face or the opening mark of a
+    /// Spanish question after it before the words: "Grace: 🙃 I booked the van", "Nuria: ¿quién trae las sillas?".
+    static bool speakersColon(QStringView gap)
+    {
+        if (gap == u": " || gap == u" : ") {
+            return true;
+        }
+        if (!(gap.startsWith(u": ") || gap.startsWith(u" : ")) || indexOfChar(gap, u'\n') >= 0) {
+            return false;
+        }
+        const QStringView marks = trim(gap.sliced(gap.front() == u' ' ? 2 : 1));
+        return marks.size() <= 4 && std::all_of(marks.begin(), marks.end(), [](QChar c) {
+            return c == u'¿' || c == u'¡' || c.isSurrogate() || c.category() == QChar::Symbol_Other;
+        });
+    }
+
+    /// "Okafor: I can cover it", "Mensah: I'll take it", "Itziar: voy yo", "Nuria: ¿quién…?": whether word `at`,
+    /// opening what a chat's line says, speaks in the first person or answers as people do; a notice or a heading
+    /// speaks of what it heads ("Jira: build failed", "Status: done").
+    bool speaksInTheFirstPerson(qsizetype at) const
+    {
+        static const WordSet firstPerson = wordSet(u"i i'm i'll i've i'd i’m i’ll i’ve i’d we're we'll we’re we’ll "
+                                                   u"je j'ai j’ai moi ich yo voy");
+        return firstPerson.contains(key(m_words[at])) || repliesInChat(at);
     }
 
     /// Whether word `at`, in lower case, opens what a stand-up's line says its writer did or is doing, with the
@@ -9457,6 +9493,14 @@ private:
             && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
             // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
             // what people do; a common word ("Finance is covering") or a product named with one stays a word.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == english && startsClause(from) && unknownWords && !first.possessive
+            && noWords(from, j) && !isAcronym(first) && !isCodeIdentifier(first) && !namesATeam(from, j)
+            && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoEnglishWords(first)
+            && followedByPresentOfSomeone(from)) {
+            // "Tamsanqa does the banking", "Ochuko brings the milk": a clause's subject by a name no list knows and
+            // no dictionary holds, before what people do in the present.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n <= 2 && m_language == english && startsClause(from) && unknownWords && !first.possessive
             && !last.possessive && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !isCodeIdentifier(first)
@@ -15293,6 +15337,18 @@ private:
         }
         return next.text.size() >= 5 && next.text.endsWith(u"ed")
             && (WordDictionary::shipped().spellings(next.hash) & englishWord) != 0;
+    }
+
+    /// Whether the word after word `k`, in lower case a blank after it, is an English verb in the present's third
+    /// person that people do and programs and firms seldom, then what it is done to: "does the banking", "brings the
+    /// milk", "holds the spare keys". A product sends, runs and syncs; "Quorbix queues look healthy" is a noun.
+    bool followedByPresentOfSomeone(qsizetype k) const
+    {
+        static const WordSet verbs = wordSet(u"does holds brings teaches cooks drives chairs judges leads coaches "
+                                             u"cleans collects organises organizes bakes minds babysits");
+        static const WordSet objects = wordSet(u"the a an his her their our my your its it them him us me this that "
+                                               u"these those some all both up out in on at to with for over off");
+        return verbs.contains(lowerWordAt(k + 1)) && objects.contains(lowerWordAt(k + 2));
     }
 
     /// Whether a word no dictionary holds is two English words written together ("Skyscanner", "Rootstock",

@@ -4243,6 +4243,14 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Tavish from Harrow Glass rang about the doors.", { u"person:Tavish"_qs, u"organization:Harrow Glass"_qs } },
         { u"Samples from Kiln & Crumb arrived today.", { u"organization:Kiln & Crumb"_qs } },
         { u"Update from Brackenridge Joinery: the doors are ready.", { u"organization:Brackenridge Joinery"_qs } },
+        // A chat's line opened by a name and its colon is spoken by someone where it goes on in the first person or as
+        // people answer, a face or a Spanish question's mark between at most; a label or a program's notice speaks of
+        // what it heads.
+        { u"Grace: 🙃 I booked the van already.", { u"person:Grace"_qs } },
+        { u"Okonjo: I'll take the late shift if nobody else can.", { u"person:Okonjo"_qs } },
+        { u"Tiwaloluwa: ¿quién trae las sillas mañana?", { u"person:Tiwaloluwa"_qs } },
+        { u"Status: still waiting on the courier. Jira: build failed on main.", {} },
+        { u"Reminder: I need to call the bank.", {} },
     });
 }
 
@@ -4283,5 +4291,11 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Earl Grey or Lady Grey? The Autumn Mixer is on Friday. Ruby Slipper cocktails are half price.", {} },
         { u"Ask Joy Lantern about it; Hope Meadow said yes. Hi Amber Thistle,",
             { u"person:Joy Lantern"_qs, u"person:Hope Meadow"_qs, u"person:Amber Thistle"_qs } },
+        // What people do in the present, done to something, says its subject is someone; a program sends and runs,
+        // and a plural noun before its verb is read alike.
+        { u"Tamsanqa does the banking on Fridays, and Ochuko brings the milk.",
+            { u"person:Tamsanqa"_qs, u"person:Ochuko"_qs } },
+        { u"Quorbix sends the reminders and runs the backups.", {} },
+        { u"Quorbix queues look healthy after the upgrade.", {} },
     });
 }
