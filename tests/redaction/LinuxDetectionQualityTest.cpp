@@ -470,6 +470,13 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(eleventhValidationText.size(), 250);
     const Measurement eleventhValidation = measure(eleventhValidationText);
     print("eleventh office validation sentences", eleventhValidation);
+    // A seventeenth, by a writer who never saw the detector, written apart from its twin and from the held-out text of
+    // its plan, the three kept alike in kind and difficulty.
+    const QList<Sentence> seventeenthOfficeText = readCorpus(u"office-dev-17.txt"_qs);
+    ASSERT_GE(seventeenthOfficeText.size(), 250);
+    const Measurement seventeenthOffice
+        = measure(seventeenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("seventeenth office development sentences", seventeenthOffice);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
