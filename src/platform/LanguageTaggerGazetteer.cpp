@@ -9184,6 +9184,16 @@ private:
             // that is also a word where nothing follows it, and in German by one that is no noun; one signed by its
             // office ("— Office", "— Finance") names no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 1 && m_language == english && unknownWords && !first.possessive
+            && first.writtenEnd == m_text.size() && signsAfterDash(from, j) && !isAcronym(first) && !isStop(first)
+            && !isTitle(first) && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
+            && !kinAndRoles().contains(key(first)) && !peoplesRoles().contains(key(first))
+            && !m_profile->greetings.contains(key(first)) && !pluralOfAnyWord(first) && !hasAbstractEnding(first)
+            && !namesATeam(from, j)) {
+            // "Shall we meet at six? — Wren": a message signed at its very end, after its dash, by a word no list
+            // gives anyone is signed by someone named with the word; an office signs with its own ("— Reception").
+            hypotheses = { { NameTag::personalName, 0.78 } };
+            readByWhatItDoes = true;
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
@@ -9397,7 +9407,7 @@ private:
             } else if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
             } else if (sentenceStart && wordLike && !first.possessive
-                && (followedBySayingVerb(from) || followedByModal(from))) {
+                && (followedBySayingVerb(from) || followedByModal(from) || thinksAsSomeone(from))) {
                 // "Mason said he would come", "Mark will chase the supplier": a word says nothing and
                 // promises nothing, someone does.
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -12229,8 +12239,17 @@ private:
     /// Whether word `k` is followed by a verb of thinking, with only a blank between.
     bool thinksAsSomeone(qsizetype k) const
     {
-        static const WordSet thinking = wordSet(u"thinks reckons");
-        return thinking.contains(lowerWordAt(k + 1));
+        static const WordSet thinking = wordSet(u"thinks reckons wonders prefers suggests");
+        if (thinking.contains(lowerWordAt(k + 1))) {
+            return true;
+        }
+        // "Heath asks whether…", "Marigold asks the choir to…", "Comfort thanks the bakers": someone asks a question
+        // or asks people, and thanks them; a program asks for a thing or to do one ("Setup asks for the key"), and
+        // "Huge thanks to…" are the thanks themselves.
+        static const WordSet asking = wordSet(u"asks thanks");
+        static const WordSet forWhat = wordSet(u"for to");
+        const WordKey after = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};
+        return asking.contains(lowerWordAt(k + 1)) && !after.text.isEmpty() && !forWhat.contains(after);
     }
 
     /// Whether "he", "she" or one of their forms stands after word `k` in its sentence, which only a full stop, a
