@@ -9189,9 +9189,10 @@ private:
             && !isTitle(first) && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
             && !kinAndRoles().contains(key(first)) && !peoplesRoles().contains(key(first))
             && !m_profile->greetings.contains(key(first)) && !pluralOfAnyWord(first) && !hasAbstractEnding(first)
-            && !namesATeam(from, j)) {
+            && !namesATeam(from, j) && !isHeadWord(first) && !signingOffices().contains(key(first))) {
             // "Shall we meet at six? — Wren": a message signed at its very end, after its dash, by a word no list
-            // gives anyone is signed by someone named with the word; an office signs with its own ("— Reception").
+            // gives anyone is signed by someone named with the word; an office signs with its own ("— Reception",
+            // "— Office").
             hypotheses = { { NameTag::personalName, 0.78 } };
             readByWhatItDoes = true;
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
@@ -12352,6 +12353,14 @@ private:
     }
 
     /// Whom a letter greets when it names no one: "Dear Customer,", "Sehr geehrte Kundin,", "Cher Client,".
+    /// The offices, desks and groups that sign a message as a whole, as a department does.
+    static const WordSet& signingOffices()
+    {
+        static const WordSet set = wordSet(u"office desk team admin staff crew committee board front frontdesk "
+                                           u"secretary secretariat organisers organizers everyone all");
+        return set;
+    }
+
     static const WordSet& addressNouns()
     {
         static const WordSet set = wordSet(u"customer customers client clients member members user users colleague "
