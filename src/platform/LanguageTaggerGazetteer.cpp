@@ -12157,7 +12157,9 @@ private:
         static const WordSet verbs = wordSet(
             u"asked asks emailed phoned rang replied prefers preferred wants wanted "
             u"suggested agreed promised s'occupe demande pense veut préfère dit propose rejoint pregunta preguntó "
-            u"quiere quería prefiere dijo dice propone");
+            u"quiere quería prefiere dijo dice propone "
+            // What people do in a team's notes: ask for, talk to, look over, bring and pick up.
+            u"pide pidió habla habló revisa revisó repite avisa avisó trae recoge regarde relit apporte négocie");
         // "Customers asked", "Users want", "Staff agreed": the people a firm deals with, and English plurals, are
         // many people and none by name.
         static const WordSet many = wordSet(u"staff folks crew management leadership board audience public");

@@ -4316,5 +4316,9 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
             { u"person:Tamsanqa"_qs, u"person:Ochuko"_qs } },
         { u"Quorbix sends the reminders and runs the backups.", {} },
         { u"Quorbix queues look healthy after the upgrade.", {} },
+        // In French and Spanish too, who asks for, talks to and looks over things is someone; a public body asks
+        // by a word.
+        { u"Urko revisa la copia de seguridad mañana.", { u"person:Urko"_qs } },
+        { u"Hacienda pide el modelo antes del día 20.", {} },
     });
 }
