@@ -8414,13 +8414,35 @@ private:
             u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
             u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "
             u"bitte ich hast wir denk schau");
-        if (openers.contains(key(next))) {
+        if (openers.contains(key(next)) || orderedByName(k + 1)) {
             return true;
         }
         // "Maarten, übernimmst du das?", "Solène, prends tu le train ?": a question puts its verb before "du" or "tu".
         static const WordSet youAfterVerb = wordSet(u"du tu vous");
         return k + 2 < m_words.size() && !next.capitalised && !m_words[k + 2].capitalised
             && m_words[k + 2].start - next.writtenEnd == 1 && youAfterVerb.contains(key(m_words[k + 2]));
+    }
+
+    /// Whether word `k`, after a name and its comma, tells the one named what to do: an English verb of what one asks
+    /// of a colleague ("Wiremu, delete the card once it's paid"), or a Spanish imperative carrying its pronoun,
+    /// accented as only the imperative is ("Nayeli, bórrala", "Urko, mándamelo").
+    bool orderedByName(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (w.capitalised) {
+            return false;
+        }
+        static const WordSet orders = wordSet(u"delete remove bin forward chase ring call send bring grab check "
+                                              u"remember text email book");
+        if (orders.contains(key(w))) {
+            return true;
+        }
+        static const Endings pronouns { u"la"_qs, u"lo"_qs, u"le"_qs, u"las"_qs, u"los"_qs, u"les"_qs, u"me"_qs,
+            u"melo"_qs, u"mela"_qs, u"selo"_qs, u"sela"_qs };
+        const QStringView word = lower(w);
+        static const QStringView accented = u"áéíóú";
+        return word.size() >= 5 && pronouns.any(word)
+            && std::any_of(word.begin(), word.end(), [](QChar c) { return accented.contains(c); });
     }
 
     bool looksLikePerson(qsizetype from, qsizetype to) const

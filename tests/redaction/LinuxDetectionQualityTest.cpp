@@ -4320,5 +4320,10 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         // by a word.
         { u"Urko revisa la copia de seguridad mañana.", { u"person:Urko"_qs } },
         { u"Hacienda pide el modelo antes del día 20.", {} },
+        // Told by name what to do, in an English order or a Spanish imperative carrying its pronoun; an adverb opens
+        // an order as well.
+        { u"Oyelade, delete the spreadsheet once the refunds are done.", { u"person:Oyelade"_qs } },
+        { u"Urko, mándamelo cuando puedas.", { u"person:Urko"_qs } },
+        { u"Also, delete the old backups. Luego, bórrala del correo.", {} },
     });
 }
