@@ -9249,7 +9249,7 @@ private:
             // "Lindiwe and I booked the cottage": whom the writer is one of two with.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && m_profile->capitalsMarkNames
-            && ((lowerBefore && (introducesSelf(from) || metByChance(from)))
+            && ((lowerBefore && (introducesSelf(from, j) || metByChance(from)))
                 || (lowerAfterRun && (takesAnAction(from, j) || (j == from + 1 && namesSelfHere(from)))))
             && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
             && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
@@ -14246,7 +14246,8 @@ private:
 
     /// "hey it's Oğuz, new number", "Hola, soy Maider", "Salut, c'est Ysée !": whether word `from` is who a message
     /// says it is from, right after "it's" and its like, and ends the clause or says where the writer is from.
-    bool introducesSelf(qsizetype from) const
+    /// `to`: the end of the name, whose last word the clause's end or "from" follows ("soy Dzifa Amedzro, busco…").
+    bool introducesSelf(qsizetype from, qsizetype to) const
     {
         static const WordSet selves = wordSet(u"i'm i’m");
         if (from < 1 || (m_words[from - 1].capitalised && !selves.contains(key(m_words[from - 1])))
@@ -14260,13 +14261,14 @@ private:
             || (from >= 2 && !startsClause(from - 1) && !m_profile->greetings.contains(key(m_words[from - 2])))) {
             return false;
         }
-        if (from + 1 == m_words.size()) {
+        const qsizetype last = to - 1;
+        if (last + 1 == m_words.size()) {
             return true;
         }
         static const WordSet froms = wordSet(u"from de");
-        return closesClause(m_words[from])
-            || (!m_words[from + 1].capitalised && froms.contains(key(m_words[from + 1]))
-                && m_words[from + 1].start - m_words[from].writtenEnd == 1);
+        return closesClause(m_words[last])
+            || (!m_words[last + 1].capitalised && froms.contains(key(m_words[last + 1]))
+                && m_words[last + 1].start - m_words[last].writtenEnd == 1);
     }
 
     /// "Hi team, Kjersti here — quick reminder", "Fenja hier, kurz zur Info", "Quique aquí.": whether word `from` opens

@@ -4325,5 +4325,7 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Oyelade, delete the spreadsheet once the refunds are done.", { u"person:Oyelade"_qs } },
         { u"Urko, mándamelo cuando puedas.", { u"person:Urko"_qs } },
         { u"Also, delete the old backups. Luego, bórrala del correo.", {} },
+        // Who says who they are, by a given name and a surname that no list knows, ends the clause with the surname.
+        { u"Hola, soy Urko Etxebarria, busco plaza para dos noches.", { u"person:Urko Etxebarria"_qs } },
     });
 }
