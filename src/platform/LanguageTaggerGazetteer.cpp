@@ -1261,6 +1261,7 @@ public:
             i = std::max(next, i + 1);
         }
         joinVietnameseFamilies(out);
+        joinCatalanSurnames(out);
         dropSpanishCourtesyInitials(out);
         addListedPeople(out);
         addPeopleAfterHeaderLabels(out);
@@ -2528,6 +2529,38 @@ public:
                 --t;
             }
             out[t].start = familyStart;
+        }
+    }
+
+    /// "Montserrat Vilaró i Casals", "Jordi Puigvert i Soler": a Catalan name joins its two surnames with "i", which
+    /// is no word of Spanish; the second surname is the full name's too. Only after someone's given name and surname,
+    /// and before a word that opens no name of its own after it.
+    void joinCatalanSurnames(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (to - from < 2 || to + 1 >= m_words.size() || m_words[to - 1].end != t.end) {
+                continue;
+            }
+            const Word& joiner = m_words[to];
+            const Word& surname = m_words[to + 1];
+            const bool spaced = joiner.start == t.end + 1 && m_text[t.end] == u' '
+                && surname.start == joiner.writtenEnd + 1 && m_text[joiner.writtenEnd] == u' ';
+            if (!spaced || joiner.capitalised || joiner.text != u"i" || !surname.capitalised || surname.possessive
+                || isStop(surname) || l.organizations.contains(key(surname)) || isSuffix(surname)
+                || (to + 2 < m_words.size() && m_words[to + 2].capitalised
+                    && joinable(m_text, surname.writtenEnd, m_words[to + 2].start))) {
+                continue;
+            }
+            t.end = surname.end;
         }
     }
 

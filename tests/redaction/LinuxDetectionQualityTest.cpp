@@ -4327,5 +4327,8 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Also, delete the old backups. Luego, bórrala del correo.", {} },
         // Who says who they are, by a given name and a surname that no list knows, ends the clause with the surname.
         { u"Hola, soy Urko Etxebarria, busco plaza para dos noches.", { u"person:Urko Etxebarria"_qs } },
+        // A Catalan name joins its two surnames with "i"; two towns joined so stay two.
+        { u"Su mentora será Montserrat Vilaró i Casals. Hemos visitado Barcelona i Girona.",
+            { u"person:Montserrat Vilaró i Casals"_qs, u"place:Barcelona"_qs, u"place:Girona"_qs } },
     });
 }
