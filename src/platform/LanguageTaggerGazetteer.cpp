@@ -9709,6 +9709,15 @@ private:
             // "at Quorvane", "chez Vertbois": a name no list knows where one is or works; "at Parents' Evening" and
             // "at Mum's" are a word of the language, an event and a home.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n == 3 && afterGreeting && closesSentence(j - 1) && !first.possessive && !last.possessive
+            && (l.given.contains(key(first)) || noWords(from, from + 1))
+            && (l.family.contains(key(m_words[from + 1])) || noWords(from + 1, from + 2)) && !isAcronym(first)
+            && !isAcronym(last) && !isStop(last) && !isHeadWord(last) && !isSuffix(last)
+            && !l.organizations.contains(key(last)) && !l.places.contains(key(last)) && !hasOrganizationHead(from, j)
+            && !endsWithSuffix(from, j) && !namesATeam(from, j)) {
+            // "Atentamente, Nicéforo Cuautle Huerta", "Un abrazo, Quirze Albadalejo Prado": a letter signed by a given
+            // name and two surnames, as Spanish names go, the second often a word too ("Huerta", "Prado").
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
             && (m_profile->personCues.contains(key(m_words[from - 1])) || (afterGreeting && !namesATeam(from, j)))
             && !goodsDescribed(from, j)

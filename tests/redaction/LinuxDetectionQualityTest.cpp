@@ -4327,6 +4327,9 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Also, delete the old backups. Luego, bórrala del correo.", {} },
         // Who says who they are, by a given name and a surname that no list knows, ends the clause with the surname.
         { u"Hola, soy Urko Etxebarria, busco plaza para dos noches.", { u"person:Urko Etxebarria"_qs } },
+        // A letter signed by a given name and two surnames, the second a word too; a clinic signs by its kind.
+        { u"Un saludo, Quirze Albadalejo Prado", { u"person:Quirze Albadalejo Prado"_qs } },
+        { u"Un saludo, Clínica Dental Sonrisa", { u"organization:Clínica Dental Sonrisa"_qs } },
         // A Catalan name joins its two surnames with "i"; two towns joined so stay two.
         { u"Su mentora será Montserrat Vilaró i Casals. Hemos visitado Barcelona i Girona.",
             { u"person:Montserrat Vilaró i Casals"_qs, u"place:Barcelona"_qs, u"place:Girona"_qs } },
