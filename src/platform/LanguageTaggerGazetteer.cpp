@@ -9287,9 +9287,12 @@ private:
             && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
             && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
-            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j))) {
+            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j)
+                || (m_language == english && n == 1 && noEnglishWord(first) && !properNameOnly(first) && lowerBefore
+                    && introducesSelf(from, j)))) {
             // "hey it's Oğuz, new number", "Hola, soy Maider", "ran into Farouk at the allotments", "Halvard to fix the
-            // booking form; Dotun to call the printer": who writes, whom one met, who is to do what.
+            // booking form; Dotun to call the printer": who writes, whom one met, who is to do what. Who says who
+            // they are in English may bear a name that is another language's word ("this is Senara at the vets").
             hypotheses = { { NameTag::personalName, 0.78 } };
         } else if (n == 2 && !afterTitle && !afterGreeting && tradeBeforeName(from, j)) {
             // "la facture de Nettoyage Bréhat", "el presupuesto de Ascensores Tajo": French and Spanish write their
@@ -14299,15 +14302,21 @@ private:
         static const WordSet itIs = wordSet(u"it's soy c'est i'm i’m");
         // "it's" is split as a possessive.
         const Word& before = m_words[from - 1];
-        if (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
-            || (from >= 2 && !startsClause(from - 1) && !m_profile->greetings.contains(key(m_words[from - 2])))) {
+        // "Hi, this is Senga at the vets": a call's or a message's way of saying who speaks.
+        const bool thisIs = from >= 2 && lower(before) == u"is" && lower(m_words[from - 2]) == u"this"
+            && !m_words[from - 2].possessive && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1
+            && (startsClause(from - 2) || (from >= 3 && m_profile->greetings.contains(key(m_words[from - 3]))));
+        if (!thisIs
+            && (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
+                || (from >= 2 && !startsClause(from - 1) && !m_profile->greetings.contains(key(m_words[from - 2]))))) {
             return false;
         }
         const qsizetype last = to - 1;
         if (last + 1 == m_words.size()) {
             return true;
         }
-        static const WordSet froms = wordSet(u"from de");
+        // "it's Kemi at Harrow Glass", "this is Senga from the vets", "soy Maider de Txoko".
+        static const WordSet froms = wordSet(u"from de at");
         return closesClause(m_words[last])
             || (!m_words[last + 1].capitalised && froms.contains(key(m_words[last + 1]))
                 && m_words[last + 1].start - m_words[last].writtenEnd == 1);

@@ -4325,8 +4325,12 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Oyelade, delete the spreadsheet once the refunds are done.", { u"person:Oyelade"_qs } },
         { u"Urko, mándamelo cuando puedas.", { u"person:Urko"_qs } },
         { u"Also, delete the old backups. Luego, bórrala del correo.", {} },
-        // Who says who they are, by a given name and a surname that no list knows, ends the clause with the surname.
+        // Who says who they are, by a given name and a surname that no list knows, ends the clause with the surname;
+        // "this is" says it on a call, and where the writer works may follow ("at…"), as an office says it too.
         { u"Hola, soy Urko Etxebarria, busco plaza para dos noches.", { u"person:Urko Etxebarria"_qs } },
+        { u"Good morning, this is Tiwaloluwa at Kestrel Joinery.",
+            { u"person:Tiwaloluwa"_qs, u"organization:Kestrel Joinery"_qs } },
+        { u"Good morning, this is Reception at Kestrel Joinery.", { u"organization:Kestrel Joinery"_qs } },
         // A letter signed by a given name and two surnames, the second a word too; a clinic signs by its kind.
         { u"Un saludo, Quirze Albadalejo Prado", { u"person:Quirze Albadalejo Prado"_qs } },
         { u"Un saludo, Clínica Dental Sonrisa", { u"organization:Clínica Dental Sonrisa"_qs } },
