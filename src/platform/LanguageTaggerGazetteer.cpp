@@ -13699,6 +13699,12 @@ private:
         if (awayOrWhen.contains(then) || (m_language == english && endsIn(then.text, u"ing"_qs)) || outOfWork(k + 2)) {
             return true;
         }
+        // "Tiwaloluwa is coeliac", "Oyelade was delighted": what only a body or a mind is.
+        static const WordSet states = wordSet(u"coeliac celiac allergic pregnant vegan vegetarian diabetic unwell "
+                                              u"poorly delighted thrilled upset grateful retired");
+        if (m_language == english && states.contains(then)) {
+            return true;
+        }
         if (!in.contains(then)) {
             return false;
         }

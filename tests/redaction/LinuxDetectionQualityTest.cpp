@@ -4282,6 +4282,10 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Tendai is covering the front desk today.", { u"person:Tendai"_qs } },
         { u"The invoices are late; Keoni is chasing them.", { u"person:Keoni"_qs } },
         { u"Ulvhild left the keys at reception.", { u"person:Ulvhild"_qs } },
+        // What only a body or a mind is; a product is down or slow.
+        { u"Tiwaloluwa is coeliac, and Oyelade was delighted with the cake.",
+            { u"person:Tiwaloluwa"_qs, u"person:Oyelade"_qs } },
+        { u"Quorbix is slow again and Zorblat was down all morning.", {} },
         { u"Finance is covering the costs, and Payroll is running late.", {} },
         { u"Recursos Humanos ha enviado las nóminas.", {} },
         { u"Wiremu, can you send the slides before noon?", { u"person:Wiremu"_qs } },
