@@ -9563,6 +9563,14 @@ private:
             // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
             // what people do; a common word ("Finance is covering") or a product named with one stays a word.
             hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == german && startsClause(from) && unknownWords && !first.possessive
+            && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j) && !looksLikeNoun(first)
+            && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoGermanWords(first)
+            && !pronouns().contains(key(first)) && actsAsSomeoneInGerman(from)) {
+            // "Jodok ist krank", "Okka übernimmt den Stand": German gives its nouns capitals too, but a noun is a word
+            // of the dictionary or two of them joined ("Kundenservice ist heute zu", "Zoom-Link kommt"); a name no
+            // dictionary holds, doing what people do, is someone's.
+            hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && m_language == english && startsClause(from) && unknownWords && !first.possessive
             && noWords(from, j) && !isAcronym(first) && !isCodeIdentifier(first) && !namesATeam(from, j)
             && !pronouns().contains(key(first)) && !departments().contains(key(first))
@@ -15460,6 +15468,44 @@ private:
         static const WordSet objects = wordSet(u"the a an his her their our my your its it them him us me this that "
                                                u"these those some all both up out in on at to with for over off");
         return verbs.contains(lowerWordAt(k + 1)) && objects.contains(lowerWordAt(k + 2));
+    }
+
+    /// Whether what follows word `k` is what only people do in German: ask, take over, see to, say and write, live,
+    /// study and commute, or be off sick or away; a thing comes, is here and has things too.
+    bool actsAsSomeoneInGerman(qsizetype k) const
+    {
+        static const WordSet acts = wordSet(u"fragt fragte übernimmt übernahm kümmert meint meinte sagt sagte schreibt "
+                                            u"schrieb ruft rief arbeitet wohnt lebt studiert pendelt bestätigt möchte "
+                                            u"entschuldigt erklärt");
+        const WordKey next = lowerWordAt(k + 1);
+        if (acts.contains(next)) {
+            return true;
+        }
+        static const WordSet being = wordSet(u"ist war");
+        static const WordSet away = wordSet(u"krank abwesend verhindert erkältet");
+        const WordKey then = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};
+        return being.contains(next)
+            && (away.contains(then)
+                || (then.text == u"im" && k + 3 < m_words.size() && lower(m_words[k + 3]) == u"urlaub"));
+    }
+
+    /// Whether a word no dictionary holds is two German words written together, as German writes its compound nouns
+    /// ("Kundenservice", "Lagerhalle", "Zahlungseingang"), the first maybe with its joining "s" or "n".
+    bool joinsTwoGermanWords(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        const auto german = [&d](QStringView piece) {
+            return (d.spellings(piece) & (germanWord | germanNoun)) != 0;
+        };
+        for (qsizetype cut = 3; cut + 3 <= word.size(); ++cut) {
+            const QStringView head = word.first(cut);
+            if (german(word.sliced(cut))
+                && (german(head) || ((head.endsWith(u's') || head.endsWith(u'n')) && german(head.chopped(1))))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether a word no dictionary holds is two English words written together ("Skyscanner", "Rootstock",

@@ -4286,6 +4286,10 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Tiwaloluwa is coeliac, and Oyelade was delighted with the cake.",
             { u"person:Tiwaloluwa"_qs, u"person:Oyelade"_qs } },
         { u"Quorbix is slow again and Zorblat was down all morning.", {} },
+        // German gives its nouns capitals too, but a noun is a word of the dictionary or two joined; a name that is
+        // neither, off sick or taking a task over, is someone's.
+        { u"Imko ist krank, Wübke übernimmt den Stand.", { u"person:Imko"_qs, u"person:Wübke"_qs } },
+        { u"Hausmeisterdienst fragt nach dem Schlüssel.", {} },
         { u"Finance is covering the costs, and Payroll is running late.", {} },
         { u"Recursos Humanos ha enviado las nóminas.", {} },
         { u"Wiremu, can you send the slides before noon?", { u"person:Wiremu"_qs } },
