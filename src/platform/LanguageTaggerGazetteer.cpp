@@ -1266,6 +1266,7 @@ public:
             i = std::max(next, i + 1);
         }
         joinVietnameseFamilies(out);
+        joinCatalanSurnames(out);
         dropSpanishCourtesyInitials(out);
         addListedPeople(out);
         addPeopleAfterHeaderLabels(out);
@@ -2618,6 +2619,38 @@ public:
                 --t;
             }
             out[t].start = familyStart;
+        }
+    }
+
+    /// "Montserrat Vilaró i Casals", "Jordi Puigvert i Soler": a Catalan name joins its two surnames with "i", which
+    /// is no word of Spanish; the second surname is the full name's too. Only after someone's given name and surname,
+    /// and before a word that opens no name of its own after it.
+    void joinCatalanSurnames(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (to - from < 2 || to + 1 >= m_words.size() || m_words[to - 1].end != t.end) {
+                continue;
+            }
+            const Word& joiner = m_words[to];
+            const Word& surname = m_words[to + 1];
+            const bool spaced = joiner.start == t.end + 1 && m_text[t.end] == u' '
+                && surname.start == joiner.writtenEnd + 1 && m_text[joiner.writtenEnd] == u' ';
+            if (!spaced || joiner.capitalised || joiner.text != u"i" || !surname.capitalised || surname.possessive
+                || isStop(surname) || l.organizations.contains(key(surname)) || isSuffix(surname)
+                || (to + 2 < m_words.size() && m_words[to + 2].capitalised
+                    && joinable(m_text, surname.writtenEnd, m_words[to + 2].start))) {
+                continue;
+            }
+            t.end = surname.end;
         }
     }
 
@@ -6491,6 +6524,16 @@ public:
             const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
             // "Summer: closed on Sundays": a season heads a notice's line.
             static const WordSet seasons = wordSet(u"spring summer autumn winter");
+            // "Okonjo: I'll take it", "Grace: 🙃 I booked the van", "Itziar: voy yo": who writes in the first person
+            // or answers as people do speaks the line, by any name a list knows or none, a face or a Spanish
+            // question's mark between; a label or a program speaks of what it heads, never as "I".
+            if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && !seasons.contains(key(w))
+                && speakersColon(QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd))
+                && speaksInTheFirstPerson(k + 1)
+                && (l.given.contains(key(w)) || l.family.contains(key(w)) || noWords(k, k + 1))) {
+                more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                continue;
+            }
             if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && m_words[k + 1].text.front().isLetter()
                 && !articles().contains(key(m_words[k + 1]))
                 && (!m_words[k + 1].capitalised || named || m_words[k + 1].text == u"I")) {
@@ -6781,6 +6824,32 @@ public:
         const WordDictionary& d = WordDictionary::shipped();
         return word.size() >= 4 && word.endsWith(u's')
             && (d.spellings(word.chopped(1)) != 0 || (word.endsWith(u"ers") && d.spellings(word.chopped(3)) != 0));
+    }
+
+    /// Whether `gap`, after a name opening a chat's line, is its colon, and at most a face or the opening mark of a
+    /// Spanish question after it before the words: "Grace: 🙃 I booked the van", "Nuria: ¿quién trae las sillas?".
+    static bool speakersColon(QStringView gap)
+    {
+        if (gap == u": " || gap == u" : ") {
+            return true;
+        }
+        if (!(gap.startsWith(u": ") || gap.startsWith(u" : ")) || indexOfChar(gap, u'\n') >= 0) {
+            return false;
+        }
+        const QStringView marks = trim(gap.sliced(gap.front() == u' ' ? 2 : 1));
+        return marks.size() <= 4 && std::all_of(marks.begin(), marks.end(), [](QChar c) {
+            return c == u'¿' || c == u'¡' || c.isSurrogate() || c.category() == QChar::Symbol_Other;
+        });
+    }
+
+    /// "Okafor: I can cover it", "Mensah: I'll take it", "Itziar: voy yo", "Nuria: ¿quién…?": whether word `at`,
+    /// opening what a chat's line says, speaks in the first person or answers as people do; a notice or a heading
+    /// speaks of what it heads ("Jira: build failed", "Status: done").
+    bool speaksInTheFirstPerson(qsizetype at) const
+    {
+        static const WordSet firstPerson = wordSet(u"i i'm i'll i've i'd i’m i’ll i’ve i’d we're we'll we’re we’ll "
+                                                   u"je j'ai j’ai moi ich yo voy");
+        return firstPerson.contains(key(m_words[at])) || repliesInChat(at);
     }
 
     /// Whether word `at`, in lower case, opens what a stand-up's line says its writer did or is doing, with the
@@ -8982,13 +9051,35 @@ private:
             u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
             u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "
             u"bitte ich hast wir denk schau");
-        if (openers.contains(key(next))) {
+        if (openers.contains(key(next)) || orderedByName(k + 1)) {
             return true;
         }
         // "Maarten, übernimmst du das?", "Solène, prends tu le train ?": a question puts its verb before "du" or "tu".
         static const WordSet youAfterVerb = wordSet(u"du tu vous");
         return k + 2 < m_words.size() && !next.capitalised && !m_words[k + 2].capitalised
             && m_words[k + 2].start - next.writtenEnd == 1 && youAfterVerb.contains(key(m_words[k + 2]));
+    }
+
+    /// Whether word `k`, after a name and its comma, tells the one named what to do: an English verb of what one asks
+    /// of a colleague ("Wiremu, delete the card once it's paid"), or a Spanish imperative carrying its pronoun,
+    /// accented as only the imperative is ("Nayeli, bórrala", "Urko, mándamelo").
+    bool orderedByName(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (w.capitalised) {
+            return false;
+        }
+        static const WordSet orders = wordSet(u"delete remove bin forward chase ring call send bring grab check "
+                                              u"remember text email book");
+        if (orders.contains(key(w))) {
+            return true;
+        }
+        static const Endings pronouns { u"la"_qs, u"lo"_qs, u"le"_qs, u"las"_qs, u"los"_qs, u"les"_qs, u"me"_qs,
+            u"melo"_qs, u"mela"_qs, u"selo"_qs, u"sela"_qs };
+        const QStringView word = lower(w);
+        static const QStringView accented = u"áéíóú";
+        return word.size() >= 5 && pronouns.any(word)
+            && std::any_of(word.begin(), word.end(), [](QChar c) { return accented.contains(c); });
     }
 
     bool looksLikePerson(qsizetype from, qsizetype to) const
@@ -9753,6 +9844,17 @@ private:
             // that is also a word where nothing follows it, and in German by one that is no noun; one signed by its
             // office ("— Office", "— Finance") names no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 1 && m_language == english && unknownWords && !first.possessive
+            && first.writtenEnd == m_text.size() && signsAfterDash(from, j) && !isAcronym(first) && !isStop(first)
+            && !isTitle(first) && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
+            && !kinAndRoles().contains(key(first)) && !peoplesRoles().contains(key(first))
+            && !m_profile->greetings.contains(key(first)) && !pluralOfAnyWord(first) && !hasAbstractEnding(first)
+            && !namesATeam(from, j) && !isHeadWord(first) && !signingOffices().contains(key(first))) {
+            // "Shall we meet at six? — Wren": a message signed at its very end, after its dash, by a word no list
+            // gives anyone is signed by someone named with the word; an office signs with its own ("— Reception",
+            // "— Office").
+            hypotheses = { { NameTag::personalName, 0.78 } };
+            readByWhatItDoes = true;
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
@@ -9785,14 +9887,17 @@ private:
             // "Lindiwe and I booked the cottage": whom the writer is one of two with.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && m_profile->capitalsMarkNames
-            && ((lowerBefore && (introducesSelf(from) || metByChance(from)))
+            && ((lowerBefore && (introducesSelf(from, j) || metByChance(from)))
                 || (lowerAfterRun && (takesAnAction(from, j) || (j == from + 1 && namesSelfHere(from)))))
             && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
             && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
-            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j))) {
+            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j)
+                || (m_language == english && n == 1 && noEnglishWord(first) && !properNameOnly(first) && lowerBefore
+                    && introducesSelf(from, j)))) {
             // "hey it's Oğuz, new number", "Hola, soy Maider", "ran into Farouk at the allotments", "Halvard to fix the
-            // booking form; Dotun to call the printer": who writes, whom one met, who is to do what.
+            // booking form; Dotun to call the printer": who writes, whom one met, who is to do what. Who says who
+            // they are in English may bear a name that is another language's word ("this is Senara at the vets").
             hypotheses = { { NameTag::personalName, 0.78 } };
         } else if (n == 2 && !afterTitle && !afterGreeting && tradeBeforeName(from, j)) {
             // "la facture de Nettoyage Bréhat", "el presupuesto de Ascensores Tajo": French and Spanish write their
@@ -9966,7 +10071,7 @@ private:
             } else if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
             } else if (sentenceStart && wordLike && !first.possessive
-                && (followedBySayingVerb(from) || followedByModal(from))) {
+                && (followedBySayingVerb(from) || followedByModal(from) || thinksAsSomeone(from))) {
                 // "Mason said he would come", "Mark will chase the supplier": a word says nothing and
                 // promises nothing, someone does.
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -10062,6 +10167,22 @@ private:
             && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
             // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
             // what people do; a common word ("Finance is covering") or a product named with one stays a word.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == german && startsClause(from) && unknownWords && !first.possessive
+            && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j) && !looksLikeNoun(first)
+            && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoGermanWords(first)
+            && !pronouns().contains(key(first)) && actsAsSomeoneInGerman(from)) {
+            // "Jodok ist krank", "Okka übernimmt den Stand": German gives its nouns capitals too, but a noun is a word
+            // of the dictionary or two of them joined ("Kundenservice ist heute zu", "Zoom-Link kommt"); a name no
+            // dictionary holds, doing what people do, is someone's.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == english && startsClause(from) && unknownWords && !first.possessive
+            && noWords(from, j) && !isAcronym(first) && !isCodeIdentifier(first) && !namesATeam(from, j)
+            && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoEnglishWords(first)
+            && followedByPresentOfSomeone(from)) {
+            // "Tamsanqa does the banking", "Ochuko brings the milk": a clause's subject by a name no list knows and
+            // no dictionary holds, before what people do in the present.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n <= 2 && m_language == english && startsClause(from) && unknownWords && !first.possessive
             && !last.possessive && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !isCodeIdentifier(first)
@@ -10208,6 +10329,15 @@ private:
             // "at Quorvane", "chez Vertbois": a name no list knows where one is or works; "at Parents' Evening" and
             // "at Mum's" are a word of the language, an event and a home.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n == 3 && afterGreeting && closesSentence(j - 1) && !first.possessive && !last.possessive
+            && (l.given.contains(key(first)) || noWords(from, from + 1))
+            && (l.family.contains(key(m_words[from + 1])) || noWords(from + 1, from + 2)) && !isAcronym(first)
+            && !isAcronym(last) && !isStop(last) && !isHeadWord(last) && !isSuffix(last)
+            && !l.organizations.contains(key(last)) && !l.places.contains(key(last)) && !hasOrganizationHead(from, j)
+            && !endsWithSuffix(from, j) && !namesATeam(from, j)) {
+            // "Atentamente, Nicéforo Cuautle Huerta", "Un abrazo, Quirze Albadalejo Prado": a letter signed by a given
+            // name and two surnames, as Spanish names go, the second often a word too ("Huerta", "Prado").
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
             && (m_profile->personCues.contains(key(m_words[from - 1])) || (afterGreeting && !namesATeam(from, j)))
             && !goodsDescribed(from, j)
@@ -12740,7 +12870,9 @@ private:
         static const WordSet verbs = wordSet(
             u"asked asks emailed phoned rang replied prefers preferred wants wanted "
             u"suggested agreed promised s'occupe demande pense veut préfère dit propose rejoint pregunta preguntó "
-            u"quiere quería prefiere dijo dice propone");
+            u"quiere quería prefiere dijo dice propone "
+            // What people do in a team's notes: ask for, talk to, look over, bring and pick up.
+            u"pide pidió habla habló revisa revisó repite avisa avisó trae recoge regarde relit apporte négocie");
         // "Customers asked", "Users want", "Staff agreed": the people a firm deals with, and English plurals, are
         // many people and none by name.
         static const WordSet many = wordSet(u"staff folks crew management leadership board audience public");
@@ -12823,8 +12955,17 @@ private:
     /// Whether word `k` is followed by a verb of thinking, with only a blank between.
     bool thinksAsSomeone(qsizetype k) const
     {
-        static const WordSet thinking = wordSet(u"thinks reckons");
-        return thinking.contains(lowerWordAt(k + 1));
+        static const WordSet thinking = wordSet(u"thinks reckons wonders prefers suggests");
+        if (thinking.contains(lowerWordAt(k + 1))) {
+            return true;
+        }
+        // "Heath asks whether…", "Marigold asks the choir to…", "Comfort thanks the bakers": someone asks a question
+        // or asks people, and thanks them; a program asks for a thing or to do one ("Setup asks for the key"), and
+        // "Huge thanks to…" are the thanks themselves.
+        static const WordSet asking = wordSet(u"asks thanks");
+        static const WordSet forWhat = wordSet(u"for to");
+        const WordKey after = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};
+        return asking.contains(lowerWordAt(k + 1)) && !after.text.isEmpty() && !forWhat.contains(after);
     }
 
     /// Whether "he", "she" or one of their forms stands after word `k` in its sentence, which only a full stop, a
@@ -12927,6 +13068,14 @@ private:
     }
 
     /// Whom a letter greets when it names no one: "Dear Customer,", "Sehr geehrte Kundin,", "Cher Client,".
+    /// The offices, desks and groups that sign a message as a whole, as a department does.
+    static const WordSet& signingOffices()
+    {
+        static const WordSet set = wordSet(u"office desk team admin staff crew committee board front frontdesk "
+                                           u"secretary secretariat organisers organizers everyone all");
+        return set;
+    }
+
     static const WordSet& addressNouns()
     {
         static const WordSet set = wordSet(u"customer customers client clients member members user users colleague "
@@ -14205,6 +14354,12 @@ private:
         if (awayOrWhen.contains(then) || (m_language == english && endsIn(then.text, u"ing"_qs)) || outOfWork(k + 2)) {
             return true;
         }
+        // "Tiwaloluwa is coeliac", "Oyelade was delighted": what only a body or a mind is.
+        static const WordSet states = wordSet(u"coeliac celiac allergic pregnant vegan vegetarian diabetic unwell "
+                                              u"poorly delighted thrilled upset grateful retired");
+        if (m_language == english && states.contains(then)) {
+            return true;
+        }
         if (!in.contains(then)) {
             return false;
         }
@@ -14797,7 +14952,8 @@ private:
 
     /// "hey it's Oğuz, new number", "Hola, soy Maider", "Salut, c'est Ysée !": whether word `from` is who a message
     /// says it is from, right after "it's" and its like, and ends the clause or says where the writer is from.
-    bool introducesSelf(qsizetype from) const
+    /// `to`: the end of the name, whose last word the clause's end or "from" follows ("soy Dzifa Amedzro, busco…").
+    bool introducesSelf(qsizetype from, qsizetype to) const
     {
         static const WordSet selves = wordSet(u"i'm i’m");
         if (from < 1 || (m_words[from - 1].capitalised && !selves.contains(key(m_words[from - 1])))
@@ -14807,17 +14963,24 @@ private:
         static const WordSet itIs = wordSet(u"it's soy c'est i'm i’m");
         // "it's" is split as a possessive.
         const Word& before = m_words[from - 1];
-        if (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
-            || (from >= 2 && !startsClause(from - 1) && !m_profile->greetings.contains(key(m_words[from - 2])))) {
+        // "Hi, this is Senga at the vets": a call's or a message's way of saying who speaks.
+        const bool thisIs = from >= 2 && lower(before) == u"is" && lower(m_words[from - 2]) == u"this"
+            && !m_words[from - 2].possessive && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1
+            && (startsClause(from - 2) || (from >= 3 && m_profile->greetings.contains(key(m_words[from - 3]))));
+        if (!thisIs
+            && (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
+                || (from >= 2 && !startsClause(from - 1) && !m_profile->greetings.contains(key(m_words[from - 2]))))) {
             return false;
         }
-        if (from + 1 == m_words.size()) {
+        const qsizetype last = to - 1;
+        if (last + 1 == m_words.size()) {
             return true;
         }
-        static const WordSet froms = wordSet(u"from de");
-        return closesClause(m_words[from])
-            || (!m_words[from + 1].capitalised && froms.contains(key(m_words[from + 1]))
-                && m_words[from + 1].start - m_words[from].writtenEnd == 1);
+        // "it's Kemi at Harrow Glass", "this is Senga from the vets", "soy Maider de Txoko".
+        static const WordSet froms = wordSet(u"from de at");
+        return closesClause(m_words[last])
+            || (!m_words[last + 1].capitalised && froms.contains(key(m_words[last + 1]))
+                && m_words[last + 1].start - m_words[last].writtenEnd == 1);
     }
 
     /// "Hi team, Kjersti here — quick reminder", "Fenja hier, kurz zur Info", "Quique aquí.": whether word `from` opens
@@ -15940,6 +16103,56 @@ private:
         }
         return next.text.size() >= 5 && next.text.endsWith(u"ed")
             && (WordDictionary::shipped().spellings(next.hash) & englishWord) != 0;
+    }
+
+    /// Whether the word after word `k`, in lower case a blank after it, is an English verb in the present's third
+    /// person that people do and programs and firms seldom, then what it is done to: "does the banking", "brings the
+    /// milk", "holds the spare keys". A product sends, runs and syncs; "Quorbix queues look healthy" is a noun.
+    bool followedByPresentOfSomeone(qsizetype k) const
+    {
+        static const WordSet verbs = wordSet(u"does holds brings teaches cooks drives chairs judges leads coaches "
+                                             u"cleans collects organises organizes bakes minds babysits");
+        static const WordSet objects = wordSet(u"the a an his her their our my your its it them him us me this that "
+                                               u"these those some all both up out in on at to with for over off");
+        return verbs.contains(lowerWordAt(k + 1)) && objects.contains(lowerWordAt(k + 2));
+    }
+
+    /// Whether what follows word `k` is what only people do in German: ask, take over, see to, say and write, live,
+    /// study and commute, or be off sick or away; a thing comes, is here and has things too.
+    bool actsAsSomeoneInGerman(qsizetype k) const
+    {
+        static const WordSet acts = wordSet(u"fragt fragte übernimmt übernahm kümmert meint meinte sagt sagte schreibt "
+                                            u"schrieb ruft rief arbeitet wohnt lebt studiert pendelt bestätigt möchte "
+                                            u"entschuldigt erklärt");
+        const WordKey next = lowerWordAt(k + 1);
+        if (acts.contains(next)) {
+            return true;
+        }
+        static const WordSet being = wordSet(u"ist war");
+        static const WordSet away = wordSet(u"krank abwesend verhindert erkältet");
+        const WordKey then = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};
+        return being.contains(next)
+            && (away.contains(then)
+                || (then.text == u"im" && k + 3 < m_words.size() && lower(m_words[k + 3]) == u"urlaub"));
+    }
+
+    /// Whether a word no dictionary holds is two German words written together, as German writes its compound nouns
+    /// ("Kundenservice", "Lagerhalle", "Zahlungseingang"), the first maybe with its joining "s" or "n".
+    bool joinsTwoGermanWords(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        const auto german = [&d](QStringView piece) {
+            return (d.spellings(piece) & (germanWord | germanNoun)) != 0;
+        };
+        for (qsizetype cut = 3; cut + 3 <= word.size(); ++cut) {
+            const QStringView head = word.first(cut);
+            if (german(word.sliced(cut))
+                && (german(head) || ((head.endsWith(u's') || head.endsWith(u'n')) && german(head.chopped(1))))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether a word no dictionary holds is two English words written together ("Skyscanner", "Rootstock",

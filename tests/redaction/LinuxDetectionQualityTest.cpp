@@ -3516,6 +3516,18 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // A feast named after a saint and a cake named after its town are neither; the town itself stays.
         { u"Se arreglará antes de Todos los Santos y de postre hay tarta de Santiago.", {} },
         { u"Nos vemos en Santiago antes de Navidad.", { u"place:Santiago"_qs } },
+        // Someone asks a question or asks people, thanks them and prefers one thing to another, whatever word names
+        // them; a program asks for a thing or to do one, and "huge thanks" are the thanks.
+        { u"Juniper asks whether the hall is free on the 9th, and Fern thanks everyone who baked.",
+            { u"person:Juniper"_qs, u"person:Fern"_qs } },
+        { u"Robin asks the altos to come early; Harmony prefers the later slot.",
+            { u"person:Robin"_qs, u"person:Harmony"_qs } },
+        { u"Setup asks for the licence key. Huge thanks to the volunteers!", {} },
+        // A message signed at its very end after its dash by a word alone is signed by someone; an office or a
+        // thanks signs off too.
+        { u"Shall we move the rehearsal to Wednesday? — Bracken", { u"person:Bracken"_qs } },
+        { u"Please use the side door on Friday. — Reception", {} },
+        { u"Sorted the float, see you at six. — Thanks", {} },
     });
 }
 
@@ -4442,6 +4454,14 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Tavish from Harrow Glass rang about the doors.", { u"person:Tavish"_qs, u"organization:Harrow Glass"_qs } },
         { u"Samples from Kiln & Crumb arrived today.", { u"organization:Kiln & Crumb"_qs } },
         { u"Update from Brackenridge Joinery: the doors are ready.", { u"organization:Brackenridge Joinery"_qs } },
+        // A chat's line opened by a name and its colon is spoken by someone where it goes on in the first person or as
+        // people answer, a face or a Spanish question's mark between at most; a label or a program's notice speaks of
+        // what it heads.
+        { u"Grace: 🙃 I booked the van already.", { u"person:Grace"_qs } },
+        { u"Okonjo: I'll take the late shift if nobody else can.", { u"person:Okonjo"_qs } },
+        { u"Tiwaloluwa: ¿quién trae las sillas mañana?", { u"person:Tiwaloluwa"_qs } },
+        { u"Status: still waiting on the courier. Jira: build failed on main.", {} },
+        { u"Reminder: I need to call the bank.", {} },
     });
 }
 
@@ -4454,6 +4474,14 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Tendai is covering the front desk today.", { u"person:Tendai"_qs } },
         { u"The invoices are late; Keoni is chasing them.", { u"person:Keoni"_qs } },
         { u"Ulvhild left the keys at reception.", { u"person:Ulvhild"_qs } },
+        // What only a body or a mind is; a product is down or slow.
+        { u"Tiwaloluwa is coeliac, and Oyelade was delighted with the cake.",
+            { u"person:Tiwaloluwa"_qs, u"person:Oyelade"_qs } },
+        { u"Quorbix is slow again and Zorblat was down all morning.", {} },
+        // German gives its nouns capitals too, but a noun is a word of the dictionary or two joined; a name that is
+        // neither, off sick or taking a task over, is someone's.
+        { u"Imko ist krank, Wübke übernimmt den Stand.", { u"person:Imko"_qs, u"person:Wübke"_qs } },
+        { u"Hausmeisterdienst fragt nach dem Schlüssel.", {} },
         { u"Finance is covering the costs, and Payroll is running late.", {} },
         { u"Recursos Humanos ha enviado las nóminas.", {} },
         { u"Wiremu, can you send the slides before noon?", { u"person:Wiremu"_qs } },
@@ -4482,5 +4510,32 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Earl Grey or Lady Grey? The Autumn Mixer is on Friday. Ruby Slipper cocktails are half price.", {} },
         { u"Ask Joy Lantern about it; Hope Meadow said yes. Hi Amber Thistle,",
             { u"person:Joy Lantern"_qs, u"person:Hope Meadow"_qs, u"person:Amber Thistle"_qs } },
+        // What people do in the present, done to something, says its subject is someone; a program sends and runs,
+        // and a plural noun before its verb is read alike.
+        { u"Tamsanqa does the banking on Fridays, and Ochuko brings the milk.",
+            { u"person:Tamsanqa"_qs, u"person:Ochuko"_qs } },
+        { u"Quorbix sends the reminders and runs the backups.", {} },
+        { u"Quorbix queues look healthy after the upgrade.", {} },
+        // In French and Spanish too, who asks for, talks to and looks over things is someone; a public body asks
+        // by a word.
+        { u"Urko revisa la copia de seguridad mañana.", { u"person:Urko"_qs } },
+        { u"Hacienda pide el modelo antes del día 20.", {} },
+        // Told by name what to do, in an English order or a Spanish imperative carrying its pronoun; an adverb opens
+        // an order as well.
+        { u"Oyelade, delete the spreadsheet once the refunds are done.", { u"person:Oyelade"_qs } },
+        { u"Urko, mándamelo cuando puedas.", { u"person:Urko"_qs } },
+        { u"Also, delete the old backups. Luego, bórrala del correo.", {} },
+        // Who says who they are, by a given name and a surname that no list knows, ends the clause with the surname;
+        // "this is" says it on a call, and where the writer works may follow ("at…"), as an office says it too.
+        { u"Hola, soy Urko Etxebarria, busco plaza para dos noches.", { u"person:Urko Etxebarria"_qs } },
+        { u"Good morning, this is Tiwaloluwa at Kestrel Joinery.",
+            { u"person:Tiwaloluwa"_qs, u"organization:Kestrel Joinery"_qs } },
+        { u"Good morning, this is Reception at Kestrel Joinery.", { u"organization:Kestrel Joinery"_qs } },
+        // A letter signed by a given name and two surnames, the second a word too; a clinic signs by its kind.
+        { u"Un saludo, Quirze Albadalejo Prado", { u"person:Quirze Albadalejo Prado"_qs } },
+        { u"Un saludo, Clínica Dental Sonrisa", { u"organization:Clínica Dental Sonrisa"_qs } },
+        // A Catalan name joins its two surnames with "i"; two towns joined so stay two.
+        { u"Su mentora será Montserrat Vilaró i Casals. Hemos visitado Barcelona i Girona.",
+            { u"person:Montserrat Vilaró i Casals"_qs, u"place:Barcelona"_qs, u"place:Girona"_qs } },
     });
 }
