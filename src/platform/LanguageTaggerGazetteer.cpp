@@ -9594,6 +9594,13 @@ private:
             // "a quote from Harlow Fabrications", "held with Tenancy Guard": a firm, though named with words; a
             // carrier's service with its number ("via Parcelforce Express 24") is what the firm sells.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (m_language == english && n == 1 && afterFirmPreposition && !sentenceStart && !first.possessive
+            && !isStop(first) && !l.organizations.contains(joined)
+            && (l.worldPlaces.contains(joined) || (unknownWords && hasEnglishTownEnding(first)))) {
+            // "she was at Tenby last week", "the swim is at Bexton at seven": after "at", a name no list knows as a
+            // firm's that a list knows as a town's, or that ends as English towns do, is where one is; coined firms'
+            // names seldom end so.
+            hypotheses = { { NameTag::placeName, 0.78 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
             && !atAnEvent(from) && !(n == 1 && commonWordsOnly(from, j))) {
             // "at Quorvane", "chez Vertbois": a name no list knows where one is or works; "at Parents' Evening" and
@@ -11498,6 +11505,21 @@ private:
             && (germanKinds.contains(key(m_words[from - 1])) || namesAKindOfGoods(lower(m_words[from - 1])))) {
             return true;
         }
+        // "el servidor Castilla", "le projet Bretagne": French and Spanish say where with a preposition ("el
+        // servidor de Castilla"), so a common noun with its article right before a town, with none between, names
+        // a thing after it. A kind of place, a journey, a street and a firm's kind stay as they were ("el barrio
+        // Gràcia", "el vuelo Madrid-Lima", "la calle Valencia").
+        if ((m_language == spanish || m_language == french) && from >= 2 && !m_words[from - 1].capitalised
+            && m_words[from].start - m_words[from - 1].writtenEnd == 1
+            && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1
+            && m_profile->determiners.contains(key(m_words[from - 2]))
+            && (spellingsOf(m_words[from - 1]) & (m_language == spanish ? quint8(spanishWord) : quint8(frenchWord)))
+            && !m_profile->placeCues.contains(key(m_words[from - 1]))
+            && !kindsOfPlace().contains(key(m_words[from - 1])) && !travelWords().contains(key(m_words[from - 1]))
+            && !isStreetName(m_words[from - 1]) && !addressNouns().contains(key(m_words[from - 1]))
+            && !m_profile->organizationCues.contains(key(m_words[from - 1]))) {
+            return true;
+        }
         if (kindAt(to, to - 1)) {
             return true;
         }
@@ -13342,7 +13364,12 @@ private:
         }
         // "aus dem sonnigen Dassel", "im beschaulichen Sögel": the words that praise a town.
         // Any adjective does when the name has a town's ending ("aus dem verschneiten Waldkirchen").
-        const bool praised = praise.contains(key(m_words[from - 1]))
+        // A word of praise before a lone word no list knows and with no town's ending praises a thing ("vom alten
+        // Scheunentor", "am kleinen Ortsrand"): German nouns have capitals too.
+        const bool praised = (praise.contains(key(m_words[from - 1]))
+                                 && (to - from != 1 || looksLikeGermanPlace(m_words[from])
+                                     || m_lexicon.places.contains(key(m_words[from]))
+                                     || m_lexicon.worldPlaces.contains(key(m_words[from]))))
             || (before.size() >= 5 && endsIn(before, u"en"_qs) && to - from == 1
                 && looksLikeGermanPlace(m_words[from]));
         if (from >= 2 && praised && !m_words[from - 2].capitalised) {

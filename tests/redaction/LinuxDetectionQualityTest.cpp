@@ -2242,6 +2242,12 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // town.
         { u"The Berlin template prints twice; the Dublin and Vienna themes are fixed.", {} },
         { u"Le modèle Lille est correct et la plantilla Toledo también.", {} },
+        // French and Spanish say where with a preposition, so a common noun and its article right before a town
+        // name a thing after it; a kind of place or the word for a town before it keeps the town.
+        { u"El servidor Castilla no responde y el proyecto Andalucía va con retraso.", {} },
+        { u"Le projet Marseille démarre lundi et le serveur Lille ne répond plus.", {} },
+        { u"El barrio Gràcia está de fiesta y la ciudad Sevilla espera.", { u"place:Gràcia"_qs, u"place:Sevilla"_qs } },
+        { u"Le quartier Belleville fête ses 100 ans.", { u"place:Belleville"_qs } },
         { u"In Hamburg Pro bleibt der Dialog leer.", {} },
         { u"The Leeds office moved, and we flew from Berlin to Vienna.",
             { u"place:Leeds"_qs, u"place:Berlin"_qs, u"place:Vienna"_qs } },
@@ -2754,6 +2760,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Grupo Running Jueves: ¿quién viene? Firmamos con Talleres Quiroga Hermanos el lunes.",
             { u"organization:Talleres Quiroga Hermanos"_qs } },
         { u"Drinks are at Mum's after the match; the keys are at Quorvane.", { u"organization:Quorvane"_qs } },
+        // After "at", a name a list knows as a town's, or one ending as English towns do, is where one is; a coined
+        // name stays the firm.
+        { u"She was at Tenby last week and the swim is at Bexton at seven.",
+            { u"place:Tenby"_qs, u"place:Bexton"_qs } },
+        { u"We meet at Hollowpoint on Tuesday.", { u"organization:Hollowpoint"_qs } },
         { u"I've refunded the deposit, and Quorvex invoiced us twice.", { u"organization:Quorvex"_qs } },
         // Right after someone's name, "from" says whom they work for; a listed town, a town's shape, a department
         // and a team's common words stay what they are.
@@ -3079,6 +3090,10 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Die Rechnung ist fällig, wir bitten um Ausgleich.", {} },
         { u"Wir wandern rund um Zeven und fahren um Celle herum.", { u"place:Zeven"_qs, u"place:Celle"_qs } },
         { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
+        // A word of praise before a noun no list knows and with no town's ending, and the woods furniture is made
+        // of, are no towns; a town's ending keeps one praised.
+        { u"Das Amt will ein Foto vom alten Scheunentor, und die Küche ist aus Eiche, das Regal aus Buche.", {} },
+        { u"Wir zogen aus dem kleinen Waldkirchen weg.", { u"place:Waldkirchen"_qs } },
         // A diary's heading is dated like a letter's dateline, and its word is no town.
         { u"Tagebuch, 3. Januar: Mit Oma gespielt.", { u"date:3. Januar"_qs } },
         // Austrian German names January and February its own way; a month is no town.
