@@ -1332,6 +1332,7 @@ public:
         dropPiecesBeingRehearsed(out);
         dropItemsOfAPriceList(out);
         dropTownsAThingIsNamedAfter(out);
+        dropWhatParaAndPorLeadTo(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
         dropDepartmentsSignedIn(out);
@@ -1974,6 +1975,43 @@ public:
                 || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
                     && joiners.contains(key(m_words[from - 1])));
             return item && labelled(t.start);
+        });
+    }
+
+    /// "el regalo para Itziar", "pagado por Bizum", "la propuesta para Hostelería Sur": Spanish "para" says for whom
+    /// or for what, "por" by whom or by what means, and a town follows either only on a journey, where one leaves for
+    /// it or passes through it ("salimos para Cuenca", "pasamos por Teruel").
+    void dropWhatParaAndPorLeadTo(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        // The words of going and travelling either may follow.
+        static const WordSet going = wordSet(
+            u"ir voy vas va vamos vais van fui fue fuimos fueron iré irá iremos irán vuelo vuelos tren trenes autobús "
+            u"bus viaje viajes billete billetes ruta camino rumbo");
+        static const WordSet passing = wordSet(
+            u"pasar pasa pasan pasamos pasaremos pasé pasó pasando pasado paso pasad pasaré pasará viajar viaja viajan "
+            u"viajamos viajé viajó viajando recorrer recorre recorremos recorrimos recorrido volar vuela vuelan "
+            u"volamos volé voló pasear pasea paseamos paseé paseando paseo caminar caminamos conducir circular "
+            u"escala gira");
+        static const WordSet leaving = wordSet(u"salir sale salen salimos saldremos salió salgo saliendo partir parte "
+                                               u"parten partimos partió");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k - 1].capitalised) {
+                return false;
+            }
+            const QStringView preposition = lower(m_words[k - 1]);
+            if (preposition != u"para" && preposition != u"por") {
+                return false;
+            }
+            return k < 2
+                || !(going.contains(key(m_words[k - 2]))
+                    || (preposition == u"por" ? passing : leaving).contains(key(m_words[k - 2])));
         });
     }
 
