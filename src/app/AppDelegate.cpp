@@ -1772,6 +1772,11 @@ void AppDelegate::registerIndexingServices()
 void AppDelegate::applicationWillTerminate()
 {
     print("applicationWillTerminate");
+    // The event loop has run for the last time: an answer still arriving ends as its Stop would end
+    // it, and every finished turn whose write was queued behind it is written now, before the
+    // stores close, or the user would find the questions they sent gone at the next launch.
+    m_chatSession->stopAllAnswers();
+    m_chatThreads->ops().writeQueuedTurns();
     // A run's steps wait on the hub's thread; it ends before the services it uses go. The run is
     // not saved, so the brain keeps its files as they were last saved, all three together.
     if (m_environment.indexing && m_environment.indexing->hub) {

@@ -470,6 +470,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(eleventhValidationText.size(), 250);
     const Measurement eleventhValidation = measure(eleventhValidationText);
     print("eleventh office validation sentences", eleventhValidation);
+    // A seventeenth, by a writer who never saw the detector, written apart from its twin and from the held-out text of
+    // its plan, the three kept alike in kind and difficulty.
+    const QList<Sentence> seventeenthOfficeText = readCorpus(u"office-dev-17.txt"_qs);
+    ASSERT_GE(seventeenthOfficeText.size(), 250);
+    const Measurement seventeenthOffice
+        = measure(seventeenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("seventeenth office development sentences", seventeenthOffice);
+    // Its twin of the same writer and plan, only ever measured, like the validation texts above.
+    const QList<Sentence> twelfthValidationText = readCorpus(u"office-val-17.txt"_qs);
+    ASSERT_GE(twelfthValidationText.size(), 250);
+    const Measurement twelfthValidation = measure(twelfthValidationText);
+    print("twelfth office validation sentences", twelfthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -862,6 +874,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(sixteenthOffice.lookalikeRateBesideMoney(), 0.042);
     EXPECT_GE(eleventhValidation.overall().f2(), 0.755);
     EXPECT_LE(eleventhValidation.lookalikeRateBesideMoney(), 0.07);
+    // The seventeenth and its twin, on their arrival at F2 0.779 with 6.6% and 0.772 with 6.6%.
+    EXPECT_GE(seventeenthOffice.overall().f2(), 0.775);
+    EXPECT_LE(seventeenthOffice.lookalikeRateBesideMoney(), 0.07);
+    EXPECT_GE(twelfthValidation.overall().f2(), 0.768);
+    EXPECT_LE(twelfthValidation.lookalikeRateBesideMoney(), 0.07);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
@@ -1703,6 +1720,21 @@ TEST(LinuxDetectionQuality, FourteenthHeldOutOfficeTextNeverTunedOn)
     // addresses 58.7%, places 76.4% at 60.0% precision, passports 1 of 4); at F2 0.742 and 8.8% once that stop's
     // rules were in.
     EXPECT_GE(m.overall().f2(), 0.738);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
+}
+
+// A fifteenth held-out set of office text, by the writer of the seventeenth tuning set and its twin, written apart from
+// both and kept alike to them in kind and difficulty. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, FifteenthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-15.txt"_qs, 300, "fifteenth held-out office text", "fifteenth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 480);
+
+    // Measured once on its arrival, at F2 0.725 and 8.6% (persons found 71.3% at 85.7% precision, firms 52.8%,
+    // addresses 62.9%, places 66.7% at 52.8% precision, health numbers 4 of 8).
+    EXPECT_GE(m.overall().f2(), 0.72);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
 }
 
