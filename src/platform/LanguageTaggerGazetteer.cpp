@@ -1333,6 +1333,9 @@ public:
         dropItemsOfAPriceList(out);
         dropTownsAThingIsNamedAfter(out);
         dropWhatParaAndPorLeadTo(out);
+        dropLanguagesSpokenOrWritten(out);
+        dropSaintsDays(out);
+        dropColoursNamedAfterTowns(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
         dropDepartmentsSignedIn(out);
@@ -1975,6 +1978,103 @@ public:
                 || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
                     && joiners.contains(key(m_words[from - 1])));
             return item && labelled(t.start);
+        });
+    }
+
+    /// The languages English names with a capital, as one speaks, writes or translates into them.
+    static const WordSet& languageNames()
+    {
+        static const WordSet set = wordSet(
+            u"english irish welsh scottish gaelic scots cornish manx breton polish ukrainian russian romanian "
+            u"bulgarian czech slovak slovene slovenian hungarian croatian serbian bosnian albanian macedonian greek "
+            u"turkish kurdish arabic hebrew persian farsi dari pashto urdu hindi punjabi bengali gujarati marathi "
+            u"tamil telugu kannada malayalam sinhala nepali chinese mandarin cantonese japanese korean vietnamese "
+            u"thai khmer lao burmese tagalog filipino malay indonesian swahili somali amharic tigrinya yoruba igbo "
+            u"hausa zulu xhosa afrikaans dutch flemish german french spanish catalan galician basque portuguese "
+            u"italian latin swedish norwegian danish icelandic finnish estonian latvian lithuanian maltese "
+            u"luxembourgish yiddish esperanto");
+        return set;
+    }
+
+    /// "the leaflets are in Polish and Irish", "translate it into Ukrainian", "sung in Gaelic": a language one
+    /// speaks, writes or translates into is no town and no firm. Only after the prepositions that take a language
+    /// or joined to another language, as "Welsh" and "English" are surnames too.
+    void dropLanguagesSpokenOrWritten(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet into = wordSet(u"in into from to");
+        static const WordSet ands = wordSet(u"and or");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k - 1].capitalised
+                || !into.contains(key(m_words[k - 1]))) {
+                return false;
+            }
+            // Every word of the token is a language or the conjunction between two.
+            for (qsizetype r = k; r < m_words.size() && m_words[r].start < t.end; ++r) {
+                const bool joins = (r - k) % 2 == 1;
+                if (m_words[r].possessive
+                    || !(joins ? !m_words[r].capitalised && ands.contains(key(m_words[r]))
+                               : languageNames().contains(key(m_words[r])))) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+
+    /// "St David's Day", "St John's Eve", "St Andrew's Night": a saint's name in the possessive before a day, an
+    /// eve or a night is a feast of the calendar, no one and nowhere.
+    void dropSaintsDays(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet saints = wordSet(u"st st. saint");
+        static const WordSet days = wordSet(u"day eve night");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            const qsizetype last = wordAt(t.end) - 1;
+            if (k >= m_words.size() || m_words[k].start != t.start || last < k || last + 1 >= m_words.size()
+                || !m_words[last].possessive || !m_words[last + 1].capitalised
+                || !days.contains(key(m_words[last + 1]))) {
+                return false;
+            }
+            // The saint's word may open the token or stand right before it ("Happy St David's Day" is read whole).
+            for (qsizetype r = std::max<qsizetype>(k - 1, 0); r < last; ++r) {
+                if (saints.contains(key(m_words[r]))) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    /// "painted Oxford Blue", "mugs in Cambridge Blue", "the Brunswick Green glaze": a colour named after a town,
+    /// its colour's word capitalised with it, is a shade on a chart. Parks and greens end in "Green" too ("Parsons
+    /// Green"), so that one is a colour only where the line speaks of paint, glaze or colours.
+    void dropColoursNamedAfterTowns(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet colours
+            = wordSet(u"blue grey gray red yellow pink purple white black brown orange violet ochre");
+        static const WordSet paint = wordSet(u"paint paints painted glaze glazes glazed colour colours color colors "
+                                             u"shade shades finish tiles tile mug mugs wool yarn");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            const qsizetype last = wordAt(t.end) - 1;
+            if (k >= m_words.size() || m_words[k].start != t.start || last <= k || m_words[last].possessive) {
+                return false;
+            }
+            const WordKey& colour = key(m_words[last]);
+            return colours.contains(colour) || (colour.text == u"green" && saidNearOnItsLine(last, paint));
         });
     }
 
@@ -11464,10 +11564,10 @@ private:
     /// seldom have.
     static bool hasEnglishTownEnding(const Word& w)
     {
-        static const std::array<QStringView, 32> endings { u"ton", u"ham", u"by", u"ford", u"field", u"bury", u"ley",
+        static const std::array<QStringView, 33> endings { u"ton", u"ham", u"by", u"ford", u"field", u"bury", u"ley",
             u"worth", u"wick", u"caster", u"chester", u"mouth", u"borough", u"stead", u"well", u"ing", u"pool", u"port",
             u"minster", u"bridge", u"dale", u"combe", u"thorpe", u"don", u"burgh", u"shire", u"sey", u"mere", u"low",
-            u"gate", u"hurst", u"stow" };
+            u"gate", u"hurst", u"stow", u"town" };
         const QStringView word = w.lower.text;
         return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
     }

@@ -2799,7 +2799,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // name stays the firm.
         { u"She was at Tenby last week and the swim is at Bexton at seven.",
             { u"place:Tenby"_qs, u"place:Bexton"_qs } },
-        { u"We meet at Hollowpoint on Tuesday.", { u"organization:Hollowpoint"_qs } },
+        { u"We meet at Hollowpoint on Tuesday, the kids train at Bridgetown.",
+            { u"organization:Hollowpoint"_qs, u"place:Bridgetown"_qs } },
         { u"I've refunded the deposit, and Quorvex invoiced us twice.", { u"organization:Quorvex"_qs } },
         // Right after someone's name, "from" says whom they work for; a listed town, a town's shape, a department
         // and a team's common words stay what they are.
@@ -3129,6 +3130,13 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // of, are no towns; a town's ending keeps one praised.
         { u"Das Amt will ein Foto vom alten Scheunentor, und die Küche ist aus Eiche, das Regal aus Buche.", {} },
         { u"Wir zogen aus dem kleinen Waldkirchen weg.", { u"place:Waldkirchen"_qs } },
+        // A language one writes or translates into, a saint's day and a colour named after a town are no names; a
+        // town one moves to, a saint's town and a green that is a place stay places.
+        { u"The leaflets are in Polish and Irish, the menu in Welsh, and the forms go into Ukrainian.", {} },
+        { u"Happy St David's Day! The fair runs until St Andrew's Night.", {} },
+        { u"The walls are painted Oxford Blue and the Brunswick Green glaze is sold out.", {} },
+        { u"We stayed in St Albans, then walked from Parsons Green to Swansea.",
+            { u"place:St Albans"_qs, u"place:Parsons Green"_qs, u"place:Swansea"_qs } },
         // A diary's heading is dated like a letter's dateline, and its word is no town.
         { u"Tagebuch, 3. Januar: Mit Oma gespielt.", { u"date:3. Januar"_qs } },
         // Austrian German names January and February its own way; a month is no town.
