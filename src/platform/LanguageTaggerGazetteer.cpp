@@ -13537,22 +13537,39 @@ private:
             return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(key(m_words[from - 2])));
         }
         if (before == u"bei") {
-            // "liegt bei Lohne", "wohnt direkt bei Uslar": where a thing lies or someone lives.
-            static const WordSet lying
-                = wordSet(u"liegt liegen lag lagen wohnt wohnen wohnte direkt gleich kurz dicht nahe ganz");
-            if (from >= 2 && !m_words[from - 2].capitalised && lying.contains(key(m_words[from - 2]))) {
-                return true;
-            }
-            // "die A7 bei Uslar", "Kilometer 12 bei Zeven": a road or a mark on it.
-            if (from >= 2 && !m_words[from - 2].capitalised
-                && std::any_of(m_text.begin() + m_words[from - 2].start, m_text.begin() + m_words[from - 2].writtenEnd,
-                    [](QChar c) { return c.isDigit(); })) {
-                return true;
-            }
-            return from >= 2 && m_words[from - 2].capitalised && !m_words[from - 2].sentenceStart
-                && !germanTimeNouns().contains(key(m_words[from - 2])) && !looksLikeParticiple(lowerAfter(from).text);
+            return nearTownAfterBei(from);
         }
         return false;
+    }
+
+    /// Whether the "bei" before word `from` says near which town something is, rather than with whom one has an
+    /// appointment, a job or an account ("der Termin bei Blattwerk", "das Praktikum bei Nordlicht"): after where
+    /// a thing lies or someone lives ("liegt bei Lohne", "wohnt direkt bei Uslar"), a road or a mark on it ("die A7
+    /// bei Uslar"), or a noun of premises, ground or crossing ("das Lager bei Lohne", "die Fähre bei Bleckede").
+    bool nearTownAfterBei(qsizetype from) const
+    {
+        static const WordSet lying
+            = wordSet(u"liegt liegen lag lagen wohnt wohnen wohnte direkt gleich kurz dicht nahe ganz");
+        if (from < 2) {
+            return false;
+        }
+        const Word& before = m_words[from - 2];
+        if (!before.capitalised && lying.contains(key(before))) {
+            return true;
+        }
+        if (!before.capitalised
+            && std::any_of(m_text.begin() + before.start, m_text.begin() + before.writtenEnd,
+                [](QChar c) { return c.isDigit(); })) {
+            return true;
+        }
+        static const Endings nearby { u"lager"_qs, u"werk"_qs, u"gut"_qs, u"hof"_qs, u"haus"_qs, u"grundstück"_qs,
+            u"standort"_qs, u"hotel"_qs, u"wohnung"_qs, u"baustelle"_qs, u"unfall"_qs, u"stau"_qs, u"dorf"_qs,
+            u"halle"_qs, u"hütte"_qs, u"mühle"_qs, u"garten"_qs, u"parkplatz"_qs, u"campingplatz"_qs, u"see"_qs,
+            u"gelände"_qs, u"siedlung"_qs, u"kloster"_qs, u"schloss"_qs, u"burg"_qs, u"brücke"_qs, u"ausfahrt"_qs,
+            u"abfahrt"_qs, u"fähre"_qs, u"anleger"_qs, u"hafen"_qs, u"strand"_qs, u"ufer"_qs, u"wald"_qs, u"feld"_qs,
+            u"acker"_qs, u"weinberg"_qs, u"kreuzung"_qs };
+        return before.capitalised && !before.sentenceStart && nearby.any(lower(before))
+            && !germanTimeNouns().contains(key(before)) && !looksLikeParticiple(lowerAfter(from).text);
     }
 
     /// A firm after "bei" (words `from` to `to`): "arbeitet bei Velorix", "bei Elbtronik gekauft".

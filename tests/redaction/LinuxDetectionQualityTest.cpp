@@ -3125,6 +3125,11 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // "um" asks for a noun, where only "rund um" or "um … herum" goes around a town.
         { u"Die Rechnung ist fällig, wir bitten um Ausgleich.", {} },
         { u"Wir wandern rund um Zeven und fahren um Celle herum.", { u"place:Zeven"_qs, u"place:Celle"_qs } },
+        // "bei" puts premises, ground or a crossing near a town; after anything else it says with whom one has a
+        // job or an appointment.
+        { u"Das Praktikum bei Nordlicht beginnt im Mai.", {} },
+        { u"Das Lager bei Uelzen ist voll und die Brücke bei Wörth gesperrt.",
+            { u"place:Uelzen"_qs, u"place:Wörth"_qs } },
         { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
         // A word of praise before a noun no list knows and with no town's ending, and the woods furniture is made
         // of, are no towns; a town's ending keeps one praised.
