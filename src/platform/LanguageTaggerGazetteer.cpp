@@ -1336,6 +1336,7 @@ public:
         dropLanguagesSpokenOrWritten(out);
         dropSaintsDays(out);
         dropColoursNamedAfterTowns(out);
+        dropWordsATitleJoinsByTo(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
         dropDepartmentsSignedIn(out);
@@ -2049,6 +2050,34 @@ public:
                 }
             }
             return false;
+        });
+    }
+
+    /// "Spin to Win", "Back to School", "Click to Pay": a title that capitalises each of its words joins two common
+    /// words by "to", the second a verb or a thing and no town; a town the lists know ("Leeds to Bath") and a word
+    /// no dictionary holds stay where one goes.
+    void dropWordsATitleJoinsByTo(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 2 || k >= m_words.size() || m_words[k].start != t.start || wordAt(t.end) - k != 1
+                || m_words[k - 1].capitalised || lower(m_words[k - 1]) != u"to" || m_words[k].possessive) {
+                return false;
+            }
+            const Word& first = m_words[k - 2];
+            const Word& second = m_words[k];
+            const auto common = [this](const Word& w) {
+                return (spellingsOf(w) & englishWord) != 0 && !m_lexicon.places.contains(key(w))
+                    && !m_lexicon.placeWords.contains(key(w)) && !m_lexicon.worldPlaces.contains(key(w));
+            };
+            return first.capitalised && !first.possessive && m_words[k - 1].start - first.writtenEnd == 1
+                && common(first) && common(second);
         });
     }
 

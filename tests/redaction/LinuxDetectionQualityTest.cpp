@@ -3142,6 +3142,10 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"The walls are painted Oxford Blue and the Brunswick Green glaze is sold out.", {} },
         { u"We stayed in St Albans, then walked from Parsons Green to Swansea.",
             { u"place:St Albans"_qs, u"place:Parsons Green"_qs, u"place:Swansea"_qs } },
+        // A title joins two common words by "to"; a town the lists know stays where one goes.
+        { u"The prize is Spin to Win, not Race to Win; then it's Back to School.", {} },
+        { u"We moved from Leeds to Bath. Welcome to Reading!",
+            { u"place:Leeds"_qs, u"place:Bath"_qs, u"place:Reading"_qs } },
         // A diary's heading is dated like a letter's dateline, and its word is no town.
         { u"Tagebuch, 3. Januar: Mit Oma gespielt.", { u"date:3. Januar"_qs } },
         // Austrian German names January and February its own way; a month is no town.
