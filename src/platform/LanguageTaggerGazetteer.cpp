@@ -11571,14 +11571,15 @@ private:
     /// The words that end the English names of a town's open grounds, its parks and its piers.
     static const WordSet& openGrounds()
     {
-        static const WordSet set = wordSet(u"common fields gardens quarter park heath green croft pier");
+        static const WordSet set = wordSet(u"common fields gardens quarter park heath green croft pier quay harbour "
+                                           u"square wells point strand");
         return set;
     }
 
     /// The grounds' words that also close a kind of place named with common words ("Business Park", "Village Green").
     static const WordSet& parksAndPiers()
     {
-        static const WordSet set = wordSet(u"park parks green");
+        static const WordSet set = wordSet(u"park parks green quay harbour square wells point strand");
         return set;
     }
 

@@ -3161,6 +3161,11 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Year 4 visit Hatfield Park, then the pier at Brighton Pier and tea at Stokes Croft.",
             { u"place:Hatfield Park"_qs, u"place:Brighton Pier"_qs, u"place:Stokes Croft"_qs } },
         { u"The Business Park is shut; Seo-yeon Park will call.", { u"person:Seo-yeon Park"_qs } },
+        // Quays, harbours, squares, wells and points a name opens are places too; opened by common words they are
+        // a kind of place with no name of its own.
+        { u"We took the boat from Dunmore Quay, walked on to Builth Wells and swam at Trevose Point.",
+            { u"place:Dunmore Quay"_qs, u"place:Builth Wells"_qs, u"place:Trevose Point"_qs } },
+        { u"The Town Square and the Old Harbour are shut.", {} },
         // A museum, a zoo or a planetarium named with its town is the institution; the town alone stays a place.
         { u"La classe va au Muséum de Bordeaux le 3 mai, puis à Bordeaux même.",
             { u"organization:Muséum de Bordeaux"_qs, u"date:3 mai"_qs, u"place:Bordeaux"_qs } },
