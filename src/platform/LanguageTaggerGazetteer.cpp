@@ -1346,6 +1346,11 @@ public:
         dropPiecesBeingRehearsed(out);
         dropItemsOfAPriceList(out);
         dropTownsAThingIsNamedAfter(out);
+        dropWhatParaAndPorLeadTo(out);
+        dropLanguagesSpokenOrWritten(out);
+        dropSaintsDays(out);
+        dropColoursNamedAfterTowns(out);
+        dropWordsATitleJoinsByTo(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
         dropDepartmentsSignedIn(out);
@@ -2065,6 +2070,168 @@ public:
                 || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
                     && joiners.contains(key(m_words[from - 1])));
             return item && labelled(t.start);
+        });
+    }
+
+    /// The languages English names with a capital, as one speaks, writes or translates into them.
+    static const WordSet& languageNames()
+    {
+        static const WordSet set = wordSet(
+            u"english irish welsh scottish gaelic scots cornish manx breton polish ukrainian russian romanian "
+            u"bulgarian czech slovak slovene slovenian hungarian croatian serbian bosnian albanian macedonian greek "
+            u"turkish kurdish arabic hebrew persian farsi dari pashto urdu hindi punjabi bengali gujarati marathi "
+            u"tamil telugu kannada malayalam sinhala nepali chinese mandarin cantonese japanese korean vietnamese "
+            u"thai khmer lao burmese tagalog filipino malay indonesian swahili somali amharic tigrinya yoruba igbo "
+            u"hausa zulu xhosa afrikaans dutch flemish german french spanish catalan galician basque portuguese "
+            u"italian latin swedish norwegian danish icelandic finnish estonian latvian lithuanian maltese "
+            u"luxembourgish yiddish esperanto");
+        return set;
+    }
+
+    /// "the leaflets are in Polish and Irish", "translate it into Ukrainian", "sung in Gaelic": a language one
+    /// speaks, writes or translates into is no town and no firm. Only after the prepositions that take a language
+    /// or joined to another language, as "Welsh" and "English" are surnames too.
+    void dropLanguagesSpokenOrWritten(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet into = wordSet(u"in into from to");
+        static const WordSet ands = wordSet(u"and or");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k - 1].capitalised
+                || !into.contains(key(m_words[k - 1]))) {
+                return false;
+            }
+            // Every word of the token is a language or the conjunction between two.
+            for (qsizetype r = k; r < m_words.size() && m_words[r].start < t.end; ++r) {
+                const bool joins = (r - k) % 2 == 1;
+                if (m_words[r].possessive
+                    || !(joins ? !m_words[r].capitalised && ands.contains(key(m_words[r]))
+                               : languageNames().contains(key(m_words[r])))) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+
+    /// "St David's Day", "St John's Eve", "St Andrew's Night": a saint's name in the possessive before a day, an
+    /// eve or a night is a feast of the calendar, no one and nowhere.
+    void dropSaintsDays(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet saints = wordSet(u"st st. saint");
+        static const WordSet days = wordSet(u"day eve night");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            const qsizetype last = wordAt(t.end) - 1;
+            if (k >= m_words.size() || m_words[k].start != t.start || last < k || last + 1 >= m_words.size()
+                || !m_words[last].possessive || !m_words[last + 1].capitalised
+                || !days.contains(key(m_words[last + 1]))) {
+                return false;
+            }
+            // The saint's word may open the token or stand right before it ("Happy St David's Day" is read whole).
+            for (qsizetype r = std::max<qsizetype>(k - 1, 0); r < last; ++r) {
+                if (saints.contains(key(m_words[r]))) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    /// "Spin to Win", "Back to School", "Click to Pay": a title that capitalises each of its words joins two common
+    /// words by "to", the second a verb or a thing and no town; a town the lists know ("Leeds to Bath") and a word
+    /// no dictionary holds stay where one goes.
+    void dropWordsATitleJoinsByTo(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 2 || k >= m_words.size() || m_words[k].start != t.start || wordAt(t.end) - k != 1
+                || m_words[k - 1].capitalised || lower(m_words[k - 1]) != u"to" || m_words[k].possessive) {
+                return false;
+            }
+            const Word& first = m_words[k - 2];
+            const Word& second = m_words[k];
+            const auto common = [this](const Word& w) {
+                return (spellingsOf(w) & englishWord) != 0 && !m_lexicon.places.contains(key(w))
+                    && !m_lexicon.placeWords.contains(key(w)) && !m_lexicon.worldPlaces.contains(key(w));
+            };
+            return first.capitalised && !first.possessive && m_words[k - 1].start - first.writtenEnd == 1
+                && common(first) && common(second);
+        });
+    }
+
+    /// "painted Oxford Blue", "mugs in Cambridge Blue", "the Brunswick Green glaze": a colour named after a town,
+    /// its colour's word capitalised with it, is a shade on a chart. Parks and greens end in "Green" too ("Parsons
+    /// Green"), so that one is a colour only where the line speaks of paint, glaze or colours.
+    void dropColoursNamedAfterTowns(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet colours
+            = wordSet(u"blue grey gray red yellow pink purple white black brown orange violet ochre");
+        static const WordSet paint = wordSet(u"paint paints painted glaze glazes glazed colour colours color colors "
+                                             u"shade shades finish tiles tile mug mugs wool yarn");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            const qsizetype last = wordAt(t.end) - 1;
+            if (k >= m_words.size() || m_words[k].start != t.start || last <= k || m_words[last].possessive) {
+                return false;
+            }
+            const WordKey& colour = key(m_words[last]);
+            return colours.contains(colour) || (colour.text == u"green" && saidNearOnItsLine(last, paint));
+        });
+    }
+
+    /// "el regalo para Itziar", "pagado por Bizum", "la propuesta para Hostelería Sur": Spanish "para" says for whom
+    /// or for what, "por" by whom or by what means, and a town follows either only on a journey, where one leaves for
+    /// it or passes through it ("salimos para Cuenca", "pasamos por Teruel").
+    void dropWhatParaAndPorLeadTo(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        // The words of going and travelling either may follow.
+        static const WordSet going = wordSet(
+            u"ir voy vas va vamos vais van fui fue fuimos fueron iré irá iremos irán vuelo vuelos tren trenes autobús "
+            u"bus viaje viajes billete billetes ruta camino rumbo");
+        static const WordSet passing = wordSet(
+            u"pasar pasa pasan pasamos pasaremos pasé pasó pasando pasado paso pasad pasaré pasará viajar viaja viajan "
+            u"viajamos viajé viajó viajando recorrer recorre recorremos recorrimos recorrido volar vuela vuelan "
+            u"volamos volé voló pasear pasea paseamos paseé paseando paseo caminar caminamos conducir circular "
+            u"escala gira");
+        static const WordSet leaving = wordSet(u"salir sale salen salimos saldremos salió salgo saliendo partir parte "
+                                               u"parten partimos partió");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k - 1].capitalised) {
+                return false;
+            }
+            const QStringView preposition = lower(m_words[k - 1]);
+            if (preposition != u"para" && preposition != u"por") {
+                return false;
+            }
+            return k < 2
+                || !(going.contains(key(m_words[k - 2]))
+                    || (preposition == u"por" ? passing : leaving).contains(key(m_words[k - 2])));
         });
     }
 
@@ -10324,6 +10491,13 @@ private:
             // "the first dip is at Kilkee", "stuck in traffic at Tregony": where one swims, walks or is held up on the
             // road is a village or a beach, not a firm one works at.
             hypotheses = { { NameTag::placeName, 0.8 } };
+        } else if (m_language == english && n == 1 && afterFirmPreposition && !sentenceStart && !first.possessive
+            && !isStop(first) && !l.organizations.contains(joined)
+            && (l.worldPlaces.contains(joined) || (unknownWords && hasEnglishTownEnding(first)))) {
+            // "she was at Tenby last week", "the swim is at Bexton at seven": after "at", a name no list knows as a
+            // firm's that a list knows as a town's, or that ends as English towns do, is where one is; coined firms'
+            // names seldom end so.
+            hypotheses = { { NameTag::placeName, 0.78 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
             && !atAnEvent(from) && !(n == 1 && commonWordsOnly(from, j))) {
             // "at Quorvane", "chez Vertbois": a name no list knows where one is or works; "at Parents' Evening" and
@@ -12165,14 +12339,15 @@ private:
     /// The words that end the English names of a town's open grounds, its parks and its piers.
     static const WordSet& openGrounds()
     {
-        static const WordSet set = wordSet(u"common fields gardens quarter park heath green croft pier");
+        static const WordSet set = wordSet(u"common fields gardens quarter park heath green croft pier quay harbour "
+                                           u"square wells point strand");
         return set;
     }
 
     /// The grounds' words that also close a kind of place named with common words ("Business Park", "Village Green").
     static const WordSet& parksAndPiers()
     {
-        static const WordSet set = wordSet(u"park parks green");
+        static const WordSet set = wordSet(u"park parks green quay harbour square wells point strand");
         return set;
     }
 
@@ -12187,10 +12362,10 @@ private:
     /// seldom have.
     static bool hasEnglishTownEnding(const Word& w)
     {
-        static const std::array<QStringView, 32> endings { u"ton", u"ham", u"by", u"ford", u"field", u"bury", u"ley",
+        static const std::array<QStringView, 33> endings { u"ton", u"ham", u"by", u"ford", u"field", u"bury", u"ley",
             u"worth", u"wick", u"caster", u"chester", u"mouth", u"borough", u"stead", u"well", u"ing", u"pool", u"port",
             u"minster", u"bridge", u"dale", u"combe", u"thorpe", u"don", u"burgh", u"shire", u"sey", u"mere", u"low",
-            u"gate", u"hurst", u"stow" };
+            u"gate", u"hurst", u"stow", u"town" };
         const QStringView word = w.lower.text;
         return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
     }
@@ -12264,6 +12439,21 @@ private:
         }
         if (!m_profile->capitalsMarkNames && from > 0 && m_words[from].start - m_words[from - 1].writtenEnd == 1
             && (germanKinds.contains(key(m_words[from - 1])) || namesAKindOfGoods(lower(m_words[from - 1])))) {
+            return true;
+        }
+        // "el servidor Castilla", "le projet Bretagne": French and Spanish say where with a preposition ("el
+        // servidor de Castilla"), so a common noun with its article right before a town, with none between, names
+        // a thing after it. A kind of place, a journey, a street and a firm's kind stay as they were ("el barrio
+        // Gràcia", "el vuelo Madrid-Lima", "la calle Valencia").
+        if ((m_language == spanish || m_language == french) && from >= 2 && !m_words[from - 1].capitalised
+            && m_words[from].start - m_words[from - 1].writtenEnd == 1
+            && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1
+            && m_profile->determiners.contains(key(m_words[from - 2]))
+            && (spellingsOf(m_words[from - 1]) & (m_language == spanish ? quint8(spanishWord) : quint8(frenchWord)))
+            && !m_profile->placeCues.contains(key(m_words[from - 1]))
+            && !kindsOfPlace().contains(key(m_words[from - 1])) && !travelWords().contains(key(m_words[from - 1]))
+            && !isStreetName(m_words[from - 1]) && !addressNouns().contains(key(m_words[from - 1]))
+            && !m_profile->organizationCues.contains(key(m_words[from - 1]))) {
             return true;
         }
         if (kindAt(to, to - 1)) {
@@ -14138,7 +14328,12 @@ private:
         }
         // "aus dem sonnigen Dassel", "im beschaulichen Sögel": the words that praise a town.
         // Any adjective does when the name has a town's ending ("aus dem verschneiten Waldkirchen").
-        const bool praised = praise.contains(key(m_words[from - 1]))
+        // A word of praise before a lone word no list knows and with no town's ending praises a thing ("vom alten
+        // Scheunentor", "am kleinen Ortsrand"): German nouns have capitals too.
+        const bool praised = (praise.contains(key(m_words[from - 1]))
+                                 && (to - from != 1 || looksLikeGermanPlace(m_words[from])
+                                     || m_lexicon.places.contains(key(m_words[from]))
+                                     || m_lexicon.worldPlaces.contains(key(m_words[from]))))
             || (before.size() >= 5 && endsIn(before, u"en"_qs) && to - from == 1
                 && looksLikeGermanPlace(m_words[from]));
         if (from >= 2 && praised && !m_words[from - 2].capitalised) {
@@ -14168,22 +14363,39 @@ private:
             return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(key(m_words[from - 2])));
         }
         if (before == u"bei") {
-            // "liegt bei Lohne", "wohnt direkt bei Uslar": where a thing lies or someone lives.
-            static const WordSet lying
-                = wordSet(u"liegt liegen lag lagen wohnt wohnen wohnte direkt gleich kurz dicht nahe ganz");
-            if (from >= 2 && !m_words[from - 2].capitalised && lying.contains(key(m_words[from - 2]))) {
-                return true;
-            }
-            // "die A7 bei Uslar", "Kilometer 12 bei Zeven": a road or a mark on it.
-            if (from >= 2 && !m_words[from - 2].capitalised
-                && std::any_of(m_text.begin() + m_words[from - 2].start, m_text.begin() + m_words[from - 2].writtenEnd,
-                    [](QChar c) { return c.isDigit(); })) {
-                return true;
-            }
-            return from >= 2 && m_words[from - 2].capitalised && !m_words[from - 2].sentenceStart
-                && !germanTimeNouns().contains(key(m_words[from - 2])) && !looksLikeParticiple(lowerAfter(from).text);
+            return nearTownAfterBei(from);
         }
         return false;
+    }
+
+    /// Whether the "bei" before word `from` says near which town something is, rather than with whom one has an
+    /// appointment, a job or an account ("der Termin bei Blattwerk", "das Praktikum bei Nordlicht"): after where
+    /// a thing lies or someone lives ("liegt bei Lohne", "wohnt direkt bei Uslar"), a road or a mark on it ("die A7
+    /// bei Uslar"), or a noun of premises, ground or crossing ("das Lager bei Lohne", "die Fähre bei Bleckede").
+    bool nearTownAfterBei(qsizetype from) const
+    {
+        static const WordSet lying
+            = wordSet(u"liegt liegen lag lagen wohnt wohnen wohnte direkt gleich kurz dicht nahe ganz");
+        if (from < 2) {
+            return false;
+        }
+        const Word& before = m_words[from - 2];
+        if (!before.capitalised && lying.contains(key(before))) {
+            return true;
+        }
+        if (!before.capitalised
+            && std::any_of(m_text.begin() + before.start, m_text.begin() + before.writtenEnd,
+                [](QChar c) { return c.isDigit(); })) {
+            return true;
+        }
+        static const Endings nearby { u"lager"_qs, u"werk"_qs, u"gut"_qs, u"hof"_qs, u"haus"_qs, u"grundstück"_qs,
+            u"standort"_qs, u"hotel"_qs, u"wohnung"_qs, u"baustelle"_qs, u"unfall"_qs, u"stau"_qs, u"dorf"_qs,
+            u"halle"_qs, u"hütte"_qs, u"mühle"_qs, u"garten"_qs, u"parkplatz"_qs, u"campingplatz"_qs, u"see"_qs,
+            u"gelände"_qs, u"siedlung"_qs, u"kloster"_qs, u"schloss"_qs, u"burg"_qs, u"brücke"_qs, u"ausfahrt"_qs,
+            u"abfahrt"_qs, u"fähre"_qs, u"anleger"_qs, u"hafen"_qs, u"strand"_qs, u"ufer"_qs, u"wald"_qs, u"feld"_qs,
+            u"acker"_qs, u"weinberg"_qs, u"kreuzung"_qs };
+        return before.capitalised && !before.sentenceStart && nearby.any(lower(before))
+            && !germanTimeNouns().contains(key(before)) && !looksLikeParticiple(lowerAfter(from).text);
     }
 
     /// A firm after "bei" (words `from` to `to`): "arbeitet bei Velorix", "bei Elbtronik gekauft".

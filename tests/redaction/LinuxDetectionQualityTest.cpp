@@ -2299,6 +2299,9 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"On a migré le site vers Webflow.", {} },
         { u"Die Passwörter liegen in Bitwarden.", {} },
         { u"Trabaja en Glovo desde marzo.", { u"organization:Glovo"_qs } },
+        // Spanish "para" says for whom or what, "por" by whom or how: a town follows them only on a journey.
+        { u"La reunión es por Zoom, el pago por Bizum y la propuesta es para Granada.", {} },
+        { u"Mañana salimos para Cuenca y pasamos por Teruel.", { u"place:Cuenca"_qs, u"place:Teruel"_qs } },
         // A name written with a capital inside is a program's or a service's, which no town writes; towns after their
         // prefix keep it, and a firm left for another is an employer.
         { u"Las reservas llegan por TheFork y los pedidos por JustEat.", {} },
@@ -2322,6 +2325,12 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // town.
         { u"The Berlin template prints twice; the Dublin and Vienna themes are fixed.", {} },
         { u"Le modèle Lille est correct et la plantilla Toledo también.", {} },
+        // French and Spanish say where with a preposition, so a common noun and its article right before a town
+        // name a thing after it; a kind of place or the word for a town before it keeps the town.
+        { u"El servidor Castilla no responde y el proyecto Andalucía va con retraso.", {} },
+        { u"Le projet Marseille démarre lundi et le serveur Lille ne répond plus.", {} },
+        { u"El barrio Gràcia está de fiesta y la ciudad Sevilla espera.", { u"place:Gràcia"_qs, u"place:Sevilla"_qs } },
+        { u"Le quartier Belleville fête ses 100 ans.", { u"place:Belleville"_qs } },
         { u"In Hamburg Pro bleibt der Dialog leer.", {} },
         { u"The Leeds office moved, and we flew from Berlin to Vienna.",
             { u"place:Leeds"_qs, u"place:Berlin"_qs, u"place:Vienna"_qs } },
@@ -2901,6 +2910,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Sorry, stuck in traffic at Tregony, ten minutes.", { u"place:Tregony"_qs } },
         { u"Running late, stuck in traffic at Ballyhack Quay, ten minutes.", { u"place:Ballyhack Quay"_qs } },
         { u"We had lunch at Quorvane after the walk.", { u"organization:Quorvane"_qs } },
+        // After "at", a name a list knows as a town's, or one ending as English towns do, is where one is; a coined
+        // name stays the firm.
+        { u"She was at Tenby last week and the swim is at Bexton at seven.",
+            { u"place:Tenby"_qs, u"place:Bexton"_qs } },
+        { u"We meet at Hollowpoint on Tuesday, the kids train at Bridgetown.",
+            { u"organization:Hollowpoint"_qs, u"place:Bridgetown"_qs } },
         { u"I've refunded the deposit, and Quorvex invoiced us twice.", { u"organization:Quorvex"_qs } },
         // Right after someone's name, "from" says whom they work for; a listed town, a town's shape, a department
         // and a team's common words stay what they are.
@@ -3244,7 +3259,27 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // "um" asks for a noun, where only "rund um" or "um … herum" goes around a town.
         { u"Die Rechnung ist fällig, wir bitten um Ausgleich.", {} },
         { u"Wir wandern rund um Zeven und fahren um Celle herum.", { u"place:Zeven"_qs, u"place:Celle"_qs } },
+        // "bei" puts premises, ground or a crossing near a town; after anything else it says with whom one has a
+        // job or an appointment.
+        { u"Das Praktikum bei Nordlicht beginnt im Mai.", {} },
+        { u"Das Lager bei Uelzen ist voll und die Brücke bei Wörth gesperrt.",
+            { u"place:Uelzen"_qs, u"place:Wörth"_qs } },
         { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
+        // A word of praise before a noun no list knows and with no town's ending, and the woods furniture is made
+        // of, are no towns; a town's ending keeps one praised.
+        { u"Das Amt will ein Foto vom alten Scheunentor, und die Küche ist aus Eiche, das Regal aus Buche.", {} },
+        { u"Wir zogen aus dem kleinen Waldkirchen weg.", { u"place:Waldkirchen"_qs } },
+        // A language one writes or translates into, a saint's day and a colour named after a town are no names; a
+        // town one moves to, a saint's town and a green that is a place stay places.
+        { u"The leaflets are in Polish and Irish, the menu in Welsh, and the forms go into Ukrainian.", {} },
+        { u"Happy St David's Day! The fair runs until St Andrew's Night.", {} },
+        { u"The walls are painted Oxford Blue and the Brunswick Green glaze is sold out.", {} },
+        { u"We stayed in St Albans, then walked from Parsons Green to Swansea.",
+            { u"place:St Albans"_qs, u"place:Parsons Green"_qs, u"place:Swansea"_qs } },
+        // A title joins two common words by "to"; a town the lists know stays where one goes.
+        { u"The prize is Spin to Win, not Race to Win; then it's Back to School.", {} },
+        { u"We moved from Leeds to Bath. Welcome to Reading!",
+            { u"place:Leeds"_qs, u"place:Bath"_qs, u"place:Reading"_qs } },
         // A diary's heading is dated like a letter's dateline, and its word is no town.
         { u"Tagebuch, 3. Januar: Mit Oma gespielt.", { u"date:3. Januar"_qs } },
         // Austrian German names January and February its own way; a month is no town.
@@ -3260,6 +3295,11 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Year 4 visit Hatfield Park, then the pier at Brighton Pier and tea at Stokes Croft.",
             { u"place:Hatfield Park"_qs, u"place:Brighton Pier"_qs, u"place:Stokes Croft"_qs } },
         { u"The Business Park is shut; Seo-yeon Park will call.", { u"person:Seo-yeon Park"_qs } },
+        // Quays, harbours, squares, wells and points a name opens are places too; opened by common words they are
+        // a kind of place with no name of its own.
+        { u"We took the boat from Dunmore Quay, walked on to Builth Wells and swam at Trevose Point.",
+            { u"place:Dunmore Quay"_qs, u"place:Builth Wells"_qs, u"place:Trevose Point"_qs } },
+        { u"The Town Square and the Old Harbour are shut.", {} },
         // A museum, a zoo or a planetarium named with its town is the institution; the town alone stays a place.
         { u"La classe va au Muséum de Bordeaux le 3 mai, puis à Bordeaux même.",
             { u"organization:Muséum de Bordeaux"_qs, u"date:3 mai"_qs, u"place:Bordeaux"_qs } },
