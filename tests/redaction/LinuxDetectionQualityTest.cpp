@@ -3243,7 +3243,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Hi-vis vests for the Fun Run volunteers are in the shed.", {} },
         { u"Hospice volunteers were out all night.", {} },
         // A street is named by its kind last, whatever body's kind opens it; a firm named like a street has none.
-        { u"The drop-off is the church hall, College Street; Ruth keeps the key.", { u"person:Ruth"_qs } },
+        { u"The drop-off is the church hall, College Street; Ruth keeps the key.",
+            { u"address:College Street"_qs, u"person:Ruth"_qs } },
         { u"Collection point: Scout Hut, Bank Road, Thornbury.", { u"place:Thornbury"_qs } },
         { u"Our new caterer, Apple Tree Lane, starts in May.", { u"organization:Apple Tree Lane"_qs } },
         // A review rates a shop named in the possessive, which keeps it.
