@@ -341,4 +341,21 @@ TEST_F(WritingCommandRedactionTest, TheUsersOwnInstructionLeavesRedactedAndTheAn
     }
 }
 
+// The user's snippet chosen in the palette over the selection: its request names nobody in clear, the
+// preview shows the names, and what the copy button puts on the clipboard has them too.
+TEST_F(WritingCommandRedactionTest, ASnippetRunInThePaletteShowsAndCopiesTheNames)
+{
+    ASSERT_NO_FATAL_FAILURE(runFromThePalette(QStringLiteral("Thank"), QStringLiteral("Thank Priya")));
+    SuperCommandNewView* palette = shell->palette().window();
+    palette::SuperCommandVM* model = shell->palette().model();
+    const QString expected = QStringLiteral("Done: ") + selection;
+    ASSERT_TRUE(processEventsUntil([&] {
+        return model->previewText.get() == expected && !model->showLoader.get() && palette->copyButton()->isVisible();
+    })) << model->previewText.get().toStdString();
+    EXPECT_TRUE(nothingInClear(server.requestsTo("POST", chatPath)));
+    QTest::mouseClick(palette->copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !pasted.isEmpty(); }));
+    EXPECT_EQ(pasted.last().toStdString(), expected.toStdString());
+}
+
 } // namespace corvane::ui::writing_command_redaction_test
