@@ -1323,6 +1323,7 @@ public:
         addKitchensOfMenus(out);
         dropServiceKindsBeforeCoinedNames(out);
         dropKindsBeforeNamesOfTheirOwnKind(out);
+        dropLegalFormsThatOpenCodes(out);
         addFirmsOfLetterheadsBeforeADash(out);
         addFirmsThatReplyToReviews(out);
         readLetterheadPracticesAsTheirDoctor(out);
@@ -3039,6 +3040,29 @@ public:
                 t.start = name.start;
             }
         }
+    }
+
+    /// "Angebot AG-3391", "Pedido SL-2024-118": letters a legal form is written with, a hyphen and digits right after
+    /// them, open a code a firm numbers its offers or orders with, and close no firm's name; a firm named before its
+    /// form keeps the rest ("Brenner AG-Angebot" stays whole, as no digit follows).
+    void dropLegalFormsThatOpenCodes(QList<NameToken>& out) const
+    {
+        out.removeIf([this](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName
+                || t.end + 1 >= m_text.size() || m_text[t.end] != u'-' || !m_text[t.end + 1].isDigit()) {
+                return false;
+            }
+            // The code may be read as one word with its letters ("AG-3391"), so the form is read off the text.
+            static const WordSet forms = wordSet(u"GmbH AG KG UG SA SL SAS SARL SE");
+            const QStringView text = QStringView(m_text).sliced(t.start, t.end - t.start);
+            const qsizetype blank = text.lastIndexOf(u' ');
+            if (blank < 0 || !forms.contains(text.sliced(blank + 1))) {
+                return false;
+            }
+            const qsizetype first = wordAt(t.start);
+            const qsizetype last = wordAt(t.start + blank);
+            return first < m_words.size() && last <= m_words.size() && commonWordsOnly(first, last);
+        });
     }
 
     /// "Hausverwaltung Weserblick Immobilien", "Druckerei Klingeltechnik Nord", "Cabinet Centre médical des Tilleuls",

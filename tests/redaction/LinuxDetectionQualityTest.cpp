@@ -1989,6 +1989,9 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"Our code 55-0917-3382-40-7 is on the form.", {} },
         { u"El ISBN es 978-84-376-0494-7.", {} },
         { u"Die Charge 2291-0448 wurde zurückgerufen.", {} },
+        // The letters of a legal form before a hyphen and digits open an offer's code, where a firm closes with them.
+        { u"Das Angebot AG-3391 gilt bis Freitag.", {} },
+        { u"Die Brenner AG liefert am Montag.", { u"organization:Brenner AG"_qs } },
         { u"El lote 2291-0448 fue retirado.", {} },
         { u"Run the tests with seed 1234567890 again.", {} },
         { u"We are certified to QMX 2040 since May.", {} },
