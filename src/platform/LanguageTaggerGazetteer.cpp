@@ -8341,6 +8341,21 @@ private:
         return spellings == 0 && m_language == spanish && spanishForm(lower(w)) ? quint8(spanishWord) : spellings;
     }
 
+    /// "Kassenwartin", "Jugendwartinnen", "Platzwartin": the word lists hold a German role in its masculine, and the
+    /// feminine joins "-in" to it, a word like any other.
+    static bool germanFeminine(QStringView word)
+    {
+        QStringView stem = word;
+        if (endsIn(stem, u"innen"_qs)) {
+            stem.chop(5);
+        } else if (endsIn(stem, u"in"_qs)) {
+            stem.chop(2);
+        } else {
+            return false;
+        }
+        return stem.size() >= 5 && (WordDictionary::shipped().spellings(stem) & germanNoun) != 0;
+    }
+
     /// The kinds of French and Spanish agency whose name stands after them on its own; German writers count the
     /// kind that opens a name as the name's.
     static const WordSet& agencyKinds()
@@ -8641,7 +8656,9 @@ private:
     {
         constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
         return std::all_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
-            return !isKnownWord(w) && (WordDictionary::shipped().spellings(key(w).hash) & common) != 0;
+            return !isKnownWord(w)
+                && ((WordDictionary::shipped().spellings(key(w).hash) & common) != 0
+                    || (m_language == german && germanFeminine(lower(w))));
         });
     }
 

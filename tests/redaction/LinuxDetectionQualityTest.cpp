@@ -3505,6 +3505,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Update from Help → Check for Updates, then fly Exeter → Lisbon.",
             { u"place:Exeter"_qs, u"place:Lisbon"_qs } },
         { u"Nous vous proposons le poste de Chargée de Clientèle à Rennes.", { u"place:Rennes"_qs } },
+        // A German role's feminine is the word the lists hold with "-in", no firm someone signs for; a made-up name
+        // after the comma is one.
+        { u"Fragen an Tomke Lüddecke, Kassenwartin.", { u"person:Tomke Lüddecke"_qs } },
+        { u"Fragen an Tomke Lüddecke, Kistenwerk.", { u"person:Tomke Lüddecke"_qs, u"organization:Kistenwerk"_qs } },
         // Whoever heads something, and a role in the English signatures write it in, is a role in any language; the
         // person and the town beside the role stay.
         { u"Paloma entrevista el jueves a dos candidatos para Jefe de Compras.", { u"person:Paloma"_qs } },
