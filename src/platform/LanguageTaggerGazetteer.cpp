@@ -1253,7 +1253,12 @@ public:
                 continue;
             }
             if (const auto [from, to] = bodyNamedByItsLine(i); to > from) {
-                out.append({ m_words[from].start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+                // "★★★★★ — Bridie Mac's, Quay Street": a shop named in the possessive keeps it in its name.
+                const Word& last = m_words[to - 1];
+                const bool shopsPossessive
+                    = last.possessive && last.writtenEnd < m_text.size() && m_text[last.writtenEnd] == u',';
+                out.append({ m_words[from].start, shopsPossessive ? last.writtenEnd : last.end,
+                    { { NameTag::organizationName, 0.8 } } });
                 i = to;
                 continue;
             }
@@ -1261,6 +1266,7 @@ public:
             i = std::max(next, i + 1);
         }
         joinVietnameseFamilies(out);
+        joinCatalanSurnames(out);
         dropSpanishCourtesyInitials(out);
         addListedPeople(out);
         addPeopleAfterHeaderLabels(out);
@@ -1310,9 +1316,11 @@ public:
         addInstitutionsNamedAfterSaints(out);
         addFirmsADocumentOpensWith(out);
         addShopsNamedInThePossessive(out);
+        addFirmsAtTheirAddress(out);
         addFirmsOfMeetingsAndParcels(out);
         addFriendsOfAPlace(out);
         addFirmsSomeoneIsFrom(out);
+        addFirmsThingsComeFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
         joinFirmsNamedWithEn(out);
@@ -1339,6 +1347,11 @@ public:
         dropPiecesBeingRehearsed(out);
         dropItemsOfAPriceList(out);
         dropTownsAThingIsNamedAfter(out);
+        dropWhatParaAndPorLeadTo(out);
+        dropLanguagesSpokenOrWritten(out);
+        dropSaintsDays(out);
+        dropColoursNamedAfterTowns(out);
+        dropWordsATitleJoinsByTo(out);
         dropItemsOfTrackerLists(out);
         dropDishesOfMeals(out);
         dropDepartmentsSignedIn(out);
@@ -1373,12 +1386,89 @@ public:
         });
         joinPlacesBySlash(out);
         joinTownsByTheirCountry(out);
+        dropFirmsOwnedByTheWriter(out);
+        dropPeopleAfterAnArticle(out);
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
             }
         }
         return out;
+    }
+
+    /// "our Winter Social", "your Team Plan", "notre Atelier Couture", "unser Hoffest": what a possessive names right
+    /// after it is the writer's or the reader's own plan, product, event or team; one writes of a firm by what it is
+    /// to one ("our supplier Harbour Foods", "mi gestoría, Asesores Llanos"), not as one's own, or by whom one knows
+    /// there ("my Google contact"). German "Ihr" is left out: a letter signs for the firm with it ("Ihr Autohaus
+    /// Brenninger").
+    void dropFirmsOwnedByTheWriter(QList<NameToken>& out) const
+    {
+        static const WordSet possessives = wordSet(
+            u"our your my their his her its notre votre mon ma mes nos vos leur leurs sa son ses nuestro nuestra "
+            u"nuestros nuestras mi mis tu tus su sus unser unsere unseren unserem unserer euer eure mein meine "
+            u"meinen dein deine");
+        // "my Google contact", "our Deloitte auditors": the people one deals with there, whose firm it stays.
+        static const WordSet people = wordSet(
+            u"contact contacts colleague colleagues auditor auditors rep reps representative representatives engineer "
+            u"engineers consultant consultants adviser advisor advisers advisors partner partners people team friends "
+            u"manager managers account");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype after = wordAt(t.end);
+            if (after < m_words.size() && !m_words[after].capitalised && people.contains(key(m_words[after]))) {
+                return false;
+            }
+            // "Ihr Wolkenfuchs-Team", "meine Siemens-Kollegen": the firm joined to its people signs or is dealt with.
+            if (t.end < m_text.size() && m_text[t.end] == u'-') {
+                return false;
+            }
+            return from >= 1 && from < m_words.size() && m_words[from].start == t.start
+                && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
+                && possessives.contains(key(m_words[from - 1]));
+        });
+    }
+
+    /// "we finished the Johnnie Walker", "on a revu le Harry Potter", "el Mercedes nuevo": no one writes someone's name
+    /// after a definite article, which counts a work, a brand or a character one names; "is that the Oğuz from
+    /// the barber's?" singles out one of two people by where they are from; German speech that puts the article before
+    /// a first name ("die Anna", "der Jonas") and a family named by its plural ("the Smiths", "les Martin") are left
+    /// alone.
+    void dropPeopleAfterAnArticle(QList<NameToken>& out) const
+    {
+        static const WordSet articles = wordSet(u"the le el la");
+        static const WordSet singlingOut = wordSet(u"from who whom that of at du de qui que");
+        static const WordSet aboutSomeone = wordSet(
+            u"biography biographies biopic documentary memoir memoirs portrait story life estate family case trial "
+            u"funeral wedding birthday interview statue exhibition retrospective novel novels book books album albums "
+            u"film films song songs play plays concert tribute lecture quote quotes years era");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from < 1 || from >= m_words.size() || m_words[from].start != t.start || isTitle(m_words[from])) {
+                return false;
+            }
+            const Word& article = m_words[from - 1];
+            if ((article.capitalised && !article.sentenceStart) || !articles.contains(key(article))
+                || article.writtenEnd + 1 != t.start) {
+                return false;
+            }
+            // "the Grace Kelly biography", "the Agatha Christie novels": what the article counts is about someone or
+            // by them, who keeps the name; "the Lily Rose print" is a print's.
+            const bool qualifies = m_language == english && to < m_words.size() && !m_words[to].capitalised
+                && m_words[to].start == m_words[to - 1].writtenEnd + 1 && aboutSomeone.contains(key(m_words[to]));
+            // "the Ashby Smiths moved away": a family by its plural.
+            const QStringView last = lower(m_words[to - 1]);
+            const QString singular = last.endsWith(u's') ? last.chopped(1).toString() : QString();
+            const bool family = !singular.isEmpty() && m_lexicon.family.contains(wordKey(singular));
+            return !qualifies && !family
+                && !(to < m_words.size() && !m_words[to].capitalised && singlingOut.contains(key(m_words[to])));
+        });
     }
 
     /// "a Rob Roy for the brave", "unas Patatas Bravas", "ein Pausenbrot", "a Blue Badge": what an indefinite article
@@ -1984,6 +2074,168 @@ public:
         });
     }
 
+    /// The languages English names with a capital, as one speaks, writes or translates into them.
+    static const WordSet& languageNames()
+    {
+        static const WordSet set = wordSet(
+            u"english irish welsh scottish gaelic scots cornish manx breton polish ukrainian russian romanian "
+            u"bulgarian czech slovak slovene slovenian hungarian croatian serbian bosnian albanian macedonian greek "
+            u"turkish kurdish arabic hebrew persian farsi dari pashto urdu hindi punjabi bengali gujarati marathi "
+            u"tamil telugu kannada malayalam sinhala nepali chinese mandarin cantonese japanese korean vietnamese "
+            u"thai khmer lao burmese tagalog filipino malay indonesian swahili somali amharic tigrinya yoruba igbo "
+            u"hausa zulu xhosa afrikaans dutch flemish german french spanish catalan galician basque portuguese "
+            u"italian latin swedish norwegian danish icelandic finnish estonian latvian lithuanian maltese "
+            u"luxembourgish yiddish esperanto");
+        return set;
+    }
+
+    /// "the leaflets are in Polish and Irish", "translate it into Ukrainian", "sung in Gaelic": a language one
+    /// speaks, writes or translates into is no town and no firm. Only after the prepositions that take a language
+    /// or joined to another language, as "Welsh" and "English" are surnames too.
+    void dropLanguagesSpokenOrWritten(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet into = wordSet(u"in into from to");
+        static const WordSet ands = wordSet(u"and or");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k - 1].capitalised
+                || !into.contains(key(m_words[k - 1]))) {
+                return false;
+            }
+            // Every word of the token is a language or the conjunction between two.
+            for (qsizetype r = k; r < m_words.size() && m_words[r].start < t.end; ++r) {
+                const bool joins = (r - k) % 2 == 1;
+                if (m_words[r].possessive
+                    || !(joins ? !m_words[r].capitalised && ands.contains(key(m_words[r]))
+                               : languageNames().contains(key(m_words[r])))) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+
+    /// "St David's Day", "St John's Eve", "St Andrew's Night": a saint's name in the possessive before a day, an
+    /// eve or a night is a feast of the calendar, no one and nowhere.
+    void dropSaintsDays(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet saints = wordSet(u"st st. saint");
+        static const WordSet days = wordSet(u"day eve night");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            const qsizetype last = wordAt(t.end) - 1;
+            if (k >= m_words.size() || m_words[k].start != t.start || last < k || last + 1 >= m_words.size()
+                || !m_words[last].possessive || !m_words[last + 1].capitalised
+                || !days.contains(key(m_words[last + 1]))) {
+                return false;
+            }
+            // The saint's word may open the token or stand right before it ("Happy St David's Day" is read whole).
+            for (qsizetype r = std::max<qsizetype>(k - 1, 0); r < last; ++r) {
+                if (saints.contains(key(m_words[r]))) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    /// "Spin to Win", "Back to School", "Click to Pay": a title that capitalises each of its words joins two common
+    /// words by "to", the second a verb or a thing and no town; a town the lists know ("Leeds to Bath") and a word
+    /// no dictionary holds stay where one goes.
+    void dropWordsATitleJoinsByTo(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 2 || k >= m_words.size() || m_words[k].start != t.start || wordAt(t.end) - k != 1
+                || m_words[k - 1].capitalised || lower(m_words[k - 1]) != u"to" || m_words[k].possessive) {
+                return false;
+            }
+            const Word& first = m_words[k - 2];
+            const Word& second = m_words[k];
+            const auto common = [this](const Word& w) {
+                return (spellingsOf(w) & englishWord) != 0 && !m_lexicon.places.contains(key(w))
+                    && !m_lexicon.placeWords.contains(key(w)) && !m_lexicon.worldPlaces.contains(key(w));
+            };
+            return first.capitalised && !first.possessive && m_words[k - 1].start - first.writtenEnd == 1
+                && common(first) && common(second);
+        });
+    }
+
+    /// "painted Oxford Blue", "mugs in Cambridge Blue", "the Brunswick Green glaze": a colour named after a town,
+    /// its colour's word capitalised with it, is a shade on a chart. Parks and greens end in "Green" too ("Parsons
+    /// Green"), so that one is a colour only where the line speaks of paint, glaze or colours.
+    void dropColoursNamedAfterTowns(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet colours
+            = wordSet(u"blue grey gray red yellow pink purple white black brown orange violet ochre");
+        static const WordSet paint = wordSet(u"paint paints painted glaze glazes glazed colour colours color colors "
+                                             u"shade shades finish tiles tile mug mugs wool yarn");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            const qsizetype last = wordAt(t.end) - 1;
+            if (k >= m_words.size() || m_words[k].start != t.start || last <= k || m_words[last].possessive) {
+                return false;
+            }
+            const WordKey& colour = key(m_words[last]);
+            return colours.contains(colour) || (colour.text == u"green" && saidNearOnItsLine(last, paint));
+        });
+    }
+
+    /// "el regalo para Itziar", "pagado por Bizum", "la propuesta para Hostelería Sur": Spanish "para" says for whom
+    /// or for what, "por" by whom or by what means, and a town follows either only on a journey, where one leaves for
+    /// it or passes through it ("salimos para Cuenca", "pasamos por Teruel").
+    void dropWhatParaAndPorLeadTo(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        // The words of going and travelling either may follow.
+        static const WordSet going = wordSet(
+            u"ir voy vas va vamos vais van fui fue fuimos fueron iré irá iremos irán vuelo vuelos tren trenes autobús "
+            u"bus viaje viajes billete billetes ruta camino rumbo");
+        static const WordSet passing = wordSet(
+            u"pasar pasa pasan pasamos pasaremos pasé pasó pasando pasado paso pasad pasaré pasará viajar viaja viajan "
+            u"viajamos viajé viajó viajando recorrer recorre recorremos recorrimos recorrido volar vuela vuelan "
+            u"volamos volé voló pasear pasea paseamos paseé paseando paseo caminar caminamos conducir circular "
+            u"escala gira");
+        static const WordSet leaving = wordSet(u"salir sale salen salimos saldremos salió salgo saliendo partir parte "
+                                               u"parten partimos partió");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k - 1].capitalised) {
+                return false;
+            }
+            const QStringView preposition = lower(m_words[k - 1]);
+            if (preposition != u"para" && preposition != u"por") {
+                return false;
+            }
+            return k < 2
+                || !(going.contains(key(m_words[k - 2]))
+                    || (preposition == u"por" ? passing : leaving).contains(key(m_words[k - 2])));
+        });
+    }
+
     /// "Ternasco de Aragón", "el Carnaval de Cádiz", "un Ribera del Duero", "le Marché de Noël de Colmar": a common
     /// noun written with its capital and "de" before a town's or a region's name make one thing named after where it
     /// comes from, a dish, a wine, a feast, not where anything is. A body's kind ("Mairie de Rezé", "Hospital de
@@ -2535,6 +2787,38 @@ public:
                 --t;
             }
             out[t].start = familyStart;
+        }
+    }
+
+    /// "Montserrat Vilaró i Casals", "Jordi Puigvert i Soler": a Catalan name joins its two surnames with "i", which
+    /// is no word of Spanish; the second surname is the full name's too. Only after someone's given name and surname,
+    /// and before a word that opens no name of its own after it.
+    void joinCatalanSurnames(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (to - from < 2 || to + 1 >= m_words.size() || m_words[to - 1].end != t.end) {
+                continue;
+            }
+            const Word& joiner = m_words[to];
+            const Word& surname = m_words[to + 1];
+            const bool spaced = joiner.start == t.end + 1 && m_text[t.end] == u' '
+                && surname.start == joiner.writtenEnd + 1 && m_text[joiner.writtenEnd] == u' ';
+            if (!spaced || joiner.capitalised || joiner.text != u"i" || !surname.capitalised || surname.possessive
+                || isStop(surname) || l.organizations.contains(key(surname)) || isSuffix(surname)
+                || (to + 2 < m_words.size() && m_words[to + 2].capitalised
+                    && joinable(m_text, surname.writtenEnd, m_words[to + 2].start))) {
+                continue;
+            }
+            t.end = surname.end;
         }
     }
 
@@ -4326,6 +4610,106 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// Whether an address opens at word `k`: a house number before the street's name ("61 Northgate", "38 High
+    /// Street") or the unit of a yard or an arcade with its number ("Arch 12", "Unit 4"). A time ("at 10 for the
+    /// demo", "at 4. Scones") has no street after its number.
+    bool addressOpensAt(qsizetype k) const
+    {
+        static const WordSet units = wordSet(u"unit units arch suite flat floor block");
+        if (k + 1 >= m_words.size() || m_words[k + 1].start != m_words[k].writtenEnd + 1) {
+            return false;
+        }
+        const Word& w = m_words[k];
+        const Word& next = m_words[k + 1];
+        if (w.capitalised) {
+            return units.contains(key(w)) && !next.capitalised && next.text.front().isDigit();
+        }
+        const QStringView number = w.text;
+        return number.front().isDigit() && number.size() <= 5 && next.capitalised
+            && !monthsAndDays().contains(key(next))
+            && std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit() || c.isLetter(); });
+    }
+
+    /// "Fettle is at Arch 12, Railway Approach", "The Crane Loft is upstairs at 2 Sea Road", "leave it with Gosling's
+    /// next door at 61 Northgate": a name that is at a house number and a street, or that a parcel is left with there,
+    /// is the shop, the venue or the firm that keeps the door; people are found at home by other words ("lives at").
+    /// A given name is someone's all the same ("leave it with Maria at 12 Fore Street"), and the things a sentence
+    /// opens with that happen somewhere ("Parking is at 4 Wine Street") are common words alone.
+    void addFirmsAtTheirAddress(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet being = wordSet(u"is are");
+        static const WordSet placing = wordSet(u"now still upstairs downstairs just right");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype at = 2; at + 1 < m_words.size(); ++at) {
+            if (lower(m_words[at]) != u"at" || m_words[at].capitalised || !addressOpensAt(at + 1)) {
+                continue;
+            }
+            qsizetype to = at;
+            while (to > 0 && !m_words[to - 1].capitalised && placing.contains(key(m_words[to - 1]))) {
+                --to;
+            }
+            const bool isAt = to > 0 && !m_words[to - 1].capitalised && being.contains(key(m_words[to - 1]));
+            if (isAt) {
+                --to;
+            } else if (to >= 2 && lower(m_words[to - 1]) == u"door" && lower(m_words[to - 2]) == u"next") {
+                to -= 2;
+            }
+            if (to == 0 || !m_words[to - 1].capitalised || closesClause(m_words[to - 1])) {
+                continue;
+            }
+            qsizetype from = to - 1;
+            while (from > 0 && to - from < 4 && m_words[from - 1].capitalised && continues(from)) {
+                --from;
+            }
+            const bool left = from > 0 && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"with";
+            if (!(isAt ? startsClause(from) : left)) {
+                continue;
+            }
+            // "The Crane Loft is upstairs at …": a venue's article is part of a name of words, where one word after it
+            // is the name the venue goes by ("the Brudenell").
+            const qsizetype named = lower(m_words[from]) == u"the" && to - from >= 2 ? from + 1 : from;
+            const qsizetype opens = to - named >= 2 ? from : named;
+            const Word& first = m_words[named];
+            const Word& last = m_words[to - 1];
+            const bool possessive = last.possessive;
+            const bool alone = to - named == 1 && !possessive;
+            if (isStop(first) || isTitle(first) || isAcronym(first) || pronouns().contains(key(first))
+                || departments().contains(key(first)) || monthsAndDays().contains(key(first))
+                || l.neverNames.contains(key(first)) || l.places.contains(phrase(named, to))
+                || l.worldPlaces.contains(phrase(named, to)) || (!possessive && l.given.contains(key(first)))
+                || (!possessive && looksLikePerson(named, to)) || namesATeam(named, to)
+                || (alone && (first.sentenceStart || named > from) && (spellingsOf(first) & englishWord)
+                    && englishNounOfWhatHappens(first))) {
+                continue;
+            }
+            const qsizetype begin = m_words[opens].start;
+            const qsizetype finish = possessive ? last.writtenEnd : last.end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= begin && o.end <= finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// Whether a word is an English noun of something that happens or is done ("Parking", "Registration",
+    /// "Collection", "Lunch"), by its ending or as one of the few that have none.
+    bool englishNounOfWhatHappens(const Word& w) const
+    {
+        static const WordSet plain = wordSet(u"lunch dinner breakfast brunch supper tea coffee drinks party class "
+                                             u"classes rehearsal rehearsals practice training pickup pick-up drop-off "
+                                             u"entrance entry reception check-in parking storage delivery "
+                                             u"school church mass service office home work");
+        const QStringView word = lower(w);
+        return plain.contains(key(w)) || endsIn(word, u"ing"_qs) || endsIn(word, u"tion"_qs) || endsIn(word, u"sion"_qs)
+            || endsIn(word, u"ment"_qs);
+    }
+
     /// "Delivery note: Lintel — 2 × card reader", "Payment reminder — Fennel Print", "Invoice SC-0419 · Fettle Bikes ·
     /// 2 × …": a line that opens with the word for a firm's paper, its number or none, and a dash, a colon or a dot,
     /// names the firm that sent it, up to the line's end or the items after another dash or dot. A date, a month or
@@ -4582,6 +4966,52 @@ public:
                 continue;
             }
             more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "half the veg is from Muddy Boots", "the aprons are from Thistle Thread": what comes from two or three common
+    /// words with their capitals, inside a sentence, comes from a firm named with them, as a town or a team that things
+    /// come from has its list or its word ("from Bishop Auckland", "from Customer Care"). A part of a program or a
+    /// building, a leave or a day one comes back from keeps its word for the kind of thing it is ("from Lower Ground",
+    /// "from Sick Leave", "from Black Friday"), and a name that goes on with a thing's plural names the kind of it
+    /// ("from Smart Meter readings").
+    void addFirmsThingsComeFrom(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet things = wordSet(u"settings setting office offices property ground floor leave mode menu "
+                                              u"screen page view panel drive banking desk reception storage inbox "
+                                              u"folder account accounts app portal dashboard tab hall room rooms");
+        static const WordSet verbsInS = wordSet(u"is was has says does goes comes arrives delivers sends");
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& from = m_words[k - 1];
+            if (!m_words[k].capitalised || m_words[k].sentenceStart || from.capitalised || lower(from) != u"from"
+                || m_words[k].start != from.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 4 && continues(e)) {
+                ++e;
+            }
+            const Word& last = m_words[e - 1];
+            const bool plural = e < m_words.size() && !m_words[e].capitalised && !closesClause(last)
+                && lower(m_words[e]).size() > 3 && endsIn(lower(m_words[e]), u"s"_qs)
+                && !verbsInS.contains(key(m_words[e])) && (spellingsOf(m_words[e]) & englishWord);
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = last.end;
+            if (e - k < 2 || e - k > 3 || !namedWithCommonWords(k, e) || namesATeam(k, e) || last.possessive
+                || things.contains(key(last)) || plural || monthsAndDays().contains(key(m_words[k]))
+                || holidays().contains(phrase(k, e)) || std::any_of(out.begin(), out.end(), [&](const NameToken& o) {
+                       return o.start < finish && begin < o.end;
+                   })) {
+                k = e - 1;
+                continue;
+            }
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
         }
         addWhereNothingIs(out, more);
     }
@@ -6285,6 +6715,16 @@ public:
             const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
             // "Summer: closed on Sundays": a season heads a notice's line.
             static const WordSet seasons = wordSet(u"spring summer autumn winter");
+            // "Okonjo: I'll take it", "Grace: 🙃 I booked the van", "Itziar: voy yo": who writes in the first person
+            // or answers as people do speaks the line, by any name a list knows or none, a face or a Spanish
+            // question's mark between; a label or a program speaks of what it heads, never as "I".
+            if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && !seasons.contains(key(w))
+                && speakersColon(QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd))
+                && speaksInTheFirstPerson(k + 1)
+                && (l.given.contains(key(w)) || l.family.contains(key(w)) || noWords(k, k + 1))) {
+                more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                continue;
+            }
             if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && m_words[k + 1].text.front().isLetter()
                 && !articles().contains(key(m_words[k + 1]))
                 && (!m_words[k + 1].capitalised || named || m_words[k + 1].text == u"I")) {
@@ -6575,6 +7015,32 @@ public:
         const WordDictionary& d = WordDictionary::shipped();
         return word.size() >= 4 && word.endsWith(u's')
             && (d.spellings(word.chopped(1)) != 0 || (word.endsWith(u"ers") && d.spellings(word.chopped(3)) != 0));
+    }
+
+    /// Whether `gap`, after a name opening a chat's line, is its colon, and at most a face or the opening mark of a
+    /// Spanish question after it before the words: "Grace: 🙃 I booked the van", "Nuria: ¿quién trae las sillas?".
+    static bool speakersColon(QStringView gap)
+    {
+        if (gap == u": " || gap == u" : ") {
+            return true;
+        }
+        if (!(gap.startsWith(u": ") || gap.startsWith(u" : ")) || indexOfChar(gap, u'\n') >= 0) {
+            return false;
+        }
+        const QStringView marks = trim(gap.sliced(gap.front() == u' ' ? 2 : 1));
+        return marks.size() <= 4 && std::all_of(marks.begin(), marks.end(), [](QChar c) {
+            return c == u'¿' || c == u'¡' || c.isSurrogate() || c.category() == QChar::Symbol_Other;
+        });
+    }
+
+    /// "Okafor: I can cover it", "Mensah: I'll take it", "Itziar: voy yo", "Nuria: ¿quién…?": whether word `at`,
+    /// opening what a chat's line says, speaks in the first person or answers as people do; a notice or a heading
+    /// speaks of what it heads ("Jira: build failed", "Status: done").
+    bool speaksInTheFirstPerson(qsizetype at) const
+    {
+        static const WordSet firstPerson = wordSet(u"i i'm i'll i've i'd i’m i’ll i’ve i’d we're we'll we’re we’ll "
+                                                   u"je j'ai j’ai moi ich yo voy");
+        return firstPerson.contains(key(m_words[at])) || repliesInChat(at);
     }
 
     /// Whether word `at`, in lower case, opens what a stand-up's line says its writer did or is doing, with the
@@ -8793,13 +9259,35 @@ private:
             u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
             u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "
             u"bitte ich hast wir denk schau");
-        if (openers.contains(key(next))) {
+        if (openers.contains(key(next)) || orderedByName(k + 1)) {
             return true;
         }
         // "Maarten, übernimmst du das?", "Solène, prends tu le train ?": a question puts its verb before "du" or "tu".
         static const WordSet youAfterVerb = wordSet(u"du tu vous");
         return k + 2 < m_words.size() && !next.capitalised && !m_words[k + 2].capitalised
             && m_words[k + 2].start - next.writtenEnd == 1 && youAfterVerb.contains(key(m_words[k + 2]));
+    }
+
+    /// Whether word `k`, after a name and its comma, tells the one named what to do: an English verb of what one asks
+    /// of a colleague ("Wiremu, delete the card once it's paid"), or a Spanish imperative carrying its pronoun,
+    /// accented as only the imperative is ("Nayeli, bórrala", "Urko, mándamelo").
+    bool orderedByName(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (w.capitalised) {
+            return false;
+        }
+        static const WordSet orders = wordSet(u"delete remove bin forward chase ring call send bring grab check "
+                                              u"remember text email book");
+        if (orders.contains(key(w))) {
+            return true;
+        }
+        static const Endings pronouns { u"la"_qs, u"lo"_qs, u"le"_qs, u"las"_qs, u"los"_qs, u"les"_qs, u"me"_qs,
+            u"melo"_qs, u"mela"_qs, u"selo"_qs, u"sela"_qs };
+        const QStringView word = lower(w);
+        static const QStringView accented = u"áéíóú";
+        return word.size() >= 5 && pronouns.any(word)
+            && std::any_of(word.begin(), word.end(), [](QChar c) { return accented.contains(c); });
     }
 
     bool looksLikePerson(qsizetype from, qsizetype to) const
@@ -9564,6 +10052,17 @@ private:
             // that is also a word where nothing follows it, and in German by one that is no noun; one signed by its
             // office ("— Office", "— Finance") names no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 1 && m_language == english && unknownWords && !first.possessive
+            && first.writtenEnd == m_text.size() && signsAfterDash(from, j) && !isAcronym(first) && !isStop(first)
+            && !isTitle(first) && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
+            && !kinAndRoles().contains(key(first)) && !peoplesRoles().contains(key(first))
+            && !m_profile->greetings.contains(key(first)) && !pluralOfAnyWord(first) && !hasAbstractEnding(first)
+            && !namesATeam(from, j) && !isHeadWord(first) && !signingOffices().contains(key(first))) {
+            // "Shall we meet at six? — Wren": a message signed at its very end, after its dash, by a word no list
+            // gives anyone is signed by someone named with the word; an office signs with its own ("— Reception",
+            // "— Office").
+            hypotheses = { { NameTag::personalName, 0.78 } };
+            readByWhatItDoes = true;
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
@@ -9596,14 +10095,17 @@ private:
             // "Lindiwe and I booked the cottage": whom the writer is one of two with.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && m_profile->capitalsMarkNames
-            && ((lowerBefore && (introducesSelf(from) || metByChance(from)))
+            && ((lowerBefore && (introducesSelf(from, j) || metByChance(from)))
                 || (lowerAfterRun && (takesAnAction(from, j) || (j == from + 1 && namesSelfHere(from)))))
             && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
             && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
-            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j))) {
+            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j)
+                || (m_language == english && n == 1 && noEnglishWord(first) && !properNameOnly(first) && lowerBefore
+                    && introducesSelf(from, j)))) {
             // "hey it's Oğuz, new number", "Hola, soy Maider", "ran into Farouk at the allotments", "Halvard to fix the
-            // booking form; Dotun to call the printer": who writes, whom one met, who is to do what.
+            // booking form; Dotun to call the printer": who writes, whom one met, who is to do what. Who says who
+            // they are in English may bear a name that is another language's word ("this is Senara at the vets").
             hypotheses = { { NameTag::personalName, 0.78 } };
         } else if (n == 2 && !afterTitle && !afterGreeting && tradeBeforeName(from, j)) {
             // "la facture de Nettoyage Bréhat", "el presupuesto de Ascensores Tajo": French and Spanish write their
@@ -9777,7 +10279,7 @@ private:
             } else if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
             } else if (sentenceStart && wordLike && !first.possessive
-                && (followedBySayingVerb(from) || followedByModal(from))) {
+                && (followedBySayingVerb(from) || followedByModal(from) || thinksAsSomeone(from))) {
                 // "Mason said he would come", "Mark will chase the supplier": a word says nothing and
                 // promises nothing, someone does.
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -9873,6 +10375,22 @@ private:
             && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
             // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
             // what people do; a common word ("Finance is covering") or a product named with one stays a word.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == german && startsClause(from) && unknownWords && !first.possessive
+            && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j) && !looksLikeNoun(first)
+            && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoGermanWords(first)
+            && !pronouns().contains(key(first)) && actsAsSomeoneInGerman(from)) {
+            // "Jodok ist krank", "Okka übernimmt den Stand": German gives its nouns capitals too, but a noun is a word
+            // of the dictionary or two of them joined ("Kundenservice ist heute zu", "Zoom-Link kommt"); a name no
+            // dictionary holds, doing what people do, is someone's.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == english && startsClause(from) && unknownWords && !first.possessive
+            && noWords(from, j) && !isAcronym(first) && !isCodeIdentifier(first) && !namesATeam(from, j)
+            && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoEnglishWords(first)
+            && followedByPresentOfSomeone(from)) {
+            // "Tamsanqa does the banking", "Ochuko brings the milk": a clause's subject by a name no list knows and
+            // no dictionary holds, before what people do in the present.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n <= 2 && m_language == english && startsClause(from) && unknownWords && !first.possessive
             && !last.possessive && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !isCodeIdentifier(first)
@@ -10010,11 +10528,31 @@ private:
             // "a quote from Harlow Fabrications", "held with Tenancy Guard": a firm, though named with words; a
             // carrier's service with its number ("via Parcelforce Express 24") is what the firm sells.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (afterFirmPreposition && !sentenceStart && unknownWords && outdoorsAt(from)) {
+            // "the first dip is at Kilkee", "stuck in traffic at Tregony": where one swims, walks or is held up on the
+            // road is a village or a beach, not a firm one works at.
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        } else if (m_language == english && n == 1 && afterFirmPreposition && !sentenceStart && !first.possessive
+            && !isStop(first) && !l.organizations.contains(joined)
+            && (l.worldPlaces.contains(joined) || (unknownWords && hasEnglishTownEnding(first)))) {
+            // "she was at Tenby last week", "the swim is at Bexton at seven": after "at", a name no list knows as a
+            // firm's that a list knows as a town's, or that ends as English towns do, is where one is; coined firms'
+            // names seldom end so.
+            hypotheses = { { NameTag::placeName, 0.78 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
             && !atAnEvent(from) && !(n == 1 && commonWordsOnly(from, j))) {
             // "at Quorvane", "chez Vertbois": a name no list knows where one is or works; "at Parents' Evening" and
             // "at Mum's" are a word of the language, an event and a home.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n == 3 && afterGreeting && closesSentence(j - 1) && !first.possessive && !last.possessive
+            && (l.given.contains(key(first)) || noWords(from, from + 1))
+            && (l.family.contains(key(m_words[from + 1])) || noWords(from + 1, from + 2)) && !isAcronym(first)
+            && !isAcronym(last) && !isStop(last) && !isHeadWord(last) && !isSuffix(last)
+            && !l.organizations.contains(key(last)) && !l.places.contains(key(last)) && !hasOrganizationHead(from, j)
+            && !endsWithSuffix(from, j) && !namesATeam(from, j)) {
+            // "Atentamente, Nicéforo Cuautle Huerta", "Un abrazo, Quirze Albadalejo Prado": a letter signed by a given
+            // name and two surnames, as Spanish names go, the second often a word too ("Huerta", "Prado").
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
             && (m_profile->personCues.contains(key(m_words[from - 1])) || (afterGreeting && !namesATeam(from, j)))
             && !goodsDescribed(from, j)
@@ -10740,6 +11278,27 @@ private:
             const bool gerund = (word.endsWith(u"ing"_qs) || word.endsWith(u"ando"_qs) || word.endsWith(u"iendo"_qs))
                 && (k == 0 || !m_profile->determiners.contains(key(m_words[k - 1])));
             if (w.sentenceStart || clauseBreaks.contains(key(w)) || gerund) {
+                break;
+            }
+        }
+        return false;
+    }
+
+    /// Whether the clause of word `k`, a name after "at", says someone swims, walks or paddles there, or is stuck or
+    /// held up there on the way: what is done outdoors or on the road is done at a village, a beach or a bay.
+    bool outdoorsAt(qsizetype k) const
+    {
+        if (m_language != english) {
+            return false;
+        }
+        static const WordSet doing
+            = wordSet(u"swim swims swimming swam dip dips walk walks walking surf surfing paddle "
+                      u"paddling hike hiking stuck delayed parked");
+        for (qsizetype b = k - 2; b >= 0 && b >= k - 6; --b) {
+            if (doing.contains(key(m_words[b]))) {
+                return true;
+            }
+            if (m_words[b].sentenceStart || closesClause(m_words[b])) {
                 break;
             }
         }
@@ -11609,6 +12168,13 @@ private:
         if (from < 1 || m_words[from - 1].possessive) {
             return false;
         }
+        // "Fiifi aura le bureau Meuse": a French office named like a river or someone, where the office of someone
+        // or in a town takes "de" ("le bureau de Lyon"), "Bureau Veritas" opens a firm's name with its capital and
+        // "pour le bureau, Honorine" is the board someone is elected to.
+        if (m_language == french && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"bureau"
+            && m_words[from].start == m_words[from - 1].writtenEnd + 1) {
+            return true;
+        }
         const WordKey& room = key(m_words[from - 1]);
         if (rooms.contains(room)) {
             // "la sala El Sótano", "la salle La Cigale": a hall whose name keeps its article is a venue of its own.
@@ -11814,14 +12380,15 @@ private:
     /// The words that end the English names of a town's open grounds, its parks and its piers.
     static const WordSet& openGrounds()
     {
-        static const WordSet set = wordSet(u"common fields gardens quarter park heath green croft pier");
+        static const WordSet set = wordSet(u"common fields gardens quarter park heath green croft pier quay harbour "
+                                           u"square wells point strand");
         return set;
     }
 
     /// The grounds' words that also close a kind of place named with common words ("Business Park", "Village Green").
     static const WordSet& parksAndPiers()
     {
-        static const WordSet set = wordSet(u"park parks green");
+        static const WordSet set = wordSet(u"park parks green quay harbour square wells point strand");
         return set;
     }
 
@@ -11836,10 +12403,10 @@ private:
     /// seldom have.
     static bool hasEnglishTownEnding(const Word& w)
     {
-        static const std::array<QStringView, 32> endings { u"ton", u"ham", u"by", u"ford", u"field", u"bury", u"ley",
+        static const std::array<QStringView, 33> endings { u"ton", u"ham", u"by", u"ford", u"field", u"bury", u"ley",
             u"worth", u"wick", u"caster", u"chester", u"mouth", u"borough", u"stead", u"well", u"ing", u"pool", u"port",
             u"minster", u"bridge", u"dale", u"combe", u"thorpe", u"don", u"burgh", u"shire", u"sey", u"mere", u"low",
-            u"gate", u"hurst", u"stow" };
+            u"gate", u"hurst", u"stow", u"town" };
         const QStringView word = w.lower.text;
         return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
     }
@@ -11913,6 +12480,21 @@ private:
         }
         if (!m_profile->capitalsMarkNames && from > 0 && m_words[from].start - m_words[from - 1].writtenEnd == 1
             && (germanKinds.contains(key(m_words[from - 1])) || namesAKindOfGoods(lower(m_words[from - 1])))) {
+            return true;
+        }
+        // "el servidor Castilla", "le projet Bretagne": French and Spanish say where with a preposition ("el
+        // servidor de Castilla"), so a common noun with its article right before a town, with none between, names
+        // a thing after it. A kind of place, a journey, a street and a firm's kind stay as they were ("el barrio
+        // Gràcia", "el vuelo Madrid-Lima", "la calle Valencia").
+        if ((m_language == spanish || m_language == french) && from >= 2 && !m_words[from - 1].capitalised
+            && m_words[from].start - m_words[from - 1].writtenEnd == 1
+            && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1
+            && m_profile->determiners.contains(key(m_words[from - 2]))
+            && (spellingsOf(m_words[from - 1]) & (m_language == spanish ? quint8(spanishWord) : quint8(frenchWord)))
+            && !m_profile->placeCues.contains(key(m_words[from - 1]))
+            && !kindsOfPlace().contains(key(m_words[from - 1])) && !travelWords().contains(key(m_words[from - 1]))
+            && !isStreetName(m_words[from - 1]) && !addressNouns().contains(key(m_words[from - 1]))
+            && !m_profile->organizationCues.contains(key(m_words[from - 1]))) {
             return true;
         }
         if (kindAt(to, to - 1)) {
@@ -12519,7 +13101,9 @@ private:
         static const WordSet verbs = wordSet(
             u"asked asks emailed phoned rang replied prefers preferred wants wanted "
             u"suggested agreed promised s'occupe demande pense veut préfère dit propose rejoint pregunta preguntó "
-            u"quiere quería prefiere dijo dice propone");
+            u"quiere quería prefiere dijo dice propone "
+            // What people do in a team's notes: ask for, talk to, look over, bring and pick up.
+            u"pide pidió habla habló revisa revisó repite avisa avisó trae recoge regarde relit apporte négocie");
         // "Customers asked", "Users want", "Staff agreed": the people a firm deals with, and English plurals, are
         // many people and none by name.
         static const WordSet many = wordSet(u"staff folks crew management leadership board audience public");
@@ -12602,8 +13186,17 @@ private:
     /// Whether word `k` is followed by a verb of thinking, with only a blank between.
     bool thinksAsSomeone(qsizetype k) const
     {
-        static const WordSet thinking = wordSet(u"thinks reckons");
-        return thinking.contains(lowerWordAt(k + 1));
+        static const WordSet thinking = wordSet(u"thinks reckons wonders prefers suggests");
+        if (thinking.contains(lowerWordAt(k + 1))) {
+            return true;
+        }
+        // "Heath asks whether…", "Marigold asks the choir to…", "Comfort thanks the bakers": someone asks a question
+        // or asks people, and thanks them; a program asks for a thing or to do one ("Setup asks for the key"), and
+        // "Huge thanks to…" are the thanks themselves.
+        static const WordSet asking = wordSet(u"asks thanks");
+        static const WordSet forWhat = wordSet(u"for to");
+        const WordKey after = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};
+        return asking.contains(lowerWordAt(k + 1)) && !after.text.isEmpty() && !forWhat.contains(after);
     }
 
     /// Whether "he", "she" or one of their forms stands after word `k` in its sentence, which only a full stop, a
@@ -12706,6 +13299,14 @@ private:
     }
 
     /// Whom a letter greets when it names no one: "Dear Customer,", "Sehr geehrte Kundin,", "Cher Client,".
+    /// The offices, desks and groups that sign a message as a whole, as a department does.
+    static const WordSet& signingOffices()
+    {
+        static const WordSet set = wordSet(u"office desk team admin staff crew committee board front frontdesk "
+                                           u"secretary secretariat organisers organizers everyone all");
+        return set;
+    }
+
     static const WordSet& addressNouns()
     {
         static const WordSet set = wordSet(u"customer customers client clients member members user users colleague "
@@ -13013,6 +13614,9 @@ private:
             u"dienst see luft wasser holz irr fahr wald forst kies schotter flucht rettungs verkehrs wirtschafts "
             u"königs rechts lösungs bildungs mittel park sport fest zelt camping stell sitz steh lager bau kinder "
             u"kinderspiel wende halte start lande rast markt dorf sack arbeit heimat schleich fern ab über unter");
+        // The stems that make a kind only of a path or a square ("Schulweg", "Marktplatz") name many a street:
+        // "Schulstraße", "Parkstraße", "Marktgasse".
+        static const WordSet streetNames = wordSet(u"schul park wald post markt mittel lager holz see");
         const QStringView word = lower(w);
         const QString* end = endings.first(word, [this, &w](const QString& end, qsizetype) {
             // "Hauptstr." keeps its full stop out of the word.
@@ -13022,8 +13626,14 @@ private:
             return false;
         }
         const QStringView stem = word.chopped(end->size());
-        return stem.size() >= 4 && indexOfChar(stem, u'-') < 0 && !kinds.contains(stem)
-            && !kinds.contains(stem.chopped(1));
+        const bool pathOrSquare = *end == u"weg" || *end == u"platz";
+        const auto isKind = [&](QStringView s) {
+            return kinds.contains(s) && (pathOrSquare || !streetNames.contains(s));
+        };
+        // A street of three letters before its kind is as common ("Seestraße", "Talstraße"); a path or a square of
+        // them is mostly a kind ("Umweg", "Ausweg").
+        return stem.size() >= (pathOrSquare ? 4 : 3) && indexOfChar(stem, u'-') < 0 && !isKind(stem)
+            && !isKind(stem.chopped(1));
     }
 
     /// A street's name right after the words that say where on it ("in der", "an der", "am", "im").
@@ -13759,7 +14369,12 @@ private:
         }
         // "aus dem sonnigen Dassel", "im beschaulichen Sögel": the words that praise a town.
         // Any adjective does when the name has a town's ending ("aus dem verschneiten Waldkirchen").
-        const bool praised = praise.contains(key(m_words[from - 1]))
+        // A word of praise before a lone word no list knows and with no town's ending praises a thing ("vom alten
+        // Scheunentor", "am kleinen Ortsrand"): German nouns have capitals too.
+        const bool praised = (praise.contains(key(m_words[from - 1]))
+                                 && (to - from != 1 || looksLikeGermanPlace(m_words[from])
+                                     || m_lexicon.places.contains(key(m_words[from]))
+                                     || m_lexicon.worldPlaces.contains(key(m_words[from]))))
             || (before.size() >= 5 && endsIn(before, u"en"_qs) && to - from == 1
                 && looksLikeGermanPlace(m_words[from]));
         if (from >= 2 && praised && !m_words[from - 2].capitalised) {
@@ -13789,22 +14404,39 @@ private:
             return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(key(m_words[from - 2])));
         }
         if (before == u"bei") {
-            // "liegt bei Lohne", "wohnt direkt bei Uslar": where a thing lies or someone lives.
-            static const WordSet lying
-                = wordSet(u"liegt liegen lag lagen wohnt wohnen wohnte direkt gleich kurz dicht nahe ganz");
-            if (from >= 2 && !m_words[from - 2].capitalised && lying.contains(key(m_words[from - 2]))) {
-                return true;
-            }
-            // "die A7 bei Uslar", "Kilometer 12 bei Zeven": a road or a mark on it.
-            if (from >= 2 && !m_words[from - 2].capitalised
-                && std::any_of(m_text.begin() + m_words[from - 2].start, m_text.begin() + m_words[from - 2].writtenEnd,
-                    [](QChar c) { return c.isDigit(); })) {
-                return true;
-            }
-            return from >= 2 && m_words[from - 2].capitalised && !m_words[from - 2].sentenceStart
-                && !germanTimeNouns().contains(key(m_words[from - 2])) && !looksLikeParticiple(lowerAfter(from).text);
+            return nearTownAfterBei(from);
         }
         return false;
+    }
+
+    /// Whether the "bei" before word `from` says near which town something is, rather than with whom one has an
+    /// appointment, a job or an account ("der Termin bei Blattwerk", "das Praktikum bei Nordlicht"): after where
+    /// a thing lies or someone lives ("liegt bei Lohne", "wohnt direkt bei Uslar"), a road or a mark on it ("die A7
+    /// bei Uslar"), or a noun of premises, ground or crossing ("das Lager bei Lohne", "die Fähre bei Bleckede").
+    bool nearTownAfterBei(qsizetype from) const
+    {
+        static const WordSet lying
+            = wordSet(u"liegt liegen lag lagen wohnt wohnen wohnte direkt gleich kurz dicht nahe ganz");
+        if (from < 2) {
+            return false;
+        }
+        const Word& before = m_words[from - 2];
+        if (!before.capitalised && lying.contains(key(before))) {
+            return true;
+        }
+        if (!before.capitalised
+            && std::any_of(m_text.begin() + before.start, m_text.begin() + before.writtenEnd,
+                [](QChar c) { return c.isDigit(); })) {
+            return true;
+        }
+        static const Endings nearby { u"lager"_qs, u"werk"_qs, u"gut"_qs, u"hof"_qs, u"haus"_qs, u"grundstück"_qs,
+            u"standort"_qs, u"hotel"_qs, u"wohnung"_qs, u"baustelle"_qs, u"unfall"_qs, u"stau"_qs, u"dorf"_qs,
+            u"halle"_qs, u"hütte"_qs, u"mühle"_qs, u"garten"_qs, u"parkplatz"_qs, u"campingplatz"_qs, u"see"_qs,
+            u"gelände"_qs, u"siedlung"_qs, u"kloster"_qs, u"schloss"_qs, u"burg"_qs, u"brücke"_qs, u"ausfahrt"_qs,
+            u"abfahrt"_qs, u"fähre"_qs, u"anleger"_qs, u"hafen"_qs, u"strand"_qs, u"ufer"_qs, u"wald"_qs, u"feld"_qs,
+            u"acker"_qs, u"weinberg"_qs, u"kreuzung"_qs };
+        return before.capitalised && !before.sentenceStart && nearby.any(lower(before))
+            && !germanTimeNouns().contains(key(before)) && !looksLikeParticiple(lowerAfter(from).text);
     }
 
     /// A firm after "bei" (words `from` to `to`): "arbeitet bei Velorix", "bei Elbtronik gekauft".
@@ -13973,6 +14605,12 @@ private:
             return false;
         }
         if (awayOrWhen.contains(then) || (m_language == english && endsIn(then.text, u"ing"_qs)) || outOfWork(k + 2)) {
+            return true;
+        }
+        // "Tiwaloluwa is coeliac", "Oyelade was delighted": what only a body or a mind is.
+        static const WordSet states = wordSet(u"coeliac celiac allergic pregnant vegan vegetarian diabetic unwell "
+                                              u"poorly delighted thrilled upset grateful retired");
+        if (m_language == english && states.contains(then)) {
             return true;
         }
         if (!in.contains(then)) {
@@ -14567,7 +15205,8 @@ private:
 
     /// "hey it's Oğuz, new number", "Hola, soy Maider", "Salut, c'est Ysée !": whether word `from` is who a message
     /// says it is from, right after "it's" and its like, and ends the clause or says where the writer is from.
-    bool introducesSelf(qsizetype from) const
+    /// `to`: the end of the name, whose last word the clause's end or "from" follows ("soy Dzifa Amedzro, busco…").
+    bool introducesSelf(qsizetype from, qsizetype to) const
     {
         static const WordSet selves = wordSet(u"i'm i’m");
         if (from < 1 || (m_words[from - 1].capitalised && !selves.contains(key(m_words[from - 1])))
@@ -14577,17 +15216,24 @@ private:
         static const WordSet itIs = wordSet(u"it's soy c'est i'm i’m");
         // "it's" is split as a possessive.
         const Word& before = m_words[from - 1];
-        if (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
-            || (from >= 2 && !startsClause(from - 1) && !m_profile->greetings.contains(key(m_words[from - 2])))) {
+        // "Hi, this is Senga at the vets": a call's or a message's way of saying who speaks.
+        const bool thisIs = from >= 2 && lower(before) == u"is" && lower(m_words[from - 2]) == u"this"
+            && !m_words[from - 2].possessive && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1
+            && (startsClause(from - 2) || (from >= 3 && m_profile->greetings.contains(key(m_words[from - 3]))));
+        if (!thisIs
+            && (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
+                || (from >= 2 && !startsClause(from - 1) && !m_profile->greetings.contains(key(m_words[from - 2]))))) {
             return false;
         }
-        if (from + 1 == m_words.size()) {
+        const qsizetype last = to - 1;
+        if (last + 1 == m_words.size()) {
             return true;
         }
-        static const WordSet froms = wordSet(u"from de");
-        return closesClause(m_words[from])
-            || (!m_words[from + 1].capitalised && froms.contains(key(m_words[from + 1]))
-                && m_words[from + 1].start - m_words[from].writtenEnd == 1);
+        // "it's Kemi at Harrow Glass", "this is Senga from the vets", "soy Maider de Txoko".
+        static const WordSet froms = wordSet(u"from de at");
+        return closesClause(m_words[last])
+            || (!m_words[last + 1].capitalised && froms.contains(key(m_words[last + 1]))
+                && m_words[last + 1].start - m_words[last].writtenEnd == 1);
     }
 
     /// "Hi team, Kjersti here — quick reminder", "Fenja hier, kurz zur Info", "Quique aquí.": whether word `from` opens
@@ -15710,6 +16356,56 @@ private:
         }
         return next.text.size() >= 5 && next.text.endsWith(u"ed")
             && (WordDictionary::shipped().spellings(next.hash) & englishWord) != 0;
+    }
+
+    /// Whether the word after word `k`, in lower case a blank after it, is an English verb in the present's third
+    /// person that people do and programs and firms seldom, then what it is done to: "does the banking", "brings the
+    /// milk", "holds the spare keys". A product sends, runs and syncs; "Quorbix queues look healthy" is a noun.
+    bool followedByPresentOfSomeone(qsizetype k) const
+    {
+        static const WordSet verbs = wordSet(u"does holds brings teaches cooks drives chairs judges leads coaches "
+                                             u"cleans collects organises organizes bakes minds babysits");
+        static const WordSet objects = wordSet(u"the a an his her their our my your its it them him us me this that "
+                                               u"these those some all both up out in on at to with for over off");
+        return verbs.contains(lowerWordAt(k + 1)) && objects.contains(lowerWordAt(k + 2));
+    }
+
+    /// Whether what follows word `k` is what only people do in German: ask, take over, see to, say and write, live,
+    /// study and commute, or be off sick or away; a thing comes, is here and has things too.
+    bool actsAsSomeoneInGerman(qsizetype k) const
+    {
+        static const WordSet acts = wordSet(u"fragt fragte übernimmt übernahm kümmert meint meinte sagt sagte schreibt "
+                                            u"schrieb ruft rief arbeitet wohnt lebt studiert pendelt bestätigt möchte "
+                                            u"entschuldigt erklärt");
+        const WordKey next = lowerWordAt(k + 1);
+        if (acts.contains(next)) {
+            return true;
+        }
+        static const WordSet being = wordSet(u"ist war");
+        static const WordSet away = wordSet(u"krank abwesend verhindert erkältet");
+        const WordKey then = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};
+        return being.contains(next)
+            && (away.contains(then)
+                || (then.text == u"im" && k + 3 < m_words.size() && lower(m_words[k + 3]) == u"urlaub"));
+    }
+
+    /// Whether a word no dictionary holds is two German words written together, as German writes its compound nouns
+    /// ("Kundenservice", "Lagerhalle", "Zahlungseingang"), the first maybe with its joining "s" or "n".
+    bool joinsTwoGermanWords(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        const auto german = [&d](QStringView piece) {
+            return (d.spellings(piece) & (germanWord | germanNoun)) != 0;
+        };
+        for (qsizetype cut = 3; cut + 3 <= word.size(); ++cut) {
+            const QStringView head = word.first(cut);
+            if (german(word.sliced(cut))
+                && (german(head) || ((head.endsWith(u's') || head.endsWith(u'n')) && german(head.chopped(1))))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether a word no dictionary holds is two English words written together ("Skyscanner", "Rootstock",
