@@ -1332,6 +1332,7 @@ public:
         addKitchensOfMenus(out);
         dropServiceKindsBeforeCoinedNames(out);
         dropKindsBeforeNamesOfTheirOwnKind(out);
+        dropLegalFormsThatOpenCodes(out);
         addFirmsOfLetterheadsBeforeADash(out);
         addFirmsThatReplyToReviews(out);
         readLetterheadPracticesAsTheirDoctor(out);
@@ -3325,6 +3326,29 @@ public:
                 t.start = name.start;
             }
         }
+    }
+
+    /// "Angebot AG-3391", "Pedido SL-2024-118": letters a legal form is written with, a hyphen and digits right after
+    /// them, open a code a firm numbers its offers or orders with, and close no firm's name; a firm named before its
+    /// form keeps the rest ("Brenner AG-Angebot" stays whole, as no digit follows).
+    void dropLegalFormsThatOpenCodes(QList<NameToken>& out) const
+    {
+        out.removeIf([this](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName
+                || t.end + 1 >= m_text.size() || m_text[t.end] != u'-' || !m_text[t.end + 1].isDigit()) {
+                return false;
+            }
+            // The code may be read as one word with its letters ("AG-3391"), so the form is read off the text.
+            static const WordSet forms = wordSet(u"GmbH AG KG UG SA SL SAS SARL SE");
+            const QStringView text = QStringView(m_text).sliced(t.start, t.end - t.start);
+            const qsizetype blank = text.lastIndexOf(u' ');
+            if (blank < 0 || !forms.contains(text.sliced(blank + 1))) {
+                return false;
+            }
+            const qsizetype first = wordAt(t.start);
+            const qsizetype last = wordAt(t.start + blank);
+            return first < m_words.size() && last <= m_words.size() && commonWordsOnly(first, last);
+        });
     }
 
     /// "Hausverwaltung Weserblick Immobilien", "Druckerei Klingeltechnik Nord", "Cabinet Centre médical des Tilleuls",
@@ -8844,6 +8868,21 @@ private:
         return spellings == 0 && m_language == spanish && spanishForm(lower(w)) ? quint8(spanishWord) : spellings;
     }
 
+    /// "Kassenwartin", "Jugendwartinnen", "Platzwartin": the word lists hold a German role in its masculine, and the
+    /// feminine joins "-in" to it, a word like any other.
+    static bool germanFeminine(QStringView word)
+    {
+        QStringView stem = word;
+        if (endsIn(stem, u"innen"_qs)) {
+            stem.chop(5);
+        } else if (endsIn(stem, u"in"_qs)) {
+            stem.chop(2);
+        } else {
+            return false;
+        }
+        return stem.size() >= 5 && (WordDictionary::shipped().spellings(stem) & germanNoun) != 0;
+    }
+
     /// The kinds of French and Spanish agency whose name stands after them on its own; German writers count the
     /// kind that opens a name as the name's.
     static const WordSet& agencyKinds()
@@ -9144,7 +9183,9 @@ private:
     {
         constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
         return std::all_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
-            return !isKnownWord(w) && (WordDictionary::shipped().spellings(key(w).hash) & common) != 0;
+            return !isKnownWord(w)
+                && ((WordDictionary::shipped().spellings(key(w).hash) & common) != 0
+                    || (m_language == german && germanFeminine(lower(w))));
         });
     }
 

@@ -2037,6 +2037,9 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"Our code 55-0917-3382-40-7 is on the form.", {} },
         { u"El ISBN es 978-84-376-0494-7.", {} },
         { u"Die Charge 2291-0448 wurde zurückgerufen.", {} },
+        // The letters of a legal form before a hyphen and digits open an offer's code, where a firm closes with them.
+        { u"Das Angebot AG-3391 gilt bis Freitag.", {} },
+        { u"Die Brenner AG liefert am Montag.", { u"organization:Brenner AG"_qs } },
         { u"El lote 2291-0448 fue retirado.", {} },
         { u"Run the tests with seed 1234567890 again.", {} },
         { u"We are certified to QMX 2040 since May.", {} },
@@ -3645,6 +3648,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Update from Help → Check for Updates, then fly Exeter → Lisbon.",
             { u"place:Exeter"_qs, u"place:Lisbon"_qs } },
         { u"Nous vous proposons le poste de Chargée de Clientèle à Rennes.", { u"place:Rennes"_qs } },
+        // A German role's feminine is the word the lists hold with "-in", no firm someone signs for; a made-up name
+        // after the comma is one.
+        { u"Fragen an Tomke Lüddecke, Kassenwartin.", { u"person:Tomke Lüddecke"_qs } },
+        { u"Fragen an Tomke Lüddecke, Kistenwerk.", { u"person:Tomke Lüddecke"_qs, u"organization:Kistenwerk"_qs } },
         // Whoever heads something, and a role in the English signatures write it in, is a role in any language; the
         // person and the town beside the role stay.
         { u"Paloma entrevista el jueves a dos candidatos para Jefe de Compras.", { u"person:Paloma"_qs } },
