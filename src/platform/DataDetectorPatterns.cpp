@@ -539,24 +539,31 @@ const std::vector<Row>& rows()
         // verbs that end like a gate ("Navigate", "Aggregate", "Delegate"). A street joined to one so named is one
         // too ("bins on Brook Lane and Mill Close"). A drive is a street where no campaign or product is named so ("on
         // Station Drive", but "the Food Drive", "on Google Drive"), and a street is the place of what it is "instead
-        // of" or "the corner of"; a tin "of Quality Street" is none.
-        r.push_back({ QStringLiteral(
-                          "(?=(?-i:\\p{Lu}))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|from|to|round|"
-                          "through|via|past|opposite|outside|behind|beside|across|around|towards|toward|between)\\s)|"
-                          // The short look back first: the long one is dear at every capital.
-                          "(?<=\\bof\\s)(?<=\\b(?:instead|corner|end|top|bottom|junction)\\sof\\s)|(?<=\\b"
-                          "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
-                          "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
-                + streetWord
-                + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
-                                 "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate|Rise|"
-                                 "Row|Causeway|Drive(?<!(?-i:Google|Shared|Team|Hard|Network|External|Cloud|Flash|"
-                                 "Test|Disk|Food|Toy|Book|Blood|Charity|Harvest|Band|Fundraising|Recruitment|Sales|"
-                                 "Membership|Donation|Coat|Clothing)\\sDrive))\\b(?:,\\s{0,3}(?-i:[A-Z])"
-                                 "\\p{L}+(?:\\s(?-i:[A-Z])"
-                                 "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
-                                 "in|by|from|to|for)\\b|[.;!?]|$))?"),
-            T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
+        // of" or "the corner of"; a tin "of Quality Street" is none. A harbour town's quay or wharf and a market
+        // town's bullring are streets by their article ("volunteers at The Quay", "via The Bullring"), but not the pub
+        // named after them ("at The Quay Tavern"), and a quay of a name may be a village ("Kilmore Quay"); one goes
+        // down or up a street, but down memory lane goes nowhere.
+        r.push_back(
+            { QStringLiteral(
+                  "(?=(?-i:\\p{Lu}))(?!(?-i:Memory\\sLane))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|"
+                  "from|to|round|through|down|up|via|past|opposite|outside|behind|beside|across|around|"
+                  "towards|toward|between)\\s)|"
+                  // The short look back first: the long one is dear at every capital.
+                  "(?<=\\bof\\s)(?<=\\b(?:instead|corner|end|top|bottom|junction)\\sof\\s)|(?<=\\b"
+                  "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
+                  "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
+                    + streetWord
+                    + QStringLiteral(
+                        "\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
+                        "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate|Rise|"
+                        "Row|Causeway|(?<=(?-i:The)\\s)(?:Quay|Wharf|Bullring)(?!\\s(?-i:\\p{Lu}))|"
+                        "Drive(?<!(?-i:Google|Shared|Team|Hard|Network|External|Cloud|Flash|"
+                        "Test|Disk|Food|Toy|Book|Blood|Charity|Harvest|Band|Fundraising|Recruitment|Sales|"
+                        "Membership|Donation|Coat|Clothing)\\sDrive))\\b(?:,\\s{0,3}(?-i:[A-Z])"
+                        "\\p{L}+(?:\\s(?-i:[A-Z])"
+                        "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
+                        "in|by|from|to|for)\\b|[.;!?]|$))?"),
+                T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
         // A venue named with the street it is on, the street last in its clause ("Review — The Thirsty Heron, South
         // Main Street.", "collection at St Laurence's Church Hall, College Street;"): the street is where to find it.
         // Only the comma and the letter before it are looked back at: a look over the venue's name is dear at every
@@ -588,7 +595,8 @@ const std::vector<Row>& rows()
                                                       "Yard|Parade|Walk|Place|Square|Approach)\\b");
         r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?:(?<=\\b(?:resurfacing|resurface|resurfaced|relining|reline|"
                                      "relined|repaving|repave|repaved|gritting|grit|gritted|widening|widen|widened|"
-                                     "closing|close|closed|reopening|reopen|reopened|sweeping|patching|repairing|"
+                                     "closing|close|closes|closed|shuts|shut|reopening|reopen|reopens|reopened|"
+                                     "sweeping|patching|repairing|"
                                      "digging up|dig up|dug up)\\s)(?:")
                 + streetWord + QStringLiteral("\\s{1,3}){1,3}") + loneStreetKind
                 + QStringLiteral("|(?<=\\b(?-i:[Tt]he)\\s)(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}")
@@ -1032,7 +1040,7 @@ const WordTrie& keywordTrie()
             u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close "
             u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay yard "
             u"parade hill embankment esplanade estate park approach croft chase meadows vale ridge circus drove wynd "
-            u"broadway brow promenade fold market fields causeway");
+            u"broadway brow promenade fold market fields causeway bullring");
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier lieu-dit lieudit");

@@ -1431,6 +1431,14 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Castle Road is closed to traffic until Monday. Mill Lane will reopen on Monday.",
             { u"address:Castle Road"_qs, u"address:Mill Lane"_qs } },
         { u"Baker Street was closed for the parade.", {} },
+        // The quay, the wharf or the bullring is a street after such a word, not the pub named after it; one goes down
+        // or up a street, a council shuts one, and nobody is called Drive.
+        { u"The market moves to The Quay for the summer. Deliveries come in via The Bullring.",
+            { u"address:The Quay"_qs, u"address:The Bullring"_qs } },
+        { u"We had lunch at The Quay Tavern.", { u"organization:The Quay Tavern"_qs } },
+        { u"The parade goes down John Street and up Main Street. The festival closes High Street from 9am.",
+            { u"address:John Street"_qs, u"address:Main Street"_qs, u"address:High Street"_qs } },
+        { u"Take the bus to Paul Drive and walk up.", { u"address:Paul Drive"_qs } },
         // A street's or a town's name may open with any capital letter.
         { u"Livraison au 5 chemin des Œillets, 71250 Cluny, portail vert.",
             { u"address:5 chemin des Œillets, 71250 Cluny"_qs } },
@@ -3236,9 +3244,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"person:Maria"_qs, u"address:12 Castle Street, Launceston PL15 8AA"_qs } },
         { u"Parking is at 4 Wine Street, Kendal LA9 4AA, not at the gallery.",
             { u"address:4 Wine Street, Kendal LA9 4AA"_qs } },
-        // A review rates a shop named in the possessive, which keeps it.
-        { u"Review ★★★★★ — Bridie Mac's, Quay Street. Best chips in town.", { u"organization:Bridie Mac's"_qs } },
-        { u"Review ★★★★☆ — Moloney's, Main Street. Great pint.", { u"organization:Moloney's"_qs } },
+        // A review rates a shop named in the possessive, which keeps it, and the street it is on.
+        { u"Review ★★★★★ — Bridie Mac's, Quay Street. Best chips in town.",
+            { u"organization:Bridie Mac's"_qs, u"address:Quay Street"_qs } },
+        { u"Review ★★★★☆ — Moloney's, Main Street. Great pint.",
+            { u"organization:Moloney's"_qs, u"address:Main Street"_qs } },
         // Goods come from a firm named with common words; a meter's readings come from the meter.
         { u"Half the veg this week is from Muddy Boots, the rest from the market.",
             { u"organization:Muddy Boots"_qs } },
