@@ -290,7 +290,8 @@ const std::vector<Row>& rows()
         // centre or market is named by more than a place ("Larchwood Medical Centre", "Whole Foods Market").
         const QString houseName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:(?:") + streetWord
             + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Mansions|Building|Buildings|Hall|"
-                             "Factory|Works|Warehouse|Exchange|Chambers|Court|Tower|Mill|Wharf)|")
+                             "Factory|Works|Warehouse|Exchange|Chambers|Court|Tower|Mill|Wharf|Forge|Rectory|"
+                             "Vicarage|Granary|Maltings|Grange|Manor)|")
             // The hall's word is looked for first: the look back over a word is dear at every place a stretch is tried.
             + QStringLiteral("(?=(?-i:\\p{Lu})[\\p{L}'’-]{1,30}\\s{1,3}(?-i:Market|Community\\s))(?<!(?-i:\\p{Lu})[\\p{"
                              "L}'’-]{0,30}\\s)")
@@ -524,7 +525,7 @@ const std::vector<Row>& rows()
                 // 4BR", "Parsons Green, London SW6 4UL"), and so is one word of a way ("Kingsway, Gateshead NE9 5PA").
                 + QStringLiteral(
                     "|(?:estate|park|basin|green|gate|view|side|market|bank)\\b)|(?:(?-i:The)\\s)?(?-i:[A-Z]"
-                    "\\p{Ll}{2,30}(?:gate|way|market))\\b)"
+                    "\\p{Ll}{2,30}(?:gate|way|market|side))\\b)"
                     "(?:,\\s{0,3}")
                 // An Irish address names its county and a Dublin one its district before the Eircode ("Fitzwilliam
                 // Court, Dublin 2, D02 XK75", "Bridge Street, Westport, Co. Mayo F28 K2X4").
@@ -630,6 +631,11 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("\\b(?:") + streetWord
                 + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Hall)") + placesBeforePostcode,
             T::address, Anchor::englishUnit, 70, 150, false, false, true, true });
+        // A unit in a building of any name is the address with the places and the postcode after it, where no street
+        // is named ("Unit 4, The Buttercross, Ludlow SY8 1AW").
+        r.push_back({ unitWord + QStringLiteral(",\\s{1,3}(?:(?-i:The)\\s{1,3})?(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){0,3}") + streetWord + placesBeforePostcode,
+            T::address, Anchor::englishUnit, 12, 150, false, false, true, true });
         // A name without a house's word is a house's only before a county's: its own row, which only the Eircode and
         // the postcode anchor, looks for its "The" first.
         r.push_back({ QStringLiteral("\\b(?-i:The)\\s{1,3}(?:") + streetWord + QStringLiteral("\\s{1,3}){0,2}")
@@ -1076,7 +1082,8 @@ const WordTrie& keywordTrie()
             u"house cottage lodge farm barn mansions "
             u"building buildings "
             u"hall "
-            u"factory works warehouse exchange chambers tower mill centre center");
+            u"factory works warehouse exchange chambers tower mill centre center forge rectory vicarage granary "
+            u"maltings grange manor");
         add(Anchor::namedUnit,
             u"studio room office shop stall kiosk desk workshop plot berth arch dock pier hangar wing basement garden "
             u"gate door entrance");
@@ -1220,9 +1227,11 @@ Keywords keywords(const QString& text)
             found.byAnchor[size_t(Anchor::frenchStreet)].append({ i, end });
             found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
         }
-        // "Bishopsgate", "Kingsway", "Haymarket": a street of one word, named by its gate, its way or its market.
+        // "Bishopsgate", "Kingsway", "Haymarket", "Temeside": a street of one word, named by its gate, its way, its
+        // market or its side.
         if (anchor < 0 && word.size() >= 6 && word[0].isUpper()
             && (endsWithFolded(word, u"gate") || endsWithFolded(word, u"way")
+                || (word.size() >= 7 && endsWithFolded(word, u"side"))
                 || (word.size() >= 9 && endsWithFolded(word, u"market")))) {
             found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
         }
