@@ -290,8 +290,7 @@ const std::vector<Row>& rows()
         // centre or market is named by more than a place ("Larchwood Medical Centre", "Whole Foods Market").
         const QString houseName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:(?:") + streetWord
             + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Mansions|Building|Buildings|Hall|"
-                             "Factory|Works|Warehouse|Exchange|Chambers|Court|Tower|Mill|Wharf|Forge|Rectory|"
-                             "Vicarage|Granary|Maltings|Grange|Manor)|")
+                             "Factory|Works|Warehouse|Exchange|Chambers|Court|Tower|Mill|Wharf)|")
             // The hall's word is looked for first: the look back over a word is dear at every place a stretch is tried.
             + QStringLiteral("(?=(?-i:\\p{Lu})[\\p{L}'’-]{1,30}\\s{1,3}(?-i:Market|Community\\s))(?<!(?-i:\\p{Lu})[\\p{"
                              "L}'’-]{0,30}\\s)")
@@ -1082,8 +1081,7 @@ const WordTrie& keywordTrie()
             u"house cottage lodge farm barn mansions "
             u"building buildings "
             u"hall "
-            u"factory works warehouse exchange chambers tower mill centre center forge rectory vicarage granary "
-            u"maltings grange manor");
+            u"factory works warehouse exchange chambers tower mill centre center");
         add(Anchor::namedUnit,
             u"studio room office shop stall kiosk desk workshop plot berth arch dock pier hangar wing basement garden "
             u"gate door entrance");

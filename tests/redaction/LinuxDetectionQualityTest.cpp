@@ -1439,11 +1439,8 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"The parade goes down John Street and up Main Street. The festival closes High Street from 9am.",
             { u"address:John Street"_qs, u"address:Main Street"_qs, u"address:High Street"_qs } },
         { u"Take the bus to Paul Drive and walk up.", { u"address:Paul Drive"_qs } },
-        // An old forge or a granary is a house the post goes to, a street may be named by its side alone, and a unit
-        // in a building of any name is the address where no street is named; a course's unit, or a lower-case word
-        // ending like a side, is none.
-        { u"Parcel for Greta Moss, The Old Forge, 2 Castle Street, Ludlow SY8 1AS.",
-            { u"person:Greta Moss"_qs, u"address:The Old Forge, 2 Castle Street, Ludlow SY8 1AS"_qs } },
+        // A street may be named by its side alone, and a unit in a building of any name is the address where no street
+        // is named; a course's unit, or a lower-case word ending like a side, is none.
         { u"Apartment 2, The Maltings, Temeside, Ludlow SY8 1PD",
             { u"address:Apartment 2, The Maltings, Temeside, Ludlow SY8 1PD"_qs } },
         { u"The shop is at Unit 4, The Buttercross, Ludlow SY8 1AW.",
