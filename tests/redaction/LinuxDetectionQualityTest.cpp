@@ -1431,6 +1431,22 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Castle Road is closed to traffic until Monday. Mill Lane will reopen on Monday.",
             { u"address:Castle Road"_qs, u"address:Mill Lane"_qs } },
         { u"Baker Street was closed for the parade.", {} },
+        // The quay, the wharf or the bullring is a street after such a word, not the pub named after it; one goes down
+        // or up a street, a council shuts one, and nobody is called Drive.
+        { u"The market moves to The Quay for the summer. Deliveries come in via The Bullring.",
+            { u"address:The Quay"_qs, u"address:The Bullring"_qs } },
+        { u"We had lunch at The Quay Tavern.", { u"organization:The Quay Tavern"_qs } },
+        { u"The parade goes down John Street and up Main Street. The festival closes High Street from 9am.",
+            { u"address:John Street"_qs, u"address:Main Street"_qs, u"address:High Street"_qs } },
+        { u"Take the bus to Paul Drive and walk up.", { u"address:Paul Drive"_qs } },
+        // A street may be named by its side alone, and a unit in a building of any name is the address where no street
+        // is named; a course's unit, or a lower-case word ending like a side, is none.
+        { u"Apartment 2, The Maltings, Temeside, Ludlow SY8 1PD",
+            { u"address:Apartment 2, The Maltings, Temeside, Ludlow SY8 1PD"_qs } },
+        { u"The shop is at Unit 4, The Buttercross, Ludlow SY8 1AW.",
+            { u"address:Unit 4, The Buttercross, Ludlow SY8 1AW"_qs } },
+        { u"We finished Unit 4 of the course, then drove to Ludlow SY8 1AW.", { u"address:Ludlow SY8 1AW"_qs } },
+        { u"The kids played outside, Ludlow SY8 1AW.", { u"address:Ludlow SY8 1AW"_qs } },
         // A street's or a town's name may open with any capital letter.
         { u"Livraison au 5 chemin des Œillets, 71250 Cluny, portail vert.",
             { u"address:5 chemin des Œillets, 71250 Cluny"_qs } },
@@ -3250,7 +3266,7 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"address:College Street"_qs, u"person:Ruth"_qs } },
         { u"Collection point: Scout Hut, Bank Road, Thornbury.", { u"place:Thornbury"_qs } },
         { u"Our new caterer, Apple Tree Lane, starts in May.", { u"organization:Apple Tree Lane"_qs } },
-        // A review rates a shop named in the possessive, which keeps it.
+        // A review rates a shop named in the possessive, which keeps it, and the street it is on.
         { u"Review ★★★★★ — Bridie Mac's, Quay Street. Best chips in town.",
             { u"organization:Bridie Mac's"_qs, u"address:Quay Street"_qs } },
         { u"Review ★★★★☆ — Moloney's, Main Street. Great pint.",
