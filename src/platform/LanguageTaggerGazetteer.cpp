@@ -9563,11 +9563,12 @@ private:
             // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
             // what people do; a common word ("Finance is covering") or a product named with one stays a word.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && m_language == german && startsClause(from) && unknownWords && !first.possessive
-            && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j) && !looksLikeNoun(first)
-            && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoGermanWords(first)
-            && !pronouns().contains(key(first)) && actsAsSomeoneInGerman(from)) {
-            // "Jodok ist krank", "Okka übernimmt den Stand": German gives its nouns capitals too, but a noun is a word
+        } else if (n == 1 && m_language == german && unknownWords && !first.possessive && actsAsSomeoneInGerman(from)
+            && startsClause(from) && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j)
+            && !looksLikeNoun(first) && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0
+            && !joinsTwoGermanWords(first) && !pronouns().contains(key(first))) {
+            // What people do is asked first, the dictionaries last: German's nouns are many.
+            // "Imko ist krank", "Wübke übernimmt den Stand": German gives its nouns capitals too, but a noun is a word
             // of the dictionary or two of them joined ("Kundenservice ist heute zu", "Zoom-Link kommt"); a name no
             // dictionary holds, doing what people do, is someone's.
             hypotheses = { { NameTag::personalName, 0.76 } };
