@@ -1772,6 +1772,11 @@ void AppDelegate::registerIndexingServices()
 void AppDelegate::applicationWillTerminate()
 {
     print("applicationWillTerminate");
+    // The event loop has run for the last time: an answer still arriving ends as its Stop would end
+    // it, and every finished turn whose write was queued behind it is written now, before the
+    // stores close, or the user would find the questions they sent gone at the next launch.
+    m_chatSession->stopAllAnswers();
+    m_chatThreads->ops().writeQueuedTurns();
     // A run's steps wait on the hub's thread; it ends before the services it uses go. The run is
     // not saved, so the brain keeps its files as they were last saved, all three together.
     if (m_environment.indexing && m_environment.indexing->hub) {
@@ -1939,11 +1944,20 @@ QCoro::Task<void> endIndexingRun(std::shared_ptr<IndexingHub> hub, std::chrono::
 
 } // namespace
 
-QCoro::Task<bool> AppDelegate::applicationShouldTerminate(bool fromQuitKey)
+QCoro::Task<bool> AppDelegate::applicationShouldTerminate(QuitRoad road)
 {
     const std::shared_ptr<IndexingHub> hub = m_environment.indexing->hub;
     const bool indexing = hub->isAcquired();
-    if (!fromQuitKey && !indexing) {
+    if (road == QuitRoad::sessionEnd) {
+        // The session is going whatever the answer: the run saves as after a confirmed quit, or
+        // the brain would keep none of what this run indexed.
+        if (indexing) {
+            auto ending = endIndexingRun(hub, indexingStopWait);
+            co_await std::move(ending);
+        }
+        co_return true;
+    }
+    if (road == QuitRoad::menu && !indexing) {
         co_return true;
     }
     QPointer<AppDelegate> self(this);

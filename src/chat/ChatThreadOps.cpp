@@ -145,19 +145,43 @@ void ChatThreadOps::updateTheard(MessageRow message, QUuid thread, ModelPreferen
     print(QStringLiteral("updateTheard"), thread.toString());
     // Until it is written, a loading of its thread shows the turn from here: a load queued before
     // it (a new chat opened for this very message) runs first and finds the store without it.
-    m_queuedTurns[thread].append(message);
+    m_queuedTurns.append({ std::move(message), thread, std::move(modelPref), loadMessages });
     // Queued so that turns are written in the order they finished, after the caller's own steps.
-    QMetaObject::invokeMethod(
-        this,
-        [this, message = std::move(message), thread, modelPref = std::move(modelPref), loadMessages]() {
-            writeTurn(message, thread, modelPref, loadMessages);
-        },
-        Qt::QueuedConnection);
+    // Each call writes the oldest turn still waiting: one written early by `writeQueuedTurns` is
+    // not written twice.
+    QMetaObject::invokeMethod(this, &ChatThreadOps::writeNextQueuedTurn, Qt::QueuedConnection);
+}
+
+void ChatThreadOps::writeQueuedTurns()
+{
+    while (!m_queuedTurns.isEmpty()) {
+        writeNextQueuedTurn();
+    }
+}
+
+void ChatThreadOps::writeNextQueuedTurn()
+{
+    if (m_queuedTurns.isEmpty()) {
+        return;
+    }
+    QueuedTurn next = m_queuedTurns.takeFirst();
+    writeTurn(std::move(next.message), next.thread, std::move(next.modelPref), next.loadMessages);
+}
+
+QList<MessageRow> ChatThreadOps::queuedTurnsOf(const QUuid& thread) const
+{
+    QList<MessageRow> turns;
+    for (const QueuedTurn& queued : m_queuedTurns) {
+        if (queued.thread == thread) {
+            turns.append(queued.message);
+        }
+    }
+    return turns;
 }
 
 QList<MessageRow> ChatThreadOps::unstoredTurns(const QUuid& thread) const
 {
-    QList<MessageRow> turns = m_queuedTurns.value(thread);
+    QList<MessageRow> turns = queuedTurnsOf(thread);
     const auto streaming = m_session.activeStreamingMessages.constFind(thread);
     if (streaming != m_session.activeStreamingMessages.cend()
         && std::none_of(
@@ -169,12 +193,6 @@ QList<MessageRow> ChatThreadOps::unstoredTurns(const QUuid& thread) const
 
 void ChatThreadOps::writeTurn(MessageRow message, QUuid threadId, ModelPreference modelPref, bool loadMessages)
 {
-    if (auto queued = m_queuedTurns.find(threadId); queued != m_queuedTurns.end()) {
-        queued->removeIf([&](const MessageRow& row) { return row.id == message.id; });
-        if (queued->isEmpty()) {
-            m_queuedTurns.erase(queued);
-        }
-    }
     std::optional<BrainMessages> thread = anyThread(threadId);
     bool created = false;
     if (!thread) {
@@ -783,7 +801,7 @@ void ChatThreadOps::loadNow()
                 [&](const MessageRow& shown) { return shown.id == row.id; });
         };
         // A turn waiting to be written is newer than what the store holds of it.
-        for (const MessageRow& queued : m_queuedTurns.value(*m_session.currentUUID)) {
+        for (const MessageRow& queued : queuedTurnsOf(*m_session.currentUUID)) {
             if (auto shown = shownAt(queued); shown != m_session.messages.end()) {
                 *shown = queued;
             } else {

@@ -132,6 +132,9 @@ public:
     /// Stores a finished turn; the write runs later on the event queue, and a loading of its thread
     /// before then shows the turn all the same. A thread that is not stored yet is created once.
     void updateTheard(MessageRow message, QUuid thread, ModelPreference modelPref, bool loadMessages);
+    /// Writes now, in the order they finished, the finished turns whose write still waits on the
+    /// event queue: for a program that ends before the queue runs again.
+    void writeQueuedTurns();
     /// Asks for a title for a thread still called "No Name" after the title delay.
     void updateTheardTitle(QUuid thread, QString text, ModelPreference modelPref);
     /// Stores the title the user typed, trimmed and cut to 60 characters; no model rewrites it. An
@@ -204,7 +207,18 @@ private:
     /// The brain id the session takes on when it opens a thread written under these.
     std::optional<QUuid> brainIdOpening(
         const std::optional<QString>& threadBrain, const std::optional<QUuid>& threadBrainId) const;
+    /// A finished turn whose write waits on the event queue.
+    struct QueuedTurn
+    {
+        MessageRow message;
+        QUuid thread;
+        ModelPreference modelPref;
+        bool loadMessages = false;
+    };
+    /// Writes the turn that has waited longest, if any is still waiting.
+    void writeNextQueuedTurn();
     void writeTurn(MessageRow message, QUuid threadId, ModelPreference modelPref, bool loadMessages);
+    QList<MessageRow> queuedTurnsOf(const QUuid& thread) const;
     void loadNow();
     void applyThreadSettings(const BrainMessages& thread, const QList<MessageRowCD>& records);
     void replayHistory(const BrainMessages& thread);
@@ -222,9 +236,9 @@ private:
     ChatListModel& m_list;
     ChatSessionState& m_session;
     ChatThreadServices m_services;
-    /// Finished turns whose write still waits on the event queue, per thread, in the order they
-    /// finished.
-    QHash<QUuid, QList<MessageRow>> m_queuedTurns;
+    /// Finished turns whose write still waits on the event queue, in the order they finished, all
+    /// threads together: written early at the end, they still go in that order.
+    QList<QueuedTurn> m_queuedTurns;
 };
 
 } // namespace corvane::chat

@@ -1495,6 +1495,15 @@ void ViewModel::stopThread(const QUuid& thread)
     stopReply(run);
 }
 
+void ViewModel::stopAllAnswers()
+{
+    // A stopped run leaves the list as it ends.
+    const QList<QUuid> threads = m_runs.keys();
+    for (const QUuid& thread : threads) {
+        stopThread(thread);
+    }
+}
+
 void ViewModel::stopCurrentOperation()
 {
     if (const std::optional<QUuid> thread = currentUUID()) {

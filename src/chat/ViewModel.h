@@ -292,6 +292,8 @@ public:
     void stopThread(const QUuid& thread);
     /// Stops the answer of the thread on screen.
     void stopCurrentOperation();
+    /// Ends every answer still arriving, as `stopThread` ends one.
+    void stopAllAnswers();
     void stopTask() { stopCurrentOperation(); }
     /// Sends the user's question of `message` again, replacing that turn (on screen and stored).
     QCoro::Task<void> retry(MessageRow message, bool agenticChatMode);

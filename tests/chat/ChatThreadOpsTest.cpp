@@ -93,6 +93,33 @@ TEST_F(ChatThreadOpsTest, TurnForAnUnstoredThreadCreatesItOnce)
     EXPECT_EQ(list->selectedUUID.get(), id);
 }
 
+// At the program's end the turns still queued are written at once, in the order they finished
+// across threads; the queued writes that run afterwards find nothing left to write.
+TEST_F(ChatThreadOpsTest, QueuedTurnsWrittenEarlyKeepTheirOrderAndAreWrittenOnce)
+{
+    const BrainMessages a = addThread(QStringLiteral("default"), QStringLiteral("A"));
+    const BrainMessages b = addThread(QStringLiteral("default"), QStringLiteral("B"));
+    const MessageRow first = turn(QStringLiteral("first"), QStringLiteral("1"));
+    const MessageRow third = turn(QStringLiteral("third"), QStringLiteral("3"));
+    ops->updateTheard(first, *a.id, gpt, false);
+    ops->updateTheard(turn(QStringLiteral("second"), QStringLiteral("2")), *b.id, gpt, false);
+    ops->updateTheard(third, *a.id, gpt, false);
+    ASSERT_EQ(turnsOf(*a.id), 0) << "the writes are queued";
+
+    ops->writeQueuedTurns();
+    EXPECT_TRUE(ops->unstoredTurns(*a.id).isEmpty());
+    ASSERT_EQ(turnsOf(*a.id), 2);
+    ASSERT_EQ(turnsOf(*b.id), 1);
+    const QList<MessageRowCD> inA = threads->messages(*stored(a.id)).valueOr({});
+    EXPECT_EQ(inA[0].id, first.id);
+    EXPECT_EQ(inA[1].id, third.id);
+    // The thread whose turn finished last is the newest in the list.
+    EXPECT_GT(stored(a.id)->dateUpdated, stored(b.id)->dateUpdated);
+
+    drainEvents();
+    EXPECT_EQ(count("MessageRowCD"), 3);
+}
+
 // A reply that finishes after the user moved to another brain goes into its own thread, which is
 // not listed any more; no second record is made and the session stays where the user is.
 TEST_F(ChatThreadOpsTest, TurnForAThreadOutsideTheLoadedListIsWrittenWhereItIs)

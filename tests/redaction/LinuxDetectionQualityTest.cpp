@@ -477,6 +477,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     const Measurement seventeenthOffice
         = measure(seventeenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
     print("seventeenth office development sentences", seventeenthOffice);
+    // Its twin of the same writer and plan, only ever measured, like the validation texts above.
+    const QList<Sentence> twelfthValidationText = readCorpus(u"office-val-17.txt"_qs);
+    ASSERT_GE(twelfthValidationText.size(), 250);
+    const Measurement twelfthValidation = measure(twelfthValidationText);
+    print("twelfth office validation sentences", twelfthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -869,6 +874,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(sixteenthOffice.lookalikeRateBesideMoney(), 0.042);
     EXPECT_GE(eleventhValidation.overall().f2(), 0.755);
     EXPECT_LE(eleventhValidation.lookalikeRateBesideMoney(), 0.07);
+    // The seventeenth and its twin, on their arrival at F2 0.779 with 6.6% and 0.772 with 6.6%.
+    EXPECT_GE(seventeenthOffice.overall().f2(), 0.775);
+    EXPECT_LE(seventeenthOffice.lookalikeRateBesideMoney(), 0.07);
+    EXPECT_GE(twelfthValidation.overall().f2(), 0.768);
+    EXPECT_LE(twelfthValidation.lookalikeRateBesideMoney(), 0.07);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
@@ -1204,6 +1214,11 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Flat 2, Elm Court"_qs, u"address:Cheltenham"_qs } },
         { u"Tewkesbury", { u"address:Tewkesbury"_qs } },
         { u"Minutes\nLeeds\nPresent: all", { u"place:Leeds"_qs } },
+        // An Irish county's line keeps its word and a city's its district; beside no address the district's city is the
+        // place.
+        { u"12 Quay Street\nCo. Wexford", { u"address:12 Quay Street"_qs, u"address:Co. Wexford"_qs } },
+        { u"Dublin 8", { u"address:Dublin 8"_qs } },
+        { u"Minutes\nDublin 8\nPresent: all", { u"place:Dublin"_qs } },
         // A house's name filling its line is the address's too, beside the address's lines or copied alone; beside no
         // address, or in a sentence, it is a heading's or a tour's.
         { u"The Old Granary", { u"address:The Old Granary"_qs } },
@@ -1391,6 +1406,49 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Das Büro ist jetzt am Schillerplatz.", { u"place:Schillerplatz"_qs } },
         { u"In der Lindenallee gibt es keine Bänke.", { u"place:Lindenallee"_qs } },
         { u"Piden más bancos en la Plaça del Mercat.", { u"address:Plaça del Mercat"_qs } },
+        // A school, a park or a market names many a street, and only a path or a square of them is a kind of way.
+        { u"Die Kita in der Schulstraße hat morgen zu.", { u"address:Schulstraße"_qs } },
+        { u"Parken bitte nur in der Marktgasse.", { u"address:Marktgasse"_qs } },
+        { u"Wir gehen auf dem Schulweg am Marktplatz vorbei.", {} },
+        // The house's number stays with a street of no common kind, a house may be named with its farm, and a number
+        // run on from another is no house's.
+        { u"Post for the shop goes to 12 Orchard View, Mill Road, Hexham NE46 3PX.",
+            { u"address:12 Orchard View, Mill Road, Hexham NE46 3PX"_qs } },
+        { u"Please deliver to The Granary, Lower Farm, Ashby Lane, Bitteswell LE17 4SQ.",
+            { u"address:The Granary, Lower Farm, Ashby Lane, Bitteswell LE17 4SQ"_qs } },
+        { u"Ship it to Flat 2, 9 Ash Park, Dublin 6, D06 F2K7.",
+            { u"address:Flat 2, 9 Ash Park"_qs, u"address:Dublin 6"_qs, u"address:D06 F2K7"_qs } },
+        { u"Version 2.12 Riverside Park, Leeds LS1 4AP", { u"address:Riverside Park, Leeds LS1 4AP"_qs } },
+        // A drive is a street where no campaign or product goes by the name, and a street is one after "instead of"
+        // too; a venue's street closes its clause after the venue's name, and a notice opens with the street it shuts.
+        { u"The skip is parked on Willow Drive until Friday.", { u"address:Willow Drive"_qs } },
+        { u"I saved the minutes on Google Drive.", {} },
+        { u"The parcel went to the sorting office instead of Ash Grove.", { u"address:Ash Grove"_qs } },
+        { u"It was a trip down Memory Lane.", {} },
+        { u"Review ★★★★☆ — The Copper Kettle, Bridge Street. Lovely scones.",
+            { u"organization:The Copper Kettle"_qs, u"address:Bridge Street"_qs } },
+        { u"Thanks, Anna, Mill Lane is fine for me.", { u"person:Anna"_qs } },
+        { u"Castle Road is closed to traffic until Monday. Mill Lane will reopen on Monday.",
+            { u"address:Castle Road"_qs, u"address:Mill Lane"_qs } },
+        { u"Baker Street was closed for the parade.", {} },
+        // A street's or a town's name may open with any capital letter.
+        { u"Livraison au 5 chemin des Œillets, 71250 Cluny, portail vert.",
+            { u"address:5 chemin des Œillets, 71250 Cluny"_qs } },
+        { u"We are at 12 Øresund Road, Hull HU1 2AA.", { u"address:12 Øresund Road, Hull HU1 2AA"_qs } },
+        // An Irish house in the country is named by its townland and county before the Eircode, with or without a
+        // house's word, and a street may be named by its market alone; a venue before a town of no county is the
+        // venue's.
+        { u"Deliver to Ballyhale House, Knocktopher, Co. Kilkenny R95 X2F3.",
+            { u"address:Ballyhale House, Knocktopher, Co. Kilkenny R95 X2F3"_qs } },
+        { u"Send it to The Willows, Rathcoole, Co. Dublin D24 X2F3.",
+            { u"address:The Willows, Rathcoole, Co. Dublin D24 X2F3"_qs } },
+        { u"Our address: 4 The Haymarket, Galway H91 X2F3.", { u"address:4 The Haymarket, Galway H91 X2F3"_qs } },
+        { u"We met at The Crown, London SW1A 1AA.", { u"organization:The Crown"_qs, u"address:London SW1A 1AA"_qs } },
+        // A verb before a conjunction is another clause's, and a street's name of three letters is one as a longer is.
+        { u"Die Bäckerei ist zu und der Kiosk in der Ulmenstraße hat offen.", { u"address:Ulmenstraße"_qs } },
+        { u"Er ist Lehrer und wohnt in der Ulmenstraße.", { u"place:Ulmenstraße"_qs } },
+        { u"Wir liefern nicht in die Talstraße.", { u"address:Talstraße"_qs } },
+        { u"Wir nehmen den Umweg über die Dörfer.", {} },
         // A house named with the flat in it opens its street's address; a house's name alone before a street is the
         // restaurant's or the shop's it is.
         { u"Alquiler: Casa Verde, depto. 2, Calle Cumming 45, 8340000 Santiago.",
@@ -1710,6 +1768,21 @@ TEST(LinuxDetectionQuality, FourteenthHeldOutOfficeTextNeverTunedOn)
     // addresses 58.7%, places 76.4% at 60.0% precision, passports 1 of 4); at F2 0.742 and 8.8% once that stop's
     // rules were in.
     EXPECT_GE(m.overall().f2(), 0.738);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
+}
+
+// A fifteenth held-out set of office text, by the writer of the seventeenth tuning set and its twin, written apart from
+// both and kept alike to them in kind and difficulty. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, FifteenthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-15.txt"_qs, 300, "fifteenth held-out office text", "fifteenth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 480);
+
+    // Measured once on its arrival, at F2 0.725 and 8.6% (persons found 71.3% at 85.7% precision, firms 52.8%,
+    // addresses 62.9%, places 66.7% at 52.8% precision, health numbers 4 of 8).
+    EXPECT_GE(m.overall().f2(), 0.72);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
 }
 
@@ -2226,6 +2299,9 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"On a migré le site vers Webflow.", {} },
         { u"Die Passwörter liegen in Bitwarden.", {} },
         { u"Trabaja en Glovo desde marzo.", { u"organization:Glovo"_qs } },
+        // Spanish "para" says for whom or what, "por" by whom or how: a town follows them only on a journey.
+        { u"La reunión es por Zoom, el pago por Bizum y la propuesta es para Granada.", {} },
+        { u"Mañana salimos para Cuenca y pasamos por Teruel.", { u"place:Cuenca"_qs, u"place:Teruel"_qs } },
         // A name written with a capital inside is a program's or a service's, which no town writes; towns after their
         // prefix keep it, and a firm left for another is an employer.
         { u"Las reservas llegan por TheFork y los pedidos por JustEat.", {} },
@@ -2249,6 +2325,12 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // town.
         { u"The Berlin template prints twice; the Dublin and Vienna themes are fixed.", {} },
         { u"Le modèle Lille est correct et la plantilla Toledo también.", {} },
+        // French and Spanish say where with a preposition, so a common noun and its article right before a town
+        // name a thing after it; a kind of place or the word for a town before it keeps the town.
+        { u"El servidor Castilla no responde y el proyecto Andalucía va con retraso.", {} },
+        { u"Le projet Marseille démarre lundi et le serveur Lille ne répond plus.", {} },
+        { u"El barrio Gràcia está de fiesta y la ciudad Sevilla espera.", { u"place:Gràcia"_qs, u"place:Sevilla"_qs } },
+        { u"Le quartier Belleville fête ses 100 ans.", { u"place:Belleville"_qs } },
         { u"In Hamburg Pro bleibt der Dialog leer.", {} },
         { u"The Leeds office moved, and we flew from Berlin to Vienna.",
             { u"place:Leeds"_qs, u"place:Berlin"_qs, u"place:Vienna"_qs } },
@@ -2551,6 +2633,67 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Antwort von Parkwerk: Danke, Gernot! Wir haben die Daten aktualisiert.",
             { u"organization:Parkwerk"_qs, u"person:Gernot"_qs } },
         { u"Antwort von Detlef: Batterie prüfen.", { u"person:Detlef"_qs } },
+        // A made-up German compound ends in a noun the word lists hold after the stem of any word, though they hold
+        // many nouns only in their compounds; with no article after "mit" or "von" it is a firm, where a town keeps
+        // its preposition's reading.
+        { u"Ich habe heute Morgen mit Nagelwerk telefoniert, die Schrauben kommen Freitag.",
+            { u"organization:Nagelwerk"_qs } },
+        { u"Die Dübel kommen diesmal von Nagelwerk aus Kassel.", { u"organization:Nagelwerk"_qs, u"place:Kassel"_qs } },
+        { u"Wir fahren am Samstag von Weißwasser nach Görlitz.", { u"place:Weißwasser"_qs, u"place:Görlitz"_qs } },
+        // Whom a French or Spanish delivery label is for, before the colon of where it goes, is a firm, unless a
+        // given name or a town names it.
+        { u"Envío para Mecánica Duero: Carretera de Tordesillas, km 2, 49021 Zamora.",
+            { u"organization:Mecánica Duero"_qs, u"address:Carretera de Tordesillas, km 2"_qs,
+                u"address:49021 Zamora"_qs } },
+        { u"Livraison pour Potager Malin : bâtiment B, 17 quai de la Fosse, 44000 Nantes.",
+            { u"organization:Potager Malin"_qs, u"address:bâtiment B, 17 quai de la Fosse"_qs,
+                u"address:44000 Nantes"_qs } },
+        { u"Envío para Lucía Pérez: Calle Mayor 3, 49001 Zamora.",
+            { u"person:Lucía Pérez"_qs, u"address:Calle Mayor 3"_qs, u"address:49001 Zamora"_qs } },
+        { u"Livraison pour Toulouse : départ à 8 h.", { u"place:Toulouse"_qs } },
+        // A church, a wine cellar or a market hall goes by its kind with its capital and the name after it; one in
+        // lower case is any of its kind, and a cathedral is its town's landmark.
+        { u"El recital es el viernes en la Iglesia de San Bartolomé, entrada libre.",
+            { u"organization:Iglesia de San Bartolomé"_qs } },
+        { u"La dégustation à la Cave du Grand Pré est reportée à lundi.", { u"organization:Cave du Grand Pré"_qs } },
+        { u"La oficina nueva está al lado del Mercado Central.", { u"organization:Mercado Central"_qs } },
+        { u"Compramos fruta en el mercado de Toro.", {} },
+        { u"Nous visitons la Cathédrale de Chartres samedi.", {} },
+        // What a Spanish shop or workshop does, said after its kind, stands between the kind and the article its name
+        // opens with; a meeting room or a shopping centre so described is no firm.
+        { u"Compramos el pan en la panadería ecológica La Espiga Dorada.", { u"organization:La Espiga Dorada"_qs } },
+        { u"Nos vemos en el taller de cerámica El Torno Azul.", { u"organization:El Torno Azul"_qs } },
+        { u"La reunión es en la sala de reuniones La Nave a las diez.", {} },
+        { u"Quedamos en el centro comercial Los Arcos a las seis.", { u"place:Los Arcos"_qs } },
+        // A French firm named with a phrase goes on past "en" to the common word that closes it; a region after "en"
+        // is where a firm is, as anything in Spanish is "en" its town.
+        { u"Nous signons lundi avec l'agence Fil en Aiguille pour la vitrine.",
+            { u"organization:Fil en Aiguille"_qs } },
+        { u"Il a ouvert la Boulangerie Martin en Provence.",
+            { u"organization:Boulangerie Martin"_qs, u"place:Provence"_qs } },
+        { u"La visita con la agencia Zubi Etxeak en Getxo es el viernes.",
+            { u"organization:Zubi Etxeak"_qs, u"place:Getxo"_qs } },
+        // A German school joined to someone's name is that one school; one joined to what it teaches is any.
+        { u"Die E-Jugend trainiert mittwochs in der Pestalozzischule.", { u"organization:Pestalozzischule"_qs } },
+        { u"Die Kinder gehen aufs Schiller-Gymnasium.", { u"organization:Schiller-Gymnasium"_qs } },
+        { u"Sie lernt in der Hundeschule und in der Musikschule.", {} },
+        // A customer or a meeting a German line is about, before a name that says its own kind, is no part of the
+        // name; a legal form or a partnership closes a name whose kind opens it.
+        { u"Kunde Lastenkurier Eilrad aus Bonn möchte den Tarif testen.",
+            { u"organization:Lastenkurier Eilrad"_qs, u"place:Bonn"_qs } },
+        { u"Teamrunde Wolkenkante Software, Dienstag, 3. März:",
+            { u"organization:Wolkenkante Software"_qs, u"date:Dienstag, 3. März"_qs } },
+        { u"Die Glaswerkstätten Ammertal GmbH liefert am Montag.",
+            { u"organization:Glaswerkstätten Ammertal GmbH"_qs } },
+        { u"Die Rechtsanwälte Brenner & Kollegen vertreten uns.",
+            { u"organization:Rechtsanwälte Brenner & Kollegen"_qs } },
+        // The lists hold many German nouns only in their plurals or genitives, which name the compound's last noun too.
+        { u"Blockiert: Messingkessel hat die Zugänge noch nicht geschickt.", { u"organization:Messingkessel"_qs } },
+        // The one club a German text deals with goes by its kind alone after the article; one counted, or described
+        // by its town, is any of its kind.
+        { u"Die Miete für den Saal zahlt der Förderverein.", { u"organization:Förderverein"_qs } },
+        { u"Ein Förderverein wäre schön.", {} },
+        { u"Unser Sportverein aus Eckelsbach hat gewonnen.", { u"place:Eckelsbach"_qs } },
         // German joins a signer's role to what it leads; the word after it on the signature line is the firm.
         { u"Viele Grüße, Jonas Brehm · Vertriebsleiterin · Papierkram · +49 30 1234 5678",
             { u"person:Jonas Brehm"_qs, u"organization:Papierkram"_qs, u"phone:+49 30 1234 5678"_qs } },
@@ -2744,7 +2887,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // or a venue's name; a sentence after a label, a team that signs, a firm's product and a heading do not.
         { u"Tickets are out: The Lantern Moths play The Boathouse Tavern on Friday.",
             { u"organization:The Lantern Moths"_qs, u"organization:The Boathouse Tavern"_qs } },
-        { u"Venue: The Drowned Lamb, Bridge Street.", { u"organization:The Drowned Lamb"_qs } },
+        { u"Venue: The Drowned Lamb, Bridge Street.",
+            { u"organization:The Drowned Lamb"_qs, u"address:Bridge Street"_qs } },
         { u"Venue: The hall is booked. Kind regards, The Events Team", {} },
         { u"Review: The Dyson is loud.\nNotes From The Quarterly Review", {} },
         // The kinds French and Spanish name a shop, a school or an estate by before its name.
@@ -2761,6 +2905,17 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Grupo Running Jueves: ¿quién viene? Firmamos con Talleres Quiroga Hermanos el lunes.",
             { u"organization:Talleres Quiroga Hermanos"_qs } },
         { u"Drinks are at Mum's after the match; the keys are at Quorvane.", { u"organization:Quorvane"_qs } },
+        // Where one swims or is held up on the road is a village or a beach; lunch after a walk is still had at a firm.
+        { u"The first dip is Saturday at Kilkee, bring a float.", { u"place:Kilkee"_qs } },
+        { u"Sorry, stuck in traffic at Tregony, ten minutes.", { u"place:Tregony"_qs } },
+        { u"Running late, stuck in traffic at Ballyhack Quay, ten minutes.", { u"place:Ballyhack Quay"_qs } },
+        { u"We had lunch at Quorvane after the walk.", { u"organization:Quorvane"_qs } },
+        // After "at", a name a list knows as a town's, or one ending as English towns do, is where one is; a coined
+        // name stays the firm.
+        { u"She was at Tenby last week and the swim is at Bexton at seven.",
+            { u"place:Tenby"_qs, u"place:Bexton"_qs } },
+        { u"We meet at Hollowpoint on Tuesday, the kids train at Bridgetown.",
+            { u"organization:Hollowpoint"_qs, u"place:Bridgetown"_qs } },
         { u"I've refunded the deposit, and Quorvex invoiced us twice.", { u"organization:Quorvex"_qs } },
         // Right after someone's name, "from" says whom they work for; a listed town, a town's shape, a department
         // and a team's common words stay what they are.
@@ -3069,6 +3224,25 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"J'ai rencontré Marie Claire Dufour de Bleu Comptoir, puis Yannick Le Du de Rennes.",
             { u"person:Marie Claire Dufour"_qs, u"organization:Bleu Comptoir"_qs, u"person:Yannick Le Du"_qs,
                 u"place:Rennes"_qs } },
+        // What is at a house number and a street, or is left a parcel there, keeps the door: a shop, a venue, a firm.
+        // Someone named there stays someone, and what happens at an address is no firm.
+        { u"If nobody answers, leave it with Pellow's next door at 14 Fore Street, Truro TR1 2AB.",
+            { u"organization:Pellow's"_qs, u"address:14 Fore Street, Truro TR1 2AB"_qs } },
+        { u"Gull Shack is at Arch 7, Station Approach, Bath BA1 1AA; we shut early on Mondays.",
+            { u"organization:Gull Shack"_qs, u"address:Arch 7, Station Approach, Bath BA1 1AA"_qs } },
+        { u"The Pewter Loft is upstairs at 5 Quay Street, Kendal LA9 4AA, doors at eight.",
+            { u"organization:The Pewter Loft"_qs, u"address:5 Quay Street, Kendal LA9 4AA"_qs } },
+        { u"If there's no answer, leave it with Maria at 12 Castle Street, Launceston PL15 8AA.",
+            { u"person:Maria"_qs, u"address:12 Castle Street, Launceston PL15 8AA"_qs } },
+        { u"Parking is at 4 Wine Street, Kendal LA9 4AA, not at the gallery.",
+            { u"address:4 Wine Street, Kendal LA9 4AA"_qs } },
+        // A review rates a shop named in the possessive, which keeps it.
+        { u"Review ★★★★★ — Bridie Mac's, Quay Street. Best chips in town.", { u"organization:Bridie Mac's"_qs } },
+        { u"Review ★★★★☆ — Moloney's, Main Street. Great pint.", { u"organization:Moloney's"_qs } },
+        // Goods come from a firm named with common words; a meter's readings come from the meter.
+        { u"Half the veg this week is from Muddy Boots, the rest from the market.",
+            { u"organization:Muddy Boots"_qs } },
+        { u"The data comes from Smart Meter readings.", {} },
     });
 }
 
@@ -3085,7 +3259,27 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // "um" asks for a noun, where only "rund um" or "um … herum" goes around a town.
         { u"Die Rechnung ist fällig, wir bitten um Ausgleich.", {} },
         { u"Wir wandern rund um Zeven und fahren um Celle herum.", { u"place:Zeven"_qs, u"place:Celle"_qs } },
+        // "bei" puts premises, ground or a crossing near a town; after anything else it says with whom one has a
+        // job or an appointment.
+        { u"Das Praktikum bei Nordlicht beginnt im Mai.", {} },
+        { u"Das Lager bei Uelzen ist voll und die Brücke bei Wörth gesperrt.",
+            { u"place:Uelzen"_qs, u"place:Wörth"_qs } },
         { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
+        // A word of praise before a noun no list knows and with no town's ending, and the woods furniture is made
+        // of, are no towns; a town's ending keeps one praised.
+        { u"Das Amt will ein Foto vom alten Scheunentor, und die Küche ist aus Eiche, das Regal aus Buche.", {} },
+        { u"Wir zogen aus dem kleinen Waldkirchen weg.", { u"place:Waldkirchen"_qs } },
+        // A language one writes or translates into, a saint's day and a colour named after a town are no names; a
+        // town one moves to, a saint's town and a green that is a place stay places.
+        { u"The leaflets are in Polish and Irish, the menu in Welsh, and the forms go into Ukrainian.", {} },
+        { u"Happy St David's Day! The fair runs until St Andrew's Night.", {} },
+        { u"The walls are painted Oxford Blue and the Brunswick Green glaze is sold out.", {} },
+        { u"We stayed in St Albans, then walked from Parsons Green to Swansea.",
+            { u"place:St Albans"_qs, u"place:Parsons Green"_qs, u"place:Swansea"_qs } },
+        // A title joins two common words by "to"; a town the lists know stays where one goes.
+        { u"The prize is Spin to Win, not Race to Win; then it's Back to School.", {} },
+        { u"We moved from Leeds to Bath. Welcome to Reading!",
+            { u"place:Leeds"_qs, u"place:Bath"_qs, u"place:Reading"_qs } },
         // A diary's heading is dated like a letter's dateline, and its word is no town.
         { u"Tagebuch, 3. Januar: Mit Oma gespielt.", { u"date:3. Januar"_qs } },
         // Austrian German names January and February its own way; a month is no town.
@@ -3101,6 +3295,11 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Year 4 visit Hatfield Park, then the pier at Brighton Pier and tea at Stokes Croft.",
             { u"place:Hatfield Park"_qs, u"place:Brighton Pier"_qs, u"place:Stokes Croft"_qs } },
         { u"The Business Park is shut; Seo-yeon Park will call.", { u"person:Seo-yeon Park"_qs } },
+        // Quays, harbours, squares, wells and points a name opens are places too; opened by common words they are
+        // a kind of place with no name of its own.
+        { u"We took the boat from Dunmore Quay, walked on to Builth Wells and swam at Trevose Point.",
+            { u"place:Dunmore Quay"_qs, u"place:Builth Wells"_qs, u"place:Trevose Point"_qs } },
+        { u"The Town Square and the Old Harbour are shut.", {} },
         // A museum, a zoo or a planetarium named with its town is the institution; the town alone stays a place.
         { u"La classe va au Muséum de Bordeaux le 3 mai, puis à Bordeaux même.",
             { u"organization:Muséum de Bordeaux"_qs, u"date:3 mai"_qs, u"place:Bordeaux"_qs } },
@@ -3388,6 +3587,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
+        // A French office named with no "de" is the room's name; one in a town takes "de", and the board someone is
+        // elected to is parted from them by a comma.
+        { u"Timothée prendra le bureau Garonne à partir de lundi.", { u"person:Timothée"_qs } },
+        { u"Elle rejoint le bureau de Lyon en mars.", { u"place:Lyon"_qs } },
+        { u"Au bureau, Clémentine Vasseur devient trésorière.", { u"person:Clémentine Vasseur"_qs } },
         // A house, a let or an office's room goes by the article and a small room's or a farm building's word; a pub
         // by a sign's words, a venue by more.
         { u"The review is in The Snug; the cottage, The Byre, sleeps four.", {} },
@@ -3589,9 +3793,18 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // A receipt parts its counted items with middle dots too; a town it names outside an item stays.
         { u"Workshop slip · 1 × Chesterfield repair · 2 × Derby cushions · £140.00", {} },
         { u"Receipt · two nights in Perth · £180.00", { u"place:Perth"_qs } },
+        // What German makes or serves something with takes no article and ends in the food or the stuff it is, and
+        // a compound after "mit" is a firm only where it is met, phoned or moved with.
+        { u"Dazu gibt es Kaffee mit Hafermilch.", {} },
+        { u"Bitte zehn Bleche mit Mohnschnecken vorbereiten.", {} },
+        { u"Ich brauche einen Raum für den Call mit Nagelwerk.", { u"organization:Nagelwerk"_qs } },
+        { u"Umzug am Freitag, 3. Mai mit Kartonriese, Abholung um acht.",
+            { u"date:Freitag, 3. Mai"_qs, u"organization:Kartonriese"_qs } },
         // What a jar or a bottle holds is goods; the region a wine is from stays a place.
         { u"We bought a jar of Tiptree and a bottle of Rioja for Tom.", { u"person:Tom"_qs } },
         { u"We drove to Rioja for the wine.", { u"place:Rioja"_qs } },
+        // A trade's name after the container says whose the goods are.
+        { u"Les cartons de Papeterie Dubois sont arrivés ce matin.", { u"organization:Papeterie Dubois"_qs } },
         // A wine named after its region is the drink where no preposition puts something in the region.
         { u"No Champagne, sorry.", {} },
         { u"Ils passent le week-end dans le Beaujolais.", { u"place:Beaujolais"_qs } },
@@ -3751,6 +3964,25 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"organization:Hollybank Bakery"_qs, u"organization:Crumb & Co"_qs } },
         { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
             { u"person:Marianne"_qs, u"person:Colette"_qs } },
+        // What a possessive names at once is one's own plan, event or product; a firm is named by what it is to one,
+        // or by whom one knows there.
+        { u"Your Garden Club order ships on Friday; our courier Swiftline Parcels brings it.",
+            { u"organization:Swiftline Parcels"_qs } },
+        { u"Notre Atelier Couture commence lundi avec Élodie Garnier.", { u"person:Élodie Garnier"_qs } },
+        { u"Vielen Dank für Ihren Auftrag! Ihr Autohaus Brenninger", { u"organization:Autohaus Brenninger"_qs } },
+        { u"Ab Mai startet unsere Lernwerkstatt Digital.", {} },
+        { u"My Google contact says the new plan is fine.", { u"organization:Google"_qs } },
+        // A definite article counts a work, a brand or a character by its name, never someone; "the Anna Kowalski
+        // from the bike shop" singles out one of two people, a name before a noun qualifies it, and a plural names a
+        // family.
+        { u"We finished the Johnnie Walker last night, so Hannah Oyelaran bought more.",
+            { u"person:Hannah Oyelaran"_qs } },
+        { u"Who moved the Mary Poppins? It was on the top shelf.", {} },
+        { u"The Lily Rose sold out again.", {} },
+        { u"On a revu le Harry Potter hier soir avec Maëlle Le Goff.", { u"person:Maëlle Le Goff"_qs } },
+        { u"The Margaret Thatcher biopic is on tonight; the Ashby Smiths have the tickets.",
+            { u"person:Margaret Thatcher"_qs, u"person:Ashby Smiths"_qs } },
+        { u"Is that the Anna Kowalski from the bike shop? She fixed my brakes.", { u"person:Anna Kowalski"_qs } },
     });
 }
 
