@@ -3237,8 +3237,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Parking is at 4 Wine Street, Kendal LA9 4AA, not at the gallery.",
             { u"address:4 Wine Street, Kendal LA9 4AA"_qs } },
         // A review rates a shop named in the possessive, which keeps it.
-        { u"Review ★★★★★ — Bridie Mac's, Quay Street. Best chips in town.", { u"organization:Bridie Mac's"_qs } },
-        { u"Review ★★★★☆ — Moloney's, Main Street. Great pint.", { u"organization:Moloney's"_qs } },
+        { u"Review ★★★★★ — Bridie Mac's, Quay Street. Best chips in town.",
+            { u"organization:Bridie Mac's"_qs, u"address:Quay Street"_qs } },
+        { u"Review ★★★★☆ — Moloney's, Main Street. Great pint.",
+            { u"organization:Moloney's"_qs, u"address:Main Street"_qs } },
         // Goods come from a firm named with common words; a meter's readings come from the meter.
         { u"Half the veg this week is from Muddy Boots, the rest from the market.",
             { u"organization:Muddy Boots"_qs } },
