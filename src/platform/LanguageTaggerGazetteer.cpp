@@ -14637,7 +14637,11 @@ private:
         }
         return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
             || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
-            || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
+            || (last == u"care" && before == u"take")
+            || (last == u"bald" && before == u"bis")
+            // "Thank you, Jarlath Codd": a letter thanked and signed at once.
+            || (last == u"you" && before == u"thank" && !departments().contains(key(m_words[k]))
+                && !addressNouns().contains(key(m_words[k])));
     }
 
     /// Whether word `k` follows the preposition that opens its sentence and is followed by what says goods are to be

@@ -4576,6 +4576,9 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         // A letter signed by a given name and two surnames, the second a word too; a clinic signs by its kind.
         { u"Un saludo, Quirze Albadalejo Prado", { u"person:Quirze Albadalejo Prado"_qs } },
         { u"Un saludo, Clínica Dental Sonrisa", { u"organization:Clínica Dental Sonrisa"_qs } },
+        // "Thank you" and its comma sign a letter as "Thanks" does; a team is thanked too.
+        { u"The invoice is attached. Thank you, Imko Wubbena", { u"person:Imko Wubbena"_qs } },
+        { u"Thank you, Finance", {} },
         // A Catalan name joins its two surnames with "i"; two towns joined so stay two.
         { u"Su mentora será Montserrat Vilaró i Casals. Hemos visitado Barcelona i Girona.",
             { u"person:Montserrat Vilaró i Casals"_qs, u"place:Barcelona"_qs, u"place:Girona"_qs } },
