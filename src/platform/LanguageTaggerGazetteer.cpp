@@ -9994,10 +9994,15 @@ private:
             // "Action: Tendai to chase…", who is to do a minutes' action.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
-            && signsAfterDash(from, j) && (l.given.contains(key(first)) || noWords(from, from + 1))
+            && signsAfterDash(from, j)
+            && (l.given.contains(key(first)) || noWords(from, from + 1)
+                || (n == 2 && m_language == english && !isStop(first) && !isHeadWord(first)
+                    && !departments().contains(key(first)) && !l.places.contains(key(first))
+                    && !l.organizations.contains(key(first)) && noWords(from + 1, j)))
             && (noWords(from + 1, j) || (n == 2 && last.initial)) && !namesATeam(from, j) && !isAcronym(first)) {
             // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.", "— Rufus T.": a line or a review signed after
-            // its dash, the surname's initial also a word.
+            // its dash, the surname's initial also a word. A surname no dictionary holds makes a given name that is a
+            // word someone's too ("— Briar Oyelade, Bookings").
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && !first.possessive && signsAfterDash(from, j)
             && (m_profile->capitalsMarkNames ? ((l.given.contains(key(first)) && !l.givenWords.contains(key(first)))

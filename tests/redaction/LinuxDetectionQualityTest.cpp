@@ -3570,6 +3570,8 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Shall we move the rehearsal to Wednesday? — Bracken", { u"person:Bracken"_qs } },
         { u"Please use the side door on Friday. — Reception", {} },
         { u"Sorted the float, see you at six. — Thanks", {} },
+        { u"Casks go out on Tuesdays. — Juniper Oyelade, Head Brewer", { u"person:Juniper Oyelade"_qs } },
+        { u"Casks go out on Tuesdays. — Head Brewer, Kestrel Ales", { u"organization:Kestrel Ales"_qs } },
     });
 }
 
