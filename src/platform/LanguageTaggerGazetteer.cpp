@@ -13158,6 +13158,12 @@ private:
         // "Heath asks whether…", "Marigold asks the choir to…", "Comfort thanks the bakers": someone asks a question
         // or asks people, and thanks them; a program asks for a thing or to do one ("Setup asks for the key"), and
         // "Huge thanks to…" are the thanks themselves.
+        // "Linnet is helping after lunch", "Bracken is judging the jam": what people are busy doing for others.
+        static const WordSet being = wordSet(u"is was");
+        static const WordSet helping = wordSet(u"helping judging coaching chairing babysitting volunteering");
+        if (being.contains(lowerWordAt(k + 1)) && k + 2 < m_words.size() && helping.contains(lowerWordAt(k + 2))) {
+            return true;
+        }
         static const WordSet asking = wordSet(u"asks thanks");
         static const WordSet forWhat = wordSet(u"for to");
         const WordKey after = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};

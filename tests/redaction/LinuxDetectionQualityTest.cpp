@@ -3558,13 +3558,17 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // A feast named after a saint and a cake named after its town are neither; the town itself stays.
         { u"Se arreglará antes de Todos los Santos y de postre hay tarta de Santiago.", {} },
         { u"Nos vemos en Santiago antes de Navidad.", { u"place:Santiago"_qs } },
-        // Someone asks a question or asks people, thanks them and prefers one thing to another, whatever word names
-        // them; a program asks for a thing or to do one, and "huge thanks" are the thanks.
+        // Someone asks a question or asks people, thanks them, prefers one thing to another and helps or judges at an
+        // event, whatever word names them; a program asks for a thing or to do one, "huge thanks" are the thanks, and
+        // a team helps as a team.
         { u"Juniper asks whether the hall is free on the 9th, and Fern thanks everyone who baked.",
             { u"person:Juniper"_qs, u"person:Fern"_qs } },
         { u"Robin asks the altos to come early; Harmony prefers the later slot.",
             { u"person:Robin"_qs, u"person:Harmony"_qs } },
         { u"Setup asks for the licence key. Huge thanks to the volunteers!", {} },
+        { u"Juniper is helping at the stall, and Meadow was judging the scones.",
+            { u"person:Juniper"_qs, u"person:Meadow"_qs } },
+        { u"Security is helping with the car park. Marketing was judging the entries.", {} },
         // A message signed at its very end after its dash by a word alone is signed by someone; an office or a
         // thanks signs off too.
         { u"Shall we move the rehearsal to Wednesday? — Bracken", { u"person:Bracken"_qs } },
