@@ -2037,6 +2037,9 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"Our code 55-0917-3382-40-7 is on the form.", {} },
         { u"El ISBN es 978-84-376-0494-7.", {} },
         { u"Die Charge 2291-0448 wurde zurückgerufen.", {} },
+        // The letters of a legal form before a hyphen and digits open an offer's code, where a firm closes with them.
+        { u"Das Angebot AG-3391 gilt bis Freitag.", {} },
+        { u"Die Brenner AG liefert am Montag.", { u"organization:Brenner AG"_qs } },
         { u"El lote 2291-0448 fue retirado.", {} },
         { u"Run the tests with seed 1234567890 again.", {} },
         { u"We are certified to QMX 2040 since May.", {} },
@@ -3236,6 +3239,17 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"person:Maria"_qs, u"address:12 Castle Street, Launceston PL15 8AA"_qs } },
         { u"Parking is at 4 Wine Street, Kendal LA9 4AA, not at the gallery.",
             { u"address:4 Wine Street, Kendal LA9 4AA"_qs } },
+        // Volunteers and members a name has without an article are a charity's or a club's; an event's have their
+        // article, and a common word alone says what kind they are.
+        { u"Kindly Crumbs volunteers: the rota is up and we need two more.", { u"organization:Kindly Crumbs"_qs } },
+        { u"Minutes, Hillside Larder volunteers, 3 May", { u"organization:Hillside Larder"_qs, u"date:3 May"_qs } },
+        { u"Hi-vis vests for the Fun Run volunteers are in the shed.", {} },
+        { u"Hospice volunteers were out all night.", {} },
+        // A street is named by its kind last, whatever body's kind opens it; a firm named like a street has none.
+        { u"The drop-off is the church hall, College Street; Ruth keeps the key.",
+            { u"address:College Street"_qs, u"person:Ruth"_qs } },
+        { u"Collection point: Scout Hut, Bank Road, Thornbury.", { u"place:Thornbury"_qs } },
+        { u"Our new caterer, Apple Tree Lane, starts in May.", { u"organization:Apple Tree Lane"_qs } },
         // A review rates a shop named in the possessive, which keeps it.
         { u"Review ★★★★★ — Bridie Mac's, Quay Street. Best chips in town.",
             { u"organization:Bridie Mac's"_qs, u"address:Quay Street"_qs } },
@@ -3640,6 +3654,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Update from Help → Check for Updates, then fly Exeter → Lisbon.",
             { u"place:Exeter"_qs, u"place:Lisbon"_qs } },
         { u"Nous vous proposons le poste de Chargée de Clientèle à Rennes.", { u"place:Rennes"_qs } },
+        // A German role's feminine is the word the lists hold with "-in", no firm someone signs for; a made-up name
+        // after the comma is one.
+        { u"Fragen an Tomke Lüddecke, Kassenwartin.", { u"person:Tomke Lüddecke"_qs } },
+        { u"Fragen an Tomke Lüddecke, Kistenwerk.", { u"person:Tomke Lüddecke"_qs, u"organization:Kistenwerk"_qs } },
         // Whoever heads something, and a role in the English signatures write it in, is a role in any language; the
         // person and the town beside the role stay.
         { u"Paloma entrevista el jueves a dos candidatos para Jefe de Compras.", { u"person:Paloma"_qs } },
