@@ -10096,10 +10096,15 @@ private:
             // "Action: Tendai to chase…", who is to do a minutes' action.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
-            && signsAfterDash(from, j) && (l.given.contains(key(first)) || noWords(from, from + 1))
+            && signsAfterDash(from, j)
+            && (l.given.contains(key(first)) || noWords(from, from + 1)
+                || (n == 2 && m_language == english && !isStop(first) && !isHeadWord(first)
+                    && !departments().contains(key(first)) && !l.places.contains(key(first))
+                    && !l.organizations.contains(key(first)) && noWords(from + 1, j)))
             && (noWords(from + 1, j) || (n == 2 && last.initial)) && !namesATeam(from, j) && !isAcronym(first)) {
             // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.", "— Rufus T.": a line or a review signed after
-            // its dash, the surname's initial also a word.
+            // its dash, the surname's initial also a word. A surname no dictionary holds makes a given name that is a
+            // word someone's too ("— Briar Oyelade, Bookings").
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && !first.possessive && signsAfterDash(from, j)
             && (m_profile->capitalsMarkNames ? ((l.given.contains(key(first)) && !l.givenWords.contains(key(first)))
@@ -10437,11 +10442,12 @@ private:
             // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
             // what people do; a common word ("Finance is covering") or a product named with one stays a word.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && m_language == german && startsClause(from) && unknownWords && !first.possessive
-            && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j) && !looksLikeNoun(first)
-            && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoGermanWords(first)
-            && !pronouns().contains(key(first)) && actsAsSomeoneInGerman(from)) {
-            // "Jodok ist krank", "Okka übernimmt den Stand": German gives its nouns capitals too, but a noun is a word
+        } else if (n == 1 && m_language == german && unknownWords && !first.possessive && actsAsSomeoneInGerman(from)
+            && startsClause(from) && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j)
+            && !looksLikeNoun(first) && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0
+            && !joinsTwoGermanWords(first) && !pronouns().contains(key(first))) {
+            // What people do is asked first, the dictionaries last: German's nouns are many.
+            // "Imko ist krank", "Wübke übernimmt den Stand": German gives its nouns capitals too, but a noun is a word
             // of the dictionary or two of them joined ("Kundenservice ist heute zu", "Zoom-Link kommt"); a name no
             // dictionary holds, doing what people do, is someone's.
             hypotheses = { { NameTag::personalName, 0.76 } };
@@ -13254,6 +13260,12 @@ private:
         // "Heath asks whether…", "Marigold asks the choir to…", "Comfort thanks the bakers": someone asks a question
         // or asks people, and thanks them; a program asks for a thing or to do one ("Setup asks for the key"), and
         // "Huge thanks to…" are the thanks themselves.
+        // "Linnet is helping after lunch", "Bracken is judging the jam": what people are busy doing for others.
+        static const WordSet being = wordSet(u"is was");
+        static const WordSet helping = wordSet(u"helping judging coaching chairing babysitting volunteering");
+        if (being.contains(lowerWordAt(k + 1)) && k + 2 < m_words.size() && helping.contains(lowerWordAt(k + 2))) {
+            return true;
+        }
         static const WordSet asking = wordSet(u"asks thanks");
         static const WordSet forWhat = wordSet(u"for to");
         const WordKey after = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};
@@ -14738,7 +14750,11 @@ private:
         }
         return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
             || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
-            || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
+            || (last == u"care" && before == u"take")
+            || (last == u"bald" && before == u"bis")
+            // "Thank you, Jarlath Codd": a letter thanked and signed at once.
+            || (last == u"you" && before == u"thank" && !departments().contains(key(m_words[k]))
+                && !addressNouns().contains(key(m_words[k])));
     }
 
     /// Whether word `k` follows the preposition that opens its sentence and is followed by what says goods are to be

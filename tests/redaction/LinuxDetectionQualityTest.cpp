@@ -3588,18 +3588,24 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // A feast named after a saint and a cake named after its town are neither; the town itself stays.
         { u"Se arreglará antes de Todos los Santos y de postre hay tarta de Santiago.", {} },
         { u"Nos vemos en Santiago antes de Navidad.", { u"place:Santiago"_qs } },
-        // Someone asks a question or asks people, thanks them and prefers one thing to another, whatever word names
-        // them; a program asks for a thing or to do one, and "huge thanks" are the thanks.
+        // Someone asks a question or asks people, thanks them, prefers one thing to another and helps or judges at an
+        // event, whatever word names them; a program asks for a thing or to do one, "huge thanks" are the thanks, and
+        // a team helps as a team.
         { u"Juniper asks whether the hall is free on the 9th, and Fern thanks everyone who baked.",
             { u"person:Juniper"_qs, u"person:Fern"_qs } },
         { u"Robin asks the altos to come early; Harmony prefers the later slot.",
             { u"person:Robin"_qs, u"person:Harmony"_qs } },
         { u"Setup asks for the licence key. Huge thanks to the volunteers!", {} },
+        { u"Juniper is helping at the stall, and Meadow was judging the scones.",
+            { u"person:Juniper"_qs, u"person:Meadow"_qs } },
+        { u"Security is helping with the car park. Marketing was judging the entries.", {} },
         // A message signed at its very end after its dash by a word alone is signed by someone; an office or a
         // thanks signs off too.
         { u"Shall we move the rehearsal to Wednesday? — Bracken", { u"person:Bracken"_qs } },
         { u"Please use the side door on Friday. — Reception", {} },
         { u"Sorted the float, see you at six. — Thanks", {} },
+        { u"Casks go out on Tuesdays. — Juniper Oyelade, Head Brewer", { u"person:Juniper Oyelade"_qs } },
+        { u"Casks go out on Tuesdays. — Head Brewer, Kestrel Ales", { u"organization:Kestrel Ales"_qs } },
     });
 }
 
@@ -4610,6 +4616,9 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         // A letter signed by a given name and two surnames, the second a word too; a clinic signs by its kind.
         { u"Un saludo, Quirze Albadalejo Prado", { u"person:Quirze Albadalejo Prado"_qs } },
         { u"Un saludo, Clínica Dental Sonrisa", { u"organization:Clínica Dental Sonrisa"_qs } },
+        // "Thank you" and its comma sign a letter as "Thanks" does; a team is thanked too.
+        { u"The invoice is attached. Thank you, Imko Wubbena", { u"person:Imko Wubbena"_qs } },
+        { u"Thank you, Finance", {} },
         // A Catalan name joins its two surnames with "i"; two towns joined so stay two.
         { u"Su mentora será Montserrat Vilaró i Casals. Hemos visitado Barcelona i Girona.",
             { u"person:Montserrat Vilaró i Casals"_qs, u"place:Barcelona"_qs, u"place:Girona"_qs } },
