@@ -10096,15 +10096,10 @@ private:
             // "Action: Tendai to chase…", who is to do a minutes' action.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
-            && signsAfterDash(from, j)
-            && (l.given.contains(key(first)) || noWords(from, from + 1)
-                || (n == 2 && m_language == english && !isStop(first) && !isHeadWord(first)
-                    && !departments().contains(key(first)) && !l.places.contains(key(first))
-                    && !l.organizations.contains(key(first)) && noWords(from + 1, j)))
+            && signsAfterDash(from, j) && (l.given.contains(key(first)) || noWords(from, from + 1))
             && (noWords(from + 1, j) || (n == 2 && last.initial)) && !namesATeam(from, j) && !isAcronym(first)) {
             // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.", "— Rufus T.": a line or a review signed after
-            // its dash, the surname's initial also a word. A surname no dictionary holds makes a given name that is a
-            // word someone's too ("— Briar Oyelade, Bookings").
+            // its dash, the surname's initial also a word.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && !first.possessive && signsAfterDash(from, j)
             && (m_profile->capitalsMarkNames ? ((l.given.contains(key(first)) && !l.givenWords.contains(key(first)))
@@ -14750,11 +14745,7 @@ private:
         }
         return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
             || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
-            || (last == u"care" && before == u"take")
-            || (last == u"bald" && before == u"bis")
-            // "Thank you, Jarlath Codd": a letter thanked and signed at once.
-            || (last == u"you" && before == u"thank" && !departments().contains(key(m_words[k]))
-                && !addressNouns().contains(key(m_words[k])));
+            || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
     }
 
     /// Whether word `k` follows the preposition that opens its sentence and is followed by what says goods are to be
