@@ -9246,6 +9246,12 @@ private:
             // after the preposition takes its article or is a word the dictionary holds; a word made up, or two
             // nouns joined that no dictionary holds together, is what a firm is named.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n <= 3 && comesFrom(from) && !isStop(first) && !first.possessive && !last.possessive
+            && !l.organizations.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
+            && !l.given.contains(key(first)) && !isAcronym(first) && !departments().contains(key(first))) {
+            // "Viene de Tordesillas", "llegan de Benavente": where someone comes from or was born is a town, though
+            // no list knows it.
+            hypotheses = { { NameTag::placeName, 0.78 } };
         } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };
@@ -13570,6 +13576,25 @@ private:
             return nearTownAfterBei(from);
         }
         return false;
+    }
+
+    /// Whether word `from` follows "de" after a Spanish verb or adjective of where someone comes from: "viene de",
+    /// "llegan de", "originaria de".
+    bool comesFrom(qsizetype from) const
+    {
+        if (m_language != spanish || from < 2) {
+            return false;
+        }
+        static const WordSet of = wordSet(u"de");
+        const Word& preposition = m_words[from - 1];
+        if (preposition.capitalised || !of.contains(key(preposition))) {
+            return false;
+        }
+        static const WordSet origin = wordSet(
+            u"viene vienen vengo venimos venía vino vinieron llega llegan llegó llegamos llegaron procede proceden "
+            u"procedente procedentes natural naturales oriundo oriunda originario originaria nacido nacida");
+        const Word& verb = m_words[from - 2];
+        return (!verb.capitalised || verb.sentenceStart) && origin.contains(key(verb));
     }
 
     /// Whether the "bei" before word `from` says near which town something is, rather than with whom one has an

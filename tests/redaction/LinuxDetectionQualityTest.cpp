@@ -2254,6 +2254,11 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // Spanish "para" says for whom or what, "por" by whom or how: a town follows them only on a journey.
         { u"La reunión es por Zoom, el pago por Bizum y la propuesta es para Granada.", {} },
         { u"Mañana salimos para Cuenca y pasamos por Teruel.", { u"place:Cuenca"_qs, u"place:Teruel"_qs } },
+        // Where someone comes from or was born is a town, though no list knows it; whom one comes on behalf of is
+        // someone.
+        { u"Viene de Valdemorcillo y su hermana es natural de Fuentelsapo.",
+            { u"place:Valdemorcillo"_qs, u"place:Fuentelsapo"_qs } },
+        { u"Viene de parte de Nerea.", { u"person:Nerea"_qs } },
         // A name written with a capital inside is a program's or a service's, which no town writes; towns after their
         // prefix keep it, and a firm left for another is an employer.
         { u"Las reservas llegan por TheFork y los pedidos por JustEat.", {} },
