@@ -1944,11 +1944,20 @@ QCoro::Task<void> endIndexingRun(std::shared_ptr<IndexingHub> hub, std::chrono::
 
 } // namespace
 
-QCoro::Task<bool> AppDelegate::applicationShouldTerminate(bool fromQuitKey)
+QCoro::Task<bool> AppDelegate::applicationShouldTerminate(QuitRoad road)
 {
     const std::shared_ptr<IndexingHub> hub = m_environment.indexing->hub;
     const bool indexing = hub->isAcquired();
-    if (!fromQuitKey && !indexing) {
+    if (road == QuitRoad::sessionEnd) {
+        // The session is going whatever the answer: the run saves as after a confirmed quit, or
+        // the brain would keep none of what this run indexed.
+        if (indexing) {
+            auto ending = endIndexingRun(hub, indexingStopWait);
+            co_await std::move(ending);
+        }
+        co_return true;
+    }
+    if (road == QuitRoad::menu && !indexing) {
         co_return true;
     }
     QPointer<AppDelegate> self(this);

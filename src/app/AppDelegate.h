@@ -262,11 +262,22 @@ public:
     const QString& activeApp() const { return m_activeApp; }
     /// Watches which application is in front; made at launch.
     FrontApplicationTracker* frontApplications() const { return m_frontApplications.get(); }
-    /// Whether quitting goes ahead. Only the quit key asks first: the status menu's entry and the
-    /// session's own requests quit at once, unless a brain is being indexed, which every road asks
-    /// about. Agreed then, the run is stopped after the batch in hand and its brain saved (rows and
-    /// files agreeing) before this answers.
-    QCoro::Task<bool> applicationShouldTerminate(bool fromQuitKey);
+    /// Who asks the program to quit.
+    enum class QuitRoad
+    {
+        /// The status menu's or the preferences' Quit.
+        menu,
+        /// The quit key.
+        quitKey,
+        /// The desktop session or the system ending the process (a termination signal): nobody is
+        /// there to answer a question.
+        sessionEnd,
+    };
+    /// Whether quitting goes ahead. Only the quit key asks first: the menus' entries quit at once,
+    /// unless a brain is being indexed, which they ask about too. The session's end asks nothing
+    /// and always agrees. Agreed, a running indexing run is stopped after the batch in hand and its
+    /// brain saved (rows and files agreeing) before this answers.
+    QCoro::Task<bool> applicationShouldTerminate(QuitRoad road);
     static inline const QString quitQuestion = QStringLiteral("Are you sure you want to quit?");
     static inline const QString quitWhileIndexingQuestion = QStringLiteral("A brain is being indexed. Quit anyway?");
     /// How long quitting waits for a stopped run to save its brain.

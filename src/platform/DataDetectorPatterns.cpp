@@ -154,7 +154,7 @@ const std::vector<Row>& rows()
             "sonntag|lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche|lunes|martes|miércoles|miercoles|jueves|"
             "viernes|sábado|sabado|domingo),?\\s{1,3}(?:(?:the|den|le|el)\\s{1,3})?");
         // Street and town names start with a capital even where the rest of the row ignores case.
-        const QString streetWord = QStringLiteral("(?-i:[A-ZÄÖÜÉÈÁÍÓÚ])(?:[\\p{L}'’-]|\\.(?=\\p{L})){1,30}");
+        const QString streetWord = QStringLiteral("(?-i:\\p{Lu})(?:[\\p{L}'’-]|\\.(?=\\p{L})){1,30}");
         // The blanks inside a street's or a town's name, which never part it over two lines: a letter's head puts
         // the parts of its address on lines of their own, and a heading's last word is no street's first.
         const QString inLine = QStringLiteral("[ \\t\\x{a0}\\x{202f}]");
@@ -177,6 +177,8 @@ const std::vector<Row>& rows()
             "bloque|bajo|entresuelo|entlo\\.|principal|pral\\.|ppal\\.|ático|atico|sótano|local|nave|oficina|of\\.|"
             // A Mexican consulting room or inner flat, a Catalan warehouse ("consultorio 302", "interior 2", "nau 4").
             "consultorio|interior|int\\.|despacho|desp\\.|nau|dto\\.|"
+            // A Catalan ground floor, attic, mezzanine, shop or door ("baixos", "àtic", "entresòl", "botiga 2").
+            "baixos|baix|àtic|entresòl|botiga|porta|"
             "depto\\.|dpto\\.|departamento|(?:primer|segundo|tercer|cuarto|quinto|sexto)\\s{1,3}piso)"
             // The side of the floor keeps its full stop ("bajo izda.").
             "(?:\\s{1,3}(?:izquierda|izqda\\.?|izq\\.?|izda\\.?|derecha|dcha\\.?|dch\\.?|[A-Z0-9]{1,4}\\b))?)){0,2}");
@@ -392,11 +394,14 @@ const std::vector<Row>& rows()
             "Seitenflügel|Gartenhaus|Quergebäude|Hinterhof|Vorderhof|Innenhof|Remise)(?:\\s{1,3}(?:links|"
             "rechts))?)");
         // A Spanish building and its floor before the street ("Edificio Nervión, 2.º izquierda, Avenida …").
-        const QString spanishBuilding = QStringLiteral("(?-i:Edificio|Torre)\\s{1,3}(?:(?:de|del|la|las|los)\\s{1,3})?("
-                                                       "?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})"
-                                                       "[\\p{L}-]{1,30})?,\\s{1,3}(?:\\d{1,2}\\.?\\s?[ºª°](?:\\s{1,3}(?"
-                                                       ":izquierda|derecha|izda\\.?|dcha\\.?|centro|planta|piso|"
-                                                       "(?-i:[A-Z])\\b))?,\\s{1,3})?");
+        // The block's door or staircase may come before the floor ("Edificio Miño, portal 2, 5º C, …").
+        const QString spanishBuilding
+            = QStringLiteral("(?-i:Edificio|Torre)\\s{1,3}(?:(?:de|del|la|las|los)\\s{1,3})?("
+                             "?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})"
+                             "[\\p{L}-]{1,30})?,\\s{1,3}(?:(?:portal|escalera|esc\\.|bloque)"
+                             "\\s{1,3}[A-Z0-9]{1,3},\\s{1,3})?(?:\\d{1,2}\\.?\\s?[ºª°](?:\\s{1,3}(?"
+                             ":izquierda|derecha|izda\\.?|dcha\\.?|centro|planta|piso|"
+                             "(?-i:[A-Z])\\b))?,\\s{1,3})?");
         const QString germanStorey = QStringLiteral(
             "(?-i:\\d{1,2}\\.\\s{0,2}(?:OG|Obergeschoss|Stock|Etage)|EG|DG|Erdgeschoss|Dachgeschoss)\\b");
         // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
@@ -458,6 +463,14 @@ const std::vector<Row>& rows()
                 + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
                 + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + country,
             T::address, Anchor::frenchStreet, 2, 120 });
+        // A business zone's plot is its firm's address without a street ("Zone artisanale de la Fontaine des Eaux, lot
+        // 7, 22100 Dinan", "ZA du Vern, 29490 Guipavas"), as a hamlet's place is.
+        r.push_back({ QStringLiteral("\\b(?:(?-i:ZA|ZI|ZAC|ZAE|ZAL|ZIL|Z\\.A\\.|Z\\.I\\.)|zone\\s{1,3}(?:artisanale|"
+                                     "industrielle|commerciale|d['’]activités?)|parc\\s{1,3}d['’]activités?)\\s{1,3}")
+                + frenchArticles + streetWord + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord
+                + QStringLiteral("){0,3}(?:,\\s{0,3}(?:lot|bâtiment|bât\\.|cellule|hall)\\s{0,3}[A-Z0-9]{1,4}\\b)?")
+                + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + country,
+            T::address, Anchor::frenchSite, 2, 160 });
         // A Portuguese street is written the Spanish way, its postcode of four digits and three ("Rua Augusta 41,
         // 1100-053 Lisboa").
         const QString spanishStreetAddress
@@ -500,15 +513,19 @@ const std::vector<Row>& rows()
             T::address, Anchor::postBox, 20, 150 });
         // Last of the addresses, so that it is tried only where no other row found one. A firm's unit on an estate or a
         // park is written the same way ("Unit 4, Riverside Industrial Estate").
-        r.push_back({ QStringLiteral("\\b(?=(?-i:\\p{Lu})|(?:flat|unit|apartment|apt|suite|level|bay)\\b)(?:")
+        // The house's number stays with a street of such a kind ("12 Church View, Low Road, …", "Flat 4, 22 Elm Park,
+        // Dublin 4, …"), and a house may be named with the farm it belongs to ("The Granary, Lower Farm, …").
+        r.push_back({ QStringLiteral("\\b(?=(?-i:\\p{Lu})|\\d|(?:flat|unit|apartment|apt|suite|level|bay)\\b)(?:")
                 + unitWord + QStringLiteral(",?\\s{1,3}(?:") + buildingName + QStringLiteral(")?)?(?:") + namedHouse
-                + QStringLiteral(")?\\b(?:(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}(?:")
+                + QStringLiteral("){0,2}\\b(?:(?<![\\d.,/-])\\d{1,5}[a-z]?\\s{1,3})?(?:(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){1,3}(?:")
                 + englishStreetType
                 // With its town and postcode after it, a basin, a green or a gate is a street ("Canal Basin, Leeds LS1
                 // 4BR", "Parsons Green, London SW6 4UL"), and so is one word of a way ("Kingsway, Gateshead NE9 5PA").
-                + QStringLiteral("|(?:estate|park|basin|green|gate|view|side|market|bank)\\b)|(?-i:[A-Z]\\p{Ll}{2,30}(?"
-                                 ":gate|way))\\b)"
-                                 "(?:,\\s{0,3}")
+                + QStringLiteral(
+                    "|(?:estate|park|basin|green|gate|view|side|market|bank)\\b)|(?:(?-i:The)\\s)?(?-i:[A-Z]"
+                    "\\p{Ll}{2,30}(?:gate|way|market))\\b)"
+                    "(?:,\\s{0,3}")
                 // An Irish address names its county and a Dublin one its district before the Eircode ("Fitzwilliam
                 // Court, Dublin 2, D02 XK75", "Bridge Street, Westport, Co. Mayo F28 K2X4").
                 + QStringLiteral("(?-i:Co\\.\\s{1,3}|County\\s{1,3})?") + placeName
@@ -520,20 +537,42 @@ const std::vector<Row>& rows()
         // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten", "parking on Abbey Foregate"); the kinds that also
         // name districts, parks and products ("Notting Hill", "Kew Gardens", "Google Drive") stay out, and so do the
         // verbs that end like a gate ("Navigate", "Aggregate", "Delegate"). A street joined to one so named is one
-        // too ("bins on Brook Lane and Mill Close").
+        // too ("bins on Brook Lane and Mill Close"). A drive is a street where no campaign or product is named so ("on
+        // Station Drive", but "the Food Drive", "on Google Drive"), and a street is the place of what it is "instead
+        // of" or "the corner of"; a tin "of Quality Street" is none.
         r.push_back({ QStringLiteral(
-                          "(?=(?-i:\\p{Lu}))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|from|to|"
-                          "via|past|opposite|outside|behind|beside|across|around|towards|toward|between)\\s)|(?<=\\b"
+                          "(?=(?-i:\\p{Lu}))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|from|to|round|"
+                          "through|via|past|opposite|outside|behind|beside|across|around|towards|toward|between)\\s)|"
+                          // The short look back first: the long one is dear at every capital.
+                          "(?<=\\bof\\s)(?<=\\b(?:instead|corner|end|top|bottom|junction)\\sof\\s)|(?<=\\b"
                           "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
                           "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
                 + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
                                  "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate|Rise|"
-                                 "Row|Causeway)\\b(?:,\\s{0,3}(?-i:[A-Z])"
+                                 "Row|Causeway|Drive(?<!(?-i:Google|Shared|Team|Hard|Network|External|Cloud|Flash|"
+                                 "Test|Disk|Food|Toy|Book|Blood|Charity|Harvest|Band|Fundraising|Recruitment|Sales|"
+                                 "Membership|Donation|Coat|Clothing)\\sDrive))\\b(?:,\\s{0,3}(?-i:[A-Z])"
                                  "\\p{L}+(?:\\s(?-i:[A-Z])"
                                  "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
                                  "in|by|from|to|for)\\b|[.;!?]|$))?"),
             T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
+        // A venue named with the street it is on, the street last in its clause ("Review — The Thirsty Heron, South
+        // Main Street.", "collection at St Laurence's Church Hall, College Street;"): the street is where to find it.
+        // Only the comma and the letter before it are looked back at: a look over the venue's name is dear at every
+        // capital.
+        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=[\\p{L}'’],\\s)(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
+                                 "Parade|Walk|Place|Square|Approach|Row|Quay|Drive)\\b(?=\\s{0,2}[.;!?]|$|\\s[—–])"),
+            T::address, Anchor::englishStreet, 40, 2, false, false, true, false, true });
+        // A street a notice opens with is the street it closes or opens ("North Main Street is closed to traffic",
+        // "Mill Lane will reopen on Monday"); "The Yard is shut" is a yard's.
+        r.push_back({ QStringLiteral("(?:^|(?<=[.!?:]\\s)|(?<=\\n))(?!(?-i:The)\\s)(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
+                                 "Parade|Walk|Place|Square|Approach|Row|Quay|Drive)\\b(?=\\s(?:is|will\\sbe|remains|"
+                                 "stays)\\s(?:closed|shut|blocked|reopened|resurfaced|gritted|flooded|one-way)\\b|"
+                                 "\\s(?:closes|reopens|will\\s(?:close|reopen))\\b)"),
+            T::address, Anchor::englishStreet, 40, 2, false, false, true, false, true });
         // A hill or fields are a street where the sentence puts something on it or goes along it ("the hedge on
         // Primrose Hill", "parked up Castle Hill", "bins on Meadow Fields"); in it or at it, they are the district or
         // the grounds ("flats in Notting Hill", "the pitch at Castle Fields"), and before a possessive someone called
@@ -574,11 +613,21 @@ const std::vector<Row>& rows()
                              "Gasse|Allee))\\b(?![\\s,]{0,3}\\d)"),
                 T::address, Anchor::germanStreet, 40, 2, false, false, true, false, true });
         // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14
-        // 9AA"): the places after its name are its address where a UK postcode closes them.
+        // 9AA"): the places after its name are its address where a UK postcode closes them. An Irish house in the
+        // country is named by its townland and county before the Eircode ("Ballyhale House, Knocktopher, Co. Kilkenny
+        // R95 X2F3", "The Old Orchard, Ballymorris, Killinick, Co. Wexford Y35 P2K7").
+        const QString placesBeforePostcode = QStringLiteral("(?:,\\s{0,3}(?-i:Co\\.\\s{1,3}|County\\s{1,3})?")
+            + placeName + QStringLiteral("){1,4},?\\s{1,3}(?:(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})|")
+            + irishPostcode + QStringLiteral(")\\b") + country;
         r.push_back({ QStringLiteral("\\b(?:") + streetWord
-                + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Hall)(?:,\\s{0,3}") + placeName
-                + QStringLiteral("){1,4},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b") + country,
+                + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Hall)") + placesBeforePostcode,
             T::address, Anchor::englishUnit, 70, 150, false, false, true, true });
+        // A name without a house's word is a house's only before a county's: its own row, which only the Eircode and
+        // the postcode anchor, looks for its "The" first.
+        r.push_back({ QStringLiteral("\\b(?-i:The)\\s{1,3}(?:") + streetWord + QStringLiteral("\\s{1,3}){0,2}")
+                + streetWord + QStringLiteral("(?=(?:,\\s{0,3}") + placeName
+                + QStringLiteral("){0,3},\\s{0,3}(?-i:Co\\.|County)\\s)") + placesBeforePostcode,
+            T::address, Anchor::postcode, 150, 12, false, false, true, true });
         // A street named without its number where the sentence puts something on it or in it ("la passerelle de
         // l'allée des Saules", "le bache de la Calle del Almendro"); after a number the rows above have it.
         const QString frenchStreetAlone = QStringLiteral("(?:rue|allée|avenue|boulevard|impasse|quai)\\s{1,3}")
@@ -686,14 +735,15 @@ const std::vector<Row>& rows()
                 + lineEnd,
             T::address, Anchor::englishStreet, 60, 12, false, false, true, false, true });
         // A numbered unit names the building after it whatever its kind ("Unit 9, The Arches"), and a building's part
-        // its floor ("Hinterhaus, 1. OG", "Bâtiment A, 3e étage"): on a line of their own they are the address's.
+        // its floor ("Hinterhaus, 1. OG", "Bâtiment A, 3e étage", "Erdgeschoss links"): on a line of their own they are
+        // the address's.
         r.push_back({ lineStart + flatWord + QStringLiteral(",?") + inLine + QStringLiteral("{1,3}(?:") + streetWord
                 + inLine + QStringLiteral("{1,3}){0,3}") + streetWord + lineEnd,
             T::address, Anchor::englishUnit, 12, 60, false, false, true });
         r.push_back({ lineStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",") + inLine
                 + QStringLiteral("{1,3})?") + germanStorey + QStringLiteral("(?:") + inLine
                 + QStringLiteral("{1,3}(?-i:links|rechts|Mitte))?") + lineEnd,
-            T::address, Anchor::storey, 40, 20, false, false, true });
+            T::address, Anchor::storey, 40, 20, false, false, true, false, true });
         r.push_back({ lineStart + QStringLiteral("(?:(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3},")
                 + inLine + QStringLiteral("{1,3})?(?:\\d{1,2}(?:e|er|ème|è|re)") + inLine
                 + QStringLiteral("{1,3}étage|rez-de-chaussée)") + lineEnd,
@@ -718,10 +768,13 @@ const std::vector<Row>& rows()
                 + partOfBuilding + QStringLiteral("){1,2}") + lineEnd,
             T::address, Anchor::storey, 12, 60, false, false, true, false, true });
         // A flat's line, a residence's, an estate's or a named building's with the flats in it are the address's in a
-        // letter's head ("Flat 7", "Résidence Les Platanes", "Urbanización Los Pinos, portal 3, 4.º A"); a unit or a
-        // level alone may be a course's or a car park's.
+        // letter's head ("Flat 7", "Wohnung 12", "Résidence Les Platanes", "Urbanización Los Pinos, portal 3, 4.º A");
+        // a unit or a level alone may be a course's or a car park's.
         r.push_back({ lineStart + QStringLiteral("(?:flat|apartment|apt\\.?|suite)\\s{1,3}") + flatNumber + lineEnd,
             T::address, Anchor::englishUnit, 12, 12, false, false, true });
+        r.push_back({ lineStart + QStringLiteral("(?:(?-i:Wohnung|Whg\\.)|appartement|appt\\.?|piso)\\s{1,3}")
+                + flatNumber + lineEnd,
+            T::address, Anchor::storey, 12, 12, false, false, true });
         const QString siteName = QStringLiteral("(?:(?-i:Le|La|Les|L['’]|El|Los|Las)\\s{0,3})?") + streetWord
             + QStringLiteral("(?:") + inLine + QStringLiteral("{1,3}(?:(?:de|du|des|del|la|le|les|los|las)") + inLine
             + QStringLiteral("{1,3})?") + streetWord + QStringLiteral("){0,2}");
@@ -798,7 +851,8 @@ const std::vector<Row>& rows()
             T::address, Anchor::storey, 0, 60, false, false, false, false, false, true });
         r.push_back(
             { QStringLiteral("\\b(?-i:Polígono?|Pol\\.)(?:\\s{1,3}(?-i:Industrial|Ind\\.))?\\s{1,3}(?:(?-i:El|La|"
-                             "Los|Las|de|del)\\s{1,3})?(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})[\\p{L}-]{1,"
+                             "Los|Las|de|del|do|da|dos|das|O|A)\\s{1,3})?(?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:"
+                             "\\p{Lu})[\\p{L}-]{1,"
                              "30})?,\\s{1,3}"),
                 T::address, Anchor::spanishStreet, 0, 80, false, false, false, false, false, true });
         // A French address names the parts of its building before its street, in any order a writer puts them
@@ -1158,9 +1212,10 @@ Keywords keywords(const QString& text)
             found.byAnchor[size_t(Anchor::frenchStreet)].append({ i, end });
             found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
         }
-        // "Bishopsgate", "Kingsway": a street of one word, named by its gate or its way.
+        // "Bishopsgate", "Kingsway", "Haymarket": a street of one word, named by its gate, its way or its market.
         if (anchor < 0 && word.size() >= 6 && word[0].isUpper()
-            && (endsWithFolded(word, u"gate") || endsWithFolded(word, u"way"))) {
+            && (endsWithFolded(word, u"gate") || endsWithFolded(word, u"way")
+                || (word.size() >= 9 && endsWithFolded(word, u"market")))) {
             found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
         }
         if (isStreetPreposition(word)) {
@@ -1633,7 +1688,9 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                 if (isFree
                     && (!row.endsInUkPostcode
                         || datadetector::holdsUkPostcode(text, start, std::min(text.size(), end + row.after))
-                        || datadetector::holdsIrishPostcode(text, start, std::min(text.size(), end + row.after)))) {
+                        // An Eircode's anchor is its routing key's digits, after the key's letter.
+                        || datadetector::holdsIrishPostcode(
+                            text, std::max<qsizetype>(0, start - 1), std::min(text.size(), end + row.after)))) {
                     free.append({ start, end });
                 }
             }
@@ -1645,8 +1702,11 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     // `keepsTail`: a match that holds an earlier address ending where it ends reads that address again with words
     // before it. A row tried only around anchors no earlier match holds reaches it from another address's anchor
     // nearby, and the words it adds are the sentence's ("Abholung Gohliser Straße 8, 04105 Leipzig").
-    auto take = [&](const RegexMatch& m, ResultType type, bool keepsTail = false) {
-        const qsizetype start = m.start();
+    // `housedByPostcode`: the row's match ends in a postcode, which makes it an address with or without the house's
+    // number it opens with; a number its label makes another's leaves the rest an address still ("Order 4521 Oak
+    // Street, Leeds LS1 4AP").
+    auto take = [&](const RegexMatch& m, ResultType type, bool keepsTail = false, bool housedByPostcode = false) {
+        qsizetype start = m.start();
         qsizetype end = m.end();
         if (type == ResultType::link) {
             // Sentence punctuation after a link is not part of it.
@@ -1657,7 +1717,17 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         if (type == ResultType::address) {
             if (text[start].isDigit()
                 && (datadetector::followsFlatWord(text, start) || datadetector::followsNumberLabel(text, start))) {
-                return;
+                qsizetype rest = start;
+                while (rest < end && (text[rest].isDigit() || text[rest].isLower())) {
+                    ++rest;
+                }
+                while (rest < end && text[rest].isSpace()) {
+                    ++rest;
+                }
+                if (!housedByPostcode || rest == end || !text[rest].isUpper()) {
+                    return;
+                }
+                start = rest;
             }
             if (text[start].isUpper() && datadetector::opensWithWordEndingLikeAStreet(text, start, end)) {
                 return;
@@ -1750,7 +1820,8 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             if (rows[r].opensAddress) {
                 openAddress(m);
             } else {
-                take(m, rows[r].type, rows[r].outsideFound && rows[r].anchor == datadetector::Anchor::postcode);
+                take(m, rows[r].type, rows[r].outsideFound && rows[r].anchor == datadetector::Anchor::postcode,
+                    rows[r].endsInUkPostcode);
             }
         }
     }

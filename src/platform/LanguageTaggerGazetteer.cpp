@@ -1253,7 +1253,12 @@ public:
                 continue;
             }
             if (const auto [from, to] = bodyNamedByItsLine(i); to > from) {
-                out.append({ m_words[from].start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+                // "★★★★★ — Bridie Mac's, Quay Street": a shop named in the possessive keeps it in its name.
+                const Word& last = m_words[to - 1];
+                const bool shopsPossessive
+                    = last.possessive && last.writtenEnd < m_text.size() && m_text[last.writtenEnd] == u',';
+                out.append({ m_words[from].start, shopsPossessive ? last.writtenEnd : last.end,
+                    { { NameTag::organizationName, 0.8 } } });
                 i = to;
                 continue;
             }
@@ -1261,6 +1266,7 @@ public:
             i = std::max(next, i + 1);
         }
         joinVietnameseFamilies(out);
+        joinCatalanSurnames(out);
         dropSpanishCourtesyInitials(out);
         addListedPeople(out);
         addPeopleAfterHeaderLabels(out);
@@ -1282,11 +1288,15 @@ public:
         addGermanFirmsDealingWithoutArticle(out);
         addFirmsSigningAsTheirTeam(out);
         addFirmsOfDeliveryNotes(out);
+        addFirmsDeliveriesAreFor(out);
         addShopsNamedAfterTheirKeeper(out);
         addVenuesOfEvents(out);
+        addVenuesNamedByTheirKind(out);
         addFirmsThatDealInCommonWords(out);
         dropFeastsReadAsFirms(out);
         addCouncilsThatWrite(out);
+        addGermanClubsNamedByTheirKind(out);
+        addGermanSchoolsNamedAfterSomeone(out);
         addFirmsThatSign(out);
         addBandsNamedWithTheirArticle(out);
         addFirmsThatOrderOrBill(out);
@@ -1306,17 +1316,21 @@ public:
         addInstitutionsNamedAfterSaints(out);
         addFirmsADocumentOpensWith(out);
         addShopsNamedInThePossessive(out);
+        addFirmsAtTheirAddress(out);
         addFirmsOfMeetingsAndParcels(out);
         addFriendsOfAPlace(out);
         addFirmsSomeoneIsFrom(out);
+        addFirmsThingsComeFrom(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
+        joinFirmsNamedWithEn(out);
         addFirmsOfSignatureLines(out);
         readPlacesBesideAFirmsKind(out);
         dropRoomsNamedByTheirArticle(out);
         dropTrackersLabels(out);
         addKitchensOfMenus(out);
         dropServiceKindsBeforeCoinedNames(out);
+        dropKindsBeforeNamesOfTheirOwnKind(out);
         addFirmsOfLetterheadsBeforeADash(out);
         addFirmsThatReplyToReviews(out);
         readLetterheadPracticesAsTheirDoctor(out);
@@ -1371,12 +1385,89 @@ public:
         });
         joinPlacesBySlash(out);
         joinTownsByTheirCountry(out);
+        dropFirmsOwnedByTheWriter(out);
+        dropPeopleAfterAnArticle(out);
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
             }
         }
         return out;
+    }
+
+    /// "our Winter Social", "your Team Plan", "notre Atelier Couture", "unser Hoffest": what a possessive names right
+    /// after it is the writer's or the reader's own plan, product, event or team; one writes of a firm by what it is
+    /// to one ("our supplier Harbour Foods", "mi gestoría, Asesores Llanos"), not as one's own, or by whom one knows
+    /// there ("my Google contact"). German "Ihr" is left out: a letter signs for the firm with it ("Ihr Autohaus
+    /// Brenninger").
+    void dropFirmsOwnedByTheWriter(QList<NameToken>& out) const
+    {
+        static const WordSet possessives = wordSet(
+            u"our your my their his her its notre votre mon ma mes nos vos leur leurs sa son ses nuestro nuestra "
+            u"nuestros nuestras mi mis tu tus su sus unser unsere unseren unserem unserer euer eure mein meine "
+            u"meinen dein deine");
+        // "my Google contact", "our Deloitte auditors": the people one deals with there, whose firm it stays.
+        static const WordSet people = wordSet(
+            u"contact contacts colleague colleagues auditor auditors rep reps representative representatives engineer "
+            u"engineers consultant consultants adviser advisor advisers advisors partner partners people team friends "
+            u"manager managers account");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype after = wordAt(t.end);
+            if (after < m_words.size() && !m_words[after].capitalised && people.contains(key(m_words[after]))) {
+                return false;
+            }
+            // "Ihr Wolkenfuchs-Team", "meine Siemens-Kollegen": the firm joined to its people signs or is dealt with.
+            if (t.end < m_text.size() && m_text[t.end] == u'-') {
+                return false;
+            }
+            return from >= 1 && from < m_words.size() && m_words[from].start == t.start
+                && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
+                && possessives.contains(key(m_words[from - 1]));
+        });
+    }
+
+    /// "we finished the Johnnie Walker", "on a revu le Harry Potter", "el Mercedes nuevo": no one writes someone's name
+    /// after a definite article, which counts a work, a brand or a character one names; "is that the Oğuz from
+    /// the barber's?" singles out one of two people by where they are from; German speech that puts the article before
+    /// a first name ("die Anna", "der Jonas") and a family named by its plural ("the Smiths", "les Martin") are left
+    /// alone.
+    void dropPeopleAfterAnArticle(QList<NameToken>& out) const
+    {
+        static const WordSet articles = wordSet(u"the le el la");
+        static const WordSet singlingOut = wordSet(u"from who whom that of at du de qui que");
+        static const WordSet aboutSomeone = wordSet(
+            u"biography biographies biopic documentary memoir memoirs portrait story life estate family case trial "
+            u"funeral wedding birthday interview statue exhibition retrospective novel novels book books album albums "
+            u"film films song songs play plays concert tribute lecture quote quotes years era");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                return false;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (from < 1 || from >= m_words.size() || m_words[from].start != t.start || isTitle(m_words[from])) {
+                return false;
+            }
+            const Word& article = m_words[from - 1];
+            if ((article.capitalised && !article.sentenceStart) || !articles.contains(key(article))
+                || article.writtenEnd + 1 != t.start) {
+                return false;
+            }
+            // "the Grace Kelly biography", "the Agatha Christie novels": what the article counts is about someone or
+            // by them, who keeps the name; "the Lily Rose print" is a print's.
+            const bool qualifies = m_language == english && to < m_words.size() && !m_words[to].capitalised
+                && m_words[to].start == m_words[to - 1].writtenEnd + 1 && aboutSomeone.contains(key(m_words[to]));
+            // "the Ashby Smiths moved away": a family by its plural.
+            const QStringView last = lower(m_words[to - 1]);
+            const QString singular = last.endsWith(u's') ? last.chopped(1).toString() : QString();
+            const bool family = !singular.isEmpty() && m_lexicon.family.contains(wordKey(singular));
+            return !qualifies && !family
+                && !(to < m_words.size() && !m_words[to].capitalised && singlingOut.contains(key(m_words[to])));
+        });
     }
 
     /// "a Rob Roy for the brave", "unas Patatas Bravas", "ein Pausenbrot", "a Blue Badge": what an indefinite article
@@ -2698,6 +2789,38 @@ public:
         }
     }
 
+    /// "Montserrat Vilaró i Casals", "Jordi Puigvert i Soler": a Catalan name joins its two surnames with "i", which
+    /// is no word of Spanish; the second surname is the full name's too. Only after someone's given name and surname,
+    /// and before a word that opens no name of its own after it.
+    void joinCatalanSurnames(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (to - from < 2 || to + 1 >= m_words.size() || m_words[to - 1].end != t.end) {
+                continue;
+            }
+            const Word& joiner = m_words[to];
+            const Word& surname = m_words[to + 1];
+            const bool spaced = joiner.start == t.end + 1 && m_text[t.end] == u' '
+                && surname.start == joiner.writtenEnd + 1 && m_text[joiner.writtenEnd] == u' ';
+            if (!spaced || joiner.capitalised || joiner.text != u"i" || !surname.capitalised || surname.possessive
+                || isStop(surname) || l.organizations.contains(key(surname)) || isSuffix(surname)
+                || (to + 2 < m_words.size() && m_words[to + 2].capitalised
+                    && joinable(m_text, surname.writtenEnd, m_words[to + 2].start))) {
+                continue;
+            }
+            t.end = surname.end;
+        }
+    }
+
     /// "ordered 40 Chelsea Buns", "12 Nordic Blue mugs, 6 Sage plates", "commande 50 Paris-Brest": what a bare number
     /// counts, right before the name at `start`, is goods, no one and no firm. A number after a capitalised word is a
     /// room's, a year's or a flat's ("Room 4 Ellie"), one after a preposition a day or an hour ("at 10 Jane"), and one
@@ -3197,6 +3320,57 @@ public:
                     && m_words[k + 2].capitalised && m_words[k + 2].end <= t.end;
             }
             if (coined) {
+                t.start = name.start;
+            }
+        }
+    }
+
+    /// "Hausverwaltung Weserblick Immobilien", "Druckerei Klingeltechnik Nord", "Cabinet Centre médical des Tilleuls",
+    /// "Kunde Fahrradkurier Flinke Speiche": a kind of firm, or the customer or meeting a line is about, before a
+    /// name that says its own kind, at its head or at its end, describes the firm the name names on its own. A legal
+    /// form closes the whole name ("Möbelwerkstätten Irlbach GmbH"), which keeps its first word.
+    void dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet labels = wordSet(u"kunde kundin lieferant lieferantin");
+        static const Endings meetings { u"runde"_qs, u"sitzung"_qs, u"besprechung"_qs };
+        static const WordSet pluralTrades = wordSet(u"conseils services solutions");
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype k = wordAt(t.start);
+            qsizetype to = k;
+            while (to < m_words.size() && m_words[to].end <= t.end) {
+                ++to;
+            }
+            if (k >= m_words.size() || m_words[k].start != t.start || to - k < 3 || m_words[k].possessive
+                || !joinable(m_text, m_words[k].writtenEnd, m_words[k + 1].start)) {
+                continue;
+            }
+            const Word& kind = m_words[k];
+            const Word& name = m_words[k + 1];
+            const Word& last = m_words[to - 1];
+            const bool describes = isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))
+                || agencyKinds().contains(key(kind))
+                || (m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4)));
+            // Partners, sons and brothers close the name of a firm its kind opens ("Garage Moulin Frères"), and French
+            // and Spanish bodies run their kind on ("Centre Hospitalier", "Cave Coopérative").
+            static const WordSet partners
+                = wordSet(u"frères fils associés associates hermanos hnos. hijos hijas söhne "
+                          u"partner partners kollegen asociados sons brothers bros. cie cie.");
+            bool joined = false;
+            for (qsizetype w = k + 1; w < to && !joined; ++w) {
+                joined = ampersandBetween(w - 1, w) || lower(m_words[w]) == u"et" || lower(m_words[w]) == u"y"
+                    || lower(m_words[w]) == u"e" || lower(m_words[w]) == u"und";
+            }
+            const bool ownKind = (m_language == german && isHeadWord(name) && !isAcronym(name)
+                                     && !organizationHeads().contains(key(name)))
+                || (isSuffix(last) && !partners.contains(key(last))) || pluralTrades.contains(key(last));
+            if (describes && ownKind && !joined && kind.capitalised && name.capitalised && !isSuffix(kind)
+                && !isTitle(name) && !legalFormCloses(k + 1, to)) {
                 t.start = name.start;
             }
         }
@@ -4412,6 +4586,106 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// Whether an address opens at word `k`: a house number before the street's name ("61 Northgate", "38 High
+    /// Street") or the unit of a yard or an arcade with its number ("Arch 12", "Unit 4"). A time ("at 10 for the
+    /// demo", "at 4. Scones") has no street after its number.
+    bool addressOpensAt(qsizetype k) const
+    {
+        static const WordSet units = wordSet(u"unit units arch suite flat floor block");
+        if (k + 1 >= m_words.size() || m_words[k + 1].start != m_words[k].writtenEnd + 1) {
+            return false;
+        }
+        const Word& w = m_words[k];
+        const Word& next = m_words[k + 1];
+        if (w.capitalised) {
+            return units.contains(key(w)) && !next.capitalised && next.text.front().isDigit();
+        }
+        const QStringView number = w.text;
+        return number.front().isDigit() && number.size() <= 5 && next.capitalised
+            && !monthsAndDays().contains(key(next))
+            && std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit() || c.isLetter(); });
+    }
+
+    /// "Fettle is at Arch 12, Railway Approach", "The Crane Loft is upstairs at 2 Sea Road", "leave it with Gosling's
+    /// next door at 61 Northgate": a name that is at a house number and a street, or that a parcel is left with there,
+    /// is the shop, the venue or the firm that keeps the door; people are found at home by other words ("lives at").
+    /// A given name is someone's all the same ("leave it with Maria at 12 Fore Street"), and the things a sentence
+    /// opens with that happen somewhere ("Parking is at 4 Wine Street") are common words alone.
+    void addFirmsAtTheirAddress(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet being = wordSet(u"is are");
+        static const WordSet placing = wordSet(u"now still upstairs downstairs just right");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype at = 2; at + 1 < m_words.size(); ++at) {
+            if (lower(m_words[at]) != u"at" || m_words[at].capitalised || !addressOpensAt(at + 1)) {
+                continue;
+            }
+            qsizetype to = at;
+            while (to > 0 && !m_words[to - 1].capitalised && placing.contains(key(m_words[to - 1]))) {
+                --to;
+            }
+            const bool isAt = to > 0 && !m_words[to - 1].capitalised && being.contains(key(m_words[to - 1]));
+            if (isAt) {
+                --to;
+            } else if (to >= 2 && lower(m_words[to - 1]) == u"door" && lower(m_words[to - 2]) == u"next") {
+                to -= 2;
+            }
+            if (to == 0 || !m_words[to - 1].capitalised || closesClause(m_words[to - 1])) {
+                continue;
+            }
+            qsizetype from = to - 1;
+            while (from > 0 && to - from < 4 && m_words[from - 1].capitalised && continues(from)) {
+                --from;
+            }
+            const bool left = from > 0 && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"with";
+            if (!(isAt ? startsClause(from) : left)) {
+                continue;
+            }
+            // "The Crane Loft is upstairs at …": a venue's article is part of a name of words, where one word after it
+            // is the name the venue goes by ("the Brudenell").
+            const qsizetype named = lower(m_words[from]) == u"the" && to - from >= 2 ? from + 1 : from;
+            const qsizetype opens = to - named >= 2 ? from : named;
+            const Word& first = m_words[named];
+            const Word& last = m_words[to - 1];
+            const bool possessive = last.possessive;
+            const bool alone = to - named == 1 && !possessive;
+            if (isStop(first) || isTitle(first) || isAcronym(first) || pronouns().contains(key(first))
+                || departments().contains(key(first)) || monthsAndDays().contains(key(first))
+                || l.neverNames.contains(key(first)) || l.places.contains(phrase(named, to))
+                || l.worldPlaces.contains(phrase(named, to)) || (!possessive && l.given.contains(key(first)))
+                || (!possessive && looksLikePerson(named, to)) || namesATeam(named, to)
+                || (alone && (first.sentenceStart || named > from) && (spellingsOf(first) & englishWord)
+                    && englishNounOfWhatHappens(first))) {
+                continue;
+            }
+            const qsizetype begin = m_words[opens].start;
+            const qsizetype finish = possessive ? last.writtenEnd : last.end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= begin && o.end <= finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// Whether a word is an English noun of something that happens or is done ("Parking", "Registration",
+    /// "Collection", "Lunch"), by its ending or as one of the few that have none.
+    bool englishNounOfWhatHappens(const Word& w) const
+    {
+        static const WordSet plain = wordSet(u"lunch dinner breakfast brunch supper tea coffee drinks party class "
+                                             u"classes rehearsal rehearsals practice training pickup pick-up drop-off "
+                                             u"entrance entry reception check-in parking storage delivery "
+                                             u"school church mass service office home work");
+        const QStringView word = lower(w);
+        return plain.contains(key(w)) || endsIn(word, u"ing"_qs) || endsIn(word, u"tion"_qs) || endsIn(word, u"sion"_qs)
+            || endsIn(word, u"ment"_qs);
+    }
+
     /// "Delivery note: Lintel — 2 × card reader", "Payment reminder — Fennel Print", "Invoice SC-0419 · Fettle Bikes ·
     /// 2 × …": a line that opens with the word for a firm's paper, its number or none, and a dash, a colon or a dot,
     /// names the firm that sent it, up to the line's end or the items after another dash or dot. A date, a month or
@@ -4672,6 +4946,52 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// "half the veg is from Muddy Boots", "the aprons are from Thistle Thread": what comes from two or three common
+    /// words with their capitals, inside a sentence, comes from a firm named with them, as a town or a team that things
+    /// come from has its list or its word ("from Bishop Auckland", "from Customer Care"). A part of a program or a
+    /// building, a leave or a day one comes back from keeps its word for the kind of thing it is ("from Lower Ground",
+    /// "from Sick Leave", "from Black Friday"), and a name that goes on with a thing's plural names the kind of it
+    /// ("from Smart Meter readings").
+    void addFirmsThingsComeFrom(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet things = wordSet(u"settings setting office offices property ground floor leave mode menu "
+                                              u"screen page view panel drive banking desk reception storage inbox "
+                                              u"folder account accounts app portal dashboard tab hall room rooms");
+        static const WordSet verbsInS = wordSet(u"is was has says does goes comes arrives delivers sends");
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& from = m_words[k - 1];
+            if (!m_words[k].capitalised || m_words[k].sentenceStart || from.capitalised || lower(from) != u"from"
+                || m_words[k].start != from.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 4 && continues(e)) {
+                ++e;
+            }
+            const Word& last = m_words[e - 1];
+            const bool plural = e < m_words.size() && !m_words[e].capitalised && !closesClause(last)
+                && lower(m_words[e]).size() > 3 && endsIn(lower(m_words[e]), u"s"_qs)
+                && !verbsInS.contains(key(m_words[e])) && (spellingsOf(m_words[e]) & englishWord);
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = last.end;
+            if (e - k < 2 || e - k > 3 || !namedWithCommonWords(k, e) || namesATeam(k, e) || last.possessive
+                || things.contains(key(last)) || plural || monthsAndDays().contains(key(m_words[k]))
+                || holidays().contains(phrase(k, e)) || std::any_of(out.begin(), out.end(), [&](const NameToken& o) {
+                       return o.start < finish && begin < o.end;
+                   })) {
+                k = e - 1;
+                continue;
+            }
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "Physio letter from Back in Motion", "flowers from Bread and Roses", "camisetas a Tinta y Tela": a common word
     /// that no list knows as a town, read as one by the preposition before it, that a connector joins to more
     /// capitalised words no list knows as a town either, opens a firm's name; "from Bath to Wells" is a journey between
@@ -4750,6 +5070,42 @@ public:
             if (takenIn[std::size_t(at)]) {
                 out.removeAt(at);
             }
+        }
+    }
+
+    /// "l'agence Clé en Main", "Fil en Aiguille": French names a firm with a phrase, "en" inside it, so a firm's name
+    /// read up to "en" goes on to the capitalised common word after it, which closes it; a region or a country there
+    /// is where the firm is ("Boulangerie Martin en Provence"). Spanish "en" puts anything in its town.
+    void joinFirmsNamedWithEn(QList<NameToken>& out) const
+    {
+        if (m_language != french) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        QList<std::pair<qsizetype, qsizetype>> closed;
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                continue;
+            }
+            const qsizetype en = wordAt(t.end);
+            if (en + 1 >= m_words.size() || m_words[en].capitalised || lower(m_words[en]) != u"en"
+                || m_words[en].start - t.end != 1 || m_text[t.end] != u' ') {
+                continue;
+            }
+            const Word& closing = m_words[en + 1];
+            const bool closes = en + 2 >= m_words.size() || !m_words[en + 2].capitalised
+                || !joinable(m_text, closing.writtenEnd, m_words[en + 2].start);
+            if (!closing.capitalised || closing.possessive || !closes
+                || !joinable(m_text, m_words[en].writtenEnd, closing.start) || l.places.contains(key(closing))
+                || l.worldPlaces.contains(key(closing)) || l.given.contains(key(closing)) || isStop(closing)
+                || monthsAndDays().contains(key(closing)) || (spellingsOf(closing) & frenchWord) == 0) {
+                continue;
+            }
+            t.end = closing.end;
+            closed.append({ closing.start, closing.end });
+        }
+        for (const auto& [start, end] : closed) {
+            out.removeIf([&](const NameToken& o) { return o.start >= start && o.end <= end; });
         }
     }
 
@@ -4986,6 +5342,76 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// "der Elternverein zahlt", "finanziert vom Förderverein": German names the one club a text deals with by its
+    /// kind alone, joined to whom it gathers, and the article says it is that one; a club counted ("ein Sportverein"),
+    /// described by its town ("der Sportverein aus Eckelsbach") or named by whom it is for ("der Förderverein der
+    /// Lindenschule") is any of its kind, or part of a longer name. A chamber is a room as often as a body
+    /// ("Kühlkammer"), an association a dressing ("Druckverband"), so neither is read so.
+    void addGermanClubsNamedByTheirKind(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const Endings clubs { u"verein"_qs, u"vereins"_qs };
+        static const WordSet definite = wordSet(u"der die dem den des vom beim zum unser unsere unserem unseren "
+                                                u"unseres euer eure eurem euren");
+        static const WordSet describedBy = wordSet(u"aus in der des");
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            if (!w.capitalised || w.possessive || !definite.contains(key(m_words[k - 1]))
+                || !joinable(m_text, m_words[k - 1].writtenEnd, w.start)
+                || (k + 1 < m_words.size() && m_words[k + 1].capitalised
+                    && joinable(m_text, w.writtenEnd, m_words[k + 1].start))
+                || (k + 2 < m_words.size() && describedBy.contains(key(m_words[k + 1]))
+                    && m_words[k + 2].capitalised)) {
+                continue;
+            }
+            const qsizetype club = clubs.longest(lower(w), 3);
+            if (club > 0 && lower(w).size() >= club + 4) {
+                more.append({ w.start, w.end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "in der Scharnhorstschule", "die Goetheschule", "am Schiller-Gymnasium": a German school joined to someone's or
+    /// a place's name is that one school, where one joined to what it teaches or whom it takes is any of its kind
+    /// ("Musikschule", "Volkshochschule"), and its head is a word the lists hold.
+    void addGermanSchoolsNamedAfterSomeone(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const Endings schools { u"schule"_qs, u"gymnasium"_qs };
+        const WordDictionary& d = WordDictionary::shipped();
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const QStringView word = lower(w);
+            const qsizetype school = schools.longest(word, 3);
+            if (!w.capitalised || w.possessive || school == 0 || word.size() - school < 4
+                || d.spellings(key(w).hash) != 0) {
+                continue;
+            }
+            QStringView head = word.chopped(school);
+            if (head.endsWith(u'-')) {
+                head.chop(1);
+            }
+            const qsizetype hyphen = head.lastIndexOf(u'-');
+            const QStringView last = hyphen < 0 ? head : head.sliced(hyphen + 1);
+            const WordKey headKey = wordKey(last.toString());
+            const bool named = l.family.contains(headKey) || l.given.contains(headKey) || l.places.contains(headKey)
+                || (d.spellings(last) == 0 && !germanNounForm(last)
+                    && (d.spellings(QString(last.toString() + u'n')) & germanWord) == 0);
+            if (named && last.size() >= 4) {
+                more.append({ w.start, w.end, { { NameTag::organizationName, 0.8 } } });
+            }
+        }
+        addWhereNothingIs(out, more);
     }
 
     /// "Could Greenleaf Packaging ship the box?", "Can QA confirm?": an English question opens with its verb, which a
@@ -5586,6 +6012,55 @@ public:
         });
     }
 
+    /// "devant l'Église Sainte-Croix", "en la Iglesia de San Cipriano", "al lado del Casino de Toro", "la démo à la
+    /// Cave du Tourbillon", "junto al Mercat Central": a church, a casino, a market hall or a wine cellar goes by its
+    /// kind with its capital and the name after it, which a town, a saint or a word may give; the whole is the body
+    /// that keeps it, however the town or the saint inside it was read. A market or a cellar counted or left in lower
+    /// case is any of its kind, and a town the lists know whole ("Mercado Libre" no more than "San Sebastián") stays.
+    void addVenuesNamedByTheirKind(QList<NameToken>& out) const
+    {
+        if (m_language != spanish && m_language != french) {
+            return;
+        }
+        // A cathedral, a basilica or a shrine is a landmark named after its town ("Catedral de Zamora"), which stays
+        // the place it is in.
+        static const WordSet kinds = wordSet(u"église iglesia chapelle capilla casino mercat mercado cave");
+        static const WordSet adjectives = wordSet(u"central principal");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& kind = m_words[k];
+            if (!kind.capitalised || kind.sentenceStart || opensTextLine(k) || !kinds.contains(key(kind))) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k);
+            if (end - k < 2 || end - k > 6) {
+                continue;
+            }
+            const Word& next = m_words[k + 1];
+            // The name follows the kind straight ("Sainte-Croix", "Central") or after "de" ("du Tourbillon").
+            static const WordSet saints = wordSet(u"san santa santo sant st st. ste ste. saint sainte");
+            const QStringView first = lower(next);
+            const bool named = !next.capitalised || adjectives.contains(key(next)) || saints.contains(key(next))
+                || first.startsWith(u"saint-") || first.startsWith(u"sainte-")
+                || (!isKnownWord(next) && (spellingsOf(next) & (frenchWord | spanishWord)) == 0);
+            const WordKey& joined = phrase(k, end);
+            if (!named || l.places.contains(joined) || l.worldPlaces.contains(joined)
+                || l.organizations.contains(joined) || m_words[end - 1].possessive) {
+                continue;
+            }
+            const qsizetype start = kind.start;
+            const qsizetype finish = m_words[end - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= start && o.end <= finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ start, finish, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "El concierto en La Casa Azul es el sábado", "la presentación en Sala Faro", "le concert au Chat Noir": where a
     /// concert, a show or a premiere is held is a venue, which a club, a bar or a theatre names; a town is where it is,
     /// and the lists know it, and so is a square or a park ("en Plaza Mayor").
@@ -5661,6 +6136,47 @@ public:
             out.removeIf([&](const NameToken& o) {
                 return o.start >= start && o.end <= end && !o.hypotheses.isEmpty()
                     && o.hypotheses.first().tag == NameTag::personalName;
+            });
+            more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "Envío para Mecánica Duero: Carretera de …", "Livraison pour Potager Malin : bâtiment B, …": a French or Spanish
+    /// delivery label opens its line with what it is and for whom, then a colon before where it goes; the one it is
+    /// for is a firm, whatever words name it, where someone is named by their given name or their title.
+    void addFirmsDeliveriesAreFor(QList<NameToken>& out) const
+    {
+        if (m_language != french && m_language != spanish) {
+            return;
+        }
+        static const WordSet labels
+            = wordSet(u"livraison livraisons envoi expédition colis envío envíos entrega entregas "
+                      u"paquete");
+        static const WordSet forWhom = wordSet(u"pour para");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!opensTextLine(k) || !labels.contains(key(m_words[k])) || m_words[k + 1].capitalised
+                || !forWhom.contains(key(m_words[k + 1]))) {
+                continue;
+            }
+            const qsizetype from = k + 2;
+            const qsizetype to = venueNameEnd(from);
+            if (to == from || to - from > 5 || trim(gapAfter(to - 1)) != u":"_qs) {
+                continue;
+            }
+            const Word& first = m_words[from];
+            const WordKey& joined = to - from == 1 ? key(first) : phrase(from, to);
+            if (isTitle(first) || isStop(first) || l.given.contains(key(first)) || looksLikePerson(from, to)
+                || l.places.contains(joined) || l.worldPlaces.contains(joined) || departments().contains(key(first))) {
+                continue;
+            }
+            const qsizetype start = first.start;
+            const qsizetype end = m_words[to - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start < end && start < o.end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
             });
             more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
         }
@@ -6175,6 +6691,16 @@ public:
             const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
             // "Summer: closed on Sundays": a season heads a notice's line.
             static const WordSet seasons = wordSet(u"spring summer autumn winter");
+            // "Okonjo: I'll take it", "Grace: 🙃 I booked the van", "Itziar: voy yo": who writes in the first person
+            // or answers as people do speaks the line, by any name a list knows or none, a face or a Spanish
+            // question's mark between; a label or a program speaks of what it heads, never as "I".
+            if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && !seasons.contains(key(w))
+                && speakersColon(QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd))
+                && speaksInTheFirstPerson(k + 1)
+                && (l.given.contains(key(w)) || l.family.contains(key(w)) || noWords(k, k + 1))) {
+                more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                continue;
+            }
             if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && m_words[k + 1].text.front().isLetter()
                 && !articles().contains(key(m_words[k + 1]))
                 && (!m_words[k + 1].capitalised || named || m_words[k + 1].text == u"I")) {
@@ -6465,6 +6991,32 @@ public:
         const WordDictionary& d = WordDictionary::shipped();
         return word.size() >= 4 && word.endsWith(u's')
             && (d.spellings(word.chopped(1)) != 0 || (word.endsWith(u"ers") && d.spellings(word.chopped(3)) != 0));
+    }
+
+    /// Whether `gap`, after a name opening a chat's line, is its colon, and at most a face or the opening mark of a
+    /// Spanish question after it before the words: "Grace: 🙃 I booked the van", "Nuria: ¿quién trae las sillas?".
+    static bool speakersColon(QStringView gap)
+    {
+        if (gap == u": " || gap == u" : ") {
+            return true;
+        }
+        if (!(gap.startsWith(u": ") || gap.startsWith(u" : ")) || indexOfChar(gap, u'\n') >= 0) {
+            return false;
+        }
+        const QStringView marks = trim(gap.sliced(gap.front() == u' ' ? 2 : 1));
+        return marks.size() <= 4 && std::all_of(marks.begin(), marks.end(), [](QChar c) {
+            return c == u'¿' || c == u'¡' || c.isSurrogate() || c.category() == QChar::Symbol_Other;
+        });
+    }
+
+    /// "Okafor: I can cover it", "Mensah: I'll take it", "Itziar: voy yo", "Nuria: ¿quién…?": whether word `at`,
+    /// opening what a chat's line says, speaks in the first person or answers as people do; a notice or a heading
+    /// speaks of what it heads ("Jira: build failed", "Status: done").
+    bool speaksInTheFirstPerson(qsizetype at) const
+    {
+        static const WordSet firstPerson = wordSet(u"i i'm i'll i've i'd i’m i’ll i’ve i’d we're we'll we’re we’ll "
+                                                   u"je j'ai j’ai moi ich yo voy");
+        return firstPerson.contains(key(m_words[at])) || repliesInChat(at);
     }
 
     /// Whether word `at`, in lower case, opens what a stand-up's line says its writer did or is doing, with the
@@ -7649,8 +8201,37 @@ private:
         }
         return article.capitalised && !article.sentenceStart && openers.contains(key(article)) && !cue.capitalised
             && (m_profile->organizationCues.contains(key(cue)) || m_profile->organizationPrepositions.contains(key(cue))
-                || nounBeforeArticle(k - 1))
+                || nounBeforeArticle(k - 1) || kindDescribedBefore(k - 1))
             && m_words[k + 1].capitalised && !isStop(m_words[k + 1]) && !inHeading(k, k + 2);
+    }
+
+    /// "la panadería ecológica La Espiga", "el taller de cerámica El Torno", "el club de remo Los Delfines": Spanish
+    /// says what a shop, a workshop or a club does after its kind, in an adjective or with "de" and a word, before the
+    /// article its name opens with. A room or a centre so described is no firm ("la sala de reuniones La Nave").
+    /// French writes the same, but names its papers, guides and ranges so too ("le guide de voyage Le Routard").
+    bool kindDescribedBefore(qsizetype k) const
+    {
+        if (m_language != spanish || k < 1 || m_words[k].capitalised) {
+            return false;
+        }
+        qsizetype at = k - 1;
+        static const WordSet of = wordSet(u"de d");
+        if (at >= 1 && !m_words[at].capitalised && of.contains(key(m_words[at]))) {
+            --at;
+        } else if (!looksLikeAdjective(m_words[k])) {
+            return false;
+        }
+        static const WordSet rooms = wordSet(u"sala salle salon bureau despacho centre centro");
+        const Word& kind = m_words[at];
+        for (qsizetype w = at; w < k; ++w) {
+            const QChar after = m_text[m_words[w].writtenEnd];
+            if (!joinable(m_text, m_words[w].writtenEnd, m_words[w + 1].start) && !isApostrophe(after)) {
+                return false;
+            }
+        }
+        return (!kind.capitalised || kind.sentenceStart || opensTextLine(at)) && !rooms.contains(key(kind))
+            && (m_profile->organizationCues.contains(key(kind)) || organizationHeads().contains(key(kind))
+                || isOrganizationHead(key(kind), false));
     }
 
     /// "The Velvet Pylons play The Cellar Bar", "Venue: The Old Corn Exchange", "Menu at The Hare & Hound": English
@@ -8225,13 +8806,84 @@ private:
         return set;
     }
 
+    /// "Kaffee mit Hafermilch", "mit Frischhaltefolie abdecken", "20 Stück von Streuselkuchen": what German makes,
+    /// covers or serves something with takes no article either, and its compound ends in the food or the stuff it
+    /// is; a firm one deals "mit" is one that is met, phoned or worked with ("der Call mit Fahrwerk", "Umzug mit
+    /// Kistenkönig").
+    bool madeWithGermanGoods(qsizetype from, qsizetype to) const
+    {
+        static const Endings goods { u"kuchen"_qs, u"torte"_qs, u"torten"_qs, u"brot"_qs, u"brötchen"_qs,
+            u"schnecke"_qs, u"schnecken"_qs, u"zucker"_qs, u"milch"_qs, u"mehl"_qs, u"glasur"_qs, u"füllung"_qs,
+            u"creme"_qs, u"sahne"_qs, u"folie"_qs, u"kerne"_qs, u"kernen"_qs, u"saft"_qs, u"wurst"_qs, u"käse"_qs,
+            u"butter"_qs, u"teig"_qs, u"soße"_qs, u"sauce"_qs, u"putz"_qs, u"farbe"_qs, u"lack"_qs, u"platten"_qs,
+            u"papier"_qs, u"draht"_qs, u"öl"_qs, u"salz"_qs, u"tee"_qs, u"kaffee"_qs, u"haube"_qs };
+        if (goods.any(lower(m_words[to - 1]), 3)) {
+            return true;
+        }
+        if (lower(m_words[from - 1]) != u"mit") {
+            return false;
+        }
+        static const std::array<QStringView, 24> partnering { u"telefon", u"gespr", u"sprech", u"sprach", u"besprech",
+            u"treff", u"termin", u"call", u"meeting", u"vertrag", u"verhandel", u"koordin", u"klär", u"geklärt",
+            u"arbeit", u"umzug", u"abrechnung", u"kooperation", u"vereinbar", u"abstimm", u"abgestimmt", u"zusammen",
+            u"kontakt", u"absprache" };
+        const auto partners = [&](qsizetype k) {
+            const QStringView word = lower(m_words[k]);
+            return std::any_of(partnering.begin(), partnering.end(), [word](QStringView p) {
+                return word.startsWith(p);
+            }) || word == u"abgesprochen";
+        };
+        // Back to the clause's start, past a date's dots ("Umzug am Samstag, 11. Juli mit …").
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 9; --k) {
+            if (partners(k)) {
+                return false;
+            }
+            const QStringView gap = gapAfter(k);
+            if (indexOfChar(gap, u';') >= 0 || indexOfChar(gap, u'?') >= 0 || indexOfChar(gap, u'!') >= 0
+                || indexOfChar(gap, u':') >= 0 || indexOfChar(gap, u'\n') >= 0) {
+                break;
+            }
+        }
+        for (qsizetype k = to; k < m_words.size() && k < to + 6; ++k) {
+            if (partners(k)) {
+                return false;
+            }
+            const QStringView gap = gapAfter(k);
+            if (indexOfChar(gap, u'.') >= 0 || indexOfChar(gap, u';') >= 0 || indexOfChar(gap, u'?') >= 0
+                || indexOfChar(gap, u'!') >= 0) {
+                break;
+            }
+        }
+        return true;
+    }
+
+    /// Whether the word lists hold a German noun in this form or in its plural or genitive: they hold many nouns
+    /// only so ("Blicks", "Wiesen").
+    static bool germanNounForm(QStringView part)
+    {
+        const WordDictionary& d = WordDictionary::shipped();
+        if ((d.spellings(part) & germanNoun) != 0) {
+            return true;
+        }
+        static const std::array<QStringView, 5> endings = { u"s", u"n", u"en", u"e", u"es" };
+        QString form = part.toString();
+        const qsizetype size = form.size();
+        for (const QStringView ending : endings) {
+            form.truncate(size);
+            form += ending;
+            if ((d.spellings(form) & germanNoun) != 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Whether a German word no dictionary holds is two nouns it does hold, joined as German compounds join them,
     /// with or without the linking letters ("Tütenwerk", "Hafenkante", "Kistenkönig").
     static bool joinsTwoNouns(QStringView word)
     {
-        const WordDictionary& d = WordDictionary::shipped();
-        const auto noun = [&d](QStringView part) {
-            return (d.spellings(part) & germanNoun) != 0;
+        const auto noun = [](QStringView part) {
+            return germanNounForm(part);
         };
         for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
             if (!noun(word.sliced(cut))) {
@@ -8268,11 +8920,32 @@ private:
             // A town's name no list holds reads like any coined word, but two common nouns joined without a town's
             // ending name a shop or a firm ("Hafenkante", "Kistenkönig"), as towns are seldom named so.
             if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || looksLikeGermanPlace(w)
-                || (mayBeGermanTown(k) && !joinsTwoNouns(word))) {
+                || (mayBeGermanTown(k) && !joinsTwoNouns(word) && !nounAfterAWordsStem(word))) {
                 return false;
             }
         }
         return true;
+    }
+
+    /// Whether a German compound ends in a noun after the stem of any word, a verb's or an adjective's too
+    /// ("Nagelwerk", "Zahlwerk", "Blauwal"): the word lists hold many nouns only in their compounds and plurals, so
+    /// the head is known by the word it begins, where the last noun must be one they hold.
+    static bool nounAfterAWordsStem(QStringView word)
+    {
+        const WordDictionary& d = WordDictionary::shipped();
+        static constexpr quint8 german = germanWord | germanNoun;
+        for (qsizetype cut = 4; word.size() - cut >= 4; ++cut) {
+            if ((d.spellings(word.sliced(cut)) & germanNoun) == 0) {
+                continue;
+            }
+            const QStringView head = word.left(cut);
+            const QString stem = head.toString();
+            if ((d.spellings(head) & german) != 0 || (d.spellings(QString(stem + u'n')) & germanWord) != 0
+                || (d.spellings(QString(stem + u"en")) & germanWord) != 0) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether every word of the run is a common word of the text's language that no name list knows: written in
@@ -8545,13 +9218,35 @@ private:
             u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
             u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "
             u"bitte ich hast wir denk schau");
-        if (openers.contains(key(next))) {
+        if (openers.contains(key(next)) || orderedByName(k + 1)) {
             return true;
         }
         // "Maarten, übernimmst du das?", "Solène, prends tu le train ?": a question puts its verb before "du" or "tu".
         static const WordSet youAfterVerb = wordSet(u"du tu vous");
         return k + 2 < m_words.size() && !next.capitalised && !m_words[k + 2].capitalised
             && m_words[k + 2].start - next.writtenEnd == 1 && youAfterVerb.contains(key(m_words[k + 2]));
+    }
+
+    /// Whether word `k`, after a name and its comma, tells the one named what to do: an English verb of what one asks
+    /// of a colleague ("Wiremu, delete the card once it's paid"), or a Spanish imperative carrying its pronoun,
+    /// accented as only the imperative is ("Nayeli, bórrala", "Urko, mándamelo").
+    bool orderedByName(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (w.capitalised) {
+            return false;
+        }
+        static const WordSet orders = wordSet(u"delete remove bin forward chase ring call send bring grab check "
+                                              u"remember text email book");
+        if (orders.contains(key(w))) {
+            return true;
+        }
+        static const Endings pronouns { u"la"_qs, u"lo"_qs, u"le"_qs, u"las"_qs, u"los"_qs, u"les"_qs, u"me"_qs,
+            u"melo"_qs, u"mela"_qs, u"selo"_qs, u"sela"_qs };
+        const QStringView word = lower(w);
+        static const QStringView accented = u"áéíóú";
+        return word.size() >= 5 && pronouns.any(word)
+            && std::any_of(word.begin(), word.end(), [](QChar c) { return accented.contains(c); });
     }
 
     bool looksLikePerson(qsizetype from, qsizetype to) const
@@ -9241,7 +9936,8 @@ private:
         } else if (!m_profile->capitalsMarkNames && n <= 2 && !sentenceStart && unknownWords && from > 0
             && germanFirmPrepositions().contains(key(m_words[from - 1])) && !m_words[from - 1].capitalised
             && !first.possessive && !last.possessive && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
-            && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && coinedGermanName(from, j)) {
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && coinedGermanName(from, j)
+            && !madeWithGermanGoods(from, j)) {
             // "bei Elbtronik gekauft", "die Taschen von Tütenwerk": German nouns have capitals, but a common noun
             // after the preposition takes its article or is a word the dictionary holds; a word made up, or two
             // nouns joined that no dictionary holds together, is what a firm is named.
@@ -9321,6 +10017,17 @@ private:
             // that is also a word where nothing follows it, and in German by one that is no noun; one signed by its
             // office ("— Office", "— Finance") names no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 1 && m_language == english && unknownWords && !first.possessive
+            && first.writtenEnd == m_text.size() && signsAfterDash(from, j) && !isAcronym(first) && !isStop(first)
+            && !isTitle(first) && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
+            && !kinAndRoles().contains(key(first)) && !peoplesRoles().contains(key(first))
+            && !m_profile->greetings.contains(key(first)) && !pluralOfAnyWord(first) && !hasAbstractEnding(first)
+            && !namesATeam(from, j) && !isHeadWord(first) && !signingOffices().contains(key(first))) {
+            // "Shall we meet at six? — Wren": a message signed at its very end, after its dash, by a word no list
+            // gives anyone is signed by someone named with the word; an office signs with its own ("— Reception",
+            // "— Office").
+            hypotheses = { { NameTag::personalName, 0.78 } };
+            readByWhatItDoes = true;
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
@@ -9353,14 +10060,17 @@ private:
             // "Lindiwe and I booked the cottage": whom the writer is one of two with.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && m_profile->capitalsMarkNames
-            && ((lowerBefore && (introducesSelf(from) || metByChance(from)))
+            && ((lowerBefore && (introducesSelf(from, j) || metByChance(from)))
                 || (lowerAfterRun && (takesAnAction(from, j) || (j == from + 1 && namesSelfHere(from)))))
             && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
             && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
-            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j))) {
+            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j)
+                || (m_language == english && n == 1 && noEnglishWord(first) && !properNameOnly(first) && lowerBefore
+                    && introducesSelf(from, j)))) {
             // "hey it's Oğuz, new number", "Hola, soy Maider", "ran into Farouk at the allotments", "Halvard to fix the
-            // booking form; Dotun to call the printer": who writes, whom one met, who is to do what.
+            // booking form; Dotun to call the printer": who writes, whom one met, who is to do what. Who says who
+            // they are in English may bear a name that is another language's word ("this is Senara at the vets").
             hypotheses = { { NameTag::personalName, 0.78 } };
         } else if (n == 2 && !afterTitle && !afterGreeting && tradeBeforeName(from, j)) {
             // "la facture de Nettoyage Bréhat", "el presupuesto de Ascensores Tajo": French and Spanish write their
@@ -9534,7 +10244,7 @@ private:
             } else if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
             } else if (sentenceStart && wordLike && !first.possessive
-                && (followedBySayingVerb(from) || followedByModal(from))) {
+                && (followedBySayingVerb(from) || followedByModal(from) || thinksAsSomeone(from))) {
                 // "Mason said he would come", "Mark will chase the supplier": a word says nothing and
                 // promises nothing, someone does.
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -9630,6 +10340,22 @@ private:
             && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
             // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
             // what people do; a common word ("Finance is covering") or a product named with one stays a word.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == german && startsClause(from) && unknownWords && !first.possessive
+            && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j) && !looksLikeNoun(first)
+            && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoGermanWords(first)
+            && !pronouns().contains(key(first)) && actsAsSomeoneInGerman(from)) {
+            // "Jodok ist krank", "Okka übernimmt den Stand": German gives its nouns capitals too, but a noun is a word
+            // of the dictionary or two of them joined ("Kundenservice ist heute zu", "Zoom-Link kommt"); a name no
+            // dictionary holds, doing what people do, is someone's.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && m_language == english && startsClause(from) && unknownWords && !first.possessive
+            && noWords(from, j) && !isAcronym(first) && !isCodeIdentifier(first) && !namesATeam(from, j)
+            && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoEnglishWords(first)
+            && followedByPresentOfSomeone(from)) {
+            // "Tamsanqa does the banking", "Ochuko brings the milk": a clause's subject by a name no list knows and
+            // no dictionary holds, before what people do in the present.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n <= 2 && m_language == english && startsClause(from) && unknownWords && !first.possessive
             && !last.possessive && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !isCodeIdentifier(first)
@@ -9767,6 +10493,10 @@ private:
             // "a quote from Harlow Fabrications", "held with Tenancy Guard": a firm, though named with words; a
             // carrier's service with its number ("via Parcelforce Express 24") is what the firm sells.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (afterFirmPreposition && !sentenceStart && unknownWords && outdoorsAt(from)) {
+            // "the first dip is at Kilkee", "stuck in traffic at Tregony": where one swims, walks or is held up on the
+            // road is a village or a beach, not a firm one works at.
+            hypotheses = { { NameTag::placeName, 0.8 } };
         } else if (m_language == english && n == 1 && afterFirmPreposition && !sentenceStart && !first.possessive
             && !isStop(first) && !l.organizations.contains(joined)
             && (l.worldPlaces.contains(joined) || (unknownWords && hasEnglishTownEnding(first)))) {
@@ -9779,6 +10509,15 @@ private:
             // "at Quorvane", "chez Vertbois": a name no list knows where one is or works; "at Parents' Evening" and
             // "at Mum's" are a word of the language, an event and a home.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n == 3 && afterGreeting && closesSentence(j - 1) && !first.possessive && !last.possessive
+            && (l.given.contains(key(first)) || noWords(from, from + 1))
+            && (l.family.contains(key(m_words[from + 1])) || noWords(from + 1, from + 2)) && !isAcronym(first)
+            && !isAcronym(last) && !isStop(last) && !isHeadWord(last) && !isSuffix(last)
+            && !l.organizations.contains(key(last)) && !l.places.contains(key(last)) && !hasOrganizationHead(from, j)
+            && !endsWithSuffix(from, j) && !namesATeam(from, j)) {
+            // "Atentamente, Nicéforo Cuautle Huerta", "Un abrazo, Quirze Albadalejo Prado": a letter signed by a given
+            // name and two surnames, as Spanish names go, the second often a word too ("Huerta", "Prado").
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
             && (m_profile->personCues.contains(key(m_words[from - 1])) || (afterGreeting && !namesATeam(from, j)))
             && !goodsDescribed(from, j)
@@ -10034,7 +10773,8 @@ private:
             hypotheses.clear();
         }
         // "a jar of Branston", "a glass of Pimm's", "une bouteille de Chablis", "una lata de Cola Cao": what a jar, a
-        // bottle or a packet holds is goods, whoever or wherever they are named after.
+        // bottle or a packet holds is goods, whoever or wherever they are named after; a trade's name after it says
+        // whose they are ("le verre de Cristallerie du Rance", "les cartons de Papeterie Dubois").
         static const WordSet containers
             = wordSet(u"jar jars tin tins bottle bottles packet packets box boxes bag bags "
                       u"carton cartons tub tubs cup cups glass glasses pint pints bouteille "
@@ -10043,7 +10783,7 @@ private:
         static const WordSet ofGoods = wordSet(u"of de d");
         if (!hypotheses.isEmpty() && !first.possessive && !last.possessive && from >= 2 && !afterTitle
             && !m_words[from - 1].capitalised && ofGoods.contains(key(m_words[from - 1]))
-            && !m_words[from - 2].capitalised && containers.contains(key(m_words[from - 2]))) {
+            && !m_words[from - 2].capitalised && containers.contains(key(m_words[from - 2])) && !isHeadWord(first)) {
             hypotheses.clear();
         }
         // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is
@@ -10503,6 +11243,27 @@ private:
             const bool gerund = (word.endsWith(u"ing"_qs) || word.endsWith(u"ando"_qs) || word.endsWith(u"iendo"_qs))
                 && (k == 0 || !m_profile->determiners.contains(key(m_words[k - 1])));
             if (w.sentenceStart || clauseBreaks.contains(key(w)) || gerund) {
+                break;
+            }
+        }
+        return false;
+    }
+
+    /// Whether the clause of word `k`, a name after "at", says someone swims, walks or paddles there, or is stuck or
+    /// held up there on the way: what is done outdoors or on the road is done at a village, a beach or a bay.
+    bool outdoorsAt(qsizetype k) const
+    {
+        if (m_language != english) {
+            return false;
+        }
+        static const WordSet doing
+            = wordSet(u"swim swims swimming swam dip dips walk walks walking surf surfing paddle "
+                      u"paddling hike hiking stuck delayed parked");
+        for (qsizetype b = k - 2; b >= 0 && b >= k - 6; --b) {
+            if (doing.contains(key(m_words[b]))) {
+                return true;
+            }
+            if (m_words[b].sentenceStart || closesClause(m_words[b])) {
                 break;
             }
         }
@@ -11371,6 +12132,13 @@ private:
         }
         if (from < 1 || m_words[from - 1].possessive) {
             return false;
+        }
+        // "Fiifi aura le bureau Meuse": a French office named like a river or someone, where the office of someone
+        // or in a town takes "de" ("le bureau de Lyon"), "Bureau Veritas" opens a firm's name with its capital and
+        // "pour le bureau, Honorine" is the board someone is elected to.
+        if (m_language == french && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"bureau"
+            && m_words[from].start == m_words[from - 1].writtenEnd + 1) {
+            return true;
         }
         const WordKey& room = key(m_words[from - 1]);
         if (rooms.contains(room)) {
@@ -12298,7 +13066,9 @@ private:
         static const WordSet verbs = wordSet(
             u"asked asks emailed phoned rang replied prefers preferred wants wanted "
             u"suggested agreed promised s'occupe demande pense veut préfère dit propose rejoint pregunta preguntó "
-            u"quiere quería prefiere dijo dice propone");
+            u"quiere quería prefiere dijo dice propone "
+            // What people do in a team's notes: ask for, talk to, look over, bring and pick up.
+            u"pide pidió habla habló revisa revisó repite avisa avisó trae recoge regarde relit apporte négocie");
         // "Customers asked", "Users want", "Staff agreed": the people a firm deals with, and English plurals, are
         // many people and none by name.
         static const WordSet many = wordSet(u"staff folks crew management leadership board audience public");
@@ -12381,8 +13151,17 @@ private:
     /// Whether word `k` is followed by a verb of thinking, with only a blank between.
     bool thinksAsSomeone(qsizetype k) const
     {
-        static const WordSet thinking = wordSet(u"thinks reckons");
-        return thinking.contains(lowerWordAt(k + 1));
+        static const WordSet thinking = wordSet(u"thinks reckons wonders prefers suggests");
+        if (thinking.contains(lowerWordAt(k + 1))) {
+            return true;
+        }
+        // "Heath asks whether…", "Marigold asks the choir to…", "Comfort thanks the bakers": someone asks a question
+        // or asks people, and thanks them; a program asks for a thing or to do one ("Setup asks for the key"), and
+        // "Huge thanks to…" are the thanks themselves.
+        static const WordSet asking = wordSet(u"asks thanks");
+        static const WordSet forWhat = wordSet(u"for to");
+        const WordKey after = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};
+        return asking.contains(lowerWordAt(k + 1)) && !after.text.isEmpty() && !forWhat.contains(after);
     }
 
     /// Whether "he", "she" or one of their forms stands after word `k` in its sentence, which only a full stop, a
@@ -12485,6 +13264,14 @@ private:
     }
 
     /// Whom a letter greets when it names no one: "Dear Customer,", "Sehr geehrte Kundin,", "Cher Client,".
+    /// The offices, desks and groups that sign a message as a whole, as a department does.
+    static const WordSet& signingOffices()
+    {
+        static const WordSet set = wordSet(u"office desk team admin staff crew committee board front frontdesk "
+                                           u"secretary secretariat organisers organizers everyone all");
+        return set;
+    }
+
     static const WordSet& addressNouns()
     {
         static const WordSet set = wordSet(u"customer customers client clients member members user users colleague "
@@ -12792,6 +13579,9 @@ private:
             u"dienst see luft wasser holz irr fahr wald forst kies schotter flucht rettungs verkehrs wirtschafts "
             u"königs rechts lösungs bildungs mittel park sport fest zelt camping stell sitz steh lager bau kinder "
             u"kinderspiel wende halte start lande rast markt dorf sack arbeit heimat schleich fern ab über unter");
+        // The stems that make a kind only of a path or a square ("Schulweg", "Marktplatz") name many a street:
+        // "Schulstraße", "Parkstraße", "Marktgasse".
+        static const WordSet streetNames = wordSet(u"schul park wald post markt mittel lager holz see");
         const QStringView word = lower(w);
         const QString* end = endings.first(word, [this, &w](const QString& end, qsizetype) {
             // "Hauptstr." keeps its full stop out of the word.
@@ -12801,8 +13591,14 @@ private:
             return false;
         }
         const QStringView stem = word.chopped(end->size());
-        return stem.size() >= 4 && indexOfChar(stem, u'-') < 0 && !kinds.contains(stem)
-            && !kinds.contains(stem.chopped(1));
+        const bool pathOrSquare = *end == u"weg" || *end == u"platz";
+        const auto isKind = [&](QStringView s) {
+            return kinds.contains(s) && (pathOrSquare || !streetNames.contains(s));
+        };
+        // A street of three letters before its kind is as common ("Seestraße", "Talstraße"); a path or a square of
+        // them is mostly a kind ("Umweg", "Ausweg").
+        return stem.size() >= (pathOrSquare ? 4 : 3) && indexOfChar(stem, u'-') < 0 && !isKind(stem)
+            && !isKind(stem.chopped(1));
     }
 
     /// A street's name right after the words that say where on it ("in der", "an der", "am", "im").
@@ -13795,6 +14591,12 @@ private:
         if (awayOrWhen.contains(then) || (m_language == english && endsIn(then.text, u"ing"_qs)) || outOfWork(k + 2)) {
             return true;
         }
+        // "Tiwaloluwa is coeliac", "Oyelade was delighted": what only a body or a mind is.
+        static const WordSet states = wordSet(u"coeliac celiac allergic pregnant vegan vegetarian diabetic unwell "
+                                              u"poorly delighted thrilled upset grateful retired");
+        if (m_language == english && states.contains(then)) {
+            return true;
+        }
         if (!in.contains(then)) {
             return false;
         }
@@ -14387,7 +15189,8 @@ private:
 
     /// "hey it's Oğuz, new number", "Hola, soy Maider", "Salut, c'est Ysée !": whether word `from` is who a message
     /// says it is from, right after "it's" and its like, and ends the clause or says where the writer is from.
-    bool introducesSelf(qsizetype from) const
+    /// `to`: the end of the name, whose last word the clause's end or "from" follows ("soy Dzifa Amedzro, busco…").
+    bool introducesSelf(qsizetype from, qsizetype to) const
     {
         static const WordSet selves = wordSet(u"i'm i’m");
         if (from < 1 || (m_words[from - 1].capitalised && !selves.contains(key(m_words[from - 1])))
@@ -14397,17 +15200,24 @@ private:
         static const WordSet itIs = wordSet(u"it's soy c'est i'm i’m");
         // "it's" is split as a possessive.
         const Word& before = m_words[from - 1];
-        if (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
-            || (from >= 2 && !startsClause(from - 1) && !m_profile->greetings.contains(key(m_words[from - 2])))) {
+        // "Hi, this is Senga at the vets": a call's or a message's way of saying who speaks.
+        const bool thisIs = from >= 2 && lower(before) == u"is" && lower(m_words[from - 2]) == u"this"
+            && !m_words[from - 2].possessive && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1
+            && (startsClause(from - 2) || (from >= 3 && m_profile->greetings.contains(key(m_words[from - 3]))));
+        if (!thisIs
+            && (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
+                || (from >= 2 && !startsClause(from - 1) && !m_profile->greetings.contains(key(m_words[from - 2]))))) {
             return false;
         }
-        if (from + 1 == m_words.size()) {
+        const qsizetype last = to - 1;
+        if (last + 1 == m_words.size()) {
             return true;
         }
-        static const WordSet froms = wordSet(u"from de");
-        return closesClause(m_words[from])
-            || (!m_words[from + 1].capitalised && froms.contains(key(m_words[from + 1]))
-                && m_words[from + 1].start - m_words[from].writtenEnd == 1);
+        // "it's Kemi at Harrow Glass", "this is Senga from the vets", "soy Maider de Txoko".
+        static const WordSet froms = wordSet(u"from de at");
+        return closesClause(m_words[last])
+            || (!m_words[last + 1].capitalised && froms.contains(key(m_words[last + 1]))
+                && m_words[last + 1].start - m_words[last].writtenEnd == 1);
     }
 
     /// "Hi team, Kjersti here — quick reminder", "Fenja hier, kurz zur Info", "Quique aquí.": whether word `from` opens
@@ -15530,6 +16340,56 @@ private:
         }
         return next.text.size() >= 5 && next.text.endsWith(u"ed")
             && (WordDictionary::shipped().spellings(next.hash) & englishWord) != 0;
+    }
+
+    /// Whether the word after word `k`, in lower case a blank after it, is an English verb in the present's third
+    /// person that people do and programs and firms seldom, then what it is done to: "does the banking", "brings the
+    /// milk", "holds the spare keys". A product sends, runs and syncs; "Quorbix queues look healthy" is a noun.
+    bool followedByPresentOfSomeone(qsizetype k) const
+    {
+        static const WordSet verbs = wordSet(u"does holds brings teaches cooks drives chairs judges leads coaches "
+                                             u"cleans collects organises organizes bakes minds babysits");
+        static const WordSet objects = wordSet(u"the a an his her their our my your its it them him us me this that "
+                                               u"these those some all both up out in on at to with for over off");
+        return verbs.contains(lowerWordAt(k + 1)) && objects.contains(lowerWordAt(k + 2));
+    }
+
+    /// Whether what follows word `k` is what only people do in German: ask, take over, see to, say and write, live,
+    /// study and commute, or be off sick or away; a thing comes, is here and has things too.
+    bool actsAsSomeoneInGerman(qsizetype k) const
+    {
+        static const WordSet acts = wordSet(u"fragt fragte übernimmt übernahm kümmert meint meinte sagt sagte schreibt "
+                                            u"schrieb ruft rief arbeitet wohnt lebt studiert pendelt bestätigt möchte "
+                                            u"entschuldigt erklärt");
+        const WordKey next = lowerWordAt(k + 1);
+        if (acts.contains(next)) {
+            return true;
+        }
+        static const WordSet being = wordSet(u"ist war");
+        static const WordSet away = wordSet(u"krank abwesend verhindert erkältet");
+        const WordKey then = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};
+        return being.contains(next)
+            && (away.contains(then)
+                || (then.text == u"im" && k + 3 < m_words.size() && lower(m_words[k + 3]) == u"urlaub"));
+    }
+
+    /// Whether a word no dictionary holds is two German words written together, as German writes its compound nouns
+    /// ("Kundenservice", "Lagerhalle", "Zahlungseingang"), the first maybe with its joining "s" or "n".
+    bool joinsTwoGermanWords(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        const auto german = [&d](QStringView piece) {
+            return (d.spellings(piece) & (germanWord | germanNoun)) != 0;
+        };
+        for (qsizetype cut = 3; cut + 3 <= word.size(); ++cut) {
+            const QStringView head = word.first(cut);
+            if (german(word.sliced(cut))
+                && (german(head) || ((head.endsWith(u's') || head.endsWith(u'n')) && german(head.chopped(1))))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether a word no dictionary holds is two English words written together ("Skyscanner", "Rootstock",

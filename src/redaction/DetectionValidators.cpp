@@ -533,10 +533,28 @@ bool isValidAustrianSocialSecurityNumber(const QString& candidate)
     return digits[0] != 0 && sum % 11 == digits[3] && day >= 1 && day <= 31 && month >= 1 && month <= 14;
 }
 
+bool isValidSwissSocialSecurityNumber(const QString& candidate)
+{
+    const QString n = normalizeAlphaNumeric(candidate);
+    if (n.size() != 13 || !n.startsWith(u"756"_qs)) {
+        return false;
+    }
+    int sum = 0;
+    for (qsizetype i = 0; i < 12; ++i) {
+        const int d = detail::decimalValue(n[i].unicode());
+        if (d < 0) {
+            return false;
+        }
+        sum += d * (i % 2 == 0 ? 1 : 3);
+    }
+    return detail::decimalValue(n[12].unicode()) == (10 - sum % 10) % 10;
+}
+
 bool isValidInsuredPersonNumber(const QString& candidate)
 {
     return isValidFrenchSocialSecurityNumber(candidate) || isValidGermanHealthInsuranceNumber(candidate)
-        || isValidSpanishSocialSecurityNumber(candidate) || isValidAustrianSocialSecurityNumber(candidate);
+        || isValidSpanishSocialSecurityNumber(candidate) || isValidAustrianSocialSecurityNumber(candidate)
+        || isValidSwissSocialSecurityNumber(candidate);
 }
 
 bool isValidSpanishIdentityNumber(const QString& candidate)

@@ -52,7 +52,10 @@ bool isValidGermanHealthInsuranceNumber(const QString& candidate);
 bool isValidSpanishSocialSecurityNumber(const QString& candidate);
 /// The Austrian social insurance number: a serial, its check digit and the holder's birth date ("1237 010180").
 bool isValidAustrianSocialSecurityNumber(const QString& candidate);
-/// Any of the four above: a health or social insurer's number under its label.
+/// The Swiss social insurance number (AHV, AVS): the country's 756 and ten digits, the last an EAN-13 check digit
+/// ("756.9296.1112.49").
+bool isValidSwissSocialSecurityNumber(const QString& candidate);
+/// Any of the five above: a health or social insurer's number under its label.
 bool isValidInsuredPersonNumber(const QString& candidate);
 /// A German pension insurance number: area, birth date, the birth name's initial, a serial and the check digit of the
 /// others, the letter counted by its place in the alphabet.

@@ -232,12 +232,13 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // after the label ("la historia 2208714 de la casa") stays what it was. A passport of digits alone may be
         // grouped in threes ("passport 533 817 264"), which the label tells from a phone number. Whose passport it is
         // or what it is for may stand between the label and the colon before its number ("passport for the Lyon trip:
-        // …", "Pasaporte de Ana Ruiz: …", "Passport number (UK): …"); a word that names another thing after the label
+        // …", "Pasaporte de Ana Ruiz: …", "Passport number (UK): …", "passport for Ann Lee, off to the fair in Pilsen:
+        // …"); a word that names another thing after the label
         // ("passport photo order: …") leaves the number to that thing. The number may be grouped by a blank or a
         // hyphen as it is printed ("PAB-123456", "19AB 12345", "123-456-789", a series before its number "72
         // 1234567"), which the label tells from a phone number; a group of lower-case letters is a word ("passport
         // 12 March"), no part of it.
-        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?|\s+(?:for|of|from|on|de|du|des|pour|von|für|del|para)(?:\s+[\p{L}'’-]{1,20}){1,6}?(?=\s*[:–—])|\s*\([\p{L}'’ -]{1,20}\)(?=\s*[:–—]))?\s*[:#–—-]?\s*(\d{3}([ -])\d{3}\2\d{3}(?![ -]?\d)|\d{2} \d{7}(?![ -]?\d)|[A-Z0-9]{7,9}\b|(?-i:[A-Z]{1,3})[ -]\d{5,8}(?![\w-])|\d{2}(?-i:[A-Z]{2}) \d{5}(?![\w-])|(?=[\w-]*(?-i:[A-Z]))(?-i:[A-Z0-9]{1,5}(?:-[A-Z0-9]{1,6}){1,2})(?![\w-])))",
+        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?|\s+(?:for|of|from|on|de|du|des|pour|von|für|del|para)(?:,?\s+[\p{L}'’-]{1,20}){1,10}?(?=\s*[:–—])|\s*\([\p{L}'’ -]{1,20}\)(?=\s*[:–—]))?\s*[:#–—-]?\s*(\d{3}([ -])\d{3}\2\d{3}(?![ -]?\d)|\d{2} \d{7}(?![ -]?\d)|[A-Z0-9]{7,9}\b|(?-i:[A-Z]{1,3})[ -]\d{5,8}(?![\w-])|\d{2}(?-i:[A-Z]{2}) \d{5}(?![\w-])|(?=[\w-]*(?-i:[A-Z]))(?-i:[A-Z0-9]{1,5}(?:-[A-Z0-9]{1,6}){1,2})(?![\w-])))",
             K::passport, 0.92, pii::isValidPassportNumber,
             { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
                 u"numéro", u"numero", u"número", u"n", u"nº" });
@@ -260,20 +261,20 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // A patient is also filed under the number their health or social insurer gives them: the French
         // social-security number ("n° de sécurité sociale 2 84 05 69 123 456 34"), the Spanish one ("NUSS 28
         // 12345678 40"), the German health insurer's ("Krankenversichertennummer A 123 456 780") and the Austrian
-        // one ("SV-Nummer 1237 010180"). Each
+        // one ("SV-Nummer 1237 010180"), and the Swiss one ("numéro AVS 756.9296.1112.49", "AHV-Nr."). Each
         // carries a check its look-alikes lack, so it is reported grouped or run together, however it is labelled.
         // The row starts at the label's own word, not at the "n°" or "numéro" before it, which would have it tried
         // after every number a French or Spanish text names.
         // The insurer may stand between the label and the number ("Versichertennummer (AOK):", "Versichertennr. bei
         // der TK", "n° de sécurité sociale auprès de la CPAM"), where the number is kept before the colon ("… au
         // dossier :"), the card may name it ("carte Vitale n°", "eGK-Nummer"), and a question may ask after the colon
-        // ("Sozialversicherungsnummer: ist es …?").
-        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|sozialversicherungsnummer|sv-?nummer|sv-nr\.?|svnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|carte\s+vitale|insee|egk(?:-nummer)?)(?:\s*\([\p{L} .&-]{1,24}\)|\s+(?:bei|der|von|laut|auf|auprès|chez)(?:\s+(?:der|dem|de|du|la|le|l')){0,2}\s+(?-i:\p{Lu})[\p{L}.&-]{1,20}|\s+(?:au|du|dans\s+le|sur\s+la|sur\s+le|im|in\s+der)\s+\p{Ll}[\p{L}-]{1,20}(?=\s*:))?\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*(?:(?:ist\s+es|lautet|est|es)\s+(?:(?:le|el)\s+)?)?((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3}|\d{4} ?\d{6})(?![\w-]))",
+        // ("Sozialversicherungsnummer: ist es …?", "numéro AVS est-il bien le …?").
+        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|sozialversicherungsnummer|sv-?nummer|sv-nr\.?|svnr|avs|ahv(?:-nummer|-nr\.?)?|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|carte\s+vitale|insee|egk(?:-nummer)?)(?:\s*\([\p{L} .&-]{1,24}\)|\s+(?:bei|der|von|laut|auf|auprès|chez)(?:\s+(?:der|dem|de|du|la|le|l')){0,2}\s+(?-i:\p{Lu})[\p{L}.&-]{1,20}|\s+(?:au|du|dans\s+le|sur\s+la|sur\s+le|im|in\s+der)\s+\p{Ll}[\p{L}-]{1,20}(?=\s*:))?\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est(?:-il|-ce)?|es|lautet|ist)\s+(?:bien\s+)?(?:(?:le|el)\s+)?)?[:#-]?\s*(?:(?:ist\s+es|lautet|est|es)\s+(?:(?:le|el)\s+)?)?((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3}|\d{4} ?\d{6}|756([. ]?)\d{4}\2\d{4}\2\d{2})(?![\w-]))",
             K::medicalRecordNumber, 0.96, pii::isValidInsuredPersonNumber,
             { u"sécu", u"secu", u"assuré", u"assure", u"nir", u"ss", u"nuss", u"seguridad", u"afiliación",
                 u"afiliacion", u"kvnr", u"versichertennummer", u"krankenversichertennummer", u"versicherten",
                 u"krankenversicherten", u"versichertennr", u"carte", u"insee", u"egk", u"sozialversicherungsnummer",
-                u"sv", u"svnr" });
+                u"sv", u"svnr", u"avs", u"ahv" });
         // A Spanish clinic may write the bare "historia" or "ficha" before the record: only a code of the clinic's
         // letters and its digits ("historia HC-7731045", "ficha VET-55192") is one, where digits alone may be a
         // story's or a sheet's ("la historia 2208714", "la ficha técnica 2024").
@@ -1326,11 +1327,30 @@ void addTownLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
         if (town.type != PIIEntityType::place) {
             continue;
         }
-        qsizetype from = town.start;
+        // An Irish county's line opens with its word, and a city's may close with its district ("Co. Wexford",
+        // "Dublin 8").
+        qsizetype start = town.start;
+        for (const QStringView county : { QStringView(u"Co. "), QStringView(u"County ") }) {
+            if (start >= county.size() && QStringView(text).sliced(start - county.size(), county.size()) == county) {
+                start -= county.size();
+                break;
+            }
+        }
+        qsizetype end = town.end;
+        if (end + 1 < text.size() && text[end] == u' ' && text[end + 1].isDigit()) {
+            qsizetype digits = end + 1;
+            while (digits < text.size() && text[digits].isDigit() && digits - end <= 2) {
+                ++digits;
+            }
+            if (digits - end <= 3 && (digits == text.size() || !text[digits].isLetterOrNumber())) {
+                end = digits;
+            }
+        }
+        qsizetype from = start;
         while (from > 0 && isInLineBlank(text[from - 1])) {
             --from;
         }
-        qsizetype to = town.end;
+        qsizetype to = end;
         while (to < text.size() && isInLineBlank(text[to])) {
             ++to;
         }
@@ -1357,6 +1377,9 @@ void addTownLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
         }
         if (alone || besideAddress) {
             town.type = PIIEntityType::address;
+            town.start = start;
+            town.end = end;
+            town.text = text.mid(start, end - start);
         }
     }
 }
@@ -1862,13 +1885,21 @@ void readGermanStreetsThingsAreOn(const QString& text, QList<DetectedPIIEntity>&
     static const Regex dwelling = compilePiiPattern(
         uR"(\b(?:wohnt|wohnen|wohne|lebt|leben|lebe|ist|sind|bin|war|waren|liegt|liegen|gezogen|zieht|ziehen|befindet|befinden)\b)",
         false);
+    // A verb before a conjunction is another clause's: "Jodok ist krank und die Kantine in der Römerstraße wartet"
+    // puts the canteen on the street, as "ist montags im Büro in der Almsstraße" puts someone's office there.
+    static const Regex conjunction
+        = compilePiiPattern(uR"(^.*\b(?:und|oder|aber|denn|sondern|weil|dass|wenn|sobald|bis)\s)", false);
+    const auto lastClause = [](const QString& clause) {
+        const std::optional<RegexMatch> opening = conjunction.search(clause);
+        return opening ? clause.mid(opening->end()) : clause;
+    };
     for (DetectedPIIEntity& e : found) {
         if (e.type != PIIEntityType::place || !streetName.search(e.text)) {
             continue;
         }
         const qsizetype from = std::max<qsizetype>(0, e.start - 80);
         const std::optional<RegexMatch> before = thingOnIt.search(text.mid(from, e.start - from));
-        if (before && !dwelling.search(before->captured(u"clause"_qs))) {
+        if (before && !dwelling.search(lastClause(before->captured(u"clause"_qs)))) {
             e.type = PIIEntityType::address;
         }
     }

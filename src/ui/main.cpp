@@ -1,3 +1,4 @@
+#include "platform/TerminationSignals.h"
 #include "shell/SingleInstance.h"
 #include "ui/shell/ApplicationShell.h"
 
@@ -24,6 +25,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The session's end (a logout, the user session's stop, `kill`, Ctrl+C) quits through the quit
+    // path, so the answer arriving and the turns waiting to be written are kept as a Quit keeps
+    // them. Installed before composing: a signal that comes while the program starts waits for the
+    // event loop instead of ending the process in the middle of opening its stores.
+    corvane::TerminationSignals sessionEnd;
+
     // A program composed without a service it needs says which and does not start, rather than
     // running with that feature quietly missing.
     std::unique_ptr<corvane::ui::ApplicationShell> shell;
@@ -38,6 +45,7 @@ int main(int argc, char** argv)
     }
     QObject::connect(&instance, &corvane::SingleInstance::requestReceived, shell.get(),
         &corvane::ui::ApplicationShell::applicationShouldHandleReopen);
+    shell->quitOn(sessionEnd);
     shell->start();
     return application.exec();
 }

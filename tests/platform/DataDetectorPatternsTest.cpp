@@ -372,6 +372,16 @@ const DetectorCase detectorCases[] = {
             "address:Seitenflügel links, Oranienstraße 185, 10999 Berlin",
             "address:Edificio Sol, 3.º derecha, Calle Mayor 8, 28013 Madrid",
             "address:Calle Real 3, 1.º D, 15003 A Coruña" } },
+    // A block's door before its floor, a Galician estate, a Catalan ground floor and attic, and a French business
+    // zone's plot without a street; the zone named in a sentence without its postcode is none.
+    { "a block's door, a Galician estate, Catalan floors and a zone's plot",
+        "Edificio Sil, portal 3, 2º A, Rúa Nova 14, 27001 Lugo; Polígono do Ceao, rúa da Prata 8, 27003 Lugo; Carrer "
+        "de Sants 90, baixos, 08014 Barcelona; Carrer Nou 2, àtic, 25001 Lleida; Zone artisanale des Landes, lot 4, "
+        "35510 Cesson. La ZA des Landes ferme le lundi.",
+        { "address:Edificio Sil, portal 3, 2º A, Rúa Nova 14, 27001 Lugo",
+            "address:Polígono do Ceao, rúa da Prata 8, 27003 Lugo",
+            "address:Carrer de Sants 90, baixos, 08014 Barcelona", "address:Carrer Nou 2, àtic, 25001 Lleida",
+            "address:Zone artisanale des Landes, lot 4, 35510 Cesson" } },
     // A letter's head puts the parts of its address on lines of their own; the same words inside a sentence, and a
     // year before a heading's word, are no address.
     { "an address on the lines of a letter's head",
@@ -382,6 +392,11 @@ const DetectorCase detectorCases[] = {
     { "a unit or a building's part and its floor on a line of their own",
         "Unit 4, The Sidings\nHinterhaus, 3. OG\nBâtiment B, 1er étage\nUnit 4 of the course is hard.\nLevel 3",
         { "address:Unit 4, The Sidings", "address:Hinterhaus, 3. OG", "address:Bâtiment B, 1er étage" } },
+    // A flat's line in German, French or Spanish, and a ground floor's without a number; in a sentence the same words
+    // are none.
+    { "a flat and a ground floor on lines of their own",
+        "Wohnung 12\nAppartement 4B\nErdgeschoss links\nDie Wohnung 12 ist hell, das Erdgeschoss links auch.",
+        { "address:Wohnung 12", "address:Appartement 4B", "address:Erdgeschoss links" } },
     // A postcode under its label stands for the address a form asks for; the same code in a sentence is none.
     { "a postcode under its label", "Billing postcode S1 4QD; Post code: LS6 1PA; the SW1A 1AA area.",
         { "address:S1 4QD", "address:LS6 1PA" } },

@@ -1214,6 +1214,11 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Flat 2, Elm Court"_qs, u"address:Cheltenham"_qs } },
         { u"Tewkesbury", { u"address:Tewkesbury"_qs } },
         { u"Minutes\nLeeds\nPresent: all", { u"place:Leeds"_qs } },
+        // An Irish county's line keeps its word and a city's its district; beside no address the district's city is the
+        // place.
+        { u"12 Quay Street\nCo. Wexford", { u"address:12 Quay Street"_qs, u"address:Co. Wexford"_qs } },
+        { u"Dublin 8", { u"address:Dublin 8"_qs } },
+        { u"Minutes\nDublin 8\nPresent: all", { u"place:Dublin"_qs } },
         // A house's name filling its line is the address's too, beside the address's lines or copied alone; beside no
         // address, or in a sentence, it is a heading's or a tour's.
         { u"The Old Granary", { u"address:The Old Granary"_qs } },
@@ -1401,6 +1406,49 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Das Büro ist jetzt am Schillerplatz.", { u"place:Schillerplatz"_qs } },
         { u"In der Lindenallee gibt es keine Bänke.", { u"place:Lindenallee"_qs } },
         { u"Piden más bancos en la Plaça del Mercat.", { u"address:Plaça del Mercat"_qs } },
+        // A school, a park or a market names many a street, and only a path or a square of them is a kind of way.
+        { u"Die Kita in der Schulstraße hat morgen zu.", { u"address:Schulstraße"_qs } },
+        { u"Parken bitte nur in der Marktgasse.", { u"address:Marktgasse"_qs } },
+        { u"Wir gehen auf dem Schulweg am Marktplatz vorbei.", {} },
+        // The house's number stays with a street of no common kind, a house may be named with its farm, and a number
+        // run on from another is no house's.
+        { u"Post for the shop goes to 12 Orchard View, Mill Road, Hexham NE46 3PX.",
+            { u"address:12 Orchard View, Mill Road, Hexham NE46 3PX"_qs } },
+        { u"Please deliver to The Granary, Lower Farm, Ashby Lane, Bitteswell LE17 4SQ.",
+            { u"address:The Granary, Lower Farm, Ashby Lane, Bitteswell LE17 4SQ"_qs } },
+        { u"Ship it to Flat 2, 9 Ash Park, Dublin 6, D06 F2K7.",
+            { u"address:Flat 2, 9 Ash Park"_qs, u"address:Dublin 6"_qs, u"address:D06 F2K7"_qs } },
+        { u"Version 2.12 Riverside Park, Leeds LS1 4AP", { u"address:Riverside Park, Leeds LS1 4AP"_qs } },
+        // A drive is a street where no campaign or product goes by the name, and a street is one after "instead of"
+        // too; a venue's street closes its clause after the venue's name, and a notice opens with the street it shuts.
+        { u"The skip is parked on Willow Drive until Friday.", { u"address:Willow Drive"_qs } },
+        { u"I saved the minutes on Google Drive.", {} },
+        { u"The parcel went to the sorting office instead of Ash Grove.", { u"address:Ash Grove"_qs } },
+        { u"It was a trip down Memory Lane.", {} },
+        { u"Review ★★★★☆ — The Copper Kettle, Bridge Street. Lovely scones.",
+            { u"organization:The Copper Kettle"_qs, u"address:Bridge Street"_qs } },
+        { u"Thanks, Anna, Mill Lane is fine for me.", { u"person:Anna"_qs } },
+        { u"Castle Road is closed to traffic until Monday. Mill Lane will reopen on Monday.",
+            { u"address:Castle Road"_qs, u"address:Mill Lane"_qs } },
+        { u"Baker Street was closed for the parade.", {} },
+        // A street's or a town's name may open with any capital letter.
+        { u"Livraison au 5 chemin des Œillets, 71250 Cluny, portail vert.",
+            { u"address:5 chemin des Œillets, 71250 Cluny"_qs } },
+        { u"We are at 12 Øresund Road, Hull HU1 2AA.", { u"address:12 Øresund Road, Hull HU1 2AA"_qs } },
+        // An Irish house in the country is named by its townland and county before the Eircode, with or without a
+        // house's word, and a street may be named by its market alone; a venue before a town of no county is the
+        // venue's.
+        { u"Deliver to Ballyhale House, Knocktopher, Co. Kilkenny R95 X2F3.",
+            { u"address:Ballyhale House, Knocktopher, Co. Kilkenny R95 X2F3"_qs } },
+        { u"Send it to The Willows, Rathcoole, Co. Dublin D24 X2F3.",
+            { u"address:The Willows, Rathcoole, Co. Dublin D24 X2F3"_qs } },
+        { u"Our address: 4 The Haymarket, Galway H91 X2F3.", { u"address:4 The Haymarket, Galway H91 X2F3"_qs } },
+        { u"We met at The Crown, London SW1A 1AA.", { u"organization:The Crown"_qs, u"address:London SW1A 1AA"_qs } },
+        // A verb before a conjunction is another clause's, and a street's name of three letters is one as a longer is.
+        { u"Die Bäckerei ist zu und der Kiosk in der Ulmenstraße hat offen.", { u"address:Ulmenstraße"_qs } },
+        { u"Er ist Lehrer und wohnt in der Ulmenstraße.", { u"place:Ulmenstraße"_qs } },
+        { u"Wir liefern nicht in die Talstraße.", { u"address:Talstraße"_qs } },
+        { u"Wir nehmen den Umweg über die Dörfer.", {} },
         // A house named with the flat in it opens its street's address; a house's name alone before a street is the
         // restaurant's or the shop's it is.
         { u"Alquiler: Casa Verde, depto. 2, Calle Cumming 45, 8340000 Santiago.",
@@ -2590,6 +2638,67 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Antwort von Parkwerk: Danke, Gernot! Wir haben die Daten aktualisiert.",
             { u"organization:Parkwerk"_qs, u"person:Gernot"_qs } },
         { u"Antwort von Detlef: Batterie prüfen.", { u"person:Detlef"_qs } },
+        // A made-up German compound ends in a noun the word lists hold after the stem of any word, though they hold
+        // many nouns only in their compounds; with no article after "mit" or "von" it is a firm, where a town keeps
+        // its preposition's reading.
+        { u"Ich habe heute Morgen mit Nagelwerk telefoniert, die Schrauben kommen Freitag.",
+            { u"organization:Nagelwerk"_qs } },
+        { u"Die Dübel kommen diesmal von Nagelwerk aus Kassel.", { u"organization:Nagelwerk"_qs, u"place:Kassel"_qs } },
+        { u"Wir fahren am Samstag von Weißwasser nach Görlitz.", { u"place:Weißwasser"_qs, u"place:Görlitz"_qs } },
+        // Whom a French or Spanish delivery label is for, before the colon of where it goes, is a firm, unless a
+        // given name or a town names it.
+        { u"Envío para Mecánica Duero: Carretera de Tordesillas, km 2, 49021 Zamora.",
+            { u"organization:Mecánica Duero"_qs, u"address:Carretera de Tordesillas, km 2"_qs,
+                u"address:49021 Zamora"_qs } },
+        { u"Livraison pour Potager Malin : bâtiment B, 17 quai de la Fosse, 44000 Nantes.",
+            { u"organization:Potager Malin"_qs, u"address:bâtiment B, 17 quai de la Fosse"_qs,
+                u"address:44000 Nantes"_qs } },
+        { u"Envío para Lucía Pérez: Calle Mayor 3, 49001 Zamora.",
+            { u"person:Lucía Pérez"_qs, u"address:Calle Mayor 3"_qs, u"address:49001 Zamora"_qs } },
+        { u"Livraison pour Toulouse : départ à 8 h.", { u"place:Toulouse"_qs } },
+        // A church, a wine cellar or a market hall goes by its kind with its capital and the name after it; one in
+        // lower case is any of its kind, and a cathedral is its town's landmark.
+        { u"El recital es el viernes en la Iglesia de San Bartolomé, entrada libre.",
+            { u"organization:Iglesia de San Bartolomé"_qs } },
+        { u"La dégustation à la Cave du Grand Pré est reportée à lundi.", { u"organization:Cave du Grand Pré"_qs } },
+        { u"La oficina nueva está al lado del Mercado Central.", { u"organization:Mercado Central"_qs } },
+        { u"Compramos fruta en el mercado de Toro.", {} },
+        { u"Nous visitons la Cathédrale de Chartres samedi.", {} },
+        // What a Spanish shop or workshop does, said after its kind, stands between the kind and the article its name
+        // opens with; a meeting room or a shopping centre so described is no firm.
+        { u"Compramos el pan en la panadería ecológica La Espiga Dorada.", { u"organization:La Espiga Dorada"_qs } },
+        { u"Nos vemos en el taller de cerámica El Torno Azul.", { u"organization:El Torno Azul"_qs } },
+        { u"La reunión es en la sala de reuniones La Nave a las diez.", {} },
+        { u"Quedamos en el centro comercial Los Arcos a las seis.", { u"place:Los Arcos"_qs } },
+        // A French firm named with a phrase goes on past "en" to the common word that closes it; a region after "en"
+        // is where a firm is, as anything in Spanish is "en" its town.
+        { u"Nous signons lundi avec l'agence Fil en Aiguille pour la vitrine.",
+            { u"organization:Fil en Aiguille"_qs } },
+        { u"Il a ouvert la Boulangerie Martin en Provence.",
+            { u"organization:Boulangerie Martin"_qs, u"place:Provence"_qs } },
+        { u"La visita con la agencia Zubi Etxeak en Getxo es el viernes.",
+            { u"organization:Zubi Etxeak"_qs, u"place:Getxo"_qs } },
+        // A German school joined to someone's name is that one school; one joined to what it teaches is any.
+        { u"Die E-Jugend trainiert mittwochs in der Pestalozzischule.", { u"organization:Pestalozzischule"_qs } },
+        { u"Die Kinder gehen aufs Schiller-Gymnasium.", { u"organization:Schiller-Gymnasium"_qs } },
+        { u"Sie lernt in der Hundeschule und in der Musikschule.", {} },
+        // A customer or a meeting a German line is about, before a name that says its own kind, is no part of the
+        // name; a legal form or a partnership closes a name whose kind opens it.
+        { u"Kunde Lastenkurier Eilrad aus Bonn möchte den Tarif testen.",
+            { u"organization:Lastenkurier Eilrad"_qs, u"place:Bonn"_qs } },
+        { u"Teamrunde Wolkenkante Software, Dienstag, 3. März:",
+            { u"organization:Wolkenkante Software"_qs, u"date:Dienstag, 3. März"_qs } },
+        { u"Die Glaswerkstätten Ammertal GmbH liefert am Montag.",
+            { u"organization:Glaswerkstätten Ammertal GmbH"_qs } },
+        { u"Die Rechtsanwälte Brenner & Kollegen vertreten uns.",
+            { u"organization:Rechtsanwälte Brenner & Kollegen"_qs } },
+        // The lists hold many German nouns only in their plurals or genitives, which name the compound's last noun too.
+        { u"Blockiert: Messingkessel hat die Zugänge noch nicht geschickt.", { u"organization:Messingkessel"_qs } },
+        // The one club a German text deals with goes by its kind alone after the article; one counted, or described
+        // by its town, is any of its kind.
+        { u"Die Miete für den Saal zahlt der Förderverein.", { u"organization:Förderverein"_qs } },
+        { u"Ein Förderverein wäre schön.", {} },
+        { u"Unser Sportverein aus Eckelsbach hat gewonnen.", { u"place:Eckelsbach"_qs } },
         // German joins a signer's role to what it leads; the word after it on the signature line is the firm.
         { u"Viele Grüße, Jonas Brehm · Vertriebsleiterin · Papierkram · +49 30 1234 5678",
             { u"person:Jonas Brehm"_qs, u"organization:Papierkram"_qs, u"phone:+49 30 1234 5678"_qs } },
@@ -2783,7 +2892,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // or a venue's name; a sentence after a label, a team that signs, a firm's product and a heading do not.
         { u"Tickets are out: The Lantern Moths play The Boathouse Tavern on Friday.",
             { u"organization:The Lantern Moths"_qs, u"organization:The Boathouse Tavern"_qs } },
-        { u"Venue: The Drowned Lamb, Bridge Street.", { u"organization:The Drowned Lamb"_qs } },
+        { u"Venue: The Drowned Lamb, Bridge Street.",
+            { u"organization:The Drowned Lamb"_qs, u"address:Bridge Street"_qs } },
         { u"Venue: The hall is booked. Kind regards, The Events Team", {} },
         { u"Review: The Dyson is loud.\nNotes From The Quarterly Review", {} },
         // The kinds French and Spanish name a shop, a school or an estate by before its name.
@@ -2800,6 +2910,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Grupo Running Jueves: ¿quién viene? Firmamos con Talleres Quiroga Hermanos el lunes.",
             { u"organization:Talleres Quiroga Hermanos"_qs } },
         { u"Drinks are at Mum's after the match; the keys are at Quorvane.", { u"organization:Quorvane"_qs } },
+        // Where one swims or is held up on the road is a village or a beach; lunch after a walk is still had at a firm.
+        { u"The first dip is Saturday at Kilkee, bring a float.", { u"place:Kilkee"_qs } },
+        { u"Sorry, stuck in traffic at Tregony, ten minutes.", { u"place:Tregony"_qs } },
+        { u"Running late, stuck in traffic at Ballyhack Quay, ten minutes.", { u"place:Ballyhack Quay"_qs } },
+        { u"We had lunch at Quorvane after the walk.", { u"organization:Quorvane"_qs } },
         // After "at", a name a list knows as a town's, or one ending as English towns do, is where one is; a coined
         // name stays the firm.
         { u"She was at Tenby last week and the swim is at Bexton at seven.",
@@ -3114,6 +3229,27 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"J'ai rencontré Marie Claire Dufour de Bleu Comptoir, puis Yannick Le Du de Rennes.",
             { u"person:Marie Claire Dufour"_qs, u"organization:Bleu Comptoir"_qs, u"person:Yannick Le Du"_qs,
                 u"place:Rennes"_qs } },
+        // What is at a house number and a street, or is left a parcel there, keeps the door: a shop, a venue, a firm.
+        // Someone named there stays someone, and what happens at an address is no firm.
+        { u"If nobody answers, leave it with Pellow's next door at 14 Fore Street, Truro TR1 2AB.",
+            { u"organization:Pellow's"_qs, u"address:14 Fore Street, Truro TR1 2AB"_qs } },
+        { u"Gull Shack is at Arch 7, Station Approach, Bath BA1 1AA; we shut early on Mondays.",
+            { u"organization:Gull Shack"_qs, u"address:Arch 7, Station Approach, Bath BA1 1AA"_qs } },
+        { u"The Pewter Loft is upstairs at 5 Quay Street, Kendal LA9 4AA, doors at eight.",
+            { u"organization:The Pewter Loft"_qs, u"address:5 Quay Street, Kendal LA9 4AA"_qs } },
+        { u"If there's no answer, leave it with Maria at 12 Castle Street, Launceston PL15 8AA.",
+            { u"person:Maria"_qs, u"address:12 Castle Street, Launceston PL15 8AA"_qs } },
+        { u"Parking is at 4 Wine Street, Kendal LA9 4AA, not at the gallery.",
+            { u"address:4 Wine Street, Kendal LA9 4AA"_qs } },
+        // A review rates a shop named in the possessive, which keeps it.
+        { u"Review ★★★★★ — Bridie Mac's, Quay Street. Best chips in town.",
+            { u"organization:Bridie Mac's"_qs, u"address:Quay Street"_qs } },
+        { u"Review ★★★★☆ — Moloney's, Main Street. Great pint.",
+            { u"organization:Moloney's"_qs, u"address:Main Street"_qs } },
+        // Goods come from a firm named with common words; a meter's readings come from the meter.
+        { u"Half the veg this week is from Muddy Boots, the rest from the market.",
+            { u"organization:Muddy Boots"_qs } },
+        { u"The data comes from Smart Meter readings.", {} },
     });
 }
 
@@ -3427,6 +3563,18 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // A feast named after a saint and a cake named after its town are neither; the town itself stays.
         { u"Se arreglará antes de Todos los Santos y de postre hay tarta de Santiago.", {} },
         { u"Nos vemos en Santiago antes de Navidad.", { u"place:Santiago"_qs } },
+        // Someone asks a question or asks people, thanks them and prefers one thing to another, whatever word names
+        // them; a program asks for a thing or to do one, and "huge thanks" are the thanks.
+        { u"Juniper asks whether the hall is free on the 9th, and Fern thanks everyone who baked.",
+            { u"person:Juniper"_qs, u"person:Fern"_qs } },
+        { u"Robin asks the altos to come early; Harmony prefers the later slot.",
+            { u"person:Robin"_qs, u"person:Harmony"_qs } },
+        { u"Setup asks for the licence key. Huge thanks to the volunteers!", {} },
+        // A message signed at its very end after its dash by a word alone is signed by someone; an office or a
+        // thanks signs off too.
+        { u"Shall we move the rehearsal to Wednesday? — Bracken", { u"person:Bracken"_qs } },
+        { u"Please use the side door on Friday. — Reception", {} },
+        { u"Sorted the float, see you at six. — Thanks", {} },
     });
 }
 
@@ -3446,6 +3594,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
+        // A French office named with no "de" is the room's name; one in a town takes "de", and the board someone is
+        // elected to is parted from them by a comma.
+        { u"Timothée prendra le bureau Garonne à partir de lundi.", { u"person:Timothée"_qs } },
+        { u"Elle rejoint le bureau de Lyon en mars.", { u"place:Lyon"_qs } },
+        { u"Au bureau, Clémentine Vasseur devient trésorière.", { u"person:Clémentine Vasseur"_qs } },
         // A house, a let or an office's room goes by the article and a small room's or a farm building's word; a pub
         // by a sign's words, a venue by more.
         { u"The review is in The Snug; the cottage, The Byre, sleeps four.", {} },
@@ -3647,9 +3800,18 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // A receipt parts its counted items with middle dots too; a town it names outside an item stays.
         { u"Workshop slip · 1 × Chesterfield repair · 2 × Derby cushions · £140.00", {} },
         { u"Receipt · two nights in Perth · £180.00", { u"place:Perth"_qs } },
+        // What German makes or serves something with takes no article and ends in the food or the stuff it is, and
+        // a compound after "mit" is a firm only where it is met, phoned or moved with.
+        { u"Dazu gibt es Kaffee mit Hafermilch.", {} },
+        { u"Bitte zehn Bleche mit Mohnschnecken vorbereiten.", {} },
+        { u"Ich brauche einen Raum für den Call mit Nagelwerk.", { u"organization:Nagelwerk"_qs } },
+        { u"Umzug am Freitag, 3. Mai mit Kartonriese, Abholung um acht.",
+            { u"date:Freitag, 3. Mai"_qs, u"organization:Kartonriese"_qs } },
         // What a jar or a bottle holds is goods; the region a wine is from stays a place.
         { u"We bought a jar of Tiptree and a bottle of Rioja for Tom.", { u"person:Tom"_qs } },
         { u"We drove to Rioja for the wine.", { u"place:Rioja"_qs } },
+        // A trade's name after the container says whose the goods are.
+        { u"Les cartons de Papeterie Dubois sont arrivés ce matin.", { u"organization:Papeterie Dubois"_qs } },
         // A wine named after its region is the drink where no preposition puts something in the region.
         { u"No Champagne, sorry.", {} },
         { u"Ils passent le week-end dans le Beaujolais.", { u"place:Beaujolais"_qs } },
@@ -3809,6 +3971,25 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"organization:Hollybank Bakery"_qs, u"organization:Crumb & Co"_qs } },
         { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
             { u"person:Marianne"_qs, u"person:Colette"_qs } },
+        // What a possessive names at once is one's own plan, event or product; a firm is named by what it is to one,
+        // or by whom one knows there.
+        { u"Your Garden Club order ships on Friday; our courier Swiftline Parcels brings it.",
+            { u"organization:Swiftline Parcels"_qs } },
+        { u"Notre Atelier Couture commence lundi avec Élodie Garnier.", { u"person:Élodie Garnier"_qs } },
+        { u"Vielen Dank für Ihren Auftrag! Ihr Autohaus Brenninger", { u"organization:Autohaus Brenninger"_qs } },
+        { u"Ab Mai startet unsere Lernwerkstatt Digital.", {} },
+        { u"My Google contact says the new plan is fine.", { u"organization:Google"_qs } },
+        // A definite article counts a work, a brand or a character by its name, never someone; "the Anna Kowalski
+        // from the bike shop" singles out one of two people, a name before a noun qualifies it, and a plural names a
+        // family.
+        { u"We finished the Johnnie Walker last night, so Hannah Oyelaran bought more.",
+            { u"person:Hannah Oyelaran"_qs } },
+        { u"Who moved the Mary Poppins? It was on the top shelf.", {} },
+        { u"The Lily Rose sold out again.", {} },
+        { u"On a revu le Harry Potter hier soir avec Maëlle Le Goff.", { u"person:Maëlle Le Goff"_qs } },
+        { u"The Margaret Thatcher biopic is on tonight; the Ashby Smiths have the tickets.",
+            { u"person:Margaret Thatcher"_qs, u"person:Ashby Smiths"_qs } },
+        { u"Is that the Anna Kowalski from the bike shop? She fixed my brakes.", { u"person:Anna Kowalski"_qs } },
     });
 }
 
@@ -4320,6 +4501,14 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Tavish from Harrow Glass rang about the doors.", { u"person:Tavish"_qs, u"organization:Harrow Glass"_qs } },
         { u"Samples from Kiln & Crumb arrived today.", { u"organization:Kiln & Crumb"_qs } },
         { u"Update from Brackenridge Joinery: the doors are ready.", { u"organization:Brackenridge Joinery"_qs } },
+        // A chat's line opened by a name and its colon is spoken by someone where it goes on in the first person or as
+        // people answer, a face or a Spanish question's mark between at most; a label or a program's notice speaks of
+        // what it heads.
+        { u"Grace: 🙃 I booked the van already.", { u"person:Grace"_qs } },
+        { u"Okonjo: I'll take the late shift if nobody else can.", { u"person:Okonjo"_qs } },
+        { u"Tiwaloluwa: ¿quién trae las sillas mañana?", { u"person:Tiwaloluwa"_qs } },
+        { u"Status: still waiting on the courier. Jira: build failed on main.", {} },
+        { u"Reminder: I need to call the bank.", {} },
     });
 }
 
@@ -4332,6 +4521,14 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Tendai is covering the front desk today.", { u"person:Tendai"_qs } },
         { u"The invoices are late; Keoni is chasing them.", { u"person:Keoni"_qs } },
         { u"Ulvhild left the keys at reception.", { u"person:Ulvhild"_qs } },
+        // What only a body or a mind is; a product is down or slow.
+        { u"Tiwaloluwa is coeliac, and Oyelade was delighted with the cake.",
+            { u"person:Tiwaloluwa"_qs, u"person:Oyelade"_qs } },
+        { u"Quorbix is slow again and Zorblat was down all morning.", {} },
+        // German gives its nouns capitals too, but a noun is a word of the dictionary or two joined; a name that is
+        // neither, off sick or taking a task over, is someone's.
+        { u"Imko ist krank, Wübke übernimmt den Stand.", { u"person:Imko"_qs, u"person:Wübke"_qs } },
+        { u"Hausmeisterdienst fragt nach dem Schlüssel.", {} },
         { u"Finance is covering the costs, and Payroll is running late.", {} },
         { u"Recursos Humanos ha enviado las nóminas.", {} },
         { u"Wiremu, can you send the slides before noon?", { u"person:Wiremu"_qs } },
@@ -4360,5 +4557,32 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Earl Grey or Lady Grey? The Autumn Mixer is on Friday. Ruby Slipper cocktails are half price.", {} },
         { u"Ask Joy Lantern about it; Hope Meadow said yes. Hi Amber Thistle,",
             { u"person:Joy Lantern"_qs, u"person:Hope Meadow"_qs, u"person:Amber Thistle"_qs } },
+        // What people do in the present, done to something, says its subject is someone; a program sends and runs,
+        // and a plural noun before its verb is read alike.
+        { u"Tamsanqa does the banking on Fridays, and Ochuko brings the milk.",
+            { u"person:Tamsanqa"_qs, u"person:Ochuko"_qs } },
+        { u"Quorbix sends the reminders and runs the backups.", {} },
+        { u"Quorbix queues look healthy after the upgrade.", {} },
+        // In French and Spanish too, who asks for, talks to and looks over things is someone; a public body asks
+        // by a word.
+        { u"Urko revisa la copia de seguridad mañana.", { u"person:Urko"_qs } },
+        { u"Hacienda pide el modelo antes del día 20.", {} },
+        // Told by name what to do, in an English order or a Spanish imperative carrying its pronoun; an adverb opens
+        // an order as well.
+        { u"Oyelade, delete the spreadsheet once the refunds are done.", { u"person:Oyelade"_qs } },
+        { u"Urko, mándamelo cuando puedas.", { u"person:Urko"_qs } },
+        { u"Also, delete the old backups. Luego, bórrala del correo.", {} },
+        // Who says who they are, by a given name and a surname that no list knows, ends the clause with the surname;
+        // "this is" says it on a call, and where the writer works may follow ("at…"), as an office says it too.
+        { u"Hola, soy Urko Etxebarria, busco plaza para dos noches.", { u"person:Urko Etxebarria"_qs } },
+        { u"Good morning, this is Tiwaloluwa at Kestrel Joinery.",
+            { u"person:Tiwaloluwa"_qs, u"organization:Kestrel Joinery"_qs } },
+        { u"Good morning, this is Reception at Kestrel Joinery.", { u"organization:Kestrel Joinery"_qs } },
+        // A letter signed by a given name and two surnames, the second a word too; a clinic signs by its kind.
+        { u"Un saludo, Quirze Albadalejo Prado", { u"person:Quirze Albadalejo Prado"_qs } },
+        { u"Un saludo, Clínica Dental Sonrisa", { u"organization:Clínica Dental Sonrisa"_qs } },
+        // A Catalan name joins its two surnames with "i"; two towns joined so stay two.
+        { u"Su mentora será Montserrat Vilaró i Casals. Hemos visitado Barcelona i Girona.",
+            { u"person:Montserrat Vilaró i Casals"_qs, u"place:Barcelona"_qs, u"place:Girona"_qs } },
     });
 }

@@ -242,6 +242,12 @@ const PatternCase patternCases[] = {
         { "medicalRecordNumber:1237 010180" } },
     { "austrian number run together", "SV-Nummer 1237010180 liegt vor.", { "medicalRecordNumber:1237010180" } },
     { "austrian digits without their label are no record", "Rufen Sie 1237 010180 an.", {} },
+    // The Swiss number is grouped by full stops, and asked after in a French question; an order of its shape is none.
+    { "swiss social insurance number asked after", "Votre numéro AVS est-il bien le 756.9296.1112.49 ?",
+        { "medicalRecordNumber:756.9296.1112.49" } },
+    { "swiss number under its german label", "AHV-Nr. 7569296111249 liegt vor.",
+        { "medicalRecordNumber:7569296111249" } },
+    { "an order of the swiss number's shape", "Commande 756.9296.1112.49 expédiée.", {} },
     { "passport grouped in threes", "passport 533 817 264 on file", { "passport:533 817 264" } },
     // Whose passport it is, or what it is for, may stand between its label and the colon before the number; a word
     // naming another thing after the label leaves the number to that thing.
@@ -249,6 +255,8 @@ const PatternCase patternCases[] = {
         "Ann's passport for the Lyon trip: 412093857. Pasaporte de Ana Ruiz: 519283746; Passport number (UK): "
         "603918274.",
         { "passport:412093857", "passport:519283746", "passport:603918274" } },
+    { "a passport's owner and trip parted by a comma",
+        "Passport for Ann Lee, off to the book fair in Leipzig: 412093857.", { "passport:412093857" } },
     { "an order after a passport photo", "Passport photo order: 412093857, sent to the shop.", {} },
     { "a number after the words' sentence ends", "Passport of Ann. Ticket: 412093857.", {} },
     // An NHS number needs no label in a sentence about a patient, where its check holds; a phone's label, a failed

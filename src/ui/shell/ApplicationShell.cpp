@@ -24,6 +24,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/GlobalInput.h"
+#include "platform/TerminationSignals.h"
 #include "shell/AppState.h"
 #include "shell/DynamicMenus.h"
 #include "shell/Notifications.h"
@@ -595,7 +596,7 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
     if (action == QLatin1String("update")) {
         showUpdateDialog();
     } else if (action == QLatin1String("quit")) {
-        requestQuit(false);
+        requestQuit(AppDelegate::QuitRoad::menu);
     } else if (action == QLatin1String("knowledgeBase")) {
         m_openers->openHelp();
     } else if (action == QLatin1String("preference")) {
@@ -943,12 +944,13 @@ QCoro::Task<void> ApplicationShell::showLoadingPanel(std::shared_ptr<WritingHost
 }
 
 namespace {
-QCoro::Task<void> quitWhenAgreed(QPointer<ApplicationShell> shell, QPointer<AppDelegate> delegate, bool fromQuitKey)
+QCoro::Task<void> quitWhenAgreed(
+    QPointer<ApplicationShell> shell, QPointer<AppDelegate> delegate, AppDelegate::QuitRoad road)
 {
     if (!delegate) {
         co_return;
     }
-    auto asking = delegate->applicationShouldTerminate(fromQuitKey);
+    auto asking = delegate->applicationShouldTerminate(road);
     const bool agreed = co_await std::move(asking);
     if (!shell) {
         co_return;
@@ -959,21 +961,30 @@ QCoro::Task<void> quitWhenAgreed(QPointer<ApplicationShell> shell, QPointer<AppD
 }
 } // namespace
 
-void ApplicationShell::requestQuit(bool fromQuitKey)
+void ApplicationShell::requestQuit(AppDelegate::QuitRoad road)
 {
-    if (m_quitting) {
+    // A question already asked waits for a user who may have gone with the session; the session's
+    // end does not wait behind it.
+    const bool sessionEnd = road == AppDelegate::QuitRoad::sessionEnd;
+    if (m_quitting && !sessionEnd) {
         return;
     }
     m_quitting = true;
-    auto running
-        = [](QPointer<ApplicationShell> shell, QPointer<AppDelegate> delegate, bool fromQuitKey) -> QCoro::Task<void> {
-        auto deciding = quitWhenAgreed(shell, delegate, fromQuitKey);
+    auto running = [](QPointer<ApplicationShell> shell, QPointer<AppDelegate> delegate,
+                       AppDelegate::QuitRoad road) -> QCoro::Task<void> {
+        auto deciding = quitWhenAgreed(shell, delegate, road);
         co_await std::move(deciding);
         if (shell) {
             shell->m_quitting = false;
         }
     };
-    detach(running(this, m_delegate.get(), fromQuitKey), QStringLiteral("Quit"));
+    detach(running(this, m_delegate.get(), road), QStringLiteral("Quit"));
+}
+
+void ApplicationShell::quitOn(TerminationSignals& signals)
+{
+    connect(
+        &signals, &TerminationSignals::quitRequested, this, [this] { requestQuit(AppDelegate::QuitRoad::sessionEnd); });
 }
 
 bool ApplicationShell::eventFilter(QObject* watched, QEvent* event)
@@ -981,7 +992,7 @@ bool ApplicationShell::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Q && key->modifiers() == Qt::ControlModifier && !key->isAutoRepeat()) {
-            requestQuit(true);
+            requestQuit(AppDelegate::QuitRoad::quitKey);
             return true;
         }
     }

@@ -20,6 +20,7 @@ class QApplication;
 
 namespace corvane {
 class ProgramSmartReplyServices;
+class TerminationSignals;
 struct ChatOpening;
 class ExpiringFlags;
 class TextSelectionTracker;
@@ -134,8 +135,12 @@ public:
     /// The classic chat window: the session's chat under the first-generation title bar.
     QWidget* openClassicChat();
 
-    /// Quits after the delegate agrees; only the quit key asks the user first.
-    void requestQuit(bool fromQuitKey);
+    /// Quits after the delegate agrees; only the quit key asks the user first. The session's end
+    /// quits even while another road's question waits for an answer.
+    void requestQuit(AppDelegate::QuitRoad road);
+    /// Quits by the session's end when `signals` asks; `main()` calls this with the process's one
+    /// `TerminationSignals`, which must outlive the shell.
+    void quitOn(TerminationSignals& signals);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

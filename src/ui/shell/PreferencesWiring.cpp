@@ -118,7 +118,7 @@ public:
         // Sharing runs over the local cloud layer here, which keeps no share records to refresh.
         print("Shared brain updated; the local cloud layer keeps no share to refresh");
     }
-    void quit() override { m_shell->requestQuit(false); }
+    void quit() override { m_shell->requestQuit(AppDelegate::QuitRoad::menu); }
 
 private:
     ApplicationShell* m_shell;

@@ -1,7 +1,8 @@
 // What a user finds of a conversation after quitting the program while, or right after, an answer
 // arrives, then starting it again over the same home: every question they sent, a cut-short answer
 // with what had arrived and marked as stopped, each turn stored once. The program is composed as
-// `main()` composes it and quits the way `main()` ends: the event loop returns, the shell goes.
+// `main()` composes it, with the session's end signals taken as `main()` takes them, and quits the
+// way `main()` ends: the event loop returns, the shell goes.
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
@@ -13,6 +14,7 @@
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "platform/Clock.h"
+#include "platform/TerminationSignals.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/chat/ChatListLumenoView.h"
@@ -36,6 +38,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <csignal>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -124,6 +127,8 @@ public:
         statusMenu,
         /// The quit key, with Quit chosen in the question it asks.
         quitKeyConfirmed,
+        /// The session ends: a termination signal, with nobody there to answer a question.
+        sessionEndSignal,
     };
 
 protected:
@@ -157,6 +162,7 @@ protected:
                 main_window_steps::chooseOwnServerForChat(environment, server.baseUrl(), QStringLiteral("own-model")));
         }
         shell = std::make_unique<ApplicationShell>(application(), std::move(environment));
+        shell->quitOn(sessionEnd);
         if (!relaunched) {
             ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
             return;
@@ -220,6 +226,11 @@ protected:
     {
         if (way == Way::statusMenu) {
             statusMenuQuit()->trigger();
+            return;
+        }
+        if (way == Way::sessionEndSignal) {
+            ASSERT_TRUE(sessionEnd.isInstalled());
+            ASSERT_EQ(::raise(SIGTERM), 0);
             return;
         }
         doubles.alerts->setNextAnswer(QStringLiteral("Quit"));
@@ -316,6 +327,8 @@ protected:
     test::ScriptedServer server;
     TestPlatformServices doubles;
     std::shared_ptr<UserDefaults> defaults;
+    /// As in `main()`, made before the program and outliving it.
+    TerminationSignals sessionEnd;
     std::unique_ptr<ApplicationShell> shell;
     LumenoMainView* main = nullptr;
     std::optional<QUuid> thread;
@@ -366,7 +379,8 @@ TEST_P(QuitRoutesTest, QuittingWhileAnAnswerArrivesKeepsEveryQuestionAndTheWords
 
 INSTANTIATE_TEST_SUITE_P(Routes, QuitRoutesTest,
     ::testing::Values(QuitRoute { "StatusMenu", QuitWhileAnsweringTest::Way::statusMenu },
-        QuitRoute { "QuitKeyConfirmed", QuitWhileAnsweringTest::Way::quitKeyConfirmed }),
+        QuitRoute { "QuitKeyConfirmed", QuitWhileAnsweringTest::Way::quitKeyConfirmed },
+        QuitRoute { "SessionEndSignal", QuitWhileAnsweringTest::Way::sessionEndSignal }),
     [](const ::testing::TestParamInfo<QuitRoute>& info) { return std::string(info.param.name); });
 
 // A quit that comes in the very turn the answer ends, before the write queued behind it has run:

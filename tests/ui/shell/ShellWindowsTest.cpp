@@ -1,4 +1,5 @@
 #include "ai/settings/LaunchSettings.h"
+#include "ui/shell/AlertPresenter.h"
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
@@ -20,6 +21,7 @@
 #include "platform/InMemoryClipboard.h"
 #include "platform/LanguageIdDouble.h"
 #include "platform/SyntheticKeys.h"
+#include "platform/TerminationSignals.h"
 #include "shell/AppState.h"
 #include "shell/DynamicMenus.h"
 #include "shell/Presets.h"
@@ -71,6 +73,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <csignal>
 
 namespace corvane::ui {
 
@@ -171,6 +175,9 @@ protected:
         ASSERT_NE(application, nullptr);
         TestPlatformServices doubles = makeTestPlatformServices();
         alerts = doubles.alerts;
+        if (programAlerts) {
+            doubles.services.alerts = programAlerts;
+        }
         keys = doubles.hotKeys;
         capture = doubles.audioCapture;
         AppEnvironment::Machine machine = test::machineOverHome(home, doubles.services);
@@ -189,6 +196,9 @@ protected:
 
     /// The indexing pipeline as the program composes it, over brains kept in `home`.
     bool withIndexing = false;
+    /// The program's own alert service, whose questions stay open on screen until answered, in place
+    /// of the scripted one.
+    std::shared_ptr<SignalAlertService> programAlerts;
     QTemporaryDir home;
     QApplication* application = nullptr;
     std::shared_ptr<ScriptedAlertService> alerts;
@@ -429,6 +439,30 @@ TEST_F(ShellLaunch, QuitKeyAsksFirstAndCancelKeepsRunning)
     EXPECT_EQ(alerts->questions().size(), 2);
 }
 
+class ShellLaunchWithProgramAlerts : public ShellLaunch
+{
+protected:
+    ShellLaunchWithProgramAlerts() { programAlerts = std::make_shared<SignalAlertService>(); }
+};
+
+// The user pressed the quit key and left; the session then ends. The question on screen has nobody
+// to answer it, and the program quits all the same.
+TEST_F(ShellLaunchWithProgramAlerts, TheSessionsEndQuitsWhileTheQuitKeysQuestionIsOpen)
+{
+    TerminationSignals sessionEnd;
+    shell->quitOn(sessionEnd);
+    shell->openMainWindow(QStringLiteral("home"));
+    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_NE(shell->alerts(), nullptr);
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return shell->alerts()->openDialogs().size() == 1; }));
+    ASSERT_EQ(programAlerts->pendingCount(), 1);
+
+    QTimer::singleShot(0, main, [] { ::raise(SIGTERM); });
+    EXPECT_EQ(async_test::execUntilQuit(), 0) << "the session's end waited behind the question";
+}
+
 class ShellLaunchWithIndexing : public ShellLaunch
 {
 protected:
@@ -476,6 +510,30 @@ TEST_F(ShellLaunchWithIndexing, QuittingWhileABrainIsIndexedAsksThenLetsTheRunSa
     EXPECT_TRUE(releasedBeforeQuit);
     EXPECT_FALSE(hub->isAcquired());
     EXPECT_EQ(alerts->questions().size(), 2);
+}
+
+// The session's end while a brain is indexed: nobody is there to answer, so nothing is asked, and
+// the run stops at its batch boundary and saves before the program ends, as after a confirmed quit.
+TEST_F(ShellLaunchWithIndexing, TheSessionsEndWhileABrainIsIndexedAsksNothingAndLetsTheRunSaveFirst)
+{
+    TerminationSignals sessionEnd;
+    shell->quitOn(sessionEnd);
+    const std::shared_ptr<IndexingHub> hub = shell->delegate().environment().indexing->hub;
+    Result<IndexingLease> run = hub->acquireLock(
+        QStringLiteral("B1"), QStringLiteral("notes"), QStringLiteral("custom-embedder"), QStringLiteral("OpenAI"));
+    ASSERT_TRUE(run.ok());
+    bool releasedBeforeQuit = false;
+    QObject* context = shell.get();
+    hub->pausing().onCancel(context, [&] {
+        if (run->isHeld()) {
+            releasedBeforeQuit = run->release().ok();
+        }
+    });
+    QTimer::singleShot(0, context, [] { ::raise(SIGTERM); });
+    EXPECT_EQ(async_test::execUntilQuit(), 0);
+    EXPECT_TRUE(releasedBeforeQuit) << "the program ended before the run had saved";
+    EXPECT_FALSE(hub->isAcquired());
+    EXPECT_TRUE(alerts->questions().isEmpty());
 }
 
 TEST_F(ShellLaunch, StatusMenuQuitDoesNotAsk)
