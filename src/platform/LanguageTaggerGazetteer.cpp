@@ -1347,6 +1347,7 @@ public:
         dropItemsOfAPriceList(out);
         dropTownsAThingIsNamedAfter(out);
         dropWhatParaAndPorLeadTo(out);
+        dropSpanishTownsNoPrepositionLeadsTo(out);
         dropLanguagesSpokenOrWritten(out);
         dropSaintsDays(out);
         dropColoursNamedAfterTowns(out);
@@ -2070,6 +2071,57 @@ public:
                 || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
                     && joiners.contains(key(m_words[from - 1])));
             return item && labelled(t.start);
+        });
+    }
+
+    /// "Pedido urgente Sevilla", "tarifa plana Madrid": Spanish says where with a preposition, so a town right
+    /// after a noun, a verb or an adjective in lower case names a thing after it, not where anything is. Articles,
+    /// conjunctions, the words that say a town or a kind of place follows, journeys and premises keep the town ("la
+    /// ciudad Toledo", "el vuelo Madrid-Lima", "la tienda Valencia"), as do the verbs that take a place as it is
+    /// ("conocemos Sevilla", "me encanta Cádiz"). A short line read as Spanish may be English, whose words are left
+    /// alone.
+    void dropSpanishTownsNoPrepositionLeadsTo(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        static const WordSet premises
+            = wordSet(u"tienda sede oficina oficinas delegación almacén planta fábrica centro sucursal nave obra hotel "
+                      u"aeropuerto estación puerto feria congreso evento mercado playa zona");
+        static const WordSet takingPlaces = wordSet(
+            u"visita conozco conoce "
+            u"visitan conoces recorre deja cruza explora abandona encanta encantan gusta gustan adoro adoramos "
+            u"echo extraño extrañamos añoro veo");
+        static const WordSet conjunctions = wordSet(u"y o e u ni");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k].sentenceStart) {
+                return false;
+            }
+            const Word& before = m_words[k - 1];
+            const WordKey& word = key(before);
+            if (before.capitalised || m_words[k].start - before.writtenEnd != 1 || commaBefore(k)
+                || m_profile->placePrepositions.contains(word) || m_profile->determiners.contains(word)
+                || conjunctions.contains(word) || m_profile->connectors.contains(word)
+                || m_profile->placeCues.contains(word) || kindsOfPlace().contains(word) || travelWords().contains(word)
+                || premises.contains(word) || takingPlaces.contains(word) || isStreetName(before)
+                || addressNouns().contains(word)) {
+                return false;
+            }
+            // A verb may take its place as it is ("hemos visitado Girona", "recorrer Galicia"): a word with a verb's
+            // ending keeps the town, as does an adjective after premises ("el centro comercial Los Arcos").
+            static const Endings verbs { u"ar"_qs, u"er"_qs, u"ir"_qs, u"ado"_qs, u"ido"_qs, u"amos"_qs, u"emos"_qs,
+                u"imos"_qs, u"aron"_qs, u"ieron"_qs, u"ando"_qs, u"iendo"_qs, u"ó"_qs, u"é"_qs, u"í"_qs };
+            if (verbs.any(lower(before))
+                || (k >= 2
+                    && (premises.contains(key(m_words[k - 2])) || kindsOfPlace().contains(key(m_words[k - 2]))
+                        || m_profile->placeCues.contains(key(m_words[k - 2]))))) {
+                return false;
+            }
+            return (spellingsOf(before) & englishWord) == 0;
         });
     }
 
