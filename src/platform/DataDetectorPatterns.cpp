@@ -524,7 +524,7 @@ const std::vector<Row>& rows()
                 // 4BR", "Parsons Green, London SW6 4UL"), and so is one word of a way ("Kingsway, Gateshead NE9 5PA").
                 + QStringLiteral(
                     "|(?:estate|park|basin|green|gate|view|side|market|bank)\\b)|(?:(?-i:The)\\s)?(?-i:[A-Z]"
-                    "\\p{Ll}{2,30}(?:gate|way|market))\\b)"
+                    "\\p{Ll}{2,30}(?:gate|way|market|side))\\b)"
                     "(?:,\\s{0,3}")
                 // An Irish address names its county and a Dublin one its district before the Eircode ("Fitzwilliam
                 // Court, Dublin 2, D02 XK75", "Bridge Street, Westport, Co. Mayo F28 K2X4").
@@ -539,24 +539,31 @@ const std::vector<Row>& rows()
         // verbs that end like a gate ("Navigate", "Aggregate", "Delegate"). A street joined to one so named is one
         // too ("bins on Brook Lane and Mill Close"). A drive is a street where no campaign or product is named so ("on
         // Station Drive", but "the Food Drive", "on Google Drive"), and a street is the place of what it is "instead
-        // of" or "the corner of"; a tin "of Quality Street" is none.
-        r.push_back({ QStringLiteral(
-                          "(?=(?-i:\\p{Lu}))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|from|to|round|"
-                          "through|via|past|opposite|outside|behind|beside|across|around|towards|toward|between)\\s)|"
-                          // The short look back first: the long one is dear at every capital.
-                          "(?<=\\bof\\s)(?<=\\b(?:instead|corner|end|top|bottom|junction)\\sof\\s)|(?<=\\b"
-                          "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
-                          "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
-                + streetWord
-                + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
-                                 "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate|Rise|"
-                                 "Row|Causeway|Drive(?<!(?-i:Google|Shared|Team|Hard|Network|External|Cloud|Flash|"
-                                 "Test|Disk|Food|Toy|Book|Blood|Charity|Harvest|Band|Fundraising|Recruitment|Sales|"
-                                 "Membership|Donation|Coat|Clothing)\\sDrive))\\b(?:,\\s{0,3}(?-i:[A-Z])"
-                                 "\\p{L}+(?:\\s(?-i:[A-Z])"
-                                 "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
-                                 "in|by|from|to|for)\\b|[.;!?]|$))?"),
-            T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
+        // of" or "the corner of"; a tin "of Quality Street" is none. A harbour town's quay or wharf and a market
+        // town's bullring are streets by their article ("volunteers at The Quay", "via The Bullring"), but not the pub
+        // named after them ("at The Quay Tavern"), and a quay of a name may be a village ("Kilmore Quay"); one goes
+        // down or up a street, but down memory lane goes nowhere.
+        r.push_back(
+            { QStringLiteral(
+                  "(?=(?-i:\\p{Lu}))(?!(?-i:Memory\\sLane))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|"
+                  "from|to|round|through|down|up|via|past|opposite|outside|behind|beside|across|around|"
+                  "towards|toward|between)\\s)|"
+                  // The short look back first: the long one is dear at every capital.
+                  "(?<=\\bof\\s)(?<=\\b(?:instead|corner|end|top|bottom|junction)\\sof\\s)|(?<=\\b"
+                  "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
+                  "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
+                    + streetWord
+                    + QStringLiteral(
+                        "\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
+                        "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate|Rise|"
+                        "Row|Causeway|(?<=(?-i:The)\\s)(?:Quay|Wharf|Bullring)(?!\\s(?-i:\\p{Lu}))|"
+                        "Drive(?<!(?-i:Google|Shared|Team|Hard|Network|External|Cloud|Flash|"
+                        "Test|Disk|Food|Toy|Book|Blood|Charity|Harvest|Band|Fundraising|Recruitment|Sales|"
+                        "Membership|Donation|Coat|Clothing)\\sDrive))\\b(?:,\\s{0,3}(?-i:[A-Z])"
+                        "\\p{L}+(?:\\s(?-i:[A-Z])"
+                        "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
+                        "in|by|from|to|for)\\b|[.;!?]|$))?"),
+                T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
         // A venue named with the street it is on, the street last in its clause ("Review — The Thirsty Heron, South
         // Main Street.", "collection at St Laurence's Church Hall, College Street;"): the street is where to find it.
         // Only the comma and the letter before it are looked back at: a look over the venue's name is dear at every
@@ -588,7 +595,8 @@ const std::vector<Row>& rows()
                                                       "Yard|Parade|Walk|Place|Square|Approach)\\b");
         r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?:(?<=\\b(?:resurfacing|resurface|resurfaced|relining|reline|"
                                      "relined|repaving|repave|repaved|gritting|grit|gritted|widening|widen|widened|"
-                                     "closing|close|closed|reopening|reopen|reopened|sweeping|patching|repairing|"
+                                     "closing|close|closes|closed|shuts|shut|reopening|reopen|reopens|reopened|"
+                                     "sweeping|patching|repairing|"
                                      "digging up|dig up|dug up)\\s)(?:")
                 + streetWord + QStringLiteral("\\s{1,3}){1,3}") + loneStreetKind
                 + QStringLiteral("|(?<=\\b(?-i:[Tt]he)\\s)(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}")
@@ -622,6 +630,11 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("\\b(?:") + streetWord
                 + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Hall)") + placesBeforePostcode,
             T::address, Anchor::englishUnit, 70, 150, false, false, true, true });
+        // A unit in a building of any name is the address with the places and the postcode after it, where no street
+        // is named ("Unit 4, The Buttercross, Ludlow SY8 1AW").
+        r.push_back({ unitWord + QStringLiteral(",\\s{1,3}(?:(?-i:The)\\s{1,3})?(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){0,3}") + streetWord + placesBeforePostcode,
+            T::address, Anchor::englishUnit, 12, 150, false, false, true, true });
         // A name without a house's word is a house's only before a county's: its own row, which only the Eircode and
         // the postcode anchor, looks for its "The" first.
         r.push_back({ QStringLiteral("\\b(?-i:The)\\s{1,3}(?:") + streetWord + QStringLiteral("\\s{1,3}){0,2}")
@@ -1032,7 +1045,7 @@ const WordTrie& keywordTrie()
             u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close "
             u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay yard "
             u"parade hill embankment esplanade estate park approach croft chase meadows vale ridge circus drove wynd "
-            u"broadway brow promenade fold market fields causeway");
+            u"broadway brow promenade fold market fields causeway bullring");
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier lieu-dit lieudit");
@@ -1212,9 +1225,11 @@ Keywords keywords(const QString& text)
             found.byAnchor[size_t(Anchor::frenchStreet)].append({ i, end });
             found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
         }
-        // "Bishopsgate", "Kingsway", "Haymarket": a street of one word, named by its gate, its way or its market.
+        // "Bishopsgate", "Kingsway", "Haymarket", "Temeside": a street of one word, named by its gate, its way, its
+        // market or its side.
         if (anchor < 0 && word.size() >= 6 && word[0].isUpper()
             && (endsWithFolded(word, u"gate") || endsWithFolded(word, u"way")
+                || (word.size() >= 7 && endsWithFolded(word, u"side"))
                 || (word.size() >= 9 && endsWithFolded(word, u"market")))) {
             found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
         }

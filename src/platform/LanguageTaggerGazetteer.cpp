@@ -1321,6 +1321,7 @@ public:
         addFriendsOfAPlace(out);
         addFirmsSomeoneIsFrom(out);
         addFirmsThingsComeFrom(out);
+        addBodiesOfTheirVolunteers(out);
         joinFirmsReadAsATown(out);
         joinCompassPointsToBodies(out);
         joinFirmsNamedWithEn(out);
@@ -1331,6 +1332,7 @@ public:
         addKitchensOfMenus(out);
         dropServiceKindsBeforeCoinedNames(out);
         dropKindsBeforeNamesOfTheirOwnKind(out);
+        dropLegalFormsThatOpenCodes(out);
         addFirmsOfLetterheadsBeforeADash(out);
         addFirmsThatReplyToReviews(out);
         readLetterheadPracticesAsTheirDoctor(out);
@@ -1359,6 +1361,7 @@ public:
         dropFeaturesThatFail(out);
         dropCoursesNamedByWhatTheyTeach(out);
         dropTownsGivenAsNames(out);
+        dropStreetsReadAsFirms(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -3377,6 +3380,29 @@ public:
         }
     }
 
+    /// "Angebot AG-3391", "Pedido SL-2024-118": letters a legal form is written with, a hyphen and digits right after
+    /// them, open a code a firm numbers its offers or orders with, and close no firm's name; a firm named before its
+    /// form keeps the rest ("Brenner AG-Angebot" stays whole, as no digit follows).
+    void dropLegalFormsThatOpenCodes(QList<NameToken>& out) const
+    {
+        out.removeIf([this](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName
+                || t.end + 1 >= m_text.size() || m_text[t.end] != u'-' || !m_text[t.end + 1].isDigit()) {
+                return false;
+            }
+            // The code may be read as one word with its letters ("AG-3391"), so the form is read off the text.
+            static const WordSet forms = wordSet(u"GmbH AG KG UG SA SL SAS SARL SE");
+            const QStringView text = QStringView(m_text).sliced(t.start, t.end - t.start);
+            const qsizetype blank = text.lastIndexOf(u' ');
+            if (blank < 0 || !forms.contains(text.sliced(blank + 1))) {
+                return false;
+            }
+            const qsizetype first = wordAt(t.start);
+            const qsizetype last = wordAt(t.start + blank);
+            return first < m_words.size() && last <= m_words.size() && commonWordsOnly(first, last);
+        });
+    }
+
     /// "Hausverwaltung Weserblick Immobilien", "Druckerei Klingeltechnik Nord", "Cabinet Centre médical des Tilleuls",
     /// "Kunde Fahrradkurier Flinke Speiche": a kind of firm, or the customer or meeting a line is about, before a
     /// name that says its own kind, at its head or at its end, describes the firm the name names on its own. A legal
@@ -5042,6 +5068,65 @@ public:
             k = e - 1;
         }
         addWhereNothingIs(out, more);
+    }
+
+    /// "Kindly Crumbs volunteers: the rota is up", "Minutes, Hillside Larder volunteers, 3 May": the volunteers,
+    /// trustees or members a name has without an article are a charity's, a club's or a firm's; an event's come with
+    /// their article ("the Fun Run volunteers"), and a common word alone says what kind they are ("Hospice
+    /// volunteers").
+    void addBodiesOfTheirVolunteers(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet people = wordSet(u"volunteers trustees members");
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            if (!m_words[k].capitalised) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 4 && continues(e)) {
+                ++e;
+            }
+            const Word& first = m_words[k];
+            const Word& last = m_words[e - 1];
+            if ((k > 0 && m_profile->determiners.contains(key(m_words[k - 1]))) || e >= m_words.size()
+                || m_words[e].capitalised || !people.contains(key(m_words[e]))
+                || m_words[e].start != last.writtenEnd + 1 || last.possessive || isStop(first) || isTitle(first)
+                || l.given.contains(key(first)) || namesATeam(k, e) || monthsAndDays().contains(key(first))
+                || holidays().contains(phrase(k, e)) || l.places.contains(phrase(k, e))
+                || l.worldPlaces.contains(phrase(k, e))
+                || (e - k == 1 && (spellingsOf(first) & englishWord) && !joinsTwoEnglishWords(first))) {
+                k = e - 1;
+                continue;
+            }
+            readAsFirm(out, more, first.start, last.end);
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "St Anne's Hall, College Street", "Church Hall, Bank Road": English names a street by its kind last, and a name
+    /// that opens with the kind of a body and ends so is the street, however firm-like its first word ("College",
+    /// "Bank"); a firm named after its street goes on with its own kind ("Mill Lane Bakery"), and one named like a
+    /// street has no body's kind in it ("Confetti Lane").
+    void dropStreetsReadAsFirms(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet ways = wordSet(u"street road lane avenue crescent terrace boulevard");
+        out.removeIf([this](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.end) - 1;
+            const qsizetype first = wordAt(t.start);
+            return k > 0 && first < k && m_words[k].end == t.end && m_words[k].capitalised
+                && ways.contains(key(m_words[k])) && isHeadWord(m_words[first]);
+        });
     }
 
     /// "Physio letter from Back in Motion", "flowers from Bread and Roses", "camisetas a Tinta y Tela": a common word
@@ -8835,6 +8920,21 @@ private:
         return spellings == 0 && m_language == spanish && spanishForm(lower(w)) ? quint8(spanishWord) : spellings;
     }
 
+    /// "Kassenwartin", "Jugendwartinnen", "Platzwartin": the word lists hold a German role in its masculine, and the
+    /// feminine joins "-in" to it, a word like any other.
+    static bool germanFeminine(QStringView word)
+    {
+        QStringView stem = word;
+        if (endsIn(stem, u"innen"_qs)) {
+            stem.chop(5);
+        } else if (endsIn(stem, u"in"_qs)) {
+            stem.chop(2);
+        } else {
+            return false;
+        }
+        return stem.size() >= 5 && (WordDictionary::shipped().spellings(stem) & germanNoun) != 0;
+    }
+
     /// The kinds of French and Spanish agency whose name stands after them on its own; German writers count the
     /// kind that opens a name as the name's.
     static const WordSet& agencyKinds()
@@ -9135,7 +9235,9 @@ private:
     {
         constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
         return std::all_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
-            return !isKnownWord(w) && (WordDictionary::shipped().spellings(key(w).hash) & common) != 0;
+            return !isKnownWord(w)
+                && ((WordDictionary::shipped().spellings(key(w).hash) & common) != 0
+                    || (m_language == german && germanFeminine(lower(w))));
         });
     }
 

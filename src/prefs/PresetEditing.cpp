@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "platform/DesktopSearchIndex.h"
+#include "redaction/ProgramText.h"
 #include "store/StoreContext.h"
 
 namespace corvane {
@@ -38,7 +39,9 @@ QString fillPrompt(const QString& instruction)
         "BENEFIT_2\nBenefit 3: BENEFIT_3\n\nOutput:\n## Headline ##\n${Write an attention-grabbing headline}\n## "
         "Sections ##\n${Give a numbered list of five sections for the blog post, each several paragraphs long.}\n## "
         "Blog post ##\n${Write the text outlined above. Include section headings.}\n\nInput:");
-    return examples + instruction + QStringLiteral("\n\nOutput:");
+    // The examples' capitalised stand-ins (CLIENT_TYPE, NAME) are the program's words: only the
+    // user's instruction between them is scanned for personal data.
+    return programText::ours(examples) + instruction + programText::ours(QStringLiteral("\n\nOutput:"));
 }
 
 } // namespace presetRules

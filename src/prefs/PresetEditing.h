@@ -28,7 +28,8 @@ bool isPresentAndEmpty(const std::optional<QString>& text);
 bool canFill(const PresetData& preset);
 /// "Save preset" refuses a present empty title or a present empty instruction.
 bool canSave(const PresetData& preset);
-/// The few-shot request that asks the model for an output format for `instruction`.
+/// The few-shot request that asks the model for an output format for `instruction`, the program's
+/// words in it marked as its own (`programText::ours`).
 QString fillPrompt(const QString& instruction);
 
 } // namespace presetRules

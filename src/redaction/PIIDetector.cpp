@@ -1854,8 +1854,8 @@ void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
 // that are also family names ("Lane", "Close", "Hill") stay the person the names pass read.
 void readStreetsNamedLikePersons(QList<DetectedPIIEntity>& found)
 {
-    static const std::array<QStringView, 9> kinds { u"Street", u"Road", u"Place", u"Avenue", u"Crescent", u"Terrace",
-        u"Mews", u"Square", u"Gardens" };
+    static const std::array<QStringView, 11> kinds { u"Street", u"Road", u"Place", u"Avenue", u"Crescent", u"Terrace",
+        u"Mews", u"Square", u"Gardens", u"Drive", u"Parade" };
     for (DetectedPIIEntity& e : found) {
         const qsizetype blank = e.text.lastIndexOf(u' ');
         if (e.type != PIIEntityType::person || blank <= 0 || e.text.indexOf(u' ') != blank) {

@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <vector>
 
 namespace corvane::programText {
 
@@ -91,6 +92,39 @@ QString unmarked(const QString& text)
     QString out = text;
     out.remove(marks().open);
     out.remove(marks().close);
+    return out;
+}
+
+QString trimmed(const QString& text)
+{
+    if (!isMarked(text) && !text.contains(marks().close)) {
+        return text.trimmed();
+    }
+    // A mark is no white space and no text: the ends are found past the marks, which all stay.
+    std::vector<bool> inMark(std::size_t(text.size()), false);
+    for (const QString* mark : { &marks().open, &marks().close }) {
+        for (qsizetype at = text.indexOf(*mark); at >= 0; at = text.indexOf(*mark, at + mark->size())) {
+            std::fill_n(inMark.begin() + at, mark->size(), true);
+        }
+    }
+    const auto blank = [&](qsizetype i) {
+        return inMark[std::size_t(i)] || text.at(i).isSpace();
+    };
+    qsizetype first = 0;
+    while (first < text.size() && blank(first)) {
+        ++first;
+    }
+    qsizetype last = text.size() - 1;
+    while (last >= first && blank(last)) {
+        --last;
+    }
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (inMark[std::size_t(i)] || (i >= first && i <= last)) {
+            out += text.at(i);
+        }
+    }
     return out;
 }
 

@@ -29,6 +29,9 @@ QString theUsers(const QString& text);
 bool isMarked(QStringView text);
 /// The text with every mark taken out.
 QString unmarked(const QString& text);
+/// The text without the white space at its ends, in whichever part it stands, marks kept: as the text
+/// `unmarked` gives, trimmed.
+QString trimmed(const QString& text);
 /// The text with every part that is not the program's passed through `transform`, marks kept. A
 /// text without marks is passed whole.
 QString mapUserParts(const QString& text, const std::function<QString(const QString&)>& transform);

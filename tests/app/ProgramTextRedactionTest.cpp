@@ -24,6 +24,7 @@
 #include "onboarding/RoleContent.h"
 #include "overlay/SmartReplyViewModel.h"
 #include "platform/desktop/PlatformServices.h"
+#include "prefs/PresetEditing.h"
 #include "rag/FollowUpSearchClassifier.h"
 #include "rag/QueryExpansion.h"
 #include "rag/RetrievalQueryAnalyzer.h"
@@ -284,6 +285,7 @@ TEST_F(ProgramTextRedactionTest, PromptsLeaveAsWrittenWithOnlyTheUsersValuesRepl
         { "agent's diagram", agent::ReActDiagramTool::diagramPrompt(usersWords, u"sequenceDiagram\n"_qs) },
         { "writing tone", toneSamples({ usersWords, u"Cheers, see you soon."_qs }) },
         { "smart reply", smartReply },
+        { "preset format", presetRules::fillPrompt(usersWords) },
     };
     for (const auto& [name, prompt] : prompts) {
         SCOPED_TRACE(name);

@@ -262,7 +262,9 @@ const DetectorCase detectorCases[] = {
     { "named houses before postcodes of each length",
         "Rose Cottage, Mill Lane, London SW1A 2AA and The Mill, Canal Street, Manchester M1 3HE.",
         { "address:Rose Cottage, Mill Lane, London SW1A 2AA", "address:The Mill, Canal Street, Manchester M1 3HE" } },
-    { "street and towns without a postcode", "We walked down Church Lane, Little Snoring, after lunch.", {} },
+    // The lane walked down is a street, but no postcode makes the towns after it its address.
+    { "street and towns without a postcode", "We walked down Church Lane, Little Snoring, after lunch.",
+        { "address:Church Lane" } },
     { "an estate and its town without a postcode", "We parked at Riverside Industrial Estate, Leeds, on Monday.", {} },
     { "a code of another shape after a street's name", "Memory Lane, Upgrade Road RAM 8GB is the bundle.", {} },
     // A yard is a street, the number after "Unit" is the unit's, and a house known by its name needs no street of a

@@ -1,6 +1,7 @@
 #include "prefs/PresetEditing.h"
 
 #include "platform/DesktopSearchIndex.h"
+#include "redaction/ProgramText.h"
 #include "store/ObjectStore.h"
 #include "store/StoreContext.h"
 #include "store/StoreSchemas.h"
@@ -57,10 +58,12 @@ TEST(PresetRules, EmptyMeansPresentAndBlankAndTheFillRequestEndsWithTheInstructi
         EXPECT_EQ(presetRules::canSave(preset), c.canSave);
         EXPECT_EQ(presetRules::canFill(preset), c.canFill);
     }
-    const QString prompt = presetRules::fillPrompt(QStringLiteral("Write a poem"));
+    // What leaves is the prompt without the marks of the program's words.
+    const QString prompt = programText::unmarked(presetRules::fillPrompt(QStringLiteral("Write a poem")));
     EXPECT_TRUE(prompt.startsWith(u"Write a suitable output format to feed the GPT-3 model.\nInput:\n"));
     EXPECT_TRUE(prompt.endsWith(u"Include section headings.}\n\nInput:Write a poem\n\nOutput:"));
-    EXPECT_EQ(presetRules::fillPrompt(QString()).size(), 1153 + 9) << "the fixed text and the closing";
+    EXPECT_EQ(programText::unmarked(presetRules::fillPrompt(QString())).size(), 1153 + 9)
+        << "the fixed text and the closing";
 }
 
 TEST_F(PresetEditingTest, ANewPresetIsStoredAtOnceWithItsDefaultsAndIndexed)

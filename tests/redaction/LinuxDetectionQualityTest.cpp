@@ -1431,6 +1431,22 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Castle Road is closed to traffic until Monday. Mill Lane will reopen on Monday.",
             { u"address:Castle Road"_qs, u"address:Mill Lane"_qs } },
         { u"Baker Street was closed for the parade.", {} },
+        // The quay, the wharf or the bullring is a street after such a word, not the pub named after it; one goes down
+        // or up a street, a council shuts one, and nobody is called Drive.
+        { u"The market moves to The Quay for the summer. Deliveries come in via The Bullring.",
+            { u"address:The Quay"_qs, u"address:The Bullring"_qs } },
+        { u"We had lunch at The Quay Tavern.", { u"organization:The Quay Tavern"_qs } },
+        { u"The parade goes down John Street and up Main Street. The festival closes High Street from 9am.",
+            { u"address:John Street"_qs, u"address:Main Street"_qs, u"address:High Street"_qs } },
+        { u"Take the bus to Paul Drive and walk up.", { u"address:Paul Drive"_qs } },
+        // A street may be named by its side alone, and a unit in a building of any name is the address where no street
+        // is named; a course's unit, or a lower-case word ending like a side, is none.
+        { u"Apartment 2, The Maltings, Temeside, Ludlow SY8 1PD",
+            { u"address:Apartment 2, The Maltings, Temeside, Ludlow SY8 1PD"_qs } },
+        { u"The shop is at Unit 4, The Buttercross, Ludlow SY8 1AW.",
+            { u"address:Unit 4, The Buttercross, Ludlow SY8 1AW"_qs } },
+        { u"We finished Unit 4 of the course, then drove to Ludlow SY8 1AW.", { u"address:Ludlow SY8 1AW"_qs } },
+        { u"The kids played outside, Ludlow SY8 1AW.", { u"address:Ludlow SY8 1AW"_qs } },
         // A street's or a town's name may open with any capital letter.
         { u"Livraison au 5 chemin des Œillets, 71250 Cluny, portail vert.",
             { u"address:5 chemin des Œillets, 71250 Cluny"_qs } },
@@ -2037,6 +2053,9 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"Our code 55-0917-3382-40-7 is on the form.", {} },
         { u"El ISBN es 978-84-376-0494-7.", {} },
         { u"Die Charge 2291-0448 wurde zurückgerufen.", {} },
+        // The letters of a legal form before a hyphen and digits open an offer's code, where a firm closes with them.
+        { u"Das Angebot AG-3391 gilt bis Freitag.", {} },
+        { u"Die Brenner AG liefert am Montag.", { u"organization:Brenner AG"_qs } },
         { u"El lote 2291-0448 fue retirado.", {} },
         { u"Run the tests with seed 1234567890 again.", {} },
         { u"We are certified to QMX 2040 since May.", {} },
@@ -3246,7 +3265,18 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"person:Maria"_qs, u"address:12 Castle Street, Launceston PL15 8AA"_qs } },
         { u"Parking is at 4 Wine Street, Kendal LA9 4AA, not at the gallery.",
             { u"address:4 Wine Street, Kendal LA9 4AA"_qs } },
-        // A review rates a shop named in the possessive, which keeps it.
+        // Volunteers and members a name has without an article are a charity's or a club's; an event's have their
+        // article, and a common word alone says what kind they are.
+        { u"Kindly Crumbs volunteers: the rota is up and we need two more.", { u"organization:Kindly Crumbs"_qs } },
+        { u"Minutes, Hillside Larder volunteers, 3 May", { u"organization:Hillside Larder"_qs, u"date:3 May"_qs } },
+        { u"Hi-vis vests for the Fun Run volunteers are in the shed.", {} },
+        { u"Hospice volunteers were out all night.", {} },
+        // A street is named by its kind last, whatever body's kind opens it; a firm named like a street has none.
+        { u"The drop-off is the church hall, College Street; Ruth keeps the key.",
+            { u"address:College Street"_qs, u"person:Ruth"_qs } },
+        { u"Collection point: Scout Hut, Bank Road, Thornbury.", { u"place:Thornbury"_qs } },
+        { u"Our new caterer, Apple Tree Lane, starts in May.", { u"organization:Apple Tree Lane"_qs } },
+        // A review rates a shop named in the possessive, which keeps it, and the street it is on.
         { u"Review ★★★★★ — Bridie Mac's, Quay Street. Best chips in town.",
             { u"organization:Bridie Mac's"_qs, u"address:Quay Street"_qs } },
         { u"Review ★★★★☆ — Moloney's, Main Street. Great pint.",
@@ -3644,6 +3674,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Update from Help → Check for Updates, then fly Exeter → Lisbon.",
             { u"place:Exeter"_qs, u"place:Lisbon"_qs } },
         { u"Nous vous proposons le poste de Chargée de Clientèle à Rennes.", { u"place:Rennes"_qs } },
+        // A German role's feminine is the word the lists hold with "-in", no firm someone signs for; a made-up name
+        // after the comma is one.
+        { u"Fragen an Tomke Lüddecke, Kassenwartin.", { u"person:Tomke Lüddecke"_qs } },
+        { u"Fragen an Tomke Lüddecke, Kistenwerk.", { u"person:Tomke Lüddecke"_qs, u"organization:Kistenwerk"_qs } },
         // Whoever heads something, and a role in the English signatures write it in, is a role in any language; the
         // person and the town beside the role stay.
         { u"Paloma entrevista el jueves a dos candidatos para Jefe de Compras.", { u"person:Paloma"_qs } },

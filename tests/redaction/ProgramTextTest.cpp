@@ -53,3 +53,28 @@ TEST(ProgramText, ForgedOrUnfinishedMarksProtectNothing)
     const QString nested = programText::ours(programText::ours(u"a"_qs) + u"b"_qs);
     EXPECT_EQ(programText::unmarked(programText::mapUserParts(nested, upper)), u"ab"_qs);
 }
+
+// Trimming a text looks past the marks: white space at its ends goes whether the program's part or
+// the user's holds it, the marks stay, and which words are whose does not change.
+TEST(ProgramText, TrimmingTakesTheWhiteSpaceAtTheEndsOfEitherPartAndKeepsTheMarks)
+{
+    using programText::ours;
+    const struct
+    {
+        const char* name;
+        QString text;
+        QString trimmed;
+    } cases[] = {
+        { "the program's closing ends in a blank", ours(u"Input: "_qs) + u"anna "_qs + ours(u" \n"_qs),
+            u"Input: ANNA"_qs },
+        { "the user's words end the text", ours(u"\n Input:"_qs) + u" anna \n"_qs, u"Input: ANNA"_qs },
+        { "all blank", ours(u"  "_qs) + u"\n"_qs, QString() },
+        { "no marks", u"  anna \n"_qs, u"ANNA"_qs },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString trimmed = programText::trimmed(c.text);
+        EXPECT_EQ(programText::unmarked(programText::mapUserParts(trimmed, upper)), c.trimmed);
+        EXPECT_EQ(programText::isMarked(trimmed), programText::isMarked(c.text));
+    }
+}

@@ -7,6 +7,7 @@
 #include "foundation/KeyValueStore.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UsageLog.h"
+#include "redaction/ProgramText.h"
 
 #include <QUuid>
 
@@ -261,6 +262,10 @@ QCoro::Task<void> AIEngine::getCompletion(QString title, QString text, WritingAc
     command->conversation = std::move(conversation);
     if (supplied.title.isEmpty()) {
         command->action = m_services.findAlgo ? m_services.findAlgo(title) : WritingAction { title };
+        // The table's instruction and closing are the program's words ("Translate the following to
+        // Swedish"): only the selection between them is the user's and scanned for personal data.
+        command->action.prompt = programText::ours(command->action.prompt);
+        command->action.out = programText::ours(command->action.out);
         // The brain's passages in the prompt leave under that brain's setting, whichever row the
         // title finds.
         if (supplied.brainName && !command->action.brainName) {
@@ -309,7 +314,8 @@ QCoro::Task<void> AIEngine::runCommand(QPointer<AIEngine> self, std::shared_ptr<
     const QString& title = command->title;
     if (title == u"Summarize" || title == u"Counter argument" || title == u"Explain code") {
         ChatOpening opening;
-        opening.question = command->prompt;
+        // The chat takes the whole question as the user's, as it takes what the user types.
+        opening.question = programText::unmarked(command->prompt);
         opening.model = command->preference.model;
         opening.provider = command->preference.provider;
         self->m_services.host->openChat(opening);
@@ -382,8 +388,8 @@ void AIEngine::routeAnswer(Command& command, const QString& answer)
         // window's own "Tell me more") is read, not pasted, and goes back to that window with the
         // run's instruction.
         command.busy.end();
-        m_services.host->openExplainWindow(
-            QStringLiteral("Corvane - Code Explanation"), ai_engine_detail::trimmed(answer), command.action.prompt);
+        m_services.host->openExplainWindow(QStringLiteral("Corvane - Code Explanation"),
+            ai_engine_detail::trimmed(answer), programText::unmarked(command.action.prompt));
         return;
     }
     placeAnswer(command, answer);

@@ -125,7 +125,8 @@ QString checkMarkdownCommand(const QString& prompt, PasteType capturedType)
     adjusted.remove(QStringLiteral("Preserve the original markdown formatting and meaning."));
     adjusted.remove(QStringLiteral("I preserve the original markdown formatting."));
     adjusted.replace(QStringLiteral("(with the similar formatting)"), QStringLiteral("(with similar line breaks)"));
-    return writing_prompts_detail::trimmed(adjusted);
+    // The table's closing may end in white space inside its mark of the program's words.
+    return programText::trimmed(adjusted);
 }
 
 bool isEditMode(const QString& body)

@@ -111,6 +111,9 @@ BoardingNewDesignNF::BoardingNewDesignNF(OnboardingState& state, QWidget* parent
     setPalette(corvanePalette(false));
     setAutoFillBackground(true);
     setMaximumSize(1280, 720);
+    // The pages are placed by hand, so no page's layout tells the window how small it may go:
+    // without a floor the window shrank until the pages' own columns were squeezed and cut.
+    setMinimumSize(smallestWidth, smallestHeight);
     m_state.currentPage.subscribe(
         this, [this](const BoardingPageNFEnum& page) { showPage(page, m_state.isPageChangeAnimated()); });
     showPage(m_state.currentPage.get(), false);

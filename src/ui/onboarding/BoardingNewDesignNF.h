@@ -40,6 +40,10 @@ public:
 
     static constexpr int cardWidth = 1250;
     static constexpr int cardHeight = 720;
+    /// The smallest the onboarding may be made: every page keeps its controls and texts whole at
+    /// this size, scrolling what does not fit.
+    static constexpr int smallestWidth = 800;
+    static constexpr int smallestHeight = 600;
 
     /// The page on screen (inside the card for card pages).
     QWidget* currentPageView() const { return m_page; }

@@ -210,15 +210,9 @@ BoardingWelcomPageNF::BoardingWelcomPageNF(OnboardingState& state, QWidget* pare
     : QWidget(parent)
     , m_state(state)
 {
-    auto* background = new OnboardingAmbientBackground(this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(background);
-    auto* column = new QVBoxLayout(background);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(48, 56, 48, 36);
+    auto* content = new QWidget;
+    auto* body = new QHBoxLayout(content);
+    body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(48);
     m_left = makeLeftColumn();
     body->addWidget(m_left, 0, Qt::AlignVCenter);
@@ -229,8 +223,12 @@ BoardingWelcomPageNF::BoardingWelcomPageNF(OnboardingState& state, QWidget* pare
     demoArea->addWidget(demo, 100, Qt::AlignVCenter);
     demoArea->addStretch(1);
     body->addLayout(demoArea, 1);
-    column->addLayout(body, 1);
-    column->addWidget(makeFooter());
+    // In a window shorter than the columns they scroll, so the comparison rows keep their height
+    // instead of being squeezed under their texts; the bar with Continue stays in view.
+    auto* scaffold = makeFooter(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scaffold);
 
     m_timer = new QTimer(this);
     m_timer->setInterval(tickMs);
@@ -366,7 +364,7 @@ QWidget* BoardingWelcomPageNF::makeDemonstration()
     return panel;
 }
 
-QWidget* BoardingWelcomPageNF::makeFooter()
+QWidget* BoardingWelcomPageNF::makeFooter(QWidget* content)
 {
     auto* leading = new QWidget;
     auto* row = new QHBoxLayout(leading);
@@ -378,9 +376,9 @@ QWidget* BoardingWelcomPageNF::makeFooter()
         onboardingLabel(QStringLiteral("Your sensitive data stays protected."), 13, QFont::Medium, tertiary));
     m_continue = new OnboardingPrimaryCTA(QStringLiteral("Continue"), QStringLiteral("arrow.right"));
     connect(m_continue, &QAbstractButton::clicked, this, [this] { m_state.nextPage(); });
-    auto* bar = new OnboardingBottomBar(leading, m_continue);
-    bar->layout()->setContentsMargins(48, 19, 48, 18);
-    return bar;
+    auto* scaffold = new OnboardingScreenScaffold(content, leading, m_continue, nullptr, QMargins(48, 56, 48, 36));
+    scaffold->bottomBar()->layout()->setContentsMargins(48, 19, 48, 18);
+    return scaffold;
 }
 
 void BoardingWelcomPageNF::tick()

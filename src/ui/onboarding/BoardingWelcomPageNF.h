@@ -67,7 +67,8 @@ private:
     void setRevealed(int revealed, bool animated);
     QWidget* makeLeftColumn();
     QWidget* makeDemonstration();
-    QWidget* makeFooter();
+    /// The page's scrolling frame around `content`, with the bar and its Continue at the foot.
+    QWidget* makeFooter(QWidget* content);
 
     corvane::onboarding::OnboardingState& m_state;
     int m_revealed = 0;

@@ -57,8 +57,9 @@ private:
 /// The slot of the onboarding window.
 inline const QString onboardingWindowSlot = QStringLiteral("onboardingWindow");
 
-/// Opens the onboarding window (at most 1280 × 720) over a new onboarding state, or brings the open
-/// one forward. Null when the program cannot hold the user's choices (no synced store).
+/// Opens the onboarding window (at most 1280 × 720, at least 800 × 600) over a new onboarding
+/// state, or brings the open one forward. Null when the program cannot hold the user's choices (no
+/// synced store).
 QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corvane::onboarding::OnboardingHost& host);
 
 /// The slot of the onboarding video series.

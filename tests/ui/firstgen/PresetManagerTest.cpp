@@ -4,6 +4,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "platform/DesktopSearchIndex.h"
+#include "redaction/ProgramText.h"
 #include "store/ObjectStore.h"
 #include "store/StoreContext.h"
 #include "store/StoreSchemas.h"
@@ -123,7 +124,7 @@ TEST_F(PresetManagerTest, FillItForMeKeepsTheFormatOnFailureAndFillsTheDraftOnSu
     EXPECT_EQ(view->formatEditor()->string(), u"My own format");
     EXPECT_EQ(view->failureText(), u"Fill it for me failed: The service is busy.");
     ASSERT_EQ(model.prompts.size(), 1);
-    EXPECT_TRUE(model.prompts.first().endsWith(u"Input:Write a blog post on TITLE\n\nOutput:"));
+    EXPECT_TRUE(programText::unmarked(model.prompts.first()).endsWith(u"Input:Write a blog post on TITLE\n\nOutput:"));
 
     model.answers = { Result<QString>(QStringLiteral("## Title ##")) };
     QTest::mouseClick(view->fillButton(), Qt::LeftButton);

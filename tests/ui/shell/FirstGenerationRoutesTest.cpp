@@ -6,6 +6,8 @@
 #include "StatusMenuSteps.h"
 
 #include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/ProviderMetaManager.h"
 #include "ai/settings/LegacyKeyMigration.h"
 #include "app/AppDelegate.h"
 #include "app/ChatScreenWiring.h"
@@ -25,6 +27,9 @@
 #include "platform/AlertService.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemorySecretStore.h"
+#include "prefs/PresetEditing.h"
+#include "redaction/ProgramText.h"
+#include "redaction/RedactionSettings.h"
 #include "shell/AppState.h"
 #include "shell/DynamicMenus.h"
 #include "store/StoreStacks.h"
@@ -66,6 +71,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -78,6 +85,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -262,6 +270,52 @@ TEST_F(FirstGenerationRoutesTest, PresetsMadeInTheManagerReachTheProgramsPresetM
     QTest::mouseClick(manager->saveButton(), Qt::LeftButton);
     EXPECT_EQ(shell->delegate().dynamicMenus()->presetTitles(), QStringList { QStringLiteral("Weekly update") });
     EXPECT_FALSE(manager->fillButton()->isActionDisabled()) << "the program's engine can fill formats";
+}
+
+// "Fill it for me" sends the program's examples of formats, placeholders in capitals and all, as
+// they are written, with the user's instruction after them redacted; the format filled in names the
+// people again.
+TEST_F(FirstGenerationRoutesTest, FillingAPresetsFormatSendsTheProgramsExamplesAsWrittenAndOnlyTheInstructionRedacted)
+{
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const QRegularExpression person(QStringLiteral("for (PERSON_\\d+)"));
+        const QRegularExpressionMatch found = person.match(QString::fromUtf8(request.body));
+        return test::ScriptedResponse::chatAnswer(request,
+            "## Update for " + (found.hasMatch() ? found.captured(1).toStdString() : std::string("?")) + " ##");
+    });
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+    // The user's own server, saved as "Custom AI" and chosen for the chat.
+    const AppEnvironment& environment = shell->delegate().environment();
+    const QString own = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(async_test::awaitResult(
+        connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") }, own)));
+    FeatureModelStorage(*environment.synced, environment.defaults.get(), false)
+        .saveSelection({ own, QStringLiteral("local-model") }, QStringLiteral("accuracyZazedEdod"));
+    shell->delegate().environment().redactionSettings->setEnabled(true);
+    triggerMenu({ QStringLiteral("Content"), QStringLiteral("Presets"), QStringLiteral("Add or Manage") });
+    QWidget* window = shell->windows().window(QStringLiteral("presetWindow"));
+    ASSERT_NE(window, nullptr);
+    auto* manager = window->findChild<PresetManager*>();
+    ASSERT_NE(manager, nullptr);
+    QTest::mouseClick(manager->createButton(), Qt::LeftButton);
+    const QString instruction = QStringLiteral("Write a weekly update for Margaret Holloway (mholloway@example.org)");
+    manager->instructionEditor()->editor()->setPlainText(instruction);
+    QTest::mouseClick(manager->fillButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !manager->isFilling(); }));
+    EXPECT_EQ(manager->failureText().toStdString(), "");
+
+    const std::vector<test::RecordedRequest> sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_EQ(sent.size(), 1);
+    const nlohmann::json body = nlohmann::json::parse(sent.front().body.toStdString(), nullptr, false);
+    ASSERT_TRUE(body.is_object() && body.contains("messages")) << sent.front().body.toStdString();
+    const QString message = QString::fromStdString(body["messages"].back()["content"].get<std::string>());
+    QString expected = programText::unmarked(presetRules::fillPrompt(instruction));
+    expected.replace(instruction, QStringLiteral("Write a weekly update for PERSON_1 (EMAIL_1)"));
+    EXPECT_EQ(message.toStdString(), expected.toStdString());
+    EXPECT_EQ(manager->formatEditor()->string(), u"## Update for Margaret Holloway ##");
 }
 
 // The classic settings' Brains tab edits the program's brains: a brain saved there is the

@@ -1344,6 +1344,81 @@ TEST_F(OnboardingWindowTest, TheDemoChatKeepsTheNewestTurnInViewOverFiveQuestion
     }
 }
 
+// The answer grows while it streams in, wrapping onto further lines in the narrow chat card: once
+// it has come, the whole of it stands inside the chat's view, its last line not cut at the foot.
+TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
+{
+    using corvane::onboarding::OnboardingPrivacyMode;
+    const QString file = home.filePath(u"lighthouse.txt"_qs);
+    {
+        QFile notes(file);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("The lighthouse logbook lists every watch, its keeper and the weather at each change.\n");
+    }
+    const QStringList pieces { u"The logbook names the keeper of every watch, "_qs,
+        u"the hour each one began and ended, "_qs, u"and the weather written down at every change of shift, "_qs,
+        u"from the first storm of the winter to the last calm night of the spring."_qs };
+    AppEnvironment configured = environment();
+    answerChats(configured, false);
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [pieces](const test::RecordedRequest& request) {
+        if (!request.body.contains("\"stream\":true")) {
+            return test::ScriptedResponse::chatCompletion("[]");
+        }
+        std::vector<QByteArray> chunks;
+        for (const QString& piece : pieces) {
+            nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+                { "choices", { { { "index", 0 }, { "delta", { { "content", piece.toStdString() } } } } } } };
+            chunks.push_back("data: " + QByteArray::fromStdString(delta.dump()) + "\n\n");
+        }
+        chunks.push_back("data: [DONE]\n\n");
+        return test::ScriptedResponse::eventStream(chunks, std::chrono::milliseconds(30));
+    });
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
+    ASSERT_NE(state, nullptr);
+    auto* create = createPageWithExampleFile(shell);
+    ASSERT_NE(create, nullptr);
+    clickWhenReady(create->createButton());
+    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+    ASSERT_NE(tryFile, nullptr);
+    clickWhenReady(tryFile->skipButton());
+    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
+    ASSERT_NE(privacy, nullptr);
+    clickWhenReady(privacy->card(OnboardingPrivacyMode::hybrid));
+    clickWhenReady(privacy->backButton());
+    tryFile = reach<BoardingTryWithFileNF>(shell);
+    ASSERT_NE(tryFile, nullptr);
+    auto mime = std::make_unique<QMimeData>();
+    mime->setUrls({ QUrl::fromLocalFile(file) });
+    QWidget* zone = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        zone = tryFile->showsFileList() ? static_cast<QWidget*>(tryFile->fileList()) : tryFile->dropZone();
+        return zone->isVisible();
+    }));
+    QDragEnterEvent enter(zone->rect().center(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(zone->rect().center(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &drop);
+    ASSERT_TRUE(processEventsUntil([&] { return state->fileIntake().isIndexingComplete.get(); }));
+
+    OnboardingChatPanel* chat = tryFile->chat();
+    const QWidget* viewport = chat->messageArea()->viewport();
+    for (int turn = 1; turn <= 3; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(askInTurn(chat, { u"What does the logbook hold, turn %1?"_qs.arg(turn) }, pieces.join(QString())));
+        test::view_checks::letTheLoopRun(300);
+        ChatBubble* answer = chat->bubbles().last();
+        const QRect placed(answer->mapTo(viewport, QPoint(0, 0)), answer->size());
+        EXPECT_GT(placed.height(), 60) << "the answer wraps onto further lines";
+        EXPECT_TRUE(viewport->rect().contains(placed))
+            << "the answer lies at " << placed.top() << " to " << placed.bottom() << " in a view of "
+            << viewport->height() << ", scrolled " << chat->messageArea()->verticalScrollBar()->value() << " of "
+            << chat->messageArea()->verticalScrollBar()->maximum();
+    }
+    test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(u"file-chat-streamed.png"_qs));
+}
+
 // A provider set up before the brain is built: the brain's files leave for no suggested questions
 // while the user has not yet chosen on the privacy-mode page that answers may come from the cloud.
 TEST_F(OnboardingWindowTest, TheNewBrainsFilesLeaveForNoQuestionsBeforeThePrivacyChoice)

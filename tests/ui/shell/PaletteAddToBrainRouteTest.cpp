@@ -23,6 +23,7 @@
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
+#include "ui/kit/TextFields.h"
 #include "ui/palette/SuperCommandNewView.h"
 
 #include <gtest/gtest.h>

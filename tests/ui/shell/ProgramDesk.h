@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
+#include "brain/indexing/BrainPaths.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "index/vector/VectorStore.h"
 #include "platform/Automation.h"

@@ -494,14 +494,16 @@ OnboardingChatPanel::OnboardingChatPanel(
     list->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
     // The bubbles of a new message are laid out after it is added, a wrapped one again once its
-    // width is known: the list reaches its new end only then, and scrolling before would stop short
-    // of it, a little more with every turn. It follows every new length until the newest message
-    // changes.
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+    // width is known, and an answer grows as it streams in: the list reaches its new end only then,
+    // and scrolling before would stop short of it (the answer's last line cut at the foot). It
+    // follows every new length until the reader scrolls by hand.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int) {
         if (m_followNewest) {
-            m_scroll->verticalScrollBar()->setValue(maximum);
+            showNewest();
         }
     });
+    connect(m_scroll->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+        [this](int) { m_followNewest = false; });
 
     // Questions written from the user's own files can be long: they wrap onto further rows rather
     // than widen the page past its window.
@@ -634,18 +636,24 @@ void OnboardingChatPanel::syncBubbles()
         m_bubbles.at(i)->setMessage(messages.at(i));
     }
     m_empty->setVisible(messages.isEmpty());
-    // Only a new message scrolls the list; a growing answer leaves the reader where they are.
-    const QString newest = messages.isEmpty() ? QString() : messages.last().text;
-    if (messages.size() == m_shownCount && newest != m_newestText) {
-        m_followNewest = false;
-    }
-    m_newestText = newest;
+    // A new message brings the list to it again, even after the reader scrolled away.
     if (messages.size() != m_shownCount) {
         m_shownCount = int(messages.size());
         m_followNewest = true;
-        QTimer::singleShot(
-            0, this, [this] { m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum()); });
+        QTimer::singleShot(0, this, [this] { showNewest(); });
     }
+}
+
+void OnboardingChatPanel::showNewest()
+{
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    int target = bar->maximum();
+    // An answer taller than the list keeps its first lines in view rather than run past them.
+    // (A bubble not yet laid out stands at the top and says nothing of where it will be.)
+    if (!m_bubbles.isEmpty() && m_bubbles.last()->y() > 0) {
+        target = std::min(target, m_bubbles.last()->y() - m_messages->spacing());
+    }
+    bar->setValue(std::max(0, target));
 }
 
 bool OnboardingChatPanel::eventFilter(QObject* watched, QEvent* event)

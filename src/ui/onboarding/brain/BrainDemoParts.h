@@ -212,6 +212,8 @@ private:
     void rebuildChips();
     void syncBubbles();
     void send();
+    /// Scrolls the list to the newest message: wholly in view, or from its top when taller.
+    void showNewest();
 
     std::unique_ptr<OnboardingConversation> m_conversation;
     ChatBubble::Style m_style;
@@ -228,11 +230,9 @@ private:
     QLineEdit* m_field = nullptr;
     QAbstractButton* m_send = nullptr;
     int m_shownCount = 0;
-    /// A new message waits for the list's new height to scroll to it.
+    /// A new message waits for the list's new height to scroll to it, and the list keeps following
+    /// it as it grows until the reader scrolls.
     bool m_followNewest = false;
-    /// The newest message as last shown: once its text changes (an answer growing), the list stops
-    /// following.
-    QString m_newestText;
 };
 
 } // namespace corvane::ui::onboarding

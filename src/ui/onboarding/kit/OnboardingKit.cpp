@@ -108,7 +108,7 @@ void OnboardingBottomBar::paintEvent(QPaintEvent*)
 }
 
 OnboardingScreenScaffold::OnboardingScreenScaffold(
-    QWidget* content, QWidget* footerLeading, QWidget* footerTrailing, QWidget* parent)
+    QWidget* content, QWidget* footerLeading, QWidget* footerTrailing, QWidget* parent, QMargins insets)
     : OnboardingAmbientBackground(parent)
 {
     auto* column = new QVBoxLayout(this);
@@ -121,10 +121,10 @@ OnboardingScreenScaffold::OnboardingScreenScaffold(
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(true);
     m_inset = new QWidget;
-    auto* insets = new QVBoxLayout(m_inset);
-    insets->setContentsMargins(40, 64, 40, 24);
-    insets->setSpacing(0);
-    insets->addWidget(content);
+    auto* inset = new QVBoxLayout(m_inset);
+    inset->setContentsMargins(insets);
+    inset->setSpacing(0);
+    inset->addWidget(content);
     m_scroll->setWidget(m_inset);
     // The backdrop shows through the scrolled area (setting the widget turns its filling on).
     m_scroll->viewport()->setAutoFillBackground(false);

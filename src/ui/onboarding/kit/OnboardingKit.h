@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QMargins>
 #include <QWidget>
 
 #include <functional>
@@ -45,14 +46,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-/// A full-window page: its content scrolls (at least as tall as the view, inset 40/64/40/24) over
+/// A full-window page: its content scrolls (at least as tall as the view, inset by `insets`) over
 /// the ambient background, above a fixed bottom bar. It reads no onboarding state.
 class OnboardingScreenScaffold : public OnboardingAmbientBackground
 {
     Q_OBJECT
 public:
-    OnboardingScreenScaffold(
-        QWidget* content, QWidget* footerLeading, QWidget* footerTrailing, QWidget* parent = nullptr);
+    OnboardingScreenScaffold(QWidget* content, QWidget* footerLeading, QWidget* footerTrailing,
+        QWidget* parent = nullptr, QMargins insets = QMargins(40, 64, 40, 24));
 
     QScrollArea* scrollArea() const { return m_scroll; }
     OnboardingBottomBar* bottomBar() const { return m_bar; }

@@ -1,0 +1,361 @@
+// A writing command run on text selected in another application, in the program as main() composes
+// it with redaction on: chosen in the palette or typed in the quick action bar, or a snippet of the
+// user's own. What leaves names nobody and no contact in clear while the program's instruction
+// around the selection leaves as written; what is pasted back has the names.
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/PaletteOpening.h"
+#include "ui/shell/QuickActionWiring.h"
+#include "ui/shell/StatusBarController.h"
+
+#include "ProgramDesk.h"
+#include "ProgramOverHome.h"
+
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/AIEntries.h"
+#include "ai/engine/WritingActions.h"
+#include "ai/engine/WritingHost.h"
+#include "ai/engine/WritingPrompts.h"
+#include "app/AppDelegate.h"
+#include "palette/SuperCommandVM.h"
+#include "platform/AccessibilityDouble.h"
+#include "platform/InMemoryClipboard.h"
+#include "platform/SyntheticKeys.h"
+#include "redaction/RedactionSettings.h"
+#include "store/Entities.h"
+#include "store/ObjectStore.h"
+#include "store/StoreSchemas.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/kit/TextFields.h"
+#include "ui/overlay/QuickActionBarBinding.h"
+#include "ui/overlay/TamselQuickActionBar.h"
+#include "ui/palette/SuperCommandNewView.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListView>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace corvane::ui::writing_command_redaction_test {
+
+using async_test::processEventsUntil;
+
+const QString chatPath = QStringLiteral("/v1/chat/completions");
+const QString selection = QStringLiteral(
+    "Margaret Holloway asked Daniel Okafor to call +44 20 7946 0958 or write to mholloway@example.org.");
+/// The selection as a request writes it, placeholders or names: the answer repeats it.
+const QRegularExpression selectionShape(QStringLiteral(
+    "(?:PERSON_\\d+|Margaret Holloway) asked (?:PERSON_\\d+|Daniel Okafor) to call .+? or write to \\S+?\\."));
+
+/// The text of every message of a request, in order.
+QStringList messagesOf(const test::RecordedRequest& request)
+{
+    QStringList texts;
+    const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+    if (!body.is_object() || !body.contains("messages")) {
+        return texts;
+    }
+    for (const nlohmann::json& message : body["messages"]) {
+        const nlohmann::json& content = message["content"];
+        if (content.is_string()) {
+            texts << QString::fromStdString(content.get<std::string>());
+        } else {
+            QString joined;
+            for (const nlohmann::json& block : content) {
+                joined += QString::fromStdString(block.value("text", std::string()));
+            }
+            texts << joined;
+        }
+    }
+    return texts;
+}
+
+/// The user's own server: a writing request gets back "Done: " and the selection as the request
+/// wrote it, streamed or whole as asked.
+void serveModel(test::ScriptedServer& server)
+{
+    server.on("GET", QStringLiteral("/catalogue.json"), test::ScriptedResponse::json("[]"));
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+    server.respond("POST", chatPath, [](const test::RecordedRequest& request) {
+        const QString body = messagesOf(request).join(u'\n');
+        const QRegularExpressionMatch found = selectionShape.match(body);
+        return test::ScriptedResponse::chatAnswer(
+            request, found.hasMatch() ? "Done: " + found.captured(0).toStdString() : std::string("Nothing"));
+    });
+}
+
+class WritingCommandRedactionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        serveModel(server);
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        machine.syntheticKeys = keys;
+        machine.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+        machine.launchWindowDelay = std::chrono::hours(1);
+        machine.accessibility = desktop;
+        machine.windowSystem = windows;
+        {
+            ObjectStore seed(mainStoreDefinition(), mainStoreProfile(), machine.storeFolder);
+            ASSERT_TRUE(seed.isLoaded());
+            SnippetItem snippet;
+            snippet.title = QStringLiteral("Thank Priya");
+            snippet.instruction = QStringLiteral("Thank Priya Raman (priya.raman@example.net) for the introduction");
+            seed.viewContext().insert(snippet);
+            ASSERT_TRUE(seed.viewContext().save());
+        }
+        AppEnvironment environment = AppEnvironment::compose(std::move(machine));
+        environment.defaults->setValue(
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+        ASSERT_TRUE(program_over_home::answerOnOwnServer(environment, server.baseUrl(),
+            { QStringLiteral("accuracySuperCommand"), QStringLiteral("accuracyRewrite"),
+                QStringLiteral("accuracyTranslate"), QStringLiteral("accuracyGrammar"),
+                QStringLiteral("accuracySnippet"), QStringLiteral("accuracyContent"), QStringLiteral("accuracyUtility"),
+                QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyContinue") }));
+        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
+        shell->start();
+        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0 && shell->statusBar(); }));
+        shell->delegate().environment().redactionSettings->setEnabled(true);
+        QObject::connect(doubles.clipboard.get(), &Clipboard::changed, &receiver, [this](ClipboardMode mode) {
+            if (mode == ClipboardMode::Clipboard) {
+                pasted.append(doubles.clipboard->text());
+            }
+        });
+    }
+
+    void TearDown() override
+    {
+        program_over_home::waitForQuietSecrets(*doubles.secrets);
+        shell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    AppDelegate& delegate() { return shell->delegate(); }
+
+    /// The palette opened over the selection, `entry` typed and its row clicked.
+    void runFromThePalette(const QString& typed, const QString& entry)
+    {
+        delegate().environment().writingHost->openSuperCommand(selection, QString(), PaletteSnippetItem { QString() });
+        SuperCommandNewView* palette = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            palette = shell->palette().window();
+            return palette && palette->isVisible();
+        }));
+        QTest::keyClicks(palette->field(), typed);
+        QListView* list = palette->list();
+        QModelIndex row;
+        ASSERT_TRUE(processEventsUntil([&] {
+            const QModelIndexList found
+                = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, entry, 1, Qt::MatchExactly);
+            row = found.isEmpty() ? QModelIndex() : found.first();
+            return row.isValid();
+        })) << "the palette offers no "
+            << entry.toStdString();
+        list->scrollTo(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    }
+
+    /// The quick action bar opened from the status menu over the selection of an editor in front,
+    /// set to answer in place.
+    QuickActionBarWindow* openBarOverTheSelection(qint64 window)
+    {
+        program_desk::bringToFront(delegate(), *windows, QStringLiteral("org.gnome.TextEditor"), window);
+        EXPECT_TRUE(doubles.clipboard->setText(selection, ClipboardMode::Selection));
+        QAction* entry = nullptr;
+        for (QAction* item : shell->statusBar()->statusBarMenu().actions()) {
+            entry = item->text() == QLatin1String("Quick Actions") ? item : entry;
+        }
+        EXPECT_NE(entry, nullptr);
+        if (!entry) {
+            return nullptr;
+        }
+        entry->trigger();
+        TamselQuickActionBar& bar = shell->quickActions().quickActionBar();
+        EXPECT_TRUE(processEventsUntil([&] { return bar.window() && bar.window()->isVisible(); }));
+        QuickActionBarWindow* opened = bar.window();
+        EXPECT_TRUE(processEventsUntil([&] { return opened && !opened->isSearching(); }));
+        if (opened && opened->openWindowBox()->isChecked()) {
+            QTest::mouseClick(opened->openWindowBox(), Qt::LeftButton);
+        }
+        return opened;
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
+    std::shared_ptr<ScriptedWindowSystem> windows = std::make_shared<ScriptedWindowSystem>();
+    std::shared_ptr<RecordingSyntheticKeys> keys = std::make_shared<RecordingSyntheticKeys>();
+    std::unique_ptr<ApplicationShell> shell;
+    QStringList pasted;
+    QObject receiver;
+};
+
+/// Nothing of the selection's people and contacts in any request.
+::testing::AssertionResult nothingInClear(const std::vector<test::RecordedRequest>& requests)
+{
+    for (const test::RecordedRequest& request : requests) {
+        for (const char* value :
+            { "Holloway", "Okafor", "7946", "mholloway@", "Priya", "Raman", "priya.raman@", "Margaret", "Daniel" }) {
+            if (request.body.contains(value)) {
+                return ::testing::AssertionFailure() << value << " left in clear: " << request.body.toStdString();
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A command of the palette's table: its instruction and what follows the selection leave exactly as the
+// table writes them, the selection between them redacted, and the answer pasted back names the people.
+TEST_F(WritingCommandRedactionTest, APaletteCommandsInstructionLeavesAsWrittenAndTheAnswerPastedHasTheNames)
+{
+    struct Case
+    {
+        const char* name;
+        QString typed;
+        QString entry;
+        QString title;
+    };
+    const QList<Case> cases {
+        { "translation", QStringLiteral("to French"), QStringLiteral("to French"), QStringLiteral("to French") },
+        { "rewrite", QStringLiteral("Brevane"), QStringLiteral("Brevane Mode"), QStringLiteral("Brevane mode") },
+        { "translation to a language named like a place", QStringLiteral("to Swedish"), QStringLiteral("to Swedish"),
+            QStringLiteral("to Swedish") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = server.requestsTo("POST", chatPath).size();
+        const qsizetype pastes = keys->sent.count(QStringLiteral("paste"));
+        ASSERT_NO_FATAL_FAILURE(runFromThePalette(c.typed, c.entry));
+        ASSERT_TRUE(processEventsUntil([&] { return keys->sent.count(QStringLiteral("paste")) > pastes; }));
+        const std::vector<test::RecordedRequest> all = server.requestsTo("POST", chatPath);
+        const std::vector<test::RecordedRequest> sent(all.begin() + qsizetype(before), all.end());
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_TRUE(nothingInClear(sent));
+        const QString message = messagesOf(sent.front()).last();
+        const WritingAction& action = findAlgo(c.title);
+        const QString instruction = action.prompt.section(u'{', 0, 0);
+        EXPECT_TRUE(message.startsWith(instruction)) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(action.out)) << message.toStdString();
+        ASSERT_FALSE(pasted.isEmpty());
+        EXPECT_EQ(pasted.last().toStdString(), QString(QStringLiteral("Done: ") + selection).toStdString());
+    }
+}
+
+// Every command of the table that writes over the selection, as the engine runs it: the request is the
+// table's instruction and closing byte for byte, with the selection between them redacted.
+TEST_F(WritingCommandRedactionTest, EveryWritingCommandsInstructionLeavesByteForByte)
+{
+    const QString redacted = QStringLiteral("PERSON_2 asked PERSON_1 to call PHONE_1 or write to EMAIL_1.");
+    // These open a window or the chat rather than write over the selection.
+    const QStringList elsewhere { QStringLiteral("Summarize"), QStringLiteral("Counter argument"),
+        QStringLiteral("Explain code"), QStringLiteral("Create a presentation") };
+    AIEngine& engine = delegate().environment().aiEntries->engine();
+    int commands = 0;
+    for (const WritingAction& action : menus()) {
+        if ((action.prompt.isEmpty() && action.out.isEmpty()) || elsewhere.contains(action.title)) {
+            continue;
+        }
+        SCOPED_TRACE(action.title.toStdString());
+        ++commands;
+        const std::size_t before = server.requestsTo("POST", chatPath).size();
+        const qsizetype pastes = keys->sent.count(QStringLiteral("paste"));
+        EXPECT_FALSE(
+            async_test::waitForOutcome(engine.getCompletion(action.title, selection, WritingAction {})).failed());
+        ASSERT_TRUE(processEventsUntil([&] { return keys->sent.count(QStringLiteral("paste")) > pastes; }));
+        const std::vector<test::RecordedRequest> sent = server.requestsTo("POST", chatPath);
+        ASSERT_EQ(sent.size(), before + 1);
+        QString expected = checkMarkdownCommand(
+            composeWritingPrompt(action, selection, std::nullopt, engine.services().language).prompt,
+            engine.services().host->capturedTextType());
+        expected.replace(selection, redacted);
+        EXPECT_EQ(messagesOf(sent.back()).last().toStdString(), expected.toStdString());
+    }
+    EXPECT_GT(commands, 30);
+}
+
+// The user's own words around the selection, typed in the quick action bar or kept as a snippet, leave
+// redacted with it, in one numbering, the program's frame around them as written; the answer pasted
+// in place has the names.
+TEST_F(WritingCommandRedactionTest, TheUsersOwnInstructionLeavesRedactedAndTheAnswerPastedInPlaceHasTheNames)
+{
+    struct Case
+    {
+        const char* name;
+        /// Typed and confirmed with Return; empty: the row reading `row` is double-clicked.
+        QString typed;
+        QString row;
+        /// What the request's last message holds, placeholders as numbered in it.
+        QRegularExpression asked;
+    };
+    const QList<Case> cases {
+        { "typed", QStringLiteral("Make it warmer for Priya Raman"), QString(),
+            QRegularExpression(
+                QStringLiteral("^Make it warmer for PERSON_\\d+\\n\\nInput:\\nPERSON_\\d+ asked "
+                               "PERSON_\\d+ to call PHONE_\\d+ or write to EMAIL_\\d+\\.\\n\\nOutput:$")) },
+        { "a snippet", QString(), QStringLiteral("Snippets > Thank Priya"),
+            QRegularExpression(
+                QStringLiteral("Thank PERSON_\\d+ \\(EMAIL_\\d+\\) for the introduction\\n(.|\\n)*"
+                               "PERSON_\\d+ asked PERSON_\\d+ to call PHONE_\\d+ or write to EMAIL_\\d+\\.")) },
+    };
+    qint64 window = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = server.requestsTo("POST", chatPath).size();
+        const qsizetype pastes = keys->sent.count(QStringLiteral("paste"));
+        QuickActionBarWindow* bar = openBarOverTheSelection(++window);
+        ASSERT_NE(bar, nullptr);
+        if (!c.typed.isEmpty()) {
+            QTest::keyClicks(bar->field(), c.typed);
+            QTest::keyClick(bar->field(), Qt::Key_Return);
+        } else {
+            QListWidget* list = bar->results();
+            const QList<QListWidgetItem*> rows = list->findItems(c.row, Qt::MatchExactly);
+            ASSERT_EQ(rows.size(), 1);
+            const QPoint centre = list->visualItemRect(rows.first()).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return keys->sent.count(QStringLiteral("paste")) > pastes; }));
+        const std::vector<test::RecordedRequest> all = server.requestsTo("POST", chatPath);
+        const std::vector<test::RecordedRequest> sent(all.begin() + qsizetype(before), all.end());
+        ASSERT_FALSE(sent.empty());
+        EXPECT_TRUE(nothingInClear(sent));
+        EXPECT_TRUE(messagesOf(sent.back()).last().contains(c.asked)) << messagesOf(sent.back()).last().toStdString();
+        ASSERT_FALSE(pasted.isEmpty());
+        EXPECT_TRUE(pasted.last().endsWith(QStringLiteral("Done: ") + selection)) << pasted.last().toStdString();
+    }
+}
+
+// The user's snippet chosen in the palette over the selection: its request names nobody in clear, the
+// preview shows the names, and what the copy button puts on the clipboard has them too.
+TEST_F(WritingCommandRedactionTest, ASnippetRunInThePaletteShowsAndCopiesTheNames)
+{
+    ASSERT_NO_FATAL_FAILURE(runFromThePalette(QStringLiteral("Thank"), QStringLiteral("Thank Priya")));
+    SuperCommandNewView* palette = shell->palette().window();
+    palette::SuperCommandVM* model = shell->palette().model();
+    const QString expected = QStringLiteral("Done: ") + selection;
+    ASSERT_TRUE(processEventsUntil([&] {
+        return model->previewText.get() == expected && !model->showLoader.get() && palette->copyButton()->isVisible();
+    })) << model->previewText.get().toStdString();
+    EXPECT_TRUE(nothingInClear(server.requestsTo("POST", chatPath)));
+    QTest::mouseClick(palette->copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !pasted.isEmpty(); }));
+    EXPECT_EQ(pasted.last().toStdString(), expected.toStdString());
+}
+
+} // namespace corvane::ui::writing_command_redaction_test
