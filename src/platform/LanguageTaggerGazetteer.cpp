@@ -1349,6 +1349,7 @@ public:
         dropItemsOfAPriceList(out);
         dropTownsAThingIsNamedAfter(out);
         dropWhatParaAndPorLeadTo(out);
+        dropSpanishTownsNoPrepositionLeadsTo(out);
         dropLanguagesSpokenOrWritten(out);
         dropSaintsDays(out);
         dropColoursNamedAfterTowns(out);
@@ -2073,6 +2074,57 @@ public:
                 || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
                     && joiners.contains(key(m_words[from - 1])));
             return item && labelled(t.start);
+        });
+    }
+
+    /// "Pedido urgente Sevilla", "tarifa plana Madrid": Spanish says where with a preposition, so a town right
+    /// after a noun, a verb or an adjective in lower case names a thing after it, not where anything is. Articles,
+    /// conjunctions, the words that say a town or a kind of place follows, journeys and premises keep the town ("la
+    /// ciudad Toledo", "el vuelo Madrid-Lima", "la tienda Valencia"), as do the verbs that take a place as it is
+    /// ("conocemos Sevilla", "me encanta Cádiz"). A short line read as Spanish may be English, whose words are left
+    /// alone.
+    void dropSpanishTownsNoPrepositionLeadsTo(QList<NameToken>& out) const
+    {
+        if (m_language != spanish) {
+            return;
+        }
+        static const WordSet premises
+            = wordSet(u"tienda sede oficina oficinas delegación almacén planta fábrica centro sucursal nave obra hotel "
+                      u"aeropuerto estación puerto feria congreso evento mercado playa zona");
+        static const WordSet takingPlaces = wordSet(
+            u"visita conozco conoce "
+            u"visitan conoces recorre deja cruza explora abandona encanta encantan gusta gustan adoro adoramos "
+            u"echo extraño extrañamos añoro veo");
+        static const WordSet conjunctions = wordSet(u"y o e u ni");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k].sentenceStart) {
+                return false;
+            }
+            const Word& before = m_words[k - 1];
+            const WordKey& word = key(before);
+            if (before.capitalised || m_words[k].start - before.writtenEnd != 1 || commaBefore(k)
+                || m_profile->placePrepositions.contains(word) || m_profile->determiners.contains(word)
+                || conjunctions.contains(word) || m_profile->connectors.contains(word)
+                || m_profile->placeCues.contains(word) || kindsOfPlace().contains(word) || travelWords().contains(word)
+                || premises.contains(word) || takingPlaces.contains(word) || isStreetName(before)
+                || addressNouns().contains(word)) {
+                return false;
+            }
+            // A verb may take its place as it is ("hemos visitado Girona", "recorrer Galicia"): a word with a verb's
+            // ending keeps the town, as does an adjective after premises ("el centro comercial Los Arcos").
+            static const Endings verbs { u"ar"_qs, u"er"_qs, u"ir"_qs, u"ado"_qs, u"ido"_qs, u"amos"_qs, u"emos"_qs,
+                u"imos"_qs, u"aron"_qs, u"ieron"_qs, u"ando"_qs, u"iendo"_qs, u"ó"_qs, u"é"_qs, u"í"_qs };
+            if (verbs.any(lower(before))
+                || (k >= 2
+                    && (premises.contains(key(m_words[k - 2])) || kindsOfPlace().contains(key(m_words[k - 2]))
+                        || m_profile->placeCues.contains(key(m_words[k - 2]))))) {
+                return false;
+            }
+            return (spellingsOf(before) & englishWord) == 0;
         });
     }
 
@@ -10044,6 +10096,12 @@ private:
             // after the preposition takes its article or is a word the dictionary holds; a word made up, or two
             // nouns joined that no dictionary holds together, is what a firm is named.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n <= 3 && comesFrom(from) && !isStop(first) && !first.possessive && !last.possessive
+            && !l.organizations.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
+            && !l.given.contains(key(first)) && !isAcronym(first) && !departments().contains(key(first))) {
+            // "Viene de Tordesillas", "llegan de Benavente": where someone comes from or was born is a town, though
+            // no list knows it.
+            hypotheses = { { NameTag::placeName, 0.78 } };
         } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };
@@ -14475,6 +14533,25 @@ private:
             return nearTownAfterBei(from);
         }
         return false;
+    }
+
+    /// Whether word `from` follows "de" after a Spanish verb or adjective of where someone comes from: "viene de",
+    /// "llegan de", "originaria de".
+    bool comesFrom(qsizetype from) const
+    {
+        if (m_language != spanish || from < 2) {
+            return false;
+        }
+        static const WordSet of = wordSet(u"de");
+        const Word& preposition = m_words[from - 1];
+        if (preposition.capitalised || !of.contains(key(preposition))) {
+            return false;
+        }
+        static const WordSet origin = wordSet(
+            u"viene vienen vengo venimos venía vino vinieron llega llegan llegó llegamos llegaron procede proceden "
+            u"procedente procedentes natural naturales oriundo oriunda originario originaria nacido nacida");
+        const Word& verb = m_words[from - 2];
+        return (!verb.capitalised || verb.sentenceStart) && origin.contains(key(verb));
     }
 
     /// Whether the "bei" before word `from` says near which town something is, rather than with whom one has an

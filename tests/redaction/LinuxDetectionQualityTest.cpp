@@ -2321,6 +2321,16 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // Spanish "para" says for whom or what, "por" by whom or how: a town follows them only on a journey.
         { u"La reunión es por Zoom, el pago por Bizum y la propuesta es para Granada.", {} },
         { u"Mañana salimos para Cuenca y pasamos por Teruel.", { u"place:Cuenca"_qs, u"place:Teruel"_qs } },
+        // Spanish says where with a preposition: a town right after a lower-case noun or adjective names a thing;
+        // premises and the verbs that take a place as it is keep the town.
+        { u"Pedido urgente Sevilla: tres cajas, y tarifa plana Madrid para autónomos.", {} },
+        { u"Hemos visitado Girona; la tienda Valencia cierra a las ocho.",
+            { u"place:Girona"_qs, u"place:Valencia"_qs } },
+        // Where someone comes from or was born is a town, though no list knows it; whom one comes on behalf of is
+        // someone.
+        { u"Viene de Valdemorcillo y su hermana es natural de Fuentelsapo.",
+            { u"place:Valdemorcillo"_qs, u"place:Fuentelsapo"_qs } },
+        { u"Viene de parte de Nerea.", { u"person:Nerea"_qs } },
         // A name written with a capital inside is a program's or a service's, which no town writes; towns after their
         // prefix keep it, and a firm left for another is an employer.
         { u"Las reservas llegan por TheFork y los pedidos por JustEat.", {} },
