@@ -73,18 +73,7 @@ void serve(test::ScriptedServer& server)
             return test::ScriptedResponse::chatAnswer(request, moorings.answer.arg(whoIn(text, harbour)).toStdString());
         }
         if (!streamed) {
-            if (request.body.contains("needsAgenticMode")) {
-                return test::ScriptedResponse::chatCompletion(R"({"needsAgenticMode": false, "reasoning": "a fact"})");
-            }
-            if (request.body.contains("NEW QUESTION")) {
-                return test::ScriptedResponse::chatCompletion(
-                    R"({"needsNewSearch": true, "reasoning": "another person", "confidence": 0.9})");
-            }
-            if (request.body.contains("Analyze this search query")) {
-                return test::ScriptedResponse::chatCompletion(
-                    R"({"queryType":"factual","expandedQueries":[],"confidence":0.9})");
-            }
-            return test::ScriptedResponse::chatCompletion("[]");
+            return test::plainHelperStepVerdict(request);
         }
         const QString question = QString::fromStdString(body["messages"].back().dump());
         const QString tail = question.mid(question.lastIndexOf(u"who", -1, Qt::CaseInsensitive));

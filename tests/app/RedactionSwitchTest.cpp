@@ -35,18 +35,7 @@ void serve(test::ScriptedServer& server)
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         const bool streamed = body.is_object() && body.value("stream", false);
         if (!streamed) {
-            if (request.body.contains("needsAgenticMode")) {
-                return test::ScriptedResponse::chatCompletion(R"({"needsAgenticMode": false, "reasoning": "a fact"})");
-            }
-            if (request.body.contains("NEW QUESTION")) {
-                return test::ScriptedResponse::chatCompletion(
-                    R"({"needsNewSearch": true, "reasoning": "another person", "confidence": 0.9})");
-            }
-            if (request.body.contains("Analyze this search query")) {
-                return test::ScriptedResponse::chatCompletion(
-                    R"({"queryType":"factual","expandedQueries":[],"confidence":0.9})");
-            }
-            return test::ScriptedResponse::chatCompletion("[]");
+            return test::plainHelperStepVerdict(request);
         }
         // The new question ends the request; its content may be a string or blocks.
         const QString question = QString::fromStdString(body["messages"].back().dump());

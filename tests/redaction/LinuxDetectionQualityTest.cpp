@@ -866,19 +866,22 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // The fifteenth, measured at F2 0.766 and 6.4% on its arrival, at 0.853 and 2.4% once firms listed by their kind,
     // label lines, stand-up lines and roll calls, features and courses were read; its twin, at 0.715 and 6.8% on
     // arrival, at 0.736 with the same look-alikes: most of what the tuning text gained is its writer's own wording.
-    EXPECT_GE(fifteenthOffice.overall().f2(), 0.905);
-    EXPECT_LE(fifteenthOffice.lookalikeRateBesideMoney(), 0.012);
-    EXPECT_GE(tenthValidation.overall().f2(), 0.748);
-    EXPECT_LE(tenthValidation.lookalikeRateBesideMoney(), 0.067);
-    EXPECT_GE(sixteenthOffice.overall().f2(), 0.83);
+    // The fifteenth at 0.925 and 0.5%, its twin at 0.756 and 5.9%, the sixteenth at 0.867 and 3.8% and its twin at
+    // 0.772 and 5.9% once the next stop's firms, streets, signatures and Spanish towns were read.
+    EXPECT_GE(fifteenthOffice.overall().f2(), 0.92);
+    EXPECT_LE(fifteenthOffice.lookalikeRateBesideMoney(), 0.01);
+    EXPECT_GE(tenthValidation.overall().f2(), 0.752);
+    EXPECT_LE(tenthValidation.lookalikeRateBesideMoney(), 0.065);
+    EXPECT_GE(sixteenthOffice.overall().f2(), 0.86);
     EXPECT_LE(sixteenthOffice.lookalikeRateBesideMoney(), 0.042);
-    EXPECT_GE(eleventhValidation.overall().f2(), 0.755);
-    EXPECT_LE(eleventhValidation.lookalikeRateBesideMoney(), 0.07);
-    // The seventeenth and its twin, on their arrival at F2 0.779 with 6.6% and 0.772 with 6.6%.
-    EXPECT_GE(seventeenthOffice.overall().f2(), 0.775);
-    EXPECT_LE(seventeenthOffice.lookalikeRateBesideMoney(), 0.07);
-    EXPECT_GE(twelfthValidation.overall().f2(), 0.768);
-    EXPECT_LE(twelfthValidation.lookalikeRateBesideMoney(), 0.07);
+    EXPECT_GE(eleventhValidation.overall().f2(), 0.768);
+    EXPECT_LE(eleventhValidation.lookalikeRateBesideMoney(), 0.065);
+    // The seventeenth and its twin, on their arrival at F2 0.779 with 6.6% and 0.772 with 6.6%; at 0.852 with 4.4%
+    // and 0.780 with 6.1% once that stop's rules were in.
+    EXPECT_GE(seventeenthOffice.overall().f2(), 0.848);
+    EXPECT_LE(seventeenthOffice.lookalikeRateBesideMoney(), 0.05);
+    EXPECT_GE(twelfthValidation.overall().f2(), 0.776);
+    EXPECT_LE(twelfthValidation.lookalikeRateBesideMoney(), 0.065);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
@@ -1766,8 +1769,9 @@ TEST(LinuxDetectionQuality, ThirteenthHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 415);
 
     // Measured once on its arrival, at F2 0.669 and 8.6% (persons found 63.9%, firms 44.8%, addresses 50.0%, places
-    // 73.5% at 47.4% precision); at F2 0.691 and 8.1% once that stop's rules were in, 0.704 and 8.1% after the next.
-    EXPECT_GE(m.overall().f2(), 0.70);
+    // 73.5% at 47.4% precision); at F2 0.691 and 8.1% once that stop's rules were in, 0.704 and 8.1% after the next,
+    // 0.714 and 7.6% after the one after.
+    EXPECT_GE(m.overall().f2(), 0.71);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.083);
 }
 
@@ -1797,9 +1801,11 @@ TEST(LinuxDetectionQuality, FifteenthHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 480);
 
     // Measured once on its arrival, at F2 0.725 and 8.6% (persons found 71.3% at 85.7% precision, firms 52.8%,
-    // addresses 62.9%, places 66.7% at 52.8% precision, health numbers 4 of 8).
-    EXPECT_GE(m.overall().f2(), 0.72);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
+    // addresses 62.9%, places 66.7% at 52.8% precision, health numbers 4 of 8); at F2 0.731 and 7.6% once that stop's
+    // rules were in (persons 71.3% at 86.7%, firms 53.6%, addresses 65.2%, places 66.7% at 58.3%, health numbers still
+    // 4 of 8).
+    EXPECT_GE(m.overall().f2(), 0.728);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the

@@ -68,6 +68,24 @@ inline void chooseOpenAIForEveryChatStep(AppEnvironment& environment)
     }
 }
 
+/// What the chat's helper steps (sent without streaming) hear from the scripted server in a conversation about
+/// several people: no agent, a new search at every turn since each asks about someone else, a factual query, and an
+/// empty list for the rest.
+inline ScriptedResponse plainHelperStepVerdict(const RecordedRequest& request)
+{
+    if (request.body.contains("needsAgenticMode")) {
+        return ScriptedResponse::chatCompletion(R"({"needsAgenticMode": false, "reasoning": "a fact"})");
+    }
+    if (request.body.contains("NEW QUESTION")) {
+        return ScriptedResponse::chatCompletion(
+            R"({"needsNewSearch": true, "reasoning": "another person", "confidence": 0.9})");
+    }
+    if (request.body.contains("Analyze this search query")) {
+        return ScriptedResponse::chatCompletion(R"({"queryType":"factual","expandedQueries":[],"confidence":0.9})");
+    }
+    return ScriptedResponse::chatCompletion("[]");
+}
+
 /// Waits for the chat's OpenAI adapter, which is set up once the catalogue fetch ends, apart from
 /// the launch jobs: a question asked before it would find no model.
 inline void waitForTheOpenAIChat(AppDelegate& delegate)
