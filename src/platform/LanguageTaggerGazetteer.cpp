@@ -4910,6 +4910,55 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// "before it goes near the Saltmarsh Forge account", "the Kestrel's Nest account is ours now": the account a
+    /// team looks after under a name of several capitalised words, with its article, is a client's, whatever words
+    /// the client is named with. Someone's account goes by their possessive ("Ana's account"), one's own tool's by
+    /// the owner ("my Slack account"), and a plan's or a product's words, a single one ("the Admin account") or a
+    /// tool's, say what kind of account it is.
+    void addClientsByTheirAccount(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        static const WordSet accounts = wordSet(u"account accounts");
+        QList<NameToken> more;
+        for (qsizetype a = 3; a < m_words.size(); ++a) {
+            const Word& account = m_words[a];
+            if (account.capitalised || !accounts.contains(key(account)) || !m_words[a - 1].capitalised
+                || account.start != m_words[a - 1].writtenEnd + 1 || m_text[m_words[a - 1].writtenEnd] != u' ') {
+                continue;
+            }
+            // The name's words run back to the article, a blank apart; a possessive inside names a venue or a
+            // shop after its keeper ("Hawk's Rest").
+            qsizetype k = a - 1;
+            while (k > 0 && a - k < 4 && m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart
+                && joinable(m_text, m_words[k - 1].writtenEnd, m_words[k].start)) {
+                --k;
+            }
+            const Word& article = m_words[k - 1];
+            if (a - k < 2 || article.capitalised || lower(article) != u"the"
+                || m_words[k].start != article.writtenEnd + 1 || m_words[a - 1].possessive
+                || l.given.contains(key(m_words[k])) || l.places.contains(phrase(k, a))
+                || l.worldPlaces.contains(phrase(k, a))) {
+                continue;
+            }
+            const bool named = std::all_of(m_words.begin() + k, m_words.begin() + a, [&](const Word& w) {
+                return !w.sentenceStart && !isStop(w) && !isTitle(w) && !isAcronym(w) && !pronouns().contains(key(w))
+                    && !monthsAndDays().contains(key(w)) && !departments().contains(key(w))
+                    && !l.neverNames.contains(key(w));
+            });
+            if (!named) {
+                continue;
+            }
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = m_words[a - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= begin && o.end <= finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "call the client Gravy", "calling the client \"Puffin\"", "Gravy the restaurant, gravy_mode the flag": a client
     /// named with a common word, or a common word the kind of firm it is follows as its apposition, is the firm a
     /// team serves; people are clients too, but go by names ("the client Anna", "Bob the builder").
@@ -4918,6 +4967,7 @@ public:
         if (m_language != english) {
             return;
         }
+        addClientsByTheirAccount(out);
         const Lexicon& l = m_lexicon;
         static const WordSet clients = wordSet(u"client clients customer customers");
         static const WordSet owners = wordSet(u"the our a my your their this that new");

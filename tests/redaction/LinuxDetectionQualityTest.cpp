@@ -2453,6 +2453,14 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Le club a battu Nantour Handball dimanche.", { u"organization:Nantour Handball"_qs } },
         { u"Please call Customer Care, and see Upcoming Events or the Tennis Club page.", {} },
         { u"Anna Care signed the form.", { u"person:Anna Care"_qs } },
+        // The account a team looks after under a client's name of several words is the client's, however plain its
+        // words; a plan's single word, a tool's, one's own and someone's possessive say whose account it is instead.
+        { u"Please test the export before it goes near the Saltmarsh Forge account.",
+            { u"organization:Saltmarsh Forge"_qs } },
+        { u"The new card for the Otter's Rest account is entered, so delete this.",
+            { u"organization:Otter's Rest"_qs } },
+        { u"Invoices for the Kellowmere Yard accounts go out on the first.", { u"organization:Kellowmere Yard"_qs } },
+        { u"I moved the Admin account and the Google Ads account over to my Slack account.", {} },
         { u"Our wholesaler, Quillmoor, is late again; our choir, the Tarnby Harmonics, needs tenors.",
             { u"organization:Quillmoor"_qs, u"organization:Tarnby Harmonics"_qs } },
         { u"Our caterer, Janet, is late.", { u"person:Janet"_qs } },
