@@ -3086,6 +3086,18 @@ public:
                         && m_words[end].start == after + 1)
                     || (after + 1 < m_text.size() && m_text[after] == u' '
                         && (m_text[after + 1] == u'\u2014' || m_text[after + 1] == u'\u2013')));
+            // "★★☆☆☆ — Salt Shed, Portrush.", "★★★★☆ — Wren, Quay Road.": a venue's town or street after the comma,
+            // which a product's review never gives, says a name of common words is the venue's.
+            static const WordSet streets
+                = wordSet(u"street road lane avenue quay square row parade terrace crescent hill way place");
+            const Lexicon& l = m_lexicon;
+            const bool inItsTown = end < m_words.size() && m_words[end].capitalised && after + 2 < m_text.size()
+                && m_text[after] == u',' && m_words[end].start == after + 2
+                && (((l.places.contains(key(m_words[end])) || l.worldPlaces.contains(key(m_words[end])))
+                        && closesClause(m_words[end]))
+                    || (end + 1 < m_words.size() && m_words[end + 1].capitalised
+                        && streets.contains(key(m_words[end + 1]))
+                        && m_words[end + 1].start == m_words[end].writtenEnd + 1));
             // "The Gilded Fig", "Le Comptoir de Mamie Lou": a name its article opens may be of words.
             const bool opensWithArticle = end - i >= 2 && articles().contains(key(w)) && m_words[i + 1].capitalised;
             const bool ofItsKind = end - i >= 2 && (hasOrganizationHead(i, end) || endsWithSuffix(i, end));
@@ -3094,7 +3106,8 @@ public:
             const bool capitalsThroughout
                 = (m_language == french || m_language == spanish) && end - i >= 2 && m_words[end - 1].capitalised;
             if (end - i <= 6 && placed
-                && (opensWithArticle || ofItsKind || capitalsThroughout || !commonWordsOfAnyLanguage(i, end))
+                && (opensWithArticle || ofItsKind || capitalsThroughout || inItsTown
+                    || !commonWordsOfAnyLanguage(i, end))
                 && !m_lexicon.places.contains(phrase(i, end))) {
                 return { i, end };
             }

@@ -3137,6 +3137,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Review ★★★☆☆ — The Salted Lemon in Frome. Slow but tasty.",
             { u"organization:The Salted Lemon"_qs, u"place:Frome"_qs } },
         { u"Review ★★★★☆ — The food was lovely, the room cold.", {} },
+        // The town or the street after the comma places a venue named with common words; a product's review goes on
+        // with what it is like, or its colour.
+        { u"Review ★★☆☆☆ — Salt Shed, Whitby. The fries were cold.",
+            { u"organization:Salt Shed"_qs, u"place:Whitby"_qs } },
+        { u"Review ★★★★☆ — Kiln, Quay Road. Lovely soup.", { u"organization:Kiln"_qs, u"address:Quay Road"_qs } },
+        { u"Review ★★☆☆☆ — Night Lamp, too dim for reading.", {} },
+        { u"Review ★★★★☆ — Kettle, Black. Boils fast.", {} },
         // "and" after a firm's trade joins two firms; before kin it closes one.
         { u"Kestle Brewing and Marrowby Design launch a new ale.",
             { u"organization:Kestle Brewing"_qs, u"organization:Marrowby Design"_qs } },
