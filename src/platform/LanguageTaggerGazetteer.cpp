@@ -5988,11 +5988,65 @@ public:
         }
     }
 
+    /// "Support act is Tin Lanterns.", "Support on the night: The Low Tides": the act that opens for a band is a band
+    /// too, whatever words it is named with; a singer on their own goes by a given name ("Support act is Ellie
+    /// Marsh"). Only where the words open their sentence, as a gig's notice gives its acts: support asked for on a
+    /// night is no act ("we need more support on the night: Bar Staff…"), and what a venture is "supported by" is
+    /// as often a fund or a system.
+    void addSupportActs(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            const QStringView word = lower(m_words[k]);
+            qsizetype from = -1;
+            if (word == u"support" && lower(m_words[k + 1]) == u"act") {
+                from = k + 2 < m_words.size() && lower(m_words[k + 2]) == u"is" && !m_words[k + 2].capitalised ? k + 3
+                                                                                                               : k + 2;
+            } else if (word == u"support" && k + 4 < m_words.size() && lower(m_words[k + 1]) == u"on"
+                && lower(m_words[k + 2]) == u"the" && lower(m_words[k + 3]) == u"night") {
+                from = k + 4;
+            }
+            if (from < 0 || from >= m_words.size() || !m_words[from].capitalised || !m_words[k].capitalised
+                || !(opensTextLine(k) || m_words[k].sentenceStart)) {
+                continue;
+            }
+            // Only blanks, or the colon or dash of a line's label, between the words and the act.
+            const QStringView gap = trim(QStringView(m_text).sliced(
+                m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd));
+            if (!gap.isEmpty() && gap != u":" && gap != u"\u2014" && gap != u"\u2013") {
+                continue;
+            }
+            qsizetype end = from + 1;
+            while (end < m_words.size() && end - from < 4 && m_words[end].capitalised
+                && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+                ++end;
+            }
+            const qsizetype named = articles().contains(key(m_words[from])) && end - from >= 2 ? from + 1 : from;
+            const Phrase whole = phrase(from, end);
+            if (l.given.contains(key(m_words[named])) || isTitle(m_words[named]) || isStop(m_words[named])
+                || monthsAndDays().contains(key(m_words[named])) || l.neverNames.contains(key(m_words[named]))
+                || l.places.contains(whole) || l.worldPlaces.contains(whole) || m_words[end - 1].possessive) {
+                continue;
+            }
+            const qsizetype begin = m_words[from].start;
+            const qsizetype finish = m_words[end - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= begin && o.end <= finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "die Band Die Dachlatten", "el concierto de Los Martes Rotos", "Grupo de música Los Tranvías": a band takes
     /// an article into its name, which the word for a band or its concert says is a name and no sentence's article.
     void addBandsNamedWithTheirArticle(QList<NameToken>& out) const
     {
         if (m_language == english) {
+            addSupportActs(out);
             return;
         }
         static const WordSet bands = wordSet(u"band bands banda grupo groupe konzert concierto concert");

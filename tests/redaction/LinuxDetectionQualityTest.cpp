@@ -2774,6 +2774,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Tin Roof is my uncle's firm, and The Night Owls are Bronwen's band.",
             { u"organization:Tin Roof"_qs, u"organization:Night Owls"_qs, u"person:Bronwen"_qs } },
         { u"Ana is Tom's plumber.", { u"person:Ana"_qs, u"person:Tom"_qs } },
+        // The act that supports a band on the night is a band, named with any words; a singer goes by a given name,
+        // and support asked for on a night is no act.
+        { u"Doors at eight. Support act is Wet Gravel.", { u"organization:Wet Gravel"_qs } },
+        { u"Support on the night: Lantern Moths", { u"organization:Lantern Moths"_qs } },
+        { u"Support act is Ellie Marsh.", { u"person:Ellie Marsh"_qs } },
+        { u"We need more support on the night: Bar Staff and Door Team are short.", {} },
         // What a studio designs is made for a client named bare after "for"; an event comes with its article, a feast
         // by its name.
         { u"Maeve finished the menu boards for Crooked Spoon, and the posters for the Summer Fair are printed.",
