@@ -8013,7 +8013,37 @@ private:
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
         // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
-        return !previous.possessive || isHeadWord(w) || isSuffix(w);
+        return !previous.possessive || isHeadWord(w) || isSuffix(w) || commonWordInPossessiveNames(k);
+    }
+
+    /// The capitalised words of a kind of place that a name in the possessive opens, in English ("Bishop's Castle").
+    static const WordSet& possessedPlaces()
+    {
+        static const WordSet set = wordSet(u"wall castle bay cross end point hill wood island isle abbey bridge");
+        return set;
+    }
+
+    /// "at The Drover's Rest", "The Heron's Reach is booked": English names a pub, a house or a venue with its article,
+    /// a common noun in the possessive and the capitalised word it owns; someone's possessive is their name alone
+    /// ("Anna's Report"), and a day of the calendar ("The Queen's Birthday"), a heading ("The Chair's Report") or a
+    /// place ("Bishop's Castle") is read as such. Without the article the possessive is as often a heading's or a
+    /// day's.
+    bool commonWordInPossessiveNames(qsizetype k) const
+    {
+        const Word& owner = m_words[k - 1];
+        const Word& w = m_words[k];
+        if (m_language != english || !w.capitalised || w.possessive || owner.initial || k < 2
+            || !m_words[k - 2].capitalised || lower(m_words[k - 2]) != u"the"
+            || !joinable(m_text, m_words[k - 2].writtenEnd, owner.start)) {
+            return false;
+        }
+        static const WordSet ownedByTheCalendar = wordSet(u"day eve night evening birthday report update");
+        const Lexicon& l = m_lexicon;
+        const WordKey& base = key(owner);
+        return (spellingsOf(owner) & englishWord) != 0 && (spellingsOf(w) & englishWord) != 0 && !l.given.contains(base)
+            && !l.family.contains(base) && !l.places.contains(base) && !isTitle(owner) && !isStop(w)
+            && !l.given.contains(key(w)) && !monthsAndDays().contains(key(w)) && !holidays().contains(key(w))
+            && !possessedPlaces().contains(key(w)) && !ownedByTheCalendar.contains(key(w));
     }
 
     Phrase phrase(qsizetype from, qsizetype to) const
@@ -9541,11 +9571,9 @@ private:
         }
         // "Hadrian's Wall", "Bishop's Castle", "Robin Hood's Bay": a name in the possessive before the capitalised word
         // of a kind of place is the place, in English.
-        static const WordSet possessedPlaces
-            = wordSet(u"wall castle bay cross end point hill wood island isle abbey bridge");
         if (m_language == english && j < m_words.size() && m_words[j - 1].possessive && m_words[j].capitalised
             && m_words[j].start - m_words[j - 1].writtenEnd == 1 && m_text[m_words[j - 1].writtenEnd] == u' '
-            && possessedPlaces.contains(key(m_words[j])) && !m_lexicon.neverNames.contains(key(m_words[i]))) {
+            && possessedPlaces().contains(key(m_words[j])) && !m_lexicon.neverNames.contains(key(m_words[i]))) {
             out.append({ m_words[i].start, m_words[j].end, { { NameTag::placeName, 0.8 } } });
             return j + 1;
         }

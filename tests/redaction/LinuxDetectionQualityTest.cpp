@@ -2940,6 +2940,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:The Drowned Lamb"_qs, u"address:Bridge Street"_qs } },
         { u"Venue: The hall is booked. Kind regards, The Events Team", {} },
         { u"Review: The Dyson is loud.\nNotes From The Quarterly Review", {} },
+        // A venue named with its article and a common noun in the possessive keeps the word the noun owns; a heading
+        // so named and a place after a possessive stay what they are.
+        { u"Quiz night is upstairs at The Kestrel's Perch on Thursday.", { u"organization:The Kestrel's Perch"_qs } },
+        { u"Please read The Treasurer's Report before Monday.", {} },
+        { u"We drove to Bishop's Castle on Sunday.", { u"place:Bishop's Castle"_qs } },
         // The kinds French and Spanish name a shop, a school or an estate by before its name.
         { u"Je travaille à la librairie Les Mots Passants depuis mai.", { u"organization:Les Mots Passants"_qs } },
         { u"Trabajo en la panadería La Espiga Dorada; el banquete es en la Finca Los Almendros, en Ronda.",
