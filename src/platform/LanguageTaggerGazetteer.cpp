@@ -8855,6 +8855,23 @@ private:
         return kinds;
     }
 
+    /// "Brockley Village Hall", "Tarn Community Hall", "Hollin Farm Shop": the hall a village, a parish or a community
+    /// keeps and the shop a farm runs are named by two words of their kind after the place or the farm; the words
+    /// alone are any such hall ("the Village Hall") and a hall inside a building is a room ("Main Hall").
+    bool halledKind(qsizetype k) const
+    {
+        static const WordSet halls = wordSet(u"community village parish church assembly memorial");
+        static const WordSet shops = wordSet(u"farm");
+        const Word& kind = m_words[k + 1];
+        const QStringView last = lower(kind);
+        const bool hall = last == u"hall";
+        if (!hall && last != u"shop") {
+            return false;
+        }
+        return m_words[k].capitalised && kind.capitalised && !kind.possessive
+            && (hall ? halls : shops).contains(key(m_words[k])) && joinable(m_text, m_words[k].writtenEnd, kind.start);
+    }
+
     bool closesSmallFirm(qsizetype from, qsizetype to) const
     {
         // "Smile Studio Keswick", "Brindmoor Vets Ashbourne": the town a firm's branch is in may close its name.
@@ -8862,6 +8879,9 @@ private:
             && !m_words[to - 1].possessive && smallFirmKinds().contains(m_words[to - 2].text)
             && !m_lexicon.places.contains(phrase(from, to))) {
             --to;
+        }
+        if (m_language == english && to - from >= 3 && halledKind(to - 2)) {
+            return true;
         }
         if (!m_profile->capitalsMarkNames || to - from < 2 || !smallFirmKinds().contains(m_words[to - 1].text)) {
             return false;

@@ -2945,6 +2945,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Quiz night is upstairs at The Kestrel's Perch on Thursday.", { u"organization:The Kestrel's Perch"_qs } },
         { u"Please read The Treasurer's Report before Monday.", {} },
         { u"We drove to Bishop's Castle on Sunday.", { u"place:Bishop's Castle"_qs } },
+        // A village's, a parish's or a community's hall and a farm's shop go by the place and two words of their
+        // kind; those words alone, or a room's hall, name no one's.
+        { u"The jumble sale moves to the Brockley Village Hall this year.",
+            { u"organization:Brockley Village Hall"_qs } },
+        { u"Eggs are from Hollin Top Farm Shop again.", { u"organization:Hollin Top Farm Shop"_qs } },
+        { u"The quiz is in the Main Hall, then the Village Hall.", {} },
         // The kinds French and Spanish name a shop, a school or an estate by before its name.
         { u"Je travaille à la librairie Les Mots Passants depuis mai.", { u"organization:Les Mots Passants"_qs } },
         { u"Trabajo en la panadería La Espiga Dorada; el banquete es en la Finca Los Almendros, en Ronda.",
