@@ -9381,6 +9381,71 @@ private:
             && m_words[k + 2].start - next.writtenEnd == 1 && youAfterVerb.contains(key(m_words[k + 2]));
     }
 
+    /// What one calls out, sighs or laughs at a message's start, as chats spell it, in the four languages: no
+    /// dictionary holds most of them, so they look like names no list knows ("Righto, will do", "Servus, kurze Frage").
+    static const WordSet& exclamations()
+    {
+        static const WordSet set = wordSet(
+            u"cheerio alrighty alright righto okey okie okey-dokey coolio anyhoo lmao lmfao rofl oopsie oopsies woohoo "
+            u"woop whoop yippee yay yikes huzzah hurrah hooray blimey crikey cripes brill wahey tada ta-da aight ight "
+            u"dang darn naw nah yeh yup yep mhm uh-huh ugh urgh argh gah meh welp phew whew eek hmm hm erm umm ahh "
+            u"aww ooh oof yass soz thx ty tbh idk imo imho btw fyi omg lol haha hehe jaja jeje "
+            u"servus moin moinsen grüezi hallöchen hurra juhu juchu jippie krass achso naja tja puh uff hui oha "
+            u"boah mensch nö jo joa jein yo "
+            u"ouf oups bof zut mince ouais ouaip bah euh hein coucou bisous hop allez tiens "
+            u"venga vale ostras jolín jo órale caramba uy ay huy ojalá anda hala ándale chale guay porfa");
+        return set;
+    }
+
+    /// Whether word `k` opens the message, or one of its lines, with a comma and then a clause in lower case: whom a
+    /// message opens by is whom it speaks to, whatever it goes on with ("Feargus, the van is booked for Friday",
+    /// "Wübke, mein Zug hat Verspätung"). A list goes on with its next item ("Quorbix, Zorblat and Leafwater"), and a
+    /// thing described closes the description with a second comma ("Quorbix, the new tool, goes live").
+    bool opensMessageAddressed(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (k + 2 >= m_words.size() || w.writtenEnd + 1 >= m_text.size() || m_text[w.writtenEnd] != u','
+            || m_words[k + 1].start - w.writtenEnd != 2) {
+            return false;
+        }
+        if (k > 0
+            && indexOfChar(
+                   QStringView(m_text).sliced(m_words[k - 1].writtenEnd, w.start - m_words[k - 1].writtenEnd), u'\n')
+                < 0) {
+            return false;
+        }
+        // "Hmm, the printer again", "Yikes, the van", "Servus, der Termin": what one sighs or calls out opens a message
+        // too, short or drawn out; no dictionary holds how it is spelt.
+        const QStringView word = lower(w);
+        bool drawnOut = false;
+        for (qsizetype c = 2; c < word.size() && !drawnOut; ++c) {
+            drawnOut = word[c] == word[c - 1] && word[c] == word[c - 2];
+        }
+        // "Hahaha", "Jajaja", "Hehehe": a laugh repeats its syllable.
+        bool laughs = word.size() >= 4;
+        for (qsizetype c = 2; c < word.size() && laughs; ++c) {
+            laughs = word[c] == word[c - 2];
+        }
+        const Word& next = m_words[k + 1];
+        if (word.size() < 5 || drawnOut || laughs || exclamations().contains(key(w))
+            || m_profile->greetings.contains(key(w)) || next.capitalised || !next.text.front().isLetter()
+            || listConjunctions().contains(key(next))) {
+            return false;
+        }
+        const bool describes = articles().contains(key(next)) || m_profile->determiners.contains(key(next));
+        for (qsizetype c = k + 1; describes && c < m_words.size() && c <= k + 6; ++c) {
+            const QStringView gap = gapAfter(c);
+            if (gap.contains(u',')) {
+                return false;
+            }
+            if (gap.contains(u'.') || gap.contains(u'!') || gap.contains(u'?') || gap.contains(u';')
+                || gap.contains(u'\n')) {
+                break;
+            }
+        }
+        return true;
+    }
+
     /// Whether word `k`, after a name and its comma, tells the one named what to do: an English verb of what one asks
     /// of a colleague ("Wiremu, delete the card once it's paid"), or a Spanish imperative carrying its pronoun,
     /// accented as only the imperative is ("Nayeli, bórrala", "Urko, mándamelo").
@@ -10441,8 +10506,10 @@ private:
                 && addressedWithoutComma(from)) {
                 // "Roisin can you reprint?", "Callixte you are a star": someone spoken to by name before "you".
                 hypotheses = { { NameTag::personalName, 0.8 } };
-            } else if (sentenceStart && !first.possessive && addressedByComma(from)) {
-                // "Esteban, ¿puedes buscar…", "Baptiste, tu peux…": someone addressed.
+            } else if (sentenceStart && !first.possessive
+                && (addressedByComma(from) || (!wordLike && opensMessageAddressed(from)))) {
+                // "Esteban, ¿puedes buscar…", "Baptiste, tu peux…", "Gwenvaël, le train a du retard": someone
+                // addressed.
                 hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && !first.possessive && from > 0 && signsOffText(from)
                 && (l.commonGiven.contains(key(first)) || wordLike || !properNameOnly(first))
@@ -10527,9 +10594,13 @@ private:
             // "Obinna Kaveh won the award": a given name or a name that is no word, then a surname that is no word, as
             // a clause's subject before its verb; "Chupa Chups y Conguitos" is a list of goods.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && sentenceStart && unknownWords && !first.possessive && addressedByComma(from)
-            && !isAcronym(first) && noWords(from, j)) {
-            // "Wiremu, can you send the slides?": someone addressed, by a name that is no word.
+        } else if (n == 1 && sentenceStart && unknownWords && !first.possessive
+            && (addressedByComma(from) || (m_language != spanish && opensMessageAddressed(from))) && !isAcronym(first)
+            && noWords(from, j) && !exclamations().contains(key(first)) && !joinsTwoEnglishWords(first)
+            && !joinsTwoGermanWords(first)) {
+            // "Wiremu, can you send the slides?", "Feargus, the van is booked": someone addressed, by a name that is no
+            // word. Spanish opens a message with a verb as often ("Quedamos, pues"), whose forms the dictionary,
+            // holding each word once in its plain form, does not know.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && m_language == english && startsClause(from) && !first.possessive && !afterDeterminer
             && l.worldPlaces.contains(joined) && !l.places.contains(joined) && !l.organizations.contains(joined)

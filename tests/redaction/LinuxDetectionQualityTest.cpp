@@ -4586,6 +4586,15 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Esteban, ¿puedes mirar el correo?", { u"person:Esteban"_qs } },
         { u"Aneirin, tu peux rappeler le client ?", { u"person:Aneirin"_qs } },
         { u"Anyway, can you send it? Perfect, thanks.", {} },
+        // A message opened by a name and its comma speaks to the one named, whatever it goes on with; a thing described
+        // between two commas, a list's next item and what one sighs or calls out open no message to anyone.
+        { u"Feargus, the van is booked for Friday.", { u"person:Feargus"_qs } },
+        { u"Feargus, running late, the bus broke down.", { u"person:Feargus"_qs } },
+        { u"Wübke, mein Zug hat Verspätung.", { u"person:Wübke"_qs } },
+        { u"Gwenvaël, le train a du retard.", { u"person:Gwenvaël"_qs } },
+        { u"Quorbix, the new booking tool, goes live on Monday.", {} },
+        { u"Quorbix, Zorblat and Leafwater are down again.", {} },
+        { u"Woohoo, the release is out. Alrighty, the slides are in the drive.", {} },
         { u"Recibido, gracias.", {} },
         { u"Recibido, ¿puedes mandarlo?", {} },
         { u"Lemon and Honey Biscuits are on the counter, beside the Passion Cake.", {} },
