@@ -1190,6 +1190,15 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Reserva en Camino Real s/n, 10470 Villanueva de la Vera, Cáceres.",
             { u"address:Camino Real s/n, 10470 Villanueva de la Vera, Cáceres"_qs } },
         { u"Vivo en Calle Mayor 5, Sevilla queda lejos.", { u"address:Calle Mayor 5"_qs, u"place:Sevilla"_qs } },
+        // After a house's number a comma and a lower-case word close the clause the town ends as well; after a town
+        // the address already has, the place after the comma is the region's, and a capital may go on to more towns.
+        { u"Alquilamos Casa Lila, depto. 5, Calle Prat 310, Quilpué, con terraza y estacionamiento.",
+            { u"address:Casa Lila, depto. 5, Calle Prat 310, Quilpué"_qs } },
+        { u"La tienda de Calle Mayor 12, Toledo, abre a las diez.", { u"address:Calle Mayor 12, Toledo"_qs } },
+        { u"Envíalo a Calle Sol 4, 41001 Sevilla, Andalucía, antes del lunes.",
+            { u"address:Calle Sol 4, 41001 Sevilla"_qs, u"place:Andalucía"_qs } },
+        { u"Hay sucursales en Calle Prat 310, Quilpué, Limache y Olmué.",
+            { u"address:Calle Prat 310"_qs, u"place:Quilpué"_qs, u"place:Limache"_qs, u"place:Olmué"_qs } },
         // A name between a firm and its address is the firm's building; a department, or a firm after someone's name,
         // is none.
         { u"Rehearsals: Tide Theatre Company, The Boat Shed, 4 Quay Road, Wells NR23 1AH.",
