@@ -2036,6 +2036,18 @@ TEST(LinuxDetectionQuality, HeadingsGreetedRoomsAndGermanNounsAreNoPersons)
         { u"Mark the invoice as paid.", {} },
         { u"She is reading Harry Potter again.", {} },
         { u"She is reading Sarah's notes.", { u"Sarah"_qs } },
+        // Characters, mascots and the drinks and sweets named after someone are no one; a greeting or what someone
+        // said makes the same name a person's, and without the possessive a drink's name is a man's.
+        { u"Peter Pan and Captain Hook are on the poster for the panto.", {} },
+        { u"Ebenezer Scrooge would have loved this budget; Uncle Sam takes a third of it in tax.", {} },
+        { u"My daughter loves Peppa Pig and George Pig.", {} },
+        { u"Mon fils veut voir Arsène Lupin au cinéma.", {} },
+        { u"Ich trinke Earl Grey mit Milch.", {} },
+        { u"Jim Beam and Captain Morgan are on the bar list.", {} },
+        { u"Bring two bottles of Johnnie Walker and one of Jack Daniel's.", {} },
+        { u"Jack Daniels from the print shop signed the lease.", { u"Jack Daniels"_qs } },
+        { u"Dear Robin Hood, your library card has expired.", { u"Robin Hood"_qs } },
+        { u"Tom Collins said the invoice went out on Monday.", { u"Tom Collins"_qs } },
         { u"Sue the supplier? Not yet.", {} },
         { u"Meet me in the Lincoln Room, the Grace Hopper Room is booked.", {} },
         { u"Join us for Happy Hour with Anna Hall and Doris Day.", { u"Anna Hall"_qs, u"Doris Day"_qs } },
