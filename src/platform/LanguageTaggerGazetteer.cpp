@@ -1343,6 +1343,7 @@ public:
         dropRoomsListedUnderTheirLabel(out);
         dropWorksOfAProgramme(out);
         dropNamesGivenToThings(out);
+        dropAssistantsSpokenTo(out);
         dropCharactersAndNamesakes(out);
         dropNamesARoomIsGiven(out);
         dropCodeNamesOfProjects(out);
@@ -1739,6 +1740,53 @@ public:
                 || (rest.isEmpty() && to < m_words.size() && !m_words[to].capitalised
                     && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to]))));
             return followed && labelledRooms(t.start);
+        });
+    }
+
+    /// "Hey Alexa, play some jazz", "OK Google, set an alarm", "Demande à Alexa de lancer la musique": a voice
+    /// assistant is woken or asked by its name, and what it is asked is what a speaker does: play something, set a
+    /// timer, switch the lights. "Ask Sarah or Alexa to book the room" and "Hi Alexa, thanks for the notes" ask
+    /// someone.
+    void dropAssistantsSpokenTo(QList<NameToken>& out) const
+    {
+        static const WordSet assistants = wordSet(u"alexa siri cortana bixby google mycroft clova");
+        // Only a name nobody bears is woken by "OK" alone: "OK Google".
+        static const WordSet waking = wordSet(u"ok okay");
+        static const WordSet greeting = wordSet(u"hey hi hello hallo dis oye hola");
+        static const WordSet asking = wordSet(u"ask tell frag frage sag sage demande demandez dis pídele pide dile "
+                                              u"pregúntale");
+        // "demande à Alexa", "pídele a Alexa".
+        static const WordSet to = wordSet(u"à a");
+        static const WordSet commands = wordSet(
+            u"play plays playing spiel spiele spielen joue jouer lance lancer mets mettre pon ponga poner reproduce "
+            u"timer timers alarm alarms lights thermostat heating weather music song songs playlist radio podcast "
+            u"volume wecker licht musik wetter lied heizung minuteur réveil alarme lumière lumières musique météo "
+            u"chanson temporizador alarma luces música canción calefacción");
+        constexpr qsizetype commandReach = 6;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k < 1 || k >= m_words.size() || m_words[k].start != t.start
+                || m_words[k].end != t.end || !assistants.contains(key(m_words[k])) || m_words[k].possessive) {
+                return false;
+            }
+            qsizetype before = k - 1;
+            if (before >= 1 && !m_words[before].capitalised && to.contains(key(m_words[before]))) {
+                --before;
+            }
+            const WordKey& cue = key(m_words[before]);
+            if (waking.contains(cue) && before == k - 1) {
+                return true;
+            }
+            if (!(greeting.contains(cue) && before == k - 1) && !asking.contains(cue)) {
+                return false;
+            }
+            for (qsizetype c = k + 1; c < m_words.size() && c <= k + commandReach && !m_words[c].sentenceStart; ++c) {
+                // German writes "Wetter" and "Musik" with their capitals.
+                if (commands.contains(key(m_words[c]))) {
+                    return true;
+                }
+            }
+            return false;
         });
     }
 

@@ -1850,6 +1850,16 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
         { u"Ask Siri or Alexa to set a timer.", {} },
         { u"Tell Alexa or Cortana to turn the lights off.", {} },
         { u"Ask Sarah or Alexa to book the room.", { u"Sarah"_qs, u"Alexa"_qs } },
+        // A voice assistant woken or asked by name to do what a speaker does; a greeting or a task for someone
+        // keeps her.
+        { u"Hey Alexa, turn the heating up to twenty.", {} },
+        { u"OK Google, what is on my calendar?", {} },
+        { u"Frag Alexa nach dem Wetter für Samstag.", {} },
+        { u"Dis à Alexa de mettre la radio.", {} },
+        { u"Oye Alexa, pon música de los ochenta.", {} },
+        { u"Hi Alexa, thanks for the notes on the budget.", { u"Alexa"_qs } },
+        { u"Ask Alexa to send the minutes to Priya.", { u"Alexa"_qs, u"Priya"_qs } },
+        { u"Hola Alexa, ¿vienes mañana a la reunión?", { u"Alexa"_qs } },
         { u"We posted the prints to Leeds.", { u"Leeds"_qs } },
         { u"She uploaded the scans before moving to Harrogate.", { u"Harrogate"_qs } },
         { u"I shared the slides with Aoife Brennan.", { u"Aoife Brennan"_qs } },
