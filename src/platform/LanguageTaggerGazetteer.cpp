@@ -10226,9 +10226,10 @@ private:
             // after the preposition takes its article or is a word the dictionary holds; a word made up, or two
             // nouns joined that no dictionary holds together, is what a firm is named.
             hypotheses = { { NameTag::organizationName, 0.8 } };
-        } else if (n <= 3 && comesFrom(from) && !isStop(first) && !first.possessive && !last.possessive
-            && !l.organizations.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
-            && !l.given.contains(key(first)) && !isAcronym(first) && !departments().contains(key(first))) {
+        } else if (n <= 3 && (comesFrom(from) || originBetweenCommas(from, j)) && !isStop(first) && !first.possessive
+            && !last.possessive && !l.organizations.contains(joined) && !hasOrganizationHead(from, j)
+            && !endsWithSuffix(from, j) && !l.given.contains(key(first)) && !isAcronym(first)
+            && !departments().contains(key(first))) {
             // "Viene de Tordesillas", "llegan de Benavente": where someone comes from or was born is a town, though
             // no list knows it.
             hypotheses = { { NameTag::placeName, 0.78 } };
@@ -14667,6 +14668,27 @@ private:
 
     /// Whether word `from` follows "de" after a Spanish verb or adjective of where someone comes from: "viene de",
     /// "llegan de", "originaria de".
+    /// Whether the words `from` to `to` stand between commas after "de" right behind a name ("Ferretería Casa Pepe,
+    /// de Valls, dice…", "M. Rey, de Nivelles, arrive…"): French and Spanish set where someone or a shop is from
+    /// apart so, where a department or a firm takes no commas ("Ana de Ventas"). A firm set apart the same way
+    /// ("Luis, de Acme, llamó") is told by a name no list of towns or surnames holds, so only those lists' names
+    /// count; many Spanish and Catalan towns share their names with surnames.
+    bool originBetweenCommas(qsizetype from, qsizetype to) const
+    {
+        if ((m_language != spanish && m_language != french) || from < 2 || to >= m_words.size()) {
+            return false;
+        }
+        const Word& of = m_words[from - 1];
+        const bool elided = m_language == french && lower(of) == u"d" && of.writtenEnd == m_words[from].start - 1;
+        if (of.capitalised || (lower(of) != u"de" && !elided) || !commaBefore(from - 1)
+            || !m_words[from - 2].capitalised || !nextIsComma(to - 1)) {
+            return false;
+        }
+        return listed(m_lexicon.places, from, to) || listed(m_lexicon.worldPlaces, from, to)
+            || listed(m_lexicon.townsNamedByWords, from, to)
+            || (to - from == 1 && m_lexicon.family.contains(key(m_words[from])));
+    }
+
     bool comesFrom(qsizetype from) const
     {
         if (m_language != spanish || from < 2) {

@@ -2359,6 +2359,14 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"Viene de Valdemorcillo y su hermana es natural de Fuentelsapo.",
             { u"place:Valdemorcillo"_qs, u"place:Fuentelsapo"_qs } },
         { u"Viene de parte de Nerea.", { u"person:Nerea"_qs } },
+        // Between commas after a name, "de" says where the shop or the person is from, by a town or a surname the lists
+        // hold; a department, and a name no list holds, are whom one works for.
+        { u"Soporte: la Carpintería Hermanos Ribas, de Balaguer, pide otra impresora.",
+            { u"organization:Carpintería Hermanos Ribas"_qs, u"place:Balaguer"_qs } },
+        { u"Nuestra clienta Marta Soler, de Tudela, llega el lunes.",
+            { u"person:Marta Soler"_qs, u"place:Tudela"_qs } },
+        { u"Ana, de Ventas, dice que la impresora falla; Luis, de Quorvex, pide otra.",
+            { u"person:Ana"_qs, u"person:Luis"_qs } },
         // A name written with a capital inside is a program's or a service's, which no town writes; towns after their
         // prefix keep it, and a firm left for another is an employer.
         { u"Las reservas llegan por TheFork y los pedidos por JustEat.", {} },
