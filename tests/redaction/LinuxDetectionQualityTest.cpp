@@ -482,6 +482,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(twelfthValidationText.size(), 250);
     const Measurement twelfthValidation = measure(twelfthValidationText);
     print("twelfth office validation sentences", twelfthValidation);
+    // An eighteenth, by a writer who never saw the detector, and its twin written over the same outline of lines with
+    // other people, firms and places: what is tuned on the one carries to the other more readily than between earlier
+    // twins, so the twin's figures say less about unseen text than theirs.
+    const QList<Sentence> eighteenthOfficeText = readCorpus(u"office-dev-18.txt"_qs);
+    ASSERT_GE(eighteenthOfficeText.size(), 300);
+    const Measurement eighteenthOffice
+        = measure(eighteenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("eighteenth office development sentences", eighteenthOffice);
+    const QList<Sentence> thirteenthValidationText = readCorpus(u"office-val-18.txt"_qs);
+    ASSERT_GE(thirteenthValidationText.size(), 300);
+    const Measurement thirteenthValidation = measure(thirteenthValidationText);
+    print("thirteenth office validation sentences", thirteenthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -882,6 +894,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(seventeenthOffice.lookalikeRateBesideMoney(), 0.05);
     EXPECT_GE(twelfthValidation.overall().f2(), 0.776);
     EXPECT_LE(twelfthValidation.lookalikeRateBesideMoney(), 0.065);
+    // The eighteenth and its twin, on their arrival at F2 0.855 with 5.5% and 0.836 with 5.1%.
+    EXPECT_GE(eighteenthOffice.overall().f2(), 0.85);
+    EXPECT_LE(eighteenthOffice.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_GE(thirteenthValidation.overall().f2(), 0.83);
+    EXPECT_LE(thirteenthValidation.lookalikeRateBesideMoney(), 0.056);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
@@ -1814,6 +1831,21 @@ TEST(LinuxDetectionQuality, FifteenthHeldOutOfficeTextNeverTunedOn)
     // rules were in (persons 71.3% at 86.7%, firms 53.6%, addresses 65.2%, places 66.7% at 58.3%, health numbers still
     // 4 of 8).
     EXPECT_GE(m.overall().f2(), 0.728);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
+}
+
+// A sixteenth held-out set of office text, by the writer of the eighteenth tuning set and its twin, written apart from
+// both and not over their outline. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, SixteenthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-16.txt"_qs, 300, "sixteenth held-out office text", "sixteenth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 320);
+
+    // Measured once on its arrival, at F2 0.865 and 7.5% (persons found 91.5% at 93.2% precision, firms 69.2% at
+    // 76.0%, addresses 73.5%, places 85.0% at 68.0%, health numbers 1 of 7).
+    EXPECT_GE(m.overall().f2(), 0.86);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
