@@ -1190,6 +1190,15 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Reserva en Camino Real s/n, 10470 Villanueva de la Vera, Cáceres.",
             { u"address:Camino Real s/n, 10470 Villanueva de la Vera, Cáceres"_qs } },
         { u"Vivo en Calle Mayor 5, Sevilla queda lejos.", { u"address:Calle Mayor 5"_qs, u"place:Sevilla"_qs } },
+        // After a house's number a comma and a lower-case word close the clause the town ends as well; after a town
+        // the address already has, the place after the comma is the region's, and a capital may go on to more towns.
+        { u"Alquilamos Casa Lila, depto. 5, Calle Prat 310, Quilpué, con terraza y estacionamiento.",
+            { u"address:Casa Lila, depto. 5, Calle Prat 310, Quilpué"_qs } },
+        { u"La tienda de Calle Mayor 12, Toledo, abre a las diez.", { u"address:Calle Mayor 12, Toledo"_qs } },
+        { u"Envíalo a Calle Sol 4, 41001 Sevilla, Andalucía, antes del lunes.",
+            { u"address:Calle Sol 4, 41001 Sevilla"_qs, u"place:Andalucía"_qs } },
+        { u"Hay sucursales en Calle Prat 310, Quilpué, Limache y Olmué.",
+            { u"address:Calle Prat 310"_qs, u"place:Quilpué"_qs, u"place:Limache"_qs, u"place:Olmué"_qs } },
         // A name between a firm and its address is the firm's building; a department, or a firm after someone's name,
         // is none.
         { u"Rehearsals: Tide Theatre Company, The Boat Shed, 4 Quay Road, Wells NR23 1AH.",
@@ -1850,6 +1859,16 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
         { u"Ask Siri or Alexa to set a timer.", {} },
         { u"Tell Alexa or Cortana to turn the lights off.", {} },
         { u"Ask Sarah or Alexa to book the room.", { u"Sarah"_qs, u"Alexa"_qs } },
+        // A voice assistant woken or asked by name to do what a speaker does; a greeting or a task for someone
+        // keeps her.
+        { u"Hey Alexa, turn the heating up to twenty.", {} },
+        { u"OK Google, what is on my calendar?", {} },
+        { u"Frag Alexa nach dem Wetter für Samstag.", {} },
+        { u"Dis à Alexa de mettre la radio.", {} },
+        { u"Oye Alexa, pon música de los ochenta.", {} },
+        { u"Hi Alexa, thanks for the notes on the budget.", { u"Alexa"_qs } },
+        { u"Ask Alexa to send the minutes to Priya.", { u"Alexa"_qs, u"Priya"_qs } },
+        { u"Hola Alexa, ¿vienes mañana a la reunión?", { u"Alexa"_qs } },
         { u"We posted the prints to Leeds.", { u"Leeds"_qs } },
         { u"She uploaded the scans before moving to Harrogate.", { u"Harrogate"_qs } },
         { u"I shared the slides with Aoife Brennan.", { u"Aoife Brennan"_qs } },
@@ -2036,6 +2055,18 @@ TEST(LinuxDetectionQuality, HeadingsGreetedRoomsAndGermanNounsAreNoPersons)
         { u"Mark the invoice as paid.", {} },
         { u"She is reading Harry Potter again.", {} },
         { u"She is reading Sarah's notes.", { u"Sarah"_qs } },
+        // Characters, mascots and the drinks and sweets named after someone are no one; a greeting or what someone
+        // said makes the same name a person's, and without the possessive a drink's name is a man's.
+        { u"Peter Pan and Captain Hook are on the poster for the panto.", {} },
+        { u"Ebenezer Scrooge would have loved this budget; Uncle Sam takes a third of it in tax.", {} },
+        { u"My daughter loves Peppa Pig and George Pig.", {} },
+        { u"Mon fils veut voir Arsène Lupin au cinéma.", {} },
+        { u"Ich trinke Earl Grey mit Milch.", {} },
+        { u"Jim Beam and Captain Morgan are on the bar list.", {} },
+        { u"Bring two bottles of Johnnie Walker and one of Jack Daniel's.", {} },
+        { u"Jack Daniels from the print shop signed the lease.", { u"Jack Daniels"_qs } },
+        { u"Dear Robin Hood, your library card has expired.", { u"Robin Hood"_qs } },
+        { u"Tom Collins said the invoice went out on Monday.", { u"Tom Collins"_qs } },
         { u"Sue the supplier? Not yet.", {} },
         { u"Meet me in the Lincoln Room, the Grace Hopper Room is booked.", {} },
         { u"Join us for Happy Hour with Anna Hall and Doris Day.", { u"Anna Hall"_qs, u"Doris Day"_qs } },
@@ -2337,6 +2368,14 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"Viene de Valdemorcillo y su hermana es natural de Fuentelsapo.",
             { u"place:Valdemorcillo"_qs, u"place:Fuentelsapo"_qs } },
         { u"Viene de parte de Nerea.", { u"person:Nerea"_qs } },
+        // Between commas after a name, "de" says where the shop or the person is from, by a town or a surname the lists
+        // hold; a department, and a name no list holds, are whom one works for.
+        { u"Soporte: la Carpintería Hermanos Ribas, de Balaguer, pide otra impresora.",
+            { u"organization:Carpintería Hermanos Ribas"_qs, u"place:Balaguer"_qs } },
+        { u"Nuestra clienta Marta Soler, de Tudela, llega el lunes.",
+            { u"person:Marta Soler"_qs, u"place:Tudela"_qs } },
+        { u"Ana, de Ventas, dice que la impresora falla; Luis, de Quorvex, pide otra.",
+            { u"person:Ana"_qs, u"person:Luis"_qs } },
         // A name written with a capital inside is a program's or a service's, which no town writes; towns after their
         // prefix keep it, and a firm left for another is an employer.
         { u"Las reservas llegan por TheFork y los pedidos por JustEat.", {} },
