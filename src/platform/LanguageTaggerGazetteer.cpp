@@ -1265,6 +1265,7 @@ public:
             const qsizetype next = tagRunAt(i, out);
             i = std::max(next, i + 1);
         }
+
         joinVietnameseFamilies(out);
         joinCatalanSurnames(out);
         dropSpanishCourtesyInitials(out);
@@ -3409,13 +3410,14 @@ public:
 
     /// "Hausverwaltung Ilmtal Wohnen, Herr Kuczera, 03643 …", "Agence Saône Habitat, Mme Marchetti, …": a letter-head
     /// or a card that opens its line with the firm's trade, bare of any article, and goes on with its name, then a
-    /// comma and how to reach it, files the trade as a heading; the firm is the name after it. Inside a sentence the
-    /// trade stays the name's ("an Hausverwaltung Sternberg überweisen").
+    /// comma and how to reach it, or a colon and what the letter is ("Hausverwaltung Auwald Immobilien: Abrechnung
+    /// …"), files the trade as a heading; the firm is the name after it. Inside a sentence the trade stays the name's
+    /// ("an Hausverwaltung Sternberg überweisen").
     void dropLetterheadKinds(QList<NameToken>& out) const
     {
         for (NameToken& t : out) {
             if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName
-                || t.end >= m_text.size() || m_text[t.end] != u',') {
+                || t.end >= m_text.size() || (m_text[t.end] != u',' && m_text[t.end] != u':')) {
                 continue;
             }
             const qsizetype k = wordAt(t.start);
@@ -4016,7 +4018,8 @@ public:
                     if (!covered && !isStop(first) && !isTitle(first) && !isAcronym(first) && !first.sentenceStart
                         && !l.given.contains(key(first)) && !l.places.contains(key(first))
                         && !l.worldPlaces.contains(key(first)) && !departments().contains(key(first))
-                        && !m_words[end - 1].possessive && end - start == 1 && noWords(start, end)) {
+                        && !m_words[end - 1].possessive && end - start == 1 && noWords(start, end)
+                        && !namesAGermanMeeting(first)) {
                         more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
                     }
                     from = start;
@@ -5591,7 +5594,7 @@ public:
             if (isStop(first) || isTitle(first) || isAcronym(first) || l.given.contains(key(first))
                 || l.places.contains(key(first)) || departments().contains(key(first))
                 || m_profile->determiners.contains(key(first)) || m_words[to - 1].possessive
-                || (to < m_words.size() && m_words[to].capitalised)) {
+                || (to < m_words.size() && m_words[to].capitalised) || (to == k + 1 && namesAGermanMeeting(first))) {
                 continue;
             }
             const qsizetype start = first.start;
@@ -9158,6 +9161,16 @@ private:
             }
         }
         return false;
+    }
+
+    /// "Elternabend", "Vorstandssitzung", "Sommerfest": German joins a meeting or a feast to whom it gathers or when,
+    /// which no dictionary holds whole and every German noun capitalises, so it stands beside a club or after its
+    /// label the way a firm's coined name does.
+    bool namesAGermanMeeting(const Word& w) const
+    {
+        static const Endings meetings { u"sitzung"_qs, u"versammlung"_qs, u"besprechung"_qs, u"abend"_qs, u"treffen"_qs,
+            u"konferenz"_qs, u"tagung"_qs, u"fest"_qs, u"feier"_qs };
+        return m_language == german && w.capitalised && meetings.any(lower(w), 3);
     }
 
     /// Whether a German word no dictionary holds is two nouns it does hold, joined as German compounds join them,

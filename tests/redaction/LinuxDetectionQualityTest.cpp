@@ -2544,6 +2544,23 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Grundschule am Lindenhof"_qs } },
         { u"Boulangerie Le Fournil\nBonjour, les galettes sont prêtes pour vendredi.",
             { u"organization:Boulangerie Le Fournil"_qs } },
+        // A letter-head's trade before the name and a colon, then what the letter is, is the heading's; inside a
+        // sentence the trade stays the name's.
+        { u"Hausverwaltung Mühlbach Wohnbau: Die Nebenkostenabrechnung für 2025 liegt bei.",
+            { u"organization:Mühlbach Wohnbau"_qs } },
+        { u"Die Rechnung kam von der Hausverwaltung Mühlbach Wohnbau: sie ist zu hoch.",
+            { u"organization:Hausverwaltung Mühlbach Wohnbau"_qs } },
+        // A German meeting or feast joined to whom it gathers is no firm, beside a club or after a club's label; a
+        // coined name there is one.
+        { u"Protokoll der Vorstandssitzung, Kanuclub Elstertal, 12. März 2026",
+            { u"organization:Kanuclub Elstertal"_qs, u"date:12. März 2026"_qs } },
+        { u"Wir danken dem Kanuclub Elstertal, Sockenwald und der Bäckerei Krume.",
+            { u"organization:Kanuclub Elstertal"_qs, u"organization:Sockenwald"_qs,
+                u"organization:Bäckerei Krume"_qs } },
+        { u"Kita Pusteblume: Sommerfest am Mittwoch um 15 Uhr.", { u"organization:Pusteblume"_qs } },
+        { u"Verein Kleiderkammer: Jahrestreffen am Freitag im Gemeindehaus.", { u"organization:Kleiderkammer"_qs } },
+        { u"Verein Kleiderkammer: Sockenwald liefert am Freitag die Spenden.",
+            { u"organization:Kleiderkammer"_qs, u"organization:Sockenwald"_qs } },
         // What only a firm has, whom one speaks with or thanks, a supplier bare of its article and a team signing a
         // reply name a firm in common words; a department, one word alone, a feast, a machine, a practice's own
         // team and a support desk do not.
