@@ -884,20 +884,21 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(fifteenthOffice.lookalikeRateBesideMoney(), 0.01);
     EXPECT_GE(tenthValidation.overall().f2(), 0.752);
     EXPECT_LE(tenthValidation.lookalikeRateBesideMoney(), 0.065);
-    EXPECT_GE(sixteenthOffice.overall().f2(), 0.86);
+    EXPECT_GE(sixteenthOffice.overall().f2(), 0.87);
     EXPECT_LE(sixteenthOffice.lookalikeRateBesideMoney(), 0.042);
-    EXPECT_GE(eleventhValidation.overall().f2(), 0.768);
+    EXPECT_GE(eleventhValidation.overall().f2(), 0.775);
     EXPECT_LE(eleventhValidation.lookalikeRateBesideMoney(), 0.065);
     // The seventeenth and its twin, on their arrival at F2 0.779 with 6.6% and 0.772 with 6.6%; at 0.852 with 4.4%
-    // and 0.780 with 6.1% once that stop's rules were in.
-    EXPECT_GE(seventeenthOffice.overall().f2(), 0.848);
+    // and 0.780 with 6.1% once that stop's rules were in, 0.866 with 4.4% and 0.788 with 6.1% after the next.
+    EXPECT_GE(seventeenthOffice.overall().f2(), 0.862);
     EXPECT_LE(seventeenthOffice.lookalikeRateBesideMoney(), 0.05);
-    EXPECT_GE(twelfthValidation.overall().f2(), 0.776);
+    EXPECT_GE(twelfthValidation.overall().f2(), 0.785);
     EXPECT_LE(twelfthValidation.lookalikeRateBesideMoney(), 0.065);
-    // The eighteenth and its twin, on their arrival at F2 0.855 with 5.5% and 0.836 with 5.1%.
-    EXPECT_GE(eighteenthOffice.overall().f2(), 0.85);
+    // The eighteenth and its twin, on their arrival at F2 0.855 with 5.5% and 0.836 with 5.1%, at 0.858 and 0.840
+    // with the same look-alikes once that stop's rules were in (none of them tuned on the eighteenth).
+    EXPECT_GE(eighteenthOffice.overall().f2(), 0.855);
     EXPECT_LE(eighteenthOffice.lookalikeRateBesideMoney(), 0.06);
-    EXPECT_GE(thirteenthValidation.overall().f2(), 0.83);
+    EXPECT_GE(thirteenthValidation.overall().f2(), 0.837);
     EXPECT_LE(thirteenthValidation.lookalikeRateBesideMoney(), 0.056);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
@@ -1581,9 +1582,9 @@ TEST(LinuxDetectionQuality, SecondHeldOutOfficeTextNeverTunedOn)
     // at F2 0.897 and 11.5% once lists, chats, family notes, more kinds of small firm and goods were read, and at F2
     // 0.909 and 10.7% once more origins' given names, firms one orders from, addresses and programs named like towns
     // were read, and at F2 0.911 and 9.5% once small firms were read after their kind and goods, tools and towns
-    // naming a product were no names.
-    EXPECT_GE(m.overall().f2(), 0.915);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
+    // naming a product were no names. At F2 0.929 and 6.3% once well-known characters and namesakes were no one.
+    EXPECT_GE(m.overall().f2(), 0.925);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
 }
 
 // A third held-out set of office text, by a writer who never saw the detector, frozen before its first measurement:
@@ -1749,8 +1750,9 @@ TEST(LinuxDetectionQuality, TenthHeldOutOfficeTextNeverTunedOn)
     // 86.3% at 60.3% precision): far short of the aims, it is held just under that, so that a regression shows.
     // At F2 0.754 and 8.4% (firms 41.9%, addresses 61.3%, places 88.2% at 64.3%) once firms before their address,
     // in their field or named again, towns named like people, and people by how a chat or a rota names them were read.
-    // At F2 0.763 and 7.6% (firms 43.9%, addresses 61.3%, persons 84.8%, places 88.2% at 66.2%) a stop later.
-    EXPECT_GE(m.overall().f2(), 0.763);
+    // At F2 0.763 and 7.6% (firms 43.9%, addresses 61.3%, persons 84.8%, places 88.2% at 66.2%) a stop later, and
+    // at F2 0.790 with 7.2% a few stops after.
+    EXPECT_GE(m.overall().f2(), 0.785);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
@@ -1796,8 +1798,8 @@ TEST(LinuxDetectionQuality, ThirteenthHeldOutOfficeTextNeverTunedOn)
 
     // Measured once on its arrival, at F2 0.669 and 8.6% (persons found 63.9%, firms 44.8%, addresses 50.0%, places
     // 73.5% at 47.4% precision); at F2 0.691 and 8.1% once that stop's rules were in, 0.704 and 8.1% after the next,
-    // 0.714 and 7.6% after the one after.
-    EXPECT_GE(m.overall().f2(), 0.71);
+    // 0.714 and 7.6% after the one after, 0.720 and 7.6% after the next.
+    EXPECT_GE(m.overall().f2(), 0.715);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.083);
 }
 
@@ -1812,8 +1814,8 @@ TEST(LinuxDetectionQuality, FourteenthHeldOutOfficeTextNeverTunedOn)
 
     // Measured once on its arrival, at F2 0.722 and 9.0% (persons found 73.1% at 83.1% precision, firms 48.0%,
     // addresses 58.7%, places 76.4% at 60.0% precision, passports 1 of 4); at F2 0.742 and 8.8% once that stop's
-    // rules were in.
-    EXPECT_GE(m.overall().f2(), 0.738);
+    // rules were in, 0.743 and 8.4% after the next, 0.750 and 8.1% after the one after.
+    EXPECT_GE(m.overall().f2(), 0.745);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
 }
 
@@ -1829,8 +1831,8 @@ TEST(LinuxDetectionQuality, FifteenthHeldOutOfficeTextNeverTunedOn)
     // Measured once on its arrival, at F2 0.725 and 8.6% (persons found 71.3% at 85.7% precision, firms 52.8%,
     // addresses 62.9%, places 66.7% at 52.8% precision, health numbers 4 of 8); at F2 0.731 and 7.6% once that stop's
     // rules were in (persons 71.3% at 86.7%, firms 53.6%, addresses 65.2%, places 66.7% at 58.3%, health numbers still
-    // 4 of 8).
-    EXPECT_GE(m.overall().f2(), 0.728);
+    // 4 of 8), 0.735 and 7.8% after the next (persons 72.7% at 86.9%).
+    EXPECT_GE(m.overall().f2(), 0.73);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
@@ -1844,8 +1846,9 @@ TEST(LinuxDetectionQuality, SixteenthHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 320);
 
     // Measured once on its arrival, at F2 0.865 and 7.5% (persons found 91.5% at 93.2% precision, firms 69.2% at
-    // 76.0%, addresses 73.5%, places 85.0% at 68.0%, health numbers 1 of 7).
-    EXPECT_GE(m.overall().f2(), 0.86);
+    // 76.0%, addresses 73.5%, places 85.0% at 68.0%, health numbers 1 of 7), with the first three of that stop's rules
+    // in; at 0.866 and 7.5% with all of them.
+    EXPECT_GE(m.overall().f2(), 0.862);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
