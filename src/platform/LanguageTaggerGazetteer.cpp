@@ -9711,7 +9711,7 @@ private:
     /// message opens by is whom it speaks to, whatever it goes on with ("Feargus, the van is booked for Friday",
     /// "Wübke, mein Zug hat Verspätung"). A list goes on with its next item ("Quorbix, Zorblat and Leafwater"), and a
     /// thing described closes the description with a second comma ("Quorbix, the new tool, goes live").
-    bool opensMessageAddressed(qsizetype k) const
+    bool opensMessageAddressed(qsizetype k, bool nameNoListKnows = false) const
     {
         const Word& w = m_words[k];
         if (k + 2 >= m_words.size() || w.writtenEnd + 1 >= m_text.size() || m_text[w.writtenEnd] != u','
@@ -9740,6 +9740,23 @@ private:
         if (word.size() < 5 || drawnOut || laughs || exclamations().contains(key(w))
             || m_profile->greetings.contains(key(w)) || next.capitalised || !next.text.front().isLetter()
             || listConjunctions().contains(key(next))) {
+            return false;
+        }
+        // "Oolong, no sugar.": a thing no list knows on an order line and how one wants it, where a message to
+        // someone goes on in a clause of its own. A given name may open a shorter one ("Siobhán, all good").
+        qsizetype clause = 0;
+        for (qsizetype c = k + 1; nameNoListKnows && c < m_words.size() && clause < 3; ++c) {
+            ++clause;
+            const QStringView gap = gapAfter(c);
+            if (gap.contains(u'.') || gap.contains(u'!') || gap.contains(u'?') || gap.contains(u';')
+                || gap.contains(u'\n')) {
+                break;
+            }
+        }
+        // "Oolong, no milk and no sugar", "Rooibos, sans sucre": how one wants the thing, not what one tells someone.
+        static const WordSet howWanted
+            = wordSet(u"no with without extra plus ohne mit kein keine sans avec sin con poco");
+        if ((nameNoListKnows && clause < 3) || howWanted.contains(key(m_words[k + 1]))) {
             return false;
         }
         const bool describes = articles().contains(key(next)) || m_profile->determiners.contains(key(next));
@@ -10904,9 +10921,9 @@ private:
             // a clause's subject before its verb; "Chupa Chups y Conguitos" is a list of goods.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && sentenceStart && unknownWords && !first.possessive
-            && (addressedByComma(from) || (m_language != spanish && opensMessageAddressed(from))) && !isAcronym(first)
-            && noWords(from, j) && !exclamations().contains(key(first)) && !joinsTwoEnglishWords(first)
-            && !joinsTwoGermanWords(first)) {
+            && (addressedByComma(from) || (m_language != spanish && opensMessageAddressed(from, true)))
+            && !isAcronym(first) && noWords(from, j) && !exclamations().contains(key(first))
+            && !joinsTwoEnglishWords(first) && !joinsTwoGermanWords(first)) {
             // "Wiremu, can you send the slides?", "Feargus, the van is booked": someone addressed, by a name that is no
             // word. Spanish opens a message with a verb as often ("Quedamos, pues"), whose forms the dictionary,
             // holding each word once in its plain form, does not know.

@@ -4718,6 +4718,8 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Quorbix, the new booking tool, goes live on Monday.", {} },
         { u"Quorbix, Zorblat and Leafwater are down again.", {} },
         { u"Woohoo, the release is out. Alrighty, the slides are in the drive.", {} },
+        // An order's line names the thing and how one wants it, in no clause of its own.
+        { u"Tea for the board:\nRooibos, no sugar.\nOolong, no milk and no sugar.", {} },
         { u"Recibido, gracias.", {} },
         { u"Recibido, ¿puedes mandarlo?", {} },
         { u"Lemon and Honey Biscuits are on the counter, beside the Passion Cake.", {} },
