@@ -191,8 +191,15 @@ QString agentPromptFor(
     QString prompt = text;
     QStringList encoded;
     for (const QString& dropped : filesDropped) {
-        encoded << QString::fromLatin1(
-            QUrl::toPercentEncoding(names.nameOf(droppedLocalPath(dropped)), "!$&'()*+,;=:@"));
+        // Only what would break the list is escaped: a name leaves as the user wrote it, so the
+        // people and firms it names are found and redacted as in the rest of the question, and the
+        // tools take back the name the model repeats.
+        QString name = names.nameOf(droppedLocalPath(dropped));
+        name.replace(u'%', QStringLiteral("%25"))
+            .replace(u',', QStringLiteral("%2C"))
+            .replace(u'\n', QStringLiteral("%0A"))
+            .replace(u'\r', QStringLiteral("%0D"));
+        encoded << name;
     }
     if (!encoded.isEmpty()) {
         prompt += QStringLiteral("\nAttached file paths: ") + encoded.join(QStringLiteral(", "));

@@ -1,0 +1,97 @@
+// What the agent sends of a file the user dropped into the chat, in the program as main() composes
+// it with redaction on: the file is named by its name alone, the people in its name and in its text
+// leave as placeholders, the agent's reading tool still opens it, and the answer shown names them.
+#include "redaction/RedactionSettings.h"
+#include "support/LaunchOverHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+namespace corvane::dropped_file_redaction_test {
+
+using async_test::processEventsUntil;
+
+/// A native tool call of `tool` with `arguments`, as an OpenAI model answers.
+test::ScriptedResponse toolCall(const char* tool, const nlohmann::json& arguments)
+{
+    const nlohmann::json call = { { "id", "call_1" }, { "type", "function" },
+        { "function", { { "name", tool }, { "arguments", arguments.dump() } } } };
+    const nlohmann::json reply = { { "choices",
+        { { { "index", 0 }, { "finish_reason", "tool_calls" },
+            { "message", { { "role", "assistant" }, { "content", nullptr }, { "tool_calls", { call } } } } } } } };
+    return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+}
+
+TEST(DroppedFileRedaction, AFileDroppedIntoTheChatLeavesByItsNameWithItsPeopleRedactedAndTheAnswerNamesThem)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("Documents/Tenancy"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Desmond Achterberg lease.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Desmond Achterberg signed the lease for the flat on 3 May. Margaret Holloway holds the keys; "
+                   "call her on +44 7700 900123.\n");
+    }
+    test::ScriptedServer server;
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        const bool tools = body.is_object() && body.contains("tools");
+        const QString text = QString::fromUtf8(request.body);
+        if (tools && text.contains(u"Current iteration: 1 of"_qs)) {
+            // The model hands back the file as it was told of it.
+            static const QRegularExpression attached(QStringLiteral("Attached file paths: ([^\\\\\"]+)"));
+            return toolCall("FileReader", { { "paths", { attached.match(text).captured(1).toStdString() } } });
+        }
+        if (tools) {
+            // Told only that the file was read, the model answers at once.
+            return test::ScriptedResponse::chatCompletion("The lease names its signer and its key holder.");
+        }
+        if (text.contains(u"signed the lease"_qs)) {
+            static const QRegularExpression signer(QStringLiteral("(PERSON_\\d+) signed the lease"));
+            static const QRegularExpression keeper(QStringLiteral("(PERSON_\\d+) holds the keys"));
+            const QString answer = signer.match(text).captured(1) + QStringLiteral(" signed; ")
+                + keeper.match(text).captured(1) + QStringLiteral(" holds the keys.");
+            return test::ScriptedResponse::chatAnswer(request, answer.toStdString());
+        }
+        return test::plainHelperStepVerdict(request);
+    });
+    std::unique_ptr<AppDelegate> delegate;
+    ASSERT_NO_FATAL_FAILURE(test::launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
+        environment.redactionSettings->setEnabled(true);
+        test::chooseOpenAIForEveryChatStep(environment);
+    }));
+    ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(*delegate));
+    chat::ViewModel& session = delegate->chatSession();
+    const std::size_t before = server.requests().size();
+    QCoro::waitFor(
+        session.send(QStringLiteral("Who signed this lease, and who holds the keys?"), { path }, {}, false, true, {}));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !session.messages().isEmpty() && !session.hasActiveStreaming()
+            && !session.messages().last().isInteractingWithChatGPT;
+    }));
+
+    const std::vector<test::RecordedRequest> all = server.requests();
+    bool read = false;
+    for (std::size_t i = before; i < all.size(); ++i) {
+        const QString body = QString::fromUtf8(all[i].body);
+        read = read || body.contains(u"signed the lease"_qs);
+        EXPECT_FALSE(body.contains(home.path())) << "a folder of this computer left: " << all[i].body.toStdString();
+        EXPECT_FALSE(body.contains(u"Tenancy"_qs)) << all[i].body.toStdString();
+        for (const char* personal : { "Achterberg", "Holloway", "900123" }) {
+            EXPECT_FALSE(all[i].body.contains(personal)) << personal << " left in clear: " << all[i].body.toStdString();
+        }
+    }
+    EXPECT_TRUE(read) << "the model never read the dropped file's text";
+    const QString shown = session.messages().last().responseText;
+    EXPECT_TRUE(shown.endsWith(u"Desmond Achterberg signed; Margaret Holloway holds the keys."_qs))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(u"PERSON_"_qs)) << shown.toStdString();
+}
+
+} // namespace corvane::dropped_file_redaction_test
