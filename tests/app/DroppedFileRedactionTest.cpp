@@ -26,7 +26,27 @@ test::ScriptedResponse toolCall(const char* tool, const nlohmann::json& argument
     return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
 }
 
-TEST(DroppedFileRedaction, AFileDroppedIntoTheChatLeavesByItsNameWithItsPeopleRedactedAndTheAnswerNamesThem)
+/// Whether a request is one of the chat's helper steps (the agent's verdict, the follow-up search,
+/// the search's analysis) rather than an answer.
+bool isHelperStep(const test::RecordedRequest& request)
+{
+    return request.body.contains("needsAgenticMode") || request.body.contains("NEW QUESTION")
+        || request.body.contains("Analyze this search query");
+}
+
+/// How the question about the dropped file is answered: by the agent, which reads it with its file
+/// tool, or at once, with the file's text sent beside the question.
+enum class Road
+{
+    agent,
+    direct,
+};
+
+class DroppedFileRedaction : public ::testing::TestWithParam<Road>
+{
+};
+
+TEST_P(DroppedFileRedaction, AFileDroppedIntoTheChatLeavesByItsNameWithItsPeopleRedactedAndTheAnswerNamesThem)
 {
     QTemporaryDir home;
     const QString folder = home.filePath(QStringLiteral("Documents/Tenancy"));
@@ -40,6 +60,9 @@ TEST(DroppedFileRedaction, AFileDroppedIntoTheChatLeavesByItsNameWithItsPeopleRe
     }
     test::ScriptedServer server;
     server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        if (isHelperStep(request)) {
+            return test::plainHelperStepVerdict(request);
+        }
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         const bool tools = body.is_object() && body.contains("tools");
         const QString text = QString::fromUtf8(request.body);
@@ -52,14 +75,11 @@ TEST(DroppedFileRedaction, AFileDroppedIntoTheChatLeavesByItsNameWithItsPeopleRe
             // Told only that the file was read, the model answers at once.
             return test::ScriptedResponse::chatCompletion("The lease names its signer and its key holder.");
         }
-        if (text.contains(u"signed the lease"_qs)) {
-            static const QRegularExpression signer(QStringLiteral("(PERSON_\\d+) signed the lease"));
-            static const QRegularExpression keeper(QStringLiteral("(PERSON_\\d+) holds the keys"));
-            const QString answer = signer.match(text).captured(1) + QStringLiteral(" signed; ")
-                + keeper.match(text).captured(1) + QStringLiteral(" holds the keys.");
-            return test::ScriptedResponse::chatAnswer(request, answer.toStdString());
-        }
-        return test::plainHelperStepVerdict(request);
+        static const QRegularExpression signer(QStringLiteral("(PERSON_\\d+) signed the lease"));
+        static const QRegularExpression keeper(QStringLiteral("(PERSON_\\d+) holds the keys"));
+        const QString answer = signer.match(text).captured(1) + QStringLiteral(" signed; ")
+            + keeper.match(text).captured(1) + QStringLiteral(" holds the keys.");
+        return test::ScriptedResponse::chatAnswer(request, answer.toStdString());
     });
     std::unique_ptr<AppDelegate> delegate;
     ASSERT_NO_FATAL_FAILURE(test::launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
@@ -69,18 +89,21 @@ TEST(DroppedFileRedaction, AFileDroppedIntoTheChatLeavesByItsNameWithItsPeopleRe
     ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(*delegate));
     chat::ViewModel& session = delegate->chatSession();
     const std::size_t before = server.requests().size();
-    QCoro::waitFor(
-        session.send(QStringLiteral("Who signed this lease, and who holds the keys?"), { path }, {}, false, true, {}));
+    QCoro::waitFor(session.send(QStringLiteral("Who signed this lease, and who holds the keys?"), { path }, {}, false,
+        GetParam() == Road::agent, {}));
     ASSERT_TRUE(processEventsUntil([&] {
         return !session.messages().isEmpty() && !session.hasActiveStreaming()
             && !session.messages().last().isInteractingWithChatGPT;
     }));
+    EXPECT_EQ(session.messages().last().isAgenticMode, GetParam() == Road::agent);
 
     const std::vector<test::RecordedRequest> all = server.requests();
     bool read = false;
+    bool named = false;
     for (std::size_t i = before; i < all.size(); ++i) {
         const QString body = QString::fromUtf8(all[i].body);
         read = read || body.contains(u"signed the lease"_qs);
+        named = named || body.contains(u"PERSON_1 lease.txt"_qs) || body.contains(u"PERSON_2 lease.txt"_qs);
         EXPECT_FALSE(body.contains(home.path())) << "a folder of this computer left: " << all[i].body.toStdString();
         EXPECT_FALSE(body.contains(u"Tenancy"_qs)) << all[i].body.toStdString();
         for (const char* personal : { "Achterberg", "Holloway", "900123" }) {
@@ -88,10 +111,16 @@ TEST(DroppedFileRedaction, AFileDroppedIntoTheChatLeavesByItsNameWithItsPeopleRe
         }
     }
     EXPECT_TRUE(read) << "the model never read the dropped file's text";
+    EXPECT_TRUE(named) << "the file was never named to the model";
     const QString shown = session.messages().last().responseText;
     EXPECT_TRUE(shown.endsWith(u"Desmond Achterberg signed; Margaret Holloway holds the keys."_qs))
         << shown.toStdString();
     EXPECT_FALSE(shown.contains(u"PERSON_"_qs)) << shown.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, DroppedFileRedaction, ::testing::Values(Road::agent, Road::direct),
+    [](const ::testing::TestParamInfo<Road>& info) {
+        return std::string(info.param == Road::agent ? "Agent" : "Direct");
+    });
 
 } // namespace corvane::dropped_file_redaction_test
