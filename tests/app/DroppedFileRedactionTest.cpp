@@ -35,10 +35,12 @@ bool isHelperStep(const test::RecordedRequest& request)
 }
 
 /// How the question about the dropped file is answered: by the agent, which reads it with its file
-/// tool, or at once, with the file's text sent beside the question.
+/// tool (chosen by the model's tool calling, or in JSON by a model without it), or at once, with the
+/// file's text sent beside the question.
 enum class Road
 {
     agent,
+    agentChoosingInJson,
     direct,
 };
 
@@ -66,10 +68,19 @@ TEST_P(DroppedFileRedaction, AFileDroppedIntoTheChatLeavesByItsNameWithItsPeople
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         const bool tools = body.is_object() && body.contains("tools");
         const QString text = QString::fromUtf8(request.body);
+        // The model hands back the file as it was told of it.
+        static const QRegularExpression attached(QStringLiteral("Attached file paths: ([^\\\\\"]+)"));
+        const std::string told = attached.match(text).captured(1).toStdString();
         if (tools && text.contains(u"Current iteration: 1 of"_qs)) {
-            // The model hands back the file as it was told of it.
-            static const QRegularExpression attached(QStringLiteral("Attached file paths: ([^\\\\\"]+)"));
-            return toolCall("FileReader", { { "paths", { attached.match(text).captured(1).toStdString() } } });
+            return toolCall("FileReader", { { "paths", { told } } });
+        }
+        if (text.contains(u"Select the most appropriate tool"_qs)) {
+            return test::ScriptedResponse::chatCompletion(text.contains(u"Previous actions"_qs)
+                    ? R"({"thought": "it is read", "tool": "none", "needsFinalAnswer": true})"
+                    : R"({"thought": "read it", "tool": "FileReader", "needsFinalAnswer": false})");
+        }
+        if (text.contains(u"Generate JSON parameters for the FileReader tool"_qs)) {
+            return test::ScriptedResponse::chatCompletion(nlohmann::json({ { "paths", { told } } }).dump());
         }
         if (tools) {
             // Told only that the file was read, the model answers at once.
@@ -88,21 +99,27 @@ TEST_P(DroppedFileRedaction, AFileDroppedIntoTheChatLeavesByItsNameWithItsPeople
     }));
     ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(*delegate));
     chat::ViewModel& session = delegate->chatSession();
+    if (GetParam() == Road::agentChoosingInJson) {
+        session.onTapModelSettings({ test::openAIChatModel.provider, QStringLiteral("o1-mini") });
+    }
+    const bool agent = GetParam() != Road::direct;
     const std::size_t before = server.requests().size();
-    QCoro::waitFor(session.send(QStringLiteral("Who signed this lease, and who holds the keys?"), { path }, {}, false,
-        GetParam() == Road::agent, {}));
+    QCoro::waitFor(
+        session.send(QStringLiteral("Who signed this lease, and who holds the keys?"), { path }, {}, false, agent, {}));
     ASSERT_TRUE(processEventsUntil([&] {
         return !session.messages().isEmpty() && !session.hasActiveStreaming()
             && !session.messages().last().isInteractingWithChatGPT;
     }));
-    EXPECT_EQ(session.messages().last().isAgenticMode, GetParam() == Road::agent);
+    EXPECT_EQ(session.messages().last().isAgenticMode, agent);
 
     const std::vector<test::RecordedRequest> all = server.requests();
     bool read = false;
     bool named = false;
+    bool choseInJson = false;
     for (std::size_t i = before; i < all.size(); ++i) {
         const QString body = QString::fromUtf8(all[i].body);
         read = read || body.contains(u"signed the lease"_qs);
+        choseInJson = choseInJson || body.contains(u"Generate JSON parameters for the FileReader tool"_qs);
         named = named || body.contains(u"PERSON_1 lease.txt"_qs) || body.contains(u"PERSON_2 lease.txt"_qs);
         EXPECT_FALSE(body.contains(home.path())) << "a folder of this computer left: " << all[i].body.toStdString();
         EXPECT_FALSE(body.contains(u"Tenancy"_qs)) << all[i].body.toStdString();
@@ -112,15 +129,25 @@ TEST_P(DroppedFileRedaction, AFileDroppedIntoTheChatLeavesByItsNameWithItsPeople
     }
     EXPECT_TRUE(read) << "the model never read the dropped file's text";
     EXPECT_TRUE(named) << "the file was never named to the model";
+    EXPECT_EQ(choseInJson, GetParam() == Road::agentChoosingInJson);
     const QString shown = session.messages().last().responseText;
     EXPECT_TRUE(shown.endsWith(u"Desmond Achterberg signed; Margaret Holloway holds the keys."_qs))
         << shown.toStdString();
     EXPECT_FALSE(shown.contains(u"PERSON_"_qs)) << shown.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, DroppedFileRedaction, ::testing::Values(Road::agent, Road::direct),
+INSTANTIATE_TEST_SUITE_P(Roads, DroppedFileRedaction,
+    ::testing::Values(Road::agent, Road::agentChoosingInJson, Road::direct),
     [](const ::testing::TestParamInfo<Road>& info) {
-        return std::string(info.param == Road::agent ? "Agent" : "Direct");
+        switch (info.param) {
+        case Road::agent:
+            return std::string("Agent");
+        case Road::agentChoosingInJson:
+            return std::string("AgentChoosingInJson");
+        case Road::direct:
+            break;
+        }
+        return std::string("Direct");
     });
 
 } // namespace corvane::dropped_file_redaction_test
