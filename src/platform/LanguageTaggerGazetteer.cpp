@@ -1265,6 +1265,7 @@ public:
             const qsizetype next = tagRunAt(i, out);
             i = std::max(next, i + 1);
         }
+
         joinVietnameseFamilies(out);
         joinCatalanSurnames(out);
         dropSpanishCourtesyInitials(out);
@@ -1343,6 +1344,8 @@ public:
         dropRoomsListedUnderTheirLabel(out);
         dropWorksOfAProgramme(out);
         dropNamesGivenToThings(out);
+        dropAssistantsSpokenTo(out);
+        dropCharactersAndNamesakes(out);
         dropNamesARoomIsGiven(out);
         dropCodeNamesOfProjects(out);
         dropPiecesBeingRehearsed(out);
@@ -1738,6 +1741,134 @@ public:
                 || (rest.isEmpty() && to < m_words.size() && !m_words[to].capitalised
                     && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to]))));
             return followed && labelledRooms(t.start);
+        });
+    }
+
+    /// "Hey Alexa, play some jazz", "OK Google, set an alarm", "Demande à Alexa de lancer la musique": a voice
+    /// assistant is woken or asked by its name, and what it is asked is what a speaker does: play something, set a
+    /// timer, switch the lights. "Ask Sarah or Alexa to book the room" and "Hi Alexa, thanks for the notes" ask
+    /// someone.
+    void dropAssistantsSpokenTo(QList<NameToken>& out) const
+    {
+        static const WordSet assistants = wordSet(u"alexa siri cortana bixby google mycroft clova");
+        // Only a name nobody bears is woken by "OK" alone: "OK Google".
+        static const WordSet waking = wordSet(u"ok okay");
+        static const WordSet greeting = wordSet(u"hey hi hello hallo dis oye hola");
+        static const WordSet asking = wordSet(u"ask tell frag frage sag sage demande demandez dis pídele pide dile "
+                                              u"pregúntale");
+        // "demande à Alexa", "pídele a Alexa".
+        static const WordSet to = wordSet(u"à a");
+        static const WordSet commands = wordSet(
+            u"play plays playing spiel spiele spielen joue jouer lance lancer mets mettre pon ponga poner reproduce "
+            u"timer timers alarm alarms lights thermostat heating weather music song songs playlist radio podcast "
+            u"volume wecker licht musik wetter lied heizung minuteur réveil alarme lumière lumières musique météo "
+            u"chanson temporizador alarma luces música canción calefacción");
+        constexpr qsizetype commandReach = 6;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k < 1 || k >= m_words.size() || m_words[k].start != t.start
+                || m_words[k].end != t.end || !assistants.contains(key(m_words[k])) || m_words[k].possessive) {
+                return false;
+            }
+            qsizetype before = k - 1;
+            if (before >= 1 && !m_words[before].capitalised && to.contains(key(m_words[before]))) {
+                --before;
+            }
+            const WordKey& cue = key(m_words[before]);
+            if (waking.contains(cue) && before == k - 1) {
+                return true;
+            }
+            if (!(greeting.contains(cue) && before == k - 1) && !asking.contains(cue)) {
+                return false;
+            }
+            for (qsizetype c = k + 1; c < m_words.size() && c <= k + commandReach && !m_words[c].sentenceStart; ++c) {
+                // German writes "Wetter" and "Musik" with their capitals.
+                if (commands.contains(key(m_words[c]))) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    /// "Santa Claus comes tonight", "Uncle Sam wants you", "Sherlock Holmes solved it", "He loves Jack Daniel's":
+    /// characters of stories and films, mascots, and the drinks and sweets named after someone are common
+    /// knowledge, and no one is meant by them; a greeting or what someone said still makes the name someone's
+    /// ("Dear Harry Potter,", "Peter Pan wrote back").
+    void dropCharactersAndNamesakes(QList<NameToken>& out) const
+    {
+        // Written with their possessive where the brand has one.
+        static const WordSet named = [] {
+            WordSet s;
+            for (const QString& name :
+                QString::fromUtf16(
+                    u"santa claus|father christmas|père noël|papa noël|papá noel|uncle sam|ronald mcdonald|sherlock "
+                    u"holmes|"
+                    u"doctor watson|dr watson|hercule poirot|miss marple|harry potter|hermione granger|ron weasley|"
+                    u"albus dumbledore|lord voldemort|frodo baggins|bilbo baggins|mickey mouse|minnie mouse|donald "
+                    u"duck|"
+                    u"daisy duck|daffy duck|bugs bunny|winnie the pooh|peter pan|captain hook|tinker bell|robin hood|"
+                    u"maid marian|tom sawyer|huckleberry finn|oliver twist|james bond|indiana jones|luke skywalker|"
+                    u"darth vader|han solo|princess leia|homer simpson|bart simpson|marge simpson|lisa simpson|"
+                    u"charlie brown|peppa pig|george pig|postman pat|fireman sam|bob the builder|paddington bear|"
+                    u"thomas the tank engine|captain america|bruce wayne|clark kent|peter parker|tony stark|lara croft|"
+                    u"super mario|jon snow|miss piggy|papa smurf|tony the tiger|colonel sanders|mr clean|mr. clean|"
+                    u"monsieur propre|don limpio|biene maja|pippi langstrumpf|pippi longstocking|"
+                    u"pippi calzaslargas|lucky luke|gaston lagaffe|petit nicolas|don quijote|"
+                    u"don quixote|sancho panza|bob esponja|mortadelo y filemón|captain haddock|capitaine haddock|"
+                    u"professor tournesol|jack daniel's|johnnie walker|jim beam|captain morgan|jose cuervo|josé cuervo|"
+                    u"tia maria|uncle ben's|mr kipling|mr. kipling|aunt bessie's|dr pepper|"
+                    u"dr. pepper|ben & jerry's|"
+                    u"mary poppins|willy wonka|ebenezer scrooge|tiny tim|jack frost|easter bunny|tooth fairy|mr bean|"
+                    u"mr. bean|scooby doo|fred flintstone|barney rubble|yogi bear|dennis the menace|sonic the hedgehog|"
+                    u"princess peach|donkey kong|bruce banner|wonder woman|hannibal lecter|norman bates|atticus finch|"
+                    u"jay gatsby|elizabeth bennet|mr darcy|mr. darcy|jane eyre|dorian gray|dr jekyll|mr hyde|"
+                    u"captain nemo|phileas fogg|long john silver|robinson crusoe|buzz lightyear|obi-wan kenobi|"
+                    u"captain kirk|jean-luc picard|marty mcfly|bridget jones|jack sparrow|forrest gump|rocky balboa|"
+                    u"jason bourne|walter white|ned flanders|peter griffin|spongebob squarepants|fred feuerstein|"
+                    u"benjamin blümchen|bibi blocksberg|räuber hotzenplotz|michel aus lönneberga|meister proper|"
+                    u"michelin man|captain birdseye|betty crocker|mr muscle|arsène lupin|jean valjean|"
+                    u"ratoncito pérez|ratón pérez|dom pérignon|veuve clicquot|bloody mary|tom collins|earl grey|"
+                    u"lady grey|eggs benedict|peach melba|pizza margherita")
+                    .split(u'|')) {
+                s.insert(name);
+            }
+            return s;
+        }();
+        // The longest entry above, in words.
+        constexpr qsizetype longest = 4;
+        const auto written = [this](qsizetype from, qsizetype to) {
+            QString s;
+            for (qsizetype k = from; k < to; ++k) {
+                if (k > from) {
+                    s += ampersandBetween(k - 1, k) ? u" & "_qs : u" "_qs;
+                }
+                s += lower(m_words[k]);
+                if (m_words[k].possessive) {
+                    s += u"'s"_qs;
+                }
+            }
+            return s;
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype first = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || first >= m_words.size() || m_words[first].start != t.start) {
+                return false;
+            }
+            qsizetype last = first;
+            while (last + 1 < m_words.size() && m_words[last + 1].start < t.end) {
+                ++last;
+            }
+            for (qsizetype from = std::max<qsizetype>(0, first - 2); from <= first; ++from) {
+                for (qsizetype to = last + 1; to <= std::min<qsizetype>(m_words.size(), from + longest); ++to) {
+                    if (!m_words[from].capitalised || !named.contains(written(from, to))) {
+                        continue;
+                    }
+                    const bool greeted = from >= 1 && m_profile->greetings.contains(key(m_words[from - 1]));
+                    return !greeted && !followedBySayingVerb(to - 1);
+                }
+            }
+            return false;
         });
     }
 
@@ -3279,13 +3410,14 @@ public:
 
     /// "Hausverwaltung Ilmtal Wohnen, Herr Kuczera, 03643 …", "Agence Saône Habitat, Mme Marchetti, …": a letter-head
     /// or a card that opens its line with the firm's trade, bare of any article, and goes on with its name, then a
-    /// comma and how to reach it, files the trade as a heading; the firm is the name after it. Inside a sentence the
-    /// trade stays the name's ("an Hausverwaltung Sternberg überweisen").
+    /// comma and how to reach it, or a colon and what the letter is ("Hausverwaltung Auwald Immobilien: Abrechnung
+    /// …"), files the trade as a heading; the firm is the name after it. Inside a sentence the trade stays the name's
+    /// ("an Hausverwaltung Sternberg überweisen").
     void dropLetterheadKinds(QList<NameToken>& out) const
     {
         for (NameToken& t : out) {
             if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName
-                || t.end >= m_text.size() || m_text[t.end] != u',') {
+                || t.end >= m_text.size() || (m_text[t.end] != u',' && m_text[t.end] != u':')) {
                 continue;
             }
             const qsizetype k = wordAt(t.start);
@@ -3886,7 +4018,8 @@ public:
                     if (!covered && !isStop(first) && !isTitle(first) && !isAcronym(first) && !first.sentenceStart
                         && !l.given.contains(key(first)) && !l.places.contains(key(first))
                         && !l.worldPlaces.contains(key(first)) && !departments().contains(key(first))
-                        && !m_words[end - 1].possessive && end - start == 1 && noWords(start, end)) {
+                        && !m_words[end - 1].possessive && end - start == 1 && noWords(start, end)
+                        && !namesAGermanMeeting(first)) {
                         more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
                     }
                     from = start;
@@ -5461,7 +5594,7 @@ public:
             if (isStop(first) || isTitle(first) || isAcronym(first) || l.given.contains(key(first))
                 || l.places.contains(key(first)) || departments().contains(key(first))
                 || m_profile->determiners.contains(key(first)) || m_words[to - 1].possessive
-                || (to < m_words.size() && m_words[to].capitalised)) {
+                || (to < m_words.size() && m_words[to].capitalised) || (to == k + 1 && namesAGermanMeeting(first))) {
                 continue;
             }
             const qsizetype start = first.start;
@@ -9030,6 +9163,16 @@ private:
         return false;
     }
 
+    /// "Elternabend", "Vorstandssitzung", "Sommerfest": German joins a meeting or a feast to whom it gathers or when,
+    /// which no dictionary holds whole and every German noun capitalises, so it stands beside a club or after its
+    /// label the way a firm's coined name does.
+    bool namesAGermanMeeting(const Word& w) const
+    {
+        static const Endings meetings { u"sitzung"_qs, u"versammlung"_qs, u"besprechung"_qs, u"abend"_qs, u"treffen"_qs,
+            u"konferenz"_qs, u"tagung"_qs, u"fest"_qs, u"feier"_qs };
+        return m_language == german && w.capitalised && meetings.any(lower(w), 3);
+    }
+
     /// Whether a German word no dictionary holds is two nouns it does hold, joined as German compounds join them,
     /// with or without the linking letters ("Tütenwerk", "Hafenkante", "Kistenkönig").
     static bool joinsTwoNouns(QStringView word)
@@ -9379,6 +9522,71 @@ private:
         static const WordSet youAfterVerb = wordSet(u"du tu vous");
         return k + 2 < m_words.size() && !next.capitalised && !m_words[k + 2].capitalised
             && m_words[k + 2].start - next.writtenEnd == 1 && youAfterVerb.contains(key(m_words[k + 2]));
+    }
+
+    /// What one calls out, sighs or laughs at a message's start, as chats spell it, in the four languages: no
+    /// dictionary holds most of them, so they look like names no list knows ("Righto, will do", "Servus, kurze Frage").
+    static const WordSet& exclamations()
+    {
+        static const WordSet set = wordSet(
+            u"cheerio alrighty alright righto okey okie okey-dokey coolio anyhoo lmao lmfao rofl oopsie oopsies woohoo "
+            u"woop whoop yippee yay yikes huzzah hurrah hooray blimey crikey cripes brill wahey tada ta-da aight ight "
+            u"dang darn naw nah yeh yup yep mhm uh-huh ugh urgh argh gah meh welp phew whew eek hmm hm erm umm ahh "
+            u"aww ooh oof yass soz thx ty tbh idk imo imho btw fyi omg lol haha hehe jaja jeje "
+            u"servus moin moinsen grüezi hallöchen hurra juhu juchu jippie krass achso naja tja puh uff hui oha "
+            u"boah mensch nö jo joa jein yo "
+            u"ouf oups bof zut mince ouais ouaip bah euh hein coucou bisous hop allez tiens "
+            u"venga vale ostras jolín jo órale caramba uy ay huy ojalá anda hala ándale chale guay porfa");
+        return set;
+    }
+
+    /// Whether word `k` opens the message, or one of its lines, with a comma and then a clause in lower case: whom a
+    /// message opens by is whom it speaks to, whatever it goes on with ("Feargus, the van is booked for Friday",
+    /// "Wübke, mein Zug hat Verspätung"). A list goes on with its next item ("Quorbix, Zorblat and Leafwater"), and a
+    /// thing described closes the description with a second comma ("Quorbix, the new tool, goes live").
+    bool opensMessageAddressed(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (k + 2 >= m_words.size() || w.writtenEnd + 1 >= m_text.size() || m_text[w.writtenEnd] != u','
+            || m_words[k + 1].start - w.writtenEnd != 2) {
+            return false;
+        }
+        if (k > 0
+            && indexOfChar(
+                   QStringView(m_text).sliced(m_words[k - 1].writtenEnd, w.start - m_words[k - 1].writtenEnd), u'\n')
+                < 0) {
+            return false;
+        }
+        // "Hmm, the printer again", "Yikes, the van", "Servus, der Termin": what one sighs or calls out opens a message
+        // too, short or drawn out; no dictionary holds how it is spelt.
+        const QStringView word = lower(w);
+        bool drawnOut = false;
+        for (qsizetype c = 2; c < word.size() && !drawnOut; ++c) {
+            drawnOut = word[c] == word[c - 1] && word[c] == word[c - 2];
+        }
+        // "Hahaha", "Jajaja", "Hehehe": a laugh repeats its syllable.
+        bool laughs = word.size() >= 4;
+        for (qsizetype c = 2; c < word.size() && laughs; ++c) {
+            laughs = word[c] == word[c - 2];
+        }
+        const Word& next = m_words[k + 1];
+        if (word.size() < 5 || drawnOut || laughs || exclamations().contains(key(w))
+            || m_profile->greetings.contains(key(w)) || next.capitalised || !next.text.front().isLetter()
+            || listConjunctions().contains(key(next))) {
+            return false;
+        }
+        const bool describes = articles().contains(key(next)) || m_profile->determiners.contains(key(next));
+        for (qsizetype c = k + 1; describes && c < m_words.size() && c <= k + 6; ++c) {
+            const QStringView gap = gapAfter(c);
+            if (gap.contains(u',')) {
+                return false;
+            }
+            if (gap.contains(u'.') || gap.contains(u'!') || gap.contains(u'?') || gap.contains(u';')
+                || gap.contains(u'\n')) {
+                break;
+            }
+        }
+        return true;
     }
 
     /// Whether word `k`, after a name and its comma, tells the one named what to do: an English verb of what one asks
@@ -10442,8 +10650,10 @@ private:
                 && addressedWithoutComma(from)) {
                 // "Roisin can you reprint?", "Callixte you are a star": someone spoken to by name before "you".
                 hypotheses = { { NameTag::personalName, 0.8 } };
-            } else if (sentenceStart && !first.possessive && addressedByComma(from)) {
-                // "Esteban, ¿puedes buscar…", "Baptiste, tu peux…": someone addressed.
+            } else if (sentenceStart && !first.possessive
+                && (addressedByComma(from) || (!wordLike && opensMessageAddressed(from)))) {
+                // "Esteban, ¿puedes buscar…", "Baptiste, tu peux…", "Gwenvaël, le train a du retard": someone
+                // addressed.
                 hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && !first.possessive && from > 0 && signsOffText(from)
                 && (l.commonGiven.contains(key(first)) || wordLike || !properNameOnly(first))
@@ -10528,9 +10738,13 @@ private:
             // "Obinna Kaveh won the award": a given name or a name that is no word, then a surname that is no word, as
             // a clause's subject before its verb; "Chupa Chups y Conguitos" is a list of goods.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && sentenceStart && unknownWords && !first.possessive && addressedByComma(from)
-            && !isAcronym(first) && noWords(from, j)) {
-            // "Wiremu, can you send the slides?": someone addressed, by a name that is no word.
+        } else if (n == 1 && sentenceStart && unknownWords && !first.possessive
+            && (addressedByComma(from) || (m_language != spanish && opensMessageAddressed(from))) && !isAcronym(first)
+            && noWords(from, j) && !exclamations().contains(key(first)) && !joinsTwoEnglishWords(first)
+            && !joinsTwoGermanWords(first)) {
+            // "Wiremu, can you send the slides?", "Feargus, the van is booked": someone addressed, by a name that is no
+            // word. Spanish opens a message with a verb as often ("Quedamos, pues"), whose forms the dictionary,
+            // holding each word once in its plain form, does not know.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && m_language == english && startsClause(from) && !first.possessive && !afterDeterminer
             && l.worldPlaces.contains(joined) && !l.places.contains(joined) && !l.organizations.contains(joined)

@@ -997,8 +997,13 @@ void addPlacesClosingTheirAddress(const QString& text, QList<DetectedPIIEntity>&
             continue;
         }
         const qsizetype end = found[*place].end;
+        // After a house's number, which no town has closed yet, a comma and a lower-case word part the place from the
+        // rest of the sentence as a full stop does ("… Pasaje Gálvez 25, Valparaíso, con vista a la bahía"); a capital
+        // after it may be the next of a list of towns.
         const bool closesClause = end == text.size() || QStringView(u".;?!)").contains(text[end])
-            || (end + 1 < text.size() && text[end] == u' ' && QStringView(u"—–").contains(text[end + 1]));
+            || (end + 1 < text.size() && text[end] == u' ' && QStringView(u"—–").contains(text[end + 1]))
+            || (text[after - 1].isDigit() && end + 2 < text.size() && text[end] == u',' && text[end + 1] == u' '
+                && text[end + 2].isLower());
         if (!closesClause) {
             continue;
         }

@@ -482,6 +482,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(twelfthValidationText.size(), 250);
     const Measurement twelfthValidation = measure(twelfthValidationText);
     print("twelfth office validation sentences", twelfthValidation);
+    // An eighteenth, by a writer who never saw the detector, and its twin written over the same outline of lines with
+    // other people, firms and places: what is tuned on the one carries to the other more readily than between earlier
+    // twins, so the twin's figures say less about unseen text than theirs.
+    const QList<Sentence> eighteenthOfficeText = readCorpus(u"office-dev-18.txt"_qs);
+    ASSERT_GE(eighteenthOfficeText.size(), 300);
+    const Measurement eighteenthOffice
+        = measure(eighteenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("eighteenth office development sentences", eighteenthOffice);
+    const QList<Sentence> thirteenthValidationText = readCorpus(u"office-val-18.txt"_qs);
+    ASSERT_GE(thirteenthValidationText.size(), 300);
+    const Measurement thirteenthValidation = measure(thirteenthValidationText);
+    print("thirteenth office validation sentences", thirteenthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -882,6 +894,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(seventeenthOffice.lookalikeRateBesideMoney(), 0.05);
     EXPECT_GE(twelfthValidation.overall().f2(), 0.776);
     EXPECT_LE(twelfthValidation.lookalikeRateBesideMoney(), 0.065);
+    // The eighteenth and its twin, on their arrival at F2 0.855 with 5.5% and 0.836 with 5.1%.
+    EXPECT_GE(eighteenthOffice.overall().f2(), 0.85);
+    EXPECT_LE(eighteenthOffice.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_GE(thirteenthValidation.overall().f2(), 0.83);
+    EXPECT_LE(thirteenthValidation.lookalikeRateBesideMoney(), 0.056);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
@@ -1190,6 +1207,15 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Reserva en Camino Real s/n, 10470 Villanueva de la Vera, Cáceres.",
             { u"address:Camino Real s/n, 10470 Villanueva de la Vera, Cáceres"_qs } },
         { u"Vivo en Calle Mayor 5, Sevilla queda lejos.", { u"address:Calle Mayor 5"_qs, u"place:Sevilla"_qs } },
+        // After a house's number a comma and a lower-case word close the clause the town ends as well; after a town
+        // the address already has, the place after the comma is the region's, and a capital may go on to more towns.
+        { u"Alquilamos Casa Lila, depto. 5, Calle Prat 310, Quilpué, con terraza y estacionamiento.",
+            { u"address:Casa Lila, depto. 5, Calle Prat 310, Quilpué"_qs } },
+        { u"La tienda de Calle Mayor 12, Toledo, abre a las diez.", { u"address:Calle Mayor 12, Toledo"_qs } },
+        { u"Envíalo a Calle Sol 4, 41001 Sevilla, Andalucía, antes del lunes.",
+            { u"address:Calle Sol 4, 41001 Sevilla"_qs, u"place:Andalucía"_qs } },
+        { u"Hay sucursales en Calle Prat 310, Quilpué, Limache y Olmué.",
+            { u"address:Calle Prat 310"_qs, u"place:Quilpué"_qs, u"place:Limache"_qs, u"place:Olmué"_qs } },
         // A name between a firm and its address is the firm's building; a department, or a firm after someone's name,
         // is none.
         { u"Rehearsals: Tide Theatre Company, The Boat Shed, 4 Quay Road, Wells NR23 1AH.",
@@ -1808,6 +1834,21 @@ TEST(LinuxDetectionQuality, FifteenthHeldOutOfficeTextNeverTunedOn)
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
+// A sixteenth held-out set of office text, by the writer of the eighteenth tuning set and its twin, written apart from
+// both and not over their outline. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, SixteenthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-16.txt"_qs, 300, "sixteenth held-out office text", "sixteenth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 320);
+
+    // Measured once on its arrival, at F2 0.865 and 7.5% (persons found 91.5% at 93.2% precision, firms 69.2% at
+    // 76.0%, addresses 73.5%, places 85.0% at 68.0%, health numbers 1 of 7).
+    EXPECT_GE(m.overall().f2(), 0.86);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
+}
+
 // Look-alikes of names that office text is full of: the software people work in, after the
 // prepositions that put a place before a capitalised word, and the words that number a plan's parts.
 // None of them is a person or a place; a real name beside them still is.
@@ -1850,6 +1891,16 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
         { u"Ask Siri or Alexa to set a timer.", {} },
         { u"Tell Alexa or Cortana to turn the lights off.", {} },
         { u"Ask Sarah or Alexa to book the room.", { u"Sarah"_qs, u"Alexa"_qs } },
+        // A voice assistant woken or asked by name to do what a speaker does; a greeting or a task for someone
+        // keeps her.
+        { u"Hey Alexa, turn the heating up to twenty.", {} },
+        { u"OK Google, what is on my calendar?", {} },
+        { u"Frag Alexa nach dem Wetter für Samstag.", {} },
+        { u"Dis à Alexa de mettre la radio.", {} },
+        { u"Oye Alexa, pon música de los ochenta.", {} },
+        { u"Hi Alexa, thanks for the notes on the budget.", { u"Alexa"_qs } },
+        { u"Ask Alexa to send the minutes to Priya.", { u"Alexa"_qs, u"Priya"_qs } },
+        { u"Hola Alexa, ¿vienes mañana a la reunión?", { u"Alexa"_qs } },
         { u"We posted the prints to Leeds.", { u"Leeds"_qs } },
         { u"She uploaded the scans before moving to Harrogate.", { u"Harrogate"_qs } },
         { u"I shared the slides with Aoife Brennan.", { u"Aoife Brennan"_qs } },
@@ -2036,6 +2087,18 @@ TEST(LinuxDetectionQuality, HeadingsGreetedRoomsAndGermanNounsAreNoPersons)
         { u"Mark the invoice as paid.", {} },
         { u"She is reading Harry Potter again.", {} },
         { u"She is reading Sarah's notes.", { u"Sarah"_qs } },
+        // Characters, mascots and the drinks and sweets named after someone are no one; a greeting or what someone
+        // said makes the same name a person's, and without the possessive a drink's name is a man's.
+        { u"Peter Pan and Captain Hook are on the poster for the panto.", {} },
+        { u"Ebenezer Scrooge would have loved this budget; Uncle Sam takes a third of it in tax.", {} },
+        { u"My daughter loves Peppa Pig and George Pig.", {} },
+        { u"Mon fils veut voir Arsène Lupin au cinéma.", {} },
+        { u"Ich trinke Earl Grey mit Milch.", {} },
+        { u"Jim Beam and Captain Morgan are on the bar list.", {} },
+        { u"Bring two bottles of Johnnie Walker and one of Jack Daniel's.", {} },
+        { u"Jack Daniels from the print shop signed the lease.", { u"Jack Daniels"_qs } },
+        { u"Dear Robin Hood, your library card has expired.", { u"Robin Hood"_qs } },
+        { u"Tom Collins said the invoice went out on Monday.", { u"Tom Collins"_qs } },
         { u"Sue the supplier? Not yet.", {} },
         { u"Meet me in the Lincoln Room, the Grace Hopper Room is booked.", {} },
         { u"Join us for Happy Hour with Anna Hall and Doris Day.", { u"Anna Hall"_qs, u"Doris Day"_qs } },
@@ -2481,6 +2544,23 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Grundschule am Lindenhof"_qs } },
         { u"Boulangerie Le Fournil\nBonjour, les galettes sont prêtes pour vendredi.",
             { u"organization:Boulangerie Le Fournil"_qs } },
+        // A letter-head's trade before the name and a colon, then what the letter is, is the heading's; inside a
+        // sentence the trade stays the name's.
+        { u"Hausverwaltung Mühlbach Wohnbau: Die Nebenkostenabrechnung für 2025 liegt bei.",
+            { u"organization:Mühlbach Wohnbau"_qs } },
+        { u"Die Rechnung kam von der Hausverwaltung Mühlbach Wohnbau: sie ist zu hoch.",
+            { u"organization:Hausverwaltung Mühlbach Wohnbau"_qs } },
+        // A German meeting or feast joined to whom it gathers is no firm, beside a club or after a club's label; a
+        // coined name there is one.
+        { u"Protokoll der Vorstandssitzung, Kanuclub Elstertal, 12. März 2026",
+            { u"organization:Kanuclub Elstertal"_qs, u"date:12. März 2026"_qs } },
+        { u"Wir danken dem Kanuclub Elstertal, Sockenwald und der Bäckerei Krume.",
+            { u"organization:Kanuclub Elstertal"_qs, u"organization:Sockenwald"_qs,
+                u"organization:Bäckerei Krume"_qs } },
+        { u"Kita Pusteblume: Sommerfest am Mittwoch um 15 Uhr.", { u"organization:Pusteblume"_qs } },
+        { u"Verein Kleiderkammer: Jahrestreffen am Freitag im Gemeindehaus.", { u"organization:Kleiderkammer"_qs } },
+        { u"Verein Kleiderkammer: Sockenwald liefert am Freitag die Spenden.",
+            { u"organization:Kleiderkammer"_qs, u"organization:Sockenwald"_qs } },
         // What only a firm has, whom one speaks with or thanks, a supplier bare of its article and a team signing a
         // reply name a firm in common words; a department, one word alone, a feast, a machine, a practice's own
         // team and a support desk do not.
@@ -4594,6 +4674,15 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Esteban, ¿puedes mirar el correo?", { u"person:Esteban"_qs } },
         { u"Aneirin, tu peux rappeler le client ?", { u"person:Aneirin"_qs } },
         { u"Anyway, can you send it? Perfect, thanks.", {} },
+        // A message opened by a name and its comma speaks to the one named, whatever it goes on with; a thing described
+        // between two commas, a list's next item and what one sighs or calls out open no message to anyone.
+        { u"Feargus, the van is booked for Friday.", { u"person:Feargus"_qs } },
+        { u"Feargus, running late, the bus broke down.", { u"person:Feargus"_qs } },
+        { u"Wübke, mein Zug hat Verspätung.", { u"person:Wübke"_qs } },
+        { u"Gwenvaël, le train a du retard.", { u"person:Gwenvaël"_qs } },
+        { u"Quorbix, the new booking tool, goes live on Monday.", {} },
+        { u"Quorbix, Zorblat and Leafwater are down again.", {} },
+        { u"Woohoo, the release is out. Alrighty, the slides are in the drive.", {} },
         { u"Recibido, gracias.", {} },
         { u"Recibido, ¿puedes mandarlo?", {} },
         { u"Lemon and Honey Biscuits are on the counter, beside the Passion Cake.", {} },
