@@ -136,7 +136,7 @@ TEST_F(SmartReplyRedaction, AThreadsLanguageAndTheReplysKindLeaveAsWrittenAndThe
             << sent.toStdString();
         EXPECT_TRUE(sent.contains(u"exclude subject in the output, Write it in "_qs + language + u".:\n"_qs))
             << sent.toStdString();
-        EXPECT_TRUE(sent.contains(thread.left(20))) << "the thread leaves: " << sent.toStdString();
+        EXPECT_TRUE(sent.contains(thread.right(30))) << "the thread leaves: " << sent.toStdString();
         EXPECT_FALSE(sent.contains(u"Holloway"_qs)) << sent.toStdString();
         EXPECT_EQ(shown.toStdString(), "Dear Margaret Holloway, Thursday suits me.");
     }
