@@ -3217,6 +3217,18 @@ public:
                         && m_words[end].start == after + 1)
                     || (after + 1 < m_text.size() && m_text[after] == u' '
                         && (m_text[after + 1] == u'\u2014' || m_text[after + 1] == u'\u2013')));
+            // "★★☆☆☆ — Salt Shed, Portrush.", "★★★★☆ — Wren, Quay Road.": a venue's town or street after the comma,
+            // which a product's review never gives, says a name of common words is the venue's.
+            static const WordSet streets
+                = wordSet(u"street road lane avenue quay square row parade terrace crescent hill way place");
+            const Lexicon& l = m_lexicon;
+            const bool inItsTown = end < m_words.size() && m_words[end].capitalised && after + 2 < m_text.size()
+                && m_text[after] == u',' && m_words[end].start == after + 2
+                && (((l.places.contains(key(m_words[end])) || l.worldPlaces.contains(key(m_words[end])))
+                        && closesClause(m_words[end]))
+                    || (end + 1 < m_words.size() && m_words[end + 1].capitalised
+                        && streets.contains(key(m_words[end + 1]))
+                        && m_words[end + 1].start == m_words[end].writtenEnd + 1));
             // "The Gilded Fig", "Le Comptoir de Mamie Lou": a name its article opens may be of words.
             const bool opensWithArticle = end - i >= 2 && articles().contains(key(w)) && m_words[i + 1].capitalised;
             const bool ofItsKind = end - i >= 2 && (hasOrganizationHead(i, end) || endsWithSuffix(i, end));
@@ -3225,7 +3237,8 @@ public:
             const bool capitalsThroughout
                 = (m_language == french || m_language == spanish) && end - i >= 2 && m_words[end - 1].capitalised;
             if (end - i <= 6 && placed
-                && (opensWithArticle || ofItsKind || capitalsThroughout || !commonWordsOfAnyLanguage(i, end))
+                && (opensWithArticle || ofItsKind || capitalsThroughout || inItsTown
+                    || !commonWordsOfAnyLanguage(i, end))
                 && !m_lexicon.places.contains(phrase(i, end))) {
                 return { i, end };
             }
@@ -5043,6 +5056,55 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// "before it goes near the Saltmarsh Forge account", "the Kestrel's Nest account is ours now": the account a
+    /// team looks after under a name of several capitalised words, with its article, is a client's, whatever words
+    /// the client is named with. Someone's account goes by their possessive ("Ana's account"), one's own tool's by
+    /// the owner ("my Slack account"), and a plan's or a product's words, a single one ("the Admin account") or a
+    /// tool's, say what kind of account it is.
+    void addClientsByTheirAccount(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        static const WordSet accounts = wordSet(u"account accounts");
+        QList<NameToken> more;
+        for (qsizetype a = 3; a < m_words.size(); ++a) {
+            const Word& account = m_words[a];
+            if (account.capitalised || !accounts.contains(key(account)) || !m_words[a - 1].capitalised
+                || account.start != m_words[a - 1].writtenEnd + 1 || m_text[m_words[a - 1].writtenEnd] != u' ') {
+                continue;
+            }
+            // The name's words run back to the article, a blank apart; a possessive inside names a venue or a
+            // shop after its keeper ("Hawk's Rest").
+            qsizetype k = a - 1;
+            while (k > 0 && a - k < 4 && m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart
+                && joinable(m_text, m_words[k - 1].writtenEnd, m_words[k].start)) {
+                --k;
+            }
+            const Word& article = m_words[k - 1];
+            if (a - k < 2 || article.capitalised || lower(article) != u"the"
+                || m_words[k].start != article.writtenEnd + 1 || m_words[a - 1].possessive
+                || l.given.contains(key(m_words[k])) || l.places.contains(phrase(k, a))
+                || l.worldPlaces.contains(phrase(k, a))) {
+                continue;
+            }
+            const bool named = std::all_of(m_words.begin() + k, m_words.begin() + a, [&](const Word& w) {
+                return !w.sentenceStart && !isStop(w) && !isTitle(w) && !isAcronym(w) && !pronouns().contains(key(w))
+                    && !monthsAndDays().contains(key(w)) && !departments().contains(key(w))
+                    && !l.neverNames.contains(key(w));
+            });
+            if (!named) {
+                continue;
+            }
+            const qsizetype begin = m_words[k].start;
+            const qsizetype finish = m_words[a - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= begin && o.end <= finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "call the client Gravy", "calling the client \"Puffin\"", "Gravy the restaurant, gravy_mode the flag": a client
     /// named with a common word, or a common word the kind of firm it is follows as its apposition, is the firm a
     /// team serves; people are clients too, but go by names ("the client Anna", "Bob the builder").
@@ -5051,6 +5113,7 @@ public:
         if (m_language != english) {
             return;
         }
+        addClientsByTheirAccount(out);
         const Lexicon& l = m_lexicon;
         static const WordSet clients = wordSet(u"client clients customer customers");
         static const WordSet owners = wordSet(u"the our a my your their this that new");
@@ -6058,11 +6121,65 @@ public:
         }
     }
 
+    /// "Support act is Tin Lanterns.", "Support on the night: The Low Tides": the act that opens for a band is a band
+    /// too, whatever words it is named with; a singer on their own goes by a given name ("Support act is Ellie
+    /// Marsh"). Only where the words open their sentence, as a gig's notice gives its acts: support asked for on a
+    /// night is no act ("we need more support on the night: Bar Staff…"), and what a venture is "supported by" is
+    /// as often a fund or a system.
+    void addSupportActs(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            const QStringView word = lower(m_words[k]);
+            qsizetype from = -1;
+            if (word == u"support" && lower(m_words[k + 1]) == u"act") {
+                from = k + 2 < m_words.size() && lower(m_words[k + 2]) == u"is" && !m_words[k + 2].capitalised ? k + 3
+                                                                                                               : k + 2;
+            } else if (word == u"support" && k + 4 < m_words.size() && lower(m_words[k + 1]) == u"on"
+                && lower(m_words[k + 2]) == u"the" && lower(m_words[k + 3]) == u"night") {
+                from = k + 4;
+            }
+            if (from < 0 || from >= m_words.size() || !m_words[from].capitalised || !m_words[k].capitalised
+                || !(opensTextLine(k) || m_words[k].sentenceStart)) {
+                continue;
+            }
+            // Only blanks, or the colon or dash of a line's label, between the words and the act.
+            const QStringView gap = trim(QStringView(m_text).sliced(
+                m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd));
+            if (!gap.isEmpty() && gap != u":" && gap != u"\u2014" && gap != u"\u2013") {
+                continue;
+            }
+            qsizetype end = from + 1;
+            while (end < m_words.size() && end - from < 4 && m_words[end].capitalised
+                && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+                ++end;
+            }
+            const qsizetype named = articles().contains(key(m_words[from])) && end - from >= 2 ? from + 1 : from;
+            const Phrase whole = phrase(from, end);
+            if (l.given.contains(key(m_words[named])) || isTitle(m_words[named]) || isStop(m_words[named])
+                || monthsAndDays().contains(key(m_words[named])) || l.neverNames.contains(key(m_words[named]))
+                || l.places.contains(whole) || l.worldPlaces.contains(whole) || m_words[end - 1].possessive) {
+                continue;
+            }
+            const qsizetype begin = m_words[from].start;
+            const qsizetype finish = m_words[end - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start >= begin && o.end <= finish && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::organizationName;
+            });
+            more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "die Band Die Dachlatten", "el concierto de Los Martes Rotos", "Grupo de música Los Tranvías": a band takes
     /// an article into its name, which the word for a band or its concert says is a name and no sentence's article.
     void addBandsNamedWithTheirArticle(QList<NameToken>& out) const
     {
         if (m_language == english) {
+            addSupportActs(out);
             return;
         }
         static const WordSet bands = wordSet(u"band bands banda grupo groupe konzert concierto concert");
@@ -8029,7 +8146,37 @@ private:
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
         // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
-        return !previous.possessive || isHeadWord(w) || isSuffix(w);
+        return !previous.possessive || isHeadWord(w) || isSuffix(w) || commonWordInPossessiveNames(k);
+    }
+
+    /// The capitalised words of a kind of place that a name in the possessive opens, in English ("Bishop's Castle").
+    static const WordSet& possessedPlaces()
+    {
+        static const WordSet set = wordSet(u"wall castle bay cross end point hill wood island isle abbey bridge");
+        return set;
+    }
+
+    /// "at The Drover's Rest", "The Heron's Reach is booked": English names a pub, a house or a venue with its article,
+    /// a common noun in the possessive and the capitalised word it owns; someone's possessive is their name alone
+    /// ("Anna's Report"), and a day of the calendar ("The Queen's Birthday"), a heading ("The Chair's Report") or a
+    /// place ("Bishop's Castle") is read as such. Without the article the possessive is as often a heading's or a
+    /// day's.
+    bool commonWordInPossessiveNames(qsizetype k) const
+    {
+        const Word& owner = m_words[k - 1];
+        const Word& w = m_words[k];
+        if (m_language != english || !w.capitalised || w.possessive || owner.initial || k < 2
+            || !m_words[k - 2].capitalised || lower(m_words[k - 2]) != u"the"
+            || !joinable(m_text, m_words[k - 2].writtenEnd, owner.start)) {
+            return false;
+        }
+        static const WordSet ownedByTheCalendar = wordSet(u"day eve night evening birthday report update");
+        const Lexicon& l = m_lexicon;
+        const WordKey& base = key(owner);
+        return (spellingsOf(owner) & englishWord) != 0 && (spellingsOf(w) & englishWord) != 0 && !l.given.contains(base)
+            && !l.family.contains(base) && !l.places.contains(base) && !isTitle(owner) && !isStop(w)
+            && !l.given.contains(key(w)) && !monthsAndDays().contains(key(w)) && !holidays().contains(key(w))
+            && !possessedPlaces().contains(key(w)) && !ownedByTheCalendar.contains(key(w));
     }
 
     Phrase phrase(qsizetype from, qsizetype to) const
@@ -8841,6 +8988,23 @@ private:
         return kinds;
     }
 
+    /// "Brockley Village Hall", "Tarn Community Hall", "Hollin Farm Shop": the hall a village, a parish or a community
+    /// keeps and the shop a farm runs are named by two words of their kind after the place or the farm; the words
+    /// alone are any such hall ("the Village Hall") and a hall inside a building is a room ("Main Hall").
+    bool halledKind(qsizetype k) const
+    {
+        static const WordSet halls = wordSet(u"community village parish church assembly memorial");
+        static const WordSet shops = wordSet(u"farm");
+        const Word& kind = m_words[k + 1];
+        const QStringView last = lower(kind);
+        const bool hall = last == u"hall";
+        if (!hall && last != u"shop") {
+            return false;
+        }
+        return m_words[k].capitalised && kind.capitalised && !kind.possessive
+            && (hall ? halls : shops).contains(key(m_words[k])) && joinable(m_text, m_words[k].writtenEnd, kind.start);
+    }
+
     bool closesSmallFirm(qsizetype from, qsizetype to) const
     {
         // "Smile Studio Keswick", "Brindmoor Vets Ashbourne": the town a firm's branch is in may close its name.
@@ -8848,6 +9012,9 @@ private:
             && !m_words[to - 1].possessive && smallFirmKinds().contains(m_words[to - 2].text)
             && !m_lexicon.places.contains(phrase(from, to))) {
             --to;
+        }
+        if (m_language == english && to - from >= 3 && halledKind(to - 2)) {
+            return true;
         }
         if (!m_profile->capitalsMarkNames || to - from < 2 || !smallFirmKinds().contains(m_words[to - 1].text)) {
             return false;
@@ -9632,11 +9799,9 @@ private:
         }
         // "Hadrian's Wall", "Bishop's Castle", "Robin Hood's Bay": a name in the possessive before the capitalised word
         // of a kind of place is the place, in English.
-        static const WordSet possessedPlaces
-            = wordSet(u"wall castle bay cross end point hill wood island isle abbey bridge");
         if (m_language == english && j < m_words.size() && m_words[j - 1].possessive && m_words[j].capitalised
             && m_words[j].start - m_words[j - 1].writtenEnd == 1 && m_text[m_words[j - 1].writtenEnd] == u' '
-            && possessedPlaces.contains(key(m_words[j])) && !m_lexicon.neverNames.contains(key(m_words[i]))) {
+            && possessedPlaces().contains(key(m_words[j])) && !m_lexicon.neverNames.contains(key(m_words[i]))) {
             out.append({ m_words[i].start, m_words[j].end, { { NameTag::placeName, 0.8 } } });
             return j + 1;
         }

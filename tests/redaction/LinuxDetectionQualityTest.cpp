@@ -884,20 +884,21 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(fifteenthOffice.lookalikeRateBesideMoney(), 0.01);
     EXPECT_GE(tenthValidation.overall().f2(), 0.752);
     EXPECT_LE(tenthValidation.lookalikeRateBesideMoney(), 0.065);
-    EXPECT_GE(sixteenthOffice.overall().f2(), 0.86);
+    EXPECT_GE(sixteenthOffice.overall().f2(), 0.87);
     EXPECT_LE(sixteenthOffice.lookalikeRateBesideMoney(), 0.042);
-    EXPECT_GE(eleventhValidation.overall().f2(), 0.768);
+    EXPECT_GE(eleventhValidation.overall().f2(), 0.775);
     EXPECT_LE(eleventhValidation.lookalikeRateBesideMoney(), 0.065);
     // The seventeenth and its twin, on their arrival at F2 0.779 with 6.6% and 0.772 with 6.6%; at 0.852 with 4.4%
-    // and 0.780 with 6.1% once that stop's rules were in.
-    EXPECT_GE(seventeenthOffice.overall().f2(), 0.848);
+    // and 0.780 with 6.1% once that stop's rules were in, 0.866 with 4.4% and 0.788 with 6.1% after the next.
+    EXPECT_GE(seventeenthOffice.overall().f2(), 0.862);
     EXPECT_LE(seventeenthOffice.lookalikeRateBesideMoney(), 0.05);
-    EXPECT_GE(twelfthValidation.overall().f2(), 0.776);
+    EXPECT_GE(twelfthValidation.overall().f2(), 0.785);
     EXPECT_LE(twelfthValidation.lookalikeRateBesideMoney(), 0.065);
-    // The eighteenth and its twin, on their arrival at F2 0.855 with 5.5% and 0.836 with 5.1%.
-    EXPECT_GE(eighteenthOffice.overall().f2(), 0.85);
+    // The eighteenth and its twin, on their arrival at F2 0.855 with 5.5% and 0.836 with 5.1%, at 0.858 and 0.840
+    // with the same look-alikes once that stop's rules were in (none of them tuned on the eighteenth).
+    EXPECT_GE(eighteenthOffice.overall().f2(), 0.855);
     EXPECT_LE(eighteenthOffice.lookalikeRateBesideMoney(), 0.06);
-    EXPECT_GE(thirteenthValidation.overall().f2(), 0.83);
+    EXPECT_GE(thirteenthValidation.overall().f2(), 0.837);
     EXPECT_LE(thirteenthValidation.lookalikeRateBesideMoney(), 0.056);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
@@ -1581,9 +1582,9 @@ TEST(LinuxDetectionQuality, SecondHeldOutOfficeTextNeverTunedOn)
     // at F2 0.897 and 11.5% once lists, chats, family notes, more kinds of small firm and goods were read, and at F2
     // 0.909 and 10.7% once more origins' given names, firms one orders from, addresses and programs named like towns
     // were read, and at F2 0.911 and 9.5% once small firms were read after their kind and goods, tools and towns
-    // naming a product were no names.
-    EXPECT_GE(m.overall().f2(), 0.915);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
+    // naming a product were no names. At F2 0.929 and 6.3% once well-known characters and namesakes were no one.
+    EXPECT_GE(m.overall().f2(), 0.925);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
 }
 
 // A third held-out set of office text, by a writer who never saw the detector, frozen before its first measurement:
@@ -1749,8 +1750,9 @@ TEST(LinuxDetectionQuality, TenthHeldOutOfficeTextNeverTunedOn)
     // 86.3% at 60.3% precision): far short of the aims, it is held just under that, so that a regression shows.
     // At F2 0.754 and 8.4% (firms 41.9%, addresses 61.3%, places 88.2% at 64.3%) once firms before their address,
     // in their field or named again, towns named like people, and people by how a chat or a rota names them were read.
-    // At F2 0.763 and 7.6% (firms 43.9%, addresses 61.3%, persons 84.8%, places 88.2% at 66.2%) a stop later.
-    EXPECT_GE(m.overall().f2(), 0.763);
+    // At F2 0.763 and 7.6% (firms 43.9%, addresses 61.3%, persons 84.8%, places 88.2% at 66.2%) a stop later, and
+    // at F2 0.790 with 7.2% a few stops after.
+    EXPECT_GE(m.overall().f2(), 0.785);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
@@ -1796,8 +1798,8 @@ TEST(LinuxDetectionQuality, ThirteenthHeldOutOfficeTextNeverTunedOn)
 
     // Measured once on its arrival, at F2 0.669 and 8.6% (persons found 63.9%, firms 44.8%, addresses 50.0%, places
     // 73.5% at 47.4% precision); at F2 0.691 and 8.1% once that stop's rules were in, 0.704 and 8.1% after the next,
-    // 0.714 and 7.6% after the one after.
-    EXPECT_GE(m.overall().f2(), 0.71);
+    // 0.714 and 7.6% after the one after, 0.720 and 7.6% after the next.
+    EXPECT_GE(m.overall().f2(), 0.715);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.083);
 }
 
@@ -1812,8 +1814,8 @@ TEST(LinuxDetectionQuality, FourteenthHeldOutOfficeTextNeverTunedOn)
 
     // Measured once on its arrival, at F2 0.722 and 9.0% (persons found 73.1% at 83.1% precision, firms 48.0%,
     // addresses 58.7%, places 76.4% at 60.0% precision, passports 1 of 4); at F2 0.742 and 8.8% once that stop's
-    // rules were in.
-    EXPECT_GE(m.overall().f2(), 0.738);
+    // rules were in, 0.743 and 8.4% after the next, 0.750 and 8.1% after the one after.
+    EXPECT_GE(m.overall().f2(), 0.745);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
 }
 
@@ -1829,8 +1831,8 @@ TEST(LinuxDetectionQuality, FifteenthHeldOutOfficeTextNeverTunedOn)
     // Measured once on its arrival, at F2 0.725 and 8.6% (persons found 71.3% at 85.7% precision, firms 52.8%,
     // addresses 62.9%, places 66.7% at 52.8% precision, health numbers 4 of 8); at F2 0.731 and 7.6% once that stop's
     // rules were in (persons 71.3% at 86.7%, firms 53.6%, addresses 65.2%, places 66.7% at 58.3%, health numbers still
-    // 4 of 8).
-    EXPECT_GE(m.overall().f2(), 0.728);
+    // 4 of 8), 0.735 and 7.8% after the next (persons 72.7% at 86.9%).
+    EXPECT_GE(m.overall().f2(), 0.73);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
@@ -1844,8 +1846,9 @@ TEST(LinuxDetectionQuality, SixteenthHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 320);
 
     // Measured once on its arrival, at F2 0.865 and 7.5% (persons found 91.5% at 93.2% precision, firms 69.2% at
-    // 76.0%, addresses 73.5%, places 85.0% at 68.0%, health numbers 1 of 7).
-    EXPECT_GE(m.overall().f2(), 0.86);
+    // 76.0%, addresses 73.5%, places 85.0% at 68.0%, health numbers 1 of 7), with the first three of that stop's rules
+    // in; at 0.866 and 7.5% with all of them.
+    EXPECT_GE(m.overall().f2(), 0.862);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
@@ -2524,6 +2527,14 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Le club a battu Nantour Handball dimanche.", { u"organization:Nantour Handball"_qs } },
         { u"Please call Customer Care, and see Upcoming Events or the Tennis Club page.", {} },
         { u"Anna Care signed the form.", { u"person:Anna Care"_qs } },
+        // The account a team looks after under a client's name of several words is the client's, however plain its
+        // words; a plan's single word, a tool's, one's own and someone's possessive say whose account it is instead.
+        { u"Please test the export before it goes near the Saltmarsh Forge account.",
+            { u"organization:Saltmarsh Forge"_qs } },
+        { u"The new card for the Otter's Rest account is entered, so delete this.",
+            { u"organization:Otter's Rest"_qs } },
+        { u"Invoices for the Kellowmere Yard accounts go out on the first.", { u"organization:Kellowmere Yard"_qs } },
+        { u"I moved the Admin account and the Google Ads account over to my Slack account.", {} },
         { u"Our wholesaler, Quillmoor, is late again; our choir, the Tarnby Harmonics, needs tenors.",
             { u"organization:Quillmoor"_qs, u"organization:Tarnby Harmonics"_qs } },
         { u"Our caterer, Janet, is late.", { u"person:Janet"_qs } },
@@ -2854,6 +2865,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Tin Roof is my uncle's firm, and The Night Owls are Bronwen's band.",
             { u"organization:Tin Roof"_qs, u"organization:Night Owls"_qs, u"person:Bronwen"_qs } },
         { u"Ana is Tom's plumber.", { u"person:Ana"_qs, u"person:Tom"_qs } },
+        // The act that supports a band on the night is a band, named with any words; a singer goes by a given name,
+        // and support asked for on a night is no act.
+        { u"Doors at eight. Support act is Wet Gravel.", { u"organization:Wet Gravel"_qs } },
+        { u"Support on the night: Lantern Moths", { u"organization:Lantern Moths"_qs } },
+        { u"Support act is Ellie Marsh.", { u"person:Ellie Marsh"_qs } },
+        { u"We need more support on the night: Bar Staff and Door Team are short.", {} },
         // What a studio designs is made for a client named bare after "for"; an event comes with its article, a feast
         // by its name.
         { u"Maeve finished the menu boards for Crooked Spoon, and the posters for the Summer Fair are printed.",
@@ -3014,6 +3031,17 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:The Drowned Lamb"_qs, u"address:Bridge Street"_qs } },
         { u"Venue: The hall is booked. Kind regards, The Events Team", {} },
         { u"Review: The Dyson is loud.\nNotes From The Quarterly Review", {} },
+        // A venue named with its article and a common noun in the possessive keeps the word the noun owns; a heading
+        // so named and a place after a possessive stay what they are.
+        { u"Quiz night is upstairs at The Kestrel's Perch on Thursday.", { u"organization:The Kestrel's Perch"_qs } },
+        { u"Please read The Treasurer's Report before Monday.", {} },
+        { u"We drove to Bishop's Castle on Sunday.", { u"place:Bishop's Castle"_qs } },
+        // A village's, a parish's or a community's hall and a farm's shop go by the place and two words of their
+        // kind; those words alone, or a room's hall, name no one's.
+        { u"The jumble sale moves to the Brockley Village Hall this year.",
+            { u"organization:Brockley Village Hall"_qs } },
+        { u"Eggs are from Hollin Top Farm Shop again.", { u"organization:Hollin Top Farm Shop"_qs } },
+        { u"The quiz is in the Main Hall, then the Village Hall.", {} },
         // The kinds French and Spanish name a shop, a school or an estate by before its name.
         { u"Je travaille à la librairie Les Mots Passants depuis mai.", { u"organization:Les Mots Passants"_qs } },
         { u"Trabajo en la panadería La Espiga Dorada; el banquete es en la Finca Los Almendros, en Ronda.",
@@ -3217,6 +3245,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Review ★★★☆☆ — The Salted Lemon in Frome. Slow but tasty.",
             { u"organization:The Salted Lemon"_qs, u"place:Frome"_qs } },
         { u"Review ★★★★☆ — The food was lovely, the room cold.", {} },
+        // The town or the street after the comma places a venue named with common words; a product's review goes on
+        // with what it is like, or its colour.
+        { u"Review ★★☆☆☆ — Salt Shed, Whitby. The fries were cold.",
+            { u"organization:Salt Shed"_qs, u"place:Whitby"_qs } },
+        { u"Review ★★★★☆ — Kiln, Quay Road. Lovely soup.", { u"organization:Kiln"_qs, u"address:Quay Road"_qs } },
+        { u"Review ★★☆☆☆ — Night Lamp, too dim for reading.", {} },
+        { u"Review ★★★★☆ — Kettle, Black. Boils fast.", {} },
         // "and" after a firm's trade joins two firms; before kin it closes one.
         { u"Kestle Brewing and Marrowby Design launch a new ale.",
             { u"organization:Kestle Brewing"_qs, u"organization:Marrowby Design"_qs } },
