@@ -31,7 +31,9 @@ namespace agent_detail {
 
 const QStringList contentConsumingTools { u"Export"_s, u"DiagramGenerator"_s, u"ImageGenerator"_s };
 const QStringList answerCarryingTools { u"DiagramGenerator"_s, u"SupportChat"_s };
-const QStringList contentHeavyTools { u"BrainSearch"_s, u"BrainFileReader"_s, u"WebSearch"_s, u"WebFetch"_s };
+// Their text reaches the model only in the final answer's prompt: the iterations see a summary.
+const QStringList contentHeavyTools { u"BrainSearch"_s, u"BrainFileReader"_s, u"FileReader"_s, u"WebSearch"_s,
+    u"WebFetch"_s };
 const QString selectionMarker = u"User has selected these brain files"_s;
 const QString preparingFinal = u"Preparing final response..."_s;
 constexpr int chunkThreshold = 75;

@@ -191,8 +191,15 @@ QString agentPromptFor(
     QString prompt = text;
     QStringList encoded;
     for (const QString& dropped : filesDropped) {
-        encoded << QString::fromLatin1(
-            QUrl::toPercentEncoding(names.nameOf(droppedLocalPath(dropped)), "!$&'()*+,;=:@"));
+        // Only what would break the list is escaped: a name leaves as the user wrote it, so the
+        // people and firms it names are found and redacted as in the rest of the question, and the
+        // tools take back the name the model repeats.
+        QString name = names.nameOf(droppedLocalPath(dropped));
+        name.replace(u'%', QStringLiteral("%25"))
+            .replace(u',', QStringLiteral("%2C"))
+            .replace(u'\n', QStringLiteral("%0A"))
+            .replace(u'\r', QStringLiteral("%0D"));
+        encoded << name;
     }
     if (!encoded.isEmpty()) {
         prompt += QStringLiteral("\nAttached file paths: ") + encoded.join(QStringLiteral(", "));
@@ -1249,11 +1256,14 @@ void ViewModel::showHeldText(const std::shared_ptr<AnswerRun>& run, std::chrono:
             return;
         }
         held->flushPending = false;
-        const QString text = trimmedReply(held->replyText);
-        if (held->ended || m_runs.value(held->threadId) != held || text == held->row.responseText) {
+        if (held->ended || m_runs.value(held->threadId) != held) {
             return;
         }
-        held->row.responseText = text;
+        const std::optional<QString> text = arrivingReply(*held);
+        if (!text || *text == held->row.responseText) {
+            return;
+        }
+        held->row.responseText = *text;
         publishStreamingRow(*held);
         held->lastUpdate = monotonicNow();
     });
@@ -1287,8 +1297,10 @@ QCoro::Task<void> ViewModel::readStream(std::shared_ptr<AnswerRun> run, TextStre
         run->replyText += run->markerGuard.feed(*it);
         const auto now = monotonicNow();
         if (now - run->lastUpdate >= interval) {
-            run->row.responseText = trimmedReply(run->replyText);
-            publishStreamingRow(*run);
+            if (const std::optional<QString> text = arrivingReply(*run)) {
+                run->row.responseText = *text;
+                publishStreamingRow(*run);
+            }
             run->lastUpdate = now;
         } else {
             // A model may pause after a few words (thinking, a tool): what arrived shows when the
@@ -1397,6 +1409,26 @@ void ViewModel::completeReply(const std::shared_ptr<AnswerRun>& run)
     if (run->brainChat) {
         Q_EMIT brainReplyCompleted(
             run->model, run->brainId ? run->brainId->toString(QUuid::WithoutBraces).toUpper() : run->brainKey);
+    }
+}
+
+std::optional<QString> ViewModel::arrivingReply(const AnswerRun& run) const
+{
+    QString text = trimmedReply(run.replyText);
+    if (!run.provider) {
+        return text;
+    }
+    // The stream's pieces may cut a placeholder ("PERS", then "ON_2"), and a whole one may still
+    // grow ("PERSON_1", then "2"): shown too early, it would be a placeholder or the wrong name.
+    static const QRegularExpression unfinished(QStringLiteral("(?<![\\p{L}\\p{N}_])[A-Z][A-Z_]*[0-9]*$"));
+    const QRegularExpressionMatch cut = unfinished.match(text);
+    if (cut.hasMatch()) {
+        text = trimmedReply(text.left(cut.capturedStart()));
+    }
+    try {
+        return run.provider->deAnonymizeIfNeeded(text, QStringLiteral("chat"));
+    } catch (const AppException&) {
+        return std::nullopt;
     }
 }
 

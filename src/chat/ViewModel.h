@@ -372,6 +372,10 @@ private:
     void saveUnfinishedTurn(const std::shared_ptr<AnswerRun>& run);
     /// The run's reply so far, with any held-back marker text and the real names put back.
     QString partialReply(AnswerRun& run) const;
+    /// What the row shows of a reply still arriving: the names put back, and the capitals at its
+    /// very end, which may be a placeholder the next piece completes, held back. Nothing when the
+    /// names cannot be put back (the program is quitting): the row keeps what it shows.
+    std::optional<QString> arrivingReply(const AnswerRun& run) const;
     /// True the first time a run's turn is ended (completed, failed or stopped); the turn is
     /// written once, by whichever ending comes first.
     static bool claimEnding(AnswerRun& run);

@@ -5,6 +5,7 @@
 #include "platform/Automation.h"
 #include "platform/Clipboard.h"
 #include "platform/SyntheticKeys.h"
+#include "redaction/ProgramText.h"
 
 #include <QPointer>
 
@@ -25,24 +26,32 @@ const QStringList defaultTones { QStringLiteral("Professional"), QStringLiteral(
 QString smartReplyPrompt(
     const SmartReplyChoices& choices, const QString& toneBlock, const QString& context, const QString& threadLanguage)
 {
-    const QString languageLine = choices.tone.isEmpty() || smart_reply_detail::defaultTones.contains(choices.tone)
-        ? QStringLiteral("Reply in the same language:")
-        : QStringLiteral("Reply(in my writing style):");
+    using programText::ours;
+    // Only the message, its thread, the hint, the brain's passages and a tone's samples are the
+    // user's: the rest is the program's, and a network ("LinkedIn") or a language ("Norwegian
+    // Bokmal") in it would otherwise be read as a firm or a place and leave as a placeholder.
+    const bool defaultTone = choices.tone.isEmpty() || smart_reply_detail::defaultTones.contains(choices.tone);
+    const QString languageLine
+        = defaultTone ? QStringLiteral("Reply in the same language:") : QStringLiteral("Reply(in my writing style):");
     const QString contextBlock = context.isEmpty()
         ? QString()
-        : QStringLiteral("Use the following content as the context throughout this conversation. \n <Context>")
-            + context + QStringLiteral("</Context>");
-    QString prompt = toneBlock + contextBlock + QStringLiteral("\n\n") + QStringLiteral("Now, you are a ")
-        + choices.replyType + QStringLiteral(" reply assistant. Reply to the following content ") + choices.response
-        + QStringLiteral("ly.\nIncoming content: ") + choices.inputText + u'\n' + languageLine;
+        : ours(QStringLiteral("Use the following content as the context throughout this conversation. \n <Context>"))
+            + context + ours(QStringLiteral("</Context>"));
+    QString prompt = (defaultTone ? ours(toneBlock) : toneBlock) + contextBlock
+        + ours(QStringLiteral("\n\nNow, you are a ") + choices.replyType
+            + QStringLiteral(" reply assistant. Reply to the following content ") + choices.response
+            + QStringLiteral("ly.\nIncoming content: "))
+        + choices.inputText + ours(u'\n' + languageLine);
     const QString hintPart
-        = choices.hint.isEmpty() ? QString() : QStringLiteral("\n\nUse this hint to reply:") + choices.hint;
+        = choices.hint.isEmpty() ? QString() : ours(QStringLiteral("\n\nUse this hint to reply:")) + choices.hint;
     if (!choices.threadText.isEmpty()) {
-        prompt += QStringLiteral("\n\nHere is the current email thread to use to write the email reply. Write only the "
-                                 "reply body, i.e exclude subject in the output, ")
-            + threadLanguage + QStringLiteral(":\n") + choices.threadText + hintPart + QStringLiteral("\n\nMy reply:");
+        prompt += ours(QStringLiteral("\n\nHere is the current email thread to use to write the email reply. Write "
+                                      "only the reply body, i.e exclude subject in the output, ")
+                      + threadLanguage + QStringLiteral(":\n"))
+            + choices.threadText + hintPart + ours(QStringLiteral("\n\nMy reply:"));
     } else if (!choices.hint.isEmpty()) {
-        prompt += QStringLiteral(" using the hint \"") + choices.hint + QStringLiteral("\" provided by our user");
+        prompt += ours(QStringLiteral(" using the hint \"")) + choices.hint
+            + ours(QStringLiteral("\" provided by our user"));
     }
     return prompt;
 }

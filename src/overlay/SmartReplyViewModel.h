@@ -78,7 +78,8 @@ struct SmartReplyChoices
     bool insert = false;
 };
 
-/// The smart reply prompt, exactly as the model receives it (before redaction).
+/// The smart reply prompt with the program's words marked (`programText`): unmarked, it is what the
+/// model receives before redaction, which rewrites only the user's parts.
 QString smartReplyPrompt(
     const SmartReplyChoices& choices, const QString& toneBlock, const QString& context, const QString& threadLanguage);
 

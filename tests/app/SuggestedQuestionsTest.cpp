@@ -21,6 +21,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -137,6 +138,40 @@ TEST_F(SuggestedQuestionsTest, TheFilesTextGoesOnlyToTheChosenModelRedacted)
     const auto questions = delegate->questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
     ASSERT_TRUE(questions);
     EXPECT_EQ(questions->first().title, QStringLiteral("Who keeps the light?"));
+}
+
+// The model writes its questions about the file's people by their placeholders: the questions the
+// brain shows name the people again, never a placeholder.
+TEST_F(SuggestedQuestionsTest, QuestionsAboutTheFilesPeopleNameThemAgain)
+{
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        static const QRegularExpression keeper(QStringLiteral("(PERSON_\\d+) keeps the lighthouse"));
+        static const QRegularExpression bringer(QStringLiteral("(PERSON_\\d+) brings the lamp oil"));
+        const QString body = QString::fromUtf8(request.body);
+        const QString questions = u"[{\"title\":\"What does "_qs + keeper.match(body).captured(1)
+            + u" keep?\",\"subtitle\":\"The keeper\"},{\"title\":\"When does "_qs + bringer.match(body).captured(1)
+            + u" bring the oil?\",\"subtitle\":\"Oil from "_qs + bringer.match(body).captured(1)
+            + u"\"},{\"title\":\"When is it lit?\",\"subtitle\":\"Night\"},{\"title\":\"What happens in a "
+              u"storm?\",\"subtitle\":\"Storm\"}]"_qs;
+        return test::ScriptedResponse::chatCompletion(questions.toStdString());
+    });
+    delegate->dataSensitivity().apply(DataSensitivityLevel::professional, QStringLiteral("settings"));
+    FeatureModelStorage(*synced, defaults.get(), false)
+        .saveSelection(ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") },
+            QStringLiteral("accuracyZazedEdod"));
+
+    const BrainItemNew brain = brainWithItsQuestions();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !requestsWithTheFilesText().empty()
+            && delegate->questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
+    })) << "no questions were asked about the file";
+
+    const auto questions = delegate->questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
+    ASSERT_TRUE(questions);
+    ASSERT_GE(questions->size(), 2);
+    EXPECT_EQ((*questions)[0].title.toStdString(), "What does Margaret Holloway keep?");
+    EXPECT_EQ((*questions)[1].title.toStdString(), "When does Thomas Schneider bring the oil?");
+    EXPECT_EQ((*questions)[1].subtitle.toStdString(), "Oil from Thomas Schneider");
 }
 
 // Before the privacy choice the program's own default service is set for the chat, which the user

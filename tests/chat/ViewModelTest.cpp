@@ -1230,7 +1230,7 @@ TEST_F(ViewModelTest, ClassifierVerdictChoosesTheAgentWhichGetsTheFocusedFiles)
 
     EXPECT_TRUE(vm->messages().last().isAgenticMode);
     EXPECT_EQ(agent->lastQuestion,
-        QStringLiteral("Compare the plans\nAttached file paths: My%20Notes.txt"
+        QStringLiteral("Compare the plans\nAttached file paths: My Notes.txt"
                        "\nUser has selected these brain files to focus on: plan one.md"
                        "\nFull paths for BrainFileReader: plan one.md"));
     // The names stand for the files the tools may open.

@@ -4,6 +4,7 @@
 #include "platform/Automation.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
+#include "redaction/ProgramText.h"
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -159,8 +160,8 @@ TEST(SmartReplyPrompt, IsAssembledFromTheChoices)
         choices.tone = QString::fromUtf8(c.tone);
         choices.hint = QString::fromUtf8(c.hint);
         choices.threadText = QString::fromUtf8(c.thread);
-        EXPECT_EQ(
-            smartReplyPrompt(choices, QStringLiteral("TONE"), QString::fromUtf8(c.context), QStringLiteral("LANG")),
+        EXPECT_EQ(programText::unmarked(smartReplyPrompt(
+                      choices, QStringLiteral("TONE"), QString::fromUtf8(c.context), QStringLiteral("LANG"))),
             QString::fromUtf8(c.prompt));
     }
 }
@@ -184,7 +185,7 @@ TEST_F(SmartReplyTest, AGenerateDeliversOnceWithTheChoicesItStartedWith)
     }(std::move(first), std::move(second)));
 
     EXPECT_EQ(services.prompts.size(), 1) << "one run at a time";
-    EXPECT_TRUE(services.prompts.first().startsWith(u"[style of Professional]"));
+    EXPECT_TRUE(programText::unmarked(services.prompts.first()).startsWith(u"[style of Professional]"));
     EXPECT_EQ(services.contextAsked, QList<QUuid> { work }) << "the brain by its id";
     // The prompt carries the brain's context, so it is sent under that brain's setting.
     EXPECT_EQ(services.completedFor, QList<std::optional<QUuid>> { work });

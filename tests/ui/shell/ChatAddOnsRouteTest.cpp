@@ -613,7 +613,7 @@ TEST_F(ChatAddOnsRouteTest, TheAgentKnowsTheUsersFilesByTheirNamesAndReadsThemBy
     EXPECT_GE(toolTurns->load(), 2) << "the model was not asked after the file reader's turn";
 
     const QString sent = sentToTheModel();
-    EXPECT_TRUE(sent.contains(QStringLiteral("Attached file paths: notes.md, notes.md%20(2)")))
+    EXPECT_TRUE(sent.contains(QStringLiteral("Attached file paths: notes.md, notes.md (2)")))
         << sent.left(6000).toStdString();
     EXPECT_TRUE(sent.contains(QStringLiteral("User has selected these brain files to focus on: plan one.md")));
     EXPECT_TRUE(sent.contains(QStringLiteral("Full paths for BrainFileReader: plan one.md")));
