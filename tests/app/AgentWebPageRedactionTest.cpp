@@ -68,11 +68,7 @@ TEST(AgentWebPageRedaction, APageTheUserTypedLeavesRedactedInTheAgentsNextReques
         return test::ScriptedResponse::chatCompletion("[]");
     });
     std::unique_ptr<AppDelegate> delegate;
-    ASSERT_NO_FATAL_FAILURE(test::launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
-        environment.redactionSettings->setEnabled(true);
-        test::chooseOpenAIForEveryChatStep(environment);
-    }));
-    ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(*delegate));
+    ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
     chat::ViewModel& session = delegate->chatSession();
     QCoro::waitFor(session.send(QStringLiteral("Who is on the crew at ") + page + u'?', {}, {}, false, true, {}));
     ASSERT_TRUE(processEventsUntil([&] {

@@ -15,16 +15,7 @@ namespace corvane::agent_web_search_redaction_test {
 
 using async_test::processEventsUntil;
 
-/// The text of the last message of a chat request.
-QString lastMessageOf(const test::RecordedRequest& request)
-{
-    const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
-    if (!body.is_object() || !body.contains("messages") || body["messages"].empty()) {
-        return {};
-    }
-    const nlohmann::json& content = body["messages"].back()["content"];
-    return content.is_string() ? QString::fromStdString(content.get<std::string>()) : QString();
-}
+using test::lastMessageOf;
 
 /// A results page of the search engine with one result, the page at `page`.
 test::ScriptedResponse resultsPage(const QString& page)
@@ -86,11 +77,7 @@ TEST(AgentWebSearchRedaction, TheEngineGetsPlaceholdersAndTheResultsPeopleLeaveR
         return test::plainHelperStepVerdict(request);
     });
     std::unique_ptr<AppDelegate> delegate;
-    ASSERT_NO_FATAL_FAILURE(test::launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
-        environment.redactionSettings->setEnabled(true);
-        test::chooseOpenAIForEveryChatStep(environment);
-    }));
-    ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(*delegate));
+    ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
     chat::ViewModel& session = delegate->chatSession();
     QCoro::waitFor(session.send(
         QStringLiteral("Search the web: who crewed for Oriel Pemberton at the regatta?"), {}, {}, false, true, {}));

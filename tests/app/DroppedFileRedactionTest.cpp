@@ -93,11 +93,7 @@ TEST_P(DroppedFileRedaction, AFileDroppedIntoTheChatLeavesByItsNameWithItsPeople
         return test::ScriptedResponse::chatAnswer(request, answer.toStdString());
     });
     std::unique_ptr<AppDelegate> delegate;
-    ASSERT_NO_FATAL_FAILURE(test::launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
-        environment.redactionSettings->setEnabled(true);
-        test::chooseOpenAIForEveryChatStep(environment);
-    }));
-    ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(*delegate));
+    ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
     chat::ViewModel& session = delegate->chatSession();
     if (GetParam() == Road::agentChoosingInJson) {
         session.onTapModelSettings({ test::openAIChatModel.provider, QStringLiteral("o1-mini") });

@@ -44,11 +44,7 @@ protected:
     void SetUp() override
     {
         serve(server);
-        ASSERT_NO_FATAL_FAILURE(test::launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
-            environment.redactionSettings->setEnabled(true);
-            test::chooseOpenAIForEveryChatStep(environment);
-        }));
-        ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(*delegate));
+        ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
     }
 
     /// Sends `question` with `dropped` files and waits for the answer shown.

@@ -92,11 +92,7 @@ protected:
     void SetUp() override
     {
         serve(server);
-        ASSERT_NO_FATAL_FAILURE(test::launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
-            environment.redactionSettings->setEnabled(true);
-            test::chooseOpenAIForEveryChatStep(environment);
-        }));
-        ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(*delegate));
+        ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
         // A notes app's export: a folder of Markdown notes.
         ASSERT_NO_FATAL_FAILURE(test::fullTextBrainForTheChat(*delegate, home, QStringLiteral("Garden"),
             { { QStringLiteral("orchard.md"),

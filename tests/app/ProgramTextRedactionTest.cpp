@@ -361,12 +361,7 @@ TEST_F(ProgramTextRedactionTest, UsersContactDataAndIdentifiersLeaveAsPlaceholde
     }
 }
 
-/// The text of the last message of a recorded request.
-QString lastMessageOf(const test::RecordedRequest& request)
-{
-    const nlohmann::json body = nlohmann::json::parse(request.body.toStdString());
-    return textOf(body["messages"].back()["content"]);
-}
+using test::lastMessageOf;
 
 // The tools the agent offers, as the native request declares them and as the text roads list them
 // with their schemas, and the assistant's lists of actions: the program's words, which leave as

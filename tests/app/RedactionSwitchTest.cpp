@@ -67,14 +67,7 @@ protected:
     }
 
     /// The program started over the home, with redaction on.
-    void launch()
-    {
-        ASSERT_NO_FATAL_FAILURE(test::launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
-            environment.redactionSettings->setEnabled(true);
-            test::chooseOpenAIForEveryChatStep(environment);
-        }));
-        ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(*delegate));
-    }
+    void launch() { ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate)); }
 
     /// Asks `question` and returns what left the machine for it; the answer shown is the last row's.
     std::vector<test::RecordedRequest> ask(const QString& question)

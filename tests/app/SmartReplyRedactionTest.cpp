@@ -20,16 +20,7 @@ namespace corvane::smart_reply_redaction_test {
 
 using async_test::processEventsUntil;
 
-/// The text of the last message of a chat request.
-QString lastMessageOf(const test::RecordedRequest& request)
-{
-    const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
-    if (!body.is_object() || !body.contains("messages") || body["messages"].empty()) {
-        return {};
-    }
-    const nlohmann::json& content = body["messages"].back()["content"];
-    return content.is_string() ? QString::fromStdString(content.get<std::string>()) : QString();
-}
+using test::lastMessageOf;
 
 /// The program over a fresh home with redaction on and every writing feature on an OpenAI model at
 /// the scripted server, which replies to the person the incoming message was sent as.
@@ -44,11 +35,7 @@ protected:
             return test::ScriptedResponse::chatAnswer(
                 request, QString(u"Dear "_qs + who + u", Thursday suits me."_qs).toStdString());
         });
-        ASSERT_NO_FATAL_FAILURE(test::launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
-            environment.redactionSettings->setEnabled(true);
-            test::chooseOpenAIForEveryChatStep(environment);
-        }));
-        ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(*delegate));
+        ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
         services
             = std::make_unique<ProgramSmartReplyServices>(ProgramSmartReplyServices::over(delegate->environment()));
     }

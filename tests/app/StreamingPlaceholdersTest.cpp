@@ -44,11 +44,7 @@ TEST(StreamingPlaceholders, AnAnswerStillArrivingShowsThePeopleByTheirNames)
         return response;
     });
     std::unique_ptr<AppDelegate> delegate;
-    ASSERT_NO_FATAL_FAILURE(test::launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
-        environment.redactionSettings->setEnabled(true);
-        test::chooseOpenAIForEveryChatStep(environment);
-    }));
-    ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(*delegate));
+    ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
     chat::ViewModel& session = delegate->chatSession();
     QCoro::waitFor(session.send(QStringLiteral("What did Margaret Holloway and Desmond Achterberg do in the garden?"),
         {}, {}, false, false, {}));

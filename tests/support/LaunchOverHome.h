@@ -8,6 +8,7 @@
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "platform/desktop/PlatformServices.h"
+#include "redaction/RedactionSettings.h"
 #include "support/AsyncTestSupport.h"
 #include "support/MachineOverHome.h"
 #include "support/ScriptedServer.h"
@@ -92,6 +93,21 @@ inline void waitForTheOpenAIChat(AppDelegate& delegate)
 {
     ASSERT_TRUE(async_test::processEventsUntil(
         [&] { return delegate.environment().sharedProviders->getProvider(openAIChatModel) != nullptr; }));
+}
+
+/// The program over `home` with redaction on and every chat step asking the scripted server's OpenAI
+/// model, ready for a first question: where the walks of what leaves the machine start.
+inline void launchRedactingOverHome(
+    const QTemporaryDir& home, const ScriptedServer& server, std::unique_ptr<AppDelegate>& delegate)
+{
+    launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
+        environment.redactionSettings->setEnabled(true);
+        chooseOpenAIForEveryChatStep(environment);
+    });
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    waitForTheOpenAIChat(*delegate);
 }
 
 /// The full-text brain `name` over a folder of `notes` (file name to text) in `home`, filled as the

@@ -198,6 +198,26 @@ QString systemMessageOf(const QString& body)
     return {};
 }
 
+QString lastMessageOf(const RecordedRequest& request)
+{
+    const nlohmann::json parsed = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+    if (!parsed.is_object() || !parsed.contains("messages") || !parsed["messages"].is_array()
+        || parsed["messages"].empty()) {
+        return {};
+    }
+    const nlohmann::json& content = parsed["messages"].back()["content"];
+    if (content.is_string()) {
+        return QString::fromStdString(content.get<std::string>());
+    }
+    QString text;
+    for (const nlohmann::json& block : content) {
+        if (block.is_object()) {
+            text += QString::fromStdString(block.value("text", std::string()));
+        }
+    }
+    return text;
+}
+
 ScriptedResponse ScriptedResponse::chatAnswer(const RecordedRequest& request, const std::string& content)
 {
     const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);

@@ -76,6 +76,10 @@ struct RecordedRequest
 /// The text of the first "system" message of a chat-completions request body; empty when it has none.
 QString systemMessageOf(const QString& body);
 
+/// The text of the last message of a chat-completions request, a string or its text blocks joined;
+/// empty when it has none.
+QString lastMessageOf(const RecordedRequest& request);
+
 /// A local HTTP server on 127.0.0.1 (a free port) that replays scripted exchanges and records every
 /// request it gets. It serves from its own threads; scripting and reading the record are safe from
 /// the test's thread at any time. The destructor stops the server and waits for its threads,
