@@ -5736,7 +5736,7 @@ public:
             }
             const qsizetype hyphen = head.lastIndexOf(u'-');
             const QStringView last = hyphen < 0 ? head : head.sliced(hyphen + 1);
-            const WordKey headKey = wordKey(last.toString());
+            const WordKey headKey = wordKey(last);
             const bool named = l.family.contains(headKey) || l.given.contains(headKey) || l.places.contains(headKey)
                 || (d.spellings(last) == 0 && !germanNounForm(last)
                     && (d.spellings(QString(last.toString() + u'n')) & germanWord) == 0);
