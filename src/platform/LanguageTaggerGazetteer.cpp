@@ -9653,6 +9653,49 @@ private:
         return b == 0;
     }
 
+    /// Whether word `k` closes a short English reply that answers someone by name before the message goes on: "Fine,
+    /// Cliff. We'll meet on the Wednesday", "Thanks a mill, Ultan.", "Fair point Wilf.". The reply is at most three
+    /// words, opened by one that agrees, thanks or acknowledges; a bare "Yes," or "No," answers a question as often
+    /// ("No, Leeds."), so those need a word more ("No bother, Cliff.").
+    bool addressedAfterAReply(qsizetype k) const
+    {
+        if (m_language != english || k < 1 || m_words[k].writtenEnd >= m_text.size()) {
+            return false;
+        }
+        const qsizetype after = m_words[k].writtenEnd;
+        if ((m_text[after] != u'.' && m_text[after] != u'!')
+            || (after + 1 < m_text.size() && m_text[after + 1] != u' ' && m_text[after + 1] != u'\n')) {
+            return false;
+        }
+        const QStringView before
+            = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+        if (before != u", " && before != u" ") {
+            return false;
+        }
+        static const WordSet replies = wordSet(
+            u"fine noted ok okay sure great lovely perfect brilliant grand agreed understood cool nice excellent "
+            u"gotcha "
+            u"thanks thank cheers ta sorry apologies fair welcome congrats congratulations well good sounds yes no of");
+        static const WordSet bare = wordSet(u"yes no of");
+        qsizetype b = k - 1;
+        for (; b >= 0 && k - b <= 3; --b) {
+            const qsizetype start = b > 0 ? m_words[b - 1].writtenEnd : 0;
+            const QStringView gap = QStringView(m_text).sliced(start, m_words[b].start - start);
+            const bool opens = b == 0 || std::any_of(gap.begin(), gap.end(), [](QChar c) {
+                return c == u'\n' || c == u'.' || c == u'!' || c == u'?';
+            });
+            if (opens) {
+                return m_words[b].capitalised && replies.contains(key(m_words[b]))
+                    && (b + 1 < k || !bare.contains(key(m_words[b])))
+                    && (lower(m_words[b]) != u"of" || (b + 1 < k && lower(m_words[b + 1]) == u"course"));
+            }
+            if (m_words[b].capitalised || gap.contains(u',')) {
+                return false;
+            }
+        }
+        return false;
+    }
+
     /// Whether word `k` is addressed: a comma after it, and what one says to someone after that ("Wiremu, can you
     /// send…", "Esteban, ¿puedes…", "Baptiste, tu peux…").
     bool addressedByComma(qsizetype k) const
@@ -10545,22 +10588,30 @@ private:
             // "Action: Tendai to chase…", who is to do a minutes' action.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
-            && signsAfterDash(from, j) && (l.given.contains(key(first)) || noWords(from, from + 1))
-            && (noWords(from + 1, j) || (n == 2 && last.initial)) && !namesATeam(from, j) && !isAcronym(first)) {
+            && signsAfterDash(from, j)
+            && (l.given.contains(key(first)) || noWords(from, from + 1)
+                || (m_language == english && properNameOnly(first)))
+            && (noWords(from + 1, j) || (n == 2 && last.initial)
+                || (m_language == english && n == 2 && !isStop(last)
+                    && (properNameOnly(last) || (l.family.contains(key(last)) && !l.places.contains(key(last))))))
+            && !namesATeam(from, j) && !isAcronym(first) && !isStop(first) && !l.organizations.contains(joined)) {
             // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.", "— Rufus T.": a line or a review signed after
-            // its dash, the surname's initial also a word.
+            // its dash, the surname's initial also a word. English holds many given names and surnames only with
+            // their capital ("— Nell Tyson").
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && !first.possessive && signsAfterDash(from, j)
             && (m_profile->capitalsMarkNames ? ((l.given.contains(key(first)) && !l.givenWords.contains(key(first)))
-                    || noWords(from, j) || (l.given.contains(key(first)) && first.writtenEnd == m_text.size()))
+                    || noWords(from, j) || (l.given.contains(key(first)) && first.writtenEnd == m_text.size())
+                    || (m_language == english && properNameOnly(first) && !l.worldPlaces.contains(key(first))))
                                              : (l.given.contains(key(first)) && !l.givenWords.contains(key(first))
                                                  && (spellingsOf(first) & (germanWord | germanNoun)) == 0))
             && !isAcronym(first) && !isStop(first) && !isTitle(first) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
             && !l.organizations.contains(key(first)) && !namesATeam(from, j)) {
             // "We'd like a viewing on Saturday. — Ilsa": a message signed after its dash by a given name alone, by one
-            // that is also a word where nothing follows it, and in German by one that is no noun; one signed by its
-            // office ("— Office", "— Finance") names no one.
+            // that is also a word where nothing follows it, by one English holds only with its capital ("— Nell, The
+            // Loft"), and in German by one that is no noun; one signed by its office ("— Office", "— Finance") names
+            // no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && m_language == english && unknownWords && !first.possessive
             && first.writtenEnd == m_text.size() && signsAfterDash(from, j) && !isAcronym(first) && !isStop(first)
@@ -11007,6 +11058,17 @@ private:
             && (unknownWords ? noWords(from, j) : (l.given.contains(key(first)) && !l.places.contains(key(first))))) {
             // "Bonnes vacances, Ysée !": a short wish that ends by addressing someone; "Great work, Everyone!" ends
             // with a word.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && !first.possessive && addressedAfterAReply(from) && !isAcronym(first) && !isStop(first)
+            && !isTitle(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !addressNouns().contains(key(first)) && !kinAndRoles().contains(key(first))
+            && !peoplesRoles().contains(key(first)) && !m_profile->greetings.contains(key(first))
+            && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
+            && !l.organizations.contains(key(first))
+            && (unknownWords ? noWords(from, j) || (spellingsOf(first) & englishProperName) != 0
+                             : l.given.contains(key(first)))) {
+            // "Fine, Cliff. We'll meet on the Wednesday": whom a short reply ends on is whom it answers, by a name no
+            // list knows or one the English dictionary holds with its capital ("Cliff"), a word though it is.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && unknownWords && !first.possessive && signsOffLine(from)) {
             // "Grüße aus Wolfsburg, Hinnerk", "Thanks for today, Oisín": a line a greeting opens, signed.

@@ -4550,6 +4550,20 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Bitte die Tür schließen. — Hausmeister", {} },
         { u"Sorry for the wait, it's sorted. — Lowri at Brightwater",
             { u"person:Lowri"_qs, u"organization:Brightwater"_qs } },
+        // English holds many names only with their capital, which sign after the dash as a given name does; a town
+        // held so stays a town, and a weekday dates the line.
+        { u"The van is back at the depot. — Goodwin, Kestrel Removals",
+            { u"person:Goodwin"_qs, u"organization:Kestrel Removals"_qs } },
+        { u"Leave the crates by the side door. — Forster Hollis", { u"person:Forster Hollis"_qs } },
+        { u"The van is back at the depot. — Dover, 4 May", { u"place:Dover"_qs, u"date:4 May"_qs } },
+        { u"The van is back at the depot. — Thursday, Kestrel Removals", { u"organization:Kestrel Removals"_qs } },
+        // A short reply that agrees or thanks ends on whom it answers before the message goes on; a bare "No," answers
+        // with the thing meant, and a weekday or "Everyone" is nobody's name.
+        { u"Fair point Tavita. We'll swap the rota.", { u"person:Tavita"_qs } },
+        { u"Thanks a lot, Oyelaran. The crates arrived. Fine, Tyson. We'll keep the slot.",
+            { u"person:Oyelaran"_qs, u"person:Tyson"_qs } },
+        { u"Which tool was it? No, Quorbix. The old one.", {} },
+        { u"Sure, Monday. It suits us. Great, Everyone. The release is out.", {} },
         // A role or a relation someone has, right before a name no dictionary holds; before a firm's words or a
         // program's it names no one.
         { u"Our intern Tobenna starts on Monday; desk 14, buddy Oyelaran Adeyemi.",
