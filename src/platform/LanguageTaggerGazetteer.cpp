@@ -7285,7 +7285,9 @@ public:
 
     /// "Hunter in finance says", "Cliff from sales will never hear the end of it", "Dawn in our Oranmore shop had it
     /// too": a given name, though a word too, or a name no dictionary holds, placed in a team, an office or a shop and
-    /// then doing something, is one of its people; "Feedback from sales says" is no given name.
+    /// then doing something, is one of its people; "Feedback from sales says" is no given name. "Clover from Tansy &
+    /// Reed rang", "Faith from Orchard Blooms here": in English, from a firm named in capitals, who rang or says they
+    /// are here.
     void addPeopleOfATeamWhoAct(QList<NameToken>& out) const
     {
         static const WordSet where = wordSet(u"from in");
@@ -7297,14 +7299,55 @@ public:
             const Word& w = m_words[k];
             if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || isAcronym(w) || isStop(w)
                 || isTitle(w) || m_words[k + 1].capitalised || !where.contains(key(m_words[k + 1]))
-                || m_words[k + 1].start - w.writtenEnd != 1 || !(l.given.contains(key(w)) || noWords(k, k + 1))
-                || pronouns().contains(key(w)) || departments().contains(key(w)) || l.neverNames.contains(key(w))
-                || l.places.contains(key(w)) || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w))) {
+                || m_words[k + 1].start - w.writtenEnd != 1 || pronouns().contains(key(w))
+                || departments().contains(key(w)) || l.neverNames.contains(key(w)) || l.places.contains(key(w))
+                || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w))) {
+                continue;
+            }
+            const Word& head = m_words[k + 2];
+            const bool fromFirm = m_language == english && head.capitalised && lower(m_words[k + 1]) == u"from"
+                && head.start - m_words[k + 1].writtenEnd == 1;
+            // One who rings from a firm may bear a name English holds with its capital though it is a word too
+            // ("Duke"); a plural is the firm's goods ("Flowers from Kew").
+            if (!(l.given.contains(key(w)) || noWords(k, k + 1)
+                    || (fromFirm && (spellingsOf(w) & englishProperName) != 0 && !pluralOfAnyWord(w)))) {
                 continue;
             }
             // The team's last word: a department alone, or a group an owner opens, within three words.
             qsizetype last = -1;
-            const Word& head = m_words[k + 2];
+            if (fromFirm) {
+                // The firm's words, "&" between them as firms are named; its name is short.
+                qsizetype end = k + 3;
+                while (end < m_words.size() && end - k <= 6 && m_words[end].capitalised) {
+                    const QStringView gap = QStringView(m_text).sliced(
+                        m_words[end - 1].writtenEnd, m_words[end].start - m_words[end - 1].writtenEnd);
+                    if (gap != u" " && gap != u" & ") {
+                        break;
+                    }
+                    ++end;
+                }
+                if (end < m_words.size() && !m_words[end].capitalised
+                    && m_words[end].start - m_words[end - 1].writtenEnd == 1) {
+                    const Word& after = m_words[end];
+                    const qsizetype close = after.writtenEnd;
+                    const bool here = lower(after) == u"here"
+                        && (close >= m_text.size() || m_text[close] == u'.' || m_text[close] == u','
+                            || m_text[close] == u'!');
+                    static const WordSet calls
+                        = wordSet(u"rang called phoned emailed rings calls phones emails wrote writes asked asks "
+                                  u"says said wants wanted");
+                    if (here || calls.contains(key(after))) {
+                        last = end - 1;
+                    }
+                }
+                if (last >= 0 && std::none_of(out.begin(), out.end(), [&w](const NameToken& t) {
+                        return t.start < w.end && w.start < t.end;
+                    })) {
+                    out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                    changed = true;
+                }
+                continue;
+            }
             if (!head.capitalised && head.start - m_words[k + 1].writtenEnd == 1 && departments().contains(key(head))) {
                 last = k + 2;
             } else if (!head.capitalised && owners.contains(key(head))) {

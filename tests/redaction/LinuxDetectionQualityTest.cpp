@@ -3663,6 +3663,14 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Hunter in finance says the budget is fine.", { u"person:Hunter"_qs } },
         { u"Yetunde in our corner shop had the same fault.", { u"person:Yetunde"_qs } },
         { u"Feedback from sales says the price is high.", {} },
+        // Who rings from a firm, or says they are here from it, is someone, by a name that is no word or one English
+        // holds with its capital though it is a word too; the firm's feedback or its goods are no one.
+        { u"Oyelaran from Copper Kettle here. The boxes came in short.",
+            { u"person:Oyelaran"_qs, u"organization:Copper Kettle"_qs } },
+        { u"Rocky from Kestrel Removals phoned: the van is late.",
+            { u"person:Rocky"_qs, u"organization:Kestrel Removals"_qs } },
+        { u"Feedback from Harbour Foods says the boxes are late.", { u"organization:Harbour Foods"_qs } },
+        { u"Flowers from Brightwater Lettings arrived this morning.", { u"organization:Brightwater Lettings"_qs } },
         // One meets in a place named like someone, and trusts in someone.
         { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
         { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
