@@ -1274,6 +1274,7 @@ public:
         addSpeakersMentionsAndMailboxes(out);
         addPeopleSaidToBeThemselves(out);
         addPeoplePraisedFor(out);
+        addPeopleAQuestionAsksAbout(out);
         addPeopleOfATeamWhoAct(out);
         addOwnersOfPersonalThings(out);
         addPeopleARoleIsGivenTo(out);
@@ -7406,6 +7407,71 @@ public:
             } else if (at->start == w.start && at->end == w.end && !at->hypotheses.isEmpty()
                 && at->hypotheses.first().tag == NameTag::placeName) {
                 at->hypotheses = { { NameTag::personalName, 0.8 } };
+            }
+        }
+        if (changed) {
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "Could Fenwick pick it up?", "Is Blessing on the desk Thursday?", "is Uzoamaka bringing the floats?": an English
+    /// question that asks whether someone will fetch, bring or cover something, or is on a shift, names who by the
+    /// word between its auxiliary and the act, a word too though the name may be; a program is asked whether it
+    /// crashes or works ("Is Figma still crashing?"), and a team is a department ("Can Finance check it?").
+    void addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet modals = wordSet(u"can could will would should did does");
+        static const WordSet beings = wordSet(u"is was");
+        static const WordSet adverbs = wordSet(u"still just also already ever");
+        static const WordSet acts
+            = wordSet(u"pick bring look call ring come take drop collect cover help meet chase give do text phone pop "
+                      u"grab fetch mind feed walk join host drive cook sort fix swap open lock");
+        static const WordSet doing
+            = wordSet(u"bringing covering doing coming picking collecting taking driving cooking hosting leading "
+                      u"joining helping minding working running chairing dropping");
+        static const WordSet posts = wordSet(u"desk rota shift call duty till door bar");
+        static const WordSet away = wordSet(u"in off free around about back here");
+        const Lexicon& l = m_lexicon;
+        bool changed = false;
+        for (qsizetype k = 1; k + 2 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& aux = m_words[k - 1];
+            if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || w.start - aux.writtenEnd != 1
+                || m_words[k + 1].capitalised || m_words[k + 1].start - w.writtenEnd != 1
+                || (!modals.contains(key(aux)) && !beings.contains(key(aux)))
+                || (aux.capitalised && !aux.sentenceStart)) {
+                continue;
+            }
+            qsizetype at = k + 1;
+            if (adverbs.contains(key(m_words[at])) && at + 1 < m_words.size() && !m_words[at + 1].capitalised
+                && m_words[at + 1].start - m_words[at].writtenEnd == 1) {
+                ++at;
+            }
+            const Word& act = m_words[at];
+            bool asked = false;
+            if (modals.contains(key(aux))) {
+                asked = acts.contains(key(act));
+            } else if (doing.contains(key(act)) || away.contains(key(act))) {
+                asked = true;
+            } else if (lower(act) == u"on" && at + 2 < m_words.size()) {
+                // "on the desk", "on shift": a post or a turn only people take.
+                const qsizetype post = lower(m_words[at + 1]) == u"the" ? at + 2 : at + 1;
+                asked = !m_words[post].capitalised && posts.contains(key(m_words[post]));
+            }
+            if (!asked || isAcronym(w) || isStop(w) || isTitle(w) || pronouns().contains(key(w))
+                || departments().contains(key(w)) || l.neverNames.contains(key(w)) || l.places.contains(key(w))
+                || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w)) || peoplesRoles().contains(key(w))
+                || addressNouns().contains(key(w)) || pluralOfAnyWord(w)
+                || !(l.given.contains(key(w)) || noWords(k, k + 1) || (spellingsOf(w) & englishProperName) != 0)) {
+                continue;
+            }
+            if (std::none_of(
+                    out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; })) {
+                out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                changed = true;
             }
         }
         if (changed) {

@@ -3671,6 +3671,13 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
             { u"person:Rocky"_qs, u"organization:Kestrel Removals"_qs } },
         { u"Feedback from Harbour Foods says the boxes are late.", { u"organization:Harbour Foods"_qs } },
         { u"Flowers from Brightwater Lettings arrived this morning.", { u"organization:Brightwater Lettings"_qs } },
+        // A question whether someone will fetch or cover something, or is on a shift, names who between its verb and
+        // the act; a program is asked whether it crashes, a team is a department, and a weekday whether it suits.
+        { u"Could Oyelaran look at the boiler on Thursday? And can Tavita bring the ladder?",
+            { u"person:Oyelaran"_qs, u"person:Tavita"_qs } },
+        { u"Is Sonny still covering the till on Monday? is Oyelaran on the rota?",
+            { u"person:Sonny"_qs, u"person:Oyelaran"_qs } },
+        { u"Is Figma still crashing? Can Finance check the invoice? Is Friday still ok?", {} },
         // One meets in a place named like someone, and trusts in someone.
         { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
         { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
