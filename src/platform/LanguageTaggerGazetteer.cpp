@@ -7715,7 +7715,8 @@ public:
             u"cousine tuteur tutrice élève patiente cliente inquilino inquilina vecino vecina compañero compañera "
             u"becario becaria paciente friend approver reviewer agent driver cleaner plumber electrician builder "
             u"accountant solicitor lawyer nurse teacher trainer stylist photographer babysitter carer caretaker "
-            u"steward receptionist dentist therapist physio counsellor");
+            u"steward receptionist dentist therapist physio counsellor secretary treasurer captain hygienist "
+            u"optician pharmacist midwife");
         return set;
     }
 
@@ -7776,6 +7777,13 @@ public:
             && m_words[k].start - m_words[k - 1].writtenEnd == 1
             && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
         const bool owned = ownedRelationBefore(k);
+        // "the secretary, Úna Cuffe, by Friday", "with the hygienist, Yaaba.": an English role an article or a
+        // possessive opens, and after its comma who holds it; the name closes its clause.
+        static const WordSet determined = wordSet(u"the our my your their his her");
+        const bool apposed = m_language == english && k >= 2 && !m_words[k - 1].capitalised
+            && !m_words[k - 2].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 2
+            && m_text[m_words[k - 1].writtenEnd] == u',' && roles.contains(key(m_words[k - 1]))
+            && determined.contains(key(m_words[k - 2])) && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
         // "my daughter Year 6", "our boss Approved it": a number or a verb's ending tells a word no one is called.
         const auto ownedName = [&](qsizetype at) {
             const QStringView word = lower(m_words[at]);
@@ -7784,7 +7792,7 @@ public:
                     || !((endsIn(word, u"ed"_qs) || endsIn(word, u"ing"_qs))
                         && (spellingsOf(m_words[at]) & englishWord) != 0));
         };
-        if (!adjacent && !said && !owned) {
+        if (!adjacent && !said && !owned && !apposed) {
             return k;
         }
         const auto nameWord = [&](qsizetype at) {
@@ -7819,6 +7827,12 @@ public:
         if (end < m_words.size() && end > k && m_words[end].capitalised
             && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
             return k;
+        }
+        if (apposed && end > k && !adjacent && !said && !owned) {
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            if (after < m_text.size() && m_text[after] != u',' && m_text[after] != u'.' && m_text[after] != u';') {
+                return k;
+            }
         }
         return end;
     }

@@ -4586,6 +4586,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Bail signé, locataire Tuulikki Haapanen, entrée le 1er mars.",
             { u"person:Tuulikki Haapanen"_qs, u"date:1er mars"_qs } },
         { u"The tenant Fairview Lettings manages the block.", { u"organization:Fairview Lettings"_qs } },
+        // After its comma, who holds a role an article or a possessive opens, the name closing its clause; a
+        // supplier is a firm's role, and a team holds none.
+        { u"Please send the forms to the treasurer, Oyelaran, by Friday.", { u"person:Oyelaran"_qs } },
+        { u"Booked for ten with our hygienist, Tavita. Ask captain Ruadhri Keohane about the kit.",
+            { u"person:Tavita"_qs, u"person:Ruadhri Keohane"_qs } },
+        { u"Send it to our supplier, Harbour Foods, by Friday.", { u"organization:Harbour Foods"_qs } },
+        { u"The secretary, Finance, said no.", {} },
         // A given name that is also a word, before a surname that is none, after the role: the person still.
         { u"Deposit returned to tenant Fidelity Mwangi on Friday.", { u"person:Fidelity Mwangi"_qs } },
         { u"Contrat signé par la locataire Aube Kallunki.", { u"person:Aube Kallunki"_qs } },
