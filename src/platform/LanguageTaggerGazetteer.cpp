@@ -11072,10 +11072,10 @@ private:
             // dictionary holds, doing what people do, is someone's.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && m_language == english && startsClause(from) && unknownWords && !first.possessive
-            && noWords(from, j) && !isAcronym(first) && !isCodeIdentifier(first) && !namesATeam(from, j)
-            && !pronouns().contains(key(first)) && !departments().contains(key(first))
-            && !l.neverNames.contains(key(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoEnglishWords(first)
-            && followedByPresentOfSomeone(from)) {
+            && (noWords(from, j) || (noEnglishWord(first) && !properNameOnly(first))) && !isAcronym(first)
+            && !isCodeIdentifier(first) && !namesATeam(from, j) && !pronouns().contains(key(first))
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
+            && indexOfChar(first.text, u'-') < 0 && !joinsTwoEnglishWords(first) && followedByPresentOfSomeone(from)) {
             // "Tamsanqa does the banking", "Ochuko brings the milk": a clause's subject by a name no list knows and
             // no dictionary holds, before what people do in the present.
             hypotheses = { { NameTag::personalName, 0.76 } };
@@ -17112,7 +17112,8 @@ private:
     bool followedByPresentOfSomeone(qsizetype k) const
     {
         static const WordSet verbs = wordSet(u"does holds brings teaches cooks drives chairs judges leads coaches "
-                                             u"cleans collects organises organizes bakes minds babysits");
+                                             u"cleans collects organises organizes bakes minds babysits reviews "
+                                             u"chases visits mentors tutors");
         static const WordSet objects = wordSet(u"the a an his her their our my your its it them him us me this that "
                                                u"these those some all both up out in on at to with for over off");
         return verbs.contains(lowerWordAt(k + 1)) && objects.contains(lowerWordAt(k + 2));

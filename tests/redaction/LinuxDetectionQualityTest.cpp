@@ -4781,6 +4781,11 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Tamsanqa does the banking on Fridays, and Ochuko brings the milk.",
             { u"person:Tamsanqa"_qs, u"person:Ochuko"_qs } },
         { u"Quorbix sends the reminders and runs the backups.", {} },
+        // Who reviews or chases is someone too, and in English text a name that is only another language's word
+        // ("Brezo") is no word of the sentence's; an English word doing the work stays a word.
+        { u"Ochuko reviews the contracts before they go out, and Brezo does the banking on Fridays.",
+            { u"person:Ochuko"_qs, u"person:Brezo"_qs } },
+        { u"Harvest does the heavy lifting.", {} },
         { u"Quorbix queues look healthy after the upgrade.", {} },
         // In French and Spanish too, who asks for, talks to and looks over things is someone; a public body asks
         // by a word.
