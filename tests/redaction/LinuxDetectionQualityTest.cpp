@@ -1226,6 +1226,14 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Cordialement, Gaspard, Atelier Copeaux, 14 rue des Tanneurs, 67000 Strasbourg.",
             { u"person:Gaspard"_qs, u"organization:Atelier Copeaux"_qs,
                 u"address:14 rue des Tanneurs, 67000 Strasbourg"_qs } },
+        // A hall the sentence names with "the" is the venue at the address, not its first line; without "the" it is
+        // the house the post goes to, and a floor so named is where in the building the post goes.
+        { u"Choir practice moves to the Riverside Church Hall, Mill Brow, Kendal LA9 4AB next week.",
+            { u"organization:Riverside Church Hall"_qs, u"address:Mill Brow, Kendal LA9 4AB"_qs } },
+        { u"Post: Thornbury Hall, Mill Brow, Kendal LA9 4AB.",
+            { u"address:Thornbury Hall, Mill Brow, Kendal LA9 4AB"_qs } },
+        { u"Our desks are on the Second Floor, Kent House, 4 Quay Street, Bristol BS1 4DB.",
+            { u"address:Second Floor, Kent House, 4 Quay Street, Bristol BS1 4DB"_qs } },
         // A PDF's text breaks a street over two lines: the house's number before it joins it, an order's does not.
         { u"We are at 14 Kingsley\nRoad, Harrogate HG1 5JT today.",
             { u"address:14 Kingsley\nRoad, Harrogate HG1 5JT"_qs } },
