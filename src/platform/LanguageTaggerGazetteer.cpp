@@ -1542,6 +1542,9 @@ public:
             if (tag != NameTag::placeName && !(tag == NameTag::personalName && listedPlace)) {
                 return false;
             }
+            if (inTheRoomOfAFurnishing(k)) {
+                return true;
+            }
             if (listedPlace && k > 0 && m_profile->placePrepositions.contains(key(m_words[k - 1]))) {
                 return false;
             }
@@ -1553,6 +1556,22 @@ public:
             return (saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability))
                 || saidToBeFreeOrTaken(k, listedPlace);
         });
+    }
+
+    /// "the mug on the desk in Knocknarea", "my seat by the window in Belvedere": what stands in a room, named with
+    /// its article just before "in", places word `k` as the room holding it; a town holds offices and streets, not
+    /// one desk or one window of them. A well-known town ("the desk in Leeds") is where the office is.
+    bool inTheRoomOfAFurnishing(qsizetype k) const
+    {
+        static const WordSet furnishings = wordSet(u"desk table sofa couch whiteboard projector shelf shelves window "
+                                                   u"windows radiator fridge microwave kettle seat chair chairs");
+        static const WordSet determiners = wordSet(u"the my our your his her their");
+        if (m_language != english || k < 3 || lower(m_words[k - 1]) != u"in" || !onlyBlanksBetween(k - 1, k)
+            || !onlyBlanksBetween(k - 2, k - 1) || !onlyBlanksBetween(k - 3, k - 2)) {
+            return false;
+        }
+        return furnishings.contains(key(m_words[k - 2])) && !m_words[k - 2].capitalised
+            && determiners.contains(key(m_words[k - 3])) && !m_lexicon.places.contains(key(m_words[k]));
     }
 
     /// Whether only blanks, one or more, stand between words `a` and `b`: no punctuation parts them.

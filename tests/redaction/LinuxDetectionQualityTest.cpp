@@ -3767,6 +3767,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Timothée prendra le bureau Garonne à partir de lundi.", { u"person:Timothée"_qs } },
         { u"Elle rejoint le bureau de Lyon en mars.", { u"place:Lyon"_qs } },
         { u"Au bureau, Clémentine Vasseur devient trésorière.", { u"person:Clémentine Vasseur"_qs } },
+        // What stands in a room puts the name after its "in" as that room; a town the lists know holds the office,
+        // and a shop is opened in a town.
+        { u"Someone spilt coffee on the table in Carrowkeel again.", {} },
+        { u"I left my scarf by the window in Belvedere after the call.", {} },
+        { u"The new desk in Leeds arrives on Monday.", { u"place:Leeds"_qs } },
+        { u"We opened a shop in Carrowkeel last spring.", { u"place:Carrowkeel"_qs } },
         // A house, a let or an office's room goes by the article and a small room's or a farm building's word; a pub
         // by a sign's words, a venue by more.
         { u"The review is in The Snug; the cottage, The Byre, sleeps four.", {} },
