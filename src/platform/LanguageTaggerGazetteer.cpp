@@ -11821,7 +11821,8 @@ private:
     }
 
     /// Whether the clause of word `k`, a name after "at", says someone swims, walks or paddles there, or is stuck or
-    /// held up there on the way: what is done outdoors or on the road is done at a village, a beach or a bay.
+    /// held up there on the way: what is done outdoors or on the road is done at a village, a beach or a bay. A bus
+    /// or a ferry stops, and a slipway or a beach's flags stand, at a village too.
     bool outdoorsAt(qsizetype k) const
     {
         if (m_language != english) {
@@ -11829,7 +11830,8 @@ private:
         }
         static const WordSet doing
             = wordSet(u"swim swims swimming swam dip dips walk walks walking surf surfing paddle "
-                      u"paddling hike hiking stuck delayed parked");
+                      u"paddling hike hiking stuck delayed parked bus buses ferry ferries tram trams slipway pier "
+                      u"jetty beach flags tide lifeguard lifeguards");
         for (qsizetype b = k - 2; b >= 0 && b >= k - 6; --b) {
             if (doing.contains(key(m_words[b]))) {
                 return true;

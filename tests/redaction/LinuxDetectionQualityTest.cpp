@@ -3061,6 +3061,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Sorry, stuck in traffic at Tregony, ten minutes.", { u"place:Tregony"_qs } },
         { u"Running late, stuck in traffic at Ballyhack Quay, ten minutes.", { u"place:Ballyhack Quay"_qs } },
         { u"We had lunch at Quorvane after the walk.", { u"organization:Quorvane"_qs } },
+        // A bus stops, and a slipway or a beach's flags stand, at a village; a firm is still worked at.
+        { u"The app says the 14 bus is at Clonmoyle, but it never left the depot.", { u"place:Clonmoyle"_qs } },
+        { u"Leave the kayaks by the slipway at Carrigart and the flags are red at Dooagh.",
+            { u"place:Carrigart"_qs, u"place:Dooagh"_qs } },
+        { u"My sister works at Quorvane beside the bus station.", { u"organization:Quorvane"_qs } },
         // After "at", a name a list knows as a town's, or one ending as English towns do, is where one is; a coined
         // name stays the firm.
         { u"She was at Tenby last week and the swim is at Bexton at seven.",
