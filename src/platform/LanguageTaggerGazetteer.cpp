@@ -12963,6 +12963,31 @@ private:
     /// ("the Berlin template", "Dublin theme shows NaN", "the Berlin and Vienna templates", "le modèle Bordeaux",
     /// "la plantilla Toledo") or a plan's tier ("Hamburg Pro", "Lyon Express"). "The Leeds office" and "el tema de
     /// Toledo" stay the towns: an office stands in a town, and "de" says where from.
+    /// "für Bodensee Bus+, die Fahrplan-App", "Salzburg Takt, the timetable app": a town opening a name of more
+    /// capitalised words that the words after its comma call an app names the app; "Graz, die Landeshauptstadt" and
+    /// a town alone before "die App" stay the town.
+    bool calledAnAppAfterward(qsizetype from, qsizetype to) const
+    {
+        static const WordSet articles = wordSet(u"die der das the la el le l");
+        static const WordSet apps = wordSet(u"app appli application aplicación");
+        qsizetype end = to;
+        while (end < m_words.size() && end - to < 3 && m_words[end].capitalised && onlyBlanksBetween(end - 1, end)) {
+            ++end;
+        }
+        if (end == to || end + 1 >= m_words.size() || m_words[from].possessive) {
+            return false;
+        }
+        const QStringView gap = gapAfter(end - 1);
+        if (gap.trimmed() != u"," && gap.trimmed() != u"+,") {
+            return false;
+        }
+        if (!articles.contains(key(m_words[end])) || m_words[end].capitalised) {
+            return false;
+        }
+        const QStringView kind = lower(m_words[end + 1]);
+        return apps.contains(key(m_words[end + 1])) || kind.endsWith(u"-app");
+    }
+
     bool productNamedAfterTown(qsizetype from, qsizetype to, bool afterPreposition) const
     {
         static const WordSet kinds = wordSet(u"template templates theme themes skin skins layout layouts font fonts "
@@ -13004,6 +13029,9 @@ private:
         }
         if (to - from == 1 && to < m_words.size() && m_words[to].capitalised
             && m_words[to].start - m_words[from].writtenEnd == 1 && tiers.contains(key(m_words[to]))) {
+            return true;
+        }
+        if (calledAnAppAfterward(from, to)) {
             return true;
         }
         // After a place's preposition the town is where one goes or is, whatever kind of thing follows ("flew to

@@ -2441,6 +2441,11 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"El barrio Gràcia está de fiesta y la ciudad Sevilla espera.", { u"place:Gràcia"_qs, u"place:Sevilla"_qs } },
         { u"Le quartier Belleville fête ses 100 ans.", { u"place:Belleville"_qs } },
         { u"In Hamburg Pro bleibt der Dialog leer.", {} },
+        // A town opening a longer name that the words after its comma call an app names the app; a town alone before
+        // its apposition stays the town.
+        { u"Meine Bewertung für Salzburg Takt, die Fahrplan-App: sie stürzt dauernd ab.", {} },
+        { u"Zwei Sterne für Innsbruck Rad Info, die App der Stadtwerke: sie lädt nicht.", {} },
+        { u"Wir waren in Graz, die Landeshauptstadt war voll.", { u"place:Graz"_qs } },
         { u"The Leeds office moved, and we flew from Berlin to Vienna.",
             { u"place:Leeds"_qs, u"place:Berlin"_qs, u"place:Vienna"_qs } },
         { u"El tema de Toledo es el turismo.", { u"place:Toledo"_qs } },
