@@ -16589,6 +16589,15 @@ private:
         if (hasEnglishTownEnding(m_words[from]) || hasEnglishTownEnding(m_words[to - 1])) {
             return false;
         }
+        // "la app marca micros que nunca pasan por Tiquipaya", "no encuentra paradas en Sacaba": where buses pass or
+        // stop, an app's review or not, is a town or a district; no program has stops.
+        static const WordSet stops = wordSet(
+            u"pasan pasa pasar paran para parada paradas estación estaciones passes pass stop stops station stations "
+            u"passent passe arrêt arrêts gare gares halten hält haltestelle haltestellen bahnhof");
+        if (from >= 2 && m_profile->placePrepositions.contains(key(m_words[from - 1]))
+            && stops.contains(key(m_words[from - 2]))) {
+            return false;
+        }
         return speaksOfSoftware(from, to);
     }
 

@@ -2422,6 +2422,11 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // in a clause of keys and aunts stays one.
         { u"I've left comments in Drafto on the new screens.", {} },
         { u"I've left the keys in Pitlochry with my aunt.", { u"place:Pitlochry"_qs } },
+        // Where buses pass or stop is a town or a district, though the clause speaks of the app that shows them; what
+        // the app keeps stays the program's.
+        { u"Una estrella: la app nueva muestra buses que nunca pasan por Quillacota.", { u"place:Quillacota"_qs } },
+        { u"Desde la actualización, la app no muestra paradas en Colcapirhua.", { u"place:Colcapirhua"_qs } },
+        { u"La app nueva guarda los comentarios en Notalia.", {} },
         // A name run together from English words, or with a maker's ending, is a program's; towns run together from
         // a landscape's words stay towns.
         { u"Our sales team moved from Dealbook to Salesnest, and the receipts are kept in Spendly.", {} },
