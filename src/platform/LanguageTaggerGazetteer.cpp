@@ -1392,6 +1392,7 @@ public:
         });
         joinPlacesBySlash(out);
         joinTownsByTheirCountry(out);
+        addTownsNamedWithParticles(out);
         dropFirmsOwnedByTheWriter(out);
         dropPeopleAfterAnArticle(out);
         for (NameToken& t : out) {
@@ -2923,6 +2924,77 @@ public:
                 place.end = m_words[k].end;
             }
         }
+    }
+
+    /// The first words of the gazetteer's towns named by common words and a particle between them ("viña del mar",
+    /// "santa cruz de la sierra"), each with the most words a town it opens has.
+    static const QHash<QString, qsizetype>& townsWithParticlesOpenings()
+    {
+        static const QHash<QString, qsizetype> openings = [] {
+            static const QStringList particles { u"de"_qs, u"del"_qs, u"la"_qs, u"las"_qs, u"los"_qs, u"du"_qs,
+                u"des"_qs };
+            QHash<QString, qsizetype> found;
+            for (const QString& town : lexicon().townsNamedByWords) {
+                const QStringList parts = town.split(u' ');
+                if (parts.size() >= 3 && std::any_of(parts.begin() + 1, parts.end() - 1, [](const QString& part) {
+                        return particles.contains(part);
+                    })) {
+                    qsizetype& most = found[parts.first()];
+                    most = std::max(most, parts.size());
+                }
+            }
+            return found;
+        }();
+        return openings;
+    }
+
+    /// "vuela a Santa Cruz de la Sierra", "la tienda de Viña del Mar": common words capitalised and joined by a
+    /// particle, just as a town of the gazetteer is named, are that town whole, though each word alone is common or
+    /// its first words make a shorter town; a name read otherwise over more words is left as read.
+    void addTownsNamedWithParticles(QList<NameToken>& out) const
+    {
+        if (m_language != spanish && m_language != french) {
+            return;
+        }
+        const auto& openings = townsWithParticlesOpenings();
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            // "las Puerto de la Cruz", an article's, are what the town gave its name to.
+            if (!m_words[k].capitalised || m_words[k].sentenceStart
+                || (k > 0 && m_profile->determiners.contains(key(m_words[k - 1])))) {
+                continue;
+            }
+            const auto opening = openings.constFind(lower(m_words[k]).toString());
+            if (opening == openings.cend()) {
+                continue;
+            }
+            qsizetype end = k;
+            for (qsizetype e = k + 1; e < m_words.size() && e - k < *opening && onlyBlanksBetween(e - 1, e); ++e) {
+                if (m_words[e].capitalised && e - k >= 2 && m_lexicon.townsNamedByWords.contains(phrase(k, e + 1))) {
+                    end = e + 1;
+                }
+            }
+            if (end == k) {
+                continue;
+            }
+            const qsizetype start = m_words[k].start;
+            const qsizetype stop = m_words[end - 1].end;
+            const bool readOverMore = std::any_of(out.begin(), out.end(), [&](const NameToken& t) {
+                return t.start < stop && start < t.end && (t.start < start || t.end > stop);
+            });
+            const bool readOtherwiseWhole = std::any_of(out.begin(), out.end(), [&](const NameToken& t) {
+                return t.start == start && t.end == stop && !t.hypotheses.isEmpty()
+                    && t.hypotheses.first().tag == NameTag::personalName;
+            });
+            if (readOverMore || readOtherwiseWhole) {
+                k = end - 1;
+                continue;
+            }
+            out.removeIf([&](const NameToken& t) { return t.start < stop && start < t.end; });
+            more.append({ start, stop, { { NameTag::placeName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
     }
 
     /// "Santiago de Chile", "Santiago de Compostela": a town, "de" and another place the lists know are one town's
