@@ -2948,6 +2948,19 @@ public:
         return openings;
     }
 
+    /// The same first words, asked without building a string.
+    static const WordSet& townsWithParticlesOpeningWords()
+    {
+        static const WordSet words = [] {
+            WordSet found;
+            for (auto it = townsWithParticlesOpenings().cbegin(); it != townsWithParticlesOpenings().cend(); ++it) {
+                found.insert(it.key());
+            }
+            return found;
+        }();
+        return words;
+    }
+
     /// "vuela a Santa Cruz de la Sierra", "la tienda de Viña del Mar": common words capitalised and joined by a
     /// particle, just as a town of the gazetteer is named, are that town whole, though each word alone is common or
     /// its first words make a shorter town; a name read otherwise over more words is left as read.
@@ -2961,7 +2974,8 @@ public:
         for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
             // "las Puerto de la Cruz", an article's, are what the town gave its name to.
             if (!m_words[k].capitalised || m_words[k].sentenceStart
-                || (k > 0 && m_profile->determiners.contains(key(m_words[k - 1])))) {
+                || (k > 0 && m_profile->determiners.contains(key(m_words[k - 1])))
+                || !townsWithParticlesOpeningWords().contains(key(m_words[k]))) {
                 continue;
             }
             const auto opening = openings.constFind(lower(m_words[k]).toString());
