@@ -2972,9 +2972,11 @@ public:
         const auto& openings = townsWithParticlesOpenings();
         QList<NameToken> more;
         for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-            // "las Puerto de la Cruz", an article's, are what the town gave its name to.
-            if (!m_words[k].capitalised || m_words[k].sentenceStart
-                || (k > 0 && m_profile->determiners.contains(key(m_words[k - 1])))
+            // Only where a preposition says where or whence: "las Puerto de la Cruz", an article's, are what the town
+            // gave its name to, and "Sotará y Pan de Azúcar" rooms named like hills.
+            if (!m_words[k].capitalised || m_words[k].sentenceStart || k == 0 || m_words[k - 1].capitalised
+                || !(m_profile->placePrepositions.contains(key(m_words[k - 1]))
+                    || ofWords().contains(key(m_words[k - 1])) || lower(m_words[k - 1]) == u"del")
                 || !townsWithParticlesOpeningWords().contains(key(m_words[k]))) {
                 continue;
             }

@@ -3644,10 +3644,12 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Destino: Santiago de Chile · Origen: Bilbao", { u"place:Santiago de Chile"_qs, u"place:Bilbao"_qs } },
         { u"Volamos a Santiago de Chile y luego a Lima.", { u"place:Santiago de Chile"_qs, u"place:Lima"_qs } },
         // Common words capitalised and joined by a particle as a town is named are the town whole, past the shorter
-        // town its first words make; after an article they are what the town gave its name to.
+        // town its first words make, where a preposition says where; after an article they are what the town gave its
+        // name to, and in a list of rooms a room.
         { u"El pedido para la tienda de Algarrobo del Águila sale hoy.", { u"place:Algarrobo del Águila"_qs } },
         { u"Mi tío trabaja en San Francisco del Oro desde hace años.", { u"place:San Francisco del Oro"_qs } },
         { u"Me encantan las Puerto de la Cruz de esa panadería.", {} },
+        { u"Para el taller reservé las salas Norte y Pan de Azúcar.", {} },
         // Where a journey's arrow leads from a place is a place; a workflow's arrows join its steps.
         { u"Flights: Doncaster → Split, then Leeds -> Harrogate.",
             { u"place:Doncaster"_qs, u"place:Split"_qs, u"place:Leeds"_qs, u"place:Harrogate"_qs } },
