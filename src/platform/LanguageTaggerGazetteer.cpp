@@ -1341,6 +1341,7 @@ public:
         dropGermanKindsDescribedWhere(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
+        dropGermanPlacesInTitles(out);
         dropRoomsListedUnderTheirLabel(out);
         dropWorksOfAProgramme(out);
         dropNamesGivenToThings(out);
@@ -1573,6 +1574,36 @@ public:
         }
         return furnishings.contains(key(m_words[k - 2])) && !m_words[k - 2].capitalised
             && determiners.contains(key(m_words[k - 3])) && !m_lexicon.places.contains(key(m_words[k]));
+    }
+
+    /// "spielt Dem Land Tirol die Treue", "unter anderem An der schönen blauen Donau", "der Reiterhof Am Möhnesee":
+    /// German writes its articles and prepositions small inside a sentence, so one with a capital there, after a
+    /// small word, opens the title of a song, a book or a house, and a place a few words into it is the title's. After
+    /// a noun it may open a shop's name ("Café Am Markt"), whose town follows.
+    void dropGermanPlacesInTitles(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet openers
+            = wordSet(u"der die das dem den des ein eine einem einen an am auf im in zum zur vom von bei beim");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k >= m_words.size() || m_words[k].start != t.start) {
+                return false;
+            }
+            for (qsizetype r = k - 1; r >= 1 && k - r <= 4 && onlyBlanksBetween(r, r + 1); --r) {
+                const Word& w = m_words[r];
+                if (w.capitalised && !w.sentenceStart && openers.contains(key(w)) && !m_words[r - 1].capitalised
+                    && onlyBlanksBetween(r - 1, r)) {
+                    return true;
+                }
+            }
+            return false;
+        });
     }
 
     /// Whether only blanks, one or more, stand between words `a` and `b`: no punctuation parts them.

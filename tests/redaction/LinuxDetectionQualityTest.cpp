@@ -2495,6 +2495,12 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // German writes the product's kind before its name, and names joined to a product's are products too; the
         // town's word before keeps the town.
         { u"Die Vorlage Bremen ist veraltet, bitte die Themes Kiel und Rostock nehmen.", {} },
+        // A German article or preposition with a capital inside a sentence opens a song's or a book's title, and the
+        // river or the land in it is the title's; written small, it says where one goes.
+        { u"Als Zugabe singt der Chor noch Am Ufer der Elbe.", {} },
+        { u"Das Trio spielt danach Im Wald von Tirol.", {} },
+        { u"Nach der Probe fahren wir an die Elbe und spielen am Samstag in Kärnten.",
+            { u"place:Elbe"_qs, u"place:Kärnten"_qs } },
         { u"Les modèles Lyon et Nantes sont obsolètes, le logiciel Rennes aussi.", {} },
         { u"Die Stadt Bremen baut, und wir fahren nach Kiel und Rostock.",
             { u"place:Bremen"_qs, u"place:Kiel"_qs, u"place:Rostock"_qs } },
