@@ -3679,7 +3679,8 @@ public:
         }
         static const WordSet signs = wordSet(u"hotel hôtel pension gasthof gasthaus kita kindergarten hostal imprenta "
                                              u"restaurant restaurante café bar");
-        static const WordSet joins = wordSet(u"de del d la le les l el los las que a y e et und & du des aux au en");
+        // "Cabinet de podologie Pas à Pas": French joins the words of a shop's name with "à" too.
+        static const WordSet joins = wordSet(u"de del d la le les l el los las que a à y e et und & du des aux au en");
         const Lexicon& l = m_lexicon;
         QList<NameToken> more;
         for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
@@ -3700,7 +3701,9 @@ public:
                     ++from;
                     continue;
                 }
-                const bool of = !w.capitalised && (key(w).text == u"de" || key(w).text == u"für");
+                // "Cabinet d'orthophonie …": French elides "de" before a vowel.
+                const bool of = !w.capitalised
+                    && (key(w).text == u"de" || key(w).text == u"für" || (m_language == french && key(w).text == u"d"));
                 if (of && !next.capitalised) {
                     from += 2;
                     continue;
@@ -3723,6 +3726,11 @@ public:
             while (to < m_words.size() && to - from < 7) {
                 const Word& w = m_words[to];
                 if (!w.capitalised && !joins.contains(key(w))) {
+                    break;
+                }
+                // "Cabinet Duval à Vannes": a town after "à" is where the firm is.
+                if (!w.capitalised && key(w).text == u"à" && to + 1 < m_words.size()
+                    && (l.places.contains(key(m_words[to + 1])) || l.worldPlaces.contains(key(m_words[to + 1])))) {
                     break;
                 }
                 const QStringView gap = gapAfter(to);
@@ -3817,7 +3825,7 @@ public:
             return m_language != german && !small.contains(key(m_words[k + 1]))
                 && (spellingsOf(m_words[k + 1]) & (frenchWord | spanishWord)) != 0;
         }
-        return from == k + 3 && (of == u"für" || of == u"de");
+        return from == k + 3 && (of == u"für" || of == u"de" || (m_language == french && of == u"d"));
     }
 
     /// "Praxis Dr. Seidler, Lindenweg 4, …", "Cabinet du Dr Amrani · 3 rue …": a practice's letter-head, its kind and

@@ -2555,6 +2555,14 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Grundschule am Lindenhof"_qs } },
         { u"Boulangerie Le Fournil\nBonjour, les galettes sont prêtes pour vendredi.",
             { u"organization:Boulangerie Le Fournil"_qs } },
+        // What a French practice does may come elided ("d'ostéopathie"), and "à" joins the words of a name, where a
+        // town after it is where the practice is.
+        { u"Cabinet d'ostéopathie Les Mains Douces\nBonjour, votre séance de jeudi est confirmée.",
+            { u"organization:Les Mains Douces"_qs } },
+        { u"Atelier de couture Fil à Fil\nBonjour, vos rideaux sont prêts pour samedi.",
+            { u"organization:Fil à Fil"_qs } },
+        { u"Cabinet de podologie Duval à Vannes\nBonjour, votre séance de jeudi est confirmée.",
+            { u"organization:Duval"_qs, u"place:Vannes"_qs } },
         // A letter-head's trade before the name and a colon, then what the letter is, is the heading's; inside a
         // sentence the trade stays the name's.
         { u"Hausverwaltung Mühlbach Wohnbau: Die Nebenkostenabrechnung für 2025 liegt bei.",
