@@ -3576,9 +3576,11 @@ public:
             const Word& kind = m_words[k];
             const Word& name = m_words[k + 1];
             const Word& last = m_words[to - 1];
+            // A customer or a meeting is never a firm's first word, whatever form closes the firm.
+            const bool aboutTheFirm
+                = m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4));
             const bool describes = isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))
-                || agencyKinds().contains(key(kind))
-                || (m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4)));
+                || agencyKinds().contains(key(kind)) || aboutTheFirm;
             // Partners, sons and brothers close the name of a firm its kind opens ("Garage Moulin Frères"), and French
             // and Spanish bodies run their kind on ("Centre Hospitalier", "Cave Coopérative").
             static const WordSet partners
@@ -3593,7 +3595,7 @@ public:
                                      && !organizationHeads().contains(key(name)))
                 || (isSuffix(last) && !partners.contains(key(last))) || pluralTrades.contains(key(last));
             if (describes && ownKind && !joined && kind.capitalised && name.capitalised && !isSuffix(kind)
-                && !isTitle(name) && !legalFormCloses(k + 1, to)) {
+                && !isTitle(name) && (aboutTheFirm || !legalFormCloses(k + 1, to))) {
                 t.start = name.start;
             }
         }

@@ -2819,12 +2819,15 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Die E-Jugend trainiert mittwochs in der Pestalozzischule.", { u"organization:Pestalozzischule"_qs } },
         { u"Die Kinder gehen aufs Schiller-Gymnasium.", { u"organization:Schiller-Gymnasium"_qs } },
         { u"Sie lernt in der Hundeschule und in der Musikschule.", {} },
-        // A customer or a meeting a German line is about, before a name that says its own kind, is no part of the
-        // name; a legal form or a partnership closes a name whose kind opens it.
+        // A customer or a meeting a German line is about, before a name that says its own kind or closes with a legal
+        // form, is no part of the name; a legal form or a partnership closes a name whose kind opens it.
         { u"Kunde Lastenkurier Eilrad aus Bonn möchte den Tarif testen.",
             { u"organization:Lastenkurier Eilrad"_qs, u"place:Bonn"_qs } },
         { u"Teamrunde Wolkenkante Software, Dienstag, 3. März:",
             { u"organization:Wolkenkante Software"_qs, u"date:Dienstag, 3. März"_qs } },
+        { u"Teamrunde Hafenblick Digital GmbH, Dienstag, 4. Mai:",
+            { u"organization:Hafenblick Digital GmbH"_qs, u"date:Dienstag, 4. Mai"_qs } },
+        { u"Kunde Ostwind Kabeltechnik GmbH, Rückruf am Freitag.", { u"organization:Ostwind Kabeltechnik GmbH"_qs } },
         { u"Die Glaswerkstätten Ammertal GmbH liefert am Montag.",
             { u"organization:Glaswerkstätten Ammertal GmbH"_qs } },
         { u"Die Rechtsanwälte Brenner & Kollegen vertreten uns.",
