@@ -8263,7 +8263,14 @@ private:
                 return true;
             }
         }
-        return false;
+        // "das Seniorenheim Am Lindenhang", "die Vinothek am Markt", "Physio am Kirchplatz": German homes, wine shops
+        // and physiotherapists are named by where they are; alone, or joined to another noun by "und", they are any.
+        static const WordSet namedByWhere
+            = wordSet(u"seniorenheim pflegeheim altenheim kinderheim jugendheim seniorenresidenz vinothek physio");
+        static const WordSet where = wordSet(u"am im an");
+        return m_language == german && from + 2 < m_words.size() && namedByWhere.contains(key(m_words[from]))
+            && where.contains(key(m_words[from + 1])) && m_words[from + 2].capitalised
+            && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start);
     }
 
     bool endsWithSuffix(qsizetype from, qsizetype to) const

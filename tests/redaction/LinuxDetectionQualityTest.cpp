@@ -2819,6 +2819,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Die E-Jugend trainiert mittwochs in der Pestalozzischule.", { u"organization:Pestalozzischule"_qs } },
         { u"Die Kinder gehen aufs Schiller-Gymnasium.", { u"organization:Schiller-Gymnasium"_qs } },
         { u"Sie lernt in der Hundeschule und in der Musikschule.", {} },
+        // A German home, wine shop or physiotherapist named by where it is is that one; alone it is any.
+        { u"Die Bewohner vom Seniorenheim Am Lindenhang fahren am Freitag zum Markt.",
+            { u"organization:Seniorenheim Am Lindenhang"_qs } },
+        { u"Physio am Kirchplatz: Ihr Termin beginnt am Dienstag um 7:30.",
+            { u"organization:Physio am Kirchplatz"_qs } },
+        { u"Den Rotwein gibt es in der Vinothek am Alten Hafen.", { u"organization:Vinothek am Alten Hafen"_qs } },
+        { u"Meine Oma wohnt jetzt im Pflegeheim, der Physio kommt donnerstags.", {} },
         // A customer or a meeting a German line is about, before a name that says its own kind or closes with a legal
         // form, is no part of the name; a legal form or a partnership closes a name whose kind opens it.
         { u"Kunde Lastenkurier Eilrad aus Bonn möchte den Tarif testen.",
