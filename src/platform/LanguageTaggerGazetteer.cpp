@@ -3714,9 +3714,11 @@ public:
             const Word& kind = m_words[k];
             const Word& name = m_words[k + 1];
             const Word& last = m_words[to - 1];
+            // A customer or a meeting is never a firm's first word, whatever form closes the firm.
+            const bool aboutTheFirm
+                = m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4));
             const bool describes = isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))
-                || agencyKinds().contains(key(kind))
-                || (m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4)));
+                || agencyKinds().contains(key(kind)) || aboutTheFirm;
             // Partners, sons and brothers close the name of a firm its kind opens ("Garage Moulin Frères"), and French
             // and Spanish bodies run their kind on ("Centre Hospitalier", "Cave Coopérative").
             static const WordSet partners
@@ -3731,7 +3733,7 @@ public:
                                      && !organizationHeads().contains(key(name)))
                 || (isSuffix(last) && !partners.contains(key(last))) || pluralTrades.contains(key(last));
             if (describes && ownKind && !joined && kind.capitalised && name.capitalised && !isSuffix(kind)
-                && !isTitle(name) && !legalFormCloses(k + 1, to)) {
+                && !isTitle(name) && (aboutTheFirm || !legalFormCloses(k + 1, to))) {
                 t.start = name.start;
             }
         }
@@ -3817,7 +3819,8 @@ public:
         }
         static const WordSet signs = wordSet(u"hotel hôtel pension gasthof gasthaus kita kindergarten hostal imprenta "
                                              u"restaurant restaurante café bar");
-        static const WordSet joins = wordSet(u"de del d la le les l el los las que a y e et und & du des aux au en");
+        // "Cabinet de podologie Pas à Pas": French joins the words of a shop's name with "à" too.
+        static const WordSet joins = wordSet(u"de del d la le les l el los las que a à y e et und & du des aux au en");
         const Lexicon& l = m_lexicon;
         QList<NameToken> more;
         for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
@@ -3838,7 +3841,9 @@ public:
                     ++from;
                     continue;
                 }
-                const bool of = !w.capitalised && (key(w).text == u"de" || key(w).text == u"für");
+                // "Cabinet d'orthophonie …": French elides "de" before a vowel.
+                const bool of = !w.capitalised
+                    && (key(w).text == u"de" || key(w).text == u"für" || (m_language == french && key(w).text == u"d"));
                 if (of && !next.capitalised) {
                     from += 2;
                     continue;
@@ -3861,6 +3866,11 @@ public:
             while (to < m_words.size() && to - from < 7) {
                 const Word& w = m_words[to];
                 if (!w.capitalised && !joins.contains(key(w))) {
+                    break;
+                }
+                // "Cabinet Duval à Vannes": a town after "à" is where the firm is.
+                if (!w.capitalised && key(w).text == u"à" && to + 1 < m_words.size()
+                    && (l.places.contains(key(m_words[to + 1])) || l.worldPlaces.contains(key(m_words[to + 1])))) {
                     break;
                 }
                 const QStringView gap = gapAfter(to);
@@ -3955,7 +3965,7 @@ public:
             return m_language != german && !small.contains(key(m_words[k + 1]))
                 && (spellingsOf(m_words[k + 1]) & (frenchWord | spanishWord)) != 0;
         }
-        return from == k + 3 && (of == u"für" || of == u"de");
+        return from == k + 3 && (of == u"für" || of == u"de" || (m_language == french && of == u"d"));
     }
 
     /// "Praxis Dr. Seidler, Lindenweg 4, …", "Cabinet du Dr Amrani · 3 rue …": a practice's letter-head, its kind and
@@ -8391,7 +8401,14 @@ private:
                 return true;
             }
         }
-        return false;
+        // "das Seniorenheim Am Lindenhang", "die Vinothek am Markt", "Physio am Kirchplatz": German homes, wine shops
+        // and physiotherapists are named by where they are; alone, or joined to another noun by "und", they are any.
+        static const WordSet namedByWhere
+            = wordSet(u"seniorenheim pflegeheim altenheim kinderheim jugendheim seniorenresidenz vinothek physio");
+        static const WordSet where = wordSet(u"am im an");
+        return m_language == german && from + 2 < m_words.size() && namedByWhere.contains(key(m_words[from]))
+            && where.contains(key(m_words[from + 1])) && m_words[from + 2].capitalised
+            && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start);
     }
 
     bool endsWithSuffix(qsizetype from, qsizetype to) const

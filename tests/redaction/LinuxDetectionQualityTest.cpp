@@ -2609,6 +2609,14 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Grundschule am Lindenhof"_qs } },
         { u"Boulangerie Le Fournil\nBonjour, les galettes sont prêtes pour vendredi.",
             { u"organization:Boulangerie Le Fournil"_qs } },
+        // What a French practice does may come elided ("d'ostéopathie"), and "à" joins the words of a name, where a
+        // town after it is where the practice is.
+        { u"Cabinet d'ostéopathie Les Mains Douces\nBonjour, votre séance de jeudi est confirmée.",
+            { u"organization:Les Mains Douces"_qs } },
+        { u"Atelier de couture Fil à Fil\nBonjour, vos rideaux sont prêts pour samedi.",
+            { u"organization:Fil à Fil"_qs } },
+        { u"Cabinet de podologie Duval à Vannes\nBonjour, votre séance de jeudi est confirmée.",
+            { u"organization:Duval"_qs, u"place:Vannes"_qs } },
         // A letter-head's trade before the name and a colon, then what the letter is, is the heading's; inside a
         // sentence the trade stays the name's.
         { u"Hausverwaltung Mühlbach Wohnbau: Die Nebenkostenabrechnung für 2025 liegt bei.",
@@ -2865,12 +2873,22 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Die E-Jugend trainiert mittwochs in der Pestalozzischule.", { u"organization:Pestalozzischule"_qs } },
         { u"Die Kinder gehen aufs Schiller-Gymnasium.", { u"organization:Schiller-Gymnasium"_qs } },
         { u"Sie lernt in der Hundeschule und in der Musikschule.", {} },
-        // A customer or a meeting a German line is about, before a name that says its own kind, is no part of the
-        // name; a legal form or a partnership closes a name whose kind opens it.
+        // A German home, wine shop or physiotherapist named by where it is is that one; alone it is any.
+        { u"Die Bewohner vom Seniorenheim Am Lindenhang fahren am Freitag zum Markt.",
+            { u"organization:Seniorenheim Am Lindenhang"_qs } },
+        { u"Physio am Kirchplatz: Ihr Termin beginnt am Dienstag um 7:30.",
+            { u"organization:Physio am Kirchplatz"_qs } },
+        { u"Den Rotwein gibt es in der Vinothek am Alten Hafen.", { u"organization:Vinothek am Alten Hafen"_qs } },
+        { u"Meine Oma wohnt jetzt im Pflegeheim, der Physio kommt donnerstags.", {} },
+        // A customer or a meeting a German line is about, before a name that says its own kind or closes with a legal
+        // form, is no part of the name; a legal form or a partnership closes a name whose kind opens it.
         { u"Kunde Lastenkurier Eilrad aus Bonn möchte den Tarif testen.",
             { u"organization:Lastenkurier Eilrad"_qs, u"place:Bonn"_qs } },
         { u"Teamrunde Wolkenkante Software, Dienstag, 3. März:",
             { u"organization:Wolkenkante Software"_qs, u"date:Dienstag, 3. März"_qs } },
+        { u"Teamrunde Hafenblick Digital GmbH, Dienstag, 4. Mai:",
+            { u"organization:Hafenblick Digital GmbH"_qs, u"date:Dienstag, 4. Mai"_qs } },
+        { u"Kunde Ostwind Kabeltechnik GmbH, Rückruf am Freitag.", { u"organization:Ostwind Kabeltechnik GmbH"_qs } },
         { u"Die Glaswerkstätten Ammertal GmbH liefert am Montag.",
             { u"organization:Glaswerkstätten Ammertal GmbH"_qs } },
         { u"Die Rechtsanwälte Brenner & Kollegen vertreten uns.",
