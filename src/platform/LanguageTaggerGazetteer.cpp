@@ -353,7 +353,11 @@ const std::array<Profile, languageCount>& profiles()
         };
         p[german] = {
             wordSet(u"hallo hi hey liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
-            wordSet(u"herr herrn frau fräulein dr dr. prof prof. professor professorin"),
+            // Austria writes the academic degree between the title and the name ("Frau Mag. Huber", "Herr Dipl.-Ing.
+            // Leitner"), where it is a title too.
+            wordSet(
+                u"herr herrn frau fräulein dr dr. prof prof. professor professorin mag. mmag. ing. dipl. dipl.-ing. "
+                u"dkfm."),
             wordSet(
                 u"der die das den dem des ein eine einen einem einer eines mein meine meinen unser unsere ihr "
                 u"ihre ihrer ihrem ihren ihres sein seine seiner seinem seinen dein deine kein keine unserer unserem "
@@ -14731,7 +14735,10 @@ private:
         static const WordSet set = wordSet(
             u"kollege kollegin chef chefin trainer trainerin kunde kundin nachbar nachbarin onkel tante opa oma "
             u"pfarrer pfarrerin bürgermeister bürgermeisterin kommissar kommissarin direktor direktorin rektor "
-            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin")
+            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin "
+            // One gives one's child things as well as naming it ("Ihrem Kind Sonnencreme mitgeben"), so only a
+            // name the lists know follows it as the child's.
+            u"kind enkelkind")
                                        .unite(germanKin());
         return set;
     }
@@ -14742,7 +14749,8 @@ private:
         static const WordSet set = wordSet(
             u"schwester bruder tochter sohn mutter vater mama papa cousine cousin nichte neffe enkel enkelin schwager "
             u"schwägerin schwiegermutter schwiegervater schwiegersohn schwiegertochter mann freundin freund patenkind "
-            u"patentante patenonkel");
+            u"patentante patenonkel verlobter verlobte verlobten ehemann ehefrau lebensgefährte "
+            u"lebensgefährtin stiefsohn stieftochter stiefvater stiefmutter großmutter großvater");
         return set;
     }
 

@@ -4301,6 +4301,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Hilke"_qs, u"person:Jannik"_qs } },
         { u"Grüße an deine Mutter Wiebke und an Onkel Tamme!", { u"person:Wiebke"_qs, u"person:Tamme"_qs } },
         { u"Mutter Erde braucht uns, sagt der Vater Staat.", {} },
+        { u"Mein Verlobter Janusz und ihr Kind Merle holen die Schlüssel ab.",
+            { u"person:Janusz"_qs, u"person:Merle"_qs } },
+        { u"Geben Sie Ihrem Kind Pflaster und Wasserfarben mit; mein Verlobter kommt später.", {} },
+        // Austria writes the academic degree between the title and the surname.
+        { u"Ihr Termin bei Frau Mag. Pichlhuber ist am Montag, Herr Dipl.-Ing. Obermoser vertritt sie.",
+            { u"person:Pichlhuber"_qs, u"person:Obermoser"_qs } },
         // A list puts names beside someone's: each is someone too, where it is a given name or no word at all, and an
         // ampersand between given names joins two people.
         { u"Rota for Sunday: Meera, Halvor, Oyibo.", { u"person:Meera"_qs, u"person:Halvor"_qs, u"person:Oyibo"_qs } },
