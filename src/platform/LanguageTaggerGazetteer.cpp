@@ -10892,10 +10892,11 @@ private:
             // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
             // what people do; a common word ("Finance is covering") or a product named with one stays a word.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && m_language == german && unknownWords && !first.possessive && actsAsSomeoneInGerman(from)
-            && startsClause(from) && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j)
-            && !looksLikeNoun(first) && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0
-            && !joinsTwoGermanWords(first) && !pronouns().contains(key(first))) {
+        } else if (n == 1 && m_language == german && unknownWords && !first.possessive
+            && ((actsAsSomeoneInGerman(from) && startsClause(from)) || (!afterDeterminer && reachedInGerman(from)))
+            && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j) && !looksLikeNoun(first)
+            && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoGermanWords(first)
+            && !pronouns().contains(key(first))) {
             // What people do is asked first, the dictionaries last: German's nouns are many.
             // "Imko ist krank", "Wübke übernimmt den Stand": German gives its nouns capitals too, but a noun is a word
             // of the dictionary or two of them joined ("Kundenservice ist heute zu", "Zoom-Link kommt"); a name no
@@ -16958,6 +16959,23 @@ private:
         return being.contains(next)
             && (away.contains(then)
                 || (then.text == u"im" && k + 3 < m_words.size() && lower(m_words[k + 3]) == u"urlaub"));
+    }
+
+    /// "Hat jemand Jorinde erreicht?", "bei Problemen Wilm anrufen": German puts the verb last, so a word right before
+    /// a verb of reaching someone that closes its clause is whom one calls, asks or has seen.
+    bool reachedInGerman(qsizetype k) const
+    {
+        static const WordSet reaching = wordSet(
+            u"anrufen angerufen zurückrufen zurückgerufen erreichen erreicht fragen gefragt gesehen kontaktieren "
+            u"kontaktiert informieren informiert benachrichtigen benachrichtigt anschreiben angeschrieben");
+        if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - m_words[k].writtenEnd != 1
+            || !reaching.contains(key(m_words[k + 1]))) {
+            return false;
+        }
+        const QStringView gap = gapAfter(k + 1);
+        return k + 2 >= m_words.size() || std::any_of(gap.begin(), gap.end(), [](QChar c) {
+            return c == u'?' || c == u'.' || c == u',' || c == u'!' || c == u';' || c == u'\n';
+        });
     }
 
     /// Whether a word no dictionary holds is two German words written together, as German writes its compound nouns

@@ -4707,6 +4707,9 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         // neither, off sick or taking a task over, is someone's.
         { u"Imko ist krank, Wübke übernimmt den Stand.", { u"person:Imko"_qs, u"person:Wübke"_qs } },
         { u"Hausmeisterdienst fragt nach dem Schlüssel.", {} },
+        // The verb last: whom one calls or has seen stands right before it.
+        { u"Hat jemand Jorinde erreicht? Sonst bitte Wübbo anrufen.", { u"person:Jorinde"_qs, u"person:Wübbo"_qs } },
+        { u"Hat jemand Kaffeefilter gesehen? Bitte Kundenservice anrufen, nicht die Zentrale.", {} },
         { u"Finance is covering the costs, and Payroll is running late.", {} },
         { u"Recursos Humanos ha enviado las nóminas.", {} },
         { u"Wiremu, can you send the slides before noon?", { u"person:Wiremu"_qs } },
