@@ -17021,6 +17021,13 @@ private:
     /// adjective or a noun ends alike ("pâle", "apagada", "Kalender") but makes no infinitive.
     bool followedByThirdPersonVerb(qsizetype k) const
     {
+        // "Gaëlle le rappelle", "Ludivine les prévient": French puts the object's pronoun before the verb.
+        static const WordSet frenchObjects = wordSet(u"le la les");
+        if (m_language == french && k + 2 < m_words.size() && !m_words[k + 1].capitalised
+            && m_words[k + 1].start - m_words[k].writtenEnd == 1 && frenchObjects.contains(key(m_words[k + 1]))
+            && followedByThirdPersonVerb(k + 1)) {
+            return true;
+        }
         if (m_language == english || !followedByVerbLike(k)) {
             return false;
         }
@@ -17042,12 +17049,25 @@ private:
             u"ada"_qs, u"ado"_qs, u"ida"_qs, u"ido"_qs, u"osa"_qs, u"oso"_qs, u"ica"_qs, u"ente"_qs, u"ante"_qs };
         static const WordSet germanAdverbs
             = wordSet(u"nicht jetzt erst bereits meist zuerst sonst selbst fast gut heute bist");
-        if (describing.any(next)) {
+        // "rappelle", "jette", "achète", "préfère": the verbs whose stem doubles its consonant or takes a grave accent
+        // before a silent "e" make their infinitive without either ("rappeler", "acheter"); "belle" makes none.
+        const qsizetype grave = next.lastIndexOf(u'è');
+        const auto plainStem = [&](QChar accent) {
+            QString stem = next.chopped(1).toString();
+            stem[grave] = accent;
+            stem += u"er"_qs;
+            return (d.spellings(QStringView(stem)) & frenchWord) != 0;
+        };
+        const bool frenchStemChanged = m_language == french
+            && (((endsIn(next, u"lle"_qs) || endsIn(next, u"tte"_qs)) && makes(2, u"er", frenchWord))
+                || (endsIn(next, u"e"_qs) && grave > 0 && grave + 3 >= next.size()
+                    && (plainStem(u'e') || plainStem(u'é'))));
+        if (describing.any(next) && !frenchStemChanged) {
             return false;
         }
         switch (m_language) {
         case french:
-            return (endsIn(next, u"e"_qs) && makes(0, u"r", frenchWord))
+            return (endsIn(next, u"e"_qs) && makes(0, u"r", frenchWord)) || frenchStemChanged
                 || frenchIrregular.contains(key(m_words[k + 1]));
         case spanish:
             return endsIn(next, u"a"_qs) || endsIn(next, u"e"_qs) || endsIn(next, u"ó"_qs);

@@ -4237,6 +4237,11 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Pilar propone otra fecha para la reunión.", { u"person:Pilar"_qs } },
         { u"Luz apagada en la sala de juntas.", {} },
         { u"Aurore boréale au-dessus du fjord.", {} },
+        // French verbs whose stem changes before a silent "e", and the object's pronoun before the verb.
+        { u"Clémence rappelle le fournisseur ; Rose achète les enveloppes.",
+            { u"person:Clémence"_qs, u"person:Rose"_qs } },
+        { u"Victoire les appelle demain.", { u"person:Victoire"_qs } },
+        { u"Rose belle de nuit dans le jardin. Rose la fleur, pas la couleur.", {} },
         { u"Hope is off the table.", {} },
         // A greeting that closes its own sentence greets no one in the next; greeting with a comma does.
         { u"Cheers! Charity begins at home, as they say.", {} },
