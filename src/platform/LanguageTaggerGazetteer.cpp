@@ -7384,6 +7384,17 @@ public:
             && (d.spellings(word.chopped(1)) != 0 || (word.endsWith(u"ers") && d.spellings(word.chopped(3)) != 0));
     }
 
+    /// `pluralOfAnyWord` in the line's own language only: a Spanish name may end as a French plural does ("Brais").
+    bool pluralOfOwnWord(const Word& w) const
+    {
+        const quint8 own = m_language == french ? frenchWord : m_language == spanish ? spanishWord : germanWord;
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        return word.size() >= 4 && word.endsWith(u's')
+            && ((d.spellings(word.chopped(1)) & own) != 0
+                || (word.endsWith(u"es") && (d.spellings(word.chopped(2)) & own) != 0));
+    }
+
     /// Whether `gap`, after a name opening a chat's line, is its colon, and at most a face or the opening mark of a
     /// Spanish question after it before the words: "Grace: 🙃 I booked the van", "Nuria: ¿quién trae las sillas?".
     static bool speakersColon(QStringView gap)
@@ -10566,11 +10577,12 @@ private:
             // that is also a word where nothing follows it, and in German by one that is no noun; one signed by its
             // office ("— Office", "— Finance") names no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n == 1 && m_language == english && unknownWords && !first.possessive
+        } else if (n == 1 && m_profile->capitalsMarkNames && unknownWords && !first.possessive
             && first.writtenEnd == m_text.size() && signsAfterDash(from, j) && !isAcronym(first) && !isStop(first)
-            && !isTitle(first) && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
-            && !kinAndRoles().contains(key(first)) && !peoplesRoles().contains(key(first))
-            && !m_profile->greetings.contains(key(first)) && !pluralOfAnyWord(first) && !hasAbstractEnding(first)
+            && !pronouns().contains(key(first)) && !isTitle(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !kinAndRoles().contains(key(first))
+            && !peoplesRoles().contains(key(first)) && !m_profile->greetings.contains(key(first))
+            && !(m_language == english ? pluralOfAnyWord(first) : pluralOfOwnWord(first)) && !hasAbstractEnding(first)
             && !namesATeam(from, j) && !isHeadWord(first) && !signingOffices().contains(key(first))) {
             // "Shall we meet at six? — Wren": a message signed at its very end, after its dash, by a word no list
             // gives anyone is signed by someone named with the word; an office signs with its own ("— Reception",
@@ -13831,7 +13843,10 @@ private:
     static const WordSet& signingOffices()
     {
         static const WordSet set = wordSet(u"office desk team admin staff crew committee board front frontdesk "
-                                           u"secretary secretariat organisers organizers everyone all");
+                                           u"secretary secretariat organisers organizers everyone all "
+                                           u"oficina recepción secretaría dirección administración equipo junta "
+                                           u"comisión conserjería organización accueil secrétariat direction équipe "
+                                           u"bureau administration comité conciergerie organisation");
         return set;
     }
 

@@ -4554,6 +4554,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Is the flat still free? We'd like a viewing on Saturday. — Tobenna", { u"person:Tobenna"_qs } },
         { u"Is the flat still free? We'd like a viewing on Saturday. — Office", {} },
         { u"The bins go out on Tuesday now. — Finance", {} },
+        // Signed in Spanish or French by a word no list gives anyone, where an office or everyone signs with its own.
+        { u"¿Sigue en pie lo del viernes? — Amapola", { u"person:Amapola"_qs } },
+        { u"¿Quién trae las sillas? — Brais", { u"person:Brais"_qs } },
+        { u"On se voit jeudi ? — Pervenche", { u"person:Pervenche"_qs } },
+        { u"Cerramos el lunes por inventario. — Conserjería", {} },
+        { u"Merci de fermer la porte. — Secrétariat", {} },
+        { u"Nos vemos en la cena. — Todos", {} },
         // Signed by a given name that is also a word where nothing follows it, in German by one that is no noun, and
         // by the writer at the firm they answer for.
         { u"The boiler is fixed now. — Amber", { u"person:Amber"_qs } },
