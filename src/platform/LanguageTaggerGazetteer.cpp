@@ -10110,6 +10110,13 @@ private:
                         && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
                         && !timeWords.contains(key(m_words[from - 1]))));
             const bool stopWord = isStop(w) && !monthAsName;
+            // "Nafissatou Camara relit", "Jorin Hartwig fängt an": a sentence's first word that no dictionary holds,
+            // before a surname, or one that only the lists of births abroad give, is the given name of a full name,
+            // where a word of the language before a name ("Merci Camille") is not.
+            const bool givenBeforeSurname = w.sentenceStart && from + 2 == j && m_language != english
+                && (l.abroad.contains(key(w)) || l.family.contains(key(rest))) && noWords(from, from + 1)
+                && !exclamations().contains(key(w)) && !m_profile->greetings.contains(key(w)) && !isAcronym(w)
+                && !rest.possessive;
             // "Marks & Spencer": what an ampersand joins is one name.
             // "Can Harvey and Jolene pick up the banners?": a question's verb opens it, though "Can" is a name too.
             static const WordSet auxiliaries
@@ -10168,6 +10175,8 @@ private:
                 || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1)
+                    && !givenBeforeSurname
+
                     // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
                     && !(villagePrefixes().contains(key(w)) && closesSmallFirm(from, j)))
                 // "Chase Pendle Housing for the agreement", "Call Harbour Print": a request opens with its verb, even

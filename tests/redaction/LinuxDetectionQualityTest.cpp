@@ -4365,6 +4365,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Cosmin Dragomir won the award for the quarter.", { u"person:Cosmin Dragomir"_qs } },
         { u"Ousseynou Diallo de Thiès commande des cartons chaque année.",
             { u"person:Ousseynou Diallo"_qs, u"place:Thiès"_qs } },
+        // A clause's first word no dictionary holds, before a surname, is the full name's given name; a word of the
+        // language before a name is not.
+        { u"Neu im Verein: Wübbo Hartwig übernimmt die Kasse.", { u"person:Wübbo Hartwig"_qs } },
+        { u"Danke Hartwig für die Blumen, Servus Hartwig!", { u"person:Hartwig"_qs, u"person:Hartwig"_qs } },
         // Whom one ran into is someone, though "into" before a colour paints in it.
         { u"I ran into Sarah at the market, then painted the shed in Sage.", { u"person:Sarah"_qs } },
         // Someone from a firm, a team or an office of ours, where an update from a team is no one.
