@@ -7058,7 +7058,20 @@ public:
                 && fromWords.contains(key(m_words[k + 1])) && mayBeSomeone(m_words[k + 2]) && !m_words[k + 2].possessive
                 && !covered(m_words[k + 2], m_words[k + 2])
                 && (l.given.contains(key(m_words[k + 2])) || noWords(k + 2, k + 3))) {
-                const qsizetype after = m_words[k + 2].writtenEnd;
+                qsizetype after = m_words[k + 2].writtenEnd;
+                // "Réponse de Maëlys (Support) :": the writer's team in brackets between the name and the colon.
+                if (after + 2 < m_text.size() && m_text[after] == u' ' && m_text[after + 1] == u'('
+                    && m_text[after + 2].isUpper()) {
+                    const qsizetype close = indexOfChar(
+                        QStringView(m_text).first(std::min<qsizetype>(m_text.size(), after + 32)), u')', after + 2);
+                    const QStringView inside
+                        = close < 0 ? QStringView() : QStringView(m_text).sliced(after + 2, close - after - 2);
+                    if (close > 0 && std::none_of(inside.begin(), inside.end(), [](QChar c) {
+                            return c.isDigit() || c == u'@' || c == u'\n';
+                        })) {
+                        after = close + 1;
+                    }
+                }
                 if (after < m_text.size()
                     && trim(QStringView(m_text).sliced(after, std::min<qsizetype>(2, m_text.size() - after)))
                            .startsWith(u':')) {

@@ -4388,6 +4388,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // are said too; a team's reply or a label's bullet names no one.
         { u"Respuesta de Begoña: me parece bien, lo firmo mañana.", { u"person:Begoña"_qs } },
         { u"Respuesta de Soporte: el ticket está cerrado.", {} },
+        { u"Réponse de Gwenolé (Support) : c'est corrigé, merci de votre patience.", { u"person:Gwenolé"_qs } },
+        { u"Réponse de Support (12 avril) : ticket fermé.", { u"date:12 avril"_qs } },
         { u"- Wiebke: release notes done, starting the migration", { u"person:Wiebke"_qs } },
         { u"- Backlog: release notes done", {} },
         { u"Leocadia: Kein Problem, ich komme um acht.", { u"person:Leocadia"_qs } },
