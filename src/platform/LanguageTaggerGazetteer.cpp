@@ -10251,6 +10251,25 @@ private:
                 }
             }
         }
+        // "bei Problemen Wilm anrufen", "bei Fragen Okka fragen": the noun before whom one reaches, in any of its
+        // forms, is no part of the name; after an article it is a firm's kind, named by its owner ("die
+        // Hausverwaltung Kröger informiert").
+        if (!m_profile->capitalsMarkNames && j - from == 2 && !afterDeterminer && !isKnownWord(m_words[from])
+            && !isHeadWord(m_words[from]) && !agencyKinds().contains(key(m_words[from])) && reachedInGerman(j - 1)) {
+            const QStringView noun = lower(m_words[from]);
+            const WordDictionary& d = WordDictionary::shipped();
+            const auto nounOf = [&d](QStringView form) {
+                return (d.spellings(form) & germanNoun) != 0;
+            };
+            if (nounOf(noun) || isBareGermanNoun(noun) || (noun.size() > 4 && nounOf(noun.chopped(1)))
+                || (noun.size() > 5 && endsIn(noun, u"en"_qs) && nounOf(noun.chopped(2)))) {
+                from = j - 1;
+                afterTitle = false;
+                afterGreeting = false;
+                afterDeterminer = false;
+                sentenceStart = false;
+            }
+        }
         // "Nächste Woche besucht Sabine Ortmann Wetzlar": after its verb, the subject's full name and the town
         // it acts on may stand side by side; the name ends where the listed town starts.
         if (j - from >= 3) {

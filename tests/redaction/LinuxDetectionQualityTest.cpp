@@ -4728,6 +4728,8 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         // The verb last: whom one calls or has seen stands right before it.
         { u"Hat jemand Jorinde erreicht? Sonst bitte Wübbo anrufen.", { u"person:Jorinde"_qs, u"person:Wübbo"_qs } },
         { u"Hat jemand Kaffeefilter gesehen? Bitte Kundenservice anrufen, nicht die Zentrale.", {} },
+        { u"Bei Problemen Wübbo anrufen, bei Fragen Jorinde fragen.", { u"person:Wübbo"_qs, u"person:Jorinde"_qs } },
+        { u"Wir haben die Hausverwaltung Kröger informiert.", { u"organization:Hausverwaltung Kröger"_qs } },
         { u"Finance is covering the costs, and Payroll is running late.", {} },
         { u"Recursos Humanos ha enviado las nóminas.", {} },
         { u"Wiremu, can you send the slides before noon?", { u"person:Wiremu"_qs } },
