@@ -7397,7 +7397,7 @@ public:
             && (d.spellings(word.chopped(1)) != 0 || (word.endsWith(u"ers") && d.spellings(word.chopped(3)) != 0));
     }
 
-    /// `pluralOfAnyWord` in the line's own language only: a Spanish name may end as a French plural does ("Brais").
+    /// `pluralOfAnyWord` in the line's own language only: a Spanish name may end as a French plural does ("Ares").
     bool pluralOfOwnWord(const Word& w) const
     {
         const quint8 own = m_language == french ? frenchWord : m_language == spanish ? spanishWord : germanWord;
@@ -10123,9 +10123,9 @@ private:
                         && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
                         && !timeWords.contains(key(m_words[from - 1]))));
             const bool stopWord = isStop(w) && !monthAsName;
-            // "Nafissatou Camara relit", "Jorin Hartwig fängt an": a sentence's first word that no dictionary holds,
-            // before a surname, or one that only the lists of births abroad give, is the given name of a full name,
-            // where a word of the language before a name ("Merci Camille") is not.
+            // "Ramatoulaye Sylla relit", "Wiebold Ludwig fängt an": a sentence's first word that no dictionary
+            // holds, before a surname, or one that only the lists of births abroad give, is the given name of a full
+            // name, where a word of the language before a name ("Merci Camille") is not.
             const bool givenBeforeSurname = w.sentenceStart && from + 2 == j && m_language != english
                 && (l.abroad.contains(key(w)) || l.family.contains(key(rest))) && noWords(from, from + 1)
                 && !exclamations().contains(key(w)) && !m_profile->greetings.contains(key(w)) && !isAcronym(w)
@@ -14793,7 +14793,7 @@ private:
             u"kollege kollegin chef chefin trainer trainerin kunde kundin nachbar nachbarin onkel tante opa oma "
             u"pfarrer pfarrerin bürgermeister bürgermeisterin kommissar kommissarin direktor direktorin rektor "
             u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin "
-            // One gives one's child things as well as naming it ("Ihrem Kind Sonnencreme mitgeben"), so only a
+            // One gives one's child things as well as naming it ("Ihrem Kind Pflaster mitgeben"), so only a
             // name the lists know follows it as the child's.
             u"kind enkelkind")
                                        .unite(germanKin());

@@ -4276,9 +4276,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Luz apagada en la sala de juntas.", {} },
         { u"Aurore boréale au-dessus du fjord.", {} },
         // French verbs whose stem changes before a silent "e", and the object's pronoun before the verb.
-        { u"Clémence rappelle le fournisseur ; Rose achète les enveloppes.",
-            { u"person:Clémence"_qs, u"person:Rose"_qs } },
-        { u"Victoire les appelle demain.", { u"person:Victoire"_qs } },
+        { u"Aimée rappelle le fournisseur ; Rose achète les enveloppes.", { u"person:Aimée"_qs, u"person:Rose"_qs } },
+        { u"Aimée les appelle demain.", { u"person:Aimée"_qs } },
         { u"Rose belle de nuit dans le jardin. Rose la fleur, pas la couleur.", {} },
         { u"Hope is off the table.", {} },
         // A greeting that closes its own sentence greets no one in the next; greeting with a comma does.
@@ -4344,8 +4343,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Hilke"_qs, u"person:Jannik"_qs } },
         { u"Grüße an deine Mutter Wiebke und an Onkel Tamme!", { u"person:Wiebke"_qs, u"person:Tamme"_qs } },
         { u"Mutter Erde braucht uns, sagt der Vater Staat.", {} },
-        { u"Mein Verlobter Janusz und ihr Kind Merle holen die Schlüssel ab.",
-            { u"person:Janusz"_qs, u"person:Merle"_qs } },
+        { u"Mein Verlobter Janusz und ihr Kind Edwige holen die Schlüssel ab.",
+            { u"person:Janusz"_qs, u"person:Edwige"_qs } },
         { u"Geben Sie Ihrem Kind Pflaster und Wasserfarben mit; mein Verlobter kommt später.", {} },
         // Austria writes the academic degree between the title and the surname.
         { u"Ihr Termin bei Frau Mag. Pichlhuber ist am Montag, Herr Dipl.-Ing. Obermoser vertritt sie.",
@@ -4405,8 +4404,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Ousseynou Diallo"_qs, u"place:Thiès"_qs } },
         // A clause's first word no dictionary holds, before a surname, is the full name's given name; a word of the
         // language before a name is not.
-        { u"Neu im Verein: Wübbo Hartwig übernimmt die Kasse.", { u"person:Wübbo Hartwig"_qs } },
-        { u"Danke Hartwig für die Blumen, Servus Hartwig!", { u"person:Hartwig"_qs, u"person:Hartwig"_qs } },
+        { u"Neu im Verein: Wübbo Ludwig übernimmt die Kasse.", { u"person:Wübbo Ludwig"_qs } },
+        { u"Danke Edwige für die Blumen, Servus Edwige!", { u"person:Edwige"_qs, u"person:Edwige"_qs } },
         // Whom one ran into is someone, though "into" before a colour paints in it.
         { u"I ran into Sarah at the market, then painted the shed in Sage.", { u"person:Sarah"_qs } },
         // Someone from a firm, a team or an office of ours, where an update from a team is no one.
@@ -4599,8 +4598,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Is the flat still free? We'd like a viewing on Saturday. — Office", {} },
         { u"The bins go out on Tuesday now. — Finance", {} },
         // Signed in Spanish or French by a word no list gives anyone, where an office or everyone signs with its own.
-        { u"¿Sigue en pie lo del viernes? — Amapola", { u"person:Amapola"_qs } },
-        { u"¿Quién trae las sillas? — Brais", { u"person:Brais"_qs } },
+        { u"¿Sigue en pie lo del viernes? — Brezo", { u"person:Brezo"_qs } },
+        { u"¿Quién trae las sillas? — Ares", { u"person:Ares"_qs } },
         { u"On se voit jeudi ? — Pervenche", { u"person:Pervenche"_qs } },
         { u"Cerramos el lunes por inventario. — Conserjería", {} },
         { u"Merci de fermer la porte. — Secrétariat", {} },
@@ -4764,10 +4763,10 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Imko ist krank, Wübke übernimmt den Stand.", { u"person:Imko"_qs, u"person:Wübke"_qs } },
         { u"Hausmeisterdienst fragt nach dem Schlüssel.", {} },
         // The verb last: whom one calls or has seen stands right before it.
-        { u"Hat jemand Jorinde erreicht? Sonst bitte Wübbo anrufen.", { u"person:Jorinde"_qs, u"person:Wübbo"_qs } },
+        { u"Hat jemand Hinrika erreicht? Sonst bitte Wübbo anrufen.", { u"person:Hinrika"_qs, u"person:Wübbo"_qs } },
         { u"Hat jemand Kaffeefilter gesehen? Bitte Kundenservice anrufen, nicht die Zentrale.", {} },
-        { u"Bei Problemen Wübbo anrufen, bei Fragen Jorinde fragen.", { u"person:Wübbo"_qs, u"person:Jorinde"_qs } },
-        { u"Wir haben die Hausverwaltung Kröger informiert.", { u"organization:Hausverwaltung Kröger"_qs } },
+        { u"Bei Problemen Wübbo anrufen, bei Fragen Hinrika fragen.", { u"person:Wübbo"_qs, u"person:Hinrika"_qs } },
+        { u"Ich habe die Hausverwaltung Brinkmann gefragt.", { u"organization:Hausverwaltung Brinkmann"_qs } },
         { u"Finance is covering the costs, and Payroll is running late.", {} },
         { u"Recursos Humanos ha enviado las nóminas.", {} },
         { u"Wiremu, can you send the slides before noon?", { u"person:Wiremu"_qs } },
