@@ -7059,7 +7059,7 @@ public:
                 && !covered(m_words[k + 2], m_words[k + 2])
                 && (l.given.contains(key(m_words[k + 2])) || noWords(k + 2, k + 3))) {
                 qsizetype after = m_words[k + 2].writtenEnd;
-                // "Réponse de Maëlys (Support) :": the writer's team in brackets between the name and the colon.
+                // "Réponse de Gwenolé (Support) :": the writer's team in brackets between the name and the colon.
                 if (after + 2 < m_text.size() && m_text[after] == u' ' && m_text[after + 1] == u'('
                     && m_text[after + 2].isUpper()) {
                     const qsizetype close = indexOfChar(
@@ -10251,7 +10251,7 @@ private:
                 }
             }
         }
-        // "bei Problemen Wilm anrufen", "bei Fragen Okka fragen": the noun before whom one reaches, in any of its
+        // "bei Problemen Wübbo anrufen", "bei Fragen Hilko fragen": the noun before whom one reaches, in any of its
         // forms, is no part of the name; after an article it is a firm's kind, named by its owner ("die
         // Hausverwaltung Kröger informiert").
         if (!m_profile->capitalsMarkNames && j - from == 2 && !afterDeterminer && !isKnownWord(m_words[from])
@@ -17017,7 +17017,7 @@ private:
                 || (then.text == u"im" && k + 3 < m_words.size() && lower(m_words[k + 3]) == u"urlaub"));
     }
 
-    /// "Hat jemand Jorinde erreicht?", "bei Problemen Wilm anrufen": German puts the verb last, so a word right before
+    /// "Hat jemand Hinrika erreicht?", "bei Problemen Wübbo anrufen": German puts the verb last, so a word right before
     /// a verb of reaching someone that closes its clause is whom one calls, asks or has seen.
     bool reachedInGerman(qsizetype k) const
     {
@@ -17077,7 +17077,7 @@ private:
     /// adjective or a noun ends alike ("pâle", "apagada", "Kalender") but makes no infinitive.
     bool followedByThirdPersonVerb(qsizetype k) const
     {
-        // "Gaëlle le rappelle", "Ludivine les prévient": French puts the object's pronoun before the verb.
+        // "Aimée le rappelle", "Félicité les prévient": French puts the object's pronoun before the verb.
         static const WordSet frenchObjects = wordSet(u"le la les");
         if (m_language == french && k + 2 < m_words.size() && !m_words[k + 1].capitalised
             && m_words[k + 1].start - m_words[k].writtenEnd == 1 && frenchObjects.contains(key(m_words[k + 1]))
