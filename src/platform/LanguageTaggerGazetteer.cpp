@@ -7168,10 +7168,12 @@ public:
             const qsizetype gapStart = k == 0 ? 0 : m_words[k - 1].writtenEnd;
             const QStringView gap = QStringView(m_text).sliced(gapStart, w.start - gapStart);
             const qsizetype newline = gap.lastIndexOf(u'\n');
-            if ((k > 0 && newline < 0) || covered(w, w)) {
+            // "[07:02] Saoirse: on my way": a chat's export stamps each line with its time before who wrote it.
+            const bool stamped = w.writtenEnd < m_text.size() && m_text[w.writtenEnd] == u':' && afterClockStamp(w);
+            if ((k > 0 && newline < 0 && !stamped) || covered(w, w)) {
                 continue;
             }
-            const QStringView opening = trim(gap.sliced(newline + 1));
+            const QStringView opening = stamped ? QStringView(u"-") : trim(gap.sliced(newline + 1));
             // "Folake → Tadhg: flour is short", "Kofi Mensah -> Ines: done": a chat line that opens with who writes
             // to whom, an arrow between them and a colon after, names two people; a journey's line goes from town to
             // town and names its times without a colon after the second.
@@ -7663,6 +7665,33 @@ public:
         return word.size() >= 4 && word.endsWith(u's')
             && ((d.spellings(word.chopped(1)) & own) != 0
                 || (word.endsWith(u"es") && (d.spellings(word.chopped(2)) & own) != 0));
+    }
+
+    /// Whether word `w` follows a clock time alone at its line's start: "[07:02] ", "08:15 ", "[19:04:33] ".
+    bool afterClockStamp(const Word& w) const
+    {
+        const qsizetype from = std::max<qsizetype>(0, w.start - 12);
+        QStringView before = QStringView(m_text).sliced(from, w.start - from);
+        const qsizetype newline = before.lastIndexOf(u'\n');
+        if (newline < 0 && from > 0) {
+            return false;
+        }
+        before = trim(before.sliced(newline + 1));
+        if (before.startsWith(u'[') && before.endsWith(u']')) {
+            before = before.sliced(1, before.size() - 2);
+        }
+        // Hours of one or two digits, then one or two groups of a colon and two digits.
+        const qsizetype colon = indexOfChar(before, u':');
+        if (colon < 1 || colon > 2 || (before.size() - colon) % 3 != 0 || before.size() - colon > 6) {
+            return false;
+        }
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const bool colonPlace = i >= colon && (i - colon) % 3 == 0;
+            if (colonPlace ? before[i] != u':' : !before[i].isDigit()) {
+                return false;
+            }
+        }
+        return true;
     }
 
     /// Whether `gap`, after a name opening a chat's line, is its colon, and at most a face or the opening mark of a

@@ -4830,6 +4830,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Tiwaloluwa: ¿quién trae las sillas mañana?", { u"person:Tiwaloluwa"_qs } },
         { u"Status: still waiting on the courier. Jira: build failed on main.", {} },
         { u"Reminder: I need to call the bank.", {} },
+        // A chat's export stamps each line with its time before who wrote it, who then speaks as on a bullet; the
+        // stamp makes no label a speaker.
+        { u"[06:41] Ruadhán: grand, I'll bring the ladder.\n[06:44] Treasa: thanks. Van's outside.",
+            { u"person:Ruadhán"_qs, u"person:Treasa"_qs } },
+        { u"[06:44:10] Ruadhán: grand, on my way.", { u"person:Ruadhán"_qs } },
+        { u"[06:45] Deploy: build failed on main\n[06:46] Status: done", {} },
     });
 }
 
