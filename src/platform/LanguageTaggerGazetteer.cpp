@@ -3091,7 +3091,17 @@ public:
         const auto someonesName = [&](const Word& w) {
             return l.given.contains(key(w)) || l.family.contains(key(w)) || w.initial || w.possessive || isTitle(w);
         };
-        return !someonesName(first) && !someonesName(second) && (spellingsOf(second) & englishWord) != 0;
+        // "Thanks, Eithne Rudd" closing a letter: a writer signs with their name, whose surname is a word as often as
+        // not ("Askew", "Baker"), where a product's first word is one too.
+        const qsizetype after = second.writtenEnd;
+        static const WordSet desks = wordSet(u"support desk helpdesk office care sales accounts");
+        const bool signsLetter = k >= 1 && commaBefore(k) && noWords(k, k + 1) && !namesATeam(k, k + 2)
+            && !desks.contains(key(second)) && !isHeadWord(second) && !isSuffix(second)
+            && (m_profile->greetings.contains(key(m_words[k - 1])) || afterSignOff(k))
+            && (after == m_text.size() || m_text[after] == u'\n'
+                || (m_text[after] == u'.' && (after + 1 == m_text.size() || m_text[after + 1] == u'\n')));
+        return !someonesName(first) && !someonesName(second) && (spellingsOf(second) & englishWord) != 0
+            && !signsLetter;
     }
 
     /// "Dao Thi Lan", "Lam Van Phuc": a person found from the middle name on takes the Vietnamese family name before
@@ -15700,6 +15710,10 @@ private:
         if (stronger.contains(key(m_words[k - 1])) && !departments().contains(key(m_words[k]))
             && (thanks.contains(key(m_words[k - 2])) || (k >= 3 && thanks.contains(key(m_words[k - 3])))
                 || (k >= 4 && thanks.contains(key(m_words[k - 4])) && lower(m_words[k - 3]) == u"you"))) {
+            return true;
+        }
+        // "Thank you, Eithne Rudd": the thanks of a letter's last line, written out in full.
+        if (last == u"you" && before == u"thank" && !departments().contains(key(m_words[k]))) {
             return true;
         }
         return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")

@@ -4523,6 +4523,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // team's.
         { u"Thanks Nell. I'll drop the keys in on Monday.", { u"person:Nell"_qs } },
         { u"Cheers, Marketing", {} },
+        // A letter's closing line is signed by its writer's full name, whose surname may be a word ("Pickerel"), after
+        // thanks written out in full too; two words closing it that a product or a desk is named with are no one's.
+        { u"Please send the invoice to my new address. Thanks, Tegwared Pickerel", { u"person:Tegwared Pickerel"_qs } },
+        { u"Thank you, Tegwared Pickerel", { u"person:Tegwared Pickerel"_qs } },
+        { u"Thanks, Rota Builder", {} },
+        { u"Thanks, Quorbix Support", {} },
         // A name no dictionary holds after the role someone has, or after the role and "is", is that someone; a team
         // in the role is no one.
         { u"My friend Oyibo saw the flyer on Instagram.", { u"person:Oyibo"_qs } },
