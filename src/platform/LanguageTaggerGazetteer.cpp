@@ -1272,6 +1272,7 @@ public:
 
         joinVietnameseFamilies(out);
         joinCatalanSurnames(out);
+        joinIrishSurnames(out);
         dropSpanishCourtesyInitials(out);
         addListedPeople(out);
         addPeopleAfterHeaderLabels(out);
@@ -3160,6 +3161,54 @@ public:
         }
     }
 
+    /// "Colm Ó hUiginn", "Aoife Nic Aodha", "Sorcha Ní Bhraonáin": an Irish surname opens with the particle that
+    /// says whose son or daughter, and its own capital may follow an "h" or an "n" the particle puts before a vowel
+    /// ("hAodha"), which no word of the languages read does; particle and surname are one person's, with the given
+    /// name before them, where a word that opens the sentence is no given name ("Hi Ó Cuinn").
+    void joinIrishSurnames(QList<NameToken>& out) const
+    {
+        const QStringList& particles = irishParticles();
+        const auto surnameAt = [this](qsizetype at) {
+            if (at >= m_words.size()) {
+                return false;
+            }
+            const Word& w = m_words[at];
+            const QStringView text = w.text;
+            const bool prefixed = text.size() >= 3 && (text.front() == u'h' || text.front() == u'n')
+                && text[1].isUpper() && std::all_of(text.begin() + 2, text.end(), [](QChar c) { return c.isLower(); });
+            return (w.capitalised && !isAcronym(w) && !isStop(w) && !isSuffix(w)) || prefixed;
+        };
+        QList<NameToken> joined;
+        for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+            const Word& particle = m_words[k];
+            const Word& surname = m_words[k + 1];
+            if (!particles.contains(particle.text) || surname.start != particle.writtenEnd + 1
+                || m_text[particle.writtenEnd] != u' ' || !surnameAt(k + 1)) {
+                continue;
+            }
+            qsizetype start = particle.start;
+            if (k > 0) {
+                const Word& given = m_words[k - 1];
+                if (given.capitalised && !given.possessive && !given.initial && given.writtenEnd + 1 == particle.start
+                    && m_text[given.writtenEnd] == u' ' && !isTitle(given) && !isStop(given) && !isAcronym(given)
+                    && !m_profile->greetings.contains(key(given))
+                    && !(given.sentenceStart && !m_lexicon.given.contains(key(given)) && !noWords(k - 1, k))) {
+                    start = given.start;
+                }
+            }
+            joined.append({ start, surname.end, { { NameTag::personalName, 0.85 } } });
+            ++k;
+        }
+        if (joined.isEmpty()) {
+            return;
+        }
+        for (const NameToken& name : joined) {
+            out.removeIf([&name](const NameToken& t) { return t.start < name.end && name.start < t.end; });
+        }
+        out += joined;
+        std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+    }
+
     /// "ordered 40 Chelsea Buns", "12 Nordic Blue mugs, 6 Sage plates", "commande 50 Paris-Brest": what a bare number
     /// counts, right before the name at `start`, is goods, no one and no firm. A number after a capitalised word is a
     /// room's, a year's or a flat's ("Room 4 Ellie"), one after a preposition a day or an hour ("at 10 Jane"), and one
@@ -3222,6 +3271,28 @@ public:
     /// "ping DevOps", "ask HubSpot": a word with a capital inside, after a lower-case letter, is a product's, a tool's
     /// or a team's, as names of people write none but after their prefix ("McAuley", "MacInnes", "DeShawn",
     /// "LeBlanc", "DiMaggio", "VanDyke").
+    /// The particles an Irish surname opens with ("Ó", "Ní", "Nic").
+    static const QStringList& irishParticles()
+    {
+        static const QStringList particles = { u"Ó"_qs, u"Ní"_qs, u"Nic"_qs, u"Uí"_qs, u"Mhic"_qs };
+        return particles;
+    }
+
+    /// Whether the word of `name` from `wordStart`, whose capital is at `capital`, is an Irish surname after its
+    /// particle with the "h" or the "n" put before its vowel ("Ó hAodha", "Uí nDónaill").
+    static bool irishPrefix(QStringView name, qsizetype wordStart, qsizetype capital)
+    {
+        if (capital - wordStart != 1 || (name[wordStart] != u'h' && name[wordStart] != u'n') || wordStart < 2
+            || name[wordStart - 1] != u' ') {
+            return false;
+        }
+        const QStringView before = name.first(wordStart - 1);
+        return std::any_of(irishParticles().begin(), irishParticles().end(), [&](const QString& particle) {
+            return before.endsWith(particle)
+                && (before.size() == particle.size() || before[before.size() - particle.size() - 1] == u' ');
+        });
+    }
+
     bool capitalInside(const NameToken& t) const
     {
         static const QStringList prefixes = { u"Mc"_qs, u"Mac"_qs, u"De"_qs, u"Di"_qs, u"Da"_qs, u"Du"_qs, u"Le"_qs,
@@ -3232,7 +3303,7 @@ public:
             if (!name[k - 1].isLetter()) {
                 wordStart = k;
             } else if (name[k].isUpper() && name[k - 1].isLower()
-                && !prefixes.contains(name.sliced(wordStart, k - wordStart))) {
+                && !prefixes.contains(name.sliced(wordStart, k - wordStart)) && !irishPrefix(name, wordStart, k)) {
                 // "JoAnne", "DeShawn": a given name written with a capital inside is still the name.
                 qsizetype wordEnd = k;
                 while (wordEnd < name.size() && name[wordEnd].isLetter()) {

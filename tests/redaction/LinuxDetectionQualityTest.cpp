@@ -4298,6 +4298,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Attendees: Liesbeth van der Berg, Tomás de la Fuente",
             { u"person:Liesbeth van der Berg"_qs, u"person:Tomás de la Fuente"_qs } },
         { u"CC: Saoirse O'Donnell; Rhys ap Quillon", { u"person:Saoirse O'Donnell"_qs, u"person:Rhys ap Quillon"_qs } },
+        // An Irish surname opens with its particle, its capital after an "h" the particle puts before a vowel; the
+        // given name before it is the person's, a title or a greeting is not.
+        { u"Our treasurer Ruairc Ó hEochaidh steps down in May.", { u"person:Ruairc Ó hEochaidh"_qs } },
+        { u"Minutes: Gormlaith Ní Dhuibhir, Fionntán Ó Maolmhuaidh.",
+            { u"person:Gormlaith Ní Dhuibhir"_qs, u"person:Fionntán Ó Maolmhuaidh"_qs } },
+        { u"Hi Ó Maolmhuaidh, thanks for the minutes.", { u"person:Ó Maolmhuaidh"_qs } },
         { u"Sra. de la Calle firmará el contrato.", { u"person:de la Calle"_qs } },
         { u"Rosa de la Villarreja firmará el acta.", { u"person:Rosa de la Villarreja"_qs } },
         { u"Gast: Herr Quirinus von der Wehlau", { u"person:Quirinus von der Wehlau"_qs } },
