@@ -10617,8 +10617,11 @@ private:
                 || m_profile->greetings.contains(key(w)) || (stopWord && !particleAfterTitle) || leadingCue || household
                 || wish || role || self || (m_profile->determiners.contains(key(w)) && !particleAfterTitle) || question
                 || documentWord
-                || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
-                    && !ampersandBetween(from, from + 1)
+                || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w)
+                    && restIsName
+                    // "Signed: T. Lewis.": an initial opening its sentence before one name is that name's given
+                    // name written short, though the surname is a given name too; French writes "M." for Monsieur.
+                    && !(w.initial && from + 2 == j && m_language == english) && !ampersandBetween(from, from + 1)
                     && !givenBeforeSurname
 
                     // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.

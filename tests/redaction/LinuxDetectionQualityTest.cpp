@@ -4304,6 +4304,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Minutes: Gormlaith Ní Dhuibhir, Fionntán Ó Maolmhuaidh.",
             { u"person:Gormlaith Ní Dhuibhir"_qs, u"person:Fionntán Ó Maolmhuaidh"_qs } },
         { u"Hi Ó Maolmhuaidh, thanks for the minutes.", { u"person:Ó Maolmhuaidh"_qs } },
+        // An initial before a surname that is also a given name signs for a delivery; French "M." is Monsieur.
+        { u"Two boxes left at the side gate. Signed: T. Lewis.", { u"person:T. Lewis"_qs } },
+        { u"Réservation : M. Ferréol Quintard, vol Brest – Nantes.",
+            { u"person:Ferréol Quintard"_qs, u"place:Brest"_qs, u"place:Nantes"_qs } },
         { u"Sra. de la Calle firmará el contrato.", { u"person:de la Calle"_qs } },
         { u"Rosa de la Villarreja firmará el acta.", { u"person:Rosa de la Villarreja"_qs } },
         { u"Gast: Herr Quirinus von der Wehlau", { u"person:Quirinus von der Wehlau"_qs } },
