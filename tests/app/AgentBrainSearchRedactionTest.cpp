@@ -33,8 +33,14 @@ bool isHelperStep(const test::RecordedRequest& request)
 
 const QString question = QStringLiteral("Who holds the keys to the flat Desmond Achterberg leased?");
 
-TEST(AgentBrainSearchRedaction, TheToolsPassagesLeaveRedactedByFileNameAndTheAnswerNamesThePeople)
+/// Whether the model calls the search by the service's tool calling, or names it in JSON (a model without it).
+class AgentBrainSearchRedaction : public ::testing::TestWithParam<bool>
 {
+};
+
+TEST_P(AgentBrainSearchRedaction, TheToolsPassagesLeaveRedactedByFileNameAndTheAnswerNamesThePeople)
+{
+    const bool native = GetParam();
     QTemporaryDir home;
     test::ScriptedServer server;
     server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
@@ -44,13 +50,22 @@ TEST(AgentBrainSearchRedaction, TheToolsPassagesLeaveRedactedByFileNameAndTheAns
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         const bool tools = body.is_object() && body.contains("tools");
         const QString text = QString::fromUtf8(request.body);
+        // The model searches with the question as it reads it.
+        static const QRegularExpression tenant(QStringLiteral("the flat (PERSON_\\d+) leased"));
+        const nlohmann::json search
+            = { { "query",
+                    QString(u"keys to the flat "_qs + tenant.match(text).captured(1) + u" leased"_qs).toStdString() },
+                  { "queryType", "factual" } };
         if (tools && text.contains(u"Current iteration: 1 of"_qs)) {
-            // The model searches with the question as it reads it.
-            static const QRegularExpression tenant(QStringLiteral("the flat (PERSON_\\d+) leased"));
-            const QString who = tenant.match(text).captured(1);
-            return toolCall("BrainSearch",
-                { { "query", QString(u"keys to the flat "_qs + who + u" leased"_qs).toStdString() },
-                    { "queryType", "factual" } });
+            return toolCall("BrainSearch", search);
+        }
+        if (text.contains(u"Select the most appropriate tool"_qs)) {
+            return test::ScriptedResponse::chatCompletion(text.contains(u"Previous actions"_qs)
+                    ? R"({"thought": "it is found", "tool": "none", "needsFinalAnswer": true})"
+                    : R"({"thought": "search it", "tool": "BrainSearch", "needsFinalAnswer": false})");
+        }
+        if (text.contains(u"Generate JSON parameters for the BrainSearch tool"_qs)) {
+            return test::ScriptedResponse::chatCompletion(search.dump());
         }
         if (tools) {
             return test::ScriptedResponse::chatCompletion("The notes name the key holder.");
@@ -70,6 +85,9 @@ TEST(AgentBrainSearchRedaction, TheToolsPassagesLeaveRedactedByFileNameAndTheAns
                            "keys to the flat; call her on +44 7700 900123 or write to m.holloway@example.org.\n") } },
         brain));
     chat::ViewModel& session = delegate->chatSession();
+    if (!native) {
+        session.onTapModelSettings({ test::openAIChatModel.provider, QStringLiteral("o1-mini") });
+    }
     const std::size_t before = server.requests().size();
     QCoro::waitFor(session.send(question, {}, {}, false, true, {}));
     ASSERT_TRUE(processEventsUntil([&] {
@@ -79,6 +97,7 @@ TEST(AgentBrainSearchRedaction, TheToolsPassagesLeaveRedactedByFileNameAndTheAns
     ASSERT_TRUE(session.messages().last().isAgenticMode);
 
     const std::vector<test::RecordedRequest> all = server.requests();
+    bool choseInJson = false;
     QString summary;
     QString result;
     for (std::size_t i = before; i < all.size(); ++i) {
@@ -87,6 +106,7 @@ TEST(AgentBrainSearchRedaction, TheToolsPassagesLeaveRedactedByFileNameAndTheAns
         for (const char* personal : { "Achterberg", "Holloway", "900123", "example.org" }) {
             EXPECT_FALSE(all[i].body.contains(personal)) << personal << " left in clear: " << all[i].body.toStdString();
         }
+        choseInJson = choseInJson || body.contains(u"Generate JSON parameters for the BrainSearch tool"_qs);
         const QString last = test::lastMessageOf(all[i]);
         if (last.contains(u"Previous actions:"_qs)) {
             summary = last;
@@ -95,6 +115,7 @@ TEST(AgentBrainSearchRedaction, TheToolsPassagesLeaveRedactedByFileNameAndTheAns
             result = last;
         }
     }
+    EXPECT_EQ(choseInJson, !native);
     // The next step hears which files the passages came from, by their names alone.
     EXPECT_TRUE(summary.contains(u"chunk(s) from file(s): PERSON_1 keys.txt."_qs)) << summary.toStdString();
     ASSERT_FALSE(result.isEmpty()) << "the search's passages never reached the model";
@@ -112,5 +133,8 @@ TEST(AgentBrainSearchRedaction, TheToolsPassagesLeaveRedactedByFileNameAndTheAns
         << shown.toStdString();
     EXPECT_FALSE(shown.contains(u"PERSON_"_qs)) << shown.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, AgentBrainSearchRedaction, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "ToolCalling" : "Json"); });
 
 } // namespace corvane::agent_brain_search_redaction_test
