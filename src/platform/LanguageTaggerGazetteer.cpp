@@ -648,7 +648,11 @@ struct Lexicon
     /// also someone's name or a firm's, so they are read as towns only where nothing else a run says names it.
     WordSet worldPlaces = readList(u"places-world.txt"_qs);
     WordSet places = [this] {
-        WordSet all = readList(u"places.txt"_qs).unite(readList(u"places-more.txt"_qs));
+        // Foreign towns and countries as the text's language names them ("Francfort", "Múnich"), which no
+        // gazetteer of the places themselves holds.
+        WordSet all = readList(u"places.txt"_qs)
+                          .unite(readList(u"places-more.txt"_qs))
+                          .unite(readList(u"places-exonyms.txt"_qs));
         // A name of several words ("Miranda de Ebro") is matched only whole, which no other reading shares.
         for (const QString& place : worldPlaces) {
             if (place.contains(u' ')) {
