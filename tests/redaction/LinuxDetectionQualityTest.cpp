@@ -3504,6 +3504,20 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"We meet in Room 4 at noon, then at Gate 12.", {} },
         { u"Wir fahren morgen nach Halle.", { u"place:Halle"_qs } },
         { u"Sie zahlen das Porto, wir fliegen nach Porto.", { u"place:Porto"_qs } },
+        // Each language names foreign towns, lands and regions its own way, and the lists know those names; a given
+        // name spelt like one of them and a cake named after a forest stay what they are.
+        { u"Il part à Francfort lundi, puis à Cracovie pour le salon.",
+            { u"place:Francfort"_qs, u"place:Cracovie"_qs } },
+        { u"Nos bureaux de Francfort ferment en août.", { u"place:Francfort"_qs } },
+        { u"Ils livrent Séville, Cordoue et Salamanque.",
+            { u"place:Séville"_qs, u"place:Cordoue"_qs, u"place:Salamanque"_qs } },
+        { u"Las oficinas de Múnich cierran en agosto.", { u"place:Múnich"_qs } },
+        { u"Los clientes de Estocolmo pagan en coronas.", { u"place:Estocolmo"_qs } },
+        { u"Mecheln und Burgund stehen auf dem Reiseplan.", { u"place:Mecheln"_qs, u"place:Burgund"_qs } },
+        { u"The fair went to Cracow, not Basle.", { u"place:Cracow"_qs, u"place:Basle"_qs } },
+        { u"Malte bringt die Muster nach Genua.", { u"person:Malte"_qs, u"place:Genua"_qs } },
+        { u"Mauricio vuela a Viena el lunes.", { u"person:Mauricio"_qs, u"place:Viena"_qs } },
+        { u"Au goûter : éclairs, macarons ou Forêt-Noire ?", {} },
         // "um" asks for a noun, where only "rund um" or "um … herum" goes around a town.
         { u"Die Rechnung ist fällig, wir bitten um Ausgleich.", {} },
         { u"Wir wandern rund um Zeven und fahren um Celle herum.", { u"place:Zeven"_qs, u"place:Celle"_qs } },
