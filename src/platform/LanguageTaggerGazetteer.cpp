@@ -5571,9 +5571,17 @@ public:
                     continue;
                 }
                 const bool last = n + 1 == parts.size();
+                // "It's fixed now. Wiktoria, Midland Link Buses": someone who opens the line's last sentence, or signs
+                // after its closing dash, and then a part that ends the line sign for their firm; after a greeting's
+                // comma ("Thanks, Anna, Rota Planner") the part may be a product's.
+                const bool signsLastSentence = n >= 1 && last && personAt(parts[n - 1]) != out.end()
+                    && (parts[n - 1].afterClosingDash || parts[n - 1].start == lineStart
+                        || (parts[n - 1].start >= 2 && m_text[parts[n - 1].start - 1] == u' '
+                            && (m_text[parts[n - 1].start - 2] == u'.' || m_text[parts[n - 1].start - 2] == u'!'
+                                || m_text[parts[n - 1].start - 2] == u'?')));
                 const bool signedBefore = n >= 1
                     && ((personAt(parts[n - 1]) != out.end() && !isRole(part) && !last && reaches(parts[n + 1]))
-                        || isRole(parts[n - 1]));
+                        || isRole(parts[n - 1]) || signsLastSentence);
                 if (!(signedBefore || (part.afterClosingDash && last)) || !(last || reaches(parts[n + 1]))) {
                     continue;
                 }

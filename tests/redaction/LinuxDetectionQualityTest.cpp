@@ -3006,6 +3006,14 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Slots are open in July, deposit on booking. — Salt Lantern", { u"organization:Salt Lantern"_qs } },
         { u"Best wishes, Leandro | Help Desk", { u"person:Leandro"_qs } },
         { u"Thanks, Anna, Rota Planner", { u"person:Anna"_qs } },
+        // Someone who opens a message's last sentence signs it for the firm their comma leads to, common as its words
+        // are; a department signs so too.
+        { u"The boiler part is in now. Mairead, Copper Beech",
+            { u"person:Mairead"_qs, u"organization:Copper Beech"_qs } },
+        { u"Sorry for the wait! Declan, Hollow Lane Joinery",
+            { u"person:Declan"_qs, u"organization:Hollow Lane Joinery"_qs } },
+        { u"Got it, I'll be there at nine. Declan, Front Desk", { u"person:Declan"_qs } },
+        { u"We met at the fair on Sunday. Anna, Tom Reilly", { u"person:Anna"_qs, u"person:Tom Reilly"_qs } },
         { u"Radu, Customer Success, +44 20 7946 0321", { u"person:Radu"_qs, u"phone:+44 20 7946 0321"_qs } },
         { u"Slots are open in July. — Office", {} },
         // After the signer's job the line's last part is the firm, though it reads as whom the line is signed by or is
