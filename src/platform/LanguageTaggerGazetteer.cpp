@@ -486,7 +486,10 @@ const WordSet& organizationSuffixes()
         u"Design Tech "
         // The housing and workers' co-operatives and the collectives that close a name ("Ferncliff Housing
         // Co-operative").
-        u"Co-operative Co-op Cooperative Collective");
+        u"Co-operative Co-op Cooperative Collective "
+        // The forms British and Irish charities, community firms and companies limited by guarantee take ("Corve
+        // Pantry CIO", "Lilliput Kitchen CLG").
+        u"CIO SCIO CIC CLG DAC");
     return set;
 }
 

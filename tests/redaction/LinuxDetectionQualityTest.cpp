@@ -2314,6 +2314,10 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"The AGM of Pendleford Harriers is on Tuesday; the quote from Colne Hardware came.",
             { u"organization:Pendleford Harriers"_qs, u"organization:Colne Hardware"_qs } },
         { u"The US office and the US team.", {} },
+        // The forms a charity or a community firm takes close its name; the same letters alone are someone's job.
+        { u"Make the cheque out to Fernhill Community Larder CIO, please; the grant went to Saltings Bike Hub CIC.",
+            { u"organization:Fernhill Community Larder CIO"_qs, u"organization:Saltings Bike Hub CIC"_qs } },
+        { u"Our CIO signed off the budget on Monday.", {} },
         { u"Kinésithérapie des Lilas a déplacé la séance.", { u"organization:Kinésithérapie des Lilas"_qs } },
         { u"Podología Arrabal ha cambiado la cita; trabajé en Autocares Quiñones.",
             { u"organization:Podología Arrabal"_qs, u"organization:Autocares Quiñones"_qs } },
