@@ -5006,7 +5006,94 @@ public:
             });
             more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
         }
+        addFirmsHeadingTheirPapers(out, more);
         addWhereNothingIs(out, more);
+    }
+
+    /// "Leven Valley Brass — practice notice", "Hoad Hill Honey — price list for The Laurel & Ivy": a line that opens
+    /// with a name and, after a dash, says in lower case which paper it heads is the letter-head of the firm or the
+    /// club that sends it, however common its words. A greeting, a day or someone there opens a message instead
+    /// ("Morning all — standup"), and a sentence after the dash asks or tells something ("Quick one — does anyone…").
+    void addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>& more) const
+    {
+        static const WordSet papers = wordSet(
+            u"notice notices list timetable dates agreement letter notes newsletter bulletin update schedule programme "
+            u"program rota minutes invitation menu events prices fixtures results terms form report agenda brochure "
+            u"catalogue reminder confirmation details information guide hours offers");
+        static const WordSet events = wordSet(u"fair fayre fete festival day days night week weekend party gala run "
+                                              u"quiz launch conference summit show concert meeting evening sale race "
+                                              u"match tournament walk trip camp");
+        static const WordSet joiners = wordSet(u"and of the");
+        static const WordSet addressed = wordSet(u"for to");
+        const Lexicon& l = m_lexicon;
+        const QStringView text(m_text);
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            const Word& first = m_words[k];
+            if (!opensTextLine(k) || !first.capitalised || isStop(first) || isTitle(first) || isAcronym(first)
+                || monthsAndDays().contains(key(first)) || m_profile->greetings.contains(key(first))) {
+                continue;
+            }
+            qsizetype to = k;
+            bool dash = false;
+            while (to < m_words.size() && to - k < 6) {
+                const Word& w = m_words[to];
+                if (!w.capitalised
+                    && !(
+                        to > k && joiners.contains(key(w)) && to + 1 < m_words.size() && m_words[to + 1].capitalised)) {
+                    break;
+                }
+                const QStringView gap = gapAfter(to);
+                ++to;
+                if (indexOfChar(gap, u'\u2014') >= 0 || indexOfChar(gap, u'\u2013') >= 0) {
+                    dash = trim(gap).size() == 1 && to < m_words.size();
+                    break;
+                }
+                if (to == m_words.size() || !joinable(m_text, w.writtenEnd, m_words[to].start)) {
+                    break;
+                }
+            }
+            if (!dash || !m_words[to - 1].capitalised) {
+                continue;
+            }
+            // What the paper is, in lower case to the line's end, with whom it is for after "for" or "to".
+            const qsizetype lineEnd = [&] {
+                const qsizetype n = indexOfChar(text, u'\n', m_words[to].start);
+                return n < 0 ? text.size() : n;
+            }();
+            const QStringView rest = text.sliced(m_words[to].start, lineEnd - m_words[to].start);
+            if (std::any_of(rest.begin(), rest.end(),
+                    [](QChar c) { return c == u'.' || c == u'!' || c == u'?' || c == u':' || c.isDigit(); })) {
+                continue;
+            }
+            bool paper = false;
+            qsizetype j = to;
+            for (; j < m_words.size() && m_words[j].start < lineEnd && j - to < 4; ++j) {
+                const Word& w = m_words[j];
+                if (w.capitalised || isStop(w) || addressed.contains(key(w))) {
+                    break;
+                }
+                paper = paper || papers.contains(key(w));
+            }
+            const bool closed
+                = j == m_words.size() || m_words[j].start >= lineEnd || (j > to && addressed.contains(key(m_words[j])));
+            const Phrase name = to - k == 1 ? Phrase {} : phrase(k, to);
+            const WordKey& joined = to - k == 1 ? key(first) : name;
+            // An event heads its papers as well ("Summer Fair — stall list"), and two common words name a room or a
+            // group as often as a club ("Staff Room — cleaning rota", "Book Club — reading list").
+            if (!paper || !closed || looksLikePerson(k, to) || events.contains(key(m_words[to - 1]))
+                || (to - k <= 2 && commonWordsOfAnyLanguage(k, to)) || (to - k == 1 && !noWords(k, to))
+                || l.given.contains(joined) || l.places.contains(joined) || l.worldPlaces.contains(joined)
+                || departments().contains(key(first))) {
+                continue;
+            }
+            const qsizetype start = first.start;
+            const qsizetype finish = m_words[to - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start < finish && start < o.end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::personalName;
+            });
+            more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
+        }
     }
 
     /// "St Anne's Primary School", "St Brigid's Traditional Music School", "St Aidan's C of E Academy", "the St

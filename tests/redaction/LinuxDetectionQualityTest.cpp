@@ -2699,6 +2699,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Invoice KX-2210 · Coppice Wheels · 2 × wheel truing, 1 × chain", { u"organization:Coppice Wheels"_qs } },
         { u"Quote: Bathroom Refit — £2,400", {} },
         { u"Quote: Anna — kitchen tiles", { u"person:Anna"_qs } },
+        // A line its name opens, then a dash and in lower case the paper it heads, is the sender's letter-head; an
+        // event or a room heads papers too, and a message goes on after its dash with a sentence.
+        { u"Kestrel Hill Strings — concert dates", { u"organization:Kestrel Hill Strings"_qs } },
+        { u"Ferny Brook Gardeners — show schedule for members", { u"organization:Ferny Brook Gardeners"_qs } },
+        { u"Summer Fair — stall list", {} },
+        { u"Book Club — reading list", {} },
+        { u"Kestrel Hill Strings — we need a cellist for the spring concert", {} },
         // A shop called after its owner, in the possessive, does what "is" and "has" cannot be followed by; someone
         // in the possessive is coming or has been.
         { u"Hendry's did our rewire, and Pellow's have the spare key.",
