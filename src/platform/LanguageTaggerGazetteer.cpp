@@ -4770,6 +4770,23 @@ public:
             }
             more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
         }
+        // "The printer went separately with DPD Ireland, tracking 1550…": what a parcel goes with or by, before its
+        // tracking number, is the carrier; an article there with its capital opens the carrier's name ("An Post").
+        static const WordSet carried = wordSet(u"with via by");
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+            if (!carried.contains(key(m_words[k - 1])) || m_words[k - 1].capitalised || !m_words[k].capitalised
+                || m_words[k].start != m_words[k - 1].writtenEnd + 1) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k);
+            if (end >= m_words.size() || m_words[end].capitalised || lower(m_words[end]) != u"tracking"
+                || m_words[end].start != m_words[end - 1].writtenEnd + 2 || m_text[m_words[end - 1].writtenEnd] != u','
+                || !(firmsName(k, end)
+                    || (end - k >= 2 && articles().contains(key(m_words[k])) && firmsName(k + 1, end)))) {
+                continue;
+            }
+            more.append({ m_words[k].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
+        }
         addWhereNothingIs(out, more);
     }
 

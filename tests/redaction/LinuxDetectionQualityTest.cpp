@@ -2719,6 +2719,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Tinder Owls"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
         { u"Ship to: Tom Baker c/o 4 Mill Yard, Hexham NE46 3AA",
             { u"person:Tom Baker"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
+        // What a parcel goes with before its tracking number is the carrier, its capitalised article too; someone a
+        // thing goes with is still someone.
+        { u"The samples went with Gull Freight, tracking GF2291034. The spares went with An Seol, tracking 88120034.",
+            { u"organization:Gull Freight"_qs, u"organization:An Seol"_qs } },
+        { u"The lamp went with Mark, tracking it on his phone.", { u"person:Mark"_qs } },
         // Reminders, receipts and statements come from a firm.
         { u"Payment reminder from Inkwhistle, and a statement from Brisk Otter.",
             { u"organization:Inkwhistle"_qs, u"organization:Brisk Otter"_qs } },
