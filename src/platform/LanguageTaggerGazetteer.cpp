@@ -4392,6 +4392,31 @@ public:
             readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
             k = e - 1;
         }
+        // "Honor asks whether Confetti Lane could handle the guest lists": what one asks whether it could take work on
+        // is a supplier too.
+        static const WordSet wondering = wordSet(u"asks asked asking wonders wondered wondering");
+        static const WordSet whether = wordSet(u"whether if");
+        static const WordSet could = wordSet(u"could can would");
+        static const WordSet takingOn = wordSet(u"handle handles supply deliver cater cover");
+        for (qsizetype k = 2; k + 2 < m_words.size(); ++k) {
+            const Word& asked = m_words[k - 2];
+            const Word& conjunction = m_words[k - 1];
+            if (!m_words[k].capitalised || asked.capitalised || conjunction.capitalised
+                || !wondering.contains(key(asked)) || !whether.contains(key(conjunction))
+                || m_words[k].start != conjunction.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && continues(e)) {
+                ++e;
+            }
+            if (e + 1 >= m_words.size() || e - k > 3 || m_words[e - 1].possessive || !namedWithCommonWords(k, e)
+                || namesATeam(k, e) || m_words[e].capitalised || !could.contains(key(m_words[e]))
+                || m_words[e + 1].capitalised || !takingOn.contains(key(m_words[e + 1]))) {
+                continue;
+            }
+            readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
+        }
         addWhereNothingIs(out, more);
     }
 

@@ -2918,6 +2918,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Can we chase Tin Whistle? The second crate never came, and I'll chase Priya about the invoice.",
             { u"organization:Tin Whistle"_qs, u"person:Priya"_qs } },
         { u"Still chasing Glassworm for the refund.", { u"organization:Glassworm"_qs } },
+        // So is what one asks whether it could take work on; someone asked so has a given name.
+        { u"Nia asks whether Paper Moon could handle the invitations for the spring fair.",
+            { u"person:Nia"_qs, u"organization:Paper Moon"_qs } },
+        { u"Maeve asked whether Tom could handle the rota next week.", { u"person:Maeve"_qs, u"person:Tom"_qs } },
         // A firm's kind in brackets is followed by the part of town it is in.
         { u"Logged by Tomasz at Salt Cellar (deli, Brindmoor Quay). Android 14.",
             { u"person:Tomasz"_qs, u"organization:Salt Cellar"_qs, u"place:Brindmoor Quay"_qs } },
