@@ -2792,6 +2792,7 @@ public:
         }
         static const WordSet courses = wordSet(u"training course courses workshop workshops seminar seminars class "
                                                u"classes session sessions refresher exam certificate");
+        static const WordSet clubs = wordSet(u"Club");
         const Lexicon& l = m_lexicon;
         const auto plainWord = [&](const Word& w) {
             return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
@@ -2804,8 +2805,18 @@ public:
             }
             const qsizetype from = wordAt(t.start);
             const qsizetype to = wordAt(t.end);
-            if (from >= to || to >= m_words.size() || to - from > 3 || m_words[from].start != t.start
-                || m_words[to - 1].end != t.end) {
+            if (from >= to || to - from > 3 || m_words[from].start != t.start || m_words[to - 1].end != t.end) {
+                return false;
+            }
+            // "Basil does Chess Club", "four Supper Club nights": one common word before "Club" names what its
+            // members do, a school's or a café's club, where a club of its own has a name no dictionary holds
+            // ("Brindmoor Tennis Club").
+            if (t.hypotheses.first().tag == NameTag::organizationName && to - from == 2
+                && clubs.contains(m_words[from + 1].text) && !m_words[from + 1].possessive
+                && plainWord(m_words[from])) {
+                return true;
+            }
+            if (to >= m_words.size()) {
                 return false;
             }
             const Word& next = m_words[to];

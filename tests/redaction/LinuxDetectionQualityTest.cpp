@@ -2531,6 +2531,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Le club a battu Nantour Handball dimanche.", { u"organization:Nantour Handball"_qs } },
         { u"Please call Customer Care, and see Upcoming Events or the Tennis Club page.", {} },
         { u"Anna Care signed the form.", { u"person:Anna Care"_qs } },
+        // One common word before "Club" says what its members do; a club's own name is no word.
+        { u"Ivo does Knitting Club on Thursdays, and tickets for two Supper Club nights are left.",
+            { u"person:Ivo"_qs } },
+        { u"Ivo plays for Quarmby Club on Thursdays.", { u"person:Ivo"_qs, u"organization:Quarmby Club"_qs } },
         // The account a team looks after under a client's name of several words is the client's, however plain its
         // words; a plan's single word, a tool's, one's own and someone's possessive say whose account it is instead.
         { u"Please test the export before it goes near the Saltmarsh Forge account.",
