@@ -10065,9 +10065,17 @@ private:
             static const WordSet bareArticles = wordSet(u"la le les el los las");
             const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
                 && hasOrganizationHead(i, extended) && bareArticles.contains(key(m_words[particleAt]));
+            // "Society for the Protection of Birds", "Department for Education": "for" joins what a body stands for to
+            // the kind of body, where after a firm's own name it says whom the firm works for ("a quote from Pugh &
+            // Preece Bindery for the Ludlow Civic Society").
+            static const WordSet standsFor = wordSet(u"society centre center institute foundation trust association "
+                                                     u"department campaign alliance commission coalition council fund "
+                                                     u"network partnership committee office league union");
+            const bool forWhom = m_language == english && connectors >= 1 && extended - i >= 2
+                && lower(m_words[particleAt]) == u"for" && !standsFor.contains(key(m_words[extended - 1]));
             // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name.
-            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || k >= m_words.size()
-                || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom
+                || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
                 || (m_language == english && monthsAndDays().contains(key(m_words[k])))) {
                 break;
             }

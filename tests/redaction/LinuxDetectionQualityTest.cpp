@@ -2723,6 +2723,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Tinder Owls"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
         { u"Ship to: Tom Baker c/o 4 Mill Yard, Hexham NE46 3AA",
             { u"person:Tom Baker"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
+        // After a firm's own name "for" says whom it works for; after a body's kind, what the body stands for.
+        { u"Quote from Tolley Print for the Ashcombe Civic Society",
+            { u"organization:Tolley Print"_qs, u"organization:Ashcombe Civic Society"_qs } },
+        { u"She volunteers for the Royal Society for the Protection of Birds.",
+            { u"organization:Royal Society for the Protection of Birds"_qs } },
         // What a parcel goes with before its tracking number is the carrier, its capitalised article too; someone a
         // thing goes with is still someone.
         { u"The samples went with Gull Freight, tracking GF2291034. The spares went with An Seol, tracking 88120034.",
