@@ -494,6 +494,15 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(thirteenthValidationText.size(), 300);
     const Measurement thirteenthValidation = measure(thirteenthValidationText);
     print("thirteenth office validation sentences", thirteenthValidation);
+    const QList<Sentence> nineteenthOfficeText = readCorpus(u"office-dev-19.txt"_qs);
+    ASSERT_GE(nineteenthOfficeText.size(), 300);
+    const Measurement nineteenthOffice
+        = measure(nineteenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("nineteenth office development sentences", nineteenthOffice);
+    const QList<Sentence> fourteenthValidationText = readCorpus(u"office-val-19.txt"_qs);
+    ASSERT_GE(fourteenthValidationText.size(), 300);
+    const Measurement fourteenthValidation = measure(fourteenthValidationText);
+    print("fourteenth office validation sentences", fourteenthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -900,6 +909,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(eighteenthOffice.lookalikeRateBesideMoney(), 0.06);
     EXPECT_GE(thirteenthValidation.overall().f2(), 0.837);
     EXPECT_LE(thirteenthValidation.lookalikeRateBesideMoney(), 0.056);
+    // The nineteenth and its twin, on their arrival at F2 0.814 with 4.5% and 0.833 with 8.0%.
+    EXPECT_GE(nineteenthOffice.overall().f2(), 0.81);
+    EXPECT_LE(nineteenthOffice.lookalikeRateBesideMoney(), 0.048);
+    EXPECT_GE(fourteenthValidation.overall().f2(), 0.83);
+    EXPECT_LE(fourteenthValidation.lookalikeRateBesideMoney(), 0.083);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
@@ -1226,6 +1240,14 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Cordialement, Gaspard, Atelier Copeaux, 14 rue des Tanneurs, 67000 Strasbourg.",
             { u"person:Gaspard"_qs, u"organization:Atelier Copeaux"_qs,
                 u"address:14 rue des Tanneurs, 67000 Strasbourg"_qs } },
+        // A hall the sentence names with "the" is the venue at the address, not its first line; without "the" it is
+        // the house the post goes to, and a floor so named is where in the building the post goes.
+        { u"Choir practice moves to the Riverside Church Hall, Mill Brow, Kendal LA9 4AB next week.",
+            { u"organization:Riverside Church Hall"_qs, u"address:Mill Brow, Kendal LA9 4AB"_qs } },
+        { u"Post: Thornbury Hall, Mill Brow, Kendal LA9 4AB.",
+            { u"address:Thornbury Hall, Mill Brow, Kendal LA9 4AB"_qs } },
+        { u"Our desks are on the Second Floor, Kent House, 4 Quay Street, Bristol BS1 4DB.",
+            { u"address:Second Floor, Kent House, 4 Quay Street, Bristol BS1 4DB"_qs } },
         // A PDF's text breaks a street over two lines: the house's number before it joins it, an order's does not.
         { u"We are at 14 Kingsley\nRoad, Harrogate HG1 5JT today.",
             { u"address:14 Kingsley\nRoad, Harrogate HG1 5JT"_qs } },
@@ -1850,6 +1872,22 @@ TEST(LinuxDetectionQuality, SixteenthHeldOutOfficeTextNeverTunedOn)
     // in; at 0.866 and 7.5% with all of them.
     EXPECT_GE(m.overall().f2(), 0.862);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
+}
+
+// A seventeenth held-out set of office text, by the writer of the nineteenth tuning set and its twin, written apart
+// from both. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, SeventeenthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-17.txt"_qs, 300, "seventeenth held-out office text", "seventeenth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 320);
+
+    // Measured once on its arrival, at F2 0.836 and 6.3% (persons found 91.8% at 94.1% precision, firms 60.1% at
+    // 76.7%, addresses 55.8% at 66.7%, places 83.1% at 68.4%, health numbers 3 of 8), with the first of that stop's
+    // rules in.
+    EXPECT_GE(m.overall().f2(), 0.833);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.066);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
