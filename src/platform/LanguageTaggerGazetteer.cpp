@@ -5658,6 +5658,13 @@ public:
                     && t.hypotheses.first().tag == NameTag::personalName;
             });
         };
+        // "Fiadh, Veterinary Nurse": what someone's job ends in says the part is theirs, no firm's.
+        const auto endsInSomeonesRole = [&](const Part& p) {
+            const qsizetype to = wordAt(p.end);
+            return to >= 1 && to <= m_words.size()
+                && (peoplesRoles().contains(key(m_words[to - 1])) || kinAndRoles().contains(key(m_words[to - 1]))
+                    || jobRoles().contains(key(m_words[to - 1])));
+        };
         const auto reaches = [&](const Part& p) {
             const QStringView part = QStringView(m_text).sliced(p.start, p.end - p.start);
             return part.front().isDigit() || part.front() == u'+' || indexOfChar(part, u'@') >= 0
@@ -5718,6 +5725,7 @@ public:
                 // after its closing dash, and then a part that ends the line sign for their firm; after a greeting's
                 // comma ("Thanks, Anna, Rota Planner") the part may be a product's.
                 const bool signsLastSentence = n >= 1 && last && personAt(parts[n - 1]) != out.end()
+                    && !endsInSomeonesRole(part)
                     && (parts[n - 1].afterClosingDash || parts[n - 1].start == lineStart
                         || (parts[n - 1].start >= 2 && m_text[parts[n - 1].start - 1] == u' '
                             && (m_text[parts[n - 1].start - 2] == u'.' || m_text[parts[n - 1].start - 2] == u'!'
@@ -8296,8 +8304,14 @@ private:
             || !joinable(m_text, previous.writtenEnd, w.start)) {
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
-        // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
-        return !previous.possessive || isHeadWord(w) || isSuffix(w) || commonWordInPossessiveNames(k);
+        // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on, and so does a name its legal form
+        // closes ("Clonmel Men's Shed CLG").
+        const auto legalFormNext = [&] {
+            return k + 1 < m_words.size() && m_words[k + 1].capitalised && isSuffix(m_words[k + 1])
+                && m_words[k + 1].start == w.writtenEnd + 1;
+        };
+        return !previous.possessive || isHeadWord(w) || isSuffix(w) || commonWordInPossessiveNames(k)
+            || legalFormNext();
     }
 
     /// The capitalised words of a kind of place that a name in the possessive opens, in English ("Bishop's Castle").
