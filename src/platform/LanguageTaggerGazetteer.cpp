@@ -487,8 +487,8 @@ const WordSet& organizationSuffixes()
         // The housing and workers' co-operatives and the collectives that close a name ("Ferncliff Housing
         // Co-operative").
         u"Co-operative Co-op Cooperative Collective "
-        // The forms British and Irish charities, community firms and companies limited by guarantee take ("Corve
-        // Pantry CIO", "Lilliput Kitchen CLG").
+        // The forms British and Irish charities, community firms and companies limited by guarantee take ("Fernhill
+        // Larder CIO", "Saltings Bike Hub CIC").
         u"CIO SCIO CIC CLG DAC");
     return set;
 }
@@ -2808,7 +2808,7 @@ public:
             if (from >= to || to - from > 3 || m_words[from].start != t.start || m_words[to - 1].end != t.end) {
                 return false;
             }
-            // "Basil does Chess Club", "four Supper Club nights": one common word before "Club" names what its
+            // "Ivo does Knitting Club", "two Supper Club nights": one common word before "Club" names what its
             // members do, a school's or a café's club, where a club of its own has a name no dictionary holds
             // ("Brindmoor Tennis Club").
             if (t.hypotheses.first().tag == NameTag::organizationName && to - from == 2
@@ -4403,7 +4403,7 @@ public:
             readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
             k = e - 1;
         }
-        // "Honor asks whether Confetti Lane could handle the guest lists": what one asks whether it could take work on
+        // "Nia asks whether Paper Moon could handle the invitations": what one asks whether it could take work on
         // is a supplier too.
         static const WordSet wondering = wordSet(u"asks asked asking wonders wondered wondering");
         static const WordSet whether = wordSet(u"whether if");
@@ -4806,8 +4806,8 @@ public:
             }
             more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
         }
-        // "The printer went separately with DPD Ireland, tracking 1550…": what a parcel goes with or by, before its
-        // tracking number, is the carrier; an article there with its capital opens the carrier's name ("An Post").
+        // "The samples went with Gull Freight, tracking GF22…": what a parcel goes with or by, before its
+        // tracking number, is the carrier; an article there with its capital opens the carrier's name ("An Seol").
         static const WordSet carried = wordSet(u"with via by");
         for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
             if (!carried.contains(key(m_words[k - 1])) || m_words[k - 1].capitalised || !m_words[k].capitalised
@@ -5063,7 +5063,7 @@ public:
         addWhereNothingIs(out, more);
     }
 
-    /// "Leven Valley Brass — practice notice", "Hoad Hill Honey — price list for The Laurel & Ivy": a line that opens
+    /// "Kestrel Hill Strings — concert dates", "Ferny Brook Gardeners — show schedule for members": a line that opens
     /// with a name and, after a dash, says in lower case which paper it heads is the letter-head of the firm or the
     /// club that sends it, however common its words. A greeting, a day or someone there opens a message instead
     /// ("Morning all — standup"), and a sentence after the dash asks or tells something ("Quick one — does anyone…").
@@ -5658,7 +5658,7 @@ public:
                     && t.hypotheses.first().tag == NameTag::personalName;
             });
         };
-        // "Fiadh, Veterinary Nurse": what someone's job ends in says the part is theirs, no firm's.
+        // "Orla, Dental Nurse": what someone's job ends in says the part is theirs, no firm's.
         const auto endsInSomeonesRole = [&](const Part& p) {
             const qsizetype to = wordAt(p.end);
             return to >= 1 && to <= m_words.size()
@@ -5721,9 +5721,9 @@ public:
                     continue;
                 }
                 const bool last = n + 1 == parts.size();
-                // "It's fixed now. Wiktoria, Midland Link Buses": someone who opens the line's last sentence, or signs
-                // after its closing dash, and then a part that ends the line sign for their firm; after a greeting's
-                // comma ("Thanks, Anna, Rota Planner") the part may be a product's.
+                // "The boiler part is in now. Mairead, Copper Beech": someone who opens the line's last sentence, or
+                // signs after its closing dash, and then a part that ends the line sign for their firm; after a
+                // greeting's comma ("Thanks, Anna, Rota Planner") the part may be a product's.
                 const bool signsLastSentence = n >= 1 && last && personAt(parts[n - 1]) != out.end()
                     && !endsInSomeonesRole(part)
                     && (parts[n - 1].afterClosingDash || parts[n - 1].start == lineStart
@@ -8305,7 +8305,7 @@ private:
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
         // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on, and so does a name its legal form
-        // closes ("Clonmel Men's Shed CLG").
+        // closes ("Tenby Men's Shed CIO").
         const auto legalFormNext = [&] {
             return k + 1 < m_words.size() && m_words[k + 1].capitalised && isSuffix(m_words[k + 1])
                 && m_words[k + 1].start == w.writtenEnd + 1;
@@ -10080,8 +10080,8 @@ private:
             const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
                 && hasOrganizationHead(i, extended) && bareArticles.contains(key(m_words[particleAt]));
             // "Society for the Protection of Birds", "Department for Education": "for" joins what a body stands for to
-            // the kind of body, where after a firm's own name it says whom the firm works for ("a quote from Pugh &
-            // Preece Bindery for the Ludlow Civic Society").
+            // the kind of body, where after a firm's own name it says whom the firm works for ("a quote from Tolley
+            // Print for the Ashcombe Civic Society").
             static const WordSet standsFor = wordSet(u"society centre center institute foundation trust association "
                                                      u"department campaign alliance commission coalition council fund "
                                                      u"network partnership committee office league union");
