@@ -3786,6 +3786,21 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Hunter in finance says the budget is fine.", { u"person:Hunter"_qs } },
         { u"Yetunde in our corner shop had the same fault.", { u"person:Yetunde"_qs } },
         { u"Feedback from sales says the price is high.", {} },
+        // Who rings from a firm, or says they are here from it, is someone, by a name that is no word or one English
+        // holds with its capital though it is a word too; the firm's feedback or its goods are no one.
+        { u"Oyelaran from Copper Kettle here. The boxes came in short.",
+            { u"person:Oyelaran"_qs, u"organization:Copper Kettle"_qs } },
+        { u"Rocky from Kestrel Removals phoned: the van is late.",
+            { u"person:Rocky"_qs, u"organization:Kestrel Removals"_qs } },
+        { u"Feedback from Harbour Foods says the boxes are late.", { u"organization:Harbour Foods"_qs } },
+        { u"Flowers from Brightwater Lettings arrived this morning.", { u"organization:Brightwater Lettings"_qs } },
+        // A question whether someone will fetch or cover something, or is on a shift, names who between its verb and
+        // the act; a program is asked whether it crashes, a team is a department, and a weekday whether it suits.
+        { u"Could Oyelaran look at the boiler on Thursday? And can Tavita bring the ladder?",
+            { u"person:Oyelaran"_qs, u"person:Tavita"_qs } },
+        { u"Is Sonny still covering the till on Monday? is Oyelaran on the rota?",
+            { u"person:Sonny"_qs, u"person:Oyelaran"_qs } },
+        { u"Is Figma still crashing? Can Finance check the invoice? Is Friday still ok?", {} },
         // One meets in a place named like someone, and trusts in someone.
         { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
         { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
@@ -4679,6 +4694,20 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Bitte die Tür schließen. — Hausmeister", {} },
         { u"Sorry for the wait, it's sorted. — Lowri at Brightwater",
             { u"person:Lowri"_qs, u"organization:Brightwater"_qs } },
+        // English holds many names only with their capital, which sign after the dash as a given name does; a town
+        // held so stays a town, and a weekday dates the line.
+        { u"The van is back at the depot. — Goodwin, Kestrel Removals",
+            { u"person:Goodwin"_qs, u"organization:Kestrel Removals"_qs } },
+        { u"Leave the crates by the side door. — Forster Hollis", { u"person:Forster Hollis"_qs } },
+        { u"The van is back at the depot. — Dover, 4 May", { u"place:Dover"_qs, u"date:4 May"_qs } },
+        { u"The van is back at the depot. — Thursday, Kestrel Removals", { u"organization:Kestrel Removals"_qs } },
+        // A short reply that agrees or thanks ends on whom it answers before the message goes on; a bare "No," answers
+        // with the thing meant, and a weekday or "Everyone" is nobody's name.
+        { u"Fair point Tavita. We'll swap the rota.", { u"person:Tavita"_qs } },
+        { u"Thanks a lot, Oyelaran. The crates arrived. Fine, Tyson. We'll keep the slot.",
+            { u"person:Oyelaran"_qs, u"person:Tyson"_qs } },
+        { u"Which tool was it? No, Quorbix. The old one.", {} },
+        { u"Sure, Monday. It suits us. Great, Everyone. The release is out.", {} },
         // A role or a relation someone has, right before a name no dictionary holds; before a firm's words or a
         // program's it names no one.
         { u"Our intern Tobenna starts on Monday; desk 14, buddy Oyelaran Adeyemi.",
@@ -4686,6 +4715,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Bail signé, locataire Tuulikki Haapanen, entrée le 1er mars.",
             { u"person:Tuulikki Haapanen"_qs, u"date:1er mars"_qs } },
         { u"The tenant Fairview Lettings manages the block.", { u"organization:Fairview Lettings"_qs } },
+        // After its comma, who holds a role an article or a possessive opens, the name closing its clause; a
+        // supplier is a firm's role, and a team holds none.
+        { u"Please send the forms to the treasurer, Oyelaran, by Friday.", { u"person:Oyelaran"_qs } },
+        { u"Booked for ten with our hygienist, Tavita. Ask captain Ruadhri Keohane about the kit.",
+            { u"person:Tavita"_qs, u"person:Ruadhri Keohane"_qs } },
+        { u"Send it to our supplier, Harbour Foods, by Friday.", { u"organization:Harbour Foods"_qs } },
+        { u"The secretary, Finance, said no.", {} },
         // A given name that is also a word, before a surname that is none, after the role: the person still.
         { u"Deposit returned to tenant Fidelity Mwangi on Friday.", { u"person:Fidelity Mwangi"_qs } },
         { u"Contrat signé par la locataire Aube Kallunki.", { u"person:Aube Kallunki"_qs } },
@@ -4874,6 +4910,11 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Tamsanqa does the banking on Fridays, and Ochuko brings the milk.",
             { u"person:Tamsanqa"_qs, u"person:Ochuko"_qs } },
         { u"Quorbix sends the reminders and runs the backups.", {} },
+        // Who reviews or chases is someone too, and in English text a name that is only another language's word
+        // ("Brezo") is no word of the sentence's; an English word doing the work stays a word.
+        { u"Ochuko reviews the contracts before they go out, and Brezo does the banking on Fridays.",
+            { u"person:Ochuko"_qs, u"person:Brezo"_qs } },
+        { u"Harvest does the heavy lifting.", {} },
         { u"Quorbix queues look healthy after the upgrade.", {} },
         // In French and Spanish too, who asks for, talks to and looks over things is someone; a public body asks
         // by a word.
