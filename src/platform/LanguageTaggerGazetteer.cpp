@@ -353,7 +353,11 @@ const std::array<Profile, languageCount>& profiles()
         };
         p[german] = {
             wordSet(u"hallo hi hey liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
-            wordSet(u"herr herrn frau fräulein dr dr. prof prof. professor professorin"),
+            // Austria writes the academic degree between the title and the name ("Frau Mag. Huber", "Herr Dipl.-Ing.
+            // Leitner"), where it is a title too.
+            wordSet(
+                u"herr herrn frau fräulein dr dr. prof prof. professor professorin mag. mmag. ing. dipl. dipl.-ing. "
+                u"dkfm."),
             wordSet(
                 u"der die das den dem des ein eine einen einem einer eines mein meine meinen unser unsere ihr "
                 u"ihre ihrer ihrem ihren ihres sein seine seiner seinem seinen dein deine kein keine unserer unserem "
@@ -7362,7 +7366,20 @@ public:
                 && fromWords.contains(key(m_words[k + 1])) && mayBeSomeone(m_words[k + 2]) && !m_words[k + 2].possessive
                 && !covered(m_words[k + 2], m_words[k + 2])
                 && (l.given.contains(key(m_words[k + 2])) || noWords(k + 2, k + 3))) {
-                const qsizetype after = m_words[k + 2].writtenEnd;
+                qsizetype after = m_words[k + 2].writtenEnd;
+                // "Réponse de Gwenolé (Support) :": the writer's team in brackets between the name and the colon.
+                if (after + 2 < m_text.size() && m_text[after] == u' ' && m_text[after + 1] == u'('
+                    && m_text[after + 2].isUpper()) {
+                    const qsizetype close = indexOfChar(
+                        QStringView(m_text).first(std::min<qsizetype>(m_text.size(), after + 32)), u')', after + 2);
+                    const QStringView inside
+                        = close < 0 ? QStringView() : QStringView(m_text).sliced(after + 2, close - after - 2);
+                    if (close > 0 && std::none_of(inside.begin(), inside.end(), [](QChar c) {
+                            return c.isDigit() || c == u'@' || c == u'\n';
+                        })) {
+                        after = close + 1;
+                    }
+                }
                 if (after < m_text.size()
                     && trim(QStringView(m_text).sliced(after, std::min<qsizetype>(2, m_text.size() - after)))
                            .startsWith(u':')) {
@@ -7794,6 +7811,17 @@ public:
         const WordDictionary& d = WordDictionary::shipped();
         return word.size() >= 4 && word.endsWith(u's')
             && (d.spellings(word.chopped(1)) != 0 || (word.endsWith(u"ers") && d.spellings(word.chopped(3)) != 0));
+    }
+
+    /// `pluralOfAnyWord` in the line's own language only: a Spanish name may end as a French plural does ("Ares").
+    bool pluralOfOwnWord(const Word& w) const
+    {
+        const quint8 own = m_language == french ? frenchWord : m_language == spanish ? spanishWord : germanWord;
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        return word.size() >= 4 && word.endsWith(u's')
+            && ((d.spellings(word.chopped(1)) & own) != 0
+                || (word.endsWith(u"es") && (d.spellings(word.chopped(2)) & own) != 0));
     }
 
     /// Whether `gap`, after a name opening a chat's line, is its colon, and at most a face or the opening mark of a
@@ -10589,6 +10617,13 @@ private:
                         && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
                         && !timeWords.contains(key(m_words[from - 1]))));
             const bool stopWord = isStop(w) && !monthAsName;
+            // "Ramatoulaye Sylla relit", "Wiebold Ludwig fängt an": a sentence's first word that no dictionary
+            // holds, before a surname, or one that only the lists of births abroad give, is the given name of a full
+            // name, where a word of the language before a name ("Merci Camille") is not.
+            const bool givenBeforeSurname = w.sentenceStart && from + 2 == j && m_language != english
+                && (l.abroad.contains(key(w)) || l.family.contains(key(rest))) && noWords(from, from + 1)
+                && !exclamations().contains(key(w)) && !m_profile->greetings.contains(key(w)) && !isAcronym(w)
+                && !rest.possessive;
             // "Marks & Spencer": what an ampersand joins is one name.
             // "Can Harvey and Jolene pick up the banners?": a question's verb opens it, though "Can" is a name too.
             static const WordSet auxiliaries
@@ -10647,6 +10682,8 @@ private:
                 || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1)
+                    && !givenBeforeSurname
+
                     // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
                     && !(villagePrefixes().contains(key(w)) && closesSmallFirm(from, j)))
                 // "Chase Pendle Housing for the agreement", "Call Harbour Print": a request opens with its verb, even
@@ -10706,6 +10743,25 @@ private:
                     from = k;
                     break;
                 }
+            }
+        }
+        // "bei Problemen Wübbo anrufen", "bei Fragen Hilko fragen": the noun before whom one reaches, in any of its
+        // forms, is no part of the name; after an article it is a firm's kind, named by its owner ("die
+        // Hausverwaltung Kröger informiert").
+        if (!m_profile->capitalsMarkNames && j - from == 2 && !afterDeterminer && !isKnownWord(m_words[from])
+            && !isHeadWord(m_words[from]) && !agencyKinds().contains(key(m_words[from])) && reachedInGerman(j - 1)) {
+            const QStringView noun = lower(m_words[from]);
+            const WordDictionary& d = WordDictionary::shipped();
+            const auto nounOf = [&d](QStringView form) {
+                return (d.spellings(form) & germanNoun) != 0;
+            };
+            if (nounOf(noun) || isBareGermanNoun(noun) || (noun.size() > 4 && nounOf(noun.chopped(1)))
+                || (noun.size() > 5 && endsIn(noun, u"en"_qs) && nounOf(noun.chopped(2)))) {
+                from = j - 1;
+                afterTitle = false;
+                afterGreeting = false;
+                afterDeterminer = false;
+                sentenceStart = false;
             }
         }
         // "Nächste Woche besucht Sabine Ortmann Wetzlar": after its verb, the subject's full name and the town
@@ -11064,11 +11120,12 @@ private:
             // Loft"), and in German by one that is no noun; one signed by its office ("— Office", "— Finance") names
             // no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n == 1 && m_language == english && unknownWords && !first.possessive
+        } else if (n == 1 && m_profile->capitalsMarkNames && unknownWords && !first.possessive
             && first.writtenEnd == m_text.size() && signsAfterDash(from, j) && !isAcronym(first) && !isStop(first)
-            && !isTitle(first) && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
-            && !kinAndRoles().contains(key(first)) && !peoplesRoles().contains(key(first))
-            && !m_profile->greetings.contains(key(first)) && !pluralOfAnyWord(first) && !hasAbstractEnding(first)
+            && !pronouns().contains(key(first)) && !isTitle(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !kinAndRoles().contains(key(first))
+            && !peoplesRoles().contains(key(first)) && !m_profile->greetings.contains(key(first))
+            && !(m_language == english ? pluralOfAnyWord(first) : pluralOfOwnWord(first)) && !hasAbstractEnding(first)
             && !namesATeam(from, j) && !isHeadWord(first) && !signingOffices().contains(key(first))) {
             // "Shall we meet at six? — Wren": a message signed at its very end, after its dash, by a word no list
             // gives anyone is signed by someone named with the word; an office signs with its own ("— Reception",
@@ -11390,10 +11447,11 @@ private:
             // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
             // what people do; a common word ("Finance is covering") or a product named with one stays a word.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && m_language == german && unknownWords && !first.possessive && actsAsSomeoneInGerman(from)
-            && startsClause(from) && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j)
-            && !looksLikeNoun(first) && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0
-            && !joinsTwoGermanWords(first) && !pronouns().contains(key(first))) {
+        } else if (n == 1 && m_language == german && unknownWords && !first.possessive
+            && ((actsAsSomeoneInGerman(from) && startsClause(from)) || (!afterDeterminer && reachedInGerman(from)))
+            && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j) && !looksLikeNoun(first)
+            && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoGermanWords(first)
+            && !pronouns().contains(key(first))) {
             // What people do is asked first, the dictionaries last: German's nouns are many.
             // "Imko ist krank", "Wübke übernimmt den Stand": German gives its nouns capitals too, but a noun is a word
             // of the dictionary or two of them joined ("Kundenservice ist heute zu", "Zoom-Link kommt"); a name no
@@ -14369,7 +14427,10 @@ private:
     static const WordSet& signingOffices()
     {
         static const WordSet set = wordSet(u"office desk team admin staff crew committee board front frontdesk "
-                                           u"secretary secretariat organisers organizers everyone all");
+                                           u"secretary secretariat organisers organizers everyone all "
+                                           u"oficina recepción secretaría dirección administración equipo junta "
+                                           u"comisión conserjería organización accueil secrétariat direction équipe "
+                                           u"bureau administration comité conciergerie organisation");
         return set;
     }
 
@@ -15274,7 +15335,10 @@ private:
         static const WordSet set = wordSet(
             u"kollege kollegin chef chefin trainer trainerin kunde kundin nachbar nachbarin onkel tante opa oma "
             u"pfarrer pfarrerin bürgermeister bürgermeisterin kommissar kommissarin direktor direktorin rektor "
-            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin")
+            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin "
+            // One gives one's child things as well as naming it ("Ihrem Kind Pflaster mitgeben"), so only a
+            // name the lists know follows it as the child's.
+            u"kind enkelkind")
                                        .unite(germanKin());
         return set;
     }
@@ -15285,7 +15349,8 @@ private:
         static const WordSet set = wordSet(
             u"schwester bruder tochter sohn mutter vater mama papa cousine cousin nichte neffe enkel enkelin schwager "
             u"schwägerin schwiegermutter schwiegervater schwiegersohn schwiegertochter mann freundin freund patenkind "
-            u"patentante patenonkel");
+            u"patentante patenonkel verlobter verlobte verlobten ehemann ehefrau lebensgefährte "
+            u"lebensgefährtin stiefsohn stieftochter stiefvater stiefmutter großmutter großvater");
         return set;
     }
 
@@ -17505,6 +17570,23 @@ private:
                 || (then.text == u"im" && k + 3 < m_words.size() && lower(m_words[k + 3]) == u"urlaub"));
     }
 
+    /// "Hat jemand Hinrika erreicht?", "bei Problemen Wübbo anrufen": German puts the verb last, so a word right before
+    /// a verb of reaching someone that closes its clause is whom one calls, asks or has seen.
+    bool reachedInGerman(qsizetype k) const
+    {
+        static const WordSet reaching = wordSet(
+            u"anrufen angerufen zurückrufen zurückgerufen erreichen erreicht fragen gefragt gesehen kontaktieren "
+            u"kontaktiert informieren informiert benachrichtigen benachrichtigt anschreiben angeschrieben");
+        if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - m_words[k].writtenEnd != 1
+            || !reaching.contains(key(m_words[k + 1]))) {
+            return false;
+        }
+        const QStringView gap = gapAfter(k + 1);
+        return k + 2 >= m_words.size() || std::any_of(gap.begin(), gap.end(), [](QChar c) {
+            return c == u'?' || c == u'.' || c == u',' || c == u'!' || c == u';' || c == u'\n';
+        });
+    }
+
     /// Whether a word no dictionary holds is two German words written together, as German writes its compound nouns
     /// ("Kundenservice", "Lagerhalle", "Zahlungseingang"), the first maybe with its joining "s" or "n".
     bool joinsTwoGermanWords(const Word& w) const
@@ -17548,6 +17630,13 @@ private:
     /// adjective or a noun ends alike ("pâle", "apagada", "Kalender") but makes no infinitive.
     bool followedByThirdPersonVerb(qsizetype k) const
     {
+        // "Aimée le rappelle", "Félicité les prévient": French puts the object's pronoun before the verb.
+        static const WordSet frenchObjects = wordSet(u"le la les");
+        if (m_language == french && k + 2 < m_words.size() && !m_words[k + 1].capitalised
+            && m_words[k + 1].start - m_words[k].writtenEnd == 1 && frenchObjects.contains(key(m_words[k + 1]))
+            && followedByThirdPersonVerb(k + 1)) {
+            return true;
+        }
         if (m_language == english || !followedByVerbLike(k)) {
             return false;
         }
@@ -17569,12 +17658,25 @@ private:
             u"ada"_qs, u"ado"_qs, u"ida"_qs, u"ido"_qs, u"osa"_qs, u"oso"_qs, u"ica"_qs, u"ente"_qs, u"ante"_qs };
         static const WordSet germanAdverbs
             = wordSet(u"nicht jetzt erst bereits meist zuerst sonst selbst fast gut heute bist");
-        if (describing.any(next)) {
+        // "rappelle", "jette", "achète", "préfère": the verbs whose stem doubles its consonant or takes a grave accent
+        // before a silent "e" make their infinitive without either ("rappeler", "acheter"); "belle" makes none.
+        const qsizetype grave = next.lastIndexOf(u'è');
+        const auto plainStem = [&](QChar accent) {
+            QString stem = next.chopped(1).toString();
+            stem[grave] = accent;
+            stem += u"er"_qs;
+            return (d.spellings(QStringView(stem)) & frenchWord) != 0;
+        };
+        const bool frenchStemChanged = m_language == french
+            && (((endsIn(next, u"lle"_qs) || endsIn(next, u"tte"_qs)) && makes(2, u"er", frenchWord))
+                || (endsIn(next, u"e"_qs) && grave > 0 && grave + 3 >= next.size()
+                    && (plainStem(u'e') || plainStem(u'é'))));
+        if (describing.any(next) && !frenchStemChanged) {
             return false;
         }
         switch (m_language) {
         case french:
-            return (endsIn(next, u"e"_qs) && makes(0, u"r", frenchWord))
+            return (endsIn(next, u"e"_qs) && makes(0, u"r", frenchWord)) || frenchStemChanged
                 || frenchIrregular.contains(key(m_words[k + 1]));
         case spanish:
             return endsIn(next, u"a"_qs) || endsIn(next, u"e"_qs) || endsIn(next, u"ó"_qs);

@@ -4381,6 +4381,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Pilar propone otra fecha para la reunión.", { u"person:Pilar"_qs } },
         { u"Luz apagada en la sala de juntas.", {} },
         { u"Aurore boréale au-dessus du fjord.", {} },
+        // French verbs whose stem changes before a silent "e", and the object's pronoun before the verb.
+        { u"Aimée rappelle le fournisseur ; Rose achète les enveloppes.", { u"person:Aimée"_qs, u"person:Rose"_qs } },
+        { u"Aimée les appelle demain.", { u"person:Aimée"_qs } },
+        { u"Rose belle de nuit dans le jardin. Rose la fleur, pas la couleur.", {} },
         { u"Hope is off the table.", {} },
         // A greeting that closes its own sentence greets no one in the next; greeting with a comma does.
         { u"Cheers! Charity begins at home, as they say.", {} },
@@ -4445,6 +4449,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Hilke"_qs, u"person:Jannik"_qs } },
         { u"Grüße an deine Mutter Wiebke und an Onkel Tamme!", { u"person:Wiebke"_qs, u"person:Tamme"_qs } },
         { u"Mutter Erde braucht uns, sagt der Vater Staat.", {} },
+        { u"Mein Verlobter Janusz und ihr Kind Edwige holen die Schlüssel ab.",
+            { u"person:Janusz"_qs, u"person:Edwige"_qs } },
+        { u"Geben Sie Ihrem Kind Pflaster und Wasserfarben mit; mein Verlobter kommt später.", {} },
+        // Austria writes the academic degree between the title and the surname.
+        { u"Ihr Termin bei Frau Mag. Pichlhuber ist am Montag, Herr Dipl.-Ing. Obermoser vertritt sie.",
+            { u"person:Pichlhuber"_qs, u"person:Obermoser"_qs } },
         // A list puts names beside someone's: each is someone too, where it is a given name or no word at all, and an
         // ampersand between given names joins two people.
         { u"Rota for Sunday: Meera, Halvor, Oyibo.", { u"person:Meera"_qs, u"person:Halvor"_qs, u"person:Oyibo"_qs } },
@@ -4498,6 +4508,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Cosmin Dragomir won the award for the quarter.", { u"person:Cosmin Dragomir"_qs } },
         { u"Ousseynou Diallo de Thiès commande des cartons chaque année.",
             { u"person:Ousseynou Diallo"_qs, u"place:Thiès"_qs } },
+        // A clause's first word no dictionary holds, before a surname, is the full name's given name; a word of the
+        // language before a name is not.
+        { u"Neu im Verein: Wübbo Ludwig übernimmt die Kasse.", { u"person:Wübbo Ludwig"_qs } },
+        { u"Danke Edwige für die Blumen, Servus Edwige!", { u"person:Edwige"_qs, u"person:Edwige"_qs } },
         // Whom one ran into is someone, though "into" before a colour paints in it.
         { u"I ran into Sarah at the market, then painted the shed in Sage.", { u"person:Sarah"_qs } },
         // Someone from a firm, a team or an office of ours, where an update from a team is no one.
@@ -4517,6 +4531,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // are said too; a team's reply or a label's bullet names no one.
         { u"Respuesta de Begoña: me parece bien, lo firmo mañana.", { u"person:Begoña"_qs } },
         { u"Respuesta de Soporte: el ticket está cerrado.", {} },
+        { u"Réponse de Gwenolé (Support) : c'est corrigé, merci de votre patience.", { u"person:Gwenolé"_qs } },
+        { u"Réponse de Support (12 avril) : ticket fermé.", { u"date:12 avril"_qs } },
         { u"- Wiebke: release notes done, starting the migration", { u"person:Wiebke"_qs } },
         { u"- Backlog: release notes done", {} },
         { u"Leocadia: Kein Problem, ich komme um acht.", { u"person:Leocadia"_qs } },
@@ -4687,6 +4703,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Is the flat still free? We'd like a viewing on Saturday. — Tobenna", { u"person:Tobenna"_qs } },
         { u"Is the flat still free? We'd like a viewing on Saturday. — Office", {} },
         { u"The bins go out on Tuesday now. — Finance", {} },
+        // Signed in Spanish or French by a word no list gives anyone, where an office or everyone signs with its own.
+        { u"¿Sigue en pie lo del viernes? — Brezo", { u"person:Brezo"_qs } },
+        { u"¿Quién trae las sillas? — Ares", { u"person:Ares"_qs } },
+        { u"On se voit jeudi ? — Pervenche", { u"person:Pervenche"_qs } },
+        { u"Cerramos el lunes por inventario. — Conserjería", {} },
+        { u"Merci de fermer la porte. — Secrétariat", {} },
+        { u"Nos vemos en la cena. — Todos", {} },
         // Signed by a given name that is also a word where nothing follows it, in German by one that is no noun, and
         // by the writer at the firm they answer for.
         { u"The boiler is fixed now. — Amber", { u"person:Amber"_qs } },
@@ -4866,6 +4889,11 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         // neither, off sick or taking a task over, is someone's.
         { u"Imko ist krank, Wübke übernimmt den Stand.", { u"person:Imko"_qs, u"person:Wübke"_qs } },
         { u"Hausmeisterdienst fragt nach dem Schlüssel.", {} },
+        // The verb last: whom one calls or has seen stands right before it.
+        { u"Hat jemand Hinrika erreicht? Sonst bitte Wübbo anrufen.", { u"person:Hinrika"_qs, u"person:Wübbo"_qs } },
+        { u"Hat jemand Kaffeefilter gesehen? Bitte Kundenservice anrufen, nicht die Zentrale.", {} },
+        { u"Bei Problemen Wübbo anrufen, bei Fragen Hinrika fragen.", { u"person:Wübbo"_qs, u"person:Hinrika"_qs } },
+        { u"Ich habe die Hausverwaltung Brinkmann gefragt.", { u"organization:Hausverwaltung Brinkmann"_qs } },
         { u"Finance is covering the costs, and Payroll is running late.", {} },
         { u"Recursos Humanos ha enviado las nóminas.", {} },
         { u"Wiremu, can you send the slides before noon?", { u"person:Wiremu"_qs } },
