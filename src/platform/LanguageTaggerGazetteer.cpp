@@ -1697,6 +1697,7 @@ public:
                                                   u"raumbelegung besprechungsräume meetingräume");
         static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
         static const WordSet purposes = wordSet(u"for is are pour est sont para es está están für ist sind bleibt");
+        static const WordSet holdingVerbs = wordSet(u"has hosts hat a accueille tiene");
         constexpr qsizetype labelReach = 40;
         const auto labelledRooms = [&](qsizetype start) {
             const qsizetype lineStart = lineAround(start).first;
@@ -1736,10 +1737,13 @@ public:
             const qsizetype after = m_words[to - 1].writtenEnd;
             const qsizetype next = to < m_words.size() ? m_words[to].start : m_text.size();
             const QStringView rest = trim(QStringView(m_text).sliced(after, next - after));
+            // "Leven has the board meeting": a room holds a meeting as it holds a state; "Anna has booked Elbe" acts.
+            const bool holds = to + 1 < m_words.size() && holdingVerbs.contains(key(m_words[to]))
+                && onlyBlanksBetween(to, to + 1) && articles().contains(key(m_words[to + 1]));
             const bool followed = rest.startsWith(u'(') || rest == u"," || rest == u";" || rest == u"."
                 || rest.contains(u'\n') || (to == m_words.size() && rest.isEmpty())
                 || (rest.isEmpty() && to < m_words.size() && !m_words[to].capitalised
-                    && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to]))));
+                    && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to])) || holds));
             return followed && labelledRooms(t.start);
         });
     }

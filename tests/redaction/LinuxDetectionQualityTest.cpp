@@ -4105,6 +4105,9 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Raumplan: Isar für das Teammeeting, Lech für Bewerbungsgespräche.", {} },
         { u"Rooms this week: Kerry (big screen), The Lantern (quiet, no food), Clare (calls).", {} },
         { u"Rooms: Clare has booked the big one for Friday.", { u"person:Clare"_qs } },
+        // A room listed so holds a meeting as it holds a state; one who has done something acts.
+        { u"Room bookings: Mayo is free all Tuesday, Clare has the Budget Review, and Kerry hosts a workshop.", {} },
+        { u"Rooms: Clare has moved the Budget Review to Mayo.", { u"person:Clare"_qs } },
         // What a machine, a pet, a van or a room is called is its nickname; someone called so after a word for people,
         // and someone of a clause about the thing, keep the name.
         { u"The scanner by the door is called Maureen and she hates staples.", {} },
