@@ -1355,6 +1355,7 @@ public:
         dropRoomsListedUnderTheirLabel(out);
         dropWorksOfAProgramme(out);
         dropNamesGivenToThings(out);
+        dropPetsGivenTheirCare(out);
         dropAssistantsSpokenTo(out);
         dropCharactersAndNamesakes(out);
         dropNamesARoomIsGiven(out);
@@ -1941,6 +1942,69 @@ public:
                 }
             }
             return false;
+        });
+    }
+
+    /// "Reminder: Rolo and Duchess need their kennel cough jab", "Mungo is due a nail clip", "Pepper needs worming
+    /// again": what only an animal is given, a groom, its claws clipped, a flea treatment, a stay in kennels, is
+    /// given to a pet, so the names opening such a clause are pets', named like people. Only the clause's subject,
+    /// right before the verb of what it needs or is due; "Tamsin booked Rolo in for a groom" keeps who acts.
+    void dropPetsGivenTheirCare(QList<NameToken>& out) const
+    {
+        static const WordSet needing = wordSet(u"needs need is are gets get has have");
+        static const WordSet care = wordSet(u"kennel kennels groom grooming claws clip clips worming wormer flea fleas "
+                                            u"microchip microchipping spay spaying neuter neutering walkies farrier "
+                                            u"deshedding de-shedding");
+        constexpr qsizetype careReach = 4;
+        if (m_language != english) {
+            return;
+        }
+        // The subject's names, "Rolo and Duchess" or "Rolo, Duchess and Bramble", and the verb right after the last.
+        const auto subjectBeforeCare = [&](qsizetype k) {
+            qsizetype last = k;
+            bool comma = false;
+            bool joined = false;
+            while (last + 1 < m_words.size()) {
+                const Word& next = m_words[last + 1];
+                if (!next.capitalised && lower(next) == u"and" && onlyBlanksBetween(last, last + 1)
+                    && last + 2 < m_words.size() && m_words[last + 2].capitalised) {
+                    last += 2;
+                    joined = true;
+                } else if (next.capitalised && trim(gapAfter(last)) == u",") {
+                    last += 1;
+                    comma = true;
+                } else {
+                    break;
+                }
+            }
+            const qsizetype verb = last + 1;
+            if ((comma && !joined) || verb >= m_words.size() || m_words[verb].capitalised
+                || !onlyBlanksBetween(last, verb) || !needing.contains(key(m_words[verb]))) {
+                return false;
+            }
+            for (qsizetype r = verb + 1; r < m_words.size() && r - verb <= careReach; ++r) {
+                // "kennel cough" is caught; "the kennel keys" are fetched by someone.
+                if (care.contains(key(m_words[r]))
+                    && (lower(m_words[r]) != u"kennel"
+                        || (r + 1 < m_words.size() && lower(m_words[r + 1]) == u"cough"))) {
+                    return true;
+                }
+                if (closesClause(m_words[r])) {
+                    break;
+                }
+            }
+            return false;
+        };
+        const auto opensClause = [&](qsizetype k) {
+            return k == 0 || startsClause(k) || gapAfter(k - 1).contains(u':') || gapAfter(k - 1).contains(u'\n');
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
+                || (k > 0 && isTitle(m_words[k - 1]))) {
+                return false;
+            }
+            return opensClause(k) && subjectBeforeCare(k);
         });
     }
 

@@ -4113,6 +4113,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"The scanner by the door is called Maureen and she hates staples.", {} },
         { u"Unsere Kaffeemaschine heißt bei uns Helga.", {} },
         { u"La impresora del pasillo se llama Paquita.", {} },
+        // What only an animal is given, a groom, a nail clip, worming or kennel cough, it needs or is due; whoever
+        // needs the kennel's keys is someone.
+        { u"Reminder: Hattie and Monty are due a nail clip on Tuesday.", {} },
+        { u"Rosie, Hattie and Monty need their kennel cough jab before they board with us.", {} },
+        { u"Hattie and Monty need the kennel keys back by Friday.", { u"person:Hattie"_qs, u"person:Monty"_qs } },
         { u"The van's name is Betsy and she needs new tyres.", {} },
         { u"My new colleague is called Anna Kowalski.", { u"person:Anna Kowalski"_qs } },
         { u"Ayer vino un cliente llamado Rubén Ortega.", { u"person:Rubén Ortega"_qs } },
