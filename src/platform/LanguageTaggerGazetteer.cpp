@@ -1353,6 +1353,7 @@ public:
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
         dropRoomsListedUnderTheirLabel(out);
+        dropRoomsHeldForAMeeting(out);
         dropWorksOfAProgramme(out);
         dropNamesGivenToThings(out);
         dropPetsGivenTheirCare(out);
@@ -1564,6 +1565,54 @@ public:
             }
             return (saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability))
                 || saidToBeFreeOrTaken(k, listedPlace);
+        });
+    }
+
+    /// "Can someone book The Lookout for my call with the agency?", "Ciara has Belvedere all morning", "I've booked
+    /// Daisy for the interviews": what one books for a call or holds all morning is a room, named like a town, a
+    /// view or someone. Only right after the verb and right before the meeting or the stretch of the day; "book
+    /// Dr Okafor for a check-up" and "has Anna on the call" name someone.
+    void dropRoomsHeldForAMeeting(QList<NameToken>& out) const
+    {
+        static const WordSet holding = wordSet(u"book books booked booking rebook rebooked reserve reserved has have "
+                                               u"had");
+        static const WordSet owners = wordSet(u"my our your the a his her their");
+        static const WordSet meetings = wordSet(u"call calls meeting meetings interview interviews standup stand-up "
+                                                u"retro catch-up demo workshop one-to-one 1:1");
+        static const WordSet stretches = wordSet(u"morning afternoon day evening week");
+        static const WordSet whole = wordSet(u"whole entire");
+        if (m_language != english) {
+            return;
+        }
+        const auto heldFor = [&](qsizetype to) {
+            if (to + 1 >= m_words.size() || !onlyBlanksBetween(to - 1, to) || m_words[to].capitalised) {
+                return false;
+            }
+            const QStringView after = lower(m_words[to]);
+            qsizetype r = to + 1;
+            if (after == u"all") {
+                return stretches.contains(key(m_words[r]));
+            }
+            if (after != u"for") {
+                return false;
+            }
+            if (owners.contains(key(m_words[r])) && r + 1 < m_words.size()) {
+                ++r;
+            }
+            if (whole.contains(key(m_words[r])) && r + 1 < m_words.size()) {
+                return stretches.contains(key(m_words[r + 1]));
+            }
+            return meetings.contains(key(m_words[r]));
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (t.hypotheses.isEmpty() || from < 1 || from >= to || to - from > 3 || m_words[from].start != t.start
+                || m_words[to - 1].end != t.end) {
+                return false;
+            }
+            const Word& verb = m_words[from - 1];
+            return !verb.capitalised && holding.contains(key(verb)) && onlyBlanksBetween(from - 1, from) && heldFor(to);
         });
     }
 

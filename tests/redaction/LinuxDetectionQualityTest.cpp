@@ -4108,6 +4108,13 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // A room listed so holds a meeting as it holds a state; one who has done something acts.
         { u"Room bookings: Mayo is free all Tuesday, Clare has the Budget Review, and Kerry hosts a workshop.", {} },
         { u"Rooms: Clare has moved the Budget Review to Mayo.", { u"person:Clare"_qs } },
+        // What one books for a call or holds all morning is a room; someone booked for a check-up or had on a call
+        // is someone.
+        { u"Can someone book The Observatory for my call with Kestrel Freight? Tomasz has Lisbon all afternoon.",
+            { u"organization:Kestrel Freight"_qs, u"person:Tomasz"_qs } },
+        { u"Olwen booked Poppy for the interviews.", { u"person:Olwen"_qs } },
+        { u"Book Dr Okafor for a check-up; Priya has Anna on the call.",
+            { u"person:Okafor"_qs, u"person:Priya"_qs, u"person:Anna"_qs } },
         // What a machine, a pet, a van or a room is called is its nickname; someone called so after a word for people,
         // and someone of a clause about the thing, keep the name.
         { u"The scanner by the door is called Maureen and she hates staples.", {} },
