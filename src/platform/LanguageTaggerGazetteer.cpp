@@ -1368,6 +1368,7 @@ public:
         dropSpanishTownsNoPrepositionLeadsTo(out);
         dropLanguagesSpokenOrWritten(out);
         dropSaintsDays(out);
+        dropShortDaysListedWithDays(out);
         dropColoursNamedAfterTowns(out);
         dropWordsATitleJoinsByTo(out);
         dropItemsOfTrackerLists(out);
@@ -2428,6 +2429,44 @@ public:
                 }
             }
             return true;
+        });
+    }
+
+    /// "three days a week (Mon, Tue, Thu)", "open Tue and Sat", "Mon–Fri": a weekday cut short beside another day is
+    /// a day of a rota, though "Thu" and "Sat" are given names too. Alone ("Thu is off sick") it may be someone.
+    void dropShortDaysListedWithDays(QList<NameToken>& out) const
+    {
+        static const WordSet shortDays = wordSet(u"mon tue tues wed weds thu thur thurs fri sat sun");
+        static const WordSet days = wordSet(u"mon tue tues wed weds thu thur thurs fri sat sun monday tuesday "
+                                            u"wednesday thursday friday saturday sunday");
+        static const WordSet joiners = wordSet(u"and or to till until");
+        if (m_language != english) {
+            return;
+        }
+        // Another day right beside word `k`, parted by a comma, a slash, a dash or a conjunction only.
+        const auto dayBeside = [&](qsizetype k, qsizetype other) {
+            if (other < 0 || other >= m_words.size() || !days.contains(key(m_words[other]))) {
+                return false;
+            }
+            const qsizetype a = std::min(k, other);
+            const QStringView gap = trim(gapAfter(a));
+            return gap == u"," || gap == u"/" || gap == u"-" || gap == u"\u2013" || gap == u"&" || gap == u"·"
+                || (gap.isEmpty() && std::abs(k - other) == 1);
+        };
+        const auto joinedToDay = [&](qsizetype k, qsizetype step) {
+            const qsizetype j = k + step;
+            return j >= 0 && j < m_words.size() && !m_words[j].capitalised && joiners.contains(key(m_words[j]))
+                && onlyBlanksBetween(std::min(k, j), std::max(k, j)) && j + step >= 0 && j + step < m_words.size()
+                && days.contains(key(m_words[j + step]))
+                && onlyBlanksBetween(std::min(j, j + step), std::max(j, j + step));
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
+                || !shortDays.contains(key(m_words[k]))) {
+                return false;
+            }
+            return dayBeside(k, k - 1) || dayBeside(k, k + 1) || joinedToDay(k, -1) || joinedToDay(k, 1);
         });
     }
 

@@ -1941,6 +1941,9 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"The crash is in QuillRenderer, called from PlinthMapper.", {} },
         // The days a calendar names are no one and no firm, though a bank's word or a given name opens some.
         { u"Reminder: Bank Holiday on Monday; May Day and Whit Monday are off too.", {} },
+        // A weekday cut short beside another day is a rota's day; one that acts alone may be someone.
+        { u"Kerrigan is in two days a week (Wed, Thu) and Sat or Sun on the stall.", { u"Kerrigan"_qs } },
+        { u"Thu is off today, so Wed and Thursday are the only days left.", { u"Thu"_qs } },
         { u"Zum Nikolaus gibt es Kekse für die Kinder.", {} },
         // The national and regional days of the four languages' countries too; a town or someone named like one
         // beside them stays.
