@@ -1357,6 +1357,7 @@ public:
         dropWorksOfAProgramme(out);
         dropNamesGivenToThings(out);
         dropPetsGivenTheirCare(out);
+        dropAppsNamedByTheirApposition(out);
         dropAssistantsSpokenTo(out);
         dropCharactersAndNamesakes(out);
         dropNamesARoomIsGiven(out);
@@ -1992,6 +1993,59 @@ public:
                 }
             }
             return false;
+        });
+    }
+
+    /// "Bewertung für Kiel AG Mobil, die Öffi-App", "Tisséo Mobile, l'appli des bus", "Harbour Go, the parking
+    /// app": a name its apposition calls an app is the app's, though a town, a firm's form or a given name opens it.
+    /// Every name of the run before the comma goes; "Kiel, the app's home town" describes no app.
+    void dropAppsNamedByTheirApposition(QList<NameToken>& out) const
+    {
+        static const WordSet articles = wordSet(u"the a an die das der eine ein la le el una un");
+        static const WordSet ofs = wordSet(u"for of that von für zum zur des du de del pour para que");
+        constexpr qsizetype kindReach = 3;
+        const auto isApp = [&](const Word& w) {
+            QStringView word = lower(w);
+            if (const qsizetype apostrophe = word.lastIndexOf(u'\''); apostrophe >= 0) {
+                word = word.sliced(apostrophe + 1);
+            }
+            return word == u"app" || word == u"apps" || word == u"appli" || word == u"application"
+                || word == u"aplicación" || word.endsWith(u"-app");
+        };
+        // Where the run of capitalised words holding word `k` ends in a comma and an app follows: its last word.
+        const auto appAfterRun = [&](qsizetype k) {
+            qsizetype last = k;
+            while (last + 1 < m_words.size() && m_words[last + 1].capitalised && trim(gapAfter(last)).size() <= 1
+                && !trim(gapAfter(last)).startsWith(u',') && last - k < 4) {
+                ++last;
+            }
+            const QStringView gap = trim(gapAfter(last));
+            if (gap != u"," && gap != u"+,") {
+                return false;
+            }
+            qsizetype r = last + 1;
+            if (r < m_words.size() && articles.contains(key(m_words[r])) && !isApp(m_words[r])) {
+                ++r;
+            }
+            // The app heads its phrase: "the app designer" is someone's job.
+            const auto heads = [&](qsizetype a) {
+                return a + 1 >= m_words.size() || !trim(gapAfter(a)).isEmpty()
+                    || (!m_words[a + 1].capitalised && ofs.contains(key(m_words[a + 1])));
+            };
+            for (; r < m_words.size() && r - last <= kindReach; ++r) {
+                if (isApp(m_words[r])) {
+                    return heads(r);
+                }
+                if (closesClause(m_words[r])) {
+                    break;
+                }
+            }
+            return false;
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            return !t.hypotheses.isEmpty() && from < to && to <= m_words.size() && appAfterRun(to - 1);
         });
     }
 

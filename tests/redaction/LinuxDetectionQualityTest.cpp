@@ -1944,6 +1944,12 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         // A weekday cut short beside another day is a rota's day; one that acts alone may be someone.
         { u"Kerrigan is in two days a week (Wed, Thu) and Sat or Sun on the stall.", { u"Kerrigan"_qs } },
         { u"Thu is off today, so Wed and Thursday are the only days left.", { u"Thu"_qs } },
+        // What its apposition calls an app is the app, whatever town or firm its name opens with; someone who designs
+        // apps, and a town an app's clause speaks of, stay.
+        { u"Bewertung ★★☆☆☆ für Kiel AG Mobil, die Öffi-App: die Straßenbahn ist immer falsch.", {} },
+        { u"Avis ★★☆☆☆ pour Tisséo Mobile, l'appli des bus : les horaires sont faux.", {} },
+        { u"Greta Olsen, the app designer, joins on Monday; Kiel, the app's home town, hosts the launch.",
+            { u"Greta Olsen"_qs, u"Kiel"_qs } },
         { u"Zum Nikolaus gibt es Kekse für die Kinder.", {} },
         // The national and regional days of the four languages' countries too; a town or someone named like one
         // beside them stays.
