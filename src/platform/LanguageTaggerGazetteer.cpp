@@ -1358,6 +1358,7 @@ public:
         dropNamesGivenToThings(out);
         dropPetsGivenTheirCare(out);
         dropAppsNamedByTheirApposition(out);
+        dropPeopleNamedLikeServices(out);
         dropAssistantsSpokenTo(out);
         dropCharactersAndNamesakes(out);
         dropNamesARoomIsGiven(out);
@@ -2046,6 +2047,20 @@ public:
             const qsizetype from = wordAt(t.start);
             const qsizetype to = wordAt(t.end);
             return !t.hypotheses.isEmpty() && from < to && to <= m_words.size() && appAfterRun(to - 1);
+        });
+    }
+
+    /// "Nahbus Live", "Tisséo Mobile", "Parkwise Online": a name closed by the word a service's app or site takes
+    /// is the service's; no surname is "Live" or "Online", so it is no one's name.
+    void dropPeopleNamedLikeServices(QList<NameToken>& out) const
+    {
+        static const WordSet serviceTails = wordSet(u"live mobile mobil online app");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::personalName && to - from >= 2
+                && to <= m_words.size() && m_words[to - 1].end == t.end && serviceTails.contains(key(m_words[to - 1]))
+                && !m_lexicon.family.contains(key(m_words[to - 1]));
         });
     }
 

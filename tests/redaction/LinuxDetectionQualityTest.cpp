@@ -1950,6 +1950,10 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"Avis ★★☆☆☆ pour Tisséo Mobile, l'appli des bus : les horaires sont faux.", {} },
         { u"Greta Olsen, the app designer, joins on Monday; Kiel, the app's home town, hosts the launch.",
             { u"Greta Olsen"_qs, u"Kiel"_qs } },
+        // A name closed by the word a service's app or site takes is the service's; no surname is "Live".
+        { u"Bewertung ★☆☆☆☆ für Stadtbus Live: in Kiel kommt der Bus nie an.", { u"Kiel"_qs } },
+        { u"Review ★★☆☆☆ — TramLink Live says the tram is due, then it vanishes. Ask Olivia Mobley why.",
+            { u"Olivia Mobley"_qs } },
         { u"Zum Nikolaus gibt es Kekse für die Kinder.", {} },
         // The national and regional days of the four languages' countries too; a town or someone named like one
         // beside them stays.
