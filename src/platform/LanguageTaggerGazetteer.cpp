@@ -2352,7 +2352,8 @@ public:
     {
         static const WordSet labels = wordSet(u"season repertoire setlist playlist programme program répertoire "
                                               u"programmation saison repertorio programa temporada spielplan "
-                                              u"programm");
+                                              u"programm carols hymns songs tunes lieder chansons cantiques "
+                                              u"canciones villancicos");
         static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
         constexpr qsizetype labelReach = 40;
         // The end of the label's sentence, found once for each line: the items of one list are asked in turn.
@@ -2371,7 +2372,11 @@ public:
             if (first + 1 < m_words.size() && m_profile->determiners.contains(key(m_words[first]))) {
                 ++first;
             }
-            if (first >= m_words.size() || m_words[first].end > colon || !labels.contains(key(m_words[first]))) {
+            // "Coming up at the arts centre:" announces what a venue puts on as a programme does.
+            const bool comingUp = first + 1 < m_words.size() && lower(m_words[first]) == u"coming"
+                && lower(m_words[first + 1]) == u"up";
+            if (first >= m_words.size() || m_words[first].end > colon
+                || !(labels.contains(key(m_words[first])) || comingUp)) {
                 return false;
             }
             // The list ends with its sentence: "… y para cerrar Macarena. Sí, Maite insistió."
@@ -2397,11 +2402,22 @@ public:
                     wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()))) {
                 return false;
             }
-            const qsizetype gapStart = from > 0 ? m_words[from - 1].writtenEnd : 0;
-            const QStringView gap = trim(QStringView(m_text).sliced(gapStart, t.start - gapStart));
+            // "Moira Kelly's leaving drinks": someone's own do, whose noun follows in lower case, is no title.
+            const qsizetype to = wordAt(t.end);
+            if (to < m_words.size() && m_words[to - 1].possessive && !m_words[to].capitalised) {
+                return false;
+            }
+            // The title may open with capitalised words read as no name: "Ding Dong Merrily", "Educating Rita".
+            qsizetype opens = from;
+            while (opens > 0 && from - opens < 3 && m_words[opens - 1].capitalised
+                && onlyBlanksBetween(opens - 1, opens) && !m_words[opens - 1].possessive) {
+                --opens;
+            }
+            const qsizetype gapStart = opens > 0 ? m_words[opens - 1].writtenEnd : 0;
+            const QStringView gap = trim(QStringView(m_text).sliced(gapStart, m_words[opens].start - gapStart));
             const bool item = (!gap.isEmpty() && (gap.back() == u':' || gap.back() == u',' || gap.back() == u';'))
-                || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
-                    && joiners.contains(key(m_words[from - 1])));
+                || (opens > 0 && gap.isEmpty() && !m_words[opens - 1].capitalised
+                    && joiners.contains(key(m_words[opens - 1])));
             return item && labelled(t.start);
         });
     }

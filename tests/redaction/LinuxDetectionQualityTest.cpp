@@ -4164,6 +4164,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"person:Moira Kelly"_qs } },
         { u"Tickets on sale for our season at The Maltings: book with Moira Kelly.",
             { u"organization:The Maltings"_qs, u"person:Moira Kelly"_qs } },
+        // A choir's carols and songs and what a venue has coming up are listed the same way, a title opening with
+        // words no list knows as names too; someone's own do stays theirs.
+        { u"Carols for the concert: Ding Dong Merrily, The Holly and the Ivy and Good King Wenceslas.", {} },
+        { u"Coming up at the Riverside Theatre: Educating Rita in June, Blithe Spirit from Easter.", {} },
+        { u"Coming up on Friday: Moira Kelly's leaving drinks at The Maltings.",
+            { u"person:Moira Kelly"_qs, u"organization:The Maltings"_qs } },
         // Common words each followed by a price, on a line of several prices, are a price list's goods or add-ons;
         // firms quoted with their prices stay firms.
         { u"Add-ons: Box Office Kiosk €9, Custom Domain €5 and Gift Vouchers €15 a month.", {} },
