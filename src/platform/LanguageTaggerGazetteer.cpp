@@ -1359,6 +1359,7 @@ public:
         dropPetsGivenTheirCare(out);
         dropAppsNamedByTheirApposition(out);
         dropPeopleNamedLikeServices(out);
+        dropClubsNamedByTheirActivity(out);
         dropAssistantsSpokenTo(out);
         dropCharactersAndNamesakes(out);
         dropNamesARoomIsGiven(out);
@@ -2047,6 +2048,37 @@ public:
             const qsizetype from = wordAt(t.start);
             const qsizetype to = wordAt(t.end);
             return !t.hypotheses.isEmpty() && from < to && to <= m_words.size() && appAfterRun(to - 1);
+        });
+    }
+
+    /// "Basil does Chess Club", "Forest School is every Tuesday", "tickets for four Supper Club nights": a club or a
+    /// school named by a common word alone is what a school, an office or a café runs, not a body of its own; a
+    /// real one is named by its town, its founder or more words ("Ludlow Chess Club", "St Mary's School").
+    void dropClubsNamedByTheirActivity(QList<NameToken>& out) const
+    {
+        static const WordSet heads = wordSet(u"club school");
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName || to - from != 2
+                || to > m_words.size() || m_words[from].start != t.start || m_words[to - 1].end != t.end) {
+                return false;
+            }
+            const Word& activity = m_words[from];
+            const Word& head = m_words[from + 1];
+            if (!heads.contains(key(head)) || activity.possessive || !onlyBlanksBetween(from, from + 1)
+                || (from > 0 && m_words[from - 1].capitalised && onlyBlanksBetween(from - 1, from))) {
+                return false;
+            }
+            const WordKey& word = key(activity);
+            return (spellingsOf(activity) & englishWord) != 0 && !l.places.contains(word)
+                && !l.worldPlaces.contains(word) && !l.given.contains(word) && !l.family.contains(word)
+                && !l.organizations.contains(
+                    wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()));
         });
     }
 

@@ -3797,6 +3797,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Nous avons ouvert un compte à la Société Générale, et le module Trésorerie Prévisionnelle arrive.",
             { u"organization:Société Générale"_qs } },
         { u"Avec la formule Boutique, l'option Caisse Connectée est en plus.", {} },
+        // A club or a school named by a common word alone is what a school or an office runs; one named by its town
+        // is a body of its own.
+        { u"Tadeusz runs Chess Club on Thursdays; the tickets for four Supper Club nights are gone.",
+            { u"person:Tadeusz"_qs } },
+        { u"She joined Ludlow Chess Club last year.", { u"organization:Ludlow Chess Club"_qs } },
         // What an indefinite article counts is a dish, a drink or a pass, never someone or a firm; the name after the
         // counted word's own noun ("a Google engineer"), after a title, or after a Spanish "a" stays.
         { u"After the pitch we ordered a Tom Collins for Priya Raghavan.", { u"person:Priya Raghavan"_qs } },
