@@ -291,7 +291,7 @@ QString stepObservationSummary(const ReActAgentStep& step)
         if (!observation.contains(u"Brain Search Results"_s)) {
             return summarizeObservation(observation, 150);
         }
-        const qsizetype chunks = observation.count(u"Result "_s);
+        const int chunks = searchResultCount(observation);
         const QStringList sources = sourceFileNames(observation);
         if (sources.size() >= 4) {
             return u"✅ Retrieved "_s + QString::number(chunks) + u" document chunk(s) from "_s
@@ -343,7 +343,7 @@ QString stepObservationSummary(const ReActAgentStep& step)
                 entries << u"["_s + title + u"]: "_s + content + u"..."_s;
             }
         }
-        return u"✅ Retrieved "_s + QString::number(observation.count(u"Result"_s)) + u" web search result(s):\n"_s
+        return u"✅ Retrieved "_s + QString::number(searchResultCount(observation)) + u" web search result(s):\n"_s
             + entries.mid(0, 3).join(u'\n')
             + u"\nFull content is available for final answer — do NOT search again for the same query."_s;
     }

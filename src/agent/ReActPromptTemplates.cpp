@@ -321,6 +321,17 @@ QStringList sourceFileNames(const QString& observation)
     return names;
 }
 
+int searchResultCount(const QString& observation)
+{
+    static const QRegularExpression entry(
+        u"^Result [0-9]+( \\(Relevance: [^)\\n]*\\))?:?$"_s, QRegularExpression::MultilineOption);
+    int count = 0;
+    for (auto matches = entry.globalMatch(observation); matches.hasNext(); matches.next()) {
+        ++count;
+    }
+    return count;
+}
+
 QString ReActPromptTemplates::summarizeStepObservation(const QString& observation, int maxLength)
 {
     if (graphemeCount(observation) <= maxLength) {
@@ -331,8 +342,8 @@ QString ReActPromptTemplates::summarizeStepObservation(const QString& observatio
     const bool web = observation.contains(u"Web Search Results"_s);
     if (brain) {
         const QStringList sources = sourceFileNames(observation);
-        const QString head = u"Found "_s + QString::number(occurrences(observation, u"Result "_s))
-            + u" result(s) from "_s + QString::number(sources.size()) + u" file(s)"_s;
+        const QString head = u"Found "_s + QString::number(searchResultCount(observation)) + u" result(s) from "_s
+            + QString::number(sources.size()) + u" file(s)"_s;
         if (sources.size() < 4) {
             return head + u": "_s + sources.join(u", "_s) + u". All chunks will be available for final answer."_s;
         }
@@ -347,7 +358,7 @@ QString ReActPromptTemplates::summarizeStepObservation(const QString& observatio
             + u" file(s). Content available for final answer."_s;
     }
     if (observation.contains(u"Web Search Results for"_s)) {
-        return u"Found "_s + QString::number(occurrences(observation, u"Result"_s))
+        return u"Found "_s + QString::number(searchResultCount(observation))
             + u" web search result(s). Full content included for answering."_s;
     }
     if (observation.contains(u"Web Fetch Results"_s)) {

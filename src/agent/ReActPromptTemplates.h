@@ -59,5 +59,8 @@ QStringList brainSearchSourceNames(const QString& observation);
 /// The same sources as a model may read them: a file on this computer by its name alone, without
 /// the folders that name the user; web addresses as they are.
 QStringList sourceFileNames(const QString& observation);
+/// The entries of a search tool's observation ("Result 1:", "Result 2 (Relevance: 0.80):"... each a
+/// line of its own), so neither the header's "Results" nor a page that quotes the word is counted.
+int searchResultCount(const QString& observation);
 
 } // namespace corvane::agent

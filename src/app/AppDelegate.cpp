@@ -1777,6 +1777,8 @@ void AppDelegate::applicationWillTerminate()
     // stores close, or the user would find the questions they sent gone at the next launch.
     m_chatSession->stopAllAnswers();
     m_chatThreads->ops().writeQueuedTurns();
+    // A title still on its way would leave the thread "No Name" in the list until its next turn.
+    m_chatThreads->ops().nameThreadsAwaitingTitles();
     // A run's steps wait on the hub's thread; it ends before the services it uses go. The run is
     // not saved, so the brain keeps its files as they were last saved, all three together.
     if (m_environment.indexing && m_environment.indexing->hub) {

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace corvane::chat {
 
 const QString formerDefaultBrainHeadline = QStringLiteral(
@@ -254,10 +256,28 @@ void ChatThreadOps::updateTheardTitle(QUuid thread, QString text, ModelPreferenc
     // The wait belongs to the session: a session that goes before it ends asks for nothing and
     // holds nothing, where a suspended coroutine would keep the title services until the program
     // ends.
+    m_awaitingTitles.insert(thread, AwaitedTitle { text, modelPref });
     QTimer::singleShot(
         m_services.titleDelay, this, [this, thread, text = std::move(text), modelPref = std::move(modelPref)] {
             detach(titleTask(thread, text, modelPref), QStringLiteral("Thread title"));
         });
+}
+
+void ChatThreadOps::nameThreadsAwaitingTitles()
+{
+    const QHash<QUuid, AwaitedTitle> awaiting = std::exchange(m_awaitingTitles, {});
+    for (auto it = awaiting.begin(); it != awaiting.end(); ++it) {
+        const QString named = questionTitle(it->question);
+        if (!named.isEmpty()) {
+            applyGeneratedTitle(it.key(), cutWithEllipsis(named, titleMaxLength), it->modelPref);
+        }
+    }
+}
+
+QString ChatThreadOps::questionTitle(const QString& text)
+{
+    const QString question = breakContextQuestionExtract(text).trimmed();
+    return question.isEmpty() ? QString() : question.left(titleExcerptLength) + QStringLiteral("...");
 }
 
 QCoro::Task<void> ChatThreadOps::titleTask(QUuid thread, QString text, ModelPreference modelPref)
@@ -276,17 +296,17 @@ QCoro::Task<void> ChatThreadOps::titleTask(QUuid thread, QString text, ModelPref
     if (!self) {
         co_return;
     }
+    self->m_awaitingTitles.remove(thread);
     QString named = title ? title->trimmed() : QString();
     if (named.isEmpty()) {
         // A failed or empty answer still names the thread, after the question itself: a list of
         // threads all called "No Name" cannot be told apart.
         print(QStringLiteral("Title generation failed, the question names the thread"),
             title ? QStringLiteral("empty answer") : title.error().describe());
-        const QString question = breakContextQuestionExtract(text).trimmed();
-        if (question.isEmpty()) {
+        named = questionTitle(text);
+        if (named.isEmpty()) {
             co_return;
         }
-        named = question.left(titleExcerptLength) + QStringLiteral("...");
     }
     self->applyGeneratedTitle(thread, cutWithEllipsis(named, titleMaxLength), modelPref);
 }

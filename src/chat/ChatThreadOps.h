@@ -137,6 +137,9 @@ public:
     void writeQueuedTurns();
     /// Asks for a title for a thread still called "No Name" after the title delay.
     void updateTheardTitle(QUuid thread, QString text, ModelPreference modelPref);
+    /// Names after their question, now, the threads whose title was still to come: for a program
+    /// that ends before the title delay is over or the model has answered.
+    void nameThreadsAwaitingTitles();
     /// Stores the title the user typed, trimmed and cut to 60 characters; no model rewrites it. An
     /// empty title changes nothing.
     Result<bool> renameTheard(QUuid thread, QString title);
@@ -231,6 +234,9 @@ private:
     bool isCurrent(const QUuid& thread) const { return m_session.currentUUID == thread; }
     ConversationProvider* provider() const { return m_services.provider ? m_services.provider() : nullptr; }
     QCoro::Task<void> titleTask(QUuid thread, QString text, ModelPreference modelPref);
+    /// The name a thread takes from its question when no generated title comes; empty for a
+    /// question with no words.
+    static QString questionTitle(const QString& text);
 
     ChatThreadStore& m_store;
     ChatListModel& m_list;
@@ -239,6 +245,13 @@ private:
     /// Finished turns whose write still waits on the event queue, in the order they finished, all
     /// threads together: written early at the end, they still go in that order.
     QList<QueuedTurn> m_queuedTurns;
+    struct AwaitedTitle
+    {
+        QString question;
+        ModelPreference modelPref;
+    };
+    /// Every thread whose title was asked for and has not come yet.
+    QHash<QUuid, AwaitedTitle> m_awaitingTitles;
 };
 
 } // namespace corvane::chat

@@ -1542,6 +1542,26 @@ bool followsFlatWord(const QString& text, qsizetype start)
     return false;
 }
 
+/// Where the address at `start` begins when its first part is a venue the sentence names with a lower-case "the"
+/// ("practise in the Coronation Hall, County Square, …"): the hall is named as a thing, not as a line of the post's
+/// address. A floor so named is still where the post goes ("on the First Floor, Bank Place House, …").
+qsizetype startAfterVenue(const QString& text, qsizetype start, qsizetype end)
+{
+    if (start < 4 || QStringView(text).mid(start - 4, 4) != u"the ") {
+        return start;
+    }
+    const qsizetype comma = text.indexOf(u", "_qs, start);
+    if (comma < 0 || comma + 2 >= end) {
+        return start;
+    }
+    const QStringView part = QStringView(text).mid(start, comma - start);
+    if (part.endsWith(u"Floor", Qt::CaseInsensitive)
+        || std::any_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); })) {
+        return start;
+    }
+    return text[comma + 2].isUpper() || text[comma + 2].isDigit() ? comma + 2 : start;
+}
+
 /// Whether the number at `start` is one its clause labels as an order's, a version's, a section's or the like
 /// ("Order 4521 Oak Street Blend", "see section 4 Park Avenue"): it is no house's. A label before an earlier comma
 /// names an earlier number ("Invoice 2024-118, 12 Mill Lane"), and a postcode's label names the postcode.
@@ -1838,6 +1858,26 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                 take(m, rows[r].type, rows[r].outsideFound && rows[r].anchor == datadetector::Anchor::postcode,
                     rows[r].endsInUkPostcode);
             }
+        }
+    }
+    {
+        // The few addresses found are moved to where their building's name starts or past a venue's: a look back
+        // per address, not per position a row tries.
+        std::vector<Match> moved;
+        for (auto it = found.begin(); it != found.end();) {
+            Match& m = it->second;
+            const qsizetype start = datadetector::startAfterVenue(text, m.start, m.end);
+            if (start == m.start) {
+                ++it;
+                continue;
+            }
+            Match shifted = m;
+            shifted.start = start;
+            moved.push_back(std::move(shifted));
+            it = found.erase(it);
+        }
+        for (Match& m : moved) {
+            found.emplace(m.start, std::move(m));
         }
     }
     for (const RegexMatch& m : datadetector::linkPattern().findAllWithin(text, datadetector::linkStarts(text))) {

@@ -1352,6 +1352,7 @@ public:
         dropGermanKindsDescribedWhere(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
+        dropGermanPlacesInTitles(out);
         dropRoomsListedUnderTheirLabel(out);
         dropRoomsHeldForAMeeting(out);
         dropWorksOfAProgramme(out);
@@ -1409,6 +1410,7 @@ public:
         });
         joinPlacesBySlash(out);
         joinTownsByTheirCountry(out);
+        addTownsNamedWithParticles(out);
         dropFirmsOwnedByTheWriter(out);
         dropPeopleAfterAnArticle(out);
         for (NameToken& t : out) {
@@ -1559,6 +1561,9 @@ public:
             if (tag != NameTag::placeName && !(tag == NameTag::personalName && listedPlace)) {
                 return false;
             }
+            if (inTheRoomOfAFurnishing(k)) {
+                return true;
+            }
             if (listedPlace && k > 0 && m_profile->placePrepositions.contains(key(m_words[k - 1]))) {
                 return false;
             }
@@ -1617,6 +1622,52 @@ public:
             }
             const Word& verb = m_words[from - 1];
             return !verb.capitalised && holding.contains(key(verb)) && onlyBlanksBetween(from - 1, from) && heldFor(to);
+        });
+    }
+
+    /// "the mug on the desk in Knocknarea", "my seat by the window in Belvedere": what stands in a room, named with
+    /// its article just before "in", places word `k` as the room holding it; a town holds offices and streets, not
+    /// one desk or one window of them. A well-known town ("the desk in Leeds") is where the office is.
+    bool inTheRoomOfAFurnishing(qsizetype k) const
+    {
+        static const WordSet furnishings = wordSet(u"desk table sofa couch whiteboard projector shelf shelves window "
+                                                   u"windows radiator fridge microwave kettle seat chair chairs");
+        static const WordSet determiners = wordSet(u"the my our your his her their");
+        if (m_language != english || k < 3 || lower(m_words[k - 1]) != u"in" || !onlyBlanksBetween(k - 1, k)
+            || !onlyBlanksBetween(k - 2, k - 1) || !onlyBlanksBetween(k - 3, k - 2)) {
+            return false;
+        }
+        return furnishings.contains(key(m_words[k - 2])) && !m_words[k - 2].capitalised
+            && determiners.contains(key(m_words[k - 3])) && !m_lexicon.places.contains(key(m_words[k]));
+    }
+
+    /// "spielt Dem Land Tirol die Treue", "unter anderem An der schönen blauen Donau", "der Reiterhof Am Möhnesee":
+    /// German writes its articles and prepositions small inside a sentence, so one with a capital there, after a
+    /// small word, opens the title of a song, a book or a house, and a place a few words into it is the title's. After
+    /// a noun it may open a shop's name ("Café Am Markt"), whose town follows.
+    void dropGermanPlacesInTitles(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet openers
+            = wordSet(u"der die das dem den des ein eine einem einen an am auf im in zum zur vom von bei beim");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k >= m_words.size() || m_words[k].start != t.start) {
+                return false;
+            }
+            for (qsizetype r = k - 1; r >= 1 && k - r <= 4 && onlyBlanksBetween(r, r + 1); --r) {
+                const Word& w = m_words[r];
+                if (w.capitalised && !w.sentenceStart && openers.contains(key(w)) && !m_words[r - 1].capitalised
+                    && onlyBlanksBetween(r - 1, r)) {
+                    return true;
+                }
+            }
+            return false;
         });
     }
 
@@ -3190,6 +3241,93 @@ public:
         }
     }
 
+    /// The first words of the gazetteer's towns named by common words and a particle between them ("viña del mar",
+    /// "santa cruz de la sierra"), each with the most words a town it opens has.
+    static const QHash<QString, qsizetype>& townsWithParticlesOpenings()
+    {
+        static const QHash<QString, qsizetype> openings = [] {
+            static const QStringList particles { u"de"_qs, u"del"_qs, u"la"_qs, u"las"_qs, u"los"_qs, u"du"_qs,
+                u"des"_qs };
+            QHash<QString, qsizetype> found;
+            for (const QString& town : lexicon().townsNamedByWords) {
+                const QStringList parts = town.split(u' ');
+                if (parts.size() >= 3 && std::any_of(parts.begin() + 1, parts.end() - 1, [](const QString& part) {
+                        return particles.contains(part);
+                    })) {
+                    qsizetype& most = found[parts.first()];
+                    most = std::max(most, parts.size());
+                }
+            }
+            return found;
+        }();
+        return openings;
+    }
+
+    /// The same first words, asked without building a string.
+    static const WordSet& townsWithParticlesOpeningWords()
+    {
+        static const WordSet words = [] {
+            WordSet found;
+            for (auto it = townsWithParticlesOpenings().cbegin(); it != townsWithParticlesOpenings().cend(); ++it) {
+                found.insert(it.key());
+            }
+            return found;
+        }();
+        return words;
+    }
+
+    /// "vuela a Santa Cruz de la Sierra", "la tienda de Viña del Mar": common words capitalised and joined by a
+    /// particle, just as a town of the gazetteer is named, are that town whole, though each word alone is common or
+    /// its first words make a shorter town; a name read otherwise over more words is left as read.
+    void addTownsNamedWithParticles(QList<NameToken>& out) const
+    {
+        if (m_language != spanish && m_language != french) {
+            return;
+        }
+        const auto& openings = townsWithParticlesOpenings();
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            // Only where a preposition says where or whence: "las Puerto de la Cruz", an article's, are what the town
+            // gave its name to, and "Sotará y Pan de Azúcar" rooms named like hills.
+            if (!m_words[k].capitalised || m_words[k].sentenceStart || k == 0 || m_words[k - 1].capitalised
+                || !(m_profile->placePrepositions.contains(key(m_words[k - 1]))
+                    || ofWords().contains(key(m_words[k - 1])) || lower(m_words[k - 1]) == u"del")
+                || !townsWithParticlesOpeningWords().contains(key(m_words[k]))) {
+                continue;
+            }
+            const auto opening = openings.constFind(lower(m_words[k]).toString());
+            if (opening == openings.cend()) {
+                continue;
+            }
+            qsizetype end = k;
+            for (qsizetype e = k + 1; e < m_words.size() && e - k < *opening && onlyBlanksBetween(e - 1, e); ++e) {
+                if (m_words[e].capitalised && e - k >= 2 && m_lexicon.townsNamedByWords.contains(phrase(k, e + 1))) {
+                    end = e + 1;
+                }
+            }
+            if (end == k) {
+                continue;
+            }
+            const qsizetype start = m_words[k].start;
+            const qsizetype stop = m_words[end - 1].end;
+            const bool readOverMore = std::any_of(out.begin(), out.end(), [&](const NameToken& t) {
+                return t.start < stop && start < t.end && (t.start < start || t.end > stop);
+            });
+            const bool readOtherwiseWhole = std::any_of(out.begin(), out.end(), [&](const NameToken& t) {
+                return t.start == start && t.end == stop && !t.hypotheses.isEmpty()
+                    && t.hypotheses.first().tag == NameTag::personalName;
+            });
+            if (readOverMore || readOtherwiseWhole) {
+                k = end - 1;
+                continue;
+            }
+            out.removeIf([&](const NameToken& t) { return t.start < stop && start < t.end; });
+            more.append({ start, stop, { { NameTag::placeName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "Santiago de Chile", "Santiago de Compostela": a town, "de" and another place the lists know are one town's
     /// name, whatever each half was read as alone; a line too short to tell its language by writes them so as well.
     void joinTownsByTheirCountry(QList<NameToken>& out) const
@@ -3860,9 +3998,11 @@ public:
             const Word& kind = m_words[k];
             const Word& name = m_words[k + 1];
             const Word& last = m_words[to - 1];
+            // A customer or a meeting is never a firm's first word, whatever form closes the firm.
+            const bool aboutTheFirm
+                = m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4));
             const bool describes = isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))
-                || agencyKinds().contains(key(kind))
-                || (m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4)));
+                || agencyKinds().contains(key(kind)) || aboutTheFirm;
             // Partners, sons and brothers close the name of a firm its kind opens ("Garage Moulin Frères"), and French
             // and Spanish bodies run their kind on ("Centre Hospitalier", "Cave Coopérative").
             static const WordSet partners
@@ -3877,7 +4017,7 @@ public:
                                      && !organizationHeads().contains(key(name)))
                 || (isSuffix(last) && !partners.contains(key(last))) || pluralTrades.contains(key(last));
             if (describes && ownKind && !joined && kind.capitalised && name.capitalised && !isSuffix(kind)
-                && !isTitle(name) && !legalFormCloses(k + 1, to)) {
+                && !isTitle(name) && (aboutTheFirm || !legalFormCloses(k + 1, to))) {
                 t.start = name.start;
             }
         }
@@ -3963,7 +4103,8 @@ public:
         }
         static const WordSet signs = wordSet(u"hotel hôtel pension gasthof gasthaus kita kindergarten hostal imprenta "
                                              u"restaurant restaurante café bar");
-        static const WordSet joins = wordSet(u"de del d la le les l el los las que a y e et und & du des aux au en");
+        // "Cabinet de podologie Pas à Pas": French joins the words of a shop's name with "à" too.
+        static const WordSet joins = wordSet(u"de del d la le les l el los las que a à y e et und & du des aux au en");
         const Lexicon& l = m_lexicon;
         QList<NameToken> more;
         for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
@@ -3984,7 +4125,9 @@ public:
                     ++from;
                     continue;
                 }
-                const bool of = !w.capitalised && (key(w).text == u"de" || key(w).text == u"für");
+                // "Cabinet d'orthophonie …": French elides "de" before a vowel.
+                const bool of = !w.capitalised
+                    && (key(w).text == u"de" || key(w).text == u"für" || (m_language == french && key(w).text == u"d"));
                 if (of && !next.capitalised) {
                     from += 2;
                     continue;
@@ -4007,6 +4150,11 @@ public:
             while (to < m_words.size() && to - from < 7) {
                 const Word& w = m_words[to];
                 if (!w.capitalised && !joins.contains(key(w))) {
+                    break;
+                }
+                // "Cabinet Duval à Vannes": a town after "à" is where the firm is.
+                if (!w.capitalised && key(w).text == u"à" && to + 1 < m_words.size()
+                    && (l.places.contains(key(m_words[to + 1])) || l.worldPlaces.contains(key(m_words[to + 1])))) {
                     break;
                 }
                 const QStringView gap = gapAfter(to);
@@ -4101,7 +4249,7 @@ public:
             return m_language != german && !small.contains(key(m_words[k + 1]))
                 && (spellingsOf(m_words[k + 1]) & (frenchWord | spanishWord)) != 0;
         }
-        return from == k + 3 && (of == u"für" || of == u"de");
+        return from == k + 3 && (of == u"für" || of == u"de" || (m_language == french && of == u"d"));
     }
 
     /// "Praxis Dr. Seidler, Lindenweg 4, …", "Cabinet du Dr Amrani · 3 rue …": a practice's letter-head, its kind and
@@ -8537,7 +8685,14 @@ private:
                 return true;
             }
         }
-        return false;
+        // "das Seniorenheim Am Lindenhang", "die Vinothek am Markt", "Physio am Kirchplatz": German homes, wine shops
+        // and physiotherapists are named by where they are; alone, or joined to another noun by "und", they are any.
+        static const WordSet namedByWhere
+            = wordSet(u"seniorenheim pflegeheim altenheim kinderheim jugendheim seniorenresidenz vinothek physio");
+        static const WordSet where = wordSet(u"am im an");
+        return m_language == german && from + 2 < m_words.size() && namedByWhere.contains(key(m_words[from]))
+            && where.contains(key(m_words[from + 1])) && m_words[from + 2].capitalised
+            && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start);
     }
 
     bool endsWithSuffix(qsizetype from, qsizetype to) const
@@ -12088,7 +12243,8 @@ private:
     }
 
     /// Whether the clause of word `k`, a name after "at", says someone swims, walks or paddles there, or is stuck or
-    /// held up there on the way: what is done outdoors or on the road is done at a village, a beach or a bay.
+    /// held up there on the way: what is done outdoors or on the road is done at a village, a beach or a bay. A bus
+    /// or a ferry stops, and a slipway or a beach's flags stand, at a village too.
     bool outdoorsAt(qsizetype k) const
     {
         if (m_language != english) {
@@ -12096,7 +12252,8 @@ private:
         }
         static const WordSet doing
             = wordSet(u"swim swims swimming swam dip dips walk walks walking surf surfing paddle "
-                      u"paddling hike hiking stuck delayed parked");
+                      u"paddling hike hiking stuck delayed parked bus buses ferry ferries tram trams slipway pier "
+                      u"jetty beach flags tide lifeguard lifeguards");
         for (qsizetype b = k - 2; b >= 0 && b >= k - 6; --b) {
             if (doing.contains(key(m_words[b]))) {
                 return true;
@@ -13228,6 +13385,31 @@ private:
     /// ("the Berlin template", "Dublin theme shows NaN", "the Berlin and Vienna templates", "le modèle Bordeaux",
     /// "la plantilla Toledo") or a plan's tier ("Hamburg Pro", "Lyon Express"). "The Leeds office" and "el tema de
     /// Toledo" stay the towns: an office stands in a town, and "de" says where from.
+    /// "für Bodensee Bus+, die Fahrplan-App", "Salzburg Takt, the timetable app": a town opening a name of more
+    /// capitalised words that the words after its comma call an app names the app; "Graz, die Landeshauptstadt" and
+    /// a town alone before "die App" stay the town.
+    bool calledAnAppAfterward(qsizetype from, qsizetype to) const
+    {
+        static const WordSet articles = wordSet(u"die der das the la el le l");
+        static const WordSet apps = wordSet(u"app appli application aplicación");
+        qsizetype end = to;
+        while (end < m_words.size() && end - to < 3 && m_words[end].capitalised && onlyBlanksBetween(end - 1, end)) {
+            ++end;
+        }
+        if (end == to || end + 1 >= m_words.size() || m_words[from].possessive) {
+            return false;
+        }
+        const QStringView gap = gapAfter(end - 1);
+        if (gap.trimmed() != u"," && gap.trimmed() != u"+,") {
+            return false;
+        }
+        if (!articles.contains(key(m_words[end])) || m_words[end].capitalised) {
+            return false;
+        }
+        const QStringView kind = lower(m_words[end + 1]);
+        return apps.contains(key(m_words[end + 1])) || kind.endsWith(u"-app");
+    }
+
     bool productNamedAfterTown(qsizetype from, qsizetype to, bool afterPreposition) const
     {
         static const WordSet kinds = wordSet(u"template templates theme themes skin skins layout layouts font fonts "
@@ -13269,6 +13451,9 @@ private:
         }
         if (to - from == 1 && to < m_words.size() && m_words[to].capitalised
             && m_words[to].start - m_words[from].writtenEnd == 1 && tiers.contains(key(m_words[to]))) {
+            return true;
+        }
+        if (calledAnAppAfterward(from, to)) {
             return true;
         }
         // After a place's preposition the town is where one goes or is, whatever kind of thing follows ("flew to
@@ -16824,6 +17009,15 @@ private:
             }
         }
         if (hasEnglishTownEnding(m_words[from]) || hasEnglishTownEnding(m_words[to - 1])) {
+            return false;
+        }
+        // "la app marca micros que nunca pasan por Tiquipaya", "no encuentra paradas en Sacaba": where buses pass or
+        // stop, an app's review or not, is a town or a district; no program has stops.
+        static const WordSet stops = wordSet(
+            u"pasan pasa pasar paran para parada paradas estación estaciones passes pass stop stops station stations "
+            u"passent passe arrêt arrêts gare gares halten hält haltestelle haltestellen bahnhof");
+        if (from >= 2 && m_profile->placePrepositions.contains(key(m_words[from - 1]))
+            && stops.contains(key(m_words[from - 2]))) {
             return false;
         }
         return speaksOfSoftware(from, to);

@@ -1,6 +1,7 @@
 #include "agent/AgentTextHelpers.h"
 #include "agent/ReActPromptTemplates.h"
 #include "agent/tools/ReActCalculatorTool.h"
+#include "agent/tools/ReActWebTools.h"
 #include "redaction/ProgramText.h"
 
 #include "support/AsyncTestSupport.h"
@@ -224,6 +225,31 @@ TEST(Calculator, AMissingExpressionIsADecodeFailure)
     auto result = async_test::awaitResult(tool.run(u"{}"_s));
     ASSERT_FALSE(result.ok());
     EXPECT_TRUE(result.error().message().startsWith(u"Failed to decode input"_s));
+}
+
+TEST(StepSummaries, CountTheSearchResultsTheToolReturned)
+{
+    // The header says "Results" and a page may quote the word: the model is told how many pages
+    // it has, not how often the word appears.
+    SearchHit hit;
+    hit.title = u"Harbour timetable"_s;
+    hit.url = u"https://example.org/ferries"_s;
+    const QString quoting = u"Results of the survey\nResult 7 of 9 was late"_s;
+    const QString one = ReActWebSearchTool::formatSearchResults(u"ferries"_s, { hit }, { { hit.url, quoting } }, 5);
+    ReActAgentStep step;
+    step.action = u"WebSearch"_s;
+    step.observation = one;
+    EXPECT_TRUE(
+        stepObservationSummary(step).startsWith(u"✅ Retrieved 1 web search result(s):\n[Harbour timetable]: "_s))
+        << stepObservationSummary(step).toStdString();
+    EXPECT_EQ(ReActPromptTemplates::summarizeStepObservation(one, 20),
+        u"Found 1 web search result(s). Full content included for answering."_s);
+    SearchHit second = hit;
+    second.url = u"https://example.org/buses"_s;
+    step.observation = ReActWebSearchTool::formatSearchResults(u"ferries"_s, { hit, second }, {}, 5);
+    EXPECT_TRUE(stepObservationSummary(step).startsWith(u"✅ Retrieved 2 web search result(s):"_s));
+    EXPECT_EQ(
+        searchResultCount(u"Brain Search Results\nResult 1 (Relevance: 0.90):\nContent: see\nResult 2 is here"_s), 1);
 }
 
 TEST(DateTimeTool, NamesTheMomentAndTheZone)

@@ -81,7 +81,7 @@ TEST(ReActPromptTemplates, ParameterPromptShowsTheLastTwoStepsShortOrWhole)
         u"q"_s, u"BrainSearch"_s, u"{}"_s, u"t"_s, std::nullopt, QString(), steps, true));
     EXPECT_FALSE(shortened.contains(u"Tool: One"_s));
     EXPECT_TRUE(shortened.contains(
-        u"Tool: Two\nResult: second\n\nTool: WebSearch\nResult: Found 2 web search result(s). Full content included for answering."_s));
+        u"Tool: Two\nResult: second\n\nTool: WebSearch\nResult: Found 1 web search result(s). Full content included for answering."_s));
     EXPECT_TRUE(shortened.contains(
         u"\n\nNote: Active brain is \"\" - this will be used unless you specify a different brain."_s));
     EXPECT_FALSE(shortened.contains(u"- Active Brain:"_s));

@@ -494,6 +494,15 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(thirteenthValidationText.size(), 300);
     const Measurement thirteenthValidation = measure(thirteenthValidationText);
     print("thirteenth office validation sentences", thirteenthValidation);
+    const QList<Sentence> nineteenthOfficeText = readCorpus(u"office-dev-19.txt"_qs);
+    ASSERT_GE(nineteenthOfficeText.size(), 300);
+    const Measurement nineteenthOffice
+        = measure(nineteenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("nineteenth office development sentences", nineteenthOffice);
+    const QList<Sentence> fourteenthValidationText = readCorpus(u"office-val-19.txt"_qs);
+    ASSERT_GE(fourteenthValidationText.size(), 300);
+    const Measurement fourteenthValidation = measure(fourteenthValidationText);
+    print("fourteenth office validation sentences", fourteenthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -900,6 +909,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(eighteenthOffice.lookalikeRateBesideMoney(), 0.06);
     EXPECT_GE(thirteenthValidation.overall().f2(), 0.837);
     EXPECT_LE(thirteenthValidation.lookalikeRateBesideMoney(), 0.056);
+    // The nineteenth and its twin, on their arrival at F2 0.814 with 4.5% and 0.833 with 8.0%.
+    EXPECT_GE(nineteenthOffice.overall().f2(), 0.81);
+    EXPECT_LE(nineteenthOffice.lookalikeRateBesideMoney(), 0.048);
+    EXPECT_GE(fourteenthValidation.overall().f2(), 0.83);
+    EXPECT_LE(fourteenthValidation.lookalikeRateBesideMoney(), 0.083);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
@@ -1226,6 +1240,14 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"Cordialement, Gaspard, Atelier Copeaux, 14 rue des Tanneurs, 67000 Strasbourg.",
             { u"person:Gaspard"_qs, u"organization:Atelier Copeaux"_qs,
                 u"address:14 rue des Tanneurs, 67000 Strasbourg"_qs } },
+        // A hall the sentence names with "the" is the venue at the address, not its first line; without "the" it is
+        // the house the post goes to, and a floor so named is where in the building the post goes.
+        { u"Choir practice moves to the Riverside Church Hall, Mill Brow, Kendal LA9 4AB next week.",
+            { u"organization:Riverside Church Hall"_qs, u"address:Mill Brow, Kendal LA9 4AB"_qs } },
+        { u"Post: Thornbury Hall, Mill Brow, Kendal LA9 4AB.",
+            { u"address:Thornbury Hall, Mill Brow, Kendal LA9 4AB"_qs } },
+        { u"Our desks are on the Second Floor, Kent House, 4 Quay Street, Bristol BS1 4DB.",
+            { u"address:Second Floor, Kent House, 4 Quay Street, Bristol BS1 4DB"_qs } },
         // A PDF's text breaks a street over two lines: the house's number before it joins it, an order's does not.
         { u"We are at 14 Kingsley\nRoad, Harrogate HG1 5JT today.",
             { u"address:14 Kingsley\nRoad, Harrogate HG1 5JT"_qs } },
@@ -1852,6 +1874,22 @@ TEST(LinuxDetectionQuality, SixteenthHeldOutOfficeTextNeverTunedOn)
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
+// A seventeenth held-out set of office text, by the writer of the nineteenth tuning set and its twin, written apart
+// from both. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, SeventeenthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-17.txt"_qs, 300, "seventeenth held-out office text", "seventeenth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 320);
+
+    // Measured once on its arrival, at F2 0.836 and 6.3% (persons found 91.8% at 94.1% precision, firms 60.1% at
+    // 76.7%, addresses 55.8% at 66.7%, places 83.1% at 68.4%, health numbers 3 of 8), with the first of that stop's
+    // rules in.
+    EXPECT_GE(m.overall().f2(), 0.833);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.066);
+}
+
 // Look-alikes of names that office text is full of: the software people work in, after the
 // prepositions that put a place before a capitalised word, and the words that number a plan's parts.
 // None of them is a person or a place; a real name beside them still is.
@@ -2435,6 +2473,11 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // in a clause of keys and aunts stays one.
         { u"I've left comments in Drafto on the new screens.", {} },
         { u"I've left the keys in Pitlochry with my aunt.", { u"place:Pitlochry"_qs } },
+        // Where buses pass or stop is a town or a district, though the clause speaks of the app that shows them; what
+        // the app keeps stays the program's.
+        { u"Una estrella: la app nueva muestra buses que nunca pasan por Quillacota.", { u"place:Quillacota"_qs } },
+        { u"Desde la actualización, la app no muestra paradas en Colcapirhua.", { u"place:Colcapirhua"_qs } },
+        { u"La app nueva guarda los comentarios en Notalia.", {} },
         // A name run together from English words, or with a maker's ending, is a program's; towns run together from
         // a landscape's words stay towns.
         { u"Our sales team moved from Dealbook to Salesnest, and the receipts are kept in Spendly.", {} },
@@ -2454,12 +2497,23 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"El barrio Gràcia está de fiesta y la ciudad Sevilla espera.", { u"place:Gràcia"_qs, u"place:Sevilla"_qs } },
         { u"Le quartier Belleville fête ses 100 ans.", { u"place:Belleville"_qs } },
         { u"In Hamburg Pro bleibt der Dialog leer.", {} },
+        // A town opening a longer name that the words after its comma call an app names the app; a town alone before
+        // its apposition stays the town.
+        { u"Meine Bewertung für Salzburg Takt, die Fahrplan-App: sie stürzt dauernd ab.", {} },
+        { u"Zwei Sterne für Innsbruck Rad Info, die App der Stadtwerke: sie lädt nicht.", {} },
+        { u"Wir waren in Graz, die Landeshauptstadt war voll.", { u"place:Graz"_qs } },
         { u"The Leeds office moved, and we flew from Berlin to Vienna.",
             { u"place:Leeds"_qs, u"place:Berlin"_qs, u"place:Vienna"_qs } },
         { u"El tema de Toledo es el turismo.", { u"place:Toledo"_qs } },
         // German writes the product's kind before its name, and names joined to a product's are products too; the
         // town's word before keeps the town.
         { u"Die Vorlage Bremen ist veraltet, bitte die Themes Kiel und Rostock nehmen.", {} },
+        // A German article or preposition with a capital inside a sentence opens a song's or a book's title, and the
+        // river or the land in it is the title's; written small, it says where one goes.
+        { u"Als Zugabe singt der Chor noch Am Ufer der Elbe.", {} },
+        { u"Das Trio spielt danach Im Wald von Tirol.", {} },
+        { u"Nach der Probe fahren wir an die Elbe und spielen am Samstag in Kärnten.",
+            { u"place:Elbe"_qs, u"place:Kärnten"_qs } },
         { u"Les modèles Lyon et Nantes sont obsolètes, le logiciel Rennes aussi.", {} },
         { u"Die Stadt Bremen baut, und wir fahren nach Kiel und Rostock.",
             { u"place:Bremen"_qs, u"place:Kiel"_qs, u"place:Rostock"_qs } },
@@ -2568,6 +2622,14 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Grundschule am Lindenhof"_qs } },
         { u"Boulangerie Le Fournil\nBonjour, les galettes sont prêtes pour vendredi.",
             { u"organization:Boulangerie Le Fournil"_qs } },
+        // What a French practice does may come elided ("d'ostéopathie"), and "à" joins the words of a name, where a
+        // town after it is where the practice is.
+        { u"Cabinet d'ostéopathie Les Mains Douces\nBonjour, votre séance de jeudi est confirmée.",
+            { u"organization:Les Mains Douces"_qs } },
+        { u"Atelier de couture Fil à Fil\nBonjour, vos rideaux sont prêts pour samedi.",
+            { u"organization:Fil à Fil"_qs } },
+        { u"Cabinet de podologie Duval à Vannes\nBonjour, votre séance de jeudi est confirmée.",
+            { u"organization:Duval"_qs, u"place:Vannes"_qs } },
         // A letter-head's trade before the name and a colon, then what the letter is, is the heading's; inside a
         // sentence the trade stays the name's.
         { u"Hausverwaltung Mühlbach Wohnbau: Die Nebenkostenabrechnung für 2025 liegt bei.",
@@ -2824,12 +2886,22 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Die E-Jugend trainiert mittwochs in der Pestalozzischule.", { u"organization:Pestalozzischule"_qs } },
         { u"Die Kinder gehen aufs Schiller-Gymnasium.", { u"organization:Schiller-Gymnasium"_qs } },
         { u"Sie lernt in der Hundeschule und in der Musikschule.", {} },
-        // A customer or a meeting a German line is about, before a name that says its own kind, is no part of the
-        // name; a legal form or a partnership closes a name whose kind opens it.
+        // A German home, wine shop or physiotherapist named by where it is is that one; alone it is any.
+        { u"Die Bewohner vom Seniorenheim Am Lindenhang fahren am Freitag zum Markt.",
+            { u"organization:Seniorenheim Am Lindenhang"_qs } },
+        { u"Physio am Kirchplatz: Ihr Termin beginnt am Dienstag um 7:30.",
+            { u"organization:Physio am Kirchplatz"_qs } },
+        { u"Den Rotwein gibt es in der Vinothek am Alten Hafen.", { u"organization:Vinothek am Alten Hafen"_qs } },
+        { u"Meine Oma wohnt jetzt im Pflegeheim, der Physio kommt donnerstags.", {} },
+        // A customer or a meeting a German line is about, before a name that says its own kind or closes with a legal
+        // form, is no part of the name; a legal form or a partnership closes a name whose kind opens it.
         { u"Kunde Lastenkurier Eilrad aus Bonn möchte den Tarif testen.",
             { u"organization:Lastenkurier Eilrad"_qs, u"place:Bonn"_qs } },
         { u"Teamrunde Wolkenkante Software, Dienstag, 3. März:",
             { u"organization:Wolkenkante Software"_qs, u"date:Dienstag, 3. März"_qs } },
+        { u"Teamrunde Hafenblick Digital GmbH, Dienstag, 4. Mai:",
+            { u"organization:Hafenblick Digital GmbH"_qs, u"date:Dienstag, 4. Mai"_qs } },
+        { u"Kunde Ostwind Kabeltechnik GmbH, Rückruf am Freitag.", { u"organization:Ostwind Kabeltechnik GmbH"_qs } },
         { u"Die Glaswerkstätten Ammertal GmbH liefert am Montag.",
             { u"organization:Glaswerkstätten Ammertal GmbH"_qs } },
         { u"Die Rechtsanwälte Brenner & Kollegen vertreten uns.",
@@ -3074,6 +3146,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Sorry, stuck in traffic at Tregony, ten minutes.", { u"place:Tregony"_qs } },
         { u"Running late, stuck in traffic at Ballyhack Quay, ten minutes.", { u"place:Ballyhack Quay"_qs } },
         { u"We had lunch at Quorvane after the walk.", { u"organization:Quorvane"_qs } },
+        // A bus stops, and a slipway or a beach's flags stand, at a village; a firm is still worked at.
+        { u"The app says the 14 bus is at Clonmoyle, but it never left the depot.", { u"place:Clonmoyle"_qs } },
+        { u"Leave the kayaks by the slipway at Carrigart and the flags are red at Dooagh.",
+            { u"place:Carrigart"_qs, u"place:Dooagh"_qs } },
+        { u"My sister works at Quorvane beside the bus station.", { u"organization:Quorvane"_qs } },
         // After "at", a name a list knows as a town's, or one ending as English towns do, is where one is; a coined
         // name stays the firm.
         { u"She was at Tenby last week and the swim is at Bexton at seven.",
@@ -3603,6 +3680,13 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         // A town, "de" and the country it lies in are one town's name, on a form's line as in a sentence.
         { u"Destino: Santiago de Chile · Origen: Bilbao", { u"place:Santiago de Chile"_qs, u"place:Bilbao"_qs } },
         { u"Volamos a Santiago de Chile y luego a Lima.", { u"place:Santiago de Chile"_qs, u"place:Lima"_qs } },
+        // Common words capitalised and joined by a particle as a town is named are the town whole, past the shorter
+        // town its first words make, where a preposition says where; after an article they are what the town gave its
+        // name to, and in a list of rooms a room.
+        { u"El pedido para la tienda de Algarrobo del Águila sale hoy.", { u"place:Algarrobo del Águila"_qs } },
+        { u"Mi tío trabaja en San Francisco del Oro desde hace años.", { u"place:San Francisco del Oro"_qs } },
+        { u"Me encantan las Puerto de la Cruz de esa panadería.", {} },
+        { u"Para el taller reservé las salas Norte y Pan de Azúcar.", {} },
         // Where a journey's arrow leads from a place is a place; a workflow's arrows join its steps.
         { u"Flights: Doncaster → Split, then Leeds -> Harrogate.",
             { u"place:Doncaster"_qs, u"place:Split"_qs, u"place:Leeds"_qs, u"place:Harrogate"_qs } },
@@ -3780,6 +3864,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Timothée prendra le bureau Garonne à partir de lundi.", { u"person:Timothée"_qs } },
         { u"Elle rejoint le bureau de Lyon en mars.", { u"place:Lyon"_qs } },
         { u"Au bureau, Clémentine Vasseur devient trésorière.", { u"person:Clémentine Vasseur"_qs } },
+        // What stands in a room puts the name after its "in" as that room; a town the lists know holds the office,
+        // and a shop is opened in a town.
+        { u"Someone spilt coffee on the table in Carrowkeel again.", {} },
+        { u"I left my scarf by the window in Belvedere after the call.", {} },
+        { u"The new desk in Leeds arrives on Monday.", { u"place:Leeds"_qs } },
+        { u"We opened a shop in Carrowkeel last spring.", { u"place:Carrowkeel"_qs } },
         // A house, a let or an office's room goes by the article and a small room's or a farm building's word; a pub
         // by a sign's words, a venue by more.
         { u"The review is in The Snug; the cottage, The Byre, sleeps four.", {} },

@@ -19,6 +19,7 @@
 #include "support/ScriptedServer.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/ChatThreadCardView.h"
+#include "ui/chat/ChatViewsCommon.h"
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/render/RenderCommon.h"
@@ -281,6 +282,9 @@ protected:
         if (!card) {
             return {};
         }
+        if (auto* title = card->findChild<chatviews::ElidedLabel*>(QStringLiteral("title"))) {
+            listedTitle = title->fullText();
+        }
         QTest::mouseClick(card, Qt::LeftButton);
         EXPECT_TRUE(processEventsUntil([&] {
             return shell->delegate().chatSession().currentUUID() == thread && shownTurns()
@@ -332,6 +336,8 @@ protected:
     std::unique_ptr<ApplicationShell> shell;
     LumenoMainView* main = nullptr;
     std::optional<QUuid> thread;
+    /// The title the conversation's card shows in the list after the restart.
+    QString listedTitle;
     bool relaunched = false;
 };
 
@@ -410,6 +416,31 @@ TEST_F(QuitWhileAnsweringTest, AQuitAsTheAnswerEndsKeepsTheFinishedTurn)
     EXPECT_FALSE(turns.first().markedStopped);
     EXPECT_EQ(storedTurns(), 1);
 }
+// A quit before the conversation's title has come (it is asked for a moment after the first turn)
+// leaves the conversation named after its question in the list, not "No Name" among others.
+TEST_F(QuitWhileAnsweringTest, AQuitBeforeTheTitleComesNamesTheConversationAfterItsQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(askInTheGeneralChat(question));
+    ASSERT_NO_FATAL_FAILURE(finishTheAnswer(1));
+    thread = shell->delegate().chatSession().currentUUID();
+    ASSERT_TRUE(thread);
+    runUntilQuit([this] { quitBy(Way::statusMenu); });
+    const auto titleRequests = [this] {
+        int asked = 0;
+        for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+            asked += request.body.contains("You write short titles") ? 1 : 0;
+        }
+        return asked;
+    };
+    ASSERT_EQ(titleRequests(), 0) << "the title came before the quit: nothing is shown here";
+
+    const QList<ShownTurn> turns = reopenTheConversation();
+    ASSERT_EQ(turns.size(), 1);
+    EXPECT_EQ(listedTitle, question + QStringLiteral("..."));
+    EXPECT_EQ(titleRequests(), 0) << "a title is asked for again at the launch";
+}
+
 // The window manager's close of the main window does not quit the program: the answer goes on
 // arriving and is kept whole, as the relaunch shows after a later quit.
 TEST_F(QuitWhileAnsweringTest, ClosingTheMainWindowWhileAnAnswerArrivesLetsItEndWhole)
