@@ -445,19 +445,8 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa barrio distrito aldea pedanía "
                     u"playa"),
         };
-        // Writers greet in the languages of whom they write to, whatever the message goes on in ("Merhaba, the van is
-        // booked", "Hej Anders, kurze Frage"): no list of names holds these, so each would pass for someone the
-        // message speaks to. Greetings that are given names too ("Salam", "Shalom") stay out.
-        const WordSet worldGreetings = wordSet(
-            u"hi hello hey hallo hola bonjour bonsoir salut coucou servus moin grüezi ciao buongiorno buonasera "
-            u"olá oi hej hejsan hejhej tjena hallå halløj moikka terve sziasztok szia szervusz "
-            u"ahoj čau cześć witam dzień privet zdravo zdravstvuyte dobrý merhaba günaydın namaste namaskar "
-            u"namaskaram konnichiwa konbanwa ohayo annyeong annyeonghaseyo nihao kalimera kalispera yassou yassas "
-            u"geia sawubona molweni dumela jambo habari hujambo sannu aloha kumusta mabuhay marhaba ahlan "
-            u"sawasdee sawatdee goedemorgen goeiemorgen kaixo bondia");
         for (Profile& profile : p) {
             profile.stopWords.unite(wordSet(commonStops));
-            profile.greetings.unite(worldGreetings);
         }
         return p;
     }();
@@ -10142,9 +10131,7 @@ private:
             u"servus moin moinsen grüezi hallöchen hurra juhu juchu jippie krass achso naja tja puh uff hui oha "
             u"boah mensch nö jo joa jein yo "
             u"ouf oups bof zut mince ouais ouaip bah euh hein coucou bisous hop allez tiens "
-            u"venga vale ostras jolín jo órale caramba uy ay huy ojalá anda hala ándale chale guay porfa "
-            // Greetings that are given names too greet only where a comma closes them at a message's start.
-            u"salam salaam shalom selam tere hei");
+            u"venga vale ostras jolín jo órale caramba uy ay huy ojalá anda hala ándale chale guay porfa");
         return set;
     }
 

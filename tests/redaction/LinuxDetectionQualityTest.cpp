@@ -4847,10 +4847,6 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Quorbix, the new booking tool, goes live on Monday.", {} },
         { u"Quorbix, Zorblat and Leafwater are down again.", {} },
         { u"Woohoo, the release is out. Alrighty, the slides are in the drive.", {} },
-        // A greeting of another language opens a message as the writer's own does, and the one it greets follows it.
-        { u"Merhaba, the van is booked for Friday.\nNamaste, le colis est arrivé.", {} },
-        { u"Kalimera, der Termin passt.", {} },
-        { u"Hejsan Gwenvaël, the van is booked.", { u"person:Gwenvaël"_qs } },
         // An order's line names the thing and how one wants it, in no clause of its own.
         { u"Tea for the board:\nRooibos, no sugar.\nOolong, no milk and no sugar.", {} },
         { u"Recibido, gracias.", {} },
