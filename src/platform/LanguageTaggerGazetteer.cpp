@@ -353,7 +353,11 @@ const std::array<Profile, languageCount>& profiles()
         };
         p[german] = {
             wordSet(u"hallo hi hey liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
-            wordSet(u"herr herrn frau fräulein dr dr. prof prof. professor professorin"),
+            // Austria writes the academic degree between the title and the name ("Frau Mag. Huber", "Herr Dipl.-Ing.
+            // Leitner"), where it is a title too.
+            wordSet(
+                u"herr herrn frau fräulein dr dr. prof prof. professor professorin mag. mmag. ing. dipl. dipl.-ing. "
+                u"dkfm."),
             wordSet(
                 u"der die das den dem des ein eine einen einem einer eines mein meine meinen unser unsere ihr "
                 u"ihre ihrer ihrem ihren ihres sein seine seiner seinem seinen dein deine kein keine unserer unserem "
@@ -1274,6 +1278,7 @@ public:
         addSpeakersMentionsAndMailboxes(out);
         addPeopleSaidToBeThemselves(out);
         addPeoplePraisedFor(out);
+        addPeopleAQuestionAsksAbout(out);
         addPeopleOfATeamWhoAct(out);
         addOwnersOfPersonalThings(out);
         addPeopleARoleIsGivenTo(out);
@@ -7475,7 +7480,20 @@ public:
                 && fromWords.contains(key(m_words[k + 1])) && mayBeSomeone(m_words[k + 2]) && !m_words[k + 2].possessive
                 && !covered(m_words[k + 2], m_words[k + 2])
                 && (l.given.contains(key(m_words[k + 2])) || noWords(k + 2, k + 3))) {
-                const qsizetype after = m_words[k + 2].writtenEnd;
+                qsizetype after = m_words[k + 2].writtenEnd;
+                // "Réponse de Gwenolé (Support) :": the writer's team in brackets between the name and the colon.
+                if (after + 2 < m_text.size() && m_text[after] == u' ' && m_text[after + 1] == u'('
+                    && m_text[after + 2].isUpper()) {
+                    const qsizetype close = indexOfChar(
+                        QStringView(m_text).first(std::min<qsizetype>(m_text.size(), after + 32)), u')', after + 2);
+                    const QStringView inside
+                        = close < 0 ? QStringView() : QStringView(m_text).sliced(after + 2, close - after - 2);
+                    if (close > 0 && std::none_of(inside.begin(), inside.end(), [](QChar c) {
+                            return c.isDigit() || c == u'@' || c == u'\n';
+                        })) {
+                        after = close + 1;
+                    }
+                }
                 if (after < m_text.size()
                     && trim(QStringView(m_text).sliced(after, std::min<qsizetype>(2, m_text.size() - after)))
                            .startsWith(u':')) {
@@ -7706,7 +7724,9 @@ public:
 
     /// "Hunter in finance says", "Cliff from sales will never hear the end of it", "Dawn in our Oranmore shop had it
     /// too": a given name, though a word too, or a name no dictionary holds, placed in a team, an office or a shop and
-    /// then doing something, is one of its people; "Feedback from sales says" is no given name.
+    /// then doing something, is one of its people; "Feedback from sales says" is no given name. "Clover from Tansy &
+    /// Reed rang", "Faith from Orchard Blooms here": in English, from a firm named in capitals, who rang or says they
+    /// are here.
     void addPeopleOfATeamWhoAct(QList<NameToken>& out) const
     {
         static const WordSet where = wordSet(u"from in");
@@ -7718,14 +7738,55 @@ public:
             const Word& w = m_words[k];
             if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || isAcronym(w) || isStop(w)
                 || isTitle(w) || m_words[k + 1].capitalised || !where.contains(key(m_words[k + 1]))
-                || m_words[k + 1].start - w.writtenEnd != 1 || !(l.given.contains(key(w)) || noWords(k, k + 1))
-                || pronouns().contains(key(w)) || departments().contains(key(w)) || l.neverNames.contains(key(w))
-                || l.places.contains(key(w)) || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w))) {
+                || m_words[k + 1].start - w.writtenEnd != 1 || pronouns().contains(key(w))
+                || departments().contains(key(w)) || l.neverNames.contains(key(w)) || l.places.contains(key(w))
+                || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w))) {
+                continue;
+            }
+            const Word& head = m_words[k + 2];
+            const bool fromFirm = m_language == english && head.capitalised && lower(m_words[k + 1]) == u"from"
+                && head.start - m_words[k + 1].writtenEnd == 1;
+            // One who rings from a firm may bear a name English holds with its capital though it is a word too
+            // ("Duke"); a plural is the firm's goods ("Flowers from Kew").
+            if (!(l.given.contains(key(w)) || noWords(k, k + 1)
+                    || (fromFirm && (spellingsOf(w) & englishProperName) != 0 && !pluralOfAnyWord(w)))) {
                 continue;
             }
             // The team's last word: a department alone, or a group an owner opens, within three words.
             qsizetype last = -1;
-            const Word& head = m_words[k + 2];
+            if (fromFirm) {
+                // The firm's words, "&" between them as firms are named; its name is short.
+                qsizetype end = k + 3;
+                while (end < m_words.size() && end - k <= 6 && m_words[end].capitalised) {
+                    const QStringView gap = QStringView(m_text).sliced(
+                        m_words[end - 1].writtenEnd, m_words[end].start - m_words[end - 1].writtenEnd);
+                    if (gap != u" " && gap != u" & ") {
+                        break;
+                    }
+                    ++end;
+                }
+                if (end < m_words.size() && !m_words[end].capitalised
+                    && m_words[end].start - m_words[end - 1].writtenEnd == 1) {
+                    const Word& after = m_words[end];
+                    const qsizetype close = after.writtenEnd;
+                    const bool here = lower(after) == u"here"
+                        && (close >= m_text.size() || m_text[close] == u'.' || m_text[close] == u','
+                            || m_text[close] == u'!');
+                    static const WordSet calls
+                        = wordSet(u"rang called phoned emailed rings calls phones emails wrote writes asked asks "
+                                  u"says said wants wanted");
+                    if (here || calls.contains(key(after))) {
+                        last = end - 1;
+                    }
+                }
+                if (last >= 0 && std::none_of(out.begin(), out.end(), [&w](const NameToken& t) {
+                        return t.start < w.end && w.start < t.end;
+                    })) {
+                    out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                    changed = true;
+                }
+                continue;
+            }
             if (!head.capitalised && head.start - m_words[k + 1].writtenEnd == 1 && departments().contains(key(head))) {
                 last = k + 2;
             } else if (!head.capitalised && owners.contains(key(head))) {
@@ -7791,6 +7852,71 @@ public:
         }
     }
 
+    /// "Could Fenwick pick it up?", "Is Blessing on the desk Thursday?", "is Uzoamaka bringing the floats?": an English
+    /// question that asks whether someone will fetch, bring or cover something, or is on a shift, names who by the
+    /// word between its auxiliary and the act, a word too though the name may be; a program is asked whether it
+    /// crashes or works ("Is Figma still crashing?"), and a team is a department ("Can Finance check it?").
+    void addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet modals = wordSet(u"can could will would should did does");
+        static const WordSet beings = wordSet(u"is was");
+        static const WordSet adverbs = wordSet(u"still just also already ever");
+        static const WordSet acts
+            = wordSet(u"pick bring look call ring come take drop collect cover help meet chase give do text phone pop "
+                      u"grab fetch mind feed walk join host drive cook sort fix swap open lock");
+        static const WordSet doing
+            = wordSet(u"bringing covering doing coming picking collecting taking driving cooking hosting leading "
+                      u"joining helping minding working running chairing dropping");
+        static const WordSet posts = wordSet(u"desk rota shift call duty till door bar");
+        static const WordSet away = wordSet(u"in off free around about back here");
+        const Lexicon& l = m_lexicon;
+        bool changed = false;
+        for (qsizetype k = 1; k + 2 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& aux = m_words[k - 1];
+            if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || w.start - aux.writtenEnd != 1
+                || m_words[k + 1].capitalised || m_words[k + 1].start - w.writtenEnd != 1
+                || (!modals.contains(key(aux)) && !beings.contains(key(aux)))
+                || (aux.capitalised && !aux.sentenceStart)) {
+                continue;
+            }
+            qsizetype at = k + 1;
+            if (adverbs.contains(key(m_words[at])) && at + 1 < m_words.size() && !m_words[at + 1].capitalised
+                && m_words[at + 1].start - m_words[at].writtenEnd == 1) {
+                ++at;
+            }
+            const Word& act = m_words[at];
+            bool asked = false;
+            if (modals.contains(key(aux))) {
+                asked = acts.contains(key(act));
+            } else if (doing.contains(key(act)) || away.contains(key(act))) {
+                asked = true;
+            } else if (lower(act) == u"on" && at + 2 < m_words.size()) {
+                // "on the desk", "on shift": a post or a turn only people take.
+                const qsizetype post = lower(m_words[at + 1]) == u"the" ? at + 2 : at + 1;
+                asked = !m_words[post].capitalised && posts.contains(key(m_words[post]));
+            }
+            if (!asked || isAcronym(w) || isStop(w) || isTitle(w) || pronouns().contains(key(w))
+                || departments().contains(key(w)) || l.neverNames.contains(key(w)) || l.places.contains(key(w))
+                || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w)) || peoplesRoles().contains(key(w))
+                || addressNouns().contains(key(w)) || pluralOfAnyWord(w)
+                || !(l.given.contains(key(w)) || noWords(k, k + 1) || (spellingsOf(w) & englishProperName) != 0)) {
+                continue;
+            }
+            if (std::none_of(
+                    out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; })) {
+                out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                changed = true;
+            }
+        }
+        if (changed) {
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
     /// Whether word `w` is a word of any of the languages with an "s" added, or the plural of who does a word's act,
     /// which the dictionaries leave out ("Updates", "Blockers"): a label's heading, where a name seldom ends so.
     bool pluralOfAnyWord(const Word& w) const
@@ -7799,6 +7925,17 @@ public:
         const WordDictionary& d = WordDictionary::shipped();
         return word.size() >= 4 && word.endsWith(u's')
             && (d.spellings(word.chopped(1)) != 0 || (word.endsWith(u"ers") && d.spellings(word.chopped(3)) != 0));
+    }
+
+    /// `pluralOfAnyWord` in the line's own language only: a Spanish name may end as a French plural does ("Ares").
+    bool pluralOfOwnWord(const Word& w) const
+    {
+        const quint8 own = m_language == french ? frenchWord : m_language == spanish ? spanishWord : germanWord;
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        return word.size() >= 4 && word.endsWith(u's')
+            && ((d.spellings(word.chopped(1)) & own) != 0
+                || (word.endsWith(u"es") && (d.spellings(word.chopped(2)) & own) != 0));
     }
 
     /// Whether `gap`, after a name opening a chat's line, is its colon, and at most a face or the opening mark of a
@@ -8027,7 +8164,8 @@ public:
             u"cousine tuteur tutrice élève patiente cliente inquilino inquilina vecino vecina compañero compañera "
             u"becario becaria paciente friend approver reviewer agent driver cleaner plumber electrician builder "
             u"accountant solicitor lawyer nurse teacher trainer stylist photographer babysitter carer caretaker "
-            u"steward receptionist dentist therapist physio counsellor");
+            u"steward receptionist dentist therapist physio counsellor secretary treasurer captain hygienist "
+            u"optician pharmacist midwife");
         return set;
     }
 
@@ -8088,6 +8226,13 @@ public:
             && m_words[k].start - m_words[k - 1].writtenEnd == 1
             && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
         const bool owned = ownedRelationBefore(k);
+        // "the secretary, Úna Cuffe, by Friday", "with the hygienist, Yaaba.": an English role an article or a
+        // possessive opens, and after its comma who holds it; the name closes its clause.
+        static const WordSet determined = wordSet(u"the our my your their his her");
+        const bool apposed = m_language == english && k >= 2 && !m_words[k - 1].capitalised
+            && !m_words[k - 2].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 2
+            && m_text[m_words[k - 1].writtenEnd] == u',' && roles.contains(key(m_words[k - 1]))
+            && determined.contains(key(m_words[k - 2])) && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
         // "my daughter Year 6", "our boss Approved it": a number or a verb's ending tells a word no one is called.
         const auto ownedName = [&](qsizetype at) {
             const QStringView word = lower(m_words[at]);
@@ -8096,7 +8241,7 @@ public:
                     || !((endsIn(word, u"ed"_qs) || endsIn(word, u"ing"_qs))
                         && (spellingsOf(m_words[at]) & englishWord) != 0));
         };
-        if (!adjacent && !said && !owned) {
+        if (!adjacent && !said && !owned && !apposed) {
             return k;
         }
         const auto nameWord = [&](qsizetype at) {
@@ -8131,6 +8276,12 @@ public:
         if (end < m_words.size() && end > k && m_words[end].capitalised
             && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
             return k;
+        }
+        if (apposed && end > k && !adjacent && !said && !owned) {
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            if (after < m_text.size() && m_text[after] != u',' && m_text[after] != u'.' && m_text[after] != u';') {
+                return k;
+            }
         }
         return end;
     }
@@ -10081,6 +10232,49 @@ private:
         return b == 0;
     }
 
+    /// Whether word `k` closes a short English reply that answers someone by name before the message goes on: "Fine,
+    /// Cliff. We'll meet on the Wednesday", "Thanks a mill, Ultan.", "Fair point Wilf.". The reply is at most three
+    /// words, opened by one that agrees, thanks or acknowledges; a bare "Yes," or "No," answers a question as often
+    /// ("No, Leeds."), so those need a word more ("No bother, Cliff.").
+    bool addressedAfterAReply(qsizetype k) const
+    {
+        if (m_language != english || k < 1 || m_words[k].writtenEnd >= m_text.size()) {
+            return false;
+        }
+        const qsizetype after = m_words[k].writtenEnd;
+        if ((m_text[after] != u'.' && m_text[after] != u'!')
+            || (after + 1 < m_text.size() && m_text[after + 1] != u' ' && m_text[after + 1] != u'\n')) {
+            return false;
+        }
+        const QStringView before
+            = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+        if (before != u", " && before != u" ") {
+            return false;
+        }
+        static const WordSet replies = wordSet(
+            u"fine noted ok okay sure great lovely perfect brilliant grand agreed understood cool nice excellent "
+            u"gotcha "
+            u"thanks thank cheers ta sorry apologies fair welcome congrats congratulations well good sounds yes no of");
+        static const WordSet bare = wordSet(u"yes no of");
+        qsizetype b = k - 1;
+        for (; b >= 0 && k - b <= 3; --b) {
+            const qsizetype start = b > 0 ? m_words[b - 1].writtenEnd : 0;
+            const QStringView gap = QStringView(m_text).sliced(start, m_words[b].start - start);
+            const bool opens = b == 0 || std::any_of(gap.begin(), gap.end(), [](QChar c) {
+                return c == u'\n' || c == u'.' || c == u'!' || c == u'?';
+            });
+            if (opens) {
+                return m_words[b].capitalised && replies.contains(key(m_words[b]))
+                    && (b + 1 < k || !bare.contains(key(m_words[b])))
+                    && (lower(m_words[b]) != u"of" || (b + 1 < k && lower(m_words[b + 1]) == u"course"));
+            }
+            if (m_words[b].capitalised || gap.contains(u',')) {
+                return false;
+            }
+        }
+        return false;
+    }
+
     /// Whether word `k` is addressed: a comma after it, and what one says to someone after that ("Wiremu, can you
     /// send…", "Esteban, ¿puedes…", "Baptiste, tu peux…").
     bool addressedByComma(qsizetype k) const
@@ -10523,6 +10717,13 @@ private:
                         && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
                         && !timeWords.contains(key(m_words[from - 1]))));
             const bool stopWord = isStop(w) && !monthAsName;
+            // "Ramatoulaye Sylla relit", "Wiebold Ludwig fängt an": a sentence's first word that no dictionary
+            // holds, before a surname, or one that only the lists of births abroad give, is the given name of a full
+            // name, where a word of the language before a name ("Merci Camille") is not.
+            const bool givenBeforeSurname = w.sentenceStart && from + 2 == j && m_language != english
+                && (l.abroad.contains(key(w)) || l.family.contains(key(rest))) && noWords(from, from + 1)
+                && !exclamations().contains(key(w)) && !m_profile->greetings.contains(key(w)) && !isAcronym(w)
+                && !rest.possessive;
             // "Marks & Spencer": what an ampersand joins is one name.
             // "Can Harvey and Jolene pick up the banners?": a question's verb opens it, though "Can" is a name too.
             static const WordSet auxiliaries
@@ -10581,6 +10782,8 @@ private:
                 || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1)
+                    && !givenBeforeSurname
+
                     // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
                     && !(villagePrefixes().contains(key(w)) && closesSmallFirm(from, j)))
                 // "Chase Pendle Housing for the agreement", "Call Harbour Print": a request opens with its verb, even
@@ -10640,6 +10843,25 @@ private:
                     from = k;
                     break;
                 }
+            }
+        }
+        // "bei Problemen Wübbo anrufen", "bei Fragen Hilko fragen": the noun before whom one reaches, in any of its
+        // forms, is no part of the name; after an article it is a firm's kind, named by its owner ("die
+        // Hausverwaltung Kröger informiert").
+        if (!m_profile->capitalsMarkNames && j - from == 2 && !afterDeterminer && !isKnownWord(m_words[from])
+            && !isHeadWord(m_words[from]) && !agencyKinds().contains(key(m_words[from])) && reachedInGerman(j - 1)) {
+            const QStringView noun = lower(m_words[from]);
+            const WordDictionary& d = WordDictionary::shipped();
+            const auto nounOf = [&d](QStringView form) {
+                return (d.spellings(form) & germanNoun) != 0;
+            };
+            if (nounOf(noun) || isBareGermanNoun(noun) || (noun.size() > 4 && nounOf(noun.chopped(1)))
+                || (noun.size() > 5 && endsIn(noun, u"en"_qs) && nounOf(noun.chopped(2)))) {
+                from = j - 1;
+                afterTitle = false;
+                afterGreeting = false;
+                afterDeterminer = false;
+                sentenceStart = false;
             }
         }
         // "Nächste Woche besucht Sabine Ortmann Wetzlar": after its verb, the subject's full name and the town
@@ -10973,28 +11195,37 @@ private:
             // "Action: Tendai to chase…", who is to do a minutes' action.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
-            && signsAfterDash(from, j) && (l.given.contains(key(first)) || noWords(from, from + 1))
-            && (noWords(from + 1, j) || (n == 2 && last.initial)) && !namesATeam(from, j) && !isAcronym(first)) {
+            && signsAfterDash(from, j)
+            && (l.given.contains(key(first)) || noWords(from, from + 1)
+                || (m_language == english && properNameOnly(first)))
+            && (noWords(from + 1, j) || (n == 2 && last.initial)
+                || (m_language == english && n == 2 && !isStop(last)
+                    && (properNameOnly(last) || (l.family.contains(key(last)) && !l.places.contains(key(last))))))
+            && !namesATeam(from, j) && !isAcronym(first) && !isStop(first) && !l.organizations.contains(joined)) {
             // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.", "— Rufus T.": a line or a review signed after
-            // its dash, the surname's initial also a word.
+            // its dash, the surname's initial also a word. English holds many given names and surnames only with
+            // their capital ("— Nell Tyson").
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && !first.possessive && signsAfterDash(from, j)
             && (m_profile->capitalsMarkNames ? ((l.given.contains(key(first)) && !l.givenWords.contains(key(first)))
-                    || noWords(from, j) || (l.given.contains(key(first)) && first.writtenEnd == m_text.size()))
+                    || noWords(from, j) || (l.given.contains(key(first)) && first.writtenEnd == m_text.size())
+                    || (m_language == english && properNameOnly(first) && !l.worldPlaces.contains(key(first))))
                                              : (l.given.contains(key(first)) && !l.givenWords.contains(key(first))
                                                  && (spellingsOf(first) & (germanWord | germanNoun)) == 0))
             && !isAcronym(first) && !isStop(first) && !isTitle(first) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
             && !l.organizations.contains(key(first)) && !namesATeam(from, j)) {
             // "We'd like a viewing on Saturday. — Ilsa": a message signed after its dash by a given name alone, by one
-            // that is also a word where nothing follows it, and in German by one that is no noun; one signed by its
-            // office ("— Office", "— Finance") names no one.
+            // that is also a word where nothing follows it, by one English holds only with its capital ("— Nell, The
+            // Loft"), and in German by one that is no noun; one signed by its office ("— Office", "— Finance") names
+            // no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n == 1 && m_language == english && unknownWords && !first.possessive
+        } else if (n == 1 && m_profile->capitalsMarkNames && unknownWords && !first.possessive
             && first.writtenEnd == m_text.size() && signsAfterDash(from, j) && !isAcronym(first) && !isStop(first)
-            && !isTitle(first) && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
-            && !kinAndRoles().contains(key(first)) && !peoplesRoles().contains(key(first))
-            && !m_profile->greetings.contains(key(first)) && !pluralOfAnyWord(first) && !hasAbstractEnding(first)
+            && !pronouns().contains(key(first)) && !isTitle(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !kinAndRoles().contains(key(first))
+            && !peoplesRoles().contains(key(first)) && !m_profile->greetings.contains(key(first))
+            && !(m_language == english ? pluralOfAnyWord(first) : pluralOfOwnWord(first)) && !hasAbstractEnding(first)
             && !namesATeam(from, j) && !isHeadWord(first) && !signingOffices().contains(key(first))) {
             // "Shall we meet at six? — Wren": a message signed at its very end, after its dash, by a word no list
             // gives anyone is signed by someone named with the word; an office signs with its own ("— Reception",
@@ -11316,20 +11547,21 @@ private:
             // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
             // what people do; a common word ("Finance is covering") or a product named with one stays a word.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && m_language == german && unknownWords && !first.possessive && actsAsSomeoneInGerman(from)
-            && startsClause(from) && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j)
-            && !looksLikeNoun(first) && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0
-            && !joinsTwoGermanWords(first) && !pronouns().contains(key(first))) {
+        } else if (n == 1 && m_language == german && unknownWords && !first.possessive
+            && ((actsAsSomeoneInGerman(from) && startsClause(from)) || (!afterDeterminer && reachedInGerman(from)))
+            && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j) && !looksLikeNoun(first)
+            && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoGermanWords(first)
+            && !pronouns().contains(key(first))) {
             // What people do is asked first, the dictionaries last: German's nouns are many.
             // "Imko ist krank", "Wübke übernimmt den Stand": German gives its nouns capitals too, but a noun is a word
             // of the dictionary or two of them joined ("Kundenservice ist heute zu", "Zoom-Link kommt"); a name no
             // dictionary holds, doing what people do, is someone's.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && m_language == english && startsClause(from) && unknownWords && !first.possessive
-            && noWords(from, j) && !isAcronym(first) && !isCodeIdentifier(first) && !namesATeam(from, j)
-            && !pronouns().contains(key(first)) && !departments().contains(key(first))
-            && !l.neverNames.contains(key(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoEnglishWords(first)
-            && followedByPresentOfSomeone(from)) {
+            && (noWords(from, j) || (noEnglishWord(first) && !properNameOnly(first))) && !isAcronym(first)
+            && !isCodeIdentifier(first) && !namesATeam(from, j) && !pronouns().contains(key(first))
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
+            && indexOfChar(first.text, u'-') < 0 && !joinsTwoEnglishWords(first) && followedByPresentOfSomeone(from)) {
             // "Tamsanqa does the banking", "Ochuko brings the milk": a clause's subject by a name no list knows and
             // no dictionary holds, before what people do in the present.
             hypotheses = { { NameTag::personalName, 0.76 } };
@@ -11435,6 +11667,17 @@ private:
             && (unknownWords ? noWords(from, j) : (l.given.contains(key(first)) && !l.places.contains(key(first))))) {
             // "Bonnes vacances, Ysée !": a short wish that ends by addressing someone; "Great work, Everyone!" ends
             // with a word.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && !first.possessive && addressedAfterAReply(from) && !isAcronym(first) && !isStop(first)
+            && !isTitle(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !addressNouns().contains(key(first)) && !kinAndRoles().contains(key(first))
+            && !peoplesRoles().contains(key(first)) && !m_profile->greetings.contains(key(first))
+            && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
+            && !l.organizations.contains(key(first))
+            && (unknownWords ? noWords(from, j) || (spellingsOf(first) & englishProperName) != 0
+                             : l.given.contains(key(first)))) {
+            // "Fine, Cliff. We'll meet on the Wednesday": whom a short reply ends on is whom it answers, by a name no
+            // list knows or one the English dictionary holds with its capital ("Cliff"), a word though it is.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && unknownWords && !first.possessive && signsOffLine(from)) {
             // "Grüße aus Wolfsburg, Hinnerk", "Thanks for today, Oisín": a line a greeting opens, signed.
@@ -14284,7 +14527,10 @@ private:
     static const WordSet& signingOffices()
     {
         static const WordSet set = wordSet(u"office desk team admin staff crew committee board front frontdesk "
-                                           u"secretary secretariat organisers organizers everyone all");
+                                           u"secretary secretariat organisers organizers everyone all "
+                                           u"oficina recepción secretaría dirección administración equipo junta "
+                                           u"comisión conserjería organización accueil secrétariat direction équipe "
+                                           u"bureau administration comité conciergerie organisation");
         return set;
     }
 
@@ -15189,7 +15435,10 @@ private:
         static const WordSet set = wordSet(
             u"kollege kollegin chef chefin trainer trainerin kunde kundin nachbar nachbarin onkel tante opa oma "
             u"pfarrer pfarrerin bürgermeister bürgermeisterin kommissar kommissarin direktor direktorin rektor "
-            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin")
+            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin "
+            // One gives one's child things as well as naming it ("Ihrem Kind Pflaster mitgeben"), so only a
+            // name the lists know follows it as the child's.
+            u"kind enkelkind")
                                        .unite(germanKin());
         return set;
     }
@@ -15200,7 +15449,8 @@ private:
         static const WordSet set = wordSet(
             u"schwester bruder tochter sohn mutter vater mama papa cousine cousin nichte neffe enkel enkelin schwager "
             u"schwägerin schwiegermutter schwiegervater schwiegersohn schwiegertochter mann freundin freund patenkind "
-            u"patentante patenonkel");
+            u"patentante patenonkel verlobter verlobte verlobten ehemann ehefrau lebensgefährte "
+            u"lebensgefährtin stiefsohn stieftochter stiefvater stiefmutter großmutter großvater");
         return set;
     }
 
@@ -17394,7 +17644,8 @@ private:
     bool followedByPresentOfSomeone(qsizetype k) const
     {
         static const WordSet verbs = wordSet(u"does holds brings teaches cooks drives chairs judges leads coaches "
-                                             u"cleans collects organises organizes bakes minds babysits");
+                                             u"cleans collects organises organizes bakes minds babysits reviews "
+                                             u"chases visits mentors tutors");
         static const WordSet objects = wordSet(u"the a an his her their our my your its it them him us me this that "
                                                u"these those some all both up out in on at to with for over off");
         return verbs.contains(lowerWordAt(k + 1)) && objects.contains(lowerWordAt(k + 2));
@@ -17417,6 +17668,23 @@ private:
         return being.contains(next)
             && (away.contains(then)
                 || (then.text == u"im" && k + 3 < m_words.size() && lower(m_words[k + 3]) == u"urlaub"));
+    }
+
+    /// "Hat jemand Hinrika erreicht?", "bei Problemen Wübbo anrufen": German puts the verb last, so a word right before
+    /// a verb of reaching someone that closes its clause is whom one calls, asks or has seen.
+    bool reachedInGerman(qsizetype k) const
+    {
+        static const WordSet reaching = wordSet(
+            u"anrufen angerufen zurückrufen zurückgerufen erreichen erreicht fragen gefragt gesehen kontaktieren "
+            u"kontaktiert informieren informiert benachrichtigen benachrichtigt anschreiben angeschrieben");
+        if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - m_words[k].writtenEnd != 1
+            || !reaching.contains(key(m_words[k + 1]))) {
+            return false;
+        }
+        const QStringView gap = gapAfter(k + 1);
+        return k + 2 >= m_words.size() || std::any_of(gap.begin(), gap.end(), [](QChar c) {
+            return c == u'?' || c == u'.' || c == u',' || c == u'!' || c == u';' || c == u'\n';
+        });
     }
 
     /// Whether a word no dictionary holds is two German words written together, as German writes its compound nouns
@@ -17462,6 +17730,13 @@ private:
     /// adjective or a noun ends alike ("pâle", "apagada", "Kalender") but makes no infinitive.
     bool followedByThirdPersonVerb(qsizetype k) const
     {
+        // "Aimée le rappelle", "Félicité les prévient": French puts the object's pronoun before the verb.
+        static const WordSet frenchObjects = wordSet(u"le la les");
+        if (m_language == french && k + 2 < m_words.size() && !m_words[k + 1].capitalised
+            && m_words[k + 1].start - m_words[k].writtenEnd == 1 && frenchObjects.contains(key(m_words[k + 1]))
+            && followedByThirdPersonVerb(k + 1)) {
+            return true;
+        }
         if (m_language == english || !followedByVerbLike(k)) {
             return false;
         }
@@ -17483,12 +17758,25 @@ private:
             u"ada"_qs, u"ado"_qs, u"ida"_qs, u"ido"_qs, u"osa"_qs, u"oso"_qs, u"ica"_qs, u"ente"_qs, u"ante"_qs };
         static const WordSet germanAdverbs
             = wordSet(u"nicht jetzt erst bereits meist zuerst sonst selbst fast gut heute bist");
-        if (describing.any(next)) {
+        // "rappelle", "jette", "achète", "préfère": the verbs whose stem doubles its consonant or takes a grave accent
+        // before a silent "e" make their infinitive without either ("rappeler", "acheter"); "belle" makes none.
+        const qsizetype grave = next.lastIndexOf(u'è');
+        const auto plainStem = [&](QChar accent) {
+            QString stem = next.chopped(1).toString();
+            stem[grave] = accent;
+            stem += u"er"_qs;
+            return (d.spellings(QStringView(stem)) & frenchWord) != 0;
+        };
+        const bool frenchStemChanged = m_language == french
+            && (((endsIn(next, u"lle"_qs) || endsIn(next, u"tte"_qs)) && makes(2, u"er", frenchWord))
+                || (endsIn(next, u"e"_qs) && grave > 0 && grave + 3 >= next.size()
+                    && (plainStem(u'e') || plainStem(u'é'))));
+        if (describing.any(next) && !frenchStemChanged) {
             return false;
         }
         switch (m_language) {
         case french:
-            return (endsIn(next, u"e"_qs) && makes(0, u"r", frenchWord))
+            return (endsIn(next, u"e"_qs) && makes(0, u"r", frenchWord)) || frenchStemChanged
                 || frenchIrregular.contains(key(m_words[k + 1]));
         case spanish:
             return endsIn(next, u"a"_qs) || endsIn(next, u"e"_qs) || endsIn(next, u"ó"_qs);

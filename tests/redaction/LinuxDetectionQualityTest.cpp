@@ -3760,6 +3760,21 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Hunter in finance says the budget is fine.", { u"person:Hunter"_qs } },
         { u"Yetunde in our corner shop had the same fault.", { u"person:Yetunde"_qs } },
         { u"Feedback from sales says the price is high.", {} },
+        // Who rings from a firm, or says they are here from it, is someone, by a name that is no word or one English
+        // holds with its capital though it is a word too; the firm's feedback or its goods are no one.
+        { u"Oyelaran from Copper Kettle here. The boxes came in short.",
+            { u"person:Oyelaran"_qs, u"organization:Copper Kettle"_qs } },
+        { u"Rocky from Kestrel Removals phoned: the van is late.",
+            { u"person:Rocky"_qs, u"organization:Kestrel Removals"_qs } },
+        { u"Feedback from Harbour Foods says the boxes are late.", { u"organization:Harbour Foods"_qs } },
+        { u"Flowers from Brightwater Lettings arrived this morning.", { u"organization:Brightwater Lettings"_qs } },
+        // A question whether someone will fetch or cover something, or is on a shift, names who between its verb and
+        // the act; a program is asked whether it crashes, a team is a department, and a weekday whether it suits.
+        { u"Could Oyelaran look at the boiler on Thursday? And can Tavita bring the ladder?",
+            { u"person:Oyelaran"_qs, u"person:Tavita"_qs } },
+        { u"Is Sonny still covering the till on Monday? is Oyelaran on the rota?",
+            { u"person:Sonny"_qs, u"person:Oyelaran"_qs } },
+        { u"Is Figma still crashing? Can Finance check the invoice? Is Friday still ok?", {} },
         // One meets in a place named like someone, and trusts in someone.
         { u"Quedamos en Triana a las ocho.", { u"place:Triana"_qs } },
         { u"Confío en Marta para la entrega.", { u"person:Marta"_qs } },
@@ -4366,6 +4381,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Pilar propone otra fecha para la reunión.", { u"person:Pilar"_qs } },
         { u"Luz apagada en la sala de juntas.", {} },
         { u"Aurore boréale au-dessus du fjord.", {} },
+        // French verbs whose stem changes before a silent "e", and the object's pronoun before the verb.
+        { u"Aimée rappelle le fournisseur ; Rose achète les enveloppes.", { u"person:Aimée"_qs, u"person:Rose"_qs } },
+        { u"Aimée les appelle demain.", { u"person:Aimée"_qs } },
+        { u"Rose belle de nuit dans le jardin. Rose la fleur, pas la couleur.", {} },
         { u"Hope is off the table.", {} },
         // A greeting that closes its own sentence greets no one in the next; greeting with a comma does.
         { u"Cheers! Charity begins at home, as they say.", {} },
@@ -4430,6 +4449,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Hilke"_qs, u"person:Jannik"_qs } },
         { u"Grüße an deine Mutter Wiebke und an Onkel Tamme!", { u"person:Wiebke"_qs, u"person:Tamme"_qs } },
         { u"Mutter Erde braucht uns, sagt der Vater Staat.", {} },
+        { u"Mein Verlobter Janusz und ihr Kind Edwige holen die Schlüssel ab.",
+            { u"person:Janusz"_qs, u"person:Edwige"_qs } },
+        { u"Geben Sie Ihrem Kind Pflaster und Wasserfarben mit; mein Verlobter kommt später.", {} },
+        // Austria writes the academic degree between the title and the surname.
+        { u"Ihr Termin bei Frau Mag. Pichlhuber ist am Montag, Herr Dipl.-Ing. Obermoser vertritt sie.",
+            { u"person:Pichlhuber"_qs, u"person:Obermoser"_qs } },
         // A list puts names beside someone's: each is someone too, where it is a given name or no word at all, and an
         // ampersand between given names joins two people.
         { u"Rota for Sunday: Meera, Halvor, Oyibo.", { u"person:Meera"_qs, u"person:Halvor"_qs, u"person:Oyibo"_qs } },
@@ -4483,6 +4508,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Cosmin Dragomir won the award for the quarter.", { u"person:Cosmin Dragomir"_qs } },
         { u"Ousseynou Diallo de Thiès commande des cartons chaque année.",
             { u"person:Ousseynou Diallo"_qs, u"place:Thiès"_qs } },
+        // A clause's first word no dictionary holds, before a surname, is the full name's given name; a word of the
+        // language before a name is not.
+        { u"Neu im Verein: Wübbo Ludwig übernimmt die Kasse.", { u"person:Wübbo Ludwig"_qs } },
+        { u"Danke Edwige für die Blumen, Servus Edwige!", { u"person:Edwige"_qs, u"person:Edwige"_qs } },
         // Whom one ran into is someone, though "into" before a colour paints in it.
         { u"I ran into Sarah at the market, then painted the shed in Sage.", { u"person:Sarah"_qs } },
         // Someone from a firm, a team or an office of ours, where an update from a team is no one.
@@ -4502,6 +4531,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // are said too; a team's reply or a label's bullet names no one.
         { u"Respuesta de Begoña: me parece bien, lo firmo mañana.", { u"person:Begoña"_qs } },
         { u"Respuesta de Soporte: el ticket está cerrado.", {} },
+        { u"Réponse de Gwenolé (Support) : c'est corrigé, merci de votre patience.", { u"person:Gwenolé"_qs } },
+        { u"Réponse de Support (12 avril) : ticket fermé.", { u"date:12 avril"_qs } },
         { u"- Wiebke: release notes done, starting the migration", { u"person:Wiebke"_qs } },
         { u"- Backlog: release notes done", {} },
         { u"Leocadia: Kein Problem, ich komme um acht.", { u"person:Leocadia"_qs } },
@@ -4672,6 +4703,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Is the flat still free? We'd like a viewing on Saturday. — Tobenna", { u"person:Tobenna"_qs } },
         { u"Is the flat still free? We'd like a viewing on Saturday. — Office", {} },
         { u"The bins go out on Tuesday now. — Finance", {} },
+        // Signed in Spanish or French by a word no list gives anyone, where an office or everyone signs with its own.
+        { u"¿Sigue en pie lo del viernes? — Brezo", { u"person:Brezo"_qs } },
+        { u"¿Quién trae las sillas? — Ares", { u"person:Ares"_qs } },
+        { u"On se voit jeudi ? — Pervenche", { u"person:Pervenche"_qs } },
+        { u"Cerramos el lunes por inventario. — Conserjería", {} },
+        { u"Merci de fermer la porte. — Secrétariat", {} },
+        { u"Nos vemos en la cena. — Todos", {} },
         // Signed by a given name that is also a word where nothing follows it, in German by one that is no noun, and
         // by the writer at the firm they answer for.
         { u"The boiler is fixed now. — Amber", { u"person:Amber"_qs } },
@@ -4679,6 +4717,20 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Bitte die Tür schließen. — Hausmeister", {} },
         { u"Sorry for the wait, it's sorted. — Lowri at Brightwater",
             { u"person:Lowri"_qs, u"organization:Brightwater"_qs } },
+        // English holds many names only with their capital, which sign after the dash as a given name does; a town
+        // held so stays a town, and a weekday dates the line.
+        { u"The van is back at the depot. — Goodwin, Kestrel Removals",
+            { u"person:Goodwin"_qs, u"organization:Kestrel Removals"_qs } },
+        { u"Leave the crates by the side door. — Forster Hollis", { u"person:Forster Hollis"_qs } },
+        { u"The van is back at the depot. — Dover, 4 May", { u"place:Dover"_qs, u"date:4 May"_qs } },
+        { u"The van is back at the depot. — Thursday, Kestrel Removals", { u"organization:Kestrel Removals"_qs } },
+        // A short reply that agrees or thanks ends on whom it answers before the message goes on; a bare "No," answers
+        // with the thing meant, and a weekday or "Everyone" is nobody's name.
+        { u"Fair point Tavita. We'll swap the rota.", { u"person:Tavita"_qs } },
+        { u"Thanks a lot, Oyelaran. The crates arrived. Fine, Tyson. We'll keep the slot.",
+            { u"person:Oyelaran"_qs, u"person:Tyson"_qs } },
+        { u"Which tool was it? No, Quorbix. The old one.", {} },
+        { u"Sure, Monday. It suits us. Great, Everyone. The release is out.", {} },
         // A role or a relation someone has, right before a name no dictionary holds; before a firm's words or a
         // program's it names no one.
         { u"Our intern Tobenna starts on Monday; desk 14, buddy Oyelaran Adeyemi.",
@@ -4686,6 +4738,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Bail signé, locataire Tuulikki Haapanen, entrée le 1er mars.",
             { u"person:Tuulikki Haapanen"_qs, u"date:1er mars"_qs } },
         { u"The tenant Fairview Lettings manages the block.", { u"organization:Fairview Lettings"_qs } },
+        // After its comma, who holds a role an article or a possessive opens, the name closing its clause; a
+        // supplier is a firm's role, and a team holds none.
+        { u"Please send the forms to the treasurer, Oyelaran, by Friday.", { u"person:Oyelaran"_qs } },
+        { u"Booked for ten with our hygienist, Tavita. Ask captain Ruadhri Keohane about the kit.",
+            { u"person:Tavita"_qs, u"person:Ruadhri Keohane"_qs } },
+        { u"Send it to our supplier, Harbour Foods, by Friday.", { u"organization:Harbour Foods"_qs } },
+        { u"The secretary, Finance, said no.", {} },
         // A given name that is also a word, before a surname that is none, after the role: the person still.
         { u"Deposit returned to tenant Fidelity Mwangi on Friday.", { u"person:Fidelity Mwangi"_qs } },
         { u"Contrat signé par la locataire Aube Kallunki.", { u"person:Aube Kallunki"_qs } },
@@ -4830,6 +4889,11 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         // neither, off sick or taking a task over, is someone's.
         { u"Imko ist krank, Wübke übernimmt den Stand.", { u"person:Imko"_qs, u"person:Wübke"_qs } },
         { u"Hausmeisterdienst fragt nach dem Schlüssel.", {} },
+        // The verb last: whom one calls or has seen stands right before it.
+        { u"Hat jemand Hinrika erreicht? Sonst bitte Wübbo anrufen.", { u"person:Hinrika"_qs, u"person:Wübbo"_qs } },
+        { u"Hat jemand Kaffeefilter gesehen? Bitte Kundenservice anrufen, nicht die Zentrale.", {} },
+        { u"Bei Problemen Wübbo anrufen, bei Fragen Hinrika fragen.", { u"person:Wübbo"_qs, u"person:Hinrika"_qs } },
+        { u"Ich habe die Hausverwaltung Brinkmann gefragt.", { u"organization:Hausverwaltung Brinkmann"_qs } },
         { u"Finance is covering the costs, and Payroll is running late.", {} },
         { u"Recursos Humanos ha enviado las nóminas.", {} },
         { u"Wiremu, can you send the slides before noon?", { u"person:Wiremu"_qs } },
@@ -4874,6 +4938,11 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Tamsanqa does the banking on Fridays, and Ochuko brings the milk.",
             { u"person:Tamsanqa"_qs, u"person:Ochuko"_qs } },
         { u"Quorbix sends the reminders and runs the backups.", {} },
+        // Who reviews or chases is someone too, and in English text a name that is only another language's word
+        // ("Brezo") is no word of the sentence's; an English word doing the work stays a word.
+        { u"Ochuko reviews the contracts before they go out, and Brezo does the banking on Fridays.",
+            { u"person:Ochuko"_qs, u"person:Brezo"_qs } },
+        { u"Harvest does the heavy lifting.", {} },
         { u"Quorbix queues look healthy after the upgrade.", {} },
         // In French and Spanish too, who asks for, talks to and looks over things is someone; a public body asks
         // by a word.
