@@ -1979,6 +1979,19 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"The crash is in QuillRenderer, called from PlinthMapper.", {} },
         // The days a calendar names are no one and no firm, though a bank's word or a given name opens some.
         { u"Reminder: Bank Holiday on Monday; May Day and Whit Monday are off too.", {} },
+        // A weekday cut short beside another day is a rota's day; one that acts alone may be someone.
+        { u"Kerrigan is in two days a week (Wed, Thu) and Sat or Sun on the stall.", { u"Kerrigan"_qs } },
+        { u"Thu is off today, so Wed and Thursday are the only days left.", { u"Thu"_qs } },
+        // What its apposition calls an app is the app, whatever town or firm its name opens with; someone who designs
+        // apps, and a town an app's clause speaks of, stay.
+        { u"Bewertung ★★☆☆☆ für Kiel AG Mobil, die Öffi-App: die Straßenbahn ist immer falsch.", {} },
+        { u"Avis ★★☆☆☆ pour Tisséo Mobile, l'appli des bus : les horaires sont faux.", {} },
+        { u"Greta Olsen, the app designer, joins on Monday; Kiel, the app's home town, hosts the launch.",
+            { u"Greta Olsen"_qs, u"Kiel"_qs } },
+        // A name closed by the word a service's app or site takes is the service's; no surname is "Live".
+        { u"Bewertung ★☆☆☆☆ für Stadtbus Live: in Kiel kommt der Bus nie an.", { u"Kiel"_qs } },
+        { u"Review ★★☆☆☆ — TramLink Live says the tram is due, then it vanishes. Ask Olivia Mobley why.",
+            { u"Olivia Mobley"_qs } },
         { u"Zum Nikolaus gibt es Kekse für die Kinder.", {} },
         // The national and regional days of the four languages' countries too; a town or someone named like one
         // beside them stays.
@@ -3928,6 +3941,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Nous avons ouvert un compte à la Société Générale, et le module Trésorerie Prévisionnelle arrive.",
             { u"organization:Société Générale"_qs } },
         { u"Avec la formule Boutique, l'option Caisse Connectée est en plus.", {} },
+        // A club or a school named by a common word alone is what a school or an office runs; one named by its town
+        // is a body of its own.
+        { u"Tadeusz runs Chess Club on Thursdays; the tickets for four Supper Club nights are gone.",
+            { u"person:Tadeusz"_qs } },
+        { u"She joined Ludlow Chess Club last year.", { u"organization:Ludlow Chess Club"_qs } },
         // What an indefinite article counts is a dish, a drink or a pass, never someone or a firm; the name after the
         // counted word's own noun ("a Google engineer"), after a title, or after a Spanish "a" stays.
         { u"After the pitch we ordered a Tom Collins for Priya Raghavan.", { u"person:Priya Raghavan"_qs } },
@@ -4249,11 +4267,26 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Raumplan: Isar für das Teammeeting, Lech für Bewerbungsgespräche.", {} },
         { u"Rooms this week: Kerry (big screen), The Lantern (quiet, no food), Clare (calls).", {} },
         { u"Rooms: Clare has booked the big one for Friday.", { u"person:Clare"_qs } },
+        // A room listed so holds a meeting as it holds a state; one who has done something acts.
+        { u"Room bookings: Mayo is free all Tuesday, Clare has the Budget Review, and Kerry hosts a workshop.", {} },
+        { u"Rooms: Clare has moved the Budget Review to Mayo.", { u"person:Clare"_qs } },
+        // What one books for a call or holds all morning is a room; someone booked for a check-up or had on a call
+        // is someone.
+        { u"Can someone book The Observatory for my call with Kestrel Freight? Tomasz has Lisbon all afternoon.",
+            { u"organization:Kestrel Freight"_qs, u"person:Tomasz"_qs } },
+        { u"Olwen booked Poppy for the interviews.", { u"person:Olwen"_qs } },
+        { u"Book Dr Okafor for a check-up; Priya has Anna on the call.",
+            { u"person:Okafor"_qs, u"person:Priya"_qs, u"person:Anna"_qs } },
         // What a machine, a pet, a van or a room is called is its nickname; someone called so after a word for people,
         // and someone of a clause about the thing, keep the name.
         { u"The scanner by the door is called Maureen and she hates staples.", {} },
         { u"Unsere Kaffeemaschine heißt bei uns Helga.", {} },
         { u"La impresora del pasillo se llama Paquita.", {} },
+        // What only an animal is given, a groom, a nail clip, worming or kennel cough, it needs or is due; whoever
+        // needs the kennel's keys is someone.
+        { u"Reminder: Hattie and Monty are due a nail clip on Tuesday.", {} },
+        { u"Rosie, Hattie and Monty need their kennel cough jab before they board with us.", {} },
+        { u"Hattie and Monty need the kennel keys back by Friday.", { u"person:Hattie"_qs, u"person:Monty"_qs } },
         { u"The van's name is Betsy and she needs new tyres.", {} },
         { u"My new colleague is called Anna Kowalski.", { u"person:Anna Kowalski"_qs } },
         { u"Ayer vino un cliente llamado Rubén Ortega.", { u"person:Rubén Ortega"_qs } },
@@ -4280,6 +4313,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"person:Moira Kelly"_qs } },
         { u"Tickets on sale for our season at The Maltings: book with Moira Kelly.",
             { u"organization:The Maltings"_qs, u"person:Moira Kelly"_qs } },
+        // A choir's carols and songs and what a venue has coming up are listed the same way, a title opening with
+        // words no list knows as names too; someone's own do stays theirs.
+        { u"Carols for the concert: Ding Dong Merrily, The Holly and the Ivy and Good King Wenceslas.", {} },
+        { u"Coming up at the Riverside Theatre: Educating Rita in June, Blithe Spirit from Easter.", {} },
+        { u"Coming up on Friday: Moira Kelly's leaving drinks at The Maltings.",
+            { u"person:Moira Kelly"_qs, u"organization:The Maltings"_qs } },
         // Common words each followed by a price, on a line of several prices, are a price list's goods or add-ons;
         // firms quoted with their prices stay firms.
         { u"Add-ons: Box Office Kiosk €9, Custom Domain €5 and Gift Vouchers €15 a month.", {} },
