@@ -8256,6 +8256,24 @@ private:
         return false;
     }
 
+    /// "thanks The Gorse Lane Bistro for Quiz Night", "a quote from Hale & Finch Joinery for the Ashby Rotary Club":
+    /// a firm closed by its trade or its legal form works for whoever or whatever "for" at `at` names, after the words
+    /// `from` to `to`, where a body's kind takes its cause into its name ("Trust for Nature", "Centre for Rural
+    /// Studies").
+    bool worksFor(qsizetype from, qsizetype to, qsizetype at) const
+    {
+        static const WordSet causesTaken = wordSet(
+            u"centre center institute foundation society trust fund bank council commission commissioner committee "
+            u"agency office department ministry association alliance campaign coalition federation league union "
+            u"network networks partnership group school college academy hospital home service services board "
+            u"authority charity project programme organisation organization initiative movement party forum museum");
+        if (m_language != english || to - from < 2 || at >= m_words.size() || lower(m_words[at]) != u"for") {
+            return false;
+        }
+        const Word& last = m_words[to - 1];
+        return (isSuffix(last) || isHeadWord(last)) && !causesTaken.contains(key(last));
+    }
+
     bool endsWithSuffix(qsizetype from, qsizetype to) const
     {
         return to - from >= 2 && (isSuffix(m_words[to - 1]) || closesSmallFirm(from, to));
@@ -9909,14 +9927,15 @@ private:
             const bool firmsListed = m_language == english && connectors == 1 && joins == 0
                 && lower(m_words[particleAt]) == u"and"
                 && (endsWithSuffix(i, extended) || (i >= 2 && commaBefore(i) && m_words[i - 1].capitalised));
+            const bool workedFor = worksFor(i, extended, particleAt);
             // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
             // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
             static const WordSet bareArticles = wordSet(u"la le les el los las");
             const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
                 && hasOrganizationHead(i, extended) && bareArticles.contains(key(m_words[particleAt]));
             // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name.
-            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || k >= m_words.size()
-                || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || workedFor || articleAlone
+                || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
                 || (m_language == english && monthsAndDays().contains(key(m_words[k])))) {
                 break;
             }
@@ -10361,7 +10380,7 @@ private:
                 break;
             }
             // "a desk at The Loft for August": when, no part of the name.
-            if (m_language == english && monthsAndDays().contains(key(next))) {
+            if (m_language == english && (monthsAndDays().contains(key(next)) || worksFor(from, j, j))) {
                 break;
             }
             // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.
