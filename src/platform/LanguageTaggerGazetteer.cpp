@@ -1394,12 +1394,62 @@ public:
         joinTownsByTheirCountry(out);
         dropFirmsOwnedByTheWriter(out);
         dropPeopleAfterAnArticle(out);
+        addAccountHolders(out);
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
             }
         }
         return out;
+    }
+
+    /// "a nombre de Pepa Micó", "au nom de Lucie Fabre", "in the name of Tom Reyes": an account, a booking or a
+    /// deposit is held in someone's name, given in full to close the clause; a firm holds one too, but by a name with
+    /// its trade, its legal form or its kind ("in the name of Harbour Foods Ltd"), or by common words.
+    void addAccountHolders(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> holders;
+        for (qsizetype k = 2; k + 1 < m_words.size(); ++k) {
+            const Word& of = m_words[k - 1];
+            const Word& name = m_words[k - 2];
+            const bool cue = !of.capitalised && !name.capitalised
+                && ((m_language == spanish && lower(of) == u"de" && lower(name) == u"nombre" && k >= 3
+                        && lower(m_words[k - 3]) == u"a")
+                    || (m_language == french && lower(of) == u"de" && lower(name) == u"nom" && k >= 3
+                        && lower(m_words[k - 3]) == u"au")
+                    || (m_language == english && lower(of) == u"of" && lower(name) == u"name" && k >= 4
+                        && lower(m_words[k - 3]) == u"the" && lower(m_words[k - 4]) == u"in"));
+            if (!cue || !m_words[k].capitalised || m_words[k].start != of.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 4 && continues(e)) {
+                ++e;
+            }
+            const qsizetype after = m_words[e - 1].writtenEnd;
+            const bool closes = after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u','
+                || m_text[after] == u';' || m_text[after] == u'\n';
+            const bool firmsWords = std::any_of(m_words.begin() + k, m_words.begin() + e,
+                [this](const Word& w) { return isSuffix(w) || isHeadWord(w) || isTitle(w) || w.possessive; });
+            if (e - k < 2 || e - k > 3 || !closes || firmsWords || l.places.contains(phrase(k, e))
+                || l.organizations.contains(phrase(k, e))
+                || !(
+                    l.given.contains(key(m_words[k])) || l.family.contains(key(m_words[e - 1])) || noWords(k + 1, e))) {
+                continue;
+            }
+            holders.append({ m_words[k].start, m_words[e - 1].end, { { NameTag::personalName, 0.8 } } });
+            k = e;
+        }
+        if (holders.isEmpty()) {
+            return;
+        }
+        out.removeIf([&](const NameToken& t) {
+            return std::any_of(
+                holders.begin(), holders.end(), [&](const NameToken& h) { return t.start < h.end && h.start < t.end; });
+        });
+        out += holders;
+        std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
     }
 
     /// "our Winter Social", "your Team Plan", "notre Atelier Couture", "unser Hoffest": what a possessive names right

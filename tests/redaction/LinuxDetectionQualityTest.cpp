@@ -4237,6 +4237,17 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Fitbit says I slept badly.", {} },
         { u"Nathalie et Maëlig sont en congé.", { u"person:Nathalie"_qs, u"person:Maëlig"_qs } },
         { u"Nathalie and Facilities agreed on the plan.", { u"person:Nathalie"_qs } },
+        // An account or a booking held in someone's name gives the name in full; a firm's name keeps its trade or
+        // its legal form, and common words name no one.
+        { u"Haz la transferencia a nombre de Pepita Ruzafa, por favor.", { u"person:Pepita Ruzafa"_qs } },
+        { u"El recibo sale a nombre de Remei Soldevila.", { u"person:Remei Soldevila"_qs } },
+        { u"Le chèque est à libeller au nom de Solène Marquet.", { u"person:Solène Marquet"_qs } },
+        { u"The deposit is paid in the name of Tamsin Polglase.", { u"person:Tamsin Polglase"_qs } },
+        { u"The invoice is made out in the name of Penhale Joinery Ltd, not mine.",
+            { u"organization:Penhale Joinery Ltd"_qs } },
+        { u"El contrato va a nombre de Reformas Llopis S.L. desde enero.",
+            { u"organization:Reformas Llopis S.L."_qs } },
+        { u"The table is booked in the name of Blue Anchor.", {} },
         { u"Bien à vous, Ombeline Castagnac", { u"person:Ombeline Castagnac"_qs } },
         { u"Un saludo, Quirze Albadalejo", { u"person:Quirze Albadalejo"_qs } },
         { u"Rocío estará de vacaciones en agosto.", { u"person:Rocío"_qs } },
