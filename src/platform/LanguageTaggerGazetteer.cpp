@@ -353,7 +353,11 @@ const std::array<Profile, languageCount>& profiles()
         };
         p[german] = {
             wordSet(u"hallo hi hey liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
-            wordSet(u"herr herrn frau fräulein dr dr. prof prof. professor professorin"),
+            // Austria writes the academic degree between the title and the name ("Frau Mag. Huber", "Herr Dipl.-Ing.
+            // Leitner"), where it is a title too.
+            wordSet(
+                u"herr herrn frau fräulein dr dr. prof prof. professor professorin mag. mmag. ing. dipl. dipl.-ing. "
+                u"dkfm."),
             wordSet(
                 u"der die das den dem des ein eine einen einem einer eines mein meine meinen unser unsere ihr "
                 u"ihre ihrer ihrem ihren ihres sein seine seiner seinem seinen dein deine kein keine unserer unserem "
@@ -486,7 +490,10 @@ const WordSet& organizationSuffixes()
         u"Design Tech "
         // The housing and workers' co-operatives and the collectives that close a name ("Ferncliff Housing
         // Co-operative").
-        u"Co-operative Co-op Cooperative Collective");
+        u"Co-operative Co-op Cooperative Collective "
+        // The forms British and Irish charities, community firms and companies limited by guarantee take ("Fernhill
+        // Larder CIO", "Saltings Bike Hub CIC").
+        u"CIO SCIO CIC CLG DAC");
     return set;
 }
 
@@ -1274,6 +1281,7 @@ public:
         addSpeakersMentionsAndMailboxes(out);
         addPeopleSaidToBeThemselves(out);
         addPeoplePraisedFor(out);
+        addPeopleAQuestionAsksAbout(out);
         addPeopleOfATeamWhoAct(out);
         addOwnersOfPersonalThings(out);
         addPeopleARoleIsGivenTo(out);
@@ -1341,9 +1349,15 @@ public:
         dropGermanKindsDescribedWhere(out);
         dropWhatAnArticleCounts(out);
         dropRoomsALineOffers(out);
+        dropGermanPlacesInTitles(out);
         dropRoomsListedUnderTheirLabel(out);
+        dropRoomsHeldForAMeeting(out);
         dropWorksOfAProgramme(out);
         dropNamesGivenToThings(out);
+        dropPetsGivenTheirCare(out);
+        dropAppsNamedByTheirApposition(out);
+        dropPeopleNamedLikeServices(out);
+        dropClubsNamedByTheirActivity(out);
         dropAssistantsSpokenTo(out);
         dropCharactersAndNamesakes(out);
         dropNamesARoomIsGiven(out);
@@ -1355,6 +1369,7 @@ public:
         dropSpanishTownsNoPrepositionLeadsTo(out);
         dropLanguagesSpokenOrWritten(out);
         dropSaintsDays(out);
+        dropShortDaysListedWithDays(out);
         dropColoursNamedAfterTowns(out);
         dropWordsATitleJoinsByTo(out);
         dropItemsOfTrackerLists(out);
@@ -1392,6 +1407,7 @@ public:
         });
         joinPlacesBySlash(out);
         joinTownsByTheirCountry(out);
+        addTownsNamedWithParticles(out);
         dropFirmsOwnedByTheWriter(out);
         dropPeopleAfterAnArticle(out);
         addAccountHolders(out);
@@ -1592,6 +1608,9 @@ public:
             if (tag != NameTag::placeName && !(tag == NameTag::personalName && listedPlace)) {
                 return false;
             }
+            if (inTheRoomOfAFurnishing(k)) {
+                return true;
+            }
             if (listedPlace && k > 0 && m_profile->placePrepositions.contains(key(m_words[k - 1]))) {
                 return false;
             }
@@ -1602,6 +1621,100 @@ public:
             }
             return (saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability))
                 || saidToBeFreeOrTaken(k, listedPlace);
+        });
+    }
+
+    /// "Can someone book The Lookout for my call with the agency?", "Ciara has Belvedere all morning", "I've booked
+    /// Daisy for the interviews": what one books for a call or holds all morning is a room, named like a town, a
+    /// view or someone. Only right after the verb and right before the meeting or the stretch of the day; "book
+    /// Dr Okafor for a check-up" and "has Anna on the call" name someone.
+    void dropRoomsHeldForAMeeting(QList<NameToken>& out) const
+    {
+        static const WordSet holding = wordSet(u"book books booked booking rebook rebooked reserve reserved has have "
+                                               u"had");
+        static const WordSet owners = wordSet(u"my our your the a his her their");
+        static const WordSet meetings = wordSet(u"call calls meeting meetings interview interviews standup stand-up "
+                                                u"retro catch-up demo workshop one-to-one 1:1");
+        static const WordSet stretches = wordSet(u"morning afternoon day evening week");
+        static const WordSet whole = wordSet(u"whole entire");
+        if (m_language != english) {
+            return;
+        }
+        const auto heldFor = [&](qsizetype to) {
+            if (to + 1 >= m_words.size() || !onlyBlanksBetween(to - 1, to) || m_words[to].capitalised) {
+                return false;
+            }
+            const QStringView after = lower(m_words[to]);
+            qsizetype r = to + 1;
+            if (after == u"all") {
+                return stretches.contains(key(m_words[r]));
+            }
+            if (after != u"for") {
+                return false;
+            }
+            if (owners.contains(key(m_words[r])) && r + 1 < m_words.size()) {
+                ++r;
+            }
+            if (whole.contains(key(m_words[r])) && r + 1 < m_words.size()) {
+                return stretches.contains(key(m_words[r + 1]));
+            }
+            return meetings.contains(key(m_words[r]));
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (t.hypotheses.isEmpty() || from < 1 || from >= to || to - from > 3 || m_words[from].start != t.start
+                || m_words[to - 1].end != t.end) {
+                return false;
+            }
+            const Word& verb = m_words[from - 1];
+            return !verb.capitalised && holding.contains(key(verb)) && onlyBlanksBetween(from - 1, from) && heldFor(to);
+        });
+    }
+
+    /// "the mug on the desk in Knocknarea", "my seat by the window in Belvedere": what stands in a room, named with
+    /// its article just before "in", places word `k` as the room holding it; a town holds offices and streets, not
+    /// one desk or one window of them. A well-known town ("the desk in Leeds") is where the office is.
+    bool inTheRoomOfAFurnishing(qsizetype k) const
+    {
+        static const WordSet furnishings = wordSet(u"desk table sofa couch whiteboard projector shelf shelves window "
+                                                   u"windows radiator fridge microwave kettle seat chair chairs");
+        static const WordSet determiners = wordSet(u"the my our your his her their");
+        if (m_language != english || k < 3 || lower(m_words[k - 1]) != u"in" || !onlyBlanksBetween(k - 1, k)
+            || !onlyBlanksBetween(k - 2, k - 1) || !onlyBlanksBetween(k - 3, k - 2)) {
+            return false;
+        }
+        return furnishings.contains(key(m_words[k - 2])) && !m_words[k - 2].capitalised
+            && determiners.contains(key(m_words[k - 3])) && !m_lexicon.places.contains(key(m_words[k]));
+    }
+
+    /// "spielt Dem Land Tirol die Treue", "unter anderem An der schönen blauen Donau", "der Reiterhof Am Möhnesee":
+    /// German writes its articles and prepositions small inside a sentence, so one with a capital there, after a
+    /// small word, opens the title of a song, a book or a house, and a place a few words into it is the title's. After
+    /// a noun it may open a shop's name ("Café Am Markt"), whose town follows.
+    void dropGermanPlacesInTitles(QList<NameToken>& out) const
+    {
+        if (m_language != german) {
+            return;
+        }
+        static const WordSet openers
+            = wordSet(u"der die das dem den des ein eine einem einen an am auf im in zum zur vom von bei beim");
+        out.removeIf([&](const NameToken& t) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
+                return false;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k >= m_words.size() || m_words[k].start != t.start) {
+                return false;
+            }
+            for (qsizetype r = k - 1; r >= 1 && k - r <= 4 && onlyBlanksBetween(r, r + 1); --r) {
+                const Word& w = m_words[r];
+                if (w.capitalised && !w.sentenceStart && openers.contains(key(w)) && !m_words[r - 1].capitalised
+                    && onlyBlanksBetween(r - 1, r)) {
+                    return true;
+                }
+            }
+            return false;
         });
     }
 
@@ -1747,6 +1860,7 @@ public:
                                                   u"raumbelegung besprechungsräume meetingräume");
         static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
         static const WordSet purposes = wordSet(u"for is are pour est sont para es está están für ist sind bleibt");
+        static const WordSet holdingVerbs = wordSet(u"has hosts hat a accueille tiene");
         constexpr qsizetype labelReach = 40;
         const auto labelledRooms = [&](qsizetype start) {
             const qsizetype lineStart = lineAround(start).first;
@@ -1786,10 +1900,13 @@ public:
             const qsizetype after = m_words[to - 1].writtenEnd;
             const qsizetype next = to < m_words.size() ? m_words[to].start : m_text.size();
             const QStringView rest = trim(QStringView(m_text).sliced(after, next - after));
+            // "Leven has the board meeting": a room holds a meeting as it holds a state; "Anna has booked Elbe" acts.
+            const bool holds = to + 1 < m_words.size() && holdingVerbs.contains(key(m_words[to]))
+                && onlyBlanksBetween(to, to + 1) && articles().contains(key(m_words[to + 1]));
             const bool followed = rest.startsWith(u'(') || rest == u"," || rest == u";" || rest == u"."
                 || rest.contains(u'\n') || (to == m_words.size() && rest.isEmpty())
                 || (rest.isEmpty() && to < m_words.size() && !m_words[to].capitalised
-                    && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to]))));
+                    && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to])) || holds));
             return followed && labelledRooms(t.start);
         });
     }
@@ -1976,6 +2093,167 @@ public:
                 }
             }
             return false;
+        });
+    }
+
+    /// "Bewertung für Kiel AG Mobil, die Öffi-App", "Tisséo Mobile, l'appli des bus", "Harbour Go, the parking
+    /// app": a name its apposition calls an app is the app's, though a town, a firm's form or a given name opens it.
+    /// Every name of the run before the comma goes; "Kiel, the app's home town" describes no app.
+    void dropAppsNamedByTheirApposition(QList<NameToken>& out) const
+    {
+        static const WordSet articles = wordSet(u"the a an die das der eine ein la le el una un");
+        static const WordSet ofs = wordSet(u"for of that von für zum zur des du de del pour para que");
+        constexpr qsizetype kindReach = 3;
+        const auto isApp = [&](const Word& w) {
+            QStringView word = lower(w);
+            if (const qsizetype apostrophe = word.lastIndexOf(u'\''); apostrophe >= 0) {
+                word = word.sliced(apostrophe + 1);
+            }
+            return word == u"app" || word == u"apps" || word == u"appli" || word == u"application"
+                || word == u"aplicación" || word.endsWith(u"-app");
+        };
+        // Where the run of capitalised words holding word `k` ends in a comma and an app follows: its last word.
+        const auto appAfterRun = [&](qsizetype k) {
+            qsizetype last = k;
+            while (last + 1 < m_words.size() && m_words[last + 1].capitalised && trim(gapAfter(last)).size() <= 1
+                && !trim(gapAfter(last)).startsWith(u',') && last - k < 4) {
+                ++last;
+            }
+            const QStringView gap = trim(gapAfter(last));
+            if (gap != u"," && gap != u"+,") {
+                return false;
+            }
+            qsizetype r = last + 1;
+            if (r < m_words.size() && articles.contains(key(m_words[r])) && !isApp(m_words[r])) {
+                ++r;
+            }
+            // The app heads its phrase: "the app designer" is someone's job.
+            const auto heads = [&](qsizetype a) {
+                return a + 1 >= m_words.size() || !trim(gapAfter(a)).isEmpty()
+                    || (!m_words[a + 1].capitalised && ofs.contains(key(m_words[a + 1])));
+            };
+            for (; r < m_words.size() && r - last <= kindReach; ++r) {
+                if (isApp(m_words[r])) {
+                    return heads(r);
+                }
+                if (closesClause(m_words[r])) {
+                    break;
+                }
+            }
+            return false;
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            return !t.hypotheses.isEmpty() && from < to && to <= m_words.size() && appAfterRun(to - 1);
+        });
+    }
+
+    /// "Basil does Chess Club", "Forest School is every Tuesday", "tickets for four Supper Club nights": a club or a
+    /// school named by a common word alone is what a school, an office or a café runs, not a body of its own; a
+    /// real one is named by its town, its founder or more words ("Ludlow Chess Club", "St Mary's School").
+    void dropClubsNamedByTheirActivity(QList<NameToken>& out) const
+    {
+        static const WordSet heads = wordSet(u"club school");
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName || to - from != 2
+                || to > m_words.size() || m_words[from].start != t.start || m_words[to - 1].end != t.end) {
+                return false;
+            }
+            const Word& activity = m_words[from];
+            const Word& head = m_words[from + 1];
+            if (!heads.contains(key(head)) || activity.possessive || !onlyBlanksBetween(from, from + 1)
+                || (from > 0 && m_words[from - 1].capitalised && onlyBlanksBetween(from - 1, from))) {
+                return false;
+            }
+            const WordKey& word = key(activity);
+            return (spellingsOf(activity) & englishWord) != 0 && !l.places.contains(word)
+                && !l.worldPlaces.contains(word) && !l.given.contains(word) && !l.family.contains(word)
+                && !l.organizations.contains(
+                    wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()));
+        });
+    }
+
+    /// "Nahbus Live", "Tisséo Mobile", "Parkwise Online": a name closed by the word a service's app or site takes
+    /// is the service's; no surname is "Live" or "Online", so it is no one's name.
+    void dropPeopleNamedLikeServices(QList<NameToken>& out) const
+    {
+        static const WordSet serviceTails = wordSet(u"live mobile mobil online app");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::personalName && to - from >= 2
+                && to <= m_words.size() && m_words[to - 1].end == t.end && serviceTails.contains(key(m_words[to - 1]))
+                && !m_lexicon.family.contains(key(m_words[to - 1]));
+        });
+    }
+
+    /// "Reminder: Rolo and Duchess need their kennel cough jab", "Mungo is due a nail clip", "Pepper needs worming
+    /// again": what only an animal is given, a groom, its claws clipped, a flea treatment, a stay in kennels, is
+    /// given to a pet, so the names opening such a clause are pets', named like people. Only the clause's subject,
+    /// right before the verb of what it needs or is due; "Tamsin booked Rolo in for a groom" keeps who acts.
+    void dropPetsGivenTheirCare(QList<NameToken>& out) const
+    {
+        static const WordSet needing = wordSet(u"needs need is are gets get has have");
+        static const WordSet care = wordSet(u"kennel kennels groom grooming claws clip clips worming wormer flea fleas "
+                                            u"microchip microchipping spay spaying neuter neutering walkies farrier "
+                                            u"deshedding de-shedding");
+        constexpr qsizetype careReach = 4;
+        if (m_language != english) {
+            return;
+        }
+        // The subject's names, "Rolo and Duchess" or "Rolo, Duchess and Bramble", and the verb right after the last.
+        const auto subjectBeforeCare = [&](qsizetype k) {
+            qsizetype last = k;
+            bool comma = false;
+            bool joined = false;
+            while (last + 1 < m_words.size()) {
+                const Word& next = m_words[last + 1];
+                if (!next.capitalised && lower(next) == u"and" && onlyBlanksBetween(last, last + 1)
+                    && last + 2 < m_words.size() && m_words[last + 2].capitalised) {
+                    last += 2;
+                    joined = true;
+                } else if (next.capitalised && trim(gapAfter(last)) == u",") {
+                    last += 1;
+                    comma = true;
+                } else {
+                    break;
+                }
+            }
+            const qsizetype verb = last + 1;
+            if ((comma && !joined) || verb >= m_words.size() || m_words[verb].capitalised
+                || !onlyBlanksBetween(last, verb) || !needing.contains(key(m_words[verb]))) {
+                return false;
+            }
+            for (qsizetype r = verb + 1; r < m_words.size() && r - verb <= careReach; ++r) {
+                // "kennel cough" is caught; "the kennel keys" are fetched by someone.
+                if (care.contains(key(m_words[r]))
+                    && (lower(m_words[r]) != u"kennel"
+                        || (r + 1 < m_words.size() && lower(m_words[r + 1]) == u"cough"))) {
+                    return true;
+                }
+                if (closesClause(m_words[r])) {
+                    break;
+                }
+            }
+            return false;
+        };
+        const auto opensClause = [&](qsizetype k) {
+            return k == 0 || startsClause(k) || gapAfter(k - 1).contains(u':') || gapAfter(k - 1).contains(u'\n');
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
+                || (k > 0 && isTitle(m_words[k - 1]))) {
+                return false;
+            }
+            return opensClause(k) && subjectBeforeCare(k);
         });
     }
 
@@ -2204,7 +2482,8 @@ public:
     {
         static const WordSet labels = wordSet(u"season repertoire setlist playlist programme program répertoire "
                                               u"programmation saison repertorio programa temporada spielplan "
-                                              u"programm");
+                                              u"programm carols hymns songs tunes lieder chansons cantiques "
+                                              u"canciones villancicos");
         static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
         constexpr qsizetype labelReach = 40;
         // The end of the label's sentence, found once for each line: the items of one list are asked in turn.
@@ -2223,7 +2502,11 @@ public:
             if (first + 1 < m_words.size() && m_profile->determiners.contains(key(m_words[first]))) {
                 ++first;
             }
-            if (first >= m_words.size() || m_words[first].end > colon || !labels.contains(key(m_words[first]))) {
+            // "Coming up at the arts centre:" announces what a venue puts on as a programme does.
+            const bool comingUp = first + 1 < m_words.size() && lower(m_words[first]) == u"coming"
+                && lower(m_words[first + 1]) == u"up";
+            if (first >= m_words.size() || m_words[first].end > colon
+                || !(labels.contains(key(m_words[first])) || comingUp)) {
                 return false;
             }
             // The list ends with its sentence: "… y para cerrar Macarena. Sí, Maite insistió."
@@ -2249,11 +2532,22 @@ public:
                     wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()))) {
                 return false;
             }
-            const qsizetype gapStart = from > 0 ? m_words[from - 1].writtenEnd : 0;
-            const QStringView gap = trim(QStringView(m_text).sliced(gapStart, t.start - gapStart));
+            // "Moira Kelly's leaving drinks": someone's own do, whose noun follows in lower case, is no title.
+            const qsizetype to = wordAt(t.end);
+            if (to < m_words.size() && m_words[to - 1].possessive && !m_words[to].capitalised) {
+                return false;
+            }
+            // The title may open with capitalised words read as no name: "Ding Dong Merrily", "Educating Rita".
+            qsizetype opens = from;
+            while (opens > 0 && from - opens < 3 && m_words[opens - 1].capitalised
+                && onlyBlanksBetween(opens - 1, opens) && !m_words[opens - 1].possessive) {
+                --opens;
+            }
+            const qsizetype gapStart = opens > 0 ? m_words[opens - 1].writtenEnd : 0;
+            const QStringView gap = trim(QStringView(m_text).sliced(gapStart, m_words[opens].start - gapStart));
             const bool item = (!gap.isEmpty() && (gap.back() == u':' || gap.back() == u',' || gap.back() == u';'))
-                || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
-                    && joiners.contains(key(m_words[from - 1])));
+                || (opens > 0 && gap.isEmpty() && !m_words[opens - 1].capitalised
+                    && joiners.contains(key(m_words[opens - 1])));
             return item && labelled(t.start);
         });
     }
@@ -2350,6 +2644,44 @@ public:
                 }
             }
             return true;
+        });
+    }
+
+    /// "three days a week (Mon, Tue, Thu)", "open Tue and Sat", "Mon–Fri": a weekday cut short beside another day is
+    /// a day of a rota, though "Thu" and "Sat" are given names too. Alone ("Thu is off sick") it may be someone.
+    void dropShortDaysListedWithDays(QList<NameToken>& out) const
+    {
+        static const WordSet shortDays = wordSet(u"mon tue tues wed weds thu thur thurs fri sat sun");
+        static const WordSet days = wordSet(u"mon tue tues wed weds thu thur thurs fri sat sun monday tuesday "
+                                            u"wednesday thursday friday saturday sunday");
+        static const WordSet joiners = wordSet(u"and or to till until");
+        if (m_language != english) {
+            return;
+        }
+        // Another day right beside word `k`, parted by a comma, a slash, a dash or a conjunction only.
+        const auto dayBeside = [&](qsizetype k, qsizetype other) {
+            if (other < 0 || other >= m_words.size() || !days.contains(key(m_words[other]))) {
+                return false;
+            }
+            const qsizetype a = std::min(k, other);
+            const QStringView gap = trim(gapAfter(a));
+            return gap == u"," || gap == u"/" || gap == u"-" || gap == u"\u2013" || gap == u"&" || gap == u"·"
+                || (gap.isEmpty() && std::abs(k - other) == 1);
+        };
+        const auto joinedToDay = [&](qsizetype k, qsizetype step) {
+            const qsizetype j = k + step;
+            return j >= 0 && j < m_words.size() && !m_words[j].capitalised && joiners.contains(key(m_words[j]))
+                && onlyBlanksBetween(std::min(k, j), std::max(k, j)) && j + step >= 0 && j + step < m_words.size()
+                && days.contains(key(m_words[j + step]))
+                && onlyBlanksBetween(std::min(j, j + step), std::max(j, j + step));
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
+                || !shortDays.contains(key(m_words[k]))) {
+                return false;
+            }
+            return dayBeside(k, k - 1) || dayBeside(k, k + 1) || joinedToDay(k, -1) || joinedToDay(k, 1);
         });
     }
 
@@ -2839,6 +3171,7 @@ public:
         }
         static const WordSet courses = wordSet(u"training course courses workshop workshops seminar seminars class "
                                                u"classes session sessions refresher exam certificate");
+        static const WordSet clubs = wordSet(u"Club");
         const Lexicon& l = m_lexicon;
         const auto plainWord = [&](const Word& w) {
             return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
@@ -2851,8 +3184,18 @@ public:
             }
             const qsizetype from = wordAt(t.start);
             const qsizetype to = wordAt(t.end);
-            if (from >= to || to >= m_words.size() || to - from > 3 || m_words[from].start != t.start
-                || m_words[to - 1].end != t.end) {
+            if (from >= to || to - from > 3 || m_words[from].start != t.start || m_words[to - 1].end != t.end) {
+                return false;
+            }
+            // "Ivo does Knitting Club", "two Supper Club nights": one common word before "Club" names what its
+            // members do, a school's or a café's club, where a club of its own has a name no dictionary holds
+            // ("Brindmoor Tennis Club").
+            if (t.hypotheses.first().tag == NameTag::organizationName && to - from == 2
+                && clubs.contains(m_words[from + 1].text) && !m_words[from + 1].possessive
+                && plainWord(m_words[from])) {
+                return true;
+            }
+            if (to >= m_words.size()) {
                 return false;
             }
             const Word& next = m_words[to];
@@ -2954,6 +3297,93 @@ public:
                 place.end = m_words[k].end;
             }
         }
+    }
+
+    /// The first words of the gazetteer's towns named by common words and a particle between them ("viña del mar",
+    /// "santa cruz de la sierra"), each with the most words a town it opens has.
+    static const QHash<QString, qsizetype>& townsWithParticlesOpenings()
+    {
+        static const QHash<QString, qsizetype> openings = [] {
+            static const QStringList particles { u"de"_qs, u"del"_qs, u"la"_qs, u"las"_qs, u"los"_qs, u"du"_qs,
+                u"des"_qs };
+            QHash<QString, qsizetype> found;
+            for (const QString& town : lexicon().townsNamedByWords) {
+                const QStringList parts = town.split(u' ');
+                if (parts.size() >= 3 && std::any_of(parts.begin() + 1, parts.end() - 1, [](const QString& part) {
+                        return particles.contains(part);
+                    })) {
+                    qsizetype& most = found[parts.first()];
+                    most = std::max(most, parts.size());
+                }
+            }
+            return found;
+        }();
+        return openings;
+    }
+
+    /// The same first words, asked without building a string.
+    static const WordSet& townsWithParticlesOpeningWords()
+    {
+        static const WordSet words = [] {
+            WordSet found;
+            for (auto it = townsWithParticlesOpenings().cbegin(); it != townsWithParticlesOpenings().cend(); ++it) {
+                found.insert(it.key());
+            }
+            return found;
+        }();
+        return words;
+    }
+
+    /// "vuela a Santa Cruz de la Sierra", "la tienda de Viña del Mar": common words capitalised and joined by a
+    /// particle, just as a town of the gazetteer is named, are that town whole, though each word alone is common or
+    /// its first words make a shorter town; a name read otherwise over more words is left as read.
+    void addTownsNamedWithParticles(QList<NameToken>& out) const
+    {
+        if (m_language != spanish && m_language != french) {
+            return;
+        }
+        const auto& openings = townsWithParticlesOpenings();
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            // Only where a preposition says where or whence: "las Puerto de la Cruz", an article's, are what the town
+            // gave its name to, and "Sotará y Pan de Azúcar" rooms named like hills.
+            if (!m_words[k].capitalised || m_words[k].sentenceStart || k == 0 || m_words[k - 1].capitalised
+                || !(m_profile->placePrepositions.contains(key(m_words[k - 1]))
+                    || ofWords().contains(key(m_words[k - 1])) || lower(m_words[k - 1]) == u"del")
+                || !townsWithParticlesOpeningWords().contains(key(m_words[k]))) {
+                continue;
+            }
+            const auto opening = openings.constFind(lower(m_words[k]).toString());
+            if (opening == openings.cend()) {
+                continue;
+            }
+            qsizetype end = k;
+            for (qsizetype e = k + 1; e < m_words.size() && e - k < *opening && onlyBlanksBetween(e - 1, e); ++e) {
+                if (m_words[e].capitalised && e - k >= 2 && m_lexicon.townsNamedByWords.contains(phrase(k, e + 1))) {
+                    end = e + 1;
+                }
+            }
+            if (end == k) {
+                continue;
+            }
+            const qsizetype start = m_words[k].start;
+            const qsizetype stop = m_words[end - 1].end;
+            const bool readOverMore = std::any_of(out.begin(), out.end(), [&](const NameToken& t) {
+                return t.start < stop && start < t.end && (t.start < start || t.end > stop);
+            });
+            const bool readOtherwiseWhole = std::any_of(out.begin(), out.end(), [&](const NameToken& t) {
+                return t.start == start && t.end == stop && !t.hypotheses.isEmpty()
+                    && t.hypotheses.first().tag == NameTag::personalName;
+            });
+            if (readOverMore || readOtherwiseWhole) {
+                k = end - 1;
+                continue;
+            }
+            out.removeIf([&](const NameToken& t) { return t.start < stop && start < t.end; });
+            more.append({ start, stop, { { NameTag::placeName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
     }
 
     /// "Santiago de Chile", "Santiago de Compostela": a town, "de" and another place the lists know are one town's
@@ -3626,9 +4056,11 @@ public:
             const Word& kind = m_words[k];
             const Word& name = m_words[k + 1];
             const Word& last = m_words[to - 1];
+            // A customer or a meeting is never a firm's first word, whatever form closes the firm.
+            const bool aboutTheFirm
+                = m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4));
             const bool describes = isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))
-                || agencyKinds().contains(key(kind))
-                || (m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4)));
+                || agencyKinds().contains(key(kind)) || aboutTheFirm;
             // Partners, sons and brothers close the name of a firm its kind opens ("Garage Moulin Frères"), and French
             // and Spanish bodies run their kind on ("Centre Hospitalier", "Cave Coopérative").
             static const WordSet partners
@@ -3643,7 +4075,7 @@ public:
                                      && !organizationHeads().contains(key(name)))
                 || (isSuffix(last) && !partners.contains(key(last))) || pluralTrades.contains(key(last));
             if (describes && ownKind && !joined && kind.capitalised && name.capitalised && !isSuffix(kind)
-                && !isTitle(name) && !legalFormCloses(k + 1, to)) {
+                && !isTitle(name) && (aboutTheFirm || !legalFormCloses(k + 1, to))) {
                 t.start = name.start;
             }
         }
@@ -3729,7 +4161,8 @@ public:
         }
         static const WordSet signs = wordSet(u"hotel hôtel pension gasthof gasthaus kita kindergarten hostal imprenta "
                                              u"restaurant restaurante café bar");
-        static const WordSet joins = wordSet(u"de del d la le les l el los las que a y e et und & du des aux au en");
+        // "Cabinet de podologie Pas à Pas": French joins the words of a shop's name with "à" too.
+        static const WordSet joins = wordSet(u"de del d la le les l el los las que a à y e et und & du des aux au en");
         const Lexicon& l = m_lexicon;
         QList<NameToken> more;
         for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
@@ -3750,7 +4183,9 @@ public:
                     ++from;
                     continue;
                 }
-                const bool of = !w.capitalised && (key(w).text == u"de" || key(w).text == u"für");
+                // "Cabinet d'orthophonie …": French elides "de" before a vowel.
+                const bool of = !w.capitalised
+                    && (key(w).text == u"de" || key(w).text == u"für" || (m_language == french && key(w).text == u"d"));
                 if (of && !next.capitalised) {
                     from += 2;
                     continue;
@@ -3773,6 +4208,11 @@ public:
             while (to < m_words.size() && to - from < 7) {
                 const Word& w = m_words[to];
                 if (!w.capitalised && !joins.contains(key(w))) {
+                    break;
+                }
+                // "Cabinet Duval à Vannes": a town after "à" is where the firm is.
+                if (!w.capitalised && key(w).text == u"à" && to + 1 < m_words.size()
+                    && (l.places.contains(key(m_words[to + 1])) || l.worldPlaces.contains(key(m_words[to + 1])))) {
                     break;
                 }
                 const QStringView gap = gapAfter(to);
@@ -3867,7 +4307,7 @@ public:
             return m_language != german && !small.contains(key(m_words[k + 1]))
                 && (spellingsOf(m_words[k + 1]) & (frenchWord | spanishWord)) != 0;
         }
-        return from == k + 3 && (of == u"für" || of == u"de");
+        return from == k + 3 && (of == u"für" || of == u"de" || (m_language == french && of == u"d"));
     }
 
     /// "Praxis Dr. Seidler, Lindenweg 4, …", "Cabinet du Dr Amrani · 3 rue …": a practice's letter-head, its kind and
@@ -4439,6 +4879,31 @@ public:
             readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
             k = e - 1;
         }
+        // "Nia asks whether Paper Moon could handle the invitations": what one asks whether it could take work on
+        // is a supplier too.
+        static const WordSet wondering = wordSet(u"asks asked asking wonders wondered wondering");
+        static const WordSet whether = wordSet(u"whether if");
+        static const WordSet could = wordSet(u"could can would");
+        static const WordSet takingOn = wordSet(u"handle handles supply deliver cater cover");
+        for (qsizetype k = 2; k + 2 < m_words.size(); ++k) {
+            const Word& asked = m_words[k - 2];
+            const Word& conjunction = m_words[k - 1];
+            if (!m_words[k].capitalised || asked.capitalised || conjunction.capitalised
+                || !wondering.contains(key(asked)) || !whether.contains(key(conjunction))
+                || m_words[k].start != conjunction.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && continues(e)) {
+                ++e;
+            }
+            if (e + 1 >= m_words.size() || e - k > 3 || m_words[e - 1].possessive || !namedWithCommonWords(k, e)
+                || namesATeam(k, e) || m_words[e].capitalised || !could.contains(key(m_words[e]))
+                || m_words[e + 1].capitalised || !takingOn.contains(key(m_words[e + 1]))) {
+                continue;
+            }
+            readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
+        }
         addWhereNothingIs(out, more);
     }
 
@@ -4817,6 +5282,23 @@ public:
             }
             more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
         }
+        // "The samples went with Gull Freight, tracking GF22…": what a parcel goes with or by, before its
+        // tracking number, is the carrier; an article there with its capital opens the carrier's name ("An Seol").
+        static const WordSet carried = wordSet(u"with via by");
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+            if (!carried.contains(key(m_words[k - 1])) || m_words[k - 1].capitalised || !m_words[k].capitalised
+                || m_words[k].start != m_words[k - 1].writtenEnd + 1) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k);
+            if (end >= m_words.size() || m_words[end].capitalised || lower(m_words[end]) != u"tracking"
+                || m_words[end].start != m_words[end - 1].writtenEnd + 2 || m_text[m_words[end - 1].writtenEnd] != u','
+                || !(firmsName(k, end)
+                    || (end - k >= 2 && articles().contains(key(m_words[k])) && firmsName(k + 1, end)))) {
+                continue;
+            }
+            more.append({ m_words[k].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
+        }
         addWhereNothingIs(out, more);
     }
 
@@ -5053,7 +5535,94 @@ public:
             });
             more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
         }
+        addFirmsHeadingTheirPapers(out, more);
         addWhereNothingIs(out, more);
+    }
+
+    /// "Kestrel Hill Strings — concert dates", "Ferny Brook Gardeners — show schedule for members": a line that opens
+    /// with a name and, after a dash, says in lower case which paper it heads is the letter-head of the firm or the
+    /// club that sends it, however common its words. A greeting, a day or someone there opens a message instead
+    /// ("Morning all — standup"), and a sentence after the dash asks or tells something ("Quick one — does anyone…").
+    void addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>& more) const
+    {
+        static const WordSet papers = wordSet(
+            u"notice notices list timetable dates agreement letter notes newsletter bulletin update schedule programme "
+            u"program rota minutes invitation menu events prices fixtures results terms form report agenda brochure "
+            u"catalogue reminder confirmation details information guide hours offers");
+        static const WordSet events = wordSet(u"fair fayre fete festival day days night week weekend party gala run "
+                                              u"quiz launch conference summit show concert meeting evening sale race "
+                                              u"match tournament walk trip camp");
+        static const WordSet joiners = wordSet(u"and of the");
+        static const WordSet addressed = wordSet(u"for to");
+        const Lexicon& l = m_lexicon;
+        const QStringView text(m_text);
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            const Word& first = m_words[k];
+            if (!opensTextLine(k) || !first.capitalised || isStop(first) || isTitle(first) || isAcronym(first)
+                || monthsAndDays().contains(key(first)) || m_profile->greetings.contains(key(first))) {
+                continue;
+            }
+            qsizetype to = k;
+            bool dash = false;
+            while (to < m_words.size() && to - k < 6) {
+                const Word& w = m_words[to];
+                if (!w.capitalised
+                    && !(
+                        to > k && joiners.contains(key(w)) && to + 1 < m_words.size() && m_words[to + 1].capitalised)) {
+                    break;
+                }
+                const QStringView gap = gapAfter(to);
+                ++to;
+                if (indexOfChar(gap, u'\u2014') >= 0 || indexOfChar(gap, u'\u2013') >= 0) {
+                    dash = trim(gap).size() == 1 && to < m_words.size();
+                    break;
+                }
+                if (to == m_words.size() || !joinable(m_text, w.writtenEnd, m_words[to].start)) {
+                    break;
+                }
+            }
+            if (!dash || !m_words[to - 1].capitalised) {
+                continue;
+            }
+            // What the paper is, in lower case to the line's end, with whom it is for after "for" or "to".
+            const qsizetype lineEnd = [&] {
+                const qsizetype n = indexOfChar(text, u'\n', m_words[to].start);
+                return n < 0 ? text.size() : n;
+            }();
+            const QStringView rest = text.sliced(m_words[to].start, lineEnd - m_words[to].start);
+            if (std::any_of(rest.begin(), rest.end(),
+                    [](QChar c) { return c == u'.' || c == u'!' || c == u'?' || c == u':' || c.isDigit(); })) {
+                continue;
+            }
+            bool paper = false;
+            qsizetype j = to;
+            for (; j < m_words.size() && m_words[j].start < lineEnd && j - to < 4; ++j) {
+                const Word& w = m_words[j];
+                if (w.capitalised || isStop(w) || addressed.contains(key(w))) {
+                    break;
+                }
+                paper = paper || papers.contains(key(w));
+            }
+            const bool closed
+                = j == m_words.size() || m_words[j].start >= lineEnd || (j > to && addressed.contains(key(m_words[j])));
+            const Phrase name = to - k == 1 ? Phrase {} : phrase(k, to);
+            const WordKey& joined = to - k == 1 ? key(first) : name;
+            // An event heads its papers as well ("Summer Fair — stall list"), and two common words name a room or a
+            // group as often as a club ("Staff Room — cleaning rota", "Book Club — reading list").
+            if (!paper || !closed || looksLikePerson(k, to) || events.contains(key(m_words[to - 1]))
+                || (to - k <= 2 && commonWordsOfAnyLanguage(k, to)) || (to - k == 1 && !noWords(k, to))
+                || l.given.contains(joined) || l.places.contains(joined) || l.worldPlaces.contains(joined)
+                || departments().contains(key(first))) {
+                continue;
+            }
+            const qsizetype start = first.start;
+            const qsizetype finish = m_words[to - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start < finish && start < o.end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::personalName;
+            });
+            more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
+        }
     }
 
     /// "St Anne's Primary School", "St Brigid's Traditional Music School", "St Aidan's C of E Academy", "the St
@@ -5565,6 +6134,13 @@ public:
                     && t.hypotheses.first().tag == NameTag::personalName;
             });
         };
+        // "Orla, Dental Nurse": what someone's job ends in says the part is theirs, no firm's.
+        const auto endsInSomeonesRole = [&](const Part& p) {
+            const qsizetype to = wordAt(p.end);
+            return to >= 1 && to <= m_words.size()
+                && (peoplesRoles().contains(key(m_words[to - 1])) || kinAndRoles().contains(key(m_words[to - 1]))
+                    || jobRoles().contains(key(m_words[to - 1])));
+        };
         const auto reaches = [&](const Part& p) {
             const QStringView part = QStringView(m_text).sliced(p.start, p.end - p.start);
             return part.front().isDigit() || part.front() == u'+' || indexOfChar(part, u'@') >= 0
@@ -5621,9 +6197,18 @@ public:
                     continue;
                 }
                 const bool last = n + 1 == parts.size();
+                // "The boiler part is in now. Mairead, Copper Beech": someone who opens the line's last sentence, or
+                // signs after its closing dash, and then a part that ends the line sign for their firm; after a
+                // greeting's comma ("Thanks, Anna, Rota Planner") the part may be a product's.
+                const bool signsLastSentence = n >= 1 && last && personAt(parts[n - 1]) != out.end()
+                    && !endsInSomeonesRole(part)
+                    && (parts[n - 1].afterClosingDash || parts[n - 1].start == lineStart
+                        || (parts[n - 1].start >= 2 && m_text[parts[n - 1].start - 1] == u' '
+                            && (m_text[parts[n - 1].start - 2] == u'.' || m_text[parts[n - 1].start - 2] == u'!'
+                                || m_text[parts[n - 1].start - 2] == u'?')));
                 const bool signedBefore = n >= 1
                     && ((personAt(parts[n - 1]) != out.end() && !isRole(part) && !last && reaches(parts[n + 1]))
-                        || isRole(parts[n - 1]));
+                        || isRole(parts[n - 1]) || signsLastSentence);
                 if (!(signedBefore || (part.afterClosingDash && last)) || !(last || reaches(parts[n + 1]))) {
                     continue;
                 }
@@ -7104,7 +7689,20 @@ public:
                 && fromWords.contains(key(m_words[k + 1])) && mayBeSomeone(m_words[k + 2]) && !m_words[k + 2].possessive
                 && !covered(m_words[k + 2], m_words[k + 2])
                 && (l.given.contains(key(m_words[k + 2])) || noWords(k + 2, k + 3))) {
-                const qsizetype after = m_words[k + 2].writtenEnd;
+                qsizetype after = m_words[k + 2].writtenEnd;
+                // "Réponse de Gwenolé (Support) :": the writer's team in brackets between the name and the colon.
+                if (after + 2 < m_text.size() && m_text[after] == u' ' && m_text[after + 1] == u'('
+                    && m_text[after + 2].isUpper()) {
+                    const qsizetype close = indexOfChar(
+                        QStringView(m_text).first(std::min<qsizetype>(m_text.size(), after + 32)), u')', after + 2);
+                    const QStringView inside
+                        = close < 0 ? QStringView() : QStringView(m_text).sliced(after + 2, close - after - 2);
+                    if (close > 0 && std::none_of(inside.begin(), inside.end(), [](QChar c) {
+                            return c.isDigit() || c == u'@' || c == u'\n';
+                        })) {
+                        after = close + 1;
+                    }
+                }
                 if (after < m_text.size()
                     && trim(QStringView(m_text).sliced(after, std::min<qsizetype>(2, m_text.size() - after)))
                            .startsWith(u':')) {
@@ -7335,7 +7933,9 @@ public:
 
     /// "Hunter in finance says", "Cliff from sales will never hear the end of it", "Dawn in our Oranmore shop had it
     /// too": a given name, though a word too, or a name no dictionary holds, placed in a team, an office or a shop and
-    /// then doing something, is one of its people; "Feedback from sales says" is no given name.
+    /// then doing something, is one of its people; "Feedback from sales says" is no given name. "Clover from Tansy &
+    /// Reed rang", "Faith from Orchard Blooms here": in English, from a firm named in capitals, who rang or says they
+    /// are here.
     void addPeopleOfATeamWhoAct(QList<NameToken>& out) const
     {
         static const WordSet where = wordSet(u"from in");
@@ -7347,14 +7947,55 @@ public:
             const Word& w = m_words[k];
             if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || isAcronym(w) || isStop(w)
                 || isTitle(w) || m_words[k + 1].capitalised || !where.contains(key(m_words[k + 1]))
-                || m_words[k + 1].start - w.writtenEnd != 1 || !(l.given.contains(key(w)) || noWords(k, k + 1))
-                || pronouns().contains(key(w)) || departments().contains(key(w)) || l.neverNames.contains(key(w))
-                || l.places.contains(key(w)) || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w))) {
+                || m_words[k + 1].start - w.writtenEnd != 1 || pronouns().contains(key(w))
+                || departments().contains(key(w)) || l.neverNames.contains(key(w)) || l.places.contains(key(w))
+                || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w))) {
+                continue;
+            }
+            const Word& head = m_words[k + 2];
+            const bool fromFirm = m_language == english && head.capitalised && lower(m_words[k + 1]) == u"from"
+                && head.start - m_words[k + 1].writtenEnd == 1;
+            // One who rings from a firm may bear a name English holds with its capital though it is a word too
+            // ("Duke"); a plural is the firm's goods ("Flowers from Kew").
+            if (!(l.given.contains(key(w)) || noWords(k, k + 1)
+                    || (fromFirm && (spellingsOf(w) & englishProperName) != 0 && !pluralOfAnyWord(w)))) {
                 continue;
             }
             // The team's last word: a department alone, or a group an owner opens, within three words.
             qsizetype last = -1;
-            const Word& head = m_words[k + 2];
+            if (fromFirm) {
+                // The firm's words, "&" between them as firms are named; its name is short.
+                qsizetype end = k + 3;
+                while (end < m_words.size() && end - k <= 6 && m_words[end].capitalised) {
+                    const QStringView gap = QStringView(m_text).sliced(
+                        m_words[end - 1].writtenEnd, m_words[end].start - m_words[end - 1].writtenEnd);
+                    if (gap != u" " && gap != u" & ") {
+                        break;
+                    }
+                    ++end;
+                }
+                if (end < m_words.size() && !m_words[end].capitalised
+                    && m_words[end].start - m_words[end - 1].writtenEnd == 1) {
+                    const Word& after = m_words[end];
+                    const qsizetype close = after.writtenEnd;
+                    const bool here = lower(after) == u"here"
+                        && (close >= m_text.size() || m_text[close] == u'.' || m_text[close] == u','
+                            || m_text[close] == u'!');
+                    static const WordSet calls
+                        = wordSet(u"rang called phoned emailed rings calls phones emails wrote writes asked asks "
+                                  u"says said wants wanted");
+                    if (here || calls.contains(key(after))) {
+                        last = end - 1;
+                    }
+                }
+                if (last >= 0 && std::none_of(out.begin(), out.end(), [&w](const NameToken& t) {
+                        return t.start < w.end && w.start < t.end;
+                    })) {
+                    out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                    changed = true;
+                }
+                continue;
+            }
             if (!head.capitalised && head.start - m_words[k + 1].writtenEnd == 1 && departments().contains(key(head))) {
                 last = k + 2;
             } else if (!head.capitalised && owners.contains(key(head))) {
@@ -7420,6 +8061,71 @@ public:
         }
     }
 
+    /// "Could Fenwick pick it up?", "Is Blessing on the desk Thursday?", "is Uzoamaka bringing the floats?": an English
+    /// question that asks whether someone will fetch, bring or cover something, or is on a shift, names who by the
+    /// word between its auxiliary and the act, a word too though the name may be; a program is asked whether it
+    /// crashes or works ("Is Figma still crashing?"), and a team is a department ("Can Finance check it?").
+    void addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet modals = wordSet(u"can could will would should did does");
+        static const WordSet beings = wordSet(u"is was");
+        static const WordSet adverbs = wordSet(u"still just also already ever");
+        static const WordSet acts
+            = wordSet(u"pick bring look call ring come take drop collect cover help meet chase give do text phone pop "
+                      u"grab fetch mind feed walk join host drive cook sort fix swap open lock");
+        static const WordSet doing
+            = wordSet(u"bringing covering doing coming picking collecting taking driving cooking hosting leading "
+                      u"joining helping minding working running chairing dropping");
+        static const WordSet posts = wordSet(u"desk rota shift call duty till door bar");
+        static const WordSet away = wordSet(u"in off free around about back here");
+        const Lexicon& l = m_lexicon;
+        bool changed = false;
+        for (qsizetype k = 1; k + 2 < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            const Word& aux = m_words[k - 1];
+            if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || w.start - aux.writtenEnd != 1
+                || m_words[k + 1].capitalised || m_words[k + 1].start - w.writtenEnd != 1
+                || (!modals.contains(key(aux)) && !beings.contains(key(aux)))
+                || (aux.capitalised && !aux.sentenceStart)) {
+                continue;
+            }
+            qsizetype at = k + 1;
+            if (adverbs.contains(key(m_words[at])) && at + 1 < m_words.size() && !m_words[at + 1].capitalised
+                && m_words[at + 1].start - m_words[at].writtenEnd == 1) {
+                ++at;
+            }
+            const Word& act = m_words[at];
+            bool asked = false;
+            if (modals.contains(key(aux))) {
+                asked = acts.contains(key(act));
+            } else if (doing.contains(key(act)) || away.contains(key(act))) {
+                asked = true;
+            } else if (lower(act) == u"on" && at + 2 < m_words.size()) {
+                // "on the desk", "on shift": a post or a turn only people take.
+                const qsizetype post = lower(m_words[at + 1]) == u"the" ? at + 2 : at + 1;
+                asked = !m_words[post].capitalised && posts.contains(key(m_words[post]));
+            }
+            if (!asked || isAcronym(w) || isStop(w) || isTitle(w) || pronouns().contains(key(w))
+                || departments().contains(key(w)) || l.neverNames.contains(key(w)) || l.places.contains(key(w))
+                || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w)) || peoplesRoles().contains(key(w))
+                || addressNouns().contains(key(w)) || pluralOfAnyWord(w)
+                || !(l.given.contains(key(w)) || noWords(k, k + 1) || (spellingsOf(w) & englishProperName) != 0)) {
+                continue;
+            }
+            if (std::none_of(
+                    out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; })) {
+                out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                changed = true;
+            }
+        }
+        if (changed) {
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
     /// Whether word `w` is a word of any of the languages with an "s" added, or the plural of who does a word's act,
     /// which the dictionaries leave out ("Updates", "Blockers"): a label's heading, where a name seldom ends so.
     bool pluralOfAnyWord(const Word& w) const
@@ -7428,6 +8134,17 @@ public:
         const WordDictionary& d = WordDictionary::shipped();
         return word.size() >= 4 && word.endsWith(u's')
             && (d.spellings(word.chopped(1)) != 0 || (word.endsWith(u"ers") && d.spellings(word.chopped(3)) != 0));
+    }
+
+    /// `pluralOfAnyWord` in the line's own language only: a Spanish name may end as a French plural does ("Ares").
+    bool pluralOfOwnWord(const Word& w) const
+    {
+        const quint8 own = m_language == french ? frenchWord : m_language == spanish ? spanishWord : germanWord;
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        return word.size() >= 4 && word.endsWith(u's')
+            && ((d.spellings(word.chopped(1)) & own) != 0
+                || (word.endsWith(u"es") && (d.spellings(word.chopped(2)) & own) != 0));
     }
 
     /// Whether `gap`, after a name opening a chat's line, is its colon, and at most a face or the opening mark of a
@@ -7656,7 +8373,8 @@ public:
             u"cousine tuteur tutrice élève patiente cliente inquilino inquilina vecino vecina compañero compañera "
             u"becario becaria paciente friend approver reviewer agent driver cleaner plumber electrician builder "
             u"accountant solicitor lawyer nurse teacher trainer stylist photographer babysitter carer caretaker "
-            u"steward receptionist dentist therapist physio counsellor");
+            u"steward receptionist dentist therapist physio counsellor secretary treasurer captain hygienist "
+            u"optician pharmacist midwife");
         return set;
     }
 
@@ -7717,6 +8435,13 @@ public:
             && m_words[k].start - m_words[k - 1].writtenEnd == 1
             && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
         const bool owned = ownedRelationBefore(k);
+        // "the secretary, Úna Cuffe, by Friday", "with the hygienist, Yaaba.": an English role an article or a
+        // possessive opens, and after its comma who holds it; the name closes its clause.
+        static const WordSet determined = wordSet(u"the our my your their his her");
+        const bool apposed = m_language == english && k >= 2 && !m_words[k - 1].capitalised
+            && !m_words[k - 2].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 2
+            && m_text[m_words[k - 1].writtenEnd] == u',' && roles.contains(key(m_words[k - 1]))
+            && determined.contains(key(m_words[k - 2])) && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
         // "my daughter Year 6", "our boss Approved it": a number or a verb's ending tells a word no one is called.
         const auto ownedName = [&](qsizetype at) {
             const QStringView word = lower(m_words[at]);
@@ -7725,7 +8450,7 @@ public:
                     || !((endsIn(word, u"ed"_qs) || endsIn(word, u"ing"_qs))
                         && (spellingsOf(m_words[at]) & englishWord) != 0));
         };
-        if (!adjacent && !said && !owned) {
+        if (!adjacent && !said && !owned && !apposed) {
             return k;
         }
         const auto nameWord = [&](qsizetype at) {
@@ -7760,6 +8485,12 @@ public:
         if (end < m_words.size() && end > k && m_words[end].capitalised
             && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
             return k;
+        }
+        if (apposed && end > k && !adjacent && !said && !owned) {
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            if (after < m_text.size() && m_text[after] != u',' && m_text[after] != u'.' && m_text[after] != u';') {
+                return k;
+            }
         }
         return end;
     }
@@ -8195,8 +8926,14 @@ private:
             || !joinable(m_text, previous.writtenEnd, w.start)) {
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
-        // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
-        return !previous.possessive || isHeadWord(w) || isSuffix(w) || commonWordInPossessiveNames(k);
+        // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on, and so does a name its legal form
+        // closes ("Tenby Men's Shed CIO").
+        const auto legalFormNext = [&] {
+            return k + 1 < m_words.size() && m_words[k + 1].capitalised && isSuffix(m_words[k + 1])
+                && m_words[k + 1].start == w.writtenEnd + 1;
+        };
+        return !previous.possessive || isHeadWord(w) || isSuffix(w) || commonWordInPossessiveNames(k)
+            || legalFormNext();
     }
 
     /// The capitalised words of a kind of place that a name in the possessive opens, in English ("Bishop's Castle").
@@ -8303,25 +9040,27 @@ private:
                 return true;
             }
         }
-        return false;
+        // "das Seniorenheim Am Lindenhang", "die Vinothek am Markt", "Physio am Kirchplatz": German homes, wine shops
+        // and physiotherapists are named by where they are; alone, or joined to another noun by "und", they are any.
+        static const WordSet namedByWhere
+            = wordSet(u"seniorenheim pflegeheim altenheim kinderheim jugendheim seniorenresidenz vinothek physio");
+        static const WordSet where = wordSet(u"am im an");
+        return m_language == german && from + 2 < m_words.size() && namedByWhere.contains(key(m_words[from]))
+            && where.contains(key(m_words[from + 1])) && m_words[from + 2].capitalised
+            && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start);
     }
 
-    /// "thanks The Gorse Lane Bistro for Quiz Night", "a quote from Hale & Finch Joinery for the Ashby Rotary Club":
-    /// a firm closed by its trade or its legal form works for whoever or whatever "for" at `at` names, after the words
-    /// `from` to `to`, where a body's kind takes its cause into its name ("Trust for Nature", "Centre for Rural
-    /// Studies").
+    /// "Society for the Protection of Birds", "Department for Education": "for" at `at` joins what a body stands for
+    /// to the kind of body that the words `from` to `to` close, where after a firm's own name it says whom or what the
+    /// firm works for ("a quote from Tolley Print for the Ashcombe Civic Society", "thanks The Copperfield Bistro for
+    /// Awards Night").
     bool worksFor(qsizetype from, qsizetype to, qsizetype at) const
     {
-        static const WordSet causesTaken = wordSet(
-            u"centre center institute foundation society trust fund bank council commission commissioner committee "
-            u"agency office department ministry association alliance campaign coalition federation league union "
-            u"network networks partnership group school college academy hospital home service services board "
-            u"authority charity project programme organisation organization initiative movement party forum museum");
-        if (m_language != english || to - from < 2 || at >= m_words.size() || lower(m_words[at]) != u"for") {
-            return false;
-        }
-        const Word& last = m_words[to - 1];
-        return (isSuffix(last) || isHeadWord(last)) && !causesTaken.contains(key(last));
+        static const WordSet standsFor = wordSet(u"society centre center institute foundation trust association "
+                                                 u"department campaign alliance commission coalition council fund "
+                                                 u"network partnership committee office league union");
+        return m_language == english && to - from >= 2 && at < m_words.size() && lower(m_words[at]) == u"for"
+            && !standsFor.contains(key(m_words[to - 1]));
     }
 
     bool endsWithSuffix(qsizetype from, qsizetype to) const
@@ -9721,6 +10460,49 @@ private:
         return b == 0;
     }
 
+    /// Whether word `k` closes a short English reply that answers someone by name before the message goes on: "Fine,
+    /// Cliff. We'll meet on the Wednesday", "Thanks a mill, Ultan.", "Fair point Wilf.". The reply is at most three
+    /// words, opened by one that agrees, thanks or acknowledges; a bare "Yes," or "No," answers a question as often
+    /// ("No, Leeds."), so those need a word more ("No bother, Cliff.").
+    bool addressedAfterAReply(qsizetype k) const
+    {
+        if (m_language != english || k < 1 || m_words[k].writtenEnd >= m_text.size()) {
+            return false;
+        }
+        const qsizetype after = m_words[k].writtenEnd;
+        if ((m_text[after] != u'.' && m_text[after] != u'!')
+            || (after + 1 < m_text.size() && m_text[after + 1] != u' ' && m_text[after + 1] != u'\n')) {
+            return false;
+        }
+        const QStringView before
+            = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+        if (before != u", " && before != u" ") {
+            return false;
+        }
+        static const WordSet replies = wordSet(
+            u"fine noted ok okay sure great lovely perfect brilliant grand agreed understood cool nice excellent "
+            u"gotcha "
+            u"thanks thank cheers ta sorry apologies fair welcome congrats congratulations well good sounds yes no of");
+        static const WordSet bare = wordSet(u"yes no of");
+        qsizetype b = k - 1;
+        for (; b >= 0 && k - b <= 3; --b) {
+            const qsizetype start = b > 0 ? m_words[b - 1].writtenEnd : 0;
+            const QStringView gap = QStringView(m_text).sliced(start, m_words[b].start - start);
+            const bool opens = b == 0 || std::any_of(gap.begin(), gap.end(), [](QChar c) {
+                return c == u'\n' || c == u'.' || c == u'!' || c == u'?';
+            });
+            if (opens) {
+                return m_words[b].capitalised && replies.contains(key(m_words[b]))
+                    && (b + 1 < k || !bare.contains(key(m_words[b])))
+                    && (lower(m_words[b]) != u"of" || (b + 1 < k && lower(m_words[b + 1]) == u"course"));
+            }
+            if (m_words[b].capitalised || gap.contains(u',')) {
+                return false;
+            }
+        }
+        return false;
+    }
+
     /// Whether word `k` is addressed: a comma after it, and what one says to someone after that ("Wiremu, can you
     /// send…", "Esteban, ¿puedes…", "Baptiste, tu peux…").
     bool addressedByComma(qsizetype k) const
@@ -9977,14 +10759,14 @@ private:
             const bool firmsListed = m_language == english && connectors == 1 && joins == 0
                 && lower(m_words[particleAt]) == u"and"
                 && (endsWithSuffix(i, extended) || (i >= 2 && commaBefore(i) && m_words[i - 1].capitalised));
-            const bool workedFor = worksFor(i, extended, particleAt);
             // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
             // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
             static const WordSet bareArticles = wordSet(u"la le les el los las");
             const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
                 && hasOrganizationHead(i, extended) && bareArticles.contains(key(m_words[particleAt]));
+            const bool forWhom = connectors >= 1 && worksFor(i, extended, particleAt);
             // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name.
-            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || workedFor || articleAlone
+            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom
                 || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
                 || (m_language == english && monthsAndDays().contains(key(m_words[k])))) {
                 break;
@@ -10164,6 +10946,13 @@ private:
                         && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
                         && !timeWords.contains(key(m_words[from - 1]))));
             const bool stopWord = isStop(w) && !monthAsName;
+            // "Ramatoulaye Sylla relit", "Wiebold Ludwig fängt an": a sentence's first word that no dictionary
+            // holds, before a surname, or one that only the lists of births abroad give, is the given name of a full
+            // name, where a word of the language before a name ("Merci Camille") is not.
+            const bool givenBeforeSurname = w.sentenceStart && from + 2 == j && m_language != english
+                && (l.abroad.contains(key(w)) || l.family.contains(key(rest))) && noWords(from, from + 1)
+                && !exclamations().contains(key(w)) && !m_profile->greetings.contains(key(w)) && !isAcronym(w)
+                && !rest.possessive;
             // "Marks & Spencer": what an ampersand joins is one name.
             // "Can Harvey and Jolene pick up the banners?": a question's verb opens it, though "Can" is a name too.
             static const WordSet auxiliaries
@@ -10222,6 +11011,8 @@ private:
                 || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1)
+                    && !givenBeforeSurname
+
                     // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
                     && !(villagePrefixes().contains(key(w)) && closesSmallFirm(from, j)))
                 // "Chase Pendle Housing for the agreement", "Call Harbour Print": a request opens with its verb, even
@@ -10281,6 +11072,25 @@ private:
                     from = k;
                     break;
                 }
+            }
+        }
+        // "bei Problemen Wübbo anrufen", "bei Fragen Hilko fragen": the noun before whom one reaches, in any of its
+        // forms, is no part of the name; after an article it is a firm's kind, named by its owner ("die
+        // Hausverwaltung Kröger informiert").
+        if (!m_profile->capitalsMarkNames && j - from == 2 && !afterDeterminer && !isKnownWord(m_words[from])
+            && !isHeadWord(m_words[from]) && !agencyKinds().contains(key(m_words[from])) && reachedInGerman(j - 1)) {
+            const QStringView noun = lower(m_words[from]);
+            const WordDictionary& d = WordDictionary::shipped();
+            const auto nounOf = [&d](QStringView form) {
+                return (d.spellings(form) & germanNoun) != 0;
+            };
+            if (nounOf(noun) || isBareGermanNoun(noun) || (noun.size() > 4 && nounOf(noun.chopped(1)))
+                || (noun.size() > 5 && endsIn(noun, u"en"_qs) && nounOf(noun.chopped(2)))) {
+                from = j - 1;
+                afterTitle = false;
+                afterGreeting = false;
+                afterDeterminer = false;
+                sentenceStart = false;
             }
         }
         // "Nächste Woche besucht Sabine Ortmann Wetzlar": after its verb, the subject's full name and the town
@@ -10614,28 +11424,37 @@ private:
             // "Action: Tendai to chase…", who is to do a minutes' action.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
-            && signsAfterDash(from, j) && (l.given.contains(key(first)) || noWords(from, from + 1))
-            && (noWords(from + 1, j) || (n == 2 && last.initial)) && !namesATeam(from, j) && !isAcronym(first)) {
+            && signsAfterDash(from, j)
+            && (l.given.contains(key(first)) || noWords(from, from + 1)
+                || (m_language == english && properNameOnly(first)))
+            && (noWords(from + 1, j) || (n == 2 && last.initial)
+                || (m_language == english && n == 2 && !isStop(last)
+                    && (properNameOnly(last) || (l.family.contains(key(last)) && !l.places.contains(key(last))))))
+            && !namesATeam(from, j) && !isAcronym(first) && !isStop(first) && !l.organizations.contains(joined)) {
             // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.", "— Rufus T.": a line or a review signed after
-            // its dash, the surname's initial also a word.
+            // its dash, the surname's initial also a word. English holds many given names and surnames only with
+            // their capital ("— Nell Tyson").
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && !first.possessive && signsAfterDash(from, j)
             && (m_profile->capitalsMarkNames ? ((l.given.contains(key(first)) && !l.givenWords.contains(key(first)))
-                    || noWords(from, j) || (l.given.contains(key(first)) && first.writtenEnd == m_text.size()))
+                    || noWords(from, j) || (l.given.contains(key(first)) && first.writtenEnd == m_text.size())
+                    || (m_language == english && properNameOnly(first) && !l.worldPlaces.contains(key(first))))
                                              : (l.given.contains(key(first)) && !l.givenWords.contains(key(first))
                                                  && (spellingsOf(first) & (germanWord | germanNoun)) == 0))
             && !isAcronym(first) && !isStop(first) && !isTitle(first) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
             && !l.organizations.contains(key(first)) && !namesATeam(from, j)) {
             // "We'd like a viewing on Saturday. — Ilsa": a message signed after its dash by a given name alone, by one
-            // that is also a word where nothing follows it, and in German by one that is no noun; one signed by its
-            // office ("— Office", "— Finance") names no one.
+            // that is also a word where nothing follows it, by one English holds only with its capital ("— Nell, The
+            // Loft"), and in German by one that is no noun; one signed by its office ("— Office", "— Finance") names
+            // no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n == 1 && m_language == english && unknownWords && !first.possessive
+        } else if (n == 1 && m_profile->capitalsMarkNames && unknownWords && !first.possessive
             && first.writtenEnd == m_text.size() && signsAfterDash(from, j) && !isAcronym(first) && !isStop(first)
-            && !isTitle(first) && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
-            && !kinAndRoles().contains(key(first)) && !peoplesRoles().contains(key(first))
-            && !m_profile->greetings.contains(key(first)) && !pluralOfAnyWord(first) && !hasAbstractEnding(first)
+            && !pronouns().contains(key(first)) && !isTitle(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !kinAndRoles().contains(key(first))
+            && !peoplesRoles().contains(key(first)) && !m_profile->greetings.contains(key(first))
+            && !(m_language == english ? pluralOfAnyWord(first) : pluralOfOwnWord(first)) && !hasAbstractEnding(first)
             && !namesATeam(from, j) && !isHeadWord(first) && !signingOffices().contains(key(first))) {
             // "Shall we meet at six? — Wren": a message signed at its very end, after its dash, by a word no list
             // gives anyone is signed by someone named with the word; an office signs with its own ("— Reception",
@@ -10957,20 +11776,21 @@ private:
             // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
             // what people do; a common word ("Finance is covering") or a product named with one stays a word.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && m_language == german && unknownWords && !first.possessive && actsAsSomeoneInGerman(from)
-            && startsClause(from) && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j)
-            && !looksLikeNoun(first) && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0
-            && !joinsTwoGermanWords(first) && !pronouns().contains(key(first))) {
+        } else if (n == 1 && m_language == german && unknownWords && !first.possessive
+            && ((actsAsSomeoneInGerman(from) && startsClause(from)) || (!afterDeterminer && reachedInGerman(from)))
+            && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j) && !looksLikeNoun(first)
+            && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoGermanWords(first)
+            && !pronouns().contains(key(first))) {
             // What people do is asked first, the dictionaries last: German's nouns are many.
             // "Imko ist krank", "Wübke übernimmt den Stand": German gives its nouns capitals too, but a noun is a word
             // of the dictionary or two of them joined ("Kundenservice ist heute zu", "Zoom-Link kommt"); a name no
             // dictionary holds, doing what people do, is someone's.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && m_language == english && startsClause(from) && unknownWords && !first.possessive
-            && noWords(from, j) && !isAcronym(first) && !isCodeIdentifier(first) && !namesATeam(from, j)
-            && !pronouns().contains(key(first)) && !departments().contains(key(first))
-            && !l.neverNames.contains(key(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoEnglishWords(first)
-            && followedByPresentOfSomeone(from)) {
+            && (noWords(from, j) || (noEnglishWord(first) && !properNameOnly(first))) && !isAcronym(first)
+            && !isCodeIdentifier(first) && !namesATeam(from, j) && !pronouns().contains(key(first))
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
+            && indexOfChar(first.text, u'-') < 0 && !joinsTwoEnglishWords(first) && followedByPresentOfSomeone(from)) {
             // "Tamsanqa does the banking", "Ochuko brings the milk": a clause's subject by a name no list knows and
             // no dictionary holds, before what people do in the present.
             hypotheses = { { NameTag::personalName, 0.76 } };
@@ -11076,6 +11896,17 @@ private:
             && (unknownWords ? noWords(from, j) : (l.given.contains(key(first)) && !l.places.contains(key(first))))) {
             // "Bonnes vacances, Ysée !": a short wish that ends by addressing someone; "Great work, Everyone!" ends
             // with a word.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && !first.possessive && addressedAfterAReply(from) && !isAcronym(first) && !isStop(first)
+            && !isTitle(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !addressNouns().contains(key(first)) && !kinAndRoles().contains(key(first))
+            && !peoplesRoles().contains(key(first)) && !m_profile->greetings.contains(key(first))
+            && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
+            && !l.organizations.contains(key(first))
+            && (unknownWords ? noWords(from, j) || (spellingsOf(first) & englishProperName) != 0
+                             : l.given.contains(key(first)))) {
+            // "Fine, Cliff. We'll meet on the Wednesday": whom a short reply ends on is whom it answers, by a name no
+            // list knows or one the English dictionary holds with its capital ("Cliff"), a word though it is.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && unknownWords && !first.possessive && signsOffLine(from)) {
             // "Grüße aus Wolfsburg, Hinnerk", "Thanks for today, Oisín": a line a greeting opens, signed.
@@ -11871,7 +12702,8 @@ private:
     }
 
     /// Whether the clause of word `k`, a name after "at", says someone swims, walks or paddles there, or is stuck or
-    /// held up there on the way: what is done outdoors or on the road is done at a village, a beach or a bay.
+    /// held up there on the way: what is done outdoors or on the road is done at a village, a beach or a bay. A bus
+    /// or a ferry stops, and a slipway or a beach's flags stand, at a village too.
     bool outdoorsAt(qsizetype k) const
     {
         if (m_language != english) {
@@ -11879,7 +12711,8 @@ private:
         }
         static const WordSet doing
             = wordSet(u"swim swims swimming swam dip dips walk walks walking surf surfing paddle "
-                      u"paddling hike hiking stuck delayed parked");
+                      u"paddling hike hiking stuck delayed parked bus buses ferry ferries tram trams slipway pier "
+                      u"jetty beach flags tide lifeguard lifeguards");
         for (qsizetype b = k - 2; b >= 0 && b >= k - 6; --b) {
             if (doing.contains(key(m_words[b]))) {
                 return true;
@@ -13011,6 +13844,31 @@ private:
     /// ("the Berlin template", "Dublin theme shows NaN", "the Berlin and Vienna templates", "le modèle Bordeaux",
     /// "la plantilla Toledo") or a plan's tier ("Hamburg Pro", "Lyon Express"). "The Leeds office" and "el tema de
     /// Toledo" stay the towns: an office stands in a town, and "de" says where from.
+    /// "für Bodensee Bus+, die Fahrplan-App", "Salzburg Takt, the timetable app": a town opening a name of more
+    /// capitalised words that the words after its comma call an app names the app; "Graz, die Landeshauptstadt" and
+    /// a town alone before "die App" stay the town.
+    bool calledAnAppAfterward(qsizetype from, qsizetype to) const
+    {
+        static const WordSet articles = wordSet(u"die der das the la el le l");
+        static const WordSet apps = wordSet(u"app appli application aplicación");
+        qsizetype end = to;
+        while (end < m_words.size() && end - to < 3 && m_words[end].capitalised && onlyBlanksBetween(end - 1, end)) {
+            ++end;
+        }
+        if (end == to || end + 1 >= m_words.size() || m_words[from].possessive) {
+            return false;
+        }
+        const QStringView gap = gapAfter(end - 1);
+        if (gap.trimmed() != u"," && gap.trimmed() != u"+,") {
+            return false;
+        }
+        if (!articles.contains(key(m_words[end])) || m_words[end].capitalised) {
+            return false;
+        }
+        const QStringView kind = lower(m_words[end + 1]);
+        return apps.contains(key(m_words[end + 1])) || kind.endsWith(u"-app");
+    }
+
     bool productNamedAfterTown(qsizetype from, qsizetype to, bool afterPreposition) const
     {
         static const WordSet kinds = wordSet(u"template templates theme themes skin skins layout layouts font fonts "
@@ -13052,6 +13910,9 @@ private:
         }
         if (to - from == 1 && to < m_words.size() && m_words[to].capitalised
             && m_words[to].start - m_words[from].writtenEnd == 1 && tiers.contains(key(m_words[to]))) {
+            return true;
+        }
+        if (calledAnAppAfterward(from, to)) {
             return true;
         }
         // After a place's preposition the town is where one goes or is, whatever kind of thing follows ("flew to
@@ -13895,7 +14756,10 @@ private:
     static const WordSet& signingOffices()
     {
         static const WordSet set = wordSet(u"office desk team admin staff crew committee board front frontdesk "
-                                           u"secretary secretariat organisers organizers everyone all");
+                                           u"secretary secretariat organisers organizers everyone all "
+                                           u"oficina recepción secretaría dirección administración equipo junta "
+                                           u"comisión conserjería organización accueil secrétariat direction équipe "
+                                           u"bureau administration comité conciergerie organisation");
         return set;
     }
 
@@ -14800,7 +15664,10 @@ private:
         static const WordSet set = wordSet(
             u"kollege kollegin chef chefin trainer trainerin kunde kundin nachbar nachbarin onkel tante opa oma "
             u"pfarrer pfarrerin bürgermeister bürgermeisterin kommissar kommissarin direktor direktorin rektor "
-            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin")
+            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin "
+            // One gives one's child things as well as naming it ("Ihrem Kind Pflaster mitgeben"), so only a
+            // name the lists know follows it as the child's.
+            u"kind enkelkind")
                                        .unite(germanKin());
         return set;
     }
@@ -14811,7 +15678,8 @@ private:
         static const WordSet set = wordSet(
             u"schwester bruder tochter sohn mutter vater mama papa cousine cousin nichte neffe enkel enkelin schwager "
             u"schwägerin schwiegermutter schwiegervater schwiegersohn schwiegertochter mann freundin freund patenkind "
-            u"patentante patenonkel");
+            u"patentante patenonkel verlobter verlobte verlobten ehemann ehefrau lebensgefährte "
+            u"lebensgefährtin stiefsohn stieftochter stiefvater stiefmutter großmutter großvater");
         return set;
     }
 
@@ -16609,6 +17477,15 @@ private:
         if (hasEnglishTownEnding(m_words[from]) || hasEnglishTownEnding(m_words[to - 1])) {
             return false;
         }
+        // "la app marca micros que nunca pasan por Tiquipaya", "no encuentra paradas en Sacaba": where buses pass or
+        // stop, an app's review or not, is a town or a district; no program has stops.
+        static const WordSet stops = wordSet(
+            u"pasan pasa pasar paran para parada paradas estación estaciones passes pass stop stops station stations "
+            u"passent passe arrêt arrêts gare gares halten hält haltestelle haltestellen bahnhof");
+        if (from >= 2 && m_profile->placePrepositions.contains(key(m_words[from - 1]))
+            && stops.contains(key(m_words[from - 2]))) {
+            return false;
+        }
         return speaksOfSoftware(from, to);
     }
 
@@ -16996,7 +17873,8 @@ private:
     bool followedByPresentOfSomeone(qsizetype k) const
     {
         static const WordSet verbs = wordSet(u"does holds brings teaches cooks drives chairs judges leads coaches "
-                                             u"cleans collects organises organizes bakes minds babysits");
+                                             u"cleans collects organises organizes bakes minds babysits reviews "
+                                             u"chases visits mentors tutors");
         static const WordSet objects = wordSet(u"the a an his her their our my your its it them him us me this that "
                                                u"these those some all both up out in on at to with for over off");
         return verbs.contains(lowerWordAt(k + 1)) && objects.contains(lowerWordAt(k + 2));
@@ -17019,6 +17897,23 @@ private:
         return being.contains(next)
             && (away.contains(then)
                 || (then.text == u"im" && k + 3 < m_words.size() && lower(m_words[k + 3]) == u"urlaub"));
+    }
+
+    /// "Hat jemand Hinrika erreicht?", "bei Problemen Wübbo anrufen": German puts the verb last, so a word right before
+    /// a verb of reaching someone that closes its clause is whom one calls, asks or has seen.
+    bool reachedInGerman(qsizetype k) const
+    {
+        static const WordSet reaching = wordSet(
+            u"anrufen angerufen zurückrufen zurückgerufen erreichen erreicht fragen gefragt gesehen kontaktieren "
+            u"kontaktiert informieren informiert benachrichtigen benachrichtigt anschreiben angeschrieben");
+        if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - m_words[k].writtenEnd != 1
+            || !reaching.contains(key(m_words[k + 1]))) {
+            return false;
+        }
+        const QStringView gap = gapAfter(k + 1);
+        return k + 2 >= m_words.size() || std::any_of(gap.begin(), gap.end(), [](QChar c) {
+            return c == u'?' || c == u'.' || c == u',' || c == u'!' || c == u';' || c == u'\n';
+        });
     }
 
     /// Whether a word no dictionary holds is two German words written together, as German writes its compound nouns
@@ -17064,6 +17959,13 @@ private:
     /// adjective or a noun ends alike ("pâle", "apagada", "Kalender") but makes no infinitive.
     bool followedByThirdPersonVerb(qsizetype k) const
     {
+        // "Aimée le rappelle", "Félicité les prévient": French puts the object's pronoun before the verb.
+        static const WordSet frenchObjects = wordSet(u"le la les");
+        if (m_language == french && k + 2 < m_words.size() && !m_words[k + 1].capitalised
+            && m_words[k + 1].start - m_words[k].writtenEnd == 1 && frenchObjects.contains(key(m_words[k + 1]))
+            && followedByThirdPersonVerb(k + 1)) {
+            return true;
+        }
         if (m_language == english || !followedByVerbLike(k)) {
             return false;
         }
@@ -17085,12 +17987,25 @@ private:
             u"ada"_qs, u"ado"_qs, u"ida"_qs, u"ido"_qs, u"osa"_qs, u"oso"_qs, u"ica"_qs, u"ente"_qs, u"ante"_qs };
         static const WordSet germanAdverbs
             = wordSet(u"nicht jetzt erst bereits meist zuerst sonst selbst fast gut heute bist");
-        if (describing.any(next)) {
+        // "rappelle", "jette", "achète", "préfère": the verbs whose stem doubles its consonant or takes a grave accent
+        // before a silent "e" make their infinitive without either ("rappeler", "acheter"); "belle" makes none.
+        const qsizetype grave = next.lastIndexOf(u'è');
+        const auto plainStem = [&](QChar accent) {
+            QString stem = next.chopped(1).toString();
+            stem[grave] = accent;
+            stem += u"er"_qs;
+            return (d.spellings(QStringView(stem)) & frenchWord) != 0;
+        };
+        const bool frenchStemChanged = m_language == french
+            && (((endsIn(next, u"lle"_qs) || endsIn(next, u"tte"_qs)) && makes(2, u"er", frenchWord))
+                || (endsIn(next, u"e"_qs) && grave > 0 && grave + 3 >= next.size()
+                    && (plainStem(u'e') || plainStem(u'é'))));
+        if (describing.any(next) && !frenchStemChanged) {
             return false;
         }
         switch (m_language) {
         case french:
-            return (endsIn(next, u"e"_qs) && makes(0, u"r", frenchWord))
+            return (endsIn(next, u"e"_qs) && makes(0, u"r", frenchWord)) || frenchStemChanged
                 || frenchIrregular.contains(key(m_words[k + 1]));
         case spanish:
             return endsIn(next, u"a"_qs) || endsIn(next, u"e"_qs) || endsIn(next, u"ó"_qs);
