@@ -1414,12 +1414,62 @@ public:
         addTownsNamedWithParticles(out);
         dropFirmsOwnedByTheWriter(out);
         dropPeopleAfterAnArticle(out);
+        addAccountHolders(out);
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
             }
         }
         return out;
+    }
+
+    /// "a nombre de Pepa Micó", "au nom de Lucie Fabre", "in the name of Tom Reyes": an account, a booking or a
+    /// deposit is held in someone's name, given in full to close the clause; a firm holds one too, but by a name with
+    /// its trade, its legal form or its kind ("in the name of Harbour Foods Ltd"), or by common words.
+    void addAccountHolders(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> holders;
+        for (qsizetype k = 2; k + 1 < m_words.size(); ++k) {
+            const Word& of = m_words[k - 1];
+            const Word& name = m_words[k - 2];
+            const bool cue = !of.capitalised && !name.capitalised
+                && ((m_language == spanish && lower(of) == u"de" && lower(name) == u"nombre" && k >= 3
+                        && lower(m_words[k - 3]) == u"a")
+                    || (m_language == french && lower(of) == u"de" && lower(name) == u"nom" && k >= 3
+                        && lower(m_words[k - 3]) == u"au")
+                    || (m_language == english && lower(of) == u"of" && lower(name) == u"name" && k >= 4
+                        && lower(m_words[k - 3]) == u"the" && lower(m_words[k - 4]) == u"in"));
+            if (!cue || !m_words[k].capitalised || m_words[k].start != of.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 4 && continues(e)) {
+                ++e;
+            }
+            const qsizetype after = m_words[e - 1].writtenEnd;
+            const bool closes = after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u','
+                || m_text[after] == u';' || m_text[after] == u'\n';
+            const bool firmsWords = std::any_of(m_words.begin() + k, m_words.begin() + e,
+                [this](const Word& w) { return isSuffix(w) || isHeadWord(w) || isTitle(w) || w.possessive; });
+            if (e - k < 2 || e - k > 3 || !closes || firmsWords || l.places.contains(phrase(k, e))
+                || l.organizations.contains(phrase(k, e))
+                || !(
+                    l.given.contains(key(m_words[k])) || l.family.contains(key(m_words[e - 1])) || noWords(k + 1, e))) {
+                continue;
+            }
+            holders.append({ m_words[k].start, m_words[e - 1].end, { { NameTag::personalName, 0.8 } } });
+            k = e;
+        }
+        if (holders.isEmpty()) {
+            return;
+        }
+        out.removeIf([&](const NameToken& t) {
+            return std::any_of(
+                holders.begin(), holders.end(), [&](const NameToken& h) { return t.start < h.end && h.start < t.end; });
+        });
+        out += holders;
+        std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
     }
 
     /// "our Winter Social", "your Team Plan", "notre Atelier Couture", "unser Hoffest": what a possessive names right
@@ -9004,6 +9054,19 @@ private:
             && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start);
     }
 
+    /// "Society for the Protection of Birds", "Department for Education": "for" at `at` joins what a body stands for
+    /// to the kind of body that the words `from` to `to` close, where after a firm's own name it says whom or what the
+    /// firm works for ("a quote from Tolley Print for the Ashcombe Civic Society", "thanks The Copperfield Bistro for
+    /// Awards Night").
+    bool worksFor(qsizetype from, qsizetype to, qsizetype at) const
+    {
+        static const WordSet standsFor = wordSet(u"society centre center institute foundation trust association "
+                                                 u"department campaign alliance commission coalition council fund "
+                                                 u"network partnership committee office league union");
+        return m_language == english && to - from >= 2 && at < m_words.size() && lower(m_words[at]) == u"for"
+            && !standsFor.contains(key(m_words[to - 1]));
+    }
+
     bool endsWithSuffix(qsizetype from, qsizetype to) const
     {
         return to - from >= 2 && (isSuffix(m_words[to - 1]) || closesSmallFirm(from, to));
@@ -10705,14 +10768,7 @@ private:
             static const WordSet bareArticles = wordSet(u"la le les el los las");
             const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
                 && hasOrganizationHead(i, extended) && bareArticles.contains(key(m_words[particleAt]));
-            // "Society for the Protection of Birds", "Department for Education": "for" joins what a body stands for to
-            // the kind of body, where after a firm's own name it says whom the firm works for ("a quote from Tolley
-            // Print for the Ashcombe Civic Society").
-            static const WordSet standsFor = wordSet(u"society centre center institute foundation trust association "
-                                                     u"department campaign alliance commission coalition council fund "
-                                                     u"network partnership committee office league union");
-            const bool forWhom = m_language == english && connectors >= 1 && extended - i >= 2
-                && lower(m_words[particleAt]) == u"for" && !standsFor.contains(key(m_words[extended - 1]));
+            const bool forWhom = connectors >= 1 && worksFor(i, extended, particleAt);
             // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name.
             if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom
                 || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
@@ -11188,7 +11244,7 @@ private:
                 break;
             }
             // "a desk at The Loft for August": when, no part of the name.
-            if (m_language == english && monthsAndDays().contains(key(next))) {
+            if (m_language == english && (monthsAndDays().contains(key(next)) || worksFor(from, j, j))) {
                 break;
             }
             // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.

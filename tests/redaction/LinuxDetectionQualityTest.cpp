@@ -2764,6 +2764,20 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Friends of Heaton Library"_qs, u"organization:Friends of Marsh Lane Allotments"_qs } },
         { u"Minutes, Friends of Ashby Park committee, 7 May 2026; the walk goes through Heaton Park.",
             { u"organization:Friends of Ashby Park"_qs, u"date:7 May 2026"_qs, u"place:Heaton Park"_qs } },
+        // A firm closed by its trade or its legal form does its work for whoever "for" names; a body's kind takes
+        // its cause into its name.
+        { u"We thank the Gorse Lane Bistro for Quiz Night, and he thanks The Saltings Bistro for the Prize Draw.",
+            { u"organization:Gorse Lane Bistro"_qs, u"organization:The Saltings Bistro"_qs } },
+        { u"Our treasurer steps down; he thanks The Copperfield Bistro for Awards Night.",
+            { u"organization:The Copperfield Bistro"_qs } },
+        { u"A quote came from Hale & Finch Joinery for the Ashby Rotary Club.",
+            { u"organization:Hale & Finch Joinery"_qs, u"organization:Ashby Rotary Club"_qs } },
+        { u"Invoice from Dunmere Catering Ltd for the Harvest Supper.", { u"organization:Dunmere Catering Ltd"_qs } },
+        { u"The grant came from the Lowther Centre for Rural Studies and the Penwith Trust for Coastal Heritage.",
+            { u"organization:Lowther Centre for Rural Studies"_qs,
+                u"organization:Penwith Trust for Coastal Heritage"_qs } },
+        { u"Write to the Kernow Foundation for Young Carers.",
+            { u"organization:Kernow Foundation for Young Carers"_qs } },
         // A name of common words that moved premises, to or from an address with its number, is a firm; a meeting
         // moves to a day, and someone who moves house goes by their own name.
         { u"Quiet Otter have moved: now Unit 7, Tanyard Lane, Hexham NE46 3AA.",
@@ -4382,6 +4396,17 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Fitbit says I slept badly.", {} },
         { u"Nathalie et Maëlig sont en congé.", { u"person:Nathalie"_qs, u"person:Maëlig"_qs } },
         { u"Nathalie and Facilities agreed on the plan.", { u"person:Nathalie"_qs } },
+        // An account or a booking held in someone's name gives the name in full; a firm's name keeps its trade or
+        // its legal form, and common words name no one.
+        { u"Haz la transferencia a nombre de Pepita Ruzafa, por favor.", { u"person:Pepita Ruzafa"_qs } },
+        { u"El recibo sale a nombre de Remei Soldevila.", { u"person:Remei Soldevila"_qs } },
+        { u"Le chèque est à libeller au nom de Solène Marquet.", { u"person:Solène Marquet"_qs } },
+        { u"The deposit is paid in the name of Tamsin Polglase.", { u"person:Tamsin Polglase"_qs } },
+        { u"The invoice is made out in the name of Penhale Joinery Ltd, not mine.",
+            { u"organization:Penhale Joinery Ltd"_qs } },
+        { u"El contrato va a nombre de Reformas Llopis S.L. desde enero.",
+            { u"organization:Reformas Llopis S.L."_qs } },
+        { u"The table is booked in the name of Blue Anchor.", {} },
         { u"Bien à vous, Ombeline Castagnac", { u"person:Ombeline Castagnac"_qs } },
         { u"Un saludo, Quirze Albadalejo", { u"person:Quirze Albadalejo"_qs } },
         { u"Rocío estará de vacaciones en agosto.", { u"person:Rocío"_qs } },
