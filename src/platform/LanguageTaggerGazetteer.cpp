@@ -9549,6 +9549,19 @@ private:
         return set;
     }
 
+    /// Whether the capitalised word `k` stands a blank after an article or a preposition of its own sentence.
+    bool kindInsideAClause(qsizetype k) const
+    {
+        if (k == 0 || m_words[k].sentenceStart) {
+            return false;
+        }
+        const Word& before = m_words[k - 1];
+        const WordKey& b = key(before);
+        return !before.capitalised && m_words[k].start - before.writtenEnd == 1 && m_text[before.writtenEnd] == u' '
+            && (m_profile->determiners.contains(b) || m_profile->placePrepositions.contains(b)
+                || m_profile->personCues.contains(b) || m_profile->connectors.contains(b));
+    }
+
     /// Whether the run closes with a legal form written short ("S.A.", "GmbH", "SARL").
     bool legalFormCloses(qsizetype from, qsizetype to) const
     {
@@ -10475,10 +10488,12 @@ private:
             }
             // "Hausverwaltung Elbblick", "Agencia Zubi Etxeak": an agency, an administration or an association goes by
             // its name after its kind, which is no part of it; one named after its owner ("Hausverwaltung Kröger")
-            // or closed by its legal form is named by both.
+            // or closed by its legal form is named by both. Inside a clause, after an article or a preposition ("para
+            // la Gestoría Sanchis Ferrandis", "avec Agence Colibri"), the capital makes the kind the name's first word,
+            // as a heading's or a card's bare kind is not.
             if (from == i && w.capitalised && agencyKinds().contains(key(w)) && j - from >= 2 && j - from <= 4
                 && !isKnownWord(rest) && !l.family.contains(key(rest)) && !l.given.contains(key(rest)) && !isTitle(rest)
-                && !legalFormCloses(from + 1, j)) {
+                && !legalFormCloses(from + 1, j) && !kindInsideAClause(i)) {
                 ++from;
                 kindLead = true;
                 sentenceStart = false;

@@ -3454,6 +3454,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Agence Ciel Ouvert : la visite est confirmée.", { u"organization:Ciel Ouvert"_qs } },
         { u"La Inmobiliaria Ortega nos llamó; firmamos con Inmobiliaria Mar Azul S.L.",
             { u"organization:Inmobiliaria Ortega"_qs, u"organization:Inmobiliaria Mar Azul S.L."_qs } },
+        // Inside a clause, after an article or a preposition, the capital makes the kind part of the name.
+        { u"Dejamos los papeles en la Gestoría Urquiaga Belloch antes de las doce.",
+            { u"organization:Gestoría Urquiaga Belloch"_qs } },
+        { u"La tasación la hizo alguien de Inmobiliaria Mirambell.", { u"organization:Inmobiliaria Mirambell"_qs } },
+        { u"On a signé avec Agence Ciel Ouvert hier.", { u"organization:Agence Ciel Ouvert"_qs } },
+        { u"Inmobiliaria Mirambell — pisos en alquiler.", { u"organization:Mirambell"_qs } },
         // After someone's name, "de" and a name no list knows as a town give the firm they are with; a town there
         // is where they come from.
         { u"J'ai rencontré Marie Claire Dufour de Bleu Comptoir, puis Yannick Le Du de Rennes.",
