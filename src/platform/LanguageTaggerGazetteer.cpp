@@ -557,7 +557,10 @@ const WordSet& organizationHeads()
         // "Feuerwehr Aigen"); a cake shop's word more often opens what it sells.
         u"druckhaus pfarre pfarrei feuerwehr "
         // A Latin American doctor's or dentist's practice ("Consultorio dental Sonrisas").
-        u"consultorio");
+        u"consultorio "
+        // Workshops, theatres, bakeries, savings banks and associations that open a name in Spanish and Catalan
+        // ("Taller de Cerámica Roda", "Teatro Campoamor", "Caixa Ontinyent", "Associació de Veïns del Carme").
+        u"taller teatro teatre caixa associació");
     return set;
 }
 
@@ -3797,7 +3800,11 @@ public:
             }
             const Word& kind = m_words[k];
             const Word& adjective = m_words[k + 1];
+            // "frente al Teatro Principal", "au Théâtre Municipal": a theatre goes by its adjective alone, as no
+            // feature or room of a program does.
+            static const WordSet theatres = wordSet(u"teatro teatre théâtre");
             if (!kind.capitalised || !adjective.capitalised || isAcronym(kind) || isAcronym(adjective)
+                || theatres.contains(key(kind))
                 || !(isHeadWord(kind) || m_profile->organizationCues.contains(key(kind)))
                 || !joinable(m_text, kind.writtenEnd, adjective.start)) {
                 return false;

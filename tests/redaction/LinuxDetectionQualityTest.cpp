@@ -3448,6 +3448,15 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
                 u"organization:Bar La Higuera"_qs } },
         { u"On se retrouve ce soir au Bar du Quai, près du port.", { u"organization:Bar du Quai"_qs } },
         { u"Me encanta la cerámica y el bar de abajo está cerrado.", {} },
+        // A workshop, a theatre, a Catalan savings bank or association opens its name too, the "de" of what it does
+        // and all; a theatre goes by its adjective alone.
+        { u"Rosario del Taller de Forja Mirambell confirma la entrega del lunes.",
+            { u"person:Rosario"_qs, u"organization:Taller de Forja Mirambell"_qs } },
+        { u"Caixa Ondarra pide el contrato firmado; la Associació de Veïns del Carme pide más farolas.",
+            { u"organization:Caixa Ondarra"_qs, u"organization:Associació de Veïns del Carme"_qs } },
+        { u"Quedamos frente al Teatro Principal y después al Teatre Zelandi.",
+            { u"organization:Teatro Principal"_qs, u"organization:Teatre Zelandi"_qs } },
+        { u"El taller de cerámica está cerrado y el teatro también.", {} },
         // A French or Spanish agency goes by its name after its kind; one named after its owner, or closed by its
         // legal form, by both.
         { u"Agencia Puerta Abierta — alquiler de pisos en el centro.", { u"organization:Puerta Abierta"_qs } },
