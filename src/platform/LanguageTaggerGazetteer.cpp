@@ -560,7 +560,10 @@ const WordSet& organizationHeads()
         u"consultorio "
         // Workshops, theatres, bakeries, savings banks and associations that open a name in Spanish and Catalan
         // ("Taller de Cerámica Roda", "Teatro Campoamor", "Caixa Ontinyent", "Associació de Veïns del Carme").
-        u"taller teatro teatre caixa associació");
+        u"taller teatro teatre caixa associació "
+        // The state secondary and vocational schools beside the primary ones, and the fishermen's and the
+        // religious brotherhoods ("IES Ramón y Cajal", "Cofradía de Pescadores de Lastres").
+        u"ies cifp cofradía hermandad");
     return set;
 }
 

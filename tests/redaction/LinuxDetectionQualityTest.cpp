@@ -3457,6 +3457,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Quedamos frente al Teatro Principal y después al Teatre Zelandi.",
             { u"organization:Teatro Principal"_qs, u"organization:Teatre Zelandi"_qs } },
         { u"El taller de cerámica está cerrado y el teatro también.", {} },
+        // A secondary school goes by its letters and whom it is named after, as a primary one does; a brotherhood by
+        // whose it is and where.
+        { u"Aviso del IES Gabriela Mistral: no hay clase el viernes.", { u"organization:IES Gabriela Mistral"_qs } },
+        { u"La Cofradía de Pescadores de Zelandi subasta el pescado; la cofradía abre a las seis.",
+            { u"organization:Cofradía de Pescadores de Zelandi"_qs } },
         // A French or Spanish agency goes by its name after its kind; one named after its owner, or closed by its
         // legal form, by both.
         { u"Agencia Puerta Abierta — alquiler de pisos en el centro.", { u"organization:Puerta Abierta"_qs } },
