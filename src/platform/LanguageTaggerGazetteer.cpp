@@ -560,7 +560,13 @@ const WordSet& organizationHeads()
         // "Feuerwehr Aigen"); a cake shop's word more often opens what it sells.
         u"druckhaus pfarre pfarrei feuerwehr "
         // A Latin American doctor's or dentist's practice ("Consultorio dental Sonrisas").
-        u"consultorio");
+        u"consultorio "
+        // Workshops, theatres, bakeries, savings banks and associations that open a name in Spanish and Catalan
+        // ("Taller de Cerámica Roda", "Teatro Campoamor", "Caixa Ontinyent", "Associació de Veïns del Carme").
+        u"taller teatro teatre caixa associació "
+        // The state secondary and vocational schools beside the primary ones, and the fishermen's and the
+        // religious brotherhoods ("IES Ramón y Cajal", "Cofradía de Pescadores de Lastres").
+        u"ies cifp cofradía hermandad");
     return set;
 }
 
@@ -4138,7 +4144,11 @@ public:
             }
             const Word& kind = m_words[k];
             const Word& adjective = m_words[k + 1];
+            // "frente al Teatro Principal", "au Théâtre Municipal": a theatre goes by its adjective alone, as no
+            // feature or room of a program does.
+            static const WordSet theatres = wordSet(u"teatro teatre théâtre");
             if (!kind.capitalised || !adjective.capitalised || isAcronym(kind) || isAcronym(adjective)
+                || theatres.contains(key(kind))
                 || !(isHeadWord(kind) || m_profile->organizationCues.contains(key(kind)))
                 || !joinable(m_text, kind.writtenEnd, adjective.start)) {
                 return false;
@@ -10054,6 +10064,19 @@ private:
         return set;
     }
 
+    /// Whether the capitalised word `k` stands a blank after an article or a preposition of its own sentence.
+    bool kindInsideAClause(qsizetype k) const
+    {
+        if (k == 0 || m_words[k].sentenceStart) {
+            return false;
+        }
+        const Word& before = m_words[k - 1];
+        const WordKey& b = key(before);
+        return !before.capitalised && m_words[k].start - before.writtenEnd == 1 && m_text[before.writtenEnd] == u' '
+            && (m_profile->determiners.contains(b) || m_profile->placePrepositions.contains(b)
+                || m_profile->personCues.contains(b) || m_profile->connectors.contains(b));
+    }
+
     /// Whether the run closes with a legal form written short ("S.A.", "GmbH", "SARL").
     bool legalFormCloses(qsizetype from, qsizetype to) const
     {
@@ -10981,10 +11004,12 @@ private:
             }
             // "Hausverwaltung Elbblick", "Agencia Zubi Etxeak": an agency, an administration or an association goes by
             // its name after its kind, which is no part of it; one named after its owner ("Hausverwaltung Kröger")
-            // or closed by its legal form is named by both.
+            // or closed by its legal form is named by both. Inside a clause, after an article or a preposition ("para
+            // la Gestoría Sanchis Ferrandis", "avec Agence Colibri"), the capital makes the kind the name's first word,
+            // as a heading's or a card's bare kind is not.
             if (from == i && w.capitalised && agencyKinds().contains(key(w)) && j - from >= 2 && j - from <= 4
                 && !isKnownWord(rest) && !l.family.contains(key(rest)) && !l.given.contains(key(rest)) && !isTitle(rest)
-                && !legalFormCloses(from + 1, j)) {
+                && !legalFormCloses(from + 1, j) && !kindInsideAClause(i)) {
                 ++from;
                 kindLead = true;
                 sentenceStart = false;

@@ -3514,12 +3514,32 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
                 u"organization:Bar La Higuera"_qs } },
         { u"On se retrouve ce soir au Bar du Quai, près du port.", { u"organization:Bar du Quai"_qs } },
         { u"Me encanta la cerámica y el bar de abajo está cerrado.", {} },
+        // A workshop, a theatre, a Catalan savings bank or association opens its name too, the "de" of what it does
+        // and all; a theatre goes by its adjective alone.
+        { u"Rosario del Taller de Forja Mirambell confirma la entrega del lunes.",
+            { u"person:Rosario"_qs, u"organization:Taller de Forja Mirambell"_qs } },
+        { u"Caixa Ondarra pide el contrato firmado; la Associació de Veïns del Carme pide más farolas.",
+            { u"organization:Caixa Ondarra"_qs, u"organization:Associació de Veïns del Carme"_qs } },
+        { u"Quedamos frente al Teatro Principal y después al Teatre Zelandi.",
+            { u"organization:Teatro Principal"_qs, u"organization:Teatre Zelandi"_qs } },
+        { u"El taller de cerámica está cerrado y el teatro también.", {} },
+        // A secondary school goes by its letters and whom it is named after, as a primary one does; a brotherhood by
+        // whose it is and where.
+        { u"Aviso del IES Gabriela Mistral: no hay clase el viernes.", { u"organization:IES Gabriela Mistral"_qs } },
+        { u"La Cofradía de Pescadores de Zelandi subasta el pescado; la cofradía abre a las seis.",
+            { u"organization:Cofradía de Pescadores de Zelandi"_qs } },
         // A French or Spanish agency goes by its name after its kind; one named after its owner, or closed by its
         // legal form, by both.
         { u"Agencia Puerta Abierta — alquiler de pisos en el centro.", { u"organization:Puerta Abierta"_qs } },
         { u"Agence Ciel Ouvert : la visite est confirmée.", { u"organization:Ciel Ouvert"_qs } },
         { u"La Inmobiliaria Ortega nos llamó; firmamos con Inmobiliaria Mar Azul S.L.",
             { u"organization:Inmobiliaria Ortega"_qs, u"organization:Inmobiliaria Mar Azul S.L."_qs } },
+        // Inside a clause, after an article or a preposition, the capital makes the kind part of the name.
+        { u"Dejamos los papeles en la Gestoría Urquiaga Belloch antes de las doce.",
+            { u"organization:Gestoría Urquiaga Belloch"_qs } },
+        { u"La tasación la hizo alguien de Inmobiliaria Mirambell.", { u"organization:Inmobiliaria Mirambell"_qs } },
+        { u"On a signé avec Agence Ciel Ouvert hier.", { u"organization:Agence Ciel Ouvert"_qs } },
+        { u"Inmobiliaria Mirambell — pisos en alquiler.", { u"organization:Mirambell"_qs } },
         // After someone's name, "de" and a name no list knows as a town give the firm they are with; a town there
         // is where they come from.
         { u"J'ai rencontré Marie Claire Dufour de Bleu Comptoir, puis Yannick Le Du de Rennes.",
