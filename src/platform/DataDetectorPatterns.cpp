@@ -641,6 +641,19 @@ const std::vector<Row>& rows()
                 + streetWord + QStringLiteral("(?=(?:,\\s{0,3}") + placeName
                 + QStringLiteral("){0,3},\\s{0,3}(?-i:Co\\.|County)\\s)") + placesBeforePostcode,
             T::address, Anchor::postcode, 150, 12, false, false, true, true });
+        // A street of neither kind nor number is the address's first part where only its town and postcode follow
+        // ("the studios, The Mall, Sligo F91 TP20", "at the boathouse, Old Bridge, Clonmel"), once the sentence's
+        // own words and a comma stand before it: after a capitalised part and its comma the name is a firm's or a
+        // house's, which writers part from the address, and a name that ends in a firm's word is the firm's.
+        r.push_back({ QStringLiteral("(?<=\\s(?-i:\\p{Ll})\\p{L}{0,30},\\s)(?:(?-i:The)\\s{1,3})?(?:") + streetWord
+                + QStringLiteral("\\s{1,3})?(?!(?:") + streetWord
+                + QStringLiteral("\\s{1,3})?(?-i:Ltd|Limited|Plc|PLC|LLP|Inc|Group|Club|School|Academy|College|Council|"
+                                 "Centre|Center|Clinic|Surgery|Studios?|Trust|Society|Services)\\b)")
+                + streetWord + QStringLiteral("(?:,\\s{0,3}(?-i:Co\\.\\s{1,3}|County\\s{1,3})?") + placeName
+                + QStringLiteral("){1,2},?\\s{1,3}(?:")
+                + QStringLiteral("(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})|") + irishPostcode
+                + QStringLiteral(")\\b") + country,
+            T::address, Anchor::postcode, 90, 12, false, false, true, true });
         // A street named without its number where the sentence puts something on it or in it ("la passerelle de
         // l'allée des Saules", "le bache de la Calle del Almendro"); after a number the rows above have it.
         const QString frenchStreetAlone = QStringLiteral("(?:rue|allée|avenue|boulevard|impasse|quai)\\s{1,3}")

@@ -1512,6 +1512,14 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:The Willows, Rathcoole, Co. Dublin D24 X2F3"_qs } },
         { u"Our address: 4 The Haymarket, Galway H91 X2F3.", { u"address:4 The Haymarket, Galway H91 X2F3"_qs } },
         { u"We met at The Crown, London SW1A 1AA.", { u"organization:The Crown"_qs, u"address:London SW1A 1AA"_qs } },
+        // A street of neither kind nor number opens the address after the sentence's own words; a firm's name there
+        // is the firm's.
+        { u"Lessons move to the old mill studios, The Green, Kinvara H91 T2X6, from May.",
+            { u"address:The Green, Kinvara H91 T2X6"_qs } },
+        { u"Leave the forms at the lifeboat station, Abbey Bridge, Youghal P36 K2W8 before noon.",
+            { u"address:Abbey Bridge, Youghal P36 K2W8"_qs } },
+        { u"Please write to the treasurer, Esk Rowing Club, Whitby YO21 1DN.",
+            { u"organization:Esk Rowing Club"_qs, u"address:Whitby YO21 1DN"_qs } },
         // A verb before a conjunction is another clause's, and a street's name of three letters is one as a longer is.
         { u"Die Bäckerei ist zu und der Kiosk in der Ulmenstraße hat offen.", { u"address:Ulmenstraße"_qs } },
         { u"Er ist Lehrer und wohnt in der Ulmenstraße.", { u"place:Ulmenstraße"_qs } },
