@@ -551,7 +551,11 @@ const std::vector<Row>& rows()
                   // The short look back first: the long one is dear at every capital.
                   "(?<=\\bof\\s)(?<=\\b(?:instead|corner|end|top|bottom|junction)\\sof\\s)|(?<=\\b"
                   "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
-                  "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
+                  "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))"
+                  // A northern town's street of one word named by its gate ("parked on Briggate"), where the
+                  // sentence puts something on it: a town is named so too ("moving to Margate").
+                  "(?:(?<=\\b(?-i:on|along|off|onto|down|up)\\s)(?-i:[A-Z]\\p{Ll}{3,30}(?<!gre|ele|[iaoul])gate)(?!\\s{"
+                  "1,3}(?-i:\\p{Lu}))|(?:")
                     + streetWord
                     + QStringLiteral(
                         "\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
@@ -559,7 +563,7 @@ const std::vector<Row>& rows()
                         "Row|Causeway|(?<=(?-i:The)\\s)(?:Quay|Wharf|Bullring)(?!\\s(?-i:\\p{Lu}))|"
                         "Drive(?<!(?-i:Google|Shared|Team|Hard|Network|External|Cloud|Flash|"
                         "Test|Disk|Food|Toy|Book|Blood|Charity|Harvest|Band|Fundraising|Recruitment|Sales|"
-                        "Membership|Donation|Coat|Clothing)\\sDrive))\\b(?:,\\s{0,3}(?-i:[A-Z])"
+                        "Membership|Donation|Coat|Clothing)\\sDrive)))\\b(?:,\\s{0,3}(?-i:[A-Z])"
                         "\\p{L}+(?:\\s(?-i:[A-Z])"
                         "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
                         "in|by|from|to|for)\\b|[.;!?]|$))?"),

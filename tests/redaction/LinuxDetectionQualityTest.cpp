@@ -1491,6 +1491,13 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"The parade goes down John Street and up Main Street. The festival closes High Street from 9am.",
             { u"address:John Street"_qs, u"address:Main Street"_qs, u"address:High Street"_qs } },
         { u"Take the bus to Paul Drive and walk up.", { u"address:Paul Drive"_qs } },
+        // A street of one word named by its gate is one where the sentence puts something on it; a town so named, and
+        // a verb that ends like a gate, are none.
+        { u"The fish van now parks on Fishergate every Friday.", { u"address:Fishergate"_qs } },
+        { u"The bins go out along Skeldergate on Tuesdays and on Moorgate Street on Fridays.",
+            { u"address:Skeldergate"_qs, u"address:Moorgate Street"_qs } },
+        { u"My aunt is moving to Margate in the spring.", { u"place:Margate"_qs } },
+        { u"Tap on Navigate to open the map.", {} },
         // A street may be named by its side alone, and a unit in a building of any name is the address where no street
         // is named; a course's unit, or a lower-case word ending like a side, is none.
         { u"Apartment 2, The Maltings, Temeside, Ludlow SY8 1PD",
