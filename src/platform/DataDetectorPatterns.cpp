@@ -547,7 +547,7 @@ const std::vector<Row>& rows()
             { QStringLiteral(
                   "(?=(?-i:\\p{Lu}))(?!(?-i:Memory\\sLane))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|"
                   "from|to|round|through|down|up|via|past|opposite|outside|behind|beside|across|around|"
-                  "towards|toward|between)\\s)|"
+                  "towards|toward|between|leaving|reach|reaching|avoid|avoiding|[Uu]se|[Aa]void)\\s)|"
                   // The short look back first: the long one is dear at every capital.
                   "(?<=\\bof\\s)(?<=\\b(?:instead|corner|end|top|bottom|junction)\\sof\\s)|(?<=\\b"
                   "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"

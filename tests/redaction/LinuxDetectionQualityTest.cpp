@@ -1491,6 +1491,12 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"The parade goes down John Street and up Main Street. The festival closes High Street from 9am.",
             { u"address:John Street"_qs, u"address:Main Street"_qs, u"address:High Street"_qs } },
         { u"Take the bus to Paul Drive and walk up.", { u"address:Paul Drive"_qs } },
+        // A street is one where the sentence leaves it, reaches it or goes by it; a service named with a street's word
+        // after "use" is none.
+        { u"Use Kiln Lane to reach Tanner Street while the bridge is shut.",
+            { u"address:Kiln Lane"_qs, u"address:Tanner Street"_qs } },
+        { u"The bakery is leaving Cobb Road after twenty years.", { u"address:Cobb Road"_qs } },
+        { u"We use Street View to check the parking.", {} },
         // A street of one word named by its gate is one where the sentence puts something on it; a town so named, and
         // a verb that ends like a gate, are none.
         { u"The fish van now parks on Fishergate every Friday.", { u"address:Fishergate"_qs } },
