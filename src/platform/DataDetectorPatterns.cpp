@@ -479,6 +479,10 @@ const std::vector<Row>& rows()
                   "(?:\\bgran\\s{1,3}vía|(?:\\b(?:calle|c/"
                   "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
                   "travesía|rua|travessa|praça|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|"
+                  "camí|"
+                  // The Catalan lane, alley and climb beside its street and avenue ("Camí Vell 12", "Carreró del Forn
+                  // 3").
+                  "travessia|carreró|pujada|"
                   "rambla|alameda|"
                   "bulevar|cuesta|travessera|calzada|bajada|subida|muelle|praza|costanilla|senda|"
                   "polígono(?:\\s{1,3}industrial)?|pol\\.(?:\\s{0,3}ind\\.)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
@@ -1085,7 +1089,7 @@ const WordTrie& keywordTrie()
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
             u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol rua travessa praça "
-            u"baixada polígon");
+            u"baixada polígon camí travessia carreró pujada");
         add(Anchor::month,
             u"jan january januar janv jänner jän janvier feb february februar févr février märz mar march mars apr "
             u"april avr avril "

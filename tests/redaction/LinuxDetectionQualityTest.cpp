@@ -1231,6 +1231,12 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Calle Sol 4, 41001 Sevilla"_qs, u"place:Andalucía"_qs } },
         { u"Hay sucursales en Calle Prat 310, Quilpué, Limache y Olmué.",
             { u"address:Calle Prat 310"_qs, u"place:Quilpué"_qs, u"place:Limache"_qs, u"place:Olmué"_qs } },
+        // A Catalan lane or climb is a street of its own kind before its number; named alone it is the walk's.
+        { u"Entregad el pedido en el Camí de la Serra 14, 46870 Ontinyent, antes de las doce.",
+            { u"address:Camí de la Serra 14, 46870 Ontinyent"_qs } },
+        { u"La panadería está en la Pujada del Castell 3, al lado de la iglesia.",
+            { u"address:Pujada del Castell 3"_qs } },
+        { u"Hicimos el Camí de Cavalls en mayo.", {} },
         // A name between a firm and its address is the firm's building; a department, or a firm after someone's name,
         // is none.
         { u"Rehearsals: Tide Theatre Company, The Boat Shed, 4 Quay Road, Wells NR23 1AH.",
