@@ -652,9 +652,11 @@ const std::vector<Row>& rows()
         // A street of neither kind nor number is the address's first part where only its town and postcode follow
         // ("the studios, The Mall, Sligo F91 TP20", "at the boathouse, Old Bridge, Clonmel"), once the sentence's
         // own words and a comma stand before it: after a capitalised part and its comma the name is a firm's or a
-        // house's, which writers part from the address, and a name that ends in a firm's word is the firm's.
-        r.push_back({ QStringLiteral("(?<=\\s(?-i:\\p{Ll})\\p{L}{0,30},\\s)(?:(?-i:The)\\s{1,3})?(?:") + streetWord
-                + QStringLiteral("\\s{1,3})?(?!(?:") + streetWord
+        // house's, which writers part from the address, and a name that ends in a firm's word is the firm's. The
+        // capital and the comma are asked for first: the look back over a word is dear at every place tried.
+        r.push_back({ QStringLiteral(
+                          "(?=(?-i:\\p{Lu}))(?<=,\\s)(?<=\\s(?-i:\\p{Ll})\\p{L}{0,30},\\s)(?:(?-i:The)\\s{1,3})?(?:")
+                + streetWord + QStringLiteral("\\s{1,3})?(?!(?:") + streetWord
                 + QStringLiteral("\\s{1,3})?(?-i:Ltd|Limited|Plc|PLC|LLP|Inc|Group|Club|School|Academy|College|Council|"
                                  "Centre|Center|Clinic|Surgery|Studios?|Trust|Society|Services)\\b)")
                 + streetWord + QStringLiteral("(?:,\\s{0,3}(?-i:Co\\.\\s{1,3}|County\\s{1,3})?") + placeName
