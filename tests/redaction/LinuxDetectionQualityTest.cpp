@@ -1231,6 +1231,12 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Calle Sol 4, 41001 Sevilla"_qs, u"place:Andalucía"_qs } },
         { u"Hay sucursales en Calle Prat 310, Quilpué, Limache y Olmué.",
             { u"address:Calle Prat 310"_qs, u"place:Quilpué"_qs, u"place:Limache"_qs, u"place:Olmué"_qs } },
+        // A Catalan lane or climb is a street of its own kind before its number; named alone it is the walk's.
+        { u"Entregad el pedido en el Camí de la Serra 14, 46870 Ontinyent, antes de las doce.",
+            { u"address:Camí de la Serra 14, 46870 Ontinyent"_qs } },
+        { u"La panadería está en la Pujada del Castell 3, al lado de la iglesia.",
+            { u"address:Pujada del Castell 3"_qs } },
+        { u"Hicimos el Camí de Cavalls en mayo.", {} },
         // A name between a firm and its address is the firm's building; a department, or a firm after someone's name,
         // is none.
         { u"Rehearsals: Tide Theatre Company, The Boat Shed, 4 Quay Road, Wells NR23 1AH.",
@@ -1491,6 +1497,19 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"The parade goes down John Street and up Main Street. The festival closes High Street from 9am.",
             { u"address:John Street"_qs, u"address:Main Street"_qs, u"address:High Street"_qs } },
         { u"Take the bus to Paul Drive and walk up.", { u"address:Paul Drive"_qs } },
+        // A street is one where the sentence leaves it, reaches it or goes by it; a service named with a street's word
+        // after "use" is none.
+        { u"Use Kiln Lane to reach Tanner Street while the bridge is shut.",
+            { u"address:Kiln Lane"_qs, u"address:Tanner Street"_qs } },
+        { u"The bakery is leaving Cobb Road after twenty years.", { u"address:Cobb Road"_qs } },
+        { u"We use Street View to check the parking.", {} },
+        // A street of one word named by its gate is one where the sentence puts something on it; a town so named, and
+        // a verb that ends like a gate, are none.
+        { u"The fish van now parks on Fishergate every Friday.", { u"address:Fishergate"_qs } },
+        { u"The bins go out along Skeldergate on Tuesdays and on Moorgate Street on Fridays.",
+            { u"address:Skeldergate"_qs, u"address:Moorgate Street"_qs } },
+        { u"My aunt is moving to Margate in the spring.", { u"place:Margate"_qs } },
+        { u"Tap on Navigate to open the map.", {} },
         // A street may be named by its side alone, and a unit in a building of any name is the address where no street
         // is named; a course's unit, or a lower-case word ending like a side, is none.
         { u"Apartment 2, The Maltings, Temeside, Ludlow SY8 1PD",
@@ -1512,6 +1531,14 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:The Willows, Rathcoole, Co. Dublin D24 X2F3"_qs } },
         { u"Our address: 4 The Haymarket, Galway H91 X2F3.", { u"address:4 The Haymarket, Galway H91 X2F3"_qs } },
         { u"We met at The Crown, London SW1A 1AA.", { u"organization:The Crown"_qs, u"address:London SW1A 1AA"_qs } },
+        // A street of neither kind nor number opens the address after the sentence's own words; a firm's name there
+        // is the firm's.
+        { u"Lessons move to the old mill studios, The Green, Kinvara H91 T2X6, from May.",
+            { u"address:The Green, Kinvara H91 T2X6"_qs } },
+        { u"Leave the forms at the lifeboat station, Abbey Bridge, Youghal P36 K2W8 before noon.",
+            { u"address:Abbey Bridge, Youghal P36 K2W8"_qs } },
+        { u"Please write to the treasurer, Esk Rowing Club, Whitby YO21 1DN.",
+            { u"organization:Esk Rowing Club"_qs, u"address:Whitby YO21 1DN"_qs } },
         // A verb before a conjunction is another clause's, and a street's name of three letters is one as a longer is.
         { u"Die Bäckerei ist zu und der Kiosk in der Ulmenstraße hat offen.", { u"address:Ulmenstraße"_qs } },
         { u"Er ist Lehrer und wohnt in der Ulmenstraße.", { u"place:Ulmenstraße"_qs } },
