@@ -66,11 +66,12 @@ def main(source):
     people = set().union(*(gazetteer(n) for n in ["given-names.txt", "given-names-more.txt", "given-names-words.txt",
                                                   "surnames.txt", "surnames-more.txt"]))
     other = set().union(*(gazetteer(n) for n in ["organizations.txt", "never-names.txt", "nouns-bare-de.txt",
-                                                 "places-words.txt", "places.txt", "places-more.txt"]))
+                                                 "places-words.txt", "places.txt", "places-more.txt",
+                                                 "places-exonyms.txt"]))
     common_given = gazetteer("given-names.txt")
     rare_given = gazetteer("given-names-more.txt") | gazetteer("given-names-world.txt")
     surnames = gazetteer("surnames.txt") | gazetteer("surnames-more.txt")
-    places = gazetteer("places.txt") | gazetteer("places-more.txt")
+    places = gazetteer("places.txt") | gazetteer("places-more.txt") | gazetteer("places-exonyms.txt")
     kept, worded, named = set(), set(), set()
     for city in json.loads(pathlib.Path(source).read_text(encoding="utf-8")):
         name = city["name"].strip().lower().replace("\u2019", "'")

@@ -7,6 +7,7 @@
 #include "foundation/Tasks.h"
 #include "platform/Clipboard.h"
 #include "platform/SyntheticKeys.h"
+#include "redaction/ProgramText.h"
 #include "text/StringHelpers.h"
 
 #include <QPointer>
@@ -16,35 +17,36 @@ namespace corvane::overlay {
 
 OverlayRoutes::~OverlayRoutes() = default;
 
+// The instructions around the user's text are the program's words, marked so that redaction leaves
+// them as written: the language's name filled into them later ("Swedish", "German") is no place.
 QString continueWritingPrompt(const QString& thread)
 {
-    QString prompt = QStringLiteral("Assist me by completing the text, in {language}");
-    if (!thread.isEmpty()) {
-        prompt += QStringLiteral(
-                      ". This is an email reply, use the following email thread context to complete the reply for "
-                      "the user. Do not include subject or signature, only the email content. Here is the previous "
-                      "communications, \n<Context>")
-            + thread + QStringLiteral("</Context>\n")
-            + QStringLiteral("Here is the current user input to continue writing,\n\n");
-    } else {
-        prompt += u':';
+    using programText::ours;
+    const QString prompt = QStringLiteral("Assist me by completing the text, in {language}");
+    if (thread.isEmpty()) {
+        return ours(prompt + u':');
     }
-    return prompt;
+    return ours(prompt
+               + QStringLiteral(". This is an email reply, use the following email thread context to complete the "
+                                "reply for the user. Do not include subject or signature, only the email content. "
+                                "Here is the previous communications, \n<Context>"))
+        + thread + ours(QStringLiteral("</Context>\nHere is the current user input to continue writing,\n\n"));
 }
 
 QString expandPrompt(const QString& toneExamples, const QString& thread)
 {
-    QString prompt = QStringLiteral("Assist me by expanding the given text to an email, in the same language. Do not "
-                                    "include subject or signature, only the email content. \n")
-        + toneExamples + u'\n';
+    using programText::ours;
+    QString prompt = ours(QStringLiteral("Assist me by expanding the given text to an email, in the same language. Do "
+                                         "not include subject or signature, only the email content. \n"))
+        + toneExamples + ours(QStringLiteral("\n"));
     if (!thread.trimmed().isEmpty()) {
-        prompt += QStringLiteral(". This is an email reply, use the following email thread context to expand it.\nHere "
-                                 "is the previous communications,\n<Context>")
-            + thread + QStringLiteral("</Context>\n");
+        prompt += ours(QStringLiteral(". This is an email reply, use the following email thread context to expand "
+                                      "it.\nHere is the previous communications,\n<Context>"))
+            + thread + ours(QStringLiteral("</Context>\n"));
     } else {
-        prompt += u':';
+        prompt += ours(QStringLiteral(":"));
     }
-    return prompt + QStringLiteral("Here is the user short-hand input to expand based on the context above:\n\n");
+    return prompt + ours(QStringLiteral("Here is the user short-hand input to expand based on the context above:\n\n"));
 }
 
 namespace handler_detail {

@@ -479,6 +479,10 @@ const std::vector<Row>& rows()
                   "(?:\\bgran\\s{1,3}vía|(?:\\b(?:calle|c/"
                   "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
                   "travesía|rua|travessa|praça|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|"
+                  "camí|"
+                  // The Catalan lane, alley and climb beside its street and avenue ("Camí Vell 12", "Carreró del Forn
+                  // 3").
+                  "travessia|carreró|pujada|"
                   "rambla|alameda|"
                   "bulevar|cuesta|travessera|calzada|bajada|subida|muelle|praza|costanilla|senda|"
                   "polígono(?:\\s{1,3}industrial)?|pol\\.(?:\\s{0,3}ind\\.)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
@@ -547,11 +551,15 @@ const std::vector<Row>& rows()
             { QStringLiteral(
                   "(?=(?-i:\\p{Lu}))(?!(?-i:Memory\\sLane))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|"
                   "from|to|round|through|down|up|via|past|opposite|outside|behind|beside|across|around|"
-                  "towards|toward|between)\\s)|"
+                  "towards|toward|between|leaving|reach|reaching|avoid|avoiding|[Uu]se|[Aa]void)\\s)|"
                   // The short look back first: the long one is dear at every capital.
                   "(?<=\\bof\\s)(?<=\\b(?:instead|corner|end|top|bottom|junction)\\sof\\s)|(?<=\\b"
                   "(?:and|or|&)\\s)(?<=\\b(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
-                  "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))(?:")
+                  "Yard|Parade|Walk|Place|Square|Approach)\\s(?:and|or|&)\\s))"
+                  // A northern town's street of one word named by its gate ("parked on Briggate"), where the
+                  // sentence puts something on it: a town is named so too ("moving to Margate").
+                  "(?:(?<=\\b(?-i:on|along|off|onto|down|up)\\s)(?-i:[A-Z]\\p{Ll}{3,30}(?<!gre|ele|[iaoul])gate)(?!\\s{"
+                  "1,3}(?-i:\\p{Lu}))|(?:")
                     + streetWord
                     + QStringLiteral(
                         "\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
@@ -559,7 +567,7 @@ const std::vector<Row>& rows()
                         "Row|Causeway|(?<=(?-i:The)\\s)(?:Quay|Wharf|Bullring)(?!\\s(?-i:\\p{Lu}))|"
                         "Drive(?<!(?-i:Google|Shared|Team|Hard|Network|External|Cloud|Flash|"
                         "Test|Disk|Food|Toy|Book|Blood|Charity|Harvest|Band|Fundraising|Recruitment|Sales|"
-                        "Membership|Donation|Coat|Clothing)\\sDrive))\\b(?:,\\s{0,3}(?-i:[A-Z])"
+                        "Membership|Donation|Coat|Clothing)\\sDrive)))\\b(?:,\\s{0,3}(?-i:[A-Z])"
                         "\\p{L}+(?:\\s(?-i:[A-Z])"
                         "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
                         "in|by|from|to|for)\\b|[.;!?]|$))?"),
@@ -641,6 +649,21 @@ const std::vector<Row>& rows()
                 + streetWord + QStringLiteral("(?=(?:,\\s{0,3}") + placeName
                 + QStringLiteral("){0,3},\\s{0,3}(?-i:Co\\.|County)\\s)") + placesBeforePostcode,
             T::address, Anchor::postcode, 150, 12, false, false, true, true });
+        // A street of neither kind nor number is the address's first part where only its town and postcode follow
+        // ("the studios, The Mall, Sligo F91 TP20", "at the boathouse, Old Bridge, Clonmel"), once the sentence's
+        // own words and a comma stand before it: after a capitalised part and its comma the name is a firm's or a
+        // house's, which writers part from the address, and a name that ends in a firm's word is the firm's. The
+        // capital and the comma are asked for first: the look back over a word is dear at every place tried.
+        r.push_back({ QStringLiteral(
+                          "(?=(?-i:\\p{Lu}))(?<=,\\s)(?<=\\s(?-i:\\p{Ll})\\p{L}{0,30},\\s)(?:(?-i:The)\\s{1,3})?(?:")
+                + streetWord + QStringLiteral("\\s{1,3})?(?!(?:") + streetWord
+                + QStringLiteral("\\s{1,3})?(?-i:Ltd|Limited|Plc|PLC|LLP|Inc|Group|Club|School|Academy|College|Council|"
+                                 "Centre|Center|Clinic|Surgery|Studios?|Trust|Society|Services)\\b)")
+                + streetWord + QStringLiteral("(?:,\\s{0,3}(?-i:Co\\.\\s{1,3}|County\\s{1,3})?") + placeName
+                + QStringLiteral("){1,2},?\\s{1,3}(?:")
+                + QStringLiteral("(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})|") + irishPostcode
+                + QStringLiteral(")\\b") + country,
+            T::address, Anchor::postcode, 90, 12, false, false, true, true });
         // A street named without its number where the sentence puts something on it or in it ("la passerelle de
         // l'allée des Saules", "le bache de la Calle del Almendro"); after a number the rows above have it.
         const QString frenchStreetAlone = QStringLiteral("(?:rue|allée|avenue|boulevard|impasse|quai)\\s{1,3}")
@@ -1068,7 +1091,7 @@ const WordTrie& keywordTrie()
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
             u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol rua travessa praça "
-            u"baixada polígon");
+            u"baixada polígon camí travessia carreró pujada");
         add(Anchor::month,
             u"jan january januar janv jänner jän janvier feb february februar févr février märz mar march mars apr "
             u"april avr avril "

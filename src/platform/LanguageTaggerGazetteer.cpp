@@ -490,7 +490,10 @@ const WordSet& organizationSuffixes()
         u"Design Tech "
         // The housing and workers' co-operatives and the collectives that close a name ("Ferncliff Housing
         // Co-operative").
-        u"Co-operative Co-op Cooperative Collective");
+        u"Co-operative Co-op Cooperative Collective "
+        // The forms British and Irish charities, community firms and companies limited by guarantee take ("Fernhill
+        // Larder CIO", "Saltings Bike Hub CIC").
+        u"CIO SCIO CIC CLG DAC");
     return set;
 }
 
@@ -557,7 +560,13 @@ const WordSet& organizationHeads()
         // "Feuerwehr Aigen"); a cake shop's word more often opens what it sells.
         u"druckhaus pfarre pfarrei feuerwehr "
         // A Latin American doctor's or dentist's practice ("Consultorio dental Sonrisas").
-        u"consultorio");
+        u"consultorio "
+        // Workshops, theatres, bakeries, savings banks and associations that open a name in Spanish and Catalan
+        // ("Taller de Cerámica Roda", "Teatro Campoamor", "Caixa Ontinyent", "Associació de Veïns del Carme").
+        u"taller teatro teatre caixa associació "
+        // The state secondary and vocational schools beside the primary ones, and the fishermen's and the
+        // religious brotherhoods ("IES Ramón y Cajal", "Cofradía de Pescadores de Lastres").
+        u"ies cifp cofradía hermandad");
     return set;
 }
 
@@ -652,7 +661,11 @@ struct Lexicon
     /// also someone's name or a firm's, so they are read as towns only where nothing else a run says names it.
     WordSet worldPlaces = readList(u"places-world.txt"_qs);
     WordSet places = [this] {
-        WordSet all = readList(u"places.txt"_qs).unite(readList(u"places-more.txt"_qs));
+        // Foreign towns and countries as the text's language names them ("Francfort", "Múnich"), which no
+        // gazetteer of the places themselves holds.
+        WordSet all = readList(u"places.txt"_qs)
+                          .unite(readList(u"places-more.txt"_qs))
+                          .unite(readList(u"places-exonyms.txt"_qs));
         // A name of several words ("Miranda de Ebro") is matched only whole, which no other reading shares.
         for (const QString& place : worldPlaces) {
             if (place.contains(u' ')) {
@@ -1349,8 +1362,13 @@ public:
         dropRoomsALineOffers(out);
         dropGermanPlacesInTitles(out);
         dropRoomsListedUnderTheirLabel(out);
+        dropRoomsHeldForAMeeting(out);
         dropWorksOfAProgramme(out);
         dropNamesGivenToThings(out);
+        dropPetsGivenTheirCare(out);
+        dropAppsNamedByTheirApposition(out);
+        dropPeopleNamedLikeServices(out);
+        dropClubsNamedByTheirActivity(out);
         dropAssistantsSpokenTo(out);
         dropCharactersAndNamesakes(out);
         dropNamesARoomIsGiven(out);
@@ -1362,6 +1380,7 @@ public:
         dropSpanishTownsNoPrepositionLeadsTo(out);
         dropLanguagesSpokenOrWritten(out);
         dropSaintsDays(out);
+        dropShortDaysListedWithDays(out);
         dropColoursNamedAfterTowns(out);
         dropWordsATitleJoinsByTo(out);
         dropItemsOfTrackerLists(out);
@@ -1402,12 +1421,62 @@ public:
         addTownsNamedWithParticles(out);
         dropFirmsOwnedByTheWriter(out);
         dropPeopleAfterAnArticle(out);
+        addAccountHolders(out);
         for (NameToken& t : out) {
             if (writtenLikeAProduct(t)) {
                 t.hypotheses = { { NameTag::organizationName, 0.8 } };
             }
         }
         return out;
+    }
+
+    /// "a nombre de Pepa Micó", "au nom de Lucie Fabre", "in the name of Tom Reyes": an account, a booking or a
+    /// deposit is held in someone's name, given in full to close the clause; a firm holds one too, but by a name with
+    /// its trade, its legal form or its kind ("in the name of Harbour Foods Ltd"), or by common words.
+    void addAccountHolders(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> holders;
+        for (qsizetype k = 2; k + 1 < m_words.size(); ++k) {
+            const Word& of = m_words[k - 1];
+            const Word& name = m_words[k - 2];
+            const bool cue = !of.capitalised && !name.capitalised
+                && ((m_language == spanish && lower(of) == u"de" && lower(name) == u"nombre" && k >= 3
+                        && lower(m_words[k - 3]) == u"a")
+                    || (m_language == french && lower(of) == u"de" && lower(name) == u"nom" && k >= 3
+                        && lower(m_words[k - 3]) == u"au")
+                    || (m_language == english && lower(of) == u"of" && lower(name) == u"name" && k >= 4
+                        && lower(m_words[k - 3]) == u"the" && lower(m_words[k - 4]) == u"in"));
+            if (!cue || !m_words[k].capitalised || m_words[k].start != of.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 4 && continues(e)) {
+                ++e;
+            }
+            const qsizetype after = m_words[e - 1].writtenEnd;
+            const bool closes = after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u','
+                || m_text[after] == u';' || m_text[after] == u'\n';
+            const bool firmsWords = std::any_of(m_words.begin() + k, m_words.begin() + e,
+                [this](const Word& w) { return isSuffix(w) || isHeadWord(w) || isTitle(w) || w.possessive; });
+            if (e - k < 2 || e - k > 3 || !closes || firmsWords || l.places.contains(phrase(k, e))
+                || l.organizations.contains(phrase(k, e))
+                || !(
+                    l.given.contains(key(m_words[k])) || l.family.contains(key(m_words[e - 1])) || noWords(k + 1, e))) {
+                continue;
+            }
+            holders.append({ m_words[k].start, m_words[e - 1].end, { { NameTag::personalName, 0.8 } } });
+            k = e;
+        }
+        if (holders.isEmpty()) {
+            return;
+        }
+        out.removeIf([&](const NameToken& t) {
+            return std::any_of(
+                holders.begin(), holders.end(), [&](const NameToken& h) { return t.start < h.end && h.start < t.end; });
+        });
+        out += holders;
+        std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
     }
 
     /// "our Winter Social", "your Team Plan", "notre Atelier Couture", "unser Hoffest": what a possessive names right
@@ -1563,6 +1632,54 @@ public:
             }
             return (saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability))
                 || saidToBeFreeOrTaken(k, listedPlace);
+        });
+    }
+
+    /// "Can someone book The Lookout for my call with the agency?", "Ciara has Belvedere all morning", "I've booked
+    /// Daisy for the interviews": what one books for a call or holds all morning is a room, named like a town, a
+    /// view or someone. Only right after the verb and right before the meeting or the stretch of the day; "book
+    /// Dr Okafor for a check-up" and "has Anna on the call" name someone.
+    void dropRoomsHeldForAMeeting(QList<NameToken>& out) const
+    {
+        static const WordSet holding = wordSet(u"book books booked booking rebook rebooked reserve reserved has have "
+                                               u"had");
+        static const WordSet owners = wordSet(u"my our your the a his her their");
+        static const WordSet meetings = wordSet(u"call calls meeting meetings interview interviews standup stand-up "
+                                                u"retro catch-up demo workshop one-to-one 1:1");
+        static const WordSet stretches = wordSet(u"morning afternoon day evening week");
+        static const WordSet whole = wordSet(u"whole entire");
+        if (m_language != english) {
+            return;
+        }
+        const auto heldFor = [&](qsizetype to) {
+            if (to + 1 >= m_words.size() || !onlyBlanksBetween(to - 1, to) || m_words[to].capitalised) {
+                return false;
+            }
+            const QStringView after = lower(m_words[to]);
+            qsizetype r = to + 1;
+            if (after == u"all") {
+                return stretches.contains(key(m_words[r]));
+            }
+            if (after != u"for") {
+                return false;
+            }
+            if (owners.contains(key(m_words[r])) && r + 1 < m_words.size()) {
+                ++r;
+            }
+            if (whole.contains(key(m_words[r])) && r + 1 < m_words.size()) {
+                return stretches.contains(key(m_words[r + 1]));
+            }
+            return meetings.contains(key(m_words[r]));
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (t.hypotheses.isEmpty() || from < 1 || from >= to || to - from > 3 || m_words[from].start != t.start
+                || m_words[to - 1].end != t.end) {
+                return false;
+            }
+            const Word& verb = m_words[from - 1];
+            return !verb.capitalised && holding.contains(key(verb)) && onlyBlanksBetween(from - 1, from) && heldFor(to);
         });
     }
 
@@ -1754,6 +1871,7 @@ public:
                                                   u"raumbelegung besprechungsräume meetingräume");
         static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
         static const WordSet purposes = wordSet(u"for is are pour est sont para es está están für ist sind bleibt");
+        static const WordSet holdingVerbs = wordSet(u"has hosts hat a accueille tiene");
         constexpr qsizetype labelReach = 40;
         const auto labelledRooms = [&](qsizetype start) {
             const qsizetype lineStart = lineAround(start).first;
@@ -1793,10 +1911,13 @@ public:
             const qsizetype after = m_words[to - 1].writtenEnd;
             const qsizetype next = to < m_words.size() ? m_words[to].start : m_text.size();
             const QStringView rest = trim(QStringView(m_text).sliced(after, next - after));
+            // "Leven has the board meeting": a room holds a meeting as it holds a state; "Anna has booked Elbe" acts.
+            const bool holds = to + 1 < m_words.size() && holdingVerbs.contains(key(m_words[to]))
+                && onlyBlanksBetween(to, to + 1) && articles().contains(key(m_words[to + 1]));
             const bool followed = rest.startsWith(u'(') || rest == u"," || rest == u";" || rest == u"."
                 || rest.contains(u'\n') || (to == m_words.size() && rest.isEmpty())
                 || (rest.isEmpty() && to < m_words.size() && !m_words[to].capitalised
-                    && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to]))));
+                    && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to])) || holds));
             return followed && labelledRooms(t.start);
         });
     }
@@ -1983,6 +2104,167 @@ public:
                 }
             }
             return false;
+        });
+    }
+
+    /// "Bewertung für Kiel AG Mobil, die Öffi-App", "Tisséo Mobile, l'appli des bus", "Harbour Go, the parking
+    /// app": a name its apposition calls an app is the app's, though a town, a firm's form or a given name opens it.
+    /// Every name of the run before the comma goes; "Kiel, the app's home town" describes no app.
+    void dropAppsNamedByTheirApposition(QList<NameToken>& out) const
+    {
+        static const WordSet articles = wordSet(u"the a an die das der eine ein la le el una un");
+        static const WordSet ofs = wordSet(u"for of that von für zum zur des du de del pour para que");
+        constexpr qsizetype kindReach = 3;
+        const auto isApp = [&](const Word& w) {
+            QStringView word = lower(w);
+            if (const qsizetype apostrophe = word.lastIndexOf(u'\''); apostrophe >= 0) {
+                word = word.sliced(apostrophe + 1);
+            }
+            return word == u"app" || word == u"apps" || word == u"appli" || word == u"application"
+                || word == u"aplicación" || word.endsWith(u"-app");
+        };
+        // Where the run of capitalised words holding word `k` ends in a comma and an app follows: its last word.
+        const auto appAfterRun = [&](qsizetype k) {
+            qsizetype last = k;
+            while (last + 1 < m_words.size() && m_words[last + 1].capitalised && trim(gapAfter(last)).size() <= 1
+                && !trim(gapAfter(last)).startsWith(u',') && last - k < 4) {
+                ++last;
+            }
+            const QStringView gap = trim(gapAfter(last));
+            if (gap != u"," && gap != u"+,") {
+                return false;
+            }
+            qsizetype r = last + 1;
+            if (r < m_words.size() && articles.contains(key(m_words[r])) && !isApp(m_words[r])) {
+                ++r;
+            }
+            // The app heads its phrase: "the app designer" is someone's job.
+            const auto heads = [&](qsizetype a) {
+                return a + 1 >= m_words.size() || !trim(gapAfter(a)).isEmpty()
+                    || (!m_words[a + 1].capitalised && ofs.contains(key(m_words[a + 1])));
+            };
+            for (; r < m_words.size() && r - last <= kindReach; ++r) {
+                if (isApp(m_words[r])) {
+                    return heads(r);
+                }
+                if (closesClause(m_words[r])) {
+                    break;
+                }
+            }
+            return false;
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            return !t.hypotheses.isEmpty() && from < to && to <= m_words.size() && appAfterRun(to - 1);
+        });
+    }
+
+    /// "Basil does Chess Club", "Forest School is every Tuesday", "tickets for four Supper Club nights": a club or a
+    /// school named by a common word alone is what a school, an office or a café runs, not a body of its own; a
+    /// real one is named by its town, its founder or more words ("Ludlow Chess Club", "St Mary's School").
+    void dropClubsNamedByTheirActivity(QList<NameToken>& out) const
+    {
+        static const WordSet heads = wordSet(u"club school");
+        if (m_language != english) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName || to - from != 2
+                || to > m_words.size() || m_words[from].start != t.start || m_words[to - 1].end != t.end) {
+                return false;
+            }
+            const Word& activity = m_words[from];
+            const Word& head = m_words[from + 1];
+            if (!heads.contains(key(head)) || activity.possessive || !onlyBlanksBetween(from, from + 1)
+                || (from > 0 && m_words[from - 1].capitalised && onlyBlanksBetween(from - 1, from))) {
+                return false;
+            }
+            const WordKey& word = key(activity);
+            return (spellingsOf(activity) & englishWord) != 0 && !l.places.contains(word)
+                && !l.worldPlaces.contains(word) && !l.given.contains(word) && !l.family.contains(word)
+                && !l.organizations.contains(
+                    wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()));
+        });
+    }
+
+    /// "Nahbus Live", "Tisséo Mobile", "Parkwise Online": a name closed by the word a service's app or site takes
+    /// is the service's; no surname is "Live" or "Online", so it is no one's name.
+    void dropPeopleNamedLikeServices(QList<NameToken>& out) const
+    {
+        static const WordSet serviceTails = wordSet(u"live mobile mobil online app");
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::personalName && to - from >= 2
+                && to <= m_words.size() && m_words[to - 1].end == t.end && serviceTails.contains(key(m_words[to - 1]))
+                && !m_lexicon.family.contains(key(m_words[to - 1]));
+        });
+    }
+
+    /// "Reminder: Rolo and Duchess need their kennel cough jab", "Mungo is due a nail clip", "Pepper needs worming
+    /// again": what only an animal is given, a groom, its claws clipped, a flea treatment, a stay in kennels, is
+    /// given to a pet, so the names opening such a clause are pets', named like people. Only the clause's subject,
+    /// right before the verb of what it needs or is due; "Tamsin booked Rolo in for a groom" keeps who acts.
+    void dropPetsGivenTheirCare(QList<NameToken>& out) const
+    {
+        static const WordSet needing = wordSet(u"needs need is are gets get has have");
+        static const WordSet care = wordSet(u"kennel kennels groom grooming claws clip clips worming wormer flea fleas "
+                                            u"microchip microchipping spay spaying neuter neutering walkies farrier "
+                                            u"deshedding de-shedding");
+        constexpr qsizetype careReach = 4;
+        if (m_language != english) {
+            return;
+        }
+        // The subject's names, "Rolo and Duchess" or "Rolo, Duchess and Bramble", and the verb right after the last.
+        const auto subjectBeforeCare = [&](qsizetype k) {
+            qsizetype last = k;
+            bool comma = false;
+            bool joined = false;
+            while (last + 1 < m_words.size()) {
+                const Word& next = m_words[last + 1];
+                if (!next.capitalised && lower(next) == u"and" && onlyBlanksBetween(last, last + 1)
+                    && last + 2 < m_words.size() && m_words[last + 2].capitalised) {
+                    last += 2;
+                    joined = true;
+                } else if (next.capitalised && trim(gapAfter(last)) == u",") {
+                    last += 1;
+                    comma = true;
+                } else {
+                    break;
+                }
+            }
+            const qsizetype verb = last + 1;
+            if ((comma && !joined) || verb >= m_words.size() || m_words[verb].capitalised
+                || !onlyBlanksBetween(last, verb) || !needing.contains(key(m_words[verb]))) {
+                return false;
+            }
+            for (qsizetype r = verb + 1; r < m_words.size() && r - verb <= careReach; ++r) {
+                // "kennel cough" is caught; "the kennel keys" are fetched by someone.
+                if (care.contains(key(m_words[r]))
+                    && (lower(m_words[r]) != u"kennel"
+                        || (r + 1 < m_words.size() && lower(m_words[r + 1]) == u"cough"))) {
+                    return true;
+                }
+                if (closesClause(m_words[r])) {
+                    break;
+                }
+            }
+            return false;
+        };
+        const auto opensClause = [&](qsizetype k) {
+            return k == 0 || startsClause(k) || gapAfter(k - 1).contains(u':') || gapAfter(k - 1).contains(u'\n');
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
+                || (k > 0 && isTitle(m_words[k - 1]))) {
+                return false;
+            }
+            return opensClause(k) && subjectBeforeCare(k);
         });
     }
 
@@ -2211,7 +2493,8 @@ public:
     {
         static const WordSet labels = wordSet(u"season repertoire setlist playlist programme program répertoire "
                                               u"programmation saison repertorio programa temporada spielplan "
-                                              u"programm");
+                                              u"programm carols hymns songs tunes lieder chansons cantiques "
+                                              u"canciones villancicos");
         static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
         constexpr qsizetype labelReach = 40;
         // The end of the label's sentence, found once for each line: the items of one list are asked in turn.
@@ -2230,7 +2513,11 @@ public:
             if (first + 1 < m_words.size() && m_profile->determiners.contains(key(m_words[first]))) {
                 ++first;
             }
-            if (first >= m_words.size() || m_words[first].end > colon || !labels.contains(key(m_words[first]))) {
+            // "Coming up at the arts centre:" announces what a venue puts on as a programme does.
+            const bool comingUp = first + 1 < m_words.size() && lower(m_words[first]) == u"coming"
+                && lower(m_words[first + 1]) == u"up";
+            if (first >= m_words.size() || m_words[first].end > colon
+                || !(labels.contains(key(m_words[first])) || comingUp)) {
                 return false;
             }
             // The list ends with its sentence: "… y para cerrar Macarena. Sí, Maite insistió."
@@ -2256,11 +2543,22 @@ public:
                     wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()))) {
                 return false;
             }
-            const qsizetype gapStart = from > 0 ? m_words[from - 1].writtenEnd : 0;
-            const QStringView gap = trim(QStringView(m_text).sliced(gapStart, t.start - gapStart));
+            // "Moira Kelly's leaving drinks": someone's own do, whose noun follows in lower case, is no title.
+            const qsizetype to = wordAt(t.end);
+            if (to < m_words.size() && m_words[to - 1].possessive && !m_words[to].capitalised) {
+                return false;
+            }
+            // The title may open with capitalised words read as no name: "Ding Dong Merrily", "Educating Rita".
+            qsizetype opens = from;
+            while (opens > 0 && from - opens < 3 && m_words[opens - 1].capitalised
+                && onlyBlanksBetween(opens - 1, opens) && !m_words[opens - 1].possessive) {
+                --opens;
+            }
+            const qsizetype gapStart = opens > 0 ? m_words[opens - 1].writtenEnd : 0;
+            const QStringView gap = trim(QStringView(m_text).sliced(gapStart, m_words[opens].start - gapStart));
             const bool item = (!gap.isEmpty() && (gap.back() == u':' || gap.back() == u',' || gap.back() == u';'))
-                || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
-                    && joiners.contains(key(m_words[from - 1])));
+                || (opens > 0 && gap.isEmpty() && !m_words[opens - 1].capitalised
+                    && joiners.contains(key(m_words[opens - 1])));
             return item && labelled(t.start);
         });
     }
@@ -2357,6 +2655,44 @@ public:
                 }
             }
             return true;
+        });
+    }
+
+    /// "three days a week (Mon, Tue, Thu)", "open Tue and Sat", "Mon–Fri": a weekday cut short beside another day is
+    /// a day of a rota, though "Thu" and "Sat" are given names too. Alone ("Thu is off sick") it may be someone.
+    void dropShortDaysListedWithDays(QList<NameToken>& out) const
+    {
+        static const WordSet shortDays = wordSet(u"mon tue tues wed weds thu thur thurs fri sat sun");
+        static const WordSet days = wordSet(u"mon tue tues wed weds thu thur thurs fri sat sun monday tuesday "
+                                            u"wednesday thursday friday saturday sunday");
+        static const WordSet joiners = wordSet(u"and or to till until");
+        if (m_language != english) {
+            return;
+        }
+        // Another day right beside word `k`, parted by a comma, a slash, a dash or a conjunction only.
+        const auto dayBeside = [&](qsizetype k, qsizetype other) {
+            if (other < 0 || other >= m_words.size() || !days.contains(key(m_words[other]))) {
+                return false;
+            }
+            const qsizetype a = std::min(k, other);
+            const QStringView gap = trim(gapAfter(a));
+            return gap == u"," || gap == u"/" || gap == u"-" || gap == u"\u2013" || gap == u"&" || gap == u"·"
+                || (gap.isEmpty() && std::abs(k - other) == 1);
+        };
+        const auto joinedToDay = [&](qsizetype k, qsizetype step) {
+            const qsizetype j = k + step;
+            return j >= 0 && j < m_words.size() && !m_words[j].capitalised && joiners.contains(key(m_words[j]))
+                && onlyBlanksBetween(std::min(k, j), std::max(k, j)) && j + step >= 0 && j + step < m_words.size()
+                && days.contains(key(m_words[j + step]))
+                && onlyBlanksBetween(std::min(j, j + step), std::max(j, j + step));
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
+                || !shortDays.contains(key(m_words[k]))) {
+                return false;
+            }
+            return dayBeside(k, k - 1) || dayBeside(k, k + 1) || joinedToDay(k, -1) || joinedToDay(k, 1);
         });
     }
 
@@ -2846,6 +3182,7 @@ public:
         }
         static const WordSet courses = wordSet(u"training course courses workshop workshops seminar seminars class "
                                                u"classes session sessions refresher exam certificate");
+        static const WordSet clubs = wordSet(u"Club");
         const Lexicon& l = m_lexicon;
         const auto plainWord = [&](const Word& w) {
             return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
@@ -2858,8 +3195,18 @@ public:
             }
             const qsizetype from = wordAt(t.start);
             const qsizetype to = wordAt(t.end);
-            if (from >= to || to >= m_words.size() || to - from > 3 || m_words[from].start != t.start
-                || m_words[to - 1].end != t.end) {
+            if (from >= to || to - from > 3 || m_words[from].start != t.start || m_words[to - 1].end != t.end) {
+                return false;
+            }
+            // "Ivo does Knitting Club", "two Supper Club nights": one common word before "Club" names what its
+            // members do, a school's or a café's club, where a club of its own has a name no dictionary holds
+            // ("Brindmoor Tennis Club").
+            if (t.hypotheses.first().tag == NameTag::organizationName && to - from == 2
+                && clubs.contains(m_words[from + 1].text) && !m_words[from + 1].possessive
+                && plainWord(m_words[from])) {
+                return true;
+            }
+            if (to >= m_words.size()) {
                 return false;
             }
             const Word& next = m_words[to];
@@ -3878,7 +4225,11 @@ public:
             }
             const Word& kind = m_words[k];
             const Word& adjective = m_words[k + 1];
+            // "frente al Teatro Principal", "au Théâtre Municipal": a theatre goes by its adjective alone, as no
+            // feature or room of a program does.
+            static const WordSet theatres = wordSet(u"teatro teatre théâtre");
             if (!kind.capitalised || !adjective.capitalised || isAcronym(kind) || isAcronym(adjective)
+                || theatres.contains(key(kind))
                 || !(isHeadWord(kind) || m_profile->organizationCues.contains(key(kind)))
                 || !joinable(m_text, kind.writtenEnd, adjective.start)) {
                 return false;
@@ -4623,6 +4974,31 @@ public:
             readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
             k = e - 1;
         }
+        // "Nia asks whether Paper Moon could handle the invitations": what one asks whether it could take work on
+        // is a supplier too.
+        static const WordSet wondering = wordSet(u"asks asked asking wonders wondered wondering");
+        static const WordSet whether = wordSet(u"whether if");
+        static const WordSet could = wordSet(u"could can would");
+        static const WordSet takingOn = wordSet(u"handle handles supply deliver cater cover");
+        for (qsizetype k = 2; k + 2 < m_words.size(); ++k) {
+            const Word& asked = m_words[k - 2];
+            const Word& conjunction = m_words[k - 1];
+            if (!m_words[k].capitalised || asked.capitalised || conjunction.capitalised
+                || !wondering.contains(key(asked)) || !whether.contains(key(conjunction))
+                || m_words[k].start != conjunction.writtenEnd + 1) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && continues(e)) {
+                ++e;
+            }
+            if (e + 1 >= m_words.size() || e - k > 3 || m_words[e - 1].possessive || !namedWithCommonWords(k, e)
+                || namesATeam(k, e) || m_words[e].capitalised || !could.contains(key(m_words[e]))
+                || m_words[e + 1].capitalised || !takingOn.contains(key(m_words[e + 1]))) {
+                continue;
+            }
+            readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
+        }
         addWhereNothingIs(out, more);
     }
 
@@ -5001,6 +5377,23 @@ public:
             }
             more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
         }
+        // "The samples went with Gull Freight, tracking GF22…": what a parcel goes with or by, before its
+        // tracking number, is the carrier; an article there with its capital opens the carrier's name ("An Seol").
+        static const WordSet carried = wordSet(u"with via by");
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+            if (!carried.contains(key(m_words[k - 1])) || m_words[k - 1].capitalised || !m_words[k].capitalised
+                || m_words[k].start != m_words[k - 1].writtenEnd + 1) {
+                continue;
+            }
+            const qsizetype end = venueNameEnd(k);
+            if (end >= m_words.size() || m_words[end].capitalised || lower(m_words[end]) != u"tracking"
+                || m_words[end].start != m_words[end - 1].writtenEnd + 2 || m_text[m_words[end - 1].writtenEnd] != u','
+                || !(firmsName(k, end)
+                    || (end - k >= 2 && articles().contains(key(m_words[k])) && firmsName(k + 1, end)))) {
+                continue;
+            }
+            more.append({ m_words[k].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
+        }
         addWhereNothingIs(out, more);
     }
 
@@ -5237,7 +5630,94 @@ public:
             });
             more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
         }
+        addFirmsHeadingTheirPapers(out, more);
         addWhereNothingIs(out, more);
+    }
+
+    /// "Kestrel Hill Strings — concert dates", "Ferny Brook Gardeners — show schedule for members": a line that opens
+    /// with a name and, after a dash, says in lower case which paper it heads is the letter-head of the firm or the
+    /// club that sends it, however common its words. A greeting, a day or someone there opens a message instead
+    /// ("Morning all — standup"), and a sentence after the dash asks or tells something ("Quick one — does anyone…").
+    void addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>& more) const
+    {
+        static const WordSet papers = wordSet(
+            u"notice notices list timetable dates agreement letter notes newsletter bulletin update schedule programme "
+            u"program rota minutes invitation menu events prices fixtures results terms form report agenda brochure "
+            u"catalogue reminder confirmation details information guide hours offers");
+        static const WordSet events = wordSet(u"fair fayre fete festival day days night week weekend party gala run "
+                                              u"quiz launch conference summit show concert meeting evening sale race "
+                                              u"match tournament walk trip camp");
+        static const WordSet joiners = wordSet(u"and of the");
+        static const WordSet addressed = wordSet(u"for to");
+        const Lexicon& l = m_lexicon;
+        const QStringView text(m_text);
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            const Word& first = m_words[k];
+            if (!opensTextLine(k) || !first.capitalised || isStop(first) || isTitle(first) || isAcronym(first)
+                || monthsAndDays().contains(key(first)) || m_profile->greetings.contains(key(first))) {
+                continue;
+            }
+            qsizetype to = k;
+            bool dash = false;
+            while (to < m_words.size() && to - k < 6) {
+                const Word& w = m_words[to];
+                if (!w.capitalised
+                    && !(
+                        to > k && joiners.contains(key(w)) && to + 1 < m_words.size() && m_words[to + 1].capitalised)) {
+                    break;
+                }
+                const QStringView gap = gapAfter(to);
+                ++to;
+                if (indexOfChar(gap, u'\u2014') >= 0 || indexOfChar(gap, u'\u2013') >= 0) {
+                    dash = trim(gap).size() == 1 && to < m_words.size();
+                    break;
+                }
+                if (to == m_words.size() || !joinable(m_text, w.writtenEnd, m_words[to].start)) {
+                    break;
+                }
+            }
+            if (!dash || !m_words[to - 1].capitalised) {
+                continue;
+            }
+            // What the paper is, in lower case to the line's end, with whom it is for after "for" or "to".
+            const qsizetype lineEnd = [&] {
+                const qsizetype n = indexOfChar(text, u'\n', m_words[to].start);
+                return n < 0 ? text.size() : n;
+            }();
+            const QStringView rest = text.sliced(m_words[to].start, lineEnd - m_words[to].start);
+            if (std::any_of(rest.begin(), rest.end(),
+                    [](QChar c) { return c == u'.' || c == u'!' || c == u'?' || c == u':' || c.isDigit(); })) {
+                continue;
+            }
+            bool paper = false;
+            qsizetype j = to;
+            for (; j < m_words.size() && m_words[j].start < lineEnd && j - to < 4; ++j) {
+                const Word& w = m_words[j];
+                if (w.capitalised || isStop(w) || addressed.contains(key(w))) {
+                    break;
+                }
+                paper = paper || papers.contains(key(w));
+            }
+            const bool closed
+                = j == m_words.size() || m_words[j].start >= lineEnd || (j > to && addressed.contains(key(m_words[j])));
+            const Phrase name = to - k == 1 ? Phrase {} : phrase(k, to);
+            const WordKey& joined = to - k == 1 ? key(first) : name;
+            // An event heads its papers as well ("Summer Fair — stall list"), and two common words name a room or a
+            // group as often as a club ("Staff Room — cleaning rota", "Book Club — reading list").
+            if (!paper || !closed || looksLikePerson(k, to) || events.contains(key(m_words[to - 1]))
+                || (to - k <= 2 && commonWordsOfAnyLanguage(k, to)) || (to - k == 1 && !noWords(k, to))
+                || l.given.contains(joined) || l.places.contains(joined) || l.worldPlaces.contains(joined)
+                || departments().contains(key(first))) {
+                continue;
+            }
+            const qsizetype start = first.start;
+            const qsizetype finish = m_words[to - 1].end;
+            out.removeIf([&](const NameToken& o) {
+                return o.start < finish && start < o.end && !o.hypotheses.isEmpty()
+                    && o.hypotheses.first().tag != NameTag::personalName;
+            });
+            more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
+        }
     }
 
     /// "St Anne's Primary School", "St Brigid's Traditional Music School", "St Aidan's C of E Academy", "the St
@@ -5749,6 +6229,13 @@ public:
                     && t.hypotheses.first().tag == NameTag::personalName;
             });
         };
+        // "Orla, Dental Nurse": what someone's job ends in says the part is theirs, no firm's.
+        const auto endsInSomeonesRole = [&](const Part& p) {
+            const qsizetype to = wordAt(p.end);
+            return to >= 1 && to <= m_words.size()
+                && (peoplesRoles().contains(key(m_words[to - 1])) || kinAndRoles().contains(key(m_words[to - 1]))
+                    || jobRoles().contains(key(m_words[to - 1])));
+        };
         const auto reaches = [&](const Part& p) {
             const QStringView part = QStringView(m_text).sliced(p.start, p.end - p.start);
             return part.front().isDigit() || part.front() == u'+' || indexOfChar(part, u'@') >= 0
@@ -5805,9 +6292,18 @@ public:
                     continue;
                 }
                 const bool last = n + 1 == parts.size();
+                // "The boiler part is in now. Mairead, Copper Beech": someone who opens the line's last sentence, or
+                // signs after its closing dash, and then a part that ends the line sign for their firm; after a
+                // greeting's comma ("Thanks, Anna, Rota Planner") the part may be a product's.
+                const bool signsLastSentence = n >= 1 && last && personAt(parts[n - 1]) != out.end()
+                    && !endsInSomeonesRole(part)
+                    && (parts[n - 1].afterClosingDash || parts[n - 1].start == lineStart
+                        || (parts[n - 1].start >= 2 && m_text[parts[n - 1].start - 1] == u' '
+                            && (m_text[parts[n - 1].start - 2] == u'.' || m_text[parts[n - 1].start - 2] == u'!'
+                                || m_text[parts[n - 1].start - 2] == u'?')));
                 const bool signedBefore = n >= 1
                     && ((personAt(parts[n - 1]) != out.end() && !isRole(part) && !last && reaches(parts[n + 1]))
-                        || isRole(parts[n - 1]));
+                        || isRole(parts[n - 1]) || signsLastSentence);
                 if (!(signedBefore || (part.afterClosingDash && last)) || !(last || reaches(parts[n + 1]))) {
                     continue;
                 }
@@ -8554,8 +9050,14 @@ private:
             || !joinable(m_text, previous.writtenEnd, w.start)) {
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
-        // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
-        return !previous.possessive || isHeadWord(w) || isSuffix(w) || commonWordInPossessiveNames(k);
+        // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on, and so does a name its legal form
+        // closes ("Tenby Men's Shed CIO").
+        const auto legalFormNext = [&] {
+            return k + 1 < m_words.size() && m_words[k + 1].capitalised && isSuffix(m_words[k + 1])
+                && m_words[k + 1].start == w.writtenEnd + 1;
+        };
+        return !previous.possessive || isHeadWord(w) || isSuffix(w) || commonWordInPossessiveNames(k)
+            || legalFormNext();
     }
 
     /// The capitalised words of a kind of place that a name in the possessive opens, in English ("Bishop's Castle").
@@ -8670,6 +9172,19 @@ private:
         return m_language == german && from + 2 < m_words.size() && namedByWhere.contains(key(m_words[from]))
             && where.contains(key(m_words[from + 1])) && m_words[from + 2].capitalised
             && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start);
+    }
+
+    /// "Society for the Protection of Birds", "Department for Education": "for" at `at` joins what a body stands for
+    /// to the kind of body that the words `from` to `to` close, where after a firm's own name it says whom or what the
+    /// firm works for ("a quote from Tolley Print for the Ashcombe Civic Society", "thanks The Copperfield Bistro for
+    /// Awards Night").
+    bool worksFor(qsizetype from, qsizetype to, qsizetype at) const
+    {
+        static const WordSet standsFor = wordSet(u"society centre center institute foundation trust association "
+                                                 u"department campaign alliance commission coalition council fund "
+                                                 u"network partnership committee office league union");
+        return m_language == english && to - from >= 2 && at < m_words.size() && lower(m_words[at]) == u"for"
+            && !standsFor.contains(key(m_words[to - 1]));
     }
 
     bool endsWithSuffix(qsizetype from, qsizetype to) const
@@ -9659,6 +10174,19 @@ private:
         return set;
     }
 
+    /// Whether the capitalised word `k` stands a blank after an article or a preposition of its own sentence.
+    bool kindInsideAClause(qsizetype k) const
+    {
+        if (k == 0 || m_words[k].sentenceStart) {
+            return false;
+        }
+        const Word& before = m_words[k - 1];
+        const WordKey& b = key(before);
+        return !before.capitalised && m_words[k].start - before.writtenEnd == 1 && m_text[before.writtenEnd] == u' '
+            && (m_profile->determiners.contains(b) || m_profile->placePrepositions.contains(b)
+                || m_profile->personCues.contains(b) || m_profile->connectors.contains(b));
+    }
+
     /// Whether the run closes with a legal form written short ("S.A.", "GmbH", "SARL").
     bool legalFormCloses(qsizetype from, qsizetype to) const
     {
@@ -10373,9 +10901,10 @@ private:
             static const WordSet bareArticles = wordSet(u"la le les el los las");
             const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
                 && hasOrganizationHead(i, extended) && bareArticles.contains(key(m_words[particleAt]));
+            const bool forWhom = connectors >= 1 && worksFor(i, extended, particleAt);
             // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name.
-            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || k >= m_words.size()
-                || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom
+                || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
                 || (m_language == english && monthsAndDays().contains(key(m_words[k])))) {
                 break;
             }
@@ -10585,10 +11114,12 @@ private:
             }
             // "Hausverwaltung Elbblick", "Agencia Zubi Etxeak": an agency, an administration or an association goes by
             // its name after its kind, which is no part of it; one named after its owner ("Hausverwaltung Kröger")
-            // or closed by its legal form is named by both.
+            // or closed by its legal form is named by both. Inside a clause, after an article or a preposition ("para
+            // la Gestoría Sanchis Ferrandis", "avec Agence Colibri"), the capital makes the kind the name's first word,
+            // as a heading's or a card's bare kind is not.
             if (from == i && w.capitalised && agencyKinds().contains(key(w)) && j - from >= 2 && j - from <= 4
                 && !isKnownWord(rest) && !l.family.contains(key(rest)) && !l.given.contains(key(rest)) && !isTitle(rest)
-                && !legalFormCloses(from + 1, j)) {
+                && !legalFormCloses(from + 1, j) && !kindInsideAClause(i)) {
                 ++from;
                 kindLead = true;
                 sentenceStart = false;
@@ -10851,7 +11382,7 @@ private:
                 break;
             }
             // "a desk at The Loft for August": when, no part of the name.
-            if (m_language == english && monthsAndDays().contains(key(next))) {
+            if (m_language == english && (monthsAndDays().contains(key(next)) || worksFor(from, j, j))) {
                 break;
             }
             // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.

@@ -8,6 +8,7 @@
 #include "platform/InMemoryClipboard.h"
 #include "platform/LanguageIdDouble.h"
 #include "platform/SyntheticKeys.h"
+#include "redaction/ProgramText.h"
 #include "support/AsyncTestSupport.h"
 #include "text/ExpiringFlags.h"
 
@@ -421,11 +422,12 @@ public:
     void openChat(const QString& title, const QString& content) override { chats.append({ title, content }); }
     void runWritingCommand(const WritingAction& action, const QString& text) override
     {
-        writings.append({ action.prompt, text });
+        // The prompt as it leaves, the program's marks taken out.
+        writings.append({ programText::unmarked(action.prompt), text });
     }
     QCoro::Task<Result<QString>> writeOnly(WritingAction action, QString text) override
     {
-        asked.append({ action.prompt, text });
+        asked.append({ programText::unmarked(action.prompt), text });
         if (whileWaiting) {
             whileWaiting();
         }
@@ -505,12 +507,22 @@ TEST_F(OverlayHandlersTest, ABrowsersChatReadsThePageBodyOnTheAccessibilityThrea
 
 TEST(OverlayPrompts, ContinueAndExpand)
 {
-    EXPECT_EQ(continueWritingPrompt(QString()), QStringLiteral("Assist me by completing the text, in {language}:"));
-    EXPECT_TRUE(continueWritingPrompt(QStringLiteral("old mail")).contains(u"<Context>old mail</Context>\n"));
-    EXPECT_EQ(expandPrompt(QStringLiteral("EX"), QString()),
+    using programText::unmarked;
+    EXPECT_EQ(
+        unmarked(continueWritingPrompt(QString())), QStringLiteral("Assist me by completing the text, in {language}:"));
+    EXPECT_TRUE(unmarked(continueWritingPrompt(QStringLiteral("old mail"))).contains(u"<Context>old mail</Context>\n"));
+    EXPECT_EQ(unmarked(expandPrompt(QStringLiteral("EX"), QString())),
         QStringLiteral("Assist me by expanding the given text to an email, in the same language. Do not include "
                        "subject or signature, only the email content. \nEX\n:Here is the user short-hand input to "
                        "expand based on the context above:\n\n"));
+    // Only the thread and the tone's examples are the user's, and redaction reads them alone.
+    const auto users = [](const QString& prompt) {
+        return unmarked(programText::mapUserParts(prompt, [](const QString& part) { return part.toUpper(); }));
+    };
+    EXPECT_EQ(users(continueWritingPrompt(QStringLiteral("old mail"))),
+        unmarked(continueWritingPrompt(QStringLiteral("OLD MAIL"))));
+    EXPECT_EQ(users(expandPrompt(QStringLiteral("ex"), QStringLiteral("old mail"))),
+        unmarked(expandPrompt(QStringLiteral("EX"), QStringLiteral("OLD MAIL"))));
     EXPECT_EQ(expandAction(QString(), QString()).temperature, 0.3);
     EXPECT_EQ(expandAction(QString(), QString()).title, QStringLiteral("Expand"));
 }

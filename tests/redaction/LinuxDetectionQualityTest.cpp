@@ -1231,6 +1231,12 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Calle Sol 4, 41001 Sevilla"_qs, u"place:Andalucía"_qs } },
         { u"Hay sucursales en Calle Prat 310, Quilpué, Limache y Olmué.",
             { u"address:Calle Prat 310"_qs, u"place:Quilpué"_qs, u"place:Limache"_qs, u"place:Olmué"_qs } },
+        // A Catalan lane or climb is a street of its own kind before its number; named alone it is the walk's.
+        { u"Entregad el pedido en el Camí de la Serra 14, 46870 Ontinyent, antes de las doce.",
+            { u"address:Camí de la Serra 14, 46870 Ontinyent"_qs } },
+        { u"La panadería está en la Pujada del Castell 3, al lado de la iglesia.",
+            { u"address:Pujada del Castell 3"_qs } },
+        { u"Hicimos el Camí de Cavalls en mayo.", {} },
         // A name between a firm and its address is the firm's building; a department, or a firm after someone's name,
         // is none.
         { u"Rehearsals: Tide Theatre Company, The Boat Shed, 4 Quay Road, Wells NR23 1AH.",
@@ -1491,6 +1497,19 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
         { u"The parade goes down John Street and up Main Street. The festival closes High Street from 9am.",
             { u"address:John Street"_qs, u"address:Main Street"_qs, u"address:High Street"_qs } },
         { u"Take the bus to Paul Drive and walk up.", { u"address:Paul Drive"_qs } },
+        // A street is one where the sentence leaves it, reaches it or goes by it; a service named with a street's word
+        // after "use" is none.
+        { u"Use Kiln Lane to reach Tanner Street while the bridge is shut.",
+            { u"address:Kiln Lane"_qs, u"address:Tanner Street"_qs } },
+        { u"The bakery is leaving Cobb Road after twenty years.", { u"address:Cobb Road"_qs } },
+        { u"We use Street View to check the parking.", {} },
+        // A street of one word named by its gate is one where the sentence puts something on it; a town so named, and
+        // a verb that ends like a gate, are none.
+        { u"The fish van now parks on Fishergate every Friday.", { u"address:Fishergate"_qs } },
+        { u"The bins go out along Skeldergate on Tuesdays and on Moorgate Street on Fridays.",
+            { u"address:Skeldergate"_qs, u"address:Moorgate Street"_qs } },
+        { u"My aunt is moving to Margate in the spring.", { u"place:Margate"_qs } },
+        { u"Tap on Navigate to open the map.", {} },
         // A street may be named by its side alone, and a unit in a building of any name is the address where no street
         // is named; a course's unit, or a lower-case word ending like a side, is none.
         { u"Apartment 2, The Maltings, Temeside, Ludlow SY8 1PD",
@@ -1512,6 +1531,14 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:The Willows, Rathcoole, Co. Dublin D24 X2F3"_qs } },
         { u"Our address: 4 The Haymarket, Galway H91 X2F3.", { u"address:4 The Haymarket, Galway H91 X2F3"_qs } },
         { u"We met at The Crown, London SW1A 1AA.", { u"organization:The Crown"_qs, u"address:London SW1A 1AA"_qs } },
+        // A street of neither kind nor number opens the address after the sentence's own words; a firm's name there
+        // is the firm's.
+        { u"Lessons move to the old mill studios, The Green, Kinvara H91 T2X6, from May.",
+            { u"address:The Green, Kinvara H91 T2X6"_qs } },
+        { u"Leave the forms at the lifeboat station, Abbey Bridge, Youghal P36 K2W8 before noon.",
+            { u"address:Abbey Bridge, Youghal P36 K2W8"_qs } },
+        { u"Please write to the treasurer, Esk Rowing Club, Whitby YO21 1DN.",
+            { u"organization:Esk Rowing Club"_qs, u"address:Whitby YO21 1DN"_qs } },
         // A verb before a conjunction is another clause's, and a street's name of three letters is one as a longer is.
         { u"Die Bäckerei ist zu und der Kiosk in der Ulmenstraße hat offen.", { u"address:Ulmenstraße"_qs } },
         { u"Er ist Lehrer und wohnt in der Ulmenstraße.", { u"place:Ulmenstraße"_qs } },
@@ -1979,6 +2006,19 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"The crash is in QuillRenderer, called from PlinthMapper.", {} },
         // The days a calendar names are no one and no firm, though a bank's word or a given name opens some.
         { u"Reminder: Bank Holiday on Monday; May Day and Whit Monday are off too.", {} },
+        // A weekday cut short beside another day is a rota's day; one that acts alone may be someone.
+        { u"Kerrigan is in two days a week (Wed, Thu) and Sat or Sun on the stall.", { u"Kerrigan"_qs } },
+        { u"Thu is off today, so Wed and Thursday are the only days left.", { u"Thu"_qs } },
+        // What its apposition calls an app is the app, whatever town or firm its name opens with; someone who designs
+        // apps, and a town an app's clause speaks of, stay.
+        { u"Bewertung ★★☆☆☆ für Kiel AG Mobil, die Öffi-App: die Straßenbahn ist immer falsch.", {} },
+        { u"Avis ★★☆☆☆ pour Tisséo Mobile, l'appli des bus : les horaires sont faux.", {} },
+        { u"Greta Olsen, the app designer, joins on Monday; Kiel, the app's home town, hosts the launch.",
+            { u"Greta Olsen"_qs, u"Kiel"_qs } },
+        // A name closed by the word a service's app or site takes is the service's; no surname is "Live".
+        { u"Bewertung ★☆☆☆☆ für Stadtbus Live: in Kiel kommt der Bus nie an.", { u"Kiel"_qs } },
+        { u"Review ★★☆☆☆ — TramLink Live says the tram is due, then it vanishes. Ask Olivia Mobley why.",
+            { u"Olivia Mobley"_qs } },
         { u"Zum Nikolaus gibt es Kekse für die Kinder.", {} },
         // The national and regional days of the four languages' countries too; a town or someone named like one
         // beside them stays.
@@ -2352,6 +2392,11 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"The AGM of Pendleford Harriers is on Tuesday; the quote from Colne Hardware came.",
             { u"organization:Pendleford Harriers"_qs, u"organization:Colne Hardware"_qs } },
         { u"The US office and the US team.", {} },
+        // The forms a charity or a community firm takes close its name; the same letters alone are someone's job.
+        { u"Make the cheque out to Fernhill Community Larder CIO, please; the grant went to Saltings Bike Hub CIC.",
+            { u"organization:Fernhill Community Larder CIO"_qs, u"organization:Saltings Bike Hub CIC"_qs } },
+        { u"Our CIO signed off the budget on Monday.", {} },
+        { u"Raffle money goes to the account of Tenby Men's Shed CIO.", { u"organization:Tenby Men's Shed CIO"_qs } },
         { u"Kinésithérapie des Lilas a déplacé la séance.", { u"organization:Kinésithérapie des Lilas"_qs } },
         { u"Podología Arrabal ha cambiado la cita; trabajé en Autocares Quiñones.",
             { u"organization:Podología Arrabal"_qs, u"organization:Autocares Quiñones"_qs } },
@@ -2581,6 +2626,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Le club a battu Nantour Handball dimanche.", { u"organization:Nantour Handball"_qs } },
         { u"Please call Customer Care, and see Upcoming Events or the Tennis Club page.", {} },
         { u"Anna Care signed the form.", { u"person:Anna Care"_qs } },
+        // One common word before "Club" says what its members do; a club's own name is no word.
+        { u"Ivo does Knitting Club on Thursdays, and tickets for two Supper Club nights are left.",
+            { u"person:Ivo"_qs } },
+        { u"Ivo plays for Quarmby Club on Thursdays.", { u"person:Ivo"_qs, u"organization:Quarmby Club"_qs } },
         // The account a team looks after under a client's name of several words is the client's, however plain its
         // words; a plan's single word, a tool's, one's own and someone's possessive say whose account it is instead.
         { u"Please test the export before it goes near the Saltmarsh Forge account.",
@@ -2742,6 +2791,20 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Friends of Heaton Library"_qs, u"organization:Friends of Marsh Lane Allotments"_qs } },
         { u"Minutes, Friends of Ashby Park committee, 7 May 2026; the walk goes through Heaton Park.",
             { u"organization:Friends of Ashby Park"_qs, u"date:7 May 2026"_qs, u"place:Heaton Park"_qs } },
+        // A firm closed by its trade or its legal form does its work for whoever "for" names; a body's kind takes
+        // its cause into its name.
+        { u"We thank the Gorse Lane Bistro for Quiz Night, and he thanks The Saltings Bistro for the Prize Draw.",
+            { u"organization:Gorse Lane Bistro"_qs, u"organization:The Saltings Bistro"_qs } },
+        { u"Our treasurer steps down; he thanks The Copperfield Bistro for Awards Night.",
+            { u"organization:The Copperfield Bistro"_qs } },
+        { u"A quote came from Hale & Finch Joinery for the Ashby Rotary Club.",
+            { u"organization:Hale & Finch Joinery"_qs, u"organization:Ashby Rotary Club"_qs } },
+        { u"Invoice from Dunmere Catering Ltd for the Harvest Supper.", { u"organization:Dunmere Catering Ltd"_qs } },
+        { u"The grant came from the Lowther Centre for Rural Studies and the Penwith Trust for Coastal Heritage.",
+            { u"organization:Lowther Centre for Rural Studies"_qs,
+                u"organization:Penwith Trust for Coastal Heritage"_qs } },
+        { u"Write to the Kernow Foundation for Young Carers.",
+            { u"organization:Kernow Foundation for Young Carers"_qs } },
         // A name of common words that moved premises, to or from an address with its number, is a firm; a meeting
         // moves to a day, and someone who moves house goes by their own name.
         { u"Quiet Otter have moved: now Unit 7, Tanyard Lane, Hexham NE46 3AA.",
@@ -2757,6 +2820,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Invoice KX-2210 · Coppice Wheels · 2 × wheel truing, 1 × chain", { u"organization:Coppice Wheels"_qs } },
         { u"Quote: Bathroom Refit — £2,400", {} },
         { u"Quote: Anna — kitchen tiles", { u"person:Anna"_qs } },
+        // A line its name opens, then a dash and in lower case the paper it heads, is the sender's letter-head; an
+        // event or a room heads papers too, and a message goes on after its dash with a sentence.
+        { u"Kestrel Hill Strings — concert dates", { u"organization:Kestrel Hill Strings"_qs } },
+        { u"Ferny Brook Gardeners — show schedule for members", { u"organization:Ferny Brook Gardeners"_qs } },
+        { u"Summer Fair — stall list", {} },
+        { u"Book Club — reading list", {} },
+        { u"Kestrel Hill Strings — we need a cellist for the spring concert", {} },
         // A shop called after its owner, in the possessive, does what "is" and "has" cannot be followed by; someone
         // in the possessive is coming or has been.
         { u"Hendry's did our rewire, and Pellow's have the spare key.",
@@ -2770,6 +2840,16 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Tinder Owls"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
         { u"Ship to: Tom Baker c/o 4 Mill Yard, Hexham NE46 3AA",
             { u"person:Tom Baker"_qs, u"address:c/o 4 Mill Yard, Hexham NE46 3AA"_qs } },
+        // After a firm's own name "for" says whom it works for; after a body's kind, what the body stands for.
+        { u"Quote from Tolley Print for the Ashcombe Civic Society",
+            { u"organization:Tolley Print"_qs, u"organization:Ashcombe Civic Society"_qs } },
+        { u"She volunteers for the Royal Society for the Protection of Birds.",
+            { u"organization:Royal Society for the Protection of Birds"_qs } },
+        // What a parcel goes with before its tracking number is the carrier, its capitalised article too; someone a
+        // thing goes with is still someone.
+        { u"The samples went with Gull Freight, tracking GF2291034. The spares went with An Seol, tracking 88120034.",
+            { u"organization:Gull Freight"_qs, u"organization:An Seol"_qs } },
+        { u"The lamp went with Mark, tracking it on his phone.", { u"person:Mark"_qs } },
         // Reminders, receipts and statements come from a firm.
         { u"Payment reminder from Inkwhistle, and a statement from Brisk Otter.",
             { u"organization:Inkwhistle"_qs, u"organization:Brisk Otter"_qs } },
@@ -2974,6 +3054,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Can we chase Tin Whistle? The second crate never came, and I'll chase Priya about the invoice.",
             { u"organization:Tin Whistle"_qs, u"person:Priya"_qs } },
         { u"Still chasing Glassworm for the refund.", { u"organization:Glassworm"_qs } },
+        // So is what one asks whether it could take work on; someone asked so has a given name.
+        { u"Nia asks whether Paper Moon could handle the invitations for the spring fair.",
+            { u"person:Nia"_qs, u"organization:Paper Moon"_qs } },
+        { u"Maeve asked whether Tom could handle the rota next week.", { u"person:Maeve"_qs, u"person:Tom"_qs } },
         // A firm's kind in brackets is followed by the part of town it is in.
         { u"Logged by Tomasz at Salt Cellar (deli, Brindmoor Quay). Android 14.",
             { u"person:Tomasz"_qs, u"organization:Salt Cellar"_qs, u"place:Brindmoor Quay"_qs } },
@@ -3078,6 +3162,15 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Slots are open in July, deposit on booking. — Salt Lantern", { u"organization:Salt Lantern"_qs } },
         { u"Best wishes, Leandro | Help Desk", { u"person:Leandro"_qs } },
         { u"Thanks, Anna, Rota Planner", { u"person:Anna"_qs } },
+        // Someone who opens a message's last sentence signs it for the firm their comma leads to, common as its words
+        // are; a department signs so too.
+        { u"The boiler part is in now. Mairead, Copper Beech",
+            { u"person:Mairead"_qs, u"organization:Copper Beech"_qs } },
+        { u"Sorry for the wait! Declan, Hollow Lane Joinery",
+            { u"person:Declan"_qs, u"organization:Hollow Lane Joinery"_qs } },
+        { u"Got it, I'll be there at nine. Declan, Front Desk", { u"person:Declan"_qs } },
+        { u"He was very brave today, soft food tonight. Orla, Dental Nurse", { u"person:Orla"_qs } },
+        { u"We met at the fair on Sunday. Anna, Tom Reilly", { u"person:Anna"_qs, u"person:Tom Reilly"_qs } },
         { u"Radu, Customer Success, +44 20 7946 0321", { u"person:Radu"_qs, u"phone:+44 20 7946 0321"_qs } },
         { u"Slots are open in July. — Office", {} },
         // After the signer's job the line's last part is the firm, though it reads as whom the line is signed by or is
@@ -3448,12 +3541,32 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
                 u"organization:Bar La Higuera"_qs } },
         { u"On se retrouve ce soir au Bar du Quai, près du port.", { u"organization:Bar du Quai"_qs } },
         { u"Me encanta la cerámica y el bar de abajo está cerrado.", {} },
+        // A workshop, a theatre, a Catalan savings bank or association opens its name too, the "de" of what it does
+        // and all; a theatre goes by its adjective alone.
+        { u"Rosario del Taller de Forja Mirambell confirma la entrega del lunes.",
+            { u"person:Rosario"_qs, u"organization:Taller de Forja Mirambell"_qs } },
+        { u"Caixa Ondarra pide el contrato firmado; la Associació de Veïns del Carme pide más farolas.",
+            { u"organization:Caixa Ondarra"_qs, u"organization:Associació de Veïns del Carme"_qs } },
+        { u"Quedamos frente al Teatro Principal y después al Teatre Zelandi.",
+            { u"organization:Teatro Principal"_qs, u"organization:Teatre Zelandi"_qs } },
+        { u"El taller de cerámica está cerrado y el teatro también.", {} },
+        // A secondary school goes by its letters and whom it is named after, as a primary one does; a brotherhood by
+        // whose it is and where.
+        { u"Aviso del IES Gabriela Mistral: no hay clase el viernes.", { u"organization:IES Gabriela Mistral"_qs } },
+        { u"La Cofradía de Pescadores de Zelandi subasta el pescado; la cofradía abre a las seis.",
+            { u"organization:Cofradía de Pescadores de Zelandi"_qs } },
         // A French or Spanish agency goes by its name after its kind; one named after its owner, or closed by its
         // legal form, by both.
         { u"Agencia Puerta Abierta — alquiler de pisos en el centro.", { u"organization:Puerta Abierta"_qs } },
         { u"Agence Ciel Ouvert : la visite est confirmée.", { u"organization:Ciel Ouvert"_qs } },
         { u"La Inmobiliaria Ortega nos llamó; firmamos con Inmobiliaria Mar Azul S.L.",
             { u"organization:Inmobiliaria Ortega"_qs, u"organization:Inmobiliaria Mar Azul S.L."_qs } },
+        // Inside a clause, after an article or a preposition, the capital makes the kind part of the name.
+        { u"Dejamos los papeles en la Gestoría Urquiaga Belloch antes de las doce.",
+            { u"organization:Gestoría Urquiaga Belloch"_qs } },
+        { u"La tasación la hizo alguien de Inmobiliaria Mirambell.", { u"organization:Inmobiliaria Mirambell"_qs } },
+        { u"On a signé avec Agence Ciel Ouvert hier.", { u"organization:Agence Ciel Ouvert"_qs } },
+        { u"Inmobiliaria Mirambell — pisos en alquiler.", { u"organization:Mirambell"_qs } },
         // After someone's name, "de" and a name no list knows as a town give the firm they are with; a town there
         // is where they come from.
         { u"J'ai rencontré Marie Claire Dufour de Bleu Comptoir, puis Yannick Le Du de Rennes.",
@@ -3504,6 +3617,20 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"We meet in Room 4 at noon, then at Gate 12.", {} },
         { u"Wir fahren morgen nach Halle.", { u"place:Halle"_qs } },
         { u"Sie zahlen das Porto, wir fliegen nach Porto.", { u"place:Porto"_qs } },
+        // Each language names foreign towns, lands and regions its own way, and the lists know those names; a given
+        // name spelt like one of them and a cake named after a forest stay what they are.
+        { u"Il part à Francfort lundi, puis à Cracovie pour le salon.",
+            { u"place:Francfort"_qs, u"place:Cracovie"_qs } },
+        { u"Nos bureaux de Francfort ferment en août.", { u"place:Francfort"_qs } },
+        { u"Ils livrent Séville, Cordoue et Salamanque.",
+            { u"place:Séville"_qs, u"place:Cordoue"_qs, u"place:Salamanque"_qs } },
+        { u"Las oficinas de Múnich cierran en agosto.", { u"place:Múnich"_qs } },
+        { u"Los clientes de Estocolmo pagan en coronas.", { u"place:Estocolmo"_qs } },
+        { u"Mecheln und Burgund stehen auf dem Reiseplan.", { u"place:Mecheln"_qs, u"place:Burgund"_qs } },
+        { u"The fair went to Cracow, not Basle.", { u"place:Cracow"_qs, u"place:Basle"_qs } },
+        { u"Malte bringt die Muster nach Genua.", { u"person:Malte"_qs, u"place:Genua"_qs } },
+        { u"Mauricio vuela a Viena el lunes.", { u"person:Mauricio"_qs, u"place:Viena"_qs } },
+        { u"Au goûter : éclairs, macarons ou Forêt-Noire ?", {} },
         // "um" asks for a noun, where only "rund um" or "um … herum" goes around a town.
         { u"Die Rechnung ist fällig, wir bitten um Ausgleich.", {} },
         { u"Wir wandern rund um Zeven und fahren um Celle herum.", { u"place:Zeven"_qs, u"place:Celle"_qs } },
@@ -3889,6 +4016,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Nous avons ouvert un compte à la Société Générale, et le module Trésorerie Prévisionnelle arrive.",
             { u"organization:Société Générale"_qs } },
         { u"Avec la formule Boutique, l'option Caisse Connectée est en plus.", {} },
+        // A club or a school named by a common word alone is what a school or an office runs; one named by its town
+        // is a body of its own.
+        { u"Tadeusz runs Chess Club on Thursdays; the tickets for four Supper Club nights are gone.",
+            { u"person:Tadeusz"_qs } },
+        { u"She joined Ludlow Chess Club last year.", { u"organization:Ludlow Chess Club"_qs } },
         // What an indefinite article counts is a dish, a drink or a pass, never someone or a firm; the name after the
         // counted word's own noun ("a Google engineer"), after a title, or after a Spanish "a" stays.
         { u"After the pitch we ordered a Tom Collins for Priya Raghavan.", { u"person:Priya Raghavan"_qs } },
@@ -4210,11 +4342,26 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Raumplan: Isar für das Teammeeting, Lech für Bewerbungsgespräche.", {} },
         { u"Rooms this week: Kerry (big screen), The Lantern (quiet, no food), Clare (calls).", {} },
         { u"Rooms: Clare has booked the big one for Friday.", { u"person:Clare"_qs } },
+        // A room listed so holds a meeting as it holds a state; one who has done something acts.
+        { u"Room bookings: Mayo is free all Tuesday, Clare has the Budget Review, and Kerry hosts a workshop.", {} },
+        { u"Rooms: Clare has moved the Budget Review to Mayo.", { u"person:Clare"_qs } },
+        // What one books for a call or holds all morning is a room; someone booked for a check-up or had on a call
+        // is someone.
+        { u"Can someone book The Observatory for my call with Kestrel Freight? Tomasz has Lisbon all afternoon.",
+            { u"organization:Kestrel Freight"_qs, u"person:Tomasz"_qs } },
+        { u"Olwen booked Poppy for the interviews.", { u"person:Olwen"_qs } },
+        { u"Book Dr Okafor for a check-up; Priya has Anna on the call.",
+            { u"person:Okafor"_qs, u"person:Priya"_qs, u"person:Anna"_qs } },
         // What a machine, a pet, a van or a room is called is its nickname; someone called so after a word for people,
         // and someone of a clause about the thing, keep the name.
         { u"The scanner by the door is called Maureen and she hates staples.", {} },
         { u"Unsere Kaffeemaschine heißt bei uns Helga.", {} },
         { u"La impresora del pasillo se llama Paquita.", {} },
+        // What only an animal is given, a groom, a nail clip, worming or kennel cough, it needs or is due; whoever
+        // needs the kennel's keys is someone.
+        { u"Reminder: Hattie and Monty are due a nail clip on Tuesday.", {} },
+        { u"Rosie, Hattie and Monty need their kennel cough jab before they board with us.", {} },
+        { u"Hattie and Monty need the kennel keys back by Friday.", { u"person:Hattie"_qs, u"person:Monty"_qs } },
         { u"The van's name is Betsy and she needs new tyres.", {} },
         { u"My new colleague is called Anna Kowalski.", { u"person:Anna Kowalski"_qs } },
         { u"Ayer vino un cliente llamado Rubén Ortega.", { u"person:Rubén Ortega"_qs } },
@@ -4241,6 +4388,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"person:Moira Kelly"_qs } },
         { u"Tickets on sale for our season at The Maltings: book with Moira Kelly.",
             { u"organization:The Maltings"_qs, u"person:Moira Kelly"_qs } },
+        // A choir's carols and songs and what a venue has coming up are listed the same way, a title opening with
+        // words no list knows as names too; someone's own do stays theirs.
+        { u"Carols for the concert: Ding Dong Merrily, The Holly and the Ivy and Good King Wenceslas.", {} },
+        { u"Coming up at the Riverside Theatre: Educating Rita in June, Blithe Spirit from Easter.", {} },
+        { u"Coming up on Friday: Moira Kelly's leaving drinks at The Maltings.",
+            { u"person:Moira Kelly"_qs, u"organization:The Maltings"_qs } },
         // Common words each followed by a price, on a line of several prices, are a price list's goods or add-ons;
         // firms quoted with their prices stay firms.
         { u"Add-ons: Box Office Kiosk €9, Custom Domain €5 and Gift Vouchers €15 a month.", {} },
@@ -4290,6 +4443,17 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Fitbit says I slept badly.", {} },
         { u"Nathalie et Maëlig sont en congé.", { u"person:Nathalie"_qs, u"person:Maëlig"_qs } },
         { u"Nathalie and Facilities agreed on the plan.", { u"person:Nathalie"_qs } },
+        // An account or a booking held in someone's name gives the name in full; a firm's name keeps its trade or
+        // its legal form, and common words name no one.
+        { u"Haz la transferencia a nombre de Pepita Ruzafa, por favor.", { u"person:Pepita Ruzafa"_qs } },
+        { u"El recibo sale a nombre de Remei Soldevila.", { u"person:Remei Soldevila"_qs } },
+        { u"Le chèque est à libeller au nom de Solène Marquet.", { u"person:Solène Marquet"_qs } },
+        { u"The deposit is paid in the name of Tamsin Polglase.", { u"person:Tamsin Polglase"_qs } },
+        { u"The invoice is made out in the name of Penhale Joinery Ltd, not mine.",
+            { u"organization:Penhale Joinery Ltd"_qs } },
+        { u"El contrato va a nombre de Reformas Llopis S.L. desde enero.",
+            { u"organization:Reformas Llopis S.L."_qs } },
+        { u"The table is booked in the name of Blue Anchor.", {} },
         { u"Bien à vous, Ombeline Castagnac", { u"person:Ombeline Castagnac"_qs } },
         { u"Un saludo, Quirze Albadalejo", { u"person:Quirze Albadalejo"_qs } },
         { u"Rocío estará de vacaciones en agosto.", { u"person:Rocío"_qs } },

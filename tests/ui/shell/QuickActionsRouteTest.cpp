@@ -52,6 +52,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,7 @@
 namespace corvane::ui::quick_actions_route_test {
 
 using async_test::processEventsUntil;
+using test::lastMessageOf;
 
 const QString answer = QStringLiteral("The quick brown fox");
 const QString selection = QStringLiteral("teh quick brwon fox");
@@ -634,6 +636,94 @@ TEST_F(QuickActionsRoute, TheOverlaysWritingAndChatTakeTheirFeaturesModels)
     EXPECT_EQ(titled->systemMsg.value_or(QString()), QStringLiteral("Answer as a sailor."));
     ASSERT_TRUE(titled->modelPreference.has_value());
     EXPECT_EQ(titled->modelPreference->model, QStringLiteral("chat-model"));
+}
+
+// Continue writing and Expand on a draft in a mail window that names people: what leaves names nobody
+// in clear and keeps the program's instruction as written, the name of the draft's language in it
+// too, whatever the detector makes of that name elsewhere; what is pasted back into the field names
+// the people again.
+TEST_F(QuickActionsRoute, TheOverlaysWritingOnADraftLeavesRedactedAndPastesTheNamesBack)
+{
+    overlay::OverlayTracker* tracker = shell->overlayTracker();
+    ASSERT_NE(tracker, nullptr);
+    tracker->setDwell(std::chrono::milliseconds(10));
+    // The model writes on with the two people the draft names, in the order the request names them.
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        static const QRegularExpression placeholder(QStringLiteral("PERSON_\\d+"));
+        QStringList named;
+        for (const QRegularExpressionMatch& found : placeholder.globalMatch(lastMessageOf(request))) {
+            named << found.captured(0);
+        }
+        const QString text
+            = named.size() == 2 ? u"Thursday, so "_qs + named[1] + u" should call "_qs + named[0] + u'.' : u"nobody"_qs;
+        return test::ScriptedResponse::chatAnswer(request, text.toStdString());
+    });
+    QStringList pasted;
+    QObject receiver;
+    QObject::connect(doubles.clipboard.get(), &Clipboard::changed, &receiver, [&](ClipboardMode mode) {
+        if (mode == ClipboardMode::Clipboard) {
+            pasted.append(doubles.clipboard->text());
+        }
+    });
+    const QString written = QStringLiteral("Thursday, so Daniel Okafor should call Margaret Holloway.");
+    const QString expanding
+        = QStringLiteral("Assist me by expanding the given text to an email, in the same language. Do not include "
+                         "subject or signature, only the email content. \n\n:Here is the user short-hand input to "
+                         "expand based on the context above:\n\n");
+    struct Case
+    {
+        const char* name;
+        QString action;
+        QString draft;
+        /// The program's words the request carries as written, just before the draft.
+        QString instruction;
+        /// Continue writing pastes after the draft's last word.
+        QString pasted;
+    };
+    const QString english = QStringLiteral("Margaret Holloway asked me to tell Daniel Okafor that the survey moves to");
+    const QList<Case> cases {
+        { "continue writing", QStringLiteral("Continue writing"), english,
+            QStringLiteral("Assist me by completing the text, in English:"), u' ' + written },
+        { "continue writing in Swedish", QStringLiteral("Continue writing"),
+            u"Margaret Holloway bad mig säga till Daniel Okafor att vi har flyttat mötet till torsdag eftersom hela "
+            u"avdelningen är på mässan på onsdag. Kan du bekräfta att tiden passar"_qs,
+            QStringLiteral("Assist me by completing the text, in Swedish:"), u' ' + written },
+        { "continue writing in Danish", QStringLiteral("Continue writing"),
+            u"Margaret Holloway bad mig fortælle Daniel Okafor, at vi desværre har været nødt til at flytte mødet til "
+            u"torsdag, fordi der ikke er nogen ledige lokaler om onsdagen. Skriv venligst tilbage"_qs,
+            QStringLiteral("Assist me by completing the text, in Danish:"), u' ' + written },
+        { "continue writing in German", QStringLiteral("Continue writing"),
+            u"Margaret Holloway hat mich gebeten, Daniel Okafor zu sagen, dass wir das Treffen auf Donnerstag "
+            u"verschoben haben, weil die ganze Abteilung am Mittwoch auf der Messe ist"_qs,
+            QStringLiteral("Assist me by completing the text, in German:"), u' ' + written },
+        { "continue writing in Turkish", QStringLiteral("Continue writing"),
+            u"Margaret Holloway, Daniel Okafor için toplantıyı perşembe gününe aldığımızı söylememi istedi çünkü "
+            u"çarşamba günü bütün ekip fuarda olacak. Lütfen bu saatin size uygun"_qs,
+            QStringLiteral("Assist me by completing the text, in Turkish:"), u' ' + written },
+        { "expand", QStringLiteral("Expand"), english, expanding, written },
+    };
+    qint64 window = 120;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto field = std::make_shared<ScriptedElement>();
+        field->texts.insert(AXAttribute::Role, AXRole::textArea);
+        field->ownFrame = QRectF(100, 200, 400, 100);
+        field->addChild()->texts.insert(AXAttribute::Value, c.draft);
+        const std::size_t before = chatRequests().size();
+        pasted.clear();
+        chooseOverlayAction(field, QStringLiteral("thunderbird"), ++window, c.action);
+        ASSERT_TRUE(processEventsUntil([&] { return !pasted.isEmpty(); })) << lastAsked();
+        const std::vector<test::RecordedRequest> all = chatRequests();
+        ASSERT_GT(all.size(), before);
+        const QString sent = lastMessageOf(all.back());
+        EXPECT_TRUE(sent.startsWith(c.instruction + u"PERSON_"_qs)) << sent.toStdString();
+        for (std::size_t i = before; i < all.size(); ++i) {
+            for (const char* personal : { "Holloway", "Okafor" }) {
+                EXPECT_FALSE(all[i].body.contains(personal)) << personal << ": " << all[i].body.toStdString();
+            }
+        }
+        EXPECT_EQ(pasted.first().toStdString(), c.pasted.toStdString());
+    }
 }
 
 // The palette opened over a browser reads the page the browser shows: its summary asks about the
