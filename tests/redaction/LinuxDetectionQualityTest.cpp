@@ -1013,6 +1013,56 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
         EXPECT_GE(eval.kindIn(u"organization"_qs, language).precision(), 0.9);
         EXPECT_GE(eval.kindIn(u"place"_qs, language).precision(), 0.9);
     }
+    // Every set as this round of rules left it: F2 at most 0.003 under, look-alikes beside money at most 0.3 points
+    // over what each measured then.
+    const struct
+    {
+        const char* name;
+        const Measurement& set;
+        double f2;
+        double lookalikes;
+    } asLeft[] = {
+        { "development sentences", dev, 0.988, 0.027 },
+        { "evaluation sentences", eval, 0.992, 0.003 },
+        { "office development sentences", office, 0.994, 0.008 },
+        { "second office development sentences", secondOffice, 0.993, 0.003 },
+        { "third office development sentences", thirdOffice, 0.952, 0.042 },
+        { "fourth office development sentences", fourthOffice, 0.979, 0.035 },
+        { "fifth office development sentences", fifthOffice, 0.993, 0.007 },
+        { "sixth office development sentences", sixthOffice, 0.967, 0.025 },
+        { "office validation sentences", validation, 0.920, 0.017 },
+        { "seventh office development sentences", seventhOffice, 0.978, 0.022 },
+        { "second office validation sentences", secondValidation, 0.870, 0.042 },
+        { "eighth office development sentences", eighthOffice, 0.986, 0.003 },
+        { "third office validation sentences", thirdValidation, 0.918, 0.020 },
+        { "ninth office development sentences", ninthOffice, 0.975, 0.008 },
+        { "fourth office validation sentences", fourthValidation, 0.902, 0.027 },
+        { "tenth office development sentences", tenthOffice, 0.954, 0.010 },
+        { "fifth office validation sentences", fifthValidation, 0.910, 0.019 },
+        { "eleventh office development sentences", eleventhOffice, 0.952, 0.020 },
+        { "sixth office validation sentences", sixthValidation, 0.827, 0.056 },
+        { "twelfth office development sentences", twelfthOffice, 0.945, 0.017 },
+        { "seventh office validation sentences", seventhValidation, 0.822, 0.041 },
+        { "thirteenth office development sentences", thirteenthOffice, 0.917, 0.025 },
+        { "eighth office validation sentences", eighthValidation, 0.762, 0.060 },
+        { "fourteenth office development sentences", fourteenthOffice, 0.932, 0.013 },
+        { "ninth office validation sentences", ninthValidation, 0.777, 0.053 },
+        { "fifteenth office development sentences", fifteenthOffice, 0.942, 0.008 },
+        { "tenth office validation sentences", tenthValidation, 0.762, 0.062 },
+        { "sixteenth office development sentences", sixteenthOffice, 0.898, 0.029 },
+        { "eleventh office validation sentences", eleventhValidation, 0.779, 0.062 },
+        { "seventeenth office development sentences", seventeenthOffice, 0.894, 0.032 },
+        { "twelfth office validation sentences", twelfthValidation, 0.795, 0.062 },
+        { "eighteenth office development sentences", eighteenthOffice, 0.904, 0.039 },
+        { "thirteenth office validation sentences", thirteenthValidation, 0.853, 0.054 },
+        { "nineteenth office development sentences", nineteenthOffice, 0.839, 0.042 },
+        { "fourteenth office validation sentences", fourteenthValidation, 0.836, 0.078 },
+    };
+    for (const auto& held : asLeft) {
+        SCOPED_TRACE(held.name);
+        EXPECT_GE(held.set.overall().f2(), held.f2);
+        EXPECT_LE(held.set.lookalikeRateBesideMoney(), held.lookalikes);
+    }
 }
 
 /// Each contact kind of `m` has at least `marked` values and is found with their edges, recall and precision both at
