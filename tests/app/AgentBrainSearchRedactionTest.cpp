@@ -1,6 +1,7 @@
 // What the agent sends of a brain it searches with its tool, in the program as main() composes it with
 // redaction on: the passages the tool hands the model leave with their people as the placeholders the
 // question gave them, each passage's file by its name alone, and the answer shown names the people.
+#include "AgentScriptedSteps.h"
 #include "redaction/RedactionSettings.h"
 #include "support/LaunchOverHome.h"
 
@@ -12,24 +13,10 @@
 
 namespace corvane::agent_brain_search_redaction_test {
 
+using test::isHelperStep;
+using test::toolCall;
+
 using async_test::processEventsUntil;
-
-/// A native tool call of `tool` with `arguments`, as an OpenAI model answers.
-test::ScriptedResponse toolCall(const char* tool, const nlohmann::json& arguments)
-{
-    const nlohmann::json call = { { "id", "call_1" }, { "type", "function" },
-        { "function", { { "name", tool }, { "arguments", arguments.dump() } } } };
-    const nlohmann::json reply = { { "choices",
-        { { { "index", 0 }, { "finish_reason", "tool_calls" },
-            { "message", { { "role", "assistant" }, { "content", nullptr }, { "tool_calls", { call } } } } } } } };
-    return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
-}
-
-bool isHelperStep(const test::RecordedRequest& request)
-{
-    return request.body.contains("needsAgenticMode") || request.body.contains("NEW QUESTION")
-        || request.body.contains("Analyze this search query");
-}
 
 const QString question = QStringLiteral("Who holds the keys to the flat Desmond Achterberg leased?");
 

@@ -1,6 +1,7 @@
 // What the agent sends of a file the user dropped into the chat, in the program as main() composes
 // it with redaction on: the file is named by its name alone, the people in its name and in its text
 // leave as placeholders, the agent's reading tool still opens it, and the answer shown names them.
+#include "AgentScriptedSteps.h"
 #include "redaction/RedactionSettings.h"
 #include "support/LaunchOverHome.h"
 
@@ -13,26 +14,10 @@
 
 namespace corvane::dropped_file_redaction_test {
 
+using test::isHelperStep;
+using test::toolCall;
+
 using async_test::processEventsUntil;
-
-/// A native tool call of `tool` with `arguments`, as an OpenAI model answers.
-test::ScriptedResponse toolCall(const char* tool, const nlohmann::json& arguments)
-{
-    const nlohmann::json call = { { "id", "call_1" }, { "type", "function" },
-        { "function", { { "name", tool }, { "arguments", arguments.dump() } } } };
-    const nlohmann::json reply = { { "choices",
-        { { { "index", 0 }, { "finish_reason", "tool_calls" },
-            { "message", { { "role", "assistant" }, { "content", nullptr }, { "tool_calls", { call } } } } } } } };
-    return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
-}
-
-/// Whether a request is one of the chat's helper steps (the agent's verdict, the follow-up search,
-/// the search's analysis) rather than an answer.
-bool isHelperStep(const test::RecordedRequest& request)
-{
-    return request.body.contains("needsAgenticMode") || request.body.contains("NEW QUESTION")
-        || request.body.contains("Analyze this search query");
-}
 
 /// How the question about the dropped file is answered: by the agent, which reads it with its file
 /// tool (chosen by the model's tool calling, or in JSON by a model without it), or at once, with the

@@ -1,6 +1,7 @@
 // A conversation moved from one service to another of a different kind between two turns, in the
 // program as main() composes it with redaction on: the second service reads the first turn's people
 // under the placeholders the first service read them under, and each answer shown names its person.
+#include "AgentScriptedSteps.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "redaction/RedactionSettings.h"
 #include "support/LaunchOverHome.h"
@@ -13,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 namespace corvane::model_switch_placeholders_test {
+
+using test::isHelperStep;
 
 using async_test::processEventsUntil;
 
@@ -45,14 +48,6 @@ std::string answerTo(const QString& body)
         return QString(mended.match(body, mend).captured(1) + u" mended the pond pump."_qs).toStdString();
     }
     return QString(planted.match(body, plant).captured(1) + u" planted the quince hedge."_qs).toStdString();
-}
-
-/// Whether a request is one of the chat's helper steps (the agent's verdict, the follow-up search,
-/// the search's analysis) rather than an answer.
-bool isHelperStep(const test::RecordedRequest& request)
-{
-    return request.body.contains("needsAgenticMode") || request.body.contains("NEW QUESTION")
-        || request.body.contains("Analyze this search query");
 }
 
 TEST(ModelSwitchPlaceholders, AConversationMovedToAnotherKindOfServiceKeepsItsPlaceholdersAndNamesThePeople)
