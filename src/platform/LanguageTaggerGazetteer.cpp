@@ -1375,6 +1375,7 @@ public:
         dropCodeNamesOfProjects(out);
         dropPiecesBeingRehearsed(out);
         dropItemsOfAPriceList(out);
+        dropGoodsMeasuredOut(out);
         dropTownsAThingIsNamedAfter(out);
         dropWhatParaAndPorLeadTo(out);
         dropSpanishTownsNoPrepositionLeadsTo(out);
@@ -2482,6 +2483,100 @@ public:
             // "Crumb & Co": what joins two names with an ampersand is a firm's.
             return pricedAt(m_words[to - 1].writtenEnd) && pricesOnLine(t.start) >= 2
                 && indexOfChar(QStringView(m_text).sliced(t.start, t.end - t.start), u'&') < 0;
+        });
+    }
+
+    /// "two cases of Heather Honey", "six magnums de Chablis Vaudésir", "une caisse de six Amigne", "Clee Hill
+    /// Porter (4.8%)", "Heather Honey (340 g)": what is counted out, poured or weighed by the case, the bottle or
+    /// the gram is a product, whatever name, town or firm it is called after. Only a count right before the name,
+    /// or a count and a measure and "of" before it, or a weight or a strength in brackets right after; "four Google
+    /// engineers" counts the engineers, and a share ("Anna (40%)") is no strength.
+    void dropGoodsMeasuredOut(QList<NameToken>& out) const
+    {
+        static const WordSet counts = wordSet(
+            u"two three four five six seven eight nine ten eleven twelve twenty dozen few several "
+            u"zwei drei vier fünf sechs sieben acht neun zehn zwölf deux trois quatre cinq six sept huit neuf dix "
+            u"douze dos tres cuatro cinco seis siete ocho nueve diez doce");
+        // A measure takes a single count too: "a jar of", "une bouteille de", "una caja de".
+        static const WordSet singles = wordSet(u"a an one un une una uno ein eine einen");
+        static const WordSet measures = wordSet(
+            u"case cases box boxes bottle bottles jar jars pint pints can cans tin tins pack packs packet packets "
+            u"crate crates bag bags slice slices cup cups glass glasses mug mugs kilo kilos pound pounds loaf "
+            u"loaves tub tubs pot pots punnet punnets sack sacks barrel barrels keg kegs tray trays magnum "
+            u"magnums litre litres liter liters jug jugs carafe carafes scoop scoops sachet sachets carton cartons "
+            u"bar bars bouteille bouteilles caisse caisses verre verres boîte boîtes paquet paquets tranche "
+            u"tranches tasse tasses douzaine fût fûts pichet pichets caja cajas botella botellas lata latas vaso "
+            u"vasos copa copas tarro tarros paquete paquetes bolsa bolsas litro litros docena tazas taza saco sacos "
+            u"barril barriles");
+        static const WordSet ofs = wordSet(u"of de del");
+        // "at two", "um drei", "a las seis": a count of hours says when, and who comes then may follow.
+        static const WordSet hours
+            = wordSet(u"at by until till from to before after around about since um bis ab gegen à vers las");
+        static const WordSet weights = wordSet(u"g kg mg ml cl l oz lb lbs");
+        // What may follow the counted goods without being the noun they describe.
+        static const WordSet links = wordSet(
+            u"for to and or on in at from with by of each a an the please is are was were will if this that these "
+            u"those et ou pour à au aux le la les de du des en y o para por con el los las und oder für mit zu am "
+            u"im von bis");
+        const auto isCount = [&](qsizetype k) {
+            const Word& w = m_words[k];
+            return !w.capitalised && (counts.contains(key(w)) || std::all_of(w.text.begin(), w.text.end(), [](QChar c) {
+                return c.isDigit();
+            }));
+        };
+        // Figures count a measure ("3 boxes of"); before a name they are a postcode or a score ("4020 Linz", "2–1
+        // Ringwood Rovers"), so a name is counted in words.
+        const auto countedWord = [&](qsizetype k, bool figures) {
+            return k >= 1 && onlyBlanksBetween(k - 1, k) && isCount(k - 1)
+                && (figures || counts.contains(key(m_words[k - 1])))
+                && !(k >= 2 && !m_words[k - 2].capitalised && hours.contains(key(m_words[k - 2])));
+        };
+        // "(4.8%)", "(340 g)": only brackets that hold nothing else.
+        const auto measuredAfter = [&](qsizetype last) {
+            if (last + 1 >= m_words.size() || trim(gapAfter(last)) != u"(") {
+                return false;
+            }
+            qsizetype k = last + 1;
+            bool decimal = false;
+            if (!isCount(k) || counts.contains(key(m_words[k]))) {
+                return false;
+            }
+            if (k + 2 < m_words.size() && (gapAfter(k) == u"." || gapAfter(k) == u",") && isCount(k + 1)) {
+                decimal = true;
+                ++k;
+            }
+            const QStringView gap = gapAfter(k);
+            if (decimal && gap.startsWith(u"%)")) {
+                return true;
+            }
+            return k + 1 < m_words.size() && trim(gap).isEmpty() && weights.contains(key(m_words[k + 1]))
+                && gapAfter(k + 1).startsWith(u')');
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (t.hypotheses.isEmpty() || from >= to || to > m_words.size() || m_words[from].start != t.start
+                || m_words[to - 1].possessive) {
+                return false;
+            }
+            if (measuredAfter(to - 1)) {
+                return true;
+            }
+            if (from < 1 || !onlyBlanksBetween(from - 1, from)) {
+                return false;
+            }
+            // "four Google engineers": the name only says what the counted things are.
+            const bool describes = to < m_words.size() && !m_words[to].capitalised && onlyBlanksBetween(to - 1, to)
+                && !links.contains(key(m_words[to]));
+            if (countedWord(from, false)) {
+                return !describes;
+            }
+            const qsizetype of = from - 1;
+            return of >= 2 && ofs.contains(key(m_words[of])) && !m_words[of].capitalised
+                && measures.contains(key(m_words[of - 1])) && !m_words[of - 1].capitalised
+                && onlyBlanksBetween(of - 1, of) && onlyBlanksBetween(of - 2, of - 1)
+                && (countedWord(of - 1, true)
+                    || (!m_words[of - 2].capitalised && singles.contains(key(m_words[of - 2]))));
         });
     }
 

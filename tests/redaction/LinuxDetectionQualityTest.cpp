@@ -4451,6 +4451,17 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"organization:Hollybank Bakery"_qs, u"organization:Crumb & Co"_qs } },
         { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
             { u"person:Marianne"_qs, u"person:Colette"_qs } },
+        // What is counted out by the case or the jar, or weighed or its strength given in brackets, is a product
+        // named like someone; a count of hours says when someone comes, and a share is no strength.
+        { u"Could we have three crates of Ruby Porter and a jar of Rosemary Fenwick for Friday?", {} },
+        { u"Mia, can we keep two Ruby Porter for the quiz?", { u"person:Mia"_qs } },
+        { u"We met three Siemens engineers at ten, and four Hollybank Bakery drivers.",
+            { u"organization:Siemens"_qs, u"organization:Hollybank Bakery"_qs } },
+        { u"Ivy Holloway (330 ml) and Rose Amber (5.2%) are back on tap, beside six Violet Sutton.", {} },
+        { u"Ruby Porter brought three crates to the quiz, and Ivy Holloway came at two.",
+            { u"person:Ruby Porter"_qs, u"person:Ivy Holloway"_qs } },
+        { u"Shares after the round: Rose Amber (40%), Ivy Holloway (60%).",
+            { u"person:Rose Amber"_qs, u"person:Ivy Holloway"_qs } },
         // What a possessive names at once is one's own plan, event or product; a firm is named by what it is to one,
         // or by whom one knows there.
         { u"Your Garden Club order ships on Friday; our courier Swiftline Parcels brings it.",
