@@ -2390,7 +2390,11 @@ public:
             u"practising practice practicing sing sings singing sang perform performs performing performed "
             u"lernen lernt proben probt singen singt apprend apprennent apprenons "
             u"apprendre répète répètent répétons répéter chante chantent chantons chanter aprende aprenden "
-            u"aprendemos aprender ensaya ensayan ensayamos ensayar canta cantan cantamos cantar");
+            u"aprendemos aprender ensaya ensayan ensayamos ensayar canta cantan cantamos cantar stage stages staging "
+            u"staged");
+        // A book club reads a title, but a paper too ("reading The Irish Times"): only a title that goes on with
+        // "of", as a paper's name does not ("The Remains of the Day").
+        static const WordSet reading = wordSet(u"read reads reading");
         // "rehearsals for", "Proben für", "répétitions de", "ensayos de": the noun and the word it takes.
         static const WordSet rehearsals = wordSet(u"rehearsals rehearsal auditions audition proben probe répétitions "
                                                   u"répétition ensayos ensayo");
@@ -2415,7 +2419,12 @@ public:
             if (before.capitalised || before.writtenEnd + 1 != out[head].start) {
                 continue;
             }
-            drop[std::size_t(n)] = learning.contains(key(before))
+            const qsizetype last = wordAt(out[n].end) - 1;
+            const bool titleGoesOn = m_language == english && n == head
+                && m_profile->determiners.contains(key(m_words[first])) && last + 1 < m_words.size()
+                && m_words[last].end == out[n].end && lower(m_words[last + 1]) == u"of"
+                && onlyBlanksBetween(last, last + 1);
+            drop[std::size_t(n)] = learning.contains(key(before)) || (reading.contains(key(before)) && titleGoesOn)
                 || (first >= 2 && rehearsalLinks.contains(key(before)) && rehearsals.contains(key(m_words[first - 2])));
         }
         qsizetype n = 0;

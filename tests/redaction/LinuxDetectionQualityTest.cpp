@@ -4430,6 +4430,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Rehearsals for The Lighthouse Keeper start on Monday.", {} },
         { u"The kids are learning with Anna Byrne on Tuesdays.", { u"person:Anna Byrne"_qs } },
         { u"Rehearsals at The Maltings start on Monday.", { u"organization:The Maltings"_qs } },
+        // A company stages a play and a reading group reads a title that goes on with "of"; a paper's name does not.
+        { u"The youth theatre is staging The Lantern Keeper at Easter, and our group is reading The Orchards of "
+          u"the North for March.",
+            {} },
+        { u"Grandad is reading The Harwich Courier again.", { u"organization:The Harwich Courier"_qs } },
         // What a season's, a repertoire's or a programme's label lists are its plays, songs and films; the list ends
         // with its sentence, and a label that does not open its line lists nothing.
         { u"Season at the playhouse: The Night Ferry in October, Jack and the Beanstalk from Boxing Day.", {} },
