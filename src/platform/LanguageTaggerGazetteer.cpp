@@ -2905,16 +2905,23 @@ public:
                 return false;
             }
             const qsizetype k = wordAt(t.start);
-            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k - 1].capitalised) {
+            // "Por Sant Joan cerramos", "Para San Juan:": opening the sentence, the preposition keeps its sense.
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start
+                || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)) {
                 return false;
             }
             const QStringView preposition = lower(m_words[k - 1]);
             if (preposition != u"para" && preposition != u"por") {
                 return false;
             }
-            return k < 2
-                || !(going.contains(key(m_words[k - 2]))
-                    || (preposition == u"por" ? passing : leaving).contains(key(m_words[k - 2])));
+            const WordSet& journey = preposition == u"por" ? passing : leaving;
+            // "Por Teruel pasamos": opening the sentence, the journey's verb may follow the town.
+            const qsizetype after = wordAt(t.end);
+            if (m_words[k - 1].capitalised && after < m_words.size()
+                && (going.contains(key(m_words[after])) || journey.contains(key(m_words[after])))) {
+                return false;
+            }
+            return k < 2 || !(going.contains(key(m_words[k - 2])) || journey.contains(key(m_words[k - 2])));
         });
     }
 

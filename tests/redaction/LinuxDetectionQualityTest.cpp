@@ -2526,6 +2526,9 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // Spanish "para" says for whom or what, "por" by whom or how: a town follows them only on a journey.
         { u"La reunión es por Zoom, el pago por Bizum y la propuesta es para Granada.", {} },
         { u"Mañana salimos para Cuenca y pasamos por Teruel.", { u"place:Cuenca"_qs, u"place:Teruel"_qs } },
+        // Opening the sentence the preposition still says when or for what: a feast named after a saint, as a town is.
+        { u"Por San Vicente cerramos la tienda. Para Santa Ana: buñuelos y chocolate.", {} },
+        { u"Por Teruel pasamos el lunes y salimos para Cuenca.", { u"place:Teruel"_qs, u"place:Cuenca"_qs } },
         // Spanish says where with a preposition: a town right after a lower-case noun or adjective names a thing;
         // premises and the verbs that take a place as it is keep the town.
         { u"Pedido urgente Sevilla: tres cajas, y tarifa plana Madrid para autónomos.", {} },
