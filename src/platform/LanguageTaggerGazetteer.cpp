@@ -488,6 +488,7 @@ const WordSet& organizationSuffixes()
         u"Interiors Opticians Energía Arquitectura Arquitectos Ingenieros Asesores "
         u"Hijos Hijas Énergie Architectes Notaires Energie Architekten mbB PartG Lettings Homes Creative Digital "
         u"Design Tech "
+
         // The housing and workers' co-operatives and the collectives that close a name ("Ferncliff Housing
         // Co-operative").
         u"Co-operative Co-op Cooperative Collective "
@@ -9176,6 +9177,14 @@ private:
         static const WordSet namedByWhere
             = wordSet(u"seniorenheim pflegeheim altenheim kinderheim jugendheim seniorenresidenz vinothek physio");
         static const WordSet where = wordSet(u"am im an");
+        // "la Maison des Associations", "la Maison de Quartier Saint-Jean": the house a French town gives a group of
+        // its people, or a quarter, is a public body; a house of one thing ("la Maison de la Chimie") is a venue.
+        if (m_language == french && from + 2 < m_words.size() && lower(m_words[from]) == u"maison"
+            && m_words[from + 2].capitalised && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start)
+            && (lower(m_words[from + 1]) == u"des"
+                || (lower(m_words[from + 1]) == u"de" && lower(m_words[from + 2]) == u"quartier"))) {
+            return true;
+        }
         return m_language == german && from + 2 < m_words.size() && namedByWhere.contains(key(m_words[from]))
             && where.contains(key(m_words[from + 1])) && m_words[from + 2].capitalised
             && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start);

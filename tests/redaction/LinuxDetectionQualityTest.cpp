@@ -2819,6 +2819,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"La ferme est fermée le lundi et les cartonnages sont empilés.", {} },
         { u"Die Kinder spielen auf dem Bauernhof und im Reiterhof.", {} },
         { u"Die Kinder lernen in der Musikschule und im Sportverein.", {} },
+        // The house a French town gives a group of its people or a quarter is a body; a house of one thing a venue.
+        { u"Les ateliers ont lieu à la Maison des Jeunes et à la Maison de Quartier des Trois-Cités.",
+            { u"organization:Maison des Jeunes"_qs, u"organization:Maison de Quartier des Trois-Cités"_qs } },
+        { u"L'AG se tient à la Maison des Associations de Vitré, le colloque à la Maison de la Céramique.",
+            { u"organization:Maison des Associations de Vitré"_qs } },
         { u"En Electrodomésticos Vidal me cambiaron la batidora.", { u"organization:Electrodomésticos Vidal"_qs } },
         // An article alone after a firm its kind opens starts the next name, which "de" joins; a school's own letters
         // open its name after the word for a school; a particle the article before it leaves first opens nothing.
