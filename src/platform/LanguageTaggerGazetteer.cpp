@@ -12163,6 +12163,10 @@ private:
                 // counter or a course is called, which the words alone cannot tell apart; towns of several words name
                 // a saint, a river, a kind of place or a word no dictionary holds.
                 hypotheses.clear();
+            } else if (n == 1 && m_language == english && sentBySomeone(from) && !l.places.contains(joined)) {
+                // "a copy check from Senan", "good news from Ynyr": a review, a reply or news comes from someone, by a
+                // name no list knows; a call or a parcel comes from a town too, and a quote or a letter from a firm.
+                hypotheses = { { NameTag::personalName, 0.78 } };
             } else if (n == 1 && givenNamesJoined(first)) {
                 // "Assigning to Mei-Ling", "envoyé à Anne-Sophie": given names joined by a hyphen name someone;
                 // towns joined so name their parts ("Ribnitz-Damgarten") or a saint ("Saint-Herblain").
@@ -14267,13 +14271,16 @@ private:
             && commonWordsOnly(from - 1, from)) {
             return NameTag::other;
         }
-        // "traerá a Canela", "recojo a Triana a las cinco": Spanish puts "a" before whom one brings, fetches, calls or
-        // waits for, where the verb moves no one to a town; "vamos a Burgos" keeps the town.
+        // "traerá a Canela", "recojo a Triana a las cinco", "¿alguien vio a Nuria?": Spanish puts "a" before whom one
+        // brings, fetches, calls, sees or sends, where the verb moves no one to a town; "vamos a Burgos" keeps the
+        // town, and so does "ve a Burgos", which goes there. One sends things to towns, but after their object ("manda
+        // el paquete a Lugo"): "manda a" names whom.
         static const WordSet personalA = wordSet(
             u"traer trae traes traen traigo traerá traeré traerán trajo recoger recoge recojo recogemos recogerá "
             u"recogeré recogió llamar llama llamo llamé llamamos invitar invita invito invitamos avisar avisa aviso "
             u"avisamos saludar saluda saludo ayudar ayuda ayudo esperar espera espero esperamos conocer conoce conozco "
-            u"cuidar cuida cuido acompañar acompaña acompaño");
+            u"cuidar cuida cuido acompañar acompaña acompaño ver vio vi viste vimos visto veo ves mandar manda mando "
+            u"mandad mandé mandó");
         // The verbs of calling, asking and writing to someone take it in every person and mood ("llamen a Nicéforo",
         // "pregúntale a", "escriban a"), read by their stem.
         static const std::array<QStringView, 8> askingStems { u"llam", u"contact", u"pregunt", u"avis", u"salud",
@@ -14361,6 +14368,16 @@ private:
     /// "Stand-up", "Pre-Sales", "Follow-up": English common words a hyphen joins are a meeting, a team or a task, in
     /// any language's text; a town so joined holds a word of no dictionary ("Stoke-on-Trent", "Bradford-on-Avon") or
     /// a saint's word that opens towns' names ("Saint-Flour").
+    /// Whether word `k` follows "from" after a noun of what only people give over work: a check, a review, news.
+    bool sentBySomeone(qsizetype k) const
+    {
+        static const WordSet given = wordSet(u"news note notes message messages email emails e-mail text texts reply "
+                                             u"replies answer feedback check review reviews approval sign-off "
+                                             u"go-ahead input thanks ok okay update updates word");
+        return k >= 2 && lower(m_words[k - 1]) == u"from" && !m_words[k - 2].capitalised
+            && onlyBlanksBetween(k - 2, k - 1) && given.contains(key(m_words[k - 2]));
+    }
+
     bool hyphenedCommonWords(const Word& w) const
     {
         const QStringView word = lower(w);

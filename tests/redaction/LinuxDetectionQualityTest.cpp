@@ -3879,6 +3879,16 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // So does whom one calls, asks or writes to, in any person or mood; the calls made to a town go there.
         { u"Cualquier duda, llamen a Tudela o escriban a Olite.", {} },
         { u"Llamadas a Madrid solo por la mañana.", { u"place:Madrid"_qs } },
+        // Whom one saw or sends off takes it too; what one sends goes to a town after its object, and "ve a" goes
+        // there.
+        { u"¿Alguien vio a Ostabat? Si no llega, manda a Roncal con la llave.", {} },
+        { u"Manda la caja a Tudela y ve a Olite el martes.", { u"place:Tudela"_qs, u"place:Olite"_qs } },
+        // A check, a review or news comes from someone, by a name no list knows; a call and a parcel come from towns
+        // too.
+        { u"Waiting on a sign-off from Branwenna; good news from Tiernagh though.",
+            { u"person:Branwenna"_qs, u"person:Tiernagh"_qs } },
+        { u"A call from Kettering and a parcel from Wolverhampton.",
+            { u"place:Kettering"_qs, u"place:Wolverhampton"_qs } },
         // A ride goes to a town named like someone, where a file is sent to someone.
         { u"Claimed: a taxi to Clifton and lunch.", { u"place:Clifton"_qs } },
         { u"Send the file to Clifton by Friday.", { u"person:Clifton"_qs } },
