@@ -12093,10 +12093,11 @@ private:
             hypotheses = { { NameTag::placeName, 0.8 } };
         } else if (m_language == english && n == 1 && afterFirmPreposition && !sentenceStart && !first.possessive
             && !isStop(first) && !l.organizations.contains(joined)
-            && (l.worldPlaces.contains(joined) || (unknownWords && hasEnglishTownEnding(first)))) {
-            // "she was at Tenby last week", "the swim is at Bexton at seven": after "at", a name no list knows as a
-            // firm's that a list knows as a town's, or that ends as English towns do, is where one is; coined firms'
-            // names seldom end so.
+            && (l.worldPlaces.contains(joined)
+                || (unknownWords && (hasEnglishTownEnding(first) || hasGaelicTownOpening(first))))) {
+            // "she was at Tenby last week", "the swim is at Bexton at seven", "stuck at Ballycarney": after "at", a
+            // name no list knows as a firm's that a list knows as a town's, or that ends as English towns do or opens
+            // as Irish, Scottish and Welsh ones do, is where one is; coined firms' names seldom end or open so.
             hypotheses = { { NameTag::placeName, 0.78 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
             && !atAnEvent(from) && !(n == 1 && commonWordsOnly(from, j))) {
@@ -13946,7 +13947,7 @@ private:
     static const WordSet& openGrounds()
     {
         static const WordSet set = wordSet(u"common fields gardens quarter park heath green croft pier quay harbour "
-                                           u"square wells point strand");
+                                           u"square wells point strand sands cove moor downs");
         return set;
     }
 
@@ -13974,6 +13975,18 @@ private:
             u"gate", u"hurst", u"stow", u"town" };
         const QStringView word = w.lower.text;
         return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
+    }
+
+    /// The openings of Irish, Scottish and Welsh towns' and townlands' names, the Gaelic and Welsh words for a town, a
+    /// church, a hill, a ford or a river's mouth ("Ballymena", "Kilkenny", "Inverurie", "Llandudno"), which English
+    /// words, given names and firms' coinages seldom open with.
+    static bool hasGaelicTownOpening(const Word& w)
+    {
+        static const std::array<QStringView, 14> openings { u"bally", u"carrick", u"clon", u"drum", u"knock", u"inver",
+            u"strath", u"aber", u"llan", u"kil", u"rath", u"tully", u"inish", u"auchter" };
+        const QStringView word = w.lower.text;
+        return std::any_of(openings.begin(), openings.end(),
+            [word](QStringView opening) { return word.size() >= opening.size() + 3 && word.startsWith(opening); });
     }
 
     /// Whether a German compound ends in the word for a range of goods or a product's kind: "das Regalsystem Lindau",

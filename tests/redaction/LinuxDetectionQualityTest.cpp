@@ -3288,6 +3288,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"We meet at Hollowpoint on Tuesday, the kids train at Bridgetown.",
             { u"organization:Hollowpoint"_qs, u"place:Bridgetown"_qs } },
         { u"I've refunded the deposit, and Quorvex invoiced us twice.", { u"organization:Quorvex"_qs } },
+        // So is one that opens as Irish, Scottish and Welsh towns do; a coined name that only starts with the same
+        // letters is too short for it.
+        { u"Tractor ahead of me at Ballyferrick, and the U12s train at Kilbrannagh, not at Llanhyfryd.",
+            { u"place:Ballyferrick"_qs, u"place:Kilbrannagh"_qs, u"place:Llanhyfryd"_qs } },
+        { u"We meet at Drumio on Tuesday.", { u"organization:Drumio"_qs } },
         // Right after someone's name, "from" says whom they work for; a listed town, a town's shape, a department
         // and a team's common words stay what they are.
         { u"Kwabena Osei from Brightwater joined the call, and Nell Price from Stripe dialled in.",
@@ -3715,6 +3720,9 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"The pitch at Castle Fields is waterlogged; Kew Gardens and Clapham Common are busy.",
             { u"place:Castle Fields"_qs, u"place:Kew Gardens"_qs, u"place:Clapham Common"_qs } },
         { u"Gracie Fields sang here once.", { u"person:Gracie Fields"_qs } },
+        { u"He broke his wrist at Penhallow Sands; the walk ends at Trelissick Cove and Porthcurn Downs.",
+            { u"place:Penhallow Sands"_qs, u"place:Trelissick Cove"_qs, u"place:Porthcurn Downs"_qs } },
+        { u"Sandie Sands and Colm Moor sent the minutes.", { u"person:Sandie Sands"_qs, u"person:Colm Moor"_qs } },
         // Parks, heaths, crofts and piers a town names; a park named only with common words is a kind of place, and a
         // surname that is a park's word stays someone's.
         { u"Year 4 visit Hatfield Park, then the pier at Brighton Pier and tea at Stokes Croft.",
