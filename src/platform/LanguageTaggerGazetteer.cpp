@@ -2779,7 +2779,9 @@ public:
 
     /// "el regalo para Itziar", "pagado por Bizum", "la propuesta para Hostelería Sur": Spanish "para" says for whom
     /// or for what, "por" by whom or by what means, and a town follows either only on a journey, where one leaves for
-    /// it or passes through it ("salimos para Cuenca", "pasamos por Teruel").
+    /// it or passes through it ("salimos para Cuenca", "pasamos por Teruel"). Opening the sentence they say for which
+    /// day or feast ("Por San Juan cerramos", "Para Reyes: roscón"), unless the journey's verb follows ("Por Teruel
+    /// pasamos a las diez").
     void dropWhatParaAndPorLeadTo(QList<NameToken>& out) const
     {
         if (m_language != spanish) {
@@ -2801,12 +2803,23 @@ public:
                 return false;
             }
             const qsizetype k = wordAt(t.start);
-            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k - 1].capitalised) {
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start
+                || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)) {
                 return false;
             }
             const QStringView preposition = lower(m_words[k - 1]);
             if (preposition != u"para" && preposition != u"por") {
                 return false;
+            }
+            if (m_words[k - 1].capitalised) {
+                const qsizetype after = wordAt(t.end);
+                for (qsizetype r = after; r < m_words.size() && r <= after + 2; ++r) {
+                    if (going.contains(key(m_words[r])) || passing.contains(key(m_words[r]))
+                        || leaving.contains(key(m_words[r]))) {
+                        return false;
+                    }
+                }
+                return true;
             }
             return k < 2
                 || !(going.contains(key(m_words[k - 2]))

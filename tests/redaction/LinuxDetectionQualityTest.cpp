@@ -2526,6 +2526,9 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // Spanish "para" says for whom or what, "por" by whom or how: a town follows them only on a journey.
         { u"La reunión es por Zoom, el pago por Bizum y la propuesta es para Granada.", {} },
         { u"Mañana salimos para Cuenca y pasamos por Teruel.", { u"place:Cuenca"_qs, u"place:Teruel"_qs } },
+        // Opening the sentence they say for which feast; the journey's verb after the town still goes there.
+        { u"Por San Isidro cerramos el viernes. Para San Fermín: pañuelos rojos.", {} },
+        { u"Por Teruel pasamos a las diez. Para Cuenca salimos el lunes.", { u"place:Teruel"_qs, u"place:Cuenca"_qs } },
         // Spanish says where with a preposition: a town right after a lower-case noun or adjective names a thing;
         // premises and the verbs that take a place as it is keep the town.
         { u"Pedido urgente Sevilla: tres cajas, y tarifa plana Madrid para autónomos.", {} },
