@@ -503,6 +503,15 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(fourteenthValidationText.size(), 300);
     const Measurement fourteenthValidation = measure(fourteenthValidationText);
     print("fourteenth office validation sentences", fourteenthValidation);
+    const QList<Sentence> twentiethOfficeText = readCorpus(u"office-dev-20.txt"_qs);
+    ASSERT_GE(twentiethOfficeText.size(), 300);
+    const Measurement twentiethOffice
+        = measure(twentiethOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("twentieth office development sentences", twentiethOffice);
+    const QList<Sentence> fifteenthValidationText = readCorpus(u"office-val-20.txt"_qs);
+    ASSERT_GE(fifteenthValidationText.size(), 300);
+    const Measurement fifteenthValidation = measure(fifteenthValidationText);
+    print("fifteenth office validation sentences", fifteenthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -914,6 +923,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(nineteenthOffice.lookalikeRateBesideMoney(), 0.048);
     EXPECT_GE(fourteenthValidation.overall().f2(), 0.83);
     EXPECT_LE(fourteenthValidation.lookalikeRateBesideMoney(), 0.083);
+    // The twentieth and its twin, on their arrival at F2 0.854 with 6.1% and 0.841 with 9.9%.
+    EXPECT_GE(twentiethOffice.overall().f2(), 0.85);
+    EXPECT_LE(twentiethOffice.lookalikeRateBesideMoney(), 0.064);
+    EXPECT_GE(fifteenthValidation.overall().f2(), 0.838);
+    EXPECT_LE(fifteenthValidation.lookalikeRateBesideMoney(), 0.102);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
@@ -5184,4 +5198,19 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Su mentora será Montserrat Vilaró i Casals. Hemos visitado Barcelona i Girona.",
             { u"person:Montserrat Vilaró i Casals"_qs, u"place:Barcelona"_qs, u"place:Girona"_qs } },
     });
+}
+
+// An eighteenth held-out set of office text, by the writer of the twentieth tuning set and its twin, written apart
+// from both. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, EighteenthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-18.txt"_qs, 300, "eighteenth held-out office text", "eighteenth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 320);
+
+    // Measured once on its arrival, at F2 0.841 and 8.1% (persons found 84.3% at 93.8% precision, firms 64.9% at
+    // 82.6%, addresses 84.0%, places 81.8% at 60.0%, health numbers 2 of 7), before any of that stop's rules.
+    EXPECT_GE(m.overall().f2(), 0.838);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.084);
 }
