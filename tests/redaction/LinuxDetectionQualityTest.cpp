@@ -2824,6 +2824,23 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:The Ploughshare"_qs, u"place:Thame"_qs, u"place:The Hague"_qs } },
         { u"Rechnung für Kita Sonnenhof; wir kaufen im Hofladen Wiesengrund.",
             { u"organization:Kita Sonnenhof"_qs, u"organization:Hofladen Wiesengrund"_qs } },
+        // French mills, box makers and farms, the Catalan bakery and pelota court and the German farms and bands open
+        // their names; as common nouns, or two joined by "und" and a preposition, they name nothing.
+        { u"Les bobines de Filature des Vosges arrivent lundi ; la Ferme du Grand Pré livre le beurre.",
+            { u"organization:Filature des Vosges"_qs, u"organization:Ferme du Grand Pré"_qs } },
+        { u"Les Cartonnages du Quercy livrent les boîtes jeudi.", { u"organization:Cartonnages du Quercy"_qs } },
+        { u"El Forn del Mercat ya tiene las cocas y jugamos en el Trinquet Municipal de Bellreguard.",
+            { u"organization:Forn del Mercat"_qs, u"organization:Trinquet Municipal de Bellreguard"_qs } },
+        { u"Wir liefern an den Biohof Kranichwiese und den Reiterhof Am Waldsee.",
+            { u"organization:Biohof Kranichwiese"_qs, u"organization:Reiterhof Am Waldsee"_qs } },
+        { u"La ferme est fermée le lundi et les cartonnages sont empilés.", {} },
+        { u"Die Kinder spielen auf dem Bauernhof und im Reiterhof.", {} },
+        { u"Die Kinder lernen in der Musikschule und im Sportverein.", {} },
+        // The house a French town gives a group of its people or a quarter is a body; a house of one thing a venue.
+        { u"Les ateliers ont lieu à la Maison des Jeunes et à la Maison de Quartier des Trois-Cités.",
+            { u"organization:Maison des Jeunes"_qs, u"organization:Maison de Quartier des Trois-Cités"_qs } },
+        { u"L'AG se tient à la Maison des Associations de Vitré, le colloque à la Maison de la Céramique.",
+            { u"organization:Maison des Associations de Vitré"_qs } },
         { u"En Electrodomésticos Vidal me cambiaron la batidora.", { u"organization:Electrodomésticos Vidal"_qs } },
         // An article alone after a firm its kind opens starts the next name, which "de" joins; a school's own letters
         // open its name after the word for a school; a particle the article before it leaves first opens nothing.
@@ -3181,6 +3198,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Pension Bergblick"_qs, u"place:Tegernsee"_qs } },
         { u"Wir sind die neue Bäckerei am Bahnhof, kommt vorbei! Die Radiologie am Stadtpark hat angerufen.",
             { u"organization:Radiologie am Stadtpark"_qs } },
+        // A day or a month after "am" or "im" is when something happens, no part of the name before it.
+        { u"Wir proben mit der Musikschule Brixental am Freitag und mit der Stadtmusikkapelle Kufstein am Samstag.",
+            { u"organization:Musikschule Brixental"_qs, u"organization:Stadtmusikkapelle Kufstein"_qs } },
+        { u"Der Hofladen Kranichwiese im Mai hat Spargel, die Radiologie am Stadtpark am Montag zu.",
+            { u"organization:Hofladen Kranichwiese"_qs, u"organization:Radiologie am Stadtpark"_qs } },
         // A letter-head's kind and what it does open the line before the name, then a dash before what the letter
         // is; an inn's sign carries its kind.
         { u"Syndic Le Toit Commun — convocation à l'assemblée générale", { u"organization:Le Toit Commun"_qs } },
