@@ -11546,10 +11546,12 @@ private:
             // after the preposition takes its article or is a word the dictionary holds; a word made up, or two
             // nouns joined that no dictionary holds together, is what a firm is named.
             hypotheses = { { NameTag::organizationName, 0.8 } };
-        } else if (n <= 3 && (comesFrom(from) || originBetweenCommas(from, j)) && !isStop(first) && !first.possessive
-            && !last.possessive && !l.organizations.contains(joined) && !hasOrganizationHead(from, j)
-            && !endsWithSuffix(from, j) && !l.given.contains(key(first)) && !isAcronym(first)
-            && !departments().contains(key(first))) {
+        } else if (n <= 3
+            && (comesFrom(from) || originBetweenCommas(from, j)
+                || (n == 1 && unknownWords && noWords(from, j) && premisesOfATown(from)))
+            && !isStop(first) && !first.possessive && !last.possessive && !l.organizations.contains(joined)
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !l.given.contains(key(first))
+            && !isAcronym(first) && !departments().contains(key(first))) {
             // "Viene de Tordesillas", "llegan de Benavente": where someone comes from or was born is a town, though
             // no list knows it.
             hypotheses = { { NameTag::placeName, 0.78 } };
@@ -16101,6 +16103,21 @@ private:
         return listed(m_lexicon.places, from, to) || listed(m_lexicon.worldPlaces, from, to)
             || listed(m_lexicon.townsNamedByWords, from, to)
             || (to - from == 1 && m_lexicon.family.contains(key(m_words[from])));
+    }
+
+    /// Whether word `from` follows "de" after the premises where goods are made or kept, in French or Spanish ("la
+    /// bodega de Piendamó", "le caveau d'Irancy", "el taller de Atuntaqui"): those are told apart by the town they
+    /// stand in, where someone's workshop goes by a name the lists know ("el taller de Lucía") and an office or a
+    /// branch by its firm's, often a common word ("la oficina de Gota a Gota").
+    bool premisesOfATown(qsizetype from) const
+    {
+        if ((m_language != spanish && m_language != french) || from < 2 || m_words[from - 1].capitalised
+            || !ofWords().contains(key(m_words[from - 1])) || m_words[from - 2].capitalised) {
+            return false;
+        }
+        static const WordSet premises
+            = wordSet(u"bodega taller almacén planta fábrica nave obrador caveau atelier entrepôt dépôt usine");
+        return premises.contains(key(m_words[from - 2]));
     }
 
     bool comesFrom(qsizetype from) const

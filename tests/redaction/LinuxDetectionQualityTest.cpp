@@ -2553,6 +2553,12 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"Viene de Valdemorcillo y su hermana es natural de Fuentelsapo.",
             { u"place:Valdemorcillo"_qs, u"place:Fuentelsapo"_qs } },
         { u"Viene de parte de Nerea.", { u"person:Nerea"_qs } },
+        // Where goods are made or kept goes by its town, though no list knows it; someone's workshop goes by a name
+        // the lists know, and a firm's office by its firm's, often common words.
+        { u"La bodega de Tunjuelito tiene el router nuevo y el caveau d'Azérables también.",
+            { u"place:Tunjuelito"_qs, u"place:Azérables"_qs } },
+        { u"El taller de Lucía abre a las nueve; la oficina de Paso Firme cierra a las tres.",
+            { u"person:Lucía"_qs, u"organization:Paso Firme"_qs } },
         // Between commas after a name, "de" says where the shop or the person is from, by a town or a surname the lists
         // hold; a department, and a name no list holds, are whom one works for.
         { u"Soporte: la Carpintería Hermanos Ribas, de Balaguer, pide otra impresora.",
