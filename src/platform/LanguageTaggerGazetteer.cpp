@@ -2891,7 +2891,9 @@ public:
 
     /// "el regalo para Itziar", "pagado por Bizum", "la propuesta para Hostelería Sur": Spanish "para" says for whom
     /// or for what, "por" by whom or by what means, and a town follows either only on a journey, where one leaves for
-    /// it or passes through it ("salimos para Cuenca", "pasamos por Teruel").
+    /// it or passes through it ("salimos para Cuenca", "pasamos por Teruel"). Opening the sentence they say for which
+    /// day or feast ("Por San Juan cerramos", "Para Reyes: roscón"), unless the journey's verb follows ("Por Teruel
+    /// pasamos a las diez").
     void dropWhatParaAndPorLeadTo(QList<NameToken>& out) const
     {
         if (m_language != spanish) {
@@ -2922,14 +2924,19 @@ public:
             if (preposition != u"para" && preposition != u"por") {
                 return false;
             }
-            const WordSet& journey = preposition == u"por" ? passing : leaving;
-            // "Por Teruel pasamos": opening the sentence, the journey's verb may follow the town.
-            const qsizetype after = wordAt(t.end);
-            if (m_words[k - 1].capitalised && after < m_words.size()
-                && (going.contains(key(m_words[after])) || journey.contains(key(m_words[after])))) {
-                return false;
+            if (m_words[k - 1].capitalised) {
+                const qsizetype after = wordAt(t.end);
+                for (qsizetype r = after; r < m_words.size() && r <= after + 2; ++r) {
+                    if (going.contains(key(m_words[r])) || passing.contains(key(m_words[r]))
+                        || leaving.contains(key(m_words[r]))) {
+                        return false;
+                    }
+                }
+                return true;
             }
-            return k < 2 || !(going.contains(key(m_words[k - 2])) || journey.contains(key(m_words[k - 2])));
+            return k < 2
+                || !(going.contains(key(m_words[k - 2]))
+                    || (preposition == u"por" ? passing : leaving).contains(key(m_words[k - 2])));
         });
     }
 
@@ -11644,10 +11651,12 @@ private:
             // after the preposition takes its article or is a word the dictionary holds; a word made up, or two
             // nouns joined that no dictionary holds together, is what a firm is named.
             hypotheses = { { NameTag::organizationName, 0.8 } };
-        } else if (n <= 3 && (comesFrom(from) || originBetweenCommas(from, j)) && !isStop(first) && !first.possessive
-            && !last.possessive && !l.organizations.contains(joined) && !hasOrganizationHead(from, j)
-            && !endsWithSuffix(from, j) && !l.given.contains(key(first)) && !isAcronym(first)
-            && !departments().contains(key(first))) {
+        } else if (n <= 3
+            && (comesFrom(from) || originBetweenCommas(from, j)
+                || (n == 1 && unknownWords && noWords(from, j) && premisesOfATown(from)))
+            && !isStop(first) && !first.possessive && !last.possessive && !l.organizations.contains(joined)
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !l.given.contains(key(first))
+            && !isAcronym(first) && !departments().contains(key(first))) {
             // "Viene de Tordesillas", "llegan de Benavente": where someone comes from or was born is a town, though
             // no list knows it.
             hypotheses = { { NameTag::placeName, 0.78 } };
@@ -12230,10 +12239,11 @@ private:
             hypotheses = { { NameTag::placeName, 0.8 } };
         } else if (m_language == english && n == 1 && afterFirmPreposition && !sentenceStart && !first.possessive
             && !isStop(first) && !l.organizations.contains(joined)
-            && (l.worldPlaces.contains(joined) || (unknownWords && hasEnglishTownEnding(first)))) {
-            // "she was at Tenby last week", "the swim is at Bexton at seven": after "at", a name no list knows as a
-            // firm's that a list knows as a town's, or that ends as English towns do, is where one is; coined firms'
-            // names seldom end so.
+            && (l.worldPlaces.contains(joined)
+                || (unknownWords && (hasEnglishTownEnding(first) || hasGaelicTownOpening(first))))) {
+            // "she was at Tenby last week", "the swim is at Bexton at seven", "stuck at Ballycarney": after "at", a
+            // name no list knows as a firm's that a list knows as a town's, or that ends as English towns do or opens
+            // as Irish, Scottish and Welsh ones do, is where one is; coined firms' names seldom end or open so.
             hypotheses = { { NameTag::placeName, 0.78 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
             && !atAnEvent(from) && !(n == 1 && commonWordsOnly(from, j))) {
@@ -12300,6 +12310,10 @@ private:
                 // counter or a course is called, which the words alone cannot tell apart; towns of several words name
                 // a saint, a river, a kind of place or a word no dictionary holds.
                 hypotheses.clear();
+            } else if (n == 1 && m_language == english && sentBySomeone(from) && !l.places.contains(joined)) {
+                // "a copy check from Senan", "good news from Ynyr": a review, a reply or news comes from someone, by a
+                // name no list knows; a call or a parcel comes from a town too, and a quote or a letter from a firm.
+                hypotheses = { { NameTag::personalName, 0.78 } };
             } else if (n == 1 && givenNamesJoined(first)) {
                 // "Assigning to Mei-Ling", "envoyé à Anne-Sophie": given names joined by a hyphen name someone;
                 // towns joined so name their parts ("Ribnitz-Damgarten") or a saint ("Saint-Herblain").
@@ -14079,7 +14093,7 @@ private:
     static const WordSet& openGrounds()
     {
         static const WordSet set = wordSet(u"common fields gardens quarter park heath green croft pier quay harbour "
-                                           u"square wells point strand");
+                                           u"square wells point strand sands cove moor downs");
         return set;
     }
 
@@ -14107,6 +14121,18 @@ private:
             u"gate", u"hurst", u"stow", u"town" };
         const QStringView word = w.lower.text;
         return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
+    }
+
+    /// The openings of Irish, Scottish and Welsh towns' and townlands' names, the Gaelic and Welsh words for a town, a
+    /// church, a hill, a ford or a river's mouth ("Ballymena", "Kilkenny", "Inverurie", "Llandudno"), which English
+    /// words, given names and firms' coinages seldom open with.
+    static bool hasGaelicTownOpening(const Word& w)
+    {
+        static const std::array<QStringView, 14> openings { u"bally", u"carrick", u"clon", u"drum", u"knock", u"inver",
+            u"strath", u"aber", u"llan", u"kil", u"rath", u"tully", u"inish", u"auchter" };
+        const QStringView word = w.lower.text;
+        return std::any_of(openings.begin(), openings.end(),
+            [word](QStringView opening) { return word.size() >= opening.size() + 3 && word.startsWith(opening); });
     }
 
     /// Whether a German compound ends in the word for a range of goods or a product's kind: "das Regalsystem Lindau",
@@ -14404,13 +14430,16 @@ private:
             && commonWordsOnly(from - 1, from)) {
             return NameTag::other;
         }
-        // "traerá a Canela", "recojo a Triana a las cinco": Spanish puts "a" before whom one brings, fetches, calls or
-        // waits for, where the verb moves no one to a town; "vamos a Burgos" keeps the town.
+        // "traerá a Canela", "recojo a Triana a las cinco", "¿alguien vio a Nuria?": Spanish puts "a" before whom one
+        // brings, fetches, calls, sees or sends, where the verb moves no one to a town; "vamos a Burgos" keeps the
+        // town, and so does "ve a Burgos", which goes there. One sends things to towns, but after their object ("manda
+        // el paquete a Lugo"): "manda a" names whom.
         static const WordSet personalA = wordSet(
             u"traer trae traes traen traigo traerá traeré traerán trajo recoger recoge recojo recogemos recogerá "
             u"recogeré recogió llamar llama llamo llamé llamamos invitar invita invito invitamos avisar avisa aviso "
             u"avisamos saludar saluda saludo ayudar ayuda ayudo esperar espera espero esperamos conocer conoce conozco "
-            u"cuidar cuida cuido acompañar acompaña acompaño");
+            u"cuidar cuida cuido acompañar acompaña acompaño ver vio vi viste vimos visto veo ves mandar manda mando "
+            u"mandad mandé mandó");
         // The verbs of calling, asking and writing to someone take it in every person and mood ("llamen a Nicéforo",
         // "pregúntale a", "escriban a"), read by their stem.
         static const std::array<QStringView, 8> askingStems { u"llam", u"contact", u"pregunt", u"avis", u"salud",
@@ -14498,6 +14527,16 @@ private:
     /// "Stand-up", "Pre-Sales", "Follow-up": English common words a hyphen joins are a meeting, a team or a task, in
     /// any language's text; a town so joined holds a word of no dictionary ("Stoke-on-Trent", "Bradford-on-Avon") or
     /// a saint's word that opens towns' names ("Saint-Flour").
+    /// Whether word `k` follows "from" after a noun of what only people give over work: a check, a review, news.
+    bool sentBySomeone(qsizetype k) const
+    {
+        static const WordSet given = wordSet(u"news note notes message messages email emails e-mail text texts reply "
+                                             u"replies answer feedback check review reviews approval sign-off "
+                                             u"go-ahead input thanks ok okay update updates word");
+        return k >= 2 && lower(m_words[k - 1]) == u"from" && !m_words[k - 2].capitalised
+            && onlyBlanksBetween(k - 2, k - 1) && given.contains(key(m_words[k - 2]));
+    }
+
     bool hyphenedCommonWords(const Word& w) const
     {
         const QStringView word = lower(w);
@@ -16169,6 +16208,21 @@ private:
         return listed(m_lexicon.places, from, to) || listed(m_lexicon.worldPlaces, from, to)
             || listed(m_lexicon.townsNamedByWords, from, to)
             || (to - from == 1 && m_lexicon.family.contains(key(m_words[from])));
+    }
+
+    /// Whether word `from` follows "de" after the premises where goods are made or kept, in French or Spanish ("la
+    /// bodega de Piendamó", "le caveau d'Irancy", "el taller de Atuntaqui"): those are told apart by the town they
+    /// stand in, where someone's workshop goes by a name the lists know ("el taller de Lucía") and an office or a
+    /// branch by its firm's, often a common word ("la oficina de Gota a Gota").
+    bool premisesOfATown(qsizetype from) const
+    {
+        if ((m_language != spanish && m_language != french) || from < 2 || m_words[from - 1].capitalised
+            || !ofWords().contains(key(m_words[from - 1])) || m_words[from - 2].capitalised) {
+            return false;
+        }
+        static const WordSet premises
+            = wordSet(u"bodega taller almacén planta fábrica nave obrador caveau atelier entrepôt dépôt usine");
+        return premises.contains(key(m_words[from - 2]));
     }
 
     bool comesFrom(qsizetype from) const

@@ -2543,6 +2543,9 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // Opening the sentence the preposition still says when or for what: a feast named after a saint, as a town is.
         { u"Por San Vicente cerramos la tienda. Para Santa Ana: buñuelos y chocolate.", {} },
         { u"Por Teruel pasamos el lunes y salimos para Cuenca.", { u"place:Teruel"_qs, u"place:Cuenca"_qs } },
+        // Opening the sentence they say for which feast; the journey's verb after the town still goes there.
+        { u"Por San Isidro cerramos el viernes. Para San Fermín: pañuelos rojos.", {} },
+        { u"Por Teruel pasamos a las diez. Para Cuenca salimos el lunes.", { u"place:Teruel"_qs, u"place:Cuenca"_qs } },
         // Spanish says where with a preposition: a town right after a lower-case noun or adjective names a thing;
         // premises and the verbs that take a place as it is keep the town.
         { u"Pedido urgente Sevilla: tres cajas, y tarifa plana Madrid para autónomos.", {} },
@@ -2553,6 +2556,12 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"Viene de Valdemorcillo y su hermana es natural de Fuentelsapo.",
             { u"place:Valdemorcillo"_qs, u"place:Fuentelsapo"_qs } },
         { u"Viene de parte de Nerea.", { u"person:Nerea"_qs } },
+        // Where goods are made or kept goes by its town, though no list knows it; someone's workshop goes by a name
+        // the lists know, and a firm's office by its firm's, often common words.
+        { u"La bodega de Tunjuelito tiene el router nuevo y el caveau d'Azérables también.",
+            { u"place:Tunjuelito"_qs, u"place:Azérables"_qs } },
+        { u"El taller de Lucía abre a las nueve; la oficina de Paso Firme cierra a las tres.",
+            { u"person:Lucía"_qs, u"organization:Paso Firme"_qs } },
         // Between commas after a name, "de" says where the shop or the person is from, by a town or a surname the lists
         // hold; a department, and a name no list holds, are whom one works for.
         { u"Soporte: la Carpintería Hermanos Ribas, de Balaguer, pide otra impresora.",
@@ -3327,6 +3336,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"We meet at Hollowpoint on Tuesday, the kids train at Bridgetown.",
             { u"organization:Hollowpoint"_qs, u"place:Bridgetown"_qs } },
         { u"I've refunded the deposit, and Quorvex invoiced us twice.", { u"organization:Quorvex"_qs } },
+        // So is one that opens as Irish, Scottish and Welsh towns do; a coined name that only starts with the same
+        // letters is too short for it.
+        { u"Tractor ahead of me at Ballyferrick, and the U12s train at Kilbrannagh, not at Llanhyfryd.",
+            { u"place:Ballyferrick"_qs, u"place:Kilbrannagh"_qs, u"place:Llanhyfryd"_qs } },
+        { u"We meet at Drumio on Tuesday.", { u"organization:Drumio"_qs } },
         // Right after someone's name, "from" says whom they work for; a listed town, a town's shape, a department
         // and a team's common words stay what they are.
         { u"Kwabena Osei from Brightwater joined the call, and Nell Price from Stripe dialled in.",
@@ -3754,6 +3768,9 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"The pitch at Castle Fields is waterlogged; Kew Gardens and Clapham Common are busy.",
             { u"place:Castle Fields"_qs, u"place:Kew Gardens"_qs, u"place:Clapham Common"_qs } },
         { u"Gracie Fields sang here once.", { u"person:Gracie Fields"_qs } },
+        { u"He broke his wrist at Penhallow Sands; the walk ends at Trelissick Cove and Porthcurn Downs.",
+            { u"place:Penhallow Sands"_qs, u"place:Trelissick Cove"_qs, u"place:Porthcurn Downs"_qs } },
+        { u"Sandie Sands and Colm Moor sent the minutes.", { u"person:Sandie Sands"_qs, u"person:Colm Moor"_qs } },
         // Parks, heaths, crofts and piers a town names; a park named only with common words is a kind of place, and a
         // surname that is a park's word stays someone's.
         { u"Year 4 visit Hatfield Park, then the pier at Brighton Pier and tea at Stokes Croft.",
@@ -3918,6 +3935,16 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // So does whom one calls, asks or writes to, in any person or mood; the calls made to a town go there.
         { u"Cualquier duda, llamen a Tudela o escriban a Olite.", {} },
         { u"Llamadas a Madrid solo por la mañana.", { u"place:Madrid"_qs } },
+        // Whom one saw or sends off takes it too; what one sends goes to a town after its object, and "ve a" goes
+        // there.
+        { u"¿Alguien vio a Ostabat? Si no llega, manda a Roncal con la llave.", {} },
+        { u"Manda la caja a Tudela y ve a Olite el martes.", { u"place:Tudela"_qs, u"place:Olite"_qs } },
+        // A check, a review or news comes from someone, by a name no list knows; a call and a parcel come from towns
+        // too.
+        { u"Waiting on a sign-off from Branwenna; good news from Tiernagh though.",
+            { u"person:Branwenna"_qs, u"person:Tiernagh"_qs } },
+        { u"A call from Kettering and a parcel from Wolverhampton.",
+            { u"place:Kettering"_qs, u"place:Wolverhampton"_qs } },
         // A ride goes to a town named like someone, where a file is sent to someone.
         { u"Claimed: a taxi to Clifton and lunch.", { u"place:Clifton"_qs } },
         { u"Send the file to Clifton by Friday.", { u"person:Clifton"_qs } },
