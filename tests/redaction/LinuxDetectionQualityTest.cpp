@@ -3654,6 +3654,16 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Half the veg this week is from Muddy Boots, the rest from the market.",
             { u"organization:Muddy Boots"_qs } },
         { u"The data comes from Smart Meter readings.", {} },
+        // A works, a repairer, a parts dealer or a newsagent closes its name with its trade, after its owner's name
+        // or its town, possessive and all; the same trade after common words alone names what is being done.
+        { u"The van is in with Duggan Motor Works until Friday, and Tremayne Piano Parts sent the hammers.",
+            { u"organization:Duggan Motor Works"_qs, u"organization:Tremayne Piano Parts"_qs } },
+        { u"Leave the key with Carey's Newsagents; Aisling phones Slievecoill Tool Repairs at nine.",
+            { u"organization:Carey's Newsagents"_qs, u"person:Aisling"_qs,
+                u"organization:Slievecoill Tool Repairs"_qs } },
+        { u"Prospect: Ennis Community Crèche, sixty children, and Dooley's Chipper for the staff party.",
+            { u"organization:Ennis Community Crèche"_qs, u"organization:Dooley's Chipper"_qs } },
+        { u"Road Works start on Monday, so see the Spare Parts page for the bikes.", {} },
     });
 }
 
