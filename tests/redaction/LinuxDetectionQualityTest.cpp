@@ -3664,6 +3664,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Prospect: Ennis Community Crèche, sixty children, and Dooley's Chipper for the staff party.",
             { u"organization:Ennis Community Crèche"_qs, u"organization:Dooley's Chipper"_qs } },
         { u"Road Works start on Monday, so see the Spare Parts page for the bikes.", {} },
+        // A plural's possessive, or that of a name ending in "s", writes its apostrophe alone and opens the pub's or
+        // the shop's name all the same; before a thing's words or a lower-case word it is whose they are.
+        { u"Winnie takes the empty jars back to the Masons' Arms, and the pitch is by Rhodes' Bakery.",
+            { u"person:Winnie"_qs, u"organization:Masons' Arms"_qs, u"organization:Rhodes' Bakery"_qs } },
+        { u"The players' Kit Bags are in the van, and Charles' car is outside.", { u"person:Charles"_qs } },
     });
 }
 
