@@ -9904,7 +9904,7 @@ private:
             u"Karate Judo Crossfit Runners Rowing Kayaks Glamping Lodges "
             // The works, repairers and dealers that serve a trade, and the newsagent's, chip shop and crèche of a
             // town ("Hanlon Motor Works", "Cullen's Newsagents", "Rathmore Community Crèche").
-            u"Works Repairs Parts Providers Newsagents Newsagent Chipper Creche Crèche "
+            u"Works Repairs Parts Providers Newsagents Newsagent Chipper Creche Crèche Weddings "
             // The partnerships, guilds and practices that join trades or professionals under one name.
             u"Partnership Alliance Guild Practice Federation "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").

@@ -3663,6 +3663,7 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
                 u"organization:Slievecoill Tool Repairs"_qs } },
         { u"Prospect: Ennis Community Crèche, sixty children, and Dooley's Chipper for the staff party.",
             { u"organization:Ennis Community Crèche"_qs, u"organization:Dooley's Chipper"_qs } },
+        { u"There is a demo for Willow Loft Weddings at eleven.", { u"organization:Willow Loft Weddings"_qs } },
         { u"Road Works start on Monday, so see the Spare Parts page for the bikes.", {} },
         // A plural's possessive, or that of a name ending in "s", writes its apostrophe alone and opens the pub's or
         // the shop's name all the same; before a thing's words or a lower-case word it is whose they are.
