@@ -1317,6 +1317,7 @@ public:
         addFirmsDeliveriesAreFor(out);
         addShopsNamedAfterTheirKeeper(out);
         addVenuesOfEvents(out);
+        addAttractionsGroupsVisit(out);
         addVenuesNamedByTheirKind(out);
         addFirmsThatDealInCommonWords(out);
         dropFeastsReadAsFirms(out);
@@ -7224,6 +7225,59 @@ public:
             }
             replaceGuessedReading(out, m_words[from].start, m_words[end - 1].end);
             more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+        }
+        addWhereNothingIs(out, more);
+    }
+
+    /// "the class visits Carrick Castle", "our trip to the Quarry Museum", "Year 4 will visit Ardmore House and Gardens
+    /// on Tuesday": what a class or a group visits or makes a trip to, named by a museum's, a castle's, a garden's or a
+    /// zoo's kind at its end, is the attraction that takes them in, however common the words before the kind; a town
+    /// visited has no such kind, and a park is as often a town's open ground as a body's.
+    void addAttractionsGroupsVisit(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet visiting = wordSet(u"visit visits visiting visited");
+        static const WordSet journeys = wordSet(u"trip trips outing outings excursion");
+        static const WordSet kinds = wordSet(u"museum castle gardens zoo aquarium gallery abbey planetarium arboretum");
+        const qsizetype size = m_words.size();
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < size; ++k) {
+            const Word& before = m_words[k - 1];
+            const bool visited = !before.capitalised && visiting.contains(key(before));
+            const bool tripTo = k >= 2 && !before.capitalised && lower(before) == u"to" && !m_words[k - 2].capitalised
+                && journeys.contains(key(m_words[k - 2]));
+            if (!visited && !tripTo) {
+                continue;
+            }
+            qsizetype from = k;
+            if (!m_words[from].capitalised && lower(m_words[from]) == u"the" && from + 1 < size) {
+                ++from;
+            }
+            if (!m_words[from].capitalised || m_words[from].start != m_words[from - 1].writtenEnd + 1) {
+                continue;
+            }
+            qsizetype end = from + 1;
+            while (end < size && end - from < 5 && continues(end)) {
+                ++end;
+            }
+            // "House and Gardens" is one estate's.
+            if (end + 1 < size && !m_words[end].capitalised && lower(m_words[end]) == u"and"
+                && m_words[end + 1].capitalised && kinds.contains(key(m_words[end + 1]))
+                && m_words[end].start == m_words[end - 1].writtenEnd + 1
+                && m_words[end + 1].start == m_words[end].writtenEnd + 1) {
+                end += 2;
+            }
+            const Word& kind = m_words[end - 1];
+            if (end - from < 2 || !kind.capitalised || kind.possessive || !kinds.contains(key(kind))) {
+                continue;
+            }
+            const qsizetype start = m_words[from].start;
+            const qsizetype finish = kind.end;
+            out.removeIf([&](const NameToken& o) { return o.start >= start && o.end <= finish; });
+            more.append({ start, finish, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
         }
         addWhereNothingIs(out, more);
     }

@@ -3670,6 +3670,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Winnie takes the empty jars back to the Masons' Arms, and the pitch is by Rhodes' Bakery.",
             { u"person:Winnie"_qs, u"organization:Masons' Arms"_qs, u"organization:Rhodes' Bakery"_qs } },
         { u"The players' Kit Bags are in the van, and Charles' car is outside.", { u"person:Charles"_qs } },
+        // What a class visits or makes a trip to, closed by a museum's, a castle's or a garden's kind, is the
+        // attraction, however common its words; a town visited and a park keep their reading, and a page stays a page.
+        { u"The trip to the Quarry Museum moves to Friday; Year 4 will visit Ardmore House and Gardens in May.",
+            { u"organization:Quarry Museum"_qs, u"organization:Ardmore House and Gardens"_qs } },
+        { u"The class visits Kilkenny on Thursday and Lyme Park in June. Visit the Museum page for times.",
+            { u"place:Kilkenny"_qs, u"place:Lyme Park"_qs } },
     });
 }
 
