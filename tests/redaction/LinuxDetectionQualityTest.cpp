@@ -2124,6 +2124,8 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"She works at Amazon and sent the invoice to Amazon.", { u"Amazon"_qs, u"Amazon"_qs } },
         { u"The Google team met a Siemens engineer.", { u"Google"_qs, u"Siemens"_qs } },
         { u"My Samsung died and my Siemens colleagues laughed.", { u"Siemens"_qs } },
+        // The round a helper makes to a shop is made to the firm; what the shop sends is a thing.
+        { u"Dermot does the Lidl collection on Tuesdays; the Tesco delivery came late.", { u"Dermot"_qs, u"Lidl"_qs } },
         { u"Mon Samsung s'est éteint, mi Samsung se apagó.", {} },
         { u"He fixed it with a Bosch drill the Lego set came with.", {} },
         { u"Search Wikipedia, then order it through Deliveroo.", {} },
