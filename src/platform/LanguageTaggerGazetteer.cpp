@@ -566,7 +566,10 @@ const WordSet& organizationHeads()
         u"taller teatro teatre caixa associació "
         // The state secondary and vocational schools beside the primary ones, and the fishermen's and the
         // religious brotherhoods ("IES Ramón y Cajal", "Cofradía de Pescadores de Lastres").
-        u"ies cifp cofradía hermandad");
+        u"ies cifp cofradía hermandad "
+        // The Irish words for a school that open its name in Ireland's English too ("Scoil Bhríde Ennis", "Coláiste
+        // Íde", "Gaelscoil na Cille").
+        u"scoil gaelscoil bunscoil naíscoil coláiste colaiste gaelcholáiste");
     return set;
 }
 

@@ -3605,6 +3605,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // A secondary school goes by its letters and whom it is named after, as a primary one does; a brotherhood by
         // whose it is and where.
         { u"Aviso del IES Gabriela Mistral: no hay clase el viernes.", { u"organization:IES Gabriela Mistral"_qs } },
+        // Ireland's English opens a school's name with the Irish word for it; the word alone is any such school.
+        { u"Please ring Scoil Bhríde Ennis before ten; the Gaelscoil in town is closed.",
+            { u"organization:Scoil Bhríde Ennis"_qs } },
         { u"La Cofradía de Pescadores de Zelandi subasta el pescado; la cofradía abre a las seis.",
             { u"organization:Cofradía de Pescadores de Zelandi"_qs } },
         // A French or Spanish agency goes by its name after its kind; one named after its owner, or closed by its
