@@ -9041,7 +9041,9 @@ private:
                 = wordSet(u"Practice Packaging Recruitment Security Cleaning Catering Printing Fabrication Flooring "
                           u"Glazing Scaffolding Plastics Recycling Coaches Healthcare Veterinary Hardware Fitters "
                           u"Fabrications Fibre Brewing Brewers Orthopaedics Physiotherapy Café Cafe Bistro Arms "
-                          u"Harriers Rovers Wanderers Athletic");
+                          u"Harriers Rovers Wanderers Athletic "
+                          // The letters that close a Gaelic, rugby or tennis club's name ("Kilcormac Ladies GFC").
+                          u"GFC GAA RFC RUFC LTC");
             w.suffix
                 = organizationSuffixes().contains(w.text) || (m_profile->capitalsMarkNames && trades.contains(w.text))
                 ? 1

@@ -2682,6 +2682,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Ivo does Knitting Club on Thursdays, and tickets for two Supper Club nights are left.",
             { u"person:Ivo"_qs } },
         { u"Ivo plays for Quarmby Club on Thursdays.", { u"person:Ivo"_qs, u"organization:Quarmby Club"_qs } },
+        // A Gaelic, rugby or tennis club closes its name with its letters; the body's letters alone are no club's.
+        { u"Kilcormac Ladies GFC train on Tuesday; thanks to Brackley RFC for the pitch. The GAA fixtures are out.",
+            { u"organization:Kilcormac Ladies GFC"_qs, u"organization:Brackley RFC"_qs } },
         // The account a team looks after under a client's name of several words is the client's, however plain its
         // words; a plan's single word, a tool's, one's own and someone's possessive say whose account it is instead.
         { u"Please test the export before it goes near the Saltmarsh Forge account.",
