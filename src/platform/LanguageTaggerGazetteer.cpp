@@ -1098,7 +1098,7 @@ Split words(const QString& text, const Profile& profile, Split&& reuse = {})
             w.lower = wordKey(lower.chopped(2));
         } else if (len > 2 && w.capitalised && w.text[len - 1] == u's' && j + 2 < size && isApostrophe(text[j])
             && text[j + 1] == u' ' && text[j + 2].isUpper()) {
-            // "the Farmers' Arms", "Jones' Bakery": the plural's possessive, or that of a name ending in "s", writes
+            // "the Masons' Arms", "Jones' Bakery": the plural's possessive, or that of a name ending in "s", writes
             // the apostrophe alone, and joins the next name as "'s" does.
             w.possessive = true;
             ++j;
