@@ -13169,7 +13169,7 @@ private:
             u"spokesperson spokesman spokeswoman press statement recruiter recruiters interview job offer deal "
             u"partnership merger acquisition takeover earnings profit revenue strike union lawyer lawyers rep "
             u"representative contact internship intern pension salary contract ceo cto cfo coo hr "
-            // The rounds a charity or a helper makes to a shop ("does the Tesco collection on Mondays").
+            // The rounds a charity or a helper makes to a shop ("takes the Lidl collection round on Fridays").
             u"collection collections "
             u"employés employé salariés salarié équipe équipes directeur directrice pdg siège bureau bureaux usine "
             u"agence magasin actions action contrat stage poste offre entretien porte-parole dirigeants fondateur "
