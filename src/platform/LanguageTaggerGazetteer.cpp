@@ -572,7 +572,10 @@ const WordSet& organizationHeads()
         // Bessin", "Cartonnages du Lot", "Ferme des Trois Chênes", "Forn de la Seu", "Trinquet de Pelayo").
         u"filature cartonnages ferme forn trinquet "
         // German farms and riding stables, named by their owner or where they are ("Biohof Lindenkamp").
-        u"biohof reiterhof bauernhof ferienhof obsthof gestüt");
+        u"biohof reiterhof bauernhof ferienhof obsthof gestüt "
+        // The Irish words for a school that open its name in Ireland's English too ("Scoil Bhríde Ennis", "Coláiste
+        // Íde", "Gaelscoil na Cille").
+        u"scoil gaelscoil bunscoil naíscoil coláiste colaiste gaelcholáiste");
     return set;
 }
 
@@ -1093,6 +1096,12 @@ Split words(const QString& text, const Profile& profile, Split&& reuse = {})
             w.end -= 2;
             w.text.chop(2);
             w.lower = wordKey(lower.chopped(2));
+        } else if (len > 2 && w.capitalised && w.text[len - 1] == u's' && j + 2 < size && isApostrophe(text[j])
+            && text[j + 1] == u' ' && text[j + 2].isUpper()) {
+            // "the Masons' Arms", "Jones' Bakery": the plural's possessive, or that of a name ending in "s", writes
+            // the apostrophe alone, and joins the next name as "'s" does.
+            w.possessive = true;
+            ++j;
         }
         w.writtenEnd = j;
         const bool sentenceEnds = dotIsPartOfWord && !w.initial && !profile.titles.contains(w.lower)
@@ -1319,6 +1328,7 @@ public:
         addFirmsDeliveriesAreFor(out);
         addShopsNamedAfterTheirKeeper(out);
         addVenuesOfEvents(out);
+        addAttractionsGroupsVisit(out);
         addVenuesNamedByTheirKind(out);
         addFirmsThatDealInCommonWords(out);
         dropFeastsReadAsFirms(out);
@@ -7348,6 +7358,59 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// "the class visits Carrick Castle", "our trip to the Quarry Museum", "Year 4 will visit Ardmore House and Gardens
+    /// on Tuesday": what a class or a group visits or makes a trip to, named by a museum's, a castle's, a garden's or a
+    /// zoo's kind at its end, is the attraction that takes them in, however common the words before the kind; a town
+    /// visited has no such kind, and a park is as often a town's open ground as a body's.
+    void addAttractionsGroupsVisit(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet visiting = wordSet(u"visit visits visiting visited");
+        static const WordSet journeys = wordSet(u"trip trips outing outings excursion");
+        static const WordSet kinds = wordSet(u"museum castle gardens zoo aquarium gallery abbey planetarium arboretum");
+        const qsizetype size = m_words.size();
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < size; ++k) {
+            const Word& before = m_words[k - 1];
+            const bool visited = !before.capitalised && visiting.contains(key(before));
+            const bool tripTo = k >= 2 && !before.capitalised && lower(before) == u"to" && !m_words[k - 2].capitalised
+                && journeys.contains(key(m_words[k - 2]));
+            if (!visited && !tripTo) {
+                continue;
+            }
+            qsizetype from = k;
+            if (!m_words[from].capitalised && lower(m_words[from]) == u"the" && from + 1 < size) {
+                ++from;
+            }
+            if (!m_words[from].capitalised || m_words[from].start != m_words[from - 1].writtenEnd + 1) {
+                continue;
+            }
+            qsizetype end = from + 1;
+            while (end < size && end - from < 5 && continues(end)) {
+                ++end;
+            }
+            // "House and Gardens" is one estate's.
+            if (end + 1 < size && !m_words[end].capitalised && lower(m_words[end]) == u"and"
+                && m_words[end + 1].capitalised && kinds.contains(key(m_words[end + 1]))
+                && m_words[end].start == m_words[end - 1].writtenEnd + 1
+                && m_words[end + 1].start == m_words[end].writtenEnd + 1) {
+                end += 2;
+            }
+            const Word& kind = m_words[end - 1];
+            if (end - from < 2 || !kind.capitalised || kind.possessive || !kinds.contains(key(kind))) {
+                continue;
+            }
+            const qsizetype start = m_words[from].start;
+            const qsizetype finish = kind.end;
+            out.removeIf([&](const NameToken& o) { return o.start >= start && o.end <= finish; });
+            more.append({ start, finish, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "dejar en el Kiosko Don Lucho", "compramos en la Tienda Doña Rosa": a shop or a stall goes by its kind and the
     /// keeper it is known by, with the courtesy Spanish gives them; the kind's capital says it is the shop's name,
     /// where a street, a title or a relative before the keeper is theirs ("Calle Don Pedro", "el Tío Don Julio").
@@ -9104,7 +9167,9 @@ private:
                 = wordSet(u"Practice Packaging Recruitment Security Cleaning Catering Printing Fabrication Flooring "
                           u"Glazing Scaffolding Plastics Recycling Coaches Healthcare Veterinary Hardware Fitters "
                           u"Fabrications Fibre Brewing Brewers Orthopaedics Physiotherapy Café Cafe Bistro Arms "
-                          u"Harriers Rovers Wanderers Athletic");
+                          u"Harriers Rovers Wanderers Athletic "
+                          // The letters that close a Gaelic, rugby or tennis club's name ("Kilcormac Ladies GFC").
+                          u"GFC GAA RFC RUFC LTC");
             w.suffix
                 = organizationSuffixes().contains(w.text) || (m_profile->capitalsMarkNames && trades.contains(w.text))
                 ? 1
@@ -10030,6 +10095,9 @@ private:
             u"Launderette Laundrette Cobblers Aerials Guitars Pianos Hobbies Barbershop Lashes Brows Tanning "
             u"Optical Stables Equestrian Saddlery Poultry Grocery Wholefoods Organics Guttering Boilers Notaries "
             u"Karate Judo Crossfit Runners Rowing Kayaks Glamping Lodges "
+            // The works, repairers and dealers that serve a trade, and the newsagent's, chip shop and crèche of a
+            // town ("Hanlon Motor Works", "Cullen's Newsagents", "Rathmore Community Crèche").
+            u"Works Repairs Parts Providers Newsagents Newsagent Chipper Creche Crèche Weddings "
             // The partnerships, guilds and practices that join trades or professionals under one name.
             u"Partnership Alliance Guild Practice Federation "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
@@ -13226,6 +13294,8 @@ private:
             u"spokesperson spokesman spokeswoman press statement recruiter recruiters interview job offer deal "
             u"partnership merger acquisition takeover earnings profit revenue strike union lawyer lawyers rep "
             u"representative contact internship intern pension salary contract ceo cto cfo coo hr "
+            // The rounds a charity or a helper makes to a shop ("takes the Lidl collection round on Fridays").
+            u"collection collections "
             u"employés employé salariés salarié équipe équipes directeur directrice pdg siège bureau bureaux usine "
             u"agence magasin actions action contrat stage poste offre entretien porte-parole dirigeants fondateur "
             u"empleados empleado equipo trabajadores trabajador director directora sede oficina oficinas fábrica "

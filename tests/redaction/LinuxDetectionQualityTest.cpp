@@ -2138,6 +2138,8 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"She works at Amazon and sent the invoice to Amazon.", { u"Amazon"_qs, u"Amazon"_qs } },
         { u"The Google team met a Siemens engineer.", { u"Google"_qs, u"Siemens"_qs } },
         { u"My Samsung died and my Siemens colleagues laughed.", { u"Siemens"_qs } },
+        // The round a helper makes to a shop is made to the firm; what the shop sends is a thing.
+        { u"Dermot does the Lidl collection on Tuesdays; the Tesco delivery came late.", { u"Dermot"_qs, u"Lidl"_qs } },
         { u"Mon Samsung s'est éteint, mi Samsung se apagó.", {} },
         { u"He fixed it with a Bosch drill the Lego set came with.", {} },
         { u"Search Wikipedia, then order it through Deliveroo.", {} },
@@ -2706,6 +2708,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Ivo does Knitting Club on Thursdays, and tickets for two Supper Club nights are left.",
             { u"person:Ivo"_qs } },
         { u"Ivo plays for Quarmby Club on Thursdays.", { u"person:Ivo"_qs, u"organization:Quarmby Club"_qs } },
+        // A Gaelic, rugby or tennis club closes its name with its letters; the body's letters alone are no club's.
+        { u"Kilcormac Ladies GFC train on Tuesday; thanks to Brackley RFC for the pitch. The GAA fixtures are out.",
+            { u"organization:Kilcormac Ladies GFC"_qs, u"organization:Brackley RFC"_qs } },
         // The account a team looks after under a client's name of several words is the client's, however plain its
         // words; a plan's single word, a tool's, one's own and someone's possessive say whose account it is instead.
         { u"Please test the export before it goes near the Saltmarsh Forge account.",
@@ -3656,6 +3661,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // A secondary school goes by its letters and whom it is named after, as a primary one does; a brotherhood by
         // whose it is and where.
         { u"Aviso del IES Gabriela Mistral: no hay clase el viernes.", { u"organization:IES Gabriela Mistral"_qs } },
+        // Ireland's English opens a school's name with the Irish word for it; the word alone is any such school.
+        { u"Please ring Scoil Bhríde Ennis before ten; the Gaelscoil in town is closed.",
+            { u"organization:Scoil Bhríde Ennis"_qs } },
         { u"La Cofradía de Pescadores de Zelandi subasta el pescado; la cofradía abre a las seis.",
             { u"organization:Cofradía de Pescadores de Zelandi"_qs } },
         // A French or Spanish agency goes by its name after its kind; one named after its owner, or closed by its
@@ -3707,6 +3715,28 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Half the veg this week is from Muddy Boots, the rest from the market.",
             { u"organization:Muddy Boots"_qs } },
         { u"The data comes from Smart Meter readings.", {} },
+        // A works, a repairer, a parts dealer or a newsagent closes its name with its trade, after its owner's name
+        // or its town, possessive and all; the same trade after common words alone names what is being done.
+        { u"The van is in with Duggan Motor Works until Friday, and Tremayne Piano Parts sent the hammers.",
+            { u"organization:Duggan Motor Works"_qs, u"organization:Tremayne Piano Parts"_qs } },
+        { u"Leave the key with Carey's Newsagents; Aisling phones Slievecoill Tool Repairs at nine.",
+            { u"organization:Carey's Newsagents"_qs, u"person:Aisling"_qs,
+                u"organization:Slievecoill Tool Repairs"_qs } },
+        { u"Prospect: Ennis Community Crèche, sixty children, and Dooley's Chipper for the staff party.",
+            { u"organization:Ennis Community Crèche"_qs, u"organization:Dooley's Chipper"_qs } },
+        { u"There is a demo for Willow Loft Weddings at eleven.", { u"organization:Willow Loft Weddings"_qs } },
+        { u"Road Works start on Monday, so see the Spare Parts page for the bikes.", {} },
+        // A plural's possessive, or that of a name ending in "s", writes its apostrophe alone and opens the pub's or
+        // the shop's name all the same; before a thing's words or a lower-case word it is whose they are.
+        { u"Winnie takes the empty jars back to the Masons' Arms, and the pitch is by Rhodes' Bakery.",
+            { u"person:Winnie"_qs, u"organization:Masons' Arms"_qs, u"organization:Rhodes' Bakery"_qs } },
+        { u"The players' Kit Bags are in the van, and Charles' car is outside.", { u"person:Charles"_qs } },
+        // What a class visits or makes a trip to, closed by a museum's, a castle's or a garden's kind, is the
+        // attraction, however common its words; a town visited and a park keep their reading, and a page stays a page.
+        { u"The trip to the Quarry Museum moves to Friday; Year 4 will visit Ardmore House and Gardens in May.",
+            { u"organization:Quarry Museum"_qs, u"organization:Ardmore House and Gardens"_qs } },
+        { u"The class visits Kilkenny on Thursday and Lyme Park in June. Visit the Museum page for times.",
+            { u"place:Kilkenny"_qs, u"place:Lyme Park"_qs } },
     });
 }
 
