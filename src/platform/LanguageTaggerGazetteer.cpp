@@ -1296,6 +1296,7 @@ public:
         addPeopleOfATeamWhoAct(out);
         addOwnersOfPersonalThings(out);
         addPeopleARoleIsGivenTo(out);
+        addPeopleByTheirJobAfterAComma(out);
         addPeopleNamedInFull(out);
         addPeopleWhoIntroduceThemselves(out);
         dropLetterheadKinds(out);
@@ -6234,7 +6235,7 @@ public:
             const qsizetype to = wordAt(p.end);
             return to >= 1 && to <= m_words.size()
                 && (peoplesRoles().contains(key(m_words[to - 1])) || kinAndRoles().contains(key(m_words[to - 1]))
-                    || jobRoles().contains(key(m_words[to - 1])));
+                    || jobRoles().contains(key(m_words[to - 1])) || jobTitles().contains(key(m_words[to - 1])));
         };
         const auto reaches = [&](const Part& p) {
             const QStringView part = QStringView(m_text).sliced(p.start, p.end - p.start);
@@ -7922,6 +7923,103 @@ public:
         if (changed) {
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// "— Bracken Bebb, Head Brewer", "Morwenna, Cider Maker", "Loveday Angove, our Kit Secretary, has them": the
+    /// words after a name's comma say what its bearer does, as a job that closes a signature's line or as a post the
+    /// writer's or an article's apposition gives, and only people hold either. A team or a firm signs with its kind
+    /// of body ("Cornwall Council, Events Officer"), and common words alone ("Customer Service, Team Lead") name a
+    /// team.
+    void addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
+    {
+        if (m_language != english || indexOfChar(m_text, u',') < 0) {
+            return;
+        }
+        static const WordSet owners = wordSet(u"our my your his her their the");
+        const Lexicon& l = m_lexicon;
+        const QStringView text(m_text);
+        const auto nameWord = [&](const Word& w) {
+            return w.capitalised && !w.initial && !w.possessive && w.text.size() >= 2 && !isAcronym(w) && !isStop(w)
+                && !isTitle(w) && !articles().contains(key(w)) && !pronouns().contains(key(w))
+                && !departments().contains(key(w)) && !l.neverNames.contains(key(w)) && !l.places.contains(key(w))
+                && !l.organizations.contains(key(w));
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!nameWord(m_words[k]) || (k > 0 && m_words[k - 1].capitalised && continues(k))) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 3 && nameWord(m_words[e]) && continues(e)) {
+                ++e;
+            }
+            const Word& last = m_words[e - 1];
+            if (e >= m_words.size() || !text.sliced(last.writtenEnd).startsWith(u", "_qs)
+                || m_words[e].start != last.writtenEnd + 2) {
+                k = e - 1;
+                continue;
+            }
+            const WordKey& joined = e - k == 1 ? key(m_words[k]) : phrase(k, e);
+            const bool given = std::all_of(
+                m_words.begin() + k, m_words.begin() + e, [&](const Word& w) { return l.given.contains(key(w)); });
+            if (l.places.contains(joined) || l.worldPlaces.contains(joined) || l.organizations.contains(joined)
+                || hasOrganizationHead(k, e) || endsWithSuffix(k, e) || namesATeam(k, e)
+                || (commonWordsOnly(k, e) && !given)) {
+                k = e - 1;
+                continue;
+            }
+            // The job's words, with the writer's or an article's word before them in an apposition.
+            qsizetype r = e;
+            const bool apposition = !m_words[r].capitalised && owners.contains(key(m_words[r]));
+            if (apposition) {
+                ++r;
+            }
+            // Whom the writer has is a relative or someone they deal with, too: "Elowen, my granddaughter, …".
+            const auto isJob = [&](const Word& w) {
+                return jobTitles().contains(key(w))
+                    || (apposition && (peoplesRoles().contains(key(w)) || kinAndRoles().contains(key(w))));
+            };
+            qsizetype job = r;
+            const auto joins = [&](qsizetype at) {
+                return at == e || joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start);
+            };
+            while (job < m_words.size() && job - r < 4 && joins(job) && (apposition || m_words[job].capitalised)
+                && !isJob(m_words[job])) {
+                ++job;
+            }
+            if (job >= m_words.size() || !isJob(m_words[job]) || !joins(job)
+                || (!apposition && !m_words[job].capitalised)) {
+                k = e - 1;
+                continue;
+            }
+            const qsizetype after = m_words[job].writtenEnd;
+            const qsizetype lineEnd = [&] {
+                const qsizetype n = text.indexOf(u'\n', after);
+                return n < 0 ? text.size() : n;
+            }();
+            const QStringView rest = trim(text.sliced(after, lineEnd - after));
+            bool signs = false;
+            if (apposition) {
+                // "Isabela, my daughter, could drop him": the apposition closes before the clause goes on.
+                signs = rest.startsWith(u',');
+            } else {
+                // A signature opens its line, or follows the message's last sentence or a dash, and its job closes
+                // the line, or goes on to the firm or the way to reach its bearer.
+                const QStringView before = k == 0
+                    ? QStringView()
+                    : trim(text.sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd));
+                const bool opens = opensTextLine(k)
+                    || (!before.isEmpty() && QStringView(u".!?\u2014\u2013-").contains(before.back()));
+                signs = opens
+                    && (rest.isEmpty() || rest.startsWith(u',') || rest.startsWith(u'\u00B7') || rest.startsWith(u'|')
+                        || rest.startsWith(u'\u2014') || rest.startsWith(u'\u2013'));
+            }
+            if (signs) {
+                more.append({ m_words[k].start, last.end, { { NameTag::personalName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
     }
 
     /// "Hi, I'm Nii Darko, starting in October", "my name is Comfort", "I am Darragh Quill, the tenant at number 4":
@@ -13783,6 +13881,24 @@ private:
     }
 
     /// The roles English office text gives capitals ("Office Manager", "Finance Director").
+    /// The English words a job's title ends in, as signatures write them: "Head Brewer", "Cider Maker", "Events
+    /// Officer".
+    static const WordSet& jobTitles()
+    {
+        static const WordSet set = wordSet(
+            u"manager director officer assistant coordinator co-ordinator administrator executive accountant "
+            u"secretary receptionist consultant specialist analyst supervisor engineer designer developer advisor "
+            u"adviser lead maker brewer baker chef cook owner founder co-founder chair chairperson chairman "
+            u"chairwoman treasurer florist editor producer organiser organizer captain coach teacher headteacher "
+            u"principal caretaker clerk registrar librarian curator technician nurse partner president trustee "
+            u"volunteer instructor trainer tutor planner buyer surveyor architect solicitor pharmacist vet dentist "
+            u"therapist hygienist midwife optician physio warden ranger keeper proprietor winemaker distiller "
+            u"roaster barista butcher farmer grower beekeeper potter carpenter joiner plumber electrician builder "
+            u"decorator gardener groomer stylist photographer illustrator translator conductor steward landlord "
+            u"landlady contact rep representative");
+        return set;
+    }
+
     static const WordSet& jobRoles()
     {
         static const WordSet set = wordSet(u"manager director officer assistant coordinator administrator executive "

@@ -5045,6 +5045,17 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Brannoch, thanks for sorting the gate.", { u"person:Brannoch"_qs } },
         { u"Honestly, thanks for sorting the gate.", {} },
         { u"Hi I'm new here, where do I park?", {} },
+        // The words after a name's comma say what its bearer does: a job closing a signature's line, or a post or a
+        // relation an apposition gives; a team or a council signs with its own words, and a town is described.
+        { u"Thanks for the order.\nGwinear Polkinghorne, Cellar Manager", { u"person:Gwinear Polkinghorne"_qs } },
+        { u"Thanks for the order. Eseld, Cake Designer", { u"person:Eseld"_qs } },
+        { u"Kenver Polkinghorne, our Site Warden, has the gate key.", { u"person:Kenver Polkinghorne"_qs } },
+        { u"Lamorna, the caretaker, locks up at six.", { u"person:Lamorna"_qs } },
+        { u"Kenver, my nephew, will collect the boxes on Monday.", { u"person:Kenver"_qs } },
+        { u"Thanks for the order. Eseld, Cake Stand", {} },
+        { u"Pickups are at noon. — Customer Service, Team Lead", {} },
+        { u"Thanks all. — Helston Town Council, Events Officer", { u"organization:Helston Town Council"_qs } },
+        { u"Truro, the county town, is busy on Saturdays.", { u"place:Truro"_qs } },
         // Someone is from a firm that an ampersand joins or that the kind of a small one closes; what arrives from it
         // or an update it sends names no one.
         { u"Oghenekaro from Kiln & Crumb dropped the samples off.",
