@@ -12349,10 +12349,13 @@ private:
         static const WordSet togetherWords = wordSet(
             u"meeting meetings call calls chat catch-up catchup session panel pairing paired pair interview check "
             u"checked speak spoke speaking talk talked talking met meet sitting sat working worked shift rota "
-            u"booked appointment réunion rendez-vous entretien vérification point appel échange reunión llamada "
-            u"entrevista cita charla");
+            u"booked appointment appointments viewing viewings lesson lessons session sessions visit "
+            u"réunion rendez-vous entretien vérification point appel échange reunión llamada entrevista cita charla");
+        // An English text uses no other language's words, so a name that is only one of theirs is none ("Sota").
+        const bool noWordOfTheText
+            = noWords(from, j) || (m_language == english && noEnglishWord(first) && !properNameOnly(first));
         if (hypotheses.isEmpty() && n == 1 && m_profile->capitalsMarkNames && !sentenceStart && unknownWords
-            && noWords(from, j) && from >= 2 && lowerBefore && withWords.contains(key(m_words[from - 1]))
+            && noWordOfTheText && from >= 2 && lowerBefore && withWords.contains(key(m_words[from - 1]))
             && m_words[from].start - m_words[from - 1].writtenEnd == 1 && togetherWords.contains(key(m_words[from - 2]))
             && !isAcronym(first) && !first.possessive && !isStop(first) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && !pronouns().contains(key(first)) && !nextIsNumber(j - 1)

@@ -4972,6 +4972,11 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Tomorrow: pairing with Vesnaja on the import job.", { u"person:Vesnaja"_qs } },
         { u"The nightly build deploys with Ansible.", {} },
         { u"Any issues with Keycard access, tell the front desk.", {} },
+        // Lessons and viewings are had with someone too, and an English text's name may be another language's word.
+        { u"Piano lessons with Eseld on Thursdays.", { u"person:Eseld"_qs } },
+        { u"A pairing with Sombra on Friday.", { u"person:Sombra"_qs } },
+        { u"Code review with Sombra on Friday.", {} },
+        { u"Piano lessons with Yamaha on Thursdays.", { u"organization:Yamaha"_qs } },
         // A surname that is the word for a kind of place closes a park's or a green's name after a name no common list
         // gives, here the name of the park's friends; after a common given name or a Korean one it is someone's.
         { u"The Friends of Ashby Park meet on Monday.", { u"organization:Friends of Ashby Park"_qs } },
