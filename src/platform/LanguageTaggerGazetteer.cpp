@@ -10764,7 +10764,8 @@ private:
             return true;
         }
         static const WordSet openers = wordSet(
-            u"i i'm i've i'll i'd can could would will please you you're you've we we're let just do did are have "
+            u"i i'm i've i'll i'd can could would will please you you're you've you'll you'd we we're we've we'll we'd "
+            u"let just do did are have "
             u"does was were is has should any welcome thanks thank congrats congratulations "
             u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
             u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "

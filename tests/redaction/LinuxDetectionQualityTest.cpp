@@ -5049,6 +5049,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Oghenekaro, welcome to the club! First swim is Saturday.", { u"person:Oghenekaro"_qs } },
         { u"Brannoch, thanks for sorting the gate.", { u"person:Brannoch"_qs } },
         { u"Honestly, thanks for sorting the gate.", {} },
+        { u"Thanks for the boxes. Kenver, we'll need the van on Friday.", { u"person:Kenver"_qs } },
+        { u"Thanks for the boxes. Luckily, we'll manage.", {} },
         { u"Hi I'm new here, where do I park?", {} },
         // The words after a name's comma say what its bearer does: a job closing a signature's line, or a post or a
         // relation an apposition gives; a team or a council signs with its own words, and a town is described.
