@@ -488,6 +488,7 @@ const WordSet& organizationSuffixes()
         u"Interiors Opticians Energía Arquitectura Arquitectos Ingenieros Asesores "
         u"Hijos Hijas Énergie Architectes Notaires Energie Architekten mbB PartG Lettings Homes Creative Digital "
         u"Design Tech "
+
         // The housing and workers' co-operatives and the collectives that close a name ("Ferncliff Housing
         // Co-operative").
         u"Co-operative Co-op Cooperative Collective "
@@ -566,7 +567,12 @@ const WordSet& organizationHeads()
         u"taller teatro teatre caixa associació "
         // The state secondary and vocational schools beside the primary ones, and the fishermen's and the
         // religious brotherhoods ("IES Ramón y Cajal", "Cofradía de Pescadores de Lastres").
-        u"ies cifp cofradía hermandad");
+        u"ies cifp cofradía hermandad "
+        // The French trades named by what they make or grow, and the Catalan bakery and pelota court ("Filature du
+        // Bessin", "Cartonnages du Lot", "Ferme des Trois Chênes", "Forn de la Seu", "Trinquet de Pelayo").
+        u"filature cartonnages ferme forn trinquet "
+        // German farms and riding stables, named by their owner or where they are ("Biohof Lindenkamp").
+        u"biohof reiterhof bauernhof ferienhof obsthof gestüt");
     return set;
 }
 
@@ -596,7 +602,9 @@ bool isOrganizationHead(const WordKey& lower, bool german)
         // "Papierfabrik Auerbach", "Weinstube Kettler", "Ruderclub Germania").
         u"büro"_qs, u"fabrik"_qs, u"stube"_qs, u"club"_qs, u"klub"_qs, u"initiative"_qs,
         // Couriers named by what they ride or carry ("Fahrradkurier Flitzer", "Lastenkurier Nord").
-        u"kurier"_qs };
+        u"kurier"_qs,
+        // Brass bands named by their town ("Stadtmusikkapelle Lienz").
+        u"musikkapelle"_qs, u"blaskapelle"_qs };
     return compoundEnds.any(lower.text, 3);
 }
 
@@ -9269,6 +9277,14 @@ private:
         static const WordSet namedByWhere
             = wordSet(u"seniorenheim pflegeheim altenheim kinderheim jugendheim seniorenresidenz vinothek physio");
         static const WordSet where = wordSet(u"am im an");
+        // "la Maison des Associations", "la Maison de Quartier Saint-Jean": the house a French town gives a group of
+        // its people, or a quarter, is a public body; a house of one thing ("la Maison de la Chimie") is a venue.
+        if (m_language == french && from + 2 < m_words.size() && lower(m_words[from]) == u"maison"
+            && m_words[from + 2].capitalised && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start)
+            && (lower(m_words[from + 1]) == u"des"
+                || (lower(m_words[from + 1]) == u"de" && lower(m_words[from + 2]) == u"quartier"))) {
+            return true;
+        }
         return m_language == german && from + 2 < m_words.size() && namedByWhere.contains(key(m_words[from]))
             && where.contains(key(m_words[from + 1])) && m_words[from + 2].capitalised
             && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start);
@@ -10982,8 +10998,12 @@ private:
             // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
             // names, where "Lefebvre Frères et Fils" is one.
             static const WordSet joiningConjunctions = wordSet(u"and und et y e");
+            // "in der Musikschule und im Sportverein": German joins two places the same way, a preposition after the
+            // conjunction.
+            static const WordSet germanPrepositionsJoined = wordSet(u"am im an für unter vor");
             const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(key(m_words[extended]))
-                && articles().contains(key(m_words[extended + 1]));
+                && (articles().contains(key(m_words[extended + 1]))
+                    || (m_language == german && germanPrepositionsJoined.contains(key(m_words[extended + 1]))));
             // "Open the Customer Care page", "Thanks for Brindle Vets": a sentence's first word that is a common word
             // of the language, a verb mostly, then "the" or "for", opens the clause, not a name; "Friends of the
             // Earth" joins by "of".
@@ -11003,10 +11023,16 @@ private:
             const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
                 && hasOrganizationHead(i, extended) && bareArticles.contains(key(m_words[particleAt]));
             const bool forWhom = connectors >= 1 && worksFor(i, extended, particleAt);
-            // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name.
+            // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name;
+            // so is one after "am" or "im" in German ("die Musikschule Lienz am Freitag", "der Hofladen im Mai").
+            static const WordSet germanWhen = wordSet(
+                u"montag dienstag mittwoch donnerstag freitag samstag sonntag wochenende januar jänner februar feber "
+                u"märz april mai juni juli august september oktober november dezember abend morgen vormittag "
+                u"nachmittag");
             if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom
                 || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
-                || (m_language == english && monthsAndDays().contains(key(m_words[k])))) {
+                || (m_language == english && monthsAndDays().contains(key(m_words[k])))
+                || (m_language == german && germanWhen.contains(key(m_words[k])))) {
                 break;
             }
             qsizetype end = k + 1;
