@@ -326,7 +326,7 @@ const std::array<Profile, languageCount>& profiles()
                     u"landlord landlady manager director accountant lawyer solicitor doctor dentist colleague boss "
                     u"tenant neighbour neighbor assistant intern consultant"),
             wordSet(u"of the and for"),
-            wordSet(u"the a an i we you he she it they this that these those my our your his her their its please "
+            wordSet(u"the a an i we you he she it they this that these those my our your his her their its please also "
                     u"thanks thank hello hi dear hey yes no ok and or but if when while after before during since "
                     u"until because so then there here what which who whom whose why how all any some each every many "
                     u"much more most other another such today tomorrow yesterday mail email phone call card account "
@@ -1313,6 +1313,7 @@ public:
         addPeopleOfATeamWhoAct(out);
         addOwnersOfPersonalThings(out);
         addPeopleARoleIsGivenTo(out);
+        addPeopleByTheirJobAfterAComma(out);
         addPeopleNamedInFull(out);
         addPeopleWhoIntroduceThemselves(out);
         dropLetterheadKinds(out);
@@ -3584,8 +3585,10 @@ public:
             && (m_profile->greetings.contains(key(m_words[k - 1])) || afterSignOff(k))
             && (after == m_text.size() || m_text[after] == u'\n'
                 || (m_text[after] == u'.' && (after + 1 == m_text.size() || m_text[after + 1] == u'\n')));
-        return !someonesName(first) && !someonesName(second) && (spellingsOf(second) & englishWord) != 0
-            && !signsLetter;
+        // "Gobnait Furlong from Wexford Lifeboat Guild": no product is from a club or a firm's kind.
+        const bool fromABodyOfPeople = noWords(k, k + 1) && fromABody(k + 1);
+        return !someonesName(first) && !someonesName(second) && (spellingsOf(second) & englishWord) != 0 && !signsLetter
+            && !fromABodyOfPeople;
     }
 
     /// "Dao Thi Lan", "Lam Van Phuc": a person found from the middle name on takes the Vietnamese family name before
@@ -6370,7 +6373,7 @@ public:
             const qsizetype to = wordAt(p.end);
             return to >= 1 && to <= m_words.size()
                 && (peoplesRoles().contains(key(m_words[to - 1])) || kinAndRoles().contains(key(m_words[to - 1]))
-                    || jobRoles().contains(key(m_words[to - 1])));
+                    || jobRoles().contains(key(m_words[to - 1])) || jobTitles().contains(key(m_words[to - 1])));
         };
         const auto reaches = [&](const Part& p) {
             const QStringView part = QStringView(m_text).sliced(p.start, p.end - p.start);
@@ -8111,6 +8114,103 @@ public:
         if (changed) {
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// "— Bracken Bebb, Head Brewer", "Morwenna, Cider Maker", "Loveday Angove, our Kit Secretary, has them": the
+    /// words after a name's comma say what its bearer does, as a job that closes a signature's line or as a post the
+    /// writer's or an article's apposition gives, and only people hold either. A team or a firm signs with its kind
+    /// of body ("Cornwall Council, Events Officer"), and common words alone ("Customer Service, Team Lead") name a
+    /// team.
+    void addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
+    {
+        if (m_language != english || indexOfChar(m_text, u',') < 0) {
+            return;
+        }
+        static const WordSet owners = wordSet(u"our my your his her their the");
+        const Lexicon& l = m_lexicon;
+        const QStringView text(m_text);
+        const auto nameWord = [&](const Word& w) {
+            return w.capitalised && !w.initial && !w.possessive && w.text.size() >= 2 && !isAcronym(w) && !isStop(w)
+                && !isTitle(w) && !articles().contains(key(w)) && !pronouns().contains(key(w))
+                && !departments().contains(key(w)) && !l.neverNames.contains(key(w)) && !l.places.contains(key(w))
+                && !l.organizations.contains(key(w));
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!nameWord(m_words[k]) || (k > 0 && m_words[k - 1].capitalised && continues(k))) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 3 && nameWord(m_words[e]) && continues(e)) {
+                ++e;
+            }
+            const Word& last = m_words[e - 1];
+            if (e >= m_words.size() || !text.sliced(last.writtenEnd).startsWith(u", "_qs)
+                || m_words[e].start != last.writtenEnd + 2) {
+                k = e - 1;
+                continue;
+            }
+            const WordKey& joined = e - k == 1 ? key(m_words[k]) : phrase(k, e);
+            const bool given = std::all_of(
+                m_words.begin() + k, m_words.begin() + e, [&](const Word& w) { return l.given.contains(key(w)); });
+            if (l.places.contains(joined) || l.worldPlaces.contains(joined) || l.organizations.contains(joined)
+                || hasOrganizationHead(k, e) || endsWithSuffix(k, e) || namesATeam(k, e)
+                || (commonWordsOnly(k, e) && !given)) {
+                k = e - 1;
+                continue;
+            }
+            // The job's words, with the writer's or an article's word before them in an apposition.
+            qsizetype r = e;
+            const bool apposition = !m_words[r].capitalised && owners.contains(key(m_words[r]));
+            if (apposition) {
+                ++r;
+            }
+            // Whom the writer has is a relative or someone they deal with, too: "Elowen, my granddaughter, …".
+            const auto isJob = [&](const Word& w) {
+                return jobTitles().contains(key(w))
+                    || (apposition && (peoplesRoles().contains(key(w)) || kinAndRoles().contains(key(w))));
+            };
+            qsizetype job = r;
+            const auto joins = [&](qsizetype at) {
+                return at == e || joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start);
+            };
+            while (job < m_words.size() && job - r < 4 && joins(job) && (apposition || m_words[job].capitalised)
+                && !isJob(m_words[job])) {
+                ++job;
+            }
+            if (job >= m_words.size() || !isJob(m_words[job]) || !joins(job)
+                || (!apposition && !m_words[job].capitalised)) {
+                k = e - 1;
+                continue;
+            }
+            const qsizetype after = m_words[job].writtenEnd;
+            const qsizetype lineEnd = [&] {
+                const qsizetype n = text.indexOf(u'\n', after);
+                return n < 0 ? text.size() : n;
+            }();
+            const QStringView rest = trim(text.sliced(after, lineEnd - after));
+            bool signs = false;
+            if (apposition) {
+                // "Isabela, my daughter, could drop him": the apposition closes before the clause goes on.
+                signs = rest.startsWith(u',');
+            } else {
+                // A signature opens its line, or follows the message's last sentence or a dash, and its job closes
+                // the line, or goes on to the firm or the way to reach its bearer.
+                const QStringView before = k == 0
+                    ? QStringView()
+                    : trim(text.sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd));
+                const bool opens = opensTextLine(k)
+                    || (!before.isEmpty() && QStringView(u".!?\u2014\u2013-").contains(before.back()));
+                signs = opens
+                    && (rest.isEmpty() || rest.startsWith(u',') || rest.startsWith(u'\u00B7') || rest.startsWith(u'|')
+                        || rest.startsWith(u'\u2014') || rest.startsWith(u'\u2013'));
+            }
+            if (signs) {
+                more.append({ m_words[k].start, last.end, { { NameTag::personalName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
     }
 
     /// "Hi, I'm Nii Darko, starting in October", "my name is Comfort", "I am Darragh Quill, the tenant at number 4":
@@ -10866,7 +10966,8 @@ private:
             return true;
         }
         static const WordSet openers = wordSet(
-            u"i i'm i've i'll i'd can could would will please you you're you've we we're let just do did are have "
+            u"i i'm i've i'll i'd can could would will please you you're you've you'll you'd we we're we've we'll we'd "
+            u"let just do did are have "
             u"does was were is has should any welcome thanks thank congrats congratulations "
             u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
             u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "
@@ -12451,6 +12552,15 @@ private:
             // or a firm stood.
             hypotheses = { { NameTag::placeName, 0.78 } };
         }
+        // "Bláthnaid Furlong from Wexford Lifeboat Guild": a name that is no word, then a surname, whatever it means,
+        // is someone's who is from a firm or a club; a product is from its maker, which has no kind or form.
+        if (hypotheses.isEmpty() && n == 2 && m_language == english && !first.possessive && !last.possessive
+            && !afterDeterminer && !afterTitle && !isAcronym(first) && !isAcronym(last) && !isStop(first)
+            && (noWords(from, from + 1) || (l.given.contains(key(first)) && !l.givenWords.contains(key(first))))
+            && (!isKnownWord(last) || l.family.contains(key(last))) && !l.places.contains(key(last))
+            && fromABody(j - 1)) {
+            hypotheses = { { NameTag::personalName, 0.78 } };
+        }
         // "book the panel with Giedrius", "pairing with Sota", "vérification avec Naïma", "reunión con Itziar": one
         // meets, talks and works in pairs with someone, by a name that no list knows and no dictionary holds, where no
         // reading as a firm or a town stood; what one deploys, pays or signs with is a program, and a name before a
@@ -12459,10 +12569,13 @@ private:
         static const WordSet togetherWords = wordSet(
             u"meeting meetings call calls chat catch-up catchup session panel pairing paired pair interview check "
             u"checked speak spoke speaking talk talked talking met meet sitting sat working worked shift rota "
-            u"booked appointment réunion rendez-vous entretien vérification point appel échange reunión llamada "
-            u"entrevista cita charla");
+            u"booked appointment appointments viewing viewings lesson lessons session sessions visit "
+            u"réunion rendez-vous entretien vérification point appel échange reunión llamada entrevista cita charla");
+        // An English text uses no other language's words, so a name that is only one of theirs is none ("Sota").
+        const bool noWordOfTheText
+            = noWords(from, j) || (m_language == english && noEnglishWord(first) && !properNameOnly(first));
         if (hypotheses.isEmpty() && n == 1 && m_profile->capitalsMarkNames && !sentenceStart && unknownWords
-            && noWords(from, j) && from >= 2 && lowerBefore && withWords.contains(key(m_words[from - 1]))
+            && noWordOfTheText && from >= 2 && lowerBefore && withWords.contains(key(m_words[from - 1]))
             && m_words[from].start - m_words[from - 1].writtenEnd == 1 && togetherWords.contains(key(m_words[from - 2]))
             && !isAcronym(first) && !first.possessive && !isStop(first) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && !pronouns().contains(key(first)) && !nextIsNumber(j - 1)
@@ -14004,6 +14117,24 @@ private:
     }
 
     /// The roles English office text gives capitals ("Office Manager", "Finance Director").
+    /// The English words a job's title ends in, as signatures write them: "Head Brewer", "Cider Maker", "Events
+    /// Officer".
+    static const WordSet& jobTitles()
+    {
+        static const WordSet set = wordSet(
+            u"manager director officer assistant coordinator co-ordinator administrator executive accountant "
+            u"secretary receptionist consultant specialist analyst supervisor engineer designer developer advisor "
+            u"adviser lead maker brewer baker chef cook owner founder co-founder chair chairperson chairman "
+            u"chairwoman treasurer florist editor producer organiser organizer captain coach teacher headteacher "
+            u"principal caretaker clerk registrar librarian curator technician nurse partner president trustee "
+            u"volunteer instructor trainer tutor planner buyer surveyor architect solicitor pharmacist vet dentist "
+            u"therapist hygienist midwife optician physio warden ranger keeper proprietor winemaker distiller "
+            u"roaster barista butcher farmer grower beekeeper potter carpenter joiner plumber electrician builder "
+            u"decorator gardener groomer stylist photographer illustrator translator conductor steward landlord "
+            u"landlady contact rep representative");
+        return set;
+    }
+
     static const WordSet& jobRoles()
     {
         static const WordSet set = wordSet(u"manager director officer assistant coordinator administrator executive "
@@ -17690,6 +17821,25 @@ private:
         const QStringView gap
             = QStringView(m_text).sliced(m_words[at - 1].writtenEnd, someone.start - m_words[at - 1].writtenEnd);
         return gap.contains(u':') || gap.contains(u',') || gap.contains(u'\n');
+    }
+
+    /// Whether word `k` is followed by "from" and a firm, or a body its kind's word names ("from Wexford Lifeboat
+    /// Guild", "from Suir Valley Rowing Club").
+    bool fromABody(qsizetype k) const
+    {
+        if (fromAFirm(k)) {
+            return true;
+        }
+        if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || lower(m_words[k + 1]) != u"from"
+            || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1 || !m_words[k + 2].capitalised) {
+            return false;
+        }
+        qsizetype e = k + 3;
+        while (e < m_words.size() && e - k < 7 && m_words[e].capitalised
+            && joinable(m_text, m_words[e - 1].writtenEnd, m_words[e].start)) {
+            ++e;
+        }
+        return e - k >= 4 && hasOrganizationHead(k + 2, e);
     }
 
     /// "Fraser from Ellwood Brandt Recruitment", "Yaw from Skylark Fibre": whether a firm's name follows word `k` and

@@ -5084,6 +5084,11 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Tomorrow: pairing with Vesnaja on the import job.", { u"person:Vesnaja"_qs } },
         { u"The nightly build deploys with Ansible.", {} },
         { u"Any issues with Keycard access, tell the front desk.", {} },
+        // Lessons and viewings are had with someone too, and an English text's name may be another language's word.
+        { u"Piano lessons with Eseld on Thursdays.", { u"person:Eseld"_qs } },
+        { u"A pairing with Sombra on Friday.", { u"person:Sombra"_qs } },
+        { u"Code review with Sombra on Friday.", {} },
+        { u"Piano lessons with Yamaha on Thursdays.", { u"organization:Yamaha"_qs } },
         // A surname that is the word for a kind of place closes a park's or a green's name after a name no common list
         // gives, here the name of the park's friends; after a common given name or a Korean one it is someone's.
         { u"The Friends of Ashby Park meet on Monday.", { u"organization:Friends of Ashby Park"_qs } },
@@ -5156,13 +5161,35 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Oghenekaro, welcome to the club! First swim is Saturday.", { u"person:Oghenekaro"_qs } },
         { u"Brannoch, thanks for sorting the gate.", { u"person:Brannoch"_qs } },
         { u"Honestly, thanks for sorting the gate.", {} },
+        { u"Thanks for the boxes. Kenver, we'll need the van on Friday.", { u"person:Kenver"_qs } },
+        { u"Thanks for the boxes. Luckily, we'll manage.", {} },
         { u"Hi I'm new here, where do I park?", {} },
+        // The words after a name's comma say what its bearer does: a job closing a signature's line, or a post or a
+        // relation an apposition gives; a team or a council signs with its own words, and a town is described.
+        { u"Thanks for the order.\nGwinear Polkinghorne, Cellar Manager", { u"person:Gwinear Polkinghorne"_qs } },
+        { u"Thanks for the order. Eseld, Cake Designer", { u"person:Eseld"_qs } },
+        { u"Kenver Polkinghorne, our Site Warden, has the gate key.", { u"person:Kenver Polkinghorne"_qs } },
+        { u"Lamorna, the caretaker, locks up at six.", { u"person:Lamorna"_qs } },
+        { u"Kenver, my nephew, will collect the boxes on Monday.", { u"person:Kenver"_qs } },
+        { u"Thanks for the order. Eseld, Cake Stand", {} },
+        { u"Pickups are at noon. — Customer Service, Team Lead", {} },
+        { u"Thanks all. — Helston Town Council, Events Officer", { u"organization:Helston Town Council"_qs } },
+        { u"Truro, the county town, is busy on Saturdays.", { u"place:Truro"_qs } },
         // Someone is from a firm that an ampersand joins or that the kind of a small one closes; what arrives from it
         // or an update it sends names no one.
         { u"Oghenekaro from Kiln & Crumb dropped the samples off.",
             { u"person:Oghenekaro"_qs, u"organization:Kiln & Crumb"_qs } },
         { u"Tavish from Harrow Glass rang about the doors.", { u"person:Tavish"_qs, u"organization:Harrow Glass"_qs } },
         { u"Samples from Kiln & Crumb arrived today.", { u"organization:Kiln & Crumb"_qs } },
+        // Whose given name no dictionary holds is from a club or a firm by their full name, whatever the surname
+        // means; "Also" opening the sentence is no part of the name.
+        { u"Good news: Ciarnat Furlong from Kilmore Quay Rowing Club wants the slipway on Friday.",
+            { u"person:Ciarnat Furlong"_qs, u"organization:Kilmore Quay Rowing Club"_qs } },
+        { u"Morning all. Also Ysella Pendarves asked for the spare key at the front desk.",
+            { u"person:Ysella Pendarves"_qs } },
+        { u"Good news: Rota Builder from Harbour Software Ltd is out for the whole team now.",
+            { u"organization:Harbour Software Ltd"_qs } },
+
         { u"Update from Brackenridge Joinery: the doors are ready.", { u"organization:Brackenridge Joinery"_qs } },
         // A chat's line opened by a name and its colon is spoken by someone where it goes on in the first person or as
         // people answer, a face or a Spanish question's mark between at most; a label or a program's notice speaks of
