@@ -326,7 +326,7 @@ const std::array<Profile, languageCount>& profiles()
                     u"landlord landlady manager director accountant lawyer solicitor doctor dentist colleague boss "
                     u"tenant neighbour neighbor assistant intern consultant"),
             wordSet(u"of the and for"),
-            wordSet(u"the a an i we you he she it they this that these those my our your his her their its please also "
+            wordSet(u"the a an i we you he she it they this that these those my our your his her their its please "
                     u"thanks thank hello hi dear hey yes no ok and or but if when while after before during since "
                     u"until because so then there here what which who whom whose why how all any some each every many "
                     u"much more most other another such today tomorrow yesterday mail email phone call card account "
@@ -3585,10 +3585,8 @@ public:
             && (m_profile->greetings.contains(key(m_words[k - 1])) || afterSignOff(k))
             && (after == m_text.size() || m_text[after] == u'\n'
                 || (m_text[after] == u'.' && (after + 1 == m_text.size() || m_text[after + 1] == u'\n')));
-        // "Gobnait Furlong from Wexford Lifeboat Guild": no product is from a club or a firm's kind.
-        const bool fromABodyOfPeople = noWords(k, k + 1) && fromABody(k + 1);
-        return !someonesName(first) && !someonesName(second) && (spellingsOf(second) & englishWord) != 0 && !signsLetter
-            && !fromABodyOfPeople;
+        return !someonesName(first) && !someonesName(second) && (spellingsOf(second) & englishWord) != 0
+            && !signsLetter;
     }
 
     /// "Dao Thi Lan", "Lam Van Phuc": a person found from the middle name on takes the Vietnamese family name before
@@ -12552,15 +12550,6 @@ private:
             // or a firm stood.
             hypotheses = { { NameTag::placeName, 0.78 } };
         }
-        // "Bláthnaid Furlong from Wexford Lifeboat Guild": a name that is no word, then a surname, whatever it means,
-        // is someone's who is from a firm or a club; a product is from its maker, which has no kind or form.
-        if (hypotheses.isEmpty() && n == 2 && m_language == english && !first.possessive && !last.possessive
-            && !afterDeterminer && !afterTitle && !isAcronym(first) && !isAcronym(last) && !isStop(first)
-            && (noWords(from, from + 1) || (l.given.contains(key(first)) && !l.givenWords.contains(key(first))))
-            && (!isKnownWord(last) || l.family.contains(key(last))) && !l.places.contains(key(last))
-            && fromABody(j - 1)) {
-            hypotheses = { { NameTag::personalName, 0.78 } };
-        }
         // "book the panel with Giedrius", "pairing with Sota", "vérification avec Naïma", "reunión con Itziar": one
         // meets, talks and works in pairs with someone, by a name that no list knows and no dictionary holds, where no
         // reading as a firm or a town stood; what one deploys, pays or signs with is a program, and a name before a
@@ -17821,25 +17810,6 @@ private:
         const QStringView gap
             = QStringView(m_text).sliced(m_words[at - 1].writtenEnd, someone.start - m_words[at - 1].writtenEnd);
         return gap.contains(u':') || gap.contains(u',') || gap.contains(u'\n');
-    }
-
-    /// Whether word `k` is followed by "from" and a firm, or a body its kind's word names ("from Wexford Lifeboat
-    /// Guild", "from Suir Valley Rowing Club").
-    bool fromABody(qsizetype k) const
-    {
-        if (fromAFirm(k)) {
-            return true;
-        }
-        if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || lower(m_words[k + 1]) != u"from"
-            || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1 || !m_words[k + 2].capitalised) {
-            return false;
-        }
-        qsizetype e = k + 3;
-        while (e < m_words.size() && e - k < 7 && m_words[e].capitalised
-            && joinable(m_text, m_words[e - 1].writtenEnd, m_words[e].start)) {
-            ++e;
-        }
-        return e - k >= 4 && hasOrganizationHead(k + 2, e);
     }
 
     /// "Fraser from Ellwood Brandt Recruitment", "Yaw from Skylark Fibre": whether a firm's name follows word `k` and

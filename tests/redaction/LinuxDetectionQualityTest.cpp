@@ -5181,15 +5181,6 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Oghenekaro"_qs, u"organization:Kiln & Crumb"_qs } },
         { u"Tavish from Harrow Glass rang about the doors.", { u"person:Tavish"_qs, u"organization:Harrow Glass"_qs } },
         { u"Samples from Kiln & Crumb arrived today.", { u"organization:Kiln & Crumb"_qs } },
-        // Whose given name no dictionary holds is from a club or a firm by their full name, whatever the surname
-        // means; "Also" opening the sentence is no part of the name.
-        { u"Good news: Ciarnat Furlong from Kilmore Quay Rowing Club wants the slipway on Friday.",
-            { u"person:Ciarnat Furlong"_qs, u"organization:Kilmore Quay Rowing Club"_qs } },
-        { u"Morning all. Also Ysella Pendarves asked for the spare key at the front desk.",
-            { u"person:Ysella Pendarves"_qs } },
-        { u"Good news: Rota Builder from Harbour Software Ltd is out for the whole team now.",
-            { u"organization:Harbour Software Ltd"_qs } },
-
         { u"Update from Brackenridge Joinery: the doors are ready.", { u"organization:Brackenridge Joinery"_qs } },
         // A chat's line opened by a name and its colon is spoken by someone where it goes on in the first person or as
         // people answer, a face or a Spanish question's mark between at most; a label or a program's notice speaks of
