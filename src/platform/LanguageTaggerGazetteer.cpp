@@ -394,7 +394,8 @@ const std::array<Profile, languageCount>& profiles()
         };
         p[french] = {
             wordSet(u"bonjour bonsoir salut coucou hey cher chère chers merci cordialement salutations amitiés bises"),
-            wordSet(u"m m. mme mme. mlle mlle. monsieur madame mademoiselle dr dr. docteur pr pr. professeur maître"),
+            wordSet(
+                u"m m. mme mme. mlle mlle. me monsieur madame mademoiselle dr dr. docteur pr pr. professeur maître"),
             wordSet(u"le la les l un une des du mon ma mes notre nos votre vos son sa ses leur leurs ce cette"),
             wordSet(u"à a de d en depuis vers pour au aux visité quitté rejoint traversé"),
             wordSet(u"chez"),
@@ -425,7 +426,8 @@ const std::array<Profile, languageCount>& profiles()
         p[spanish] = {
             wordSet(u"hola oye querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
                     u"atentamente abrazos"),
-            wordSet(u"sr sr. sra sra. srta srta. señor señora señorita don doña dr dr. dra dra. doctor doctora"),
+            wordSet(u"sr sr. sra sra. srta srta. dña dña. dª señor señora señorita don doña dr dr. dra dra. doctor "
+                    u"doctora"),
             wordSet(u"el la los las lo un una unos unas mi mis tu tus su sus nuestro nuestra este esta ese esa"),
             wordSet(u"en a de desde hacia para por visitó visitamos visité dejó recorrimos"),
             wordSet(u""),
@@ -14268,12 +14270,16 @@ private:
             return NameTag::other;
         }
         // "traerá a Canela", "recojo a Triana a las cinco": Spanish puts "a" before whom one brings, fetches, calls or
-        // waits for, where the verb moves no one to a town; "vamos a Burgos" keeps the town.
+        // waits for, where the verb moves no one to a town; "vamos a Burgos" keeps the town. Whom one sees, looks for
+        // or sends off takes it too ("¿viste a Iñaki?", "manda a Quique"), where a town is seen without it; "ve a
+        // Toledo" is where one goes.
         static const WordSet personalA = wordSet(
             u"traer trae traes traen traigo traerá traeré traerán trajo recoger recoge recojo recogemos recogerá "
             u"recogeré recogió llamar llama llamo llamé llamamos invitar invita invito invitamos avisar avisa aviso "
             u"avisamos saludar saluda saludo ayudar ayuda ayudo esperar espera espero esperamos conocer conoce conozco "
-            u"cuidar cuida cuido acompañar acompaña acompaño");
+            u"cuidar cuida cuido acompañar acompaña acompaño ver veo ves vi viste vio visto vimos buscar busca "
+            u"buscas busco buscamos buscó encontrar encuentra encuentras encontré encontró mandar manda mandas mando "
+            u"mandad mande mandó");
         // The verbs of calling, asking and writing to someone take it in every person and mood ("llamen a Nicéforo",
         // "pregúntale a", "escriban a"), read by their stem.
         static const std::array<QStringView, 8> askingStems { u"llam", u"contact", u"pregunt", u"avis", u"salud",
@@ -17303,7 +17309,9 @@ private:
                 = wordSet(u"llama llamad llamar llámale avisa avisad avisar pregunta preguntad "
                           u"preguntar pregúntale escribe escribid escríbele dile decidle "
                           u"saluda saludad invita invitad felicita felicitad contacta "
-                          u"contactad");
+                          u"contactad "
+                          // "¿viste a Iñaki?", "manda a Quique con la furgo": whom one sees, looks for or sends.
+                          u"vio viste visto veis busca buscad buscas encontrado manda mandad mandas");
             return k >= 2 && lower(m_words[k - 1]) == u"a"
                 && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
                 && calling.contains(key(m_words[k - 2]));

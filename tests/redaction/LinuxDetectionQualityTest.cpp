@@ -4523,6 +4523,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Réservation : M. Ferréol Quintard, vol Brest – Nantes.",
             { u"person:Ferréol Quintard"_qs, u"place:Brest"_qs, u"place:Nantes"_qs } },
         { u"Sra. de la Calle firmará el contrato.", { u"person:de la Calle"_qs } },
+        // "Dña." and the notary's "Me" are titles whose full stop or shortness ends no sentence; "Me" opening a
+        // clause is the pronoun.
+        { u"La tesorera, Dña. Maribel Ortuño, firmará el acta.", { u"person:Maribel Ortuño"_qs } },
+        { u"Le dossier est chez Me Fontenailles, notaire à Vannes.",
+            { u"person:Fontenailles"_qs, u"place:Vannes"_qs } },
+        { u"Me voici à Vannes, enfin.", { u"place:Vannes"_qs } },
         { u"Rosa de la Villarreja firmará el acta.", { u"person:Rosa de la Villarreja"_qs } },
         { u"Gast: Herr Quirinus von der Wehlau", { u"person:Quirinus von der Wehlau"_qs } },
         { u"Sven-Ole Hinrichsen übernimmt das Projekt, wir fahren nach Baden-Baden.",
@@ -5149,6 +5155,13 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         // an order as well.
         { u"Oyelade, delete the spreadsheet once the refunds are done.", { u"person:Oyelade"_qs } },
         { u"Urko, mándamelo cuando puedas.", { u"person:Urko"_qs } },
+        // Spanish puts "a" before whom one sees, looks for or sends off, where one goes to a town and sends things
+        // there.
+        { u"¿Alguien vio a Quimet? Si no, manda a Xurxo con la furgoneta.",
+            { u"person:Quimet"_qs, u"person:Xurxo"_qs } },
+        { u"Busca a Quimet en el almacén.", { u"person:Quimet"_qs } },
+        { u"Manda el paquete a Tlacotalpan. Mañana vamos a Tlacotalpan con la furgoneta.",
+            { u"place:Tlacotalpan"_qs, u"place:Tlacotalpan"_qs } },
         { u"Also, delete the old backups. Luego, bórrala del correo.", {} },
         // Who says who they are, by a given name and a surname that no list knows, ends the clause with the surname;
         // "this is" says it on a call, and where the writer works may follow ("at…"), as an office says it too.
