@@ -3714,7 +3714,9 @@ public:
                                               u"empresa empleador alojamiento aseguradora");
         const Word& label = m_words[from - 1];
         const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
-        return indexOfChar(gap, u':') >= 0 && trim(gap) == u":" && labels.contains(key(label));
+        // "Firma: Encarna Soler, presidenta": a Spanish letter's "Firma" is its signature, which someone gives.
+        return indexOfChar(gap, u':') >= 0 && trim(gap) == u":" && labels.contains(key(label))
+            && !(m_language == spanish && lower(label) == u"firma");
     }
 
     /// The end of the name that opens at word `from` and runs on over capitalised words and the small words that join
@@ -6379,7 +6381,9 @@ public:
             while (label > 0 && k - label < 2 && !opensTextLine(label)) {
                 --label;
             }
-            if (!opensTextLine(label) || !m_profile->organizationCues.contains(key(m_words[label]))) {
+            // "Firma: Encarna Soler, presidenta": the "Firma" a Spanish letter closes with is its signature.
+            if (!opensTextLine(label) || !m_profile->organizationCues.contains(key(m_words[label]))
+                || (m_language == spanish && label + 1 == k && lower(m_words[label]) == u"firma")) {
                 continue;
             }
             qsizetype to = k + 1;
@@ -8369,13 +8373,18 @@ public:
             return (l.given.contains(lowerWord) && !l.givenWords.contains(lowerWord))
                 || (!first && l.family.contains(lowerWord)) || noWords(at, at + 1) || properNameOnly(w);
         };
+        // "Firma: Encarna Soler", "Recibe: Chelo Mas": who signs a Spanish letter or receives a delivery; German
+        // heads a firm's name with the same "Firma".
+        static const WordSet spanishSigners = wordSet(u"firma firmado firmada recibe recibido recibida");
         QList<NameToken> more;
         for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
             const Word& label = m_words[k];
-            if (!label.capitalised || !labels.contains(key(label)) || !trim(gapAfter(k)).startsWith(u':')) {
+            const bool signer = m_language == spanish && spanishSigners.contains(key(label));
+            if (!label.capitalised || !(labels.contains(key(label)) || signer) || !trim(gapAfter(k)).startsWith(u':')) {
                 continue;
             }
-            if (!opensTextLine(k)) {
+            // A signature closes a letter's last sentence on its line.
+            if (!opensTextLine(k) && !(signer && label.sentenceStart)) {
                 const QStringView before = trim(
                     QStringView(m_text).sliced(m_words[k - 1].writtenEnd, label.start - m_words[k - 1].writtenEnd));
                 if (before != u";" && before != u"|") {
@@ -8389,7 +8398,10 @@ public:
             qsizetype listed = 0;
             qsizetype at = k + 1;
             while (at < m_words.size() && !opensTextLine(at)) {
-                const bool named = someonesWord(at, true);
+                // Who signs gives a given name that may be a word too before the surname ("Firma: Encarna Soler").
+                const bool named = someonesWord(at, true)
+                    || (signer && at + 1 < m_words.size() && m_words[at].capitalised && !isStop(m_words[at])
+                        && !isTitle(m_words[at]) && gapAfter(at) == u" " && someonesWord(at + 1, false));
                 if (!named && !(roll && listed > 0 && calledOnRoll(at))) {
                     break;
                 }

@@ -4506,6 +4506,14 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"The table is booked in the name of Blue Anchor.", {} },
         { u"Bien à vous, Ombeline Castagnac", { u"person:Ombeline Castagnac"_qs } },
         { u"Un saludo, Quirze Albadalejo", { u"person:Quirze Albadalejo"_qs } },
+        // A Spanish letter's "Firma:" and a delivery's "Recibe:" give who signs, closing the last sentence; the German
+        // "Firma:" heads a firm.
+        { u"Pedimos que arreglen la fuente de la plaza. Firma: Encarna Bertomeu, presidenta.",
+            { u"person:Encarna Bertomeu"_qs } },
+        { u"Albarán 118: dos cajas de naranjas para la cocina. Recibe: Encarna Bertomeu.",
+            { u"person:Encarna Bertomeu"_qs } },
+        { u"Bitte überweisen Sie den Betrag bis Freitag. Firma: Bertomeu Haustechnik GmbH",
+            { u"organization:Bertomeu Haustechnik GmbH"_qs } },
         { u"Rocío estará de vacaciones en agosto.", { u"person:Rocío"_qs } },
         { u"Clémence sera absente lundi.", { u"person:Clémence"_qs } },
         { u"Grace is away until Monday.", { u"person:Grace"_qs } },
