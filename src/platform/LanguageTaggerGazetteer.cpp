@@ -8512,7 +8512,17 @@ public:
             u"becario becaria paciente friend approver reviewer agent driver cleaner plumber electrician builder "
             u"accountant solicitor lawyer nurse teacher trainer stylist photographer babysitter carer caretaker "
             u"steward receptionist dentist therapist physio counsellor secretary treasurer captain hygienist "
-            u"optician pharmacist midwife");
+            u"optician pharmacist midwife "
+            // The posts of a board, a club or a practice in French and Spanish, as a minute or a letter writes them
+            // before who holds them ("la tesorera Maite Urrutia", "notre trésorière Gaëlle Nedelec").
+            u"président présidente trésorier trésorière secrétaire gérant gérante coordinateur coordinatrice "
+            u"formateur formatrice animateur animatrice entraîneur infirmier infirmière "
+            u"institutrice instituteur notaire plombier électricien nounou "
+            u"presidente presidenta vicepresidente vicepresidenta tesorero tesorera secretario secretaria "
+            u"administrador administradora mentora tutora gerente encargado encargada coordinador coordinadora "
+            u"entrenador entrenadora profesor profesora maestro maestra enfermero enfermera fisioterapeuta "
+            u"portavoz delegado delegada asesor asesora abogado abogada fontanero electricista "
+            u"cuidador cuidadora niñera repartidor repartidora");
         return set;
     }
 
@@ -8535,13 +8545,25 @@ public:
                                              u"photographer therapist physio counsellor landlord landlady");
         static const WordSet epithets
             = wordSet(u"new little big older younger eldest youngest oldest lovely old current former");
-        if (m_language != english || k < 2) {
+        // "mi nieto Antón", "ma fille Capucine": French and Spanish put the possessive right before the relative too.
+        static const WordSet ownersAbroad = wordSet(u"mi mis tu su nuestro nuestra mon ma ton ta son sa notre votre");
+        static const WordSet relationsAbroad
+            = wordSet(u"hijo hija nieto nieta hermano hermana sobrino sobrina marido esposo esposa novio novia "
+                      u"cuñado cuñada suegro suegra ahijado ahijada fils fille petit-fils petite-fille frère sœur "
+                      u"mari époux épouse neveu nièce filleul filleule copain copine");
+        const bool abroad = m_language == french || m_language == spanish;
+        if ((m_language != english && !abroad) || k < 2) {
             return false;
         }
         const Word& role = m_words[k - 1];
         const auto spaced = [this](const Word& before, const Word& after) {
             return after.start - before.writtenEnd == 1 && m_text[before.writtenEnd] == u' ';
         };
+        if (abroad) {
+            return !role.capitalised && spaced(role, m_words[k]) && relationsAbroad.contains(key(role))
+                && !m_words[k - 2].capitalised && spaced(m_words[k - 2], role)
+                && ownersAbroad.contains(key(m_words[k - 2]));
+        }
         if (role.capitalised || !spaced(role, m_words[k])
             || !(relations.contains(key(role)) || posts.contains(key(role)))) {
             return false;
@@ -8575,11 +8597,13 @@ public:
         const bool owned = ownedRelationBefore(k);
         // "the secretary, Úna Cuffe, by Friday", "with the hygienist, Yaaba.": an English role an article or a
         // possessive opens, and after its comma who holds it; the name closes its clause.
-        static const WordSet determined = wordSet(u"the our my your their his her");
-        const bool apposed = m_language == english && k >= 2 && !m_words[k - 1].capitalised
-            && !m_words[k - 2].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 2
-            && m_text[m_words[k - 1].writtenEnd] == u',' && roles.contains(key(m_words[k - 1]))
-            && determined.contains(key(m_words[k - 2])) && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
+        static const WordSet determined = wordSet(u"the our my your their his her el la nuestro nuestra mi su le "
+                                                  u"notre mon ma");
+        const bool apposed = (m_language == english || m_language == french || m_language == spanish) && k >= 2
+            && !m_words[k - 1].capitalised && !m_words[k - 2].capitalised
+            && m_words[k].start - m_words[k - 1].writtenEnd == 2 && m_text[m_words[k - 1].writtenEnd] == u','
+            && roles.contains(key(m_words[k - 1])) && determined.contains(key(m_words[k - 2]))
+            && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
         // "my daughter Year 6", "our boss Approved it": a number or a verb's ending tells a word no one is called.
         const auto ownedName = [&](qsizetype at) {
             const QStringView word = lower(m_words[at]);

@@ -4523,6 +4523,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // An Irish surname opens with its particle, its capital after an "h" the particle puts before a vowel; the
         // given name before it is the person's, a title or a greeting is not.
         { u"Our treasurer Ruairc Ó hEochaidh steps down in May.", { u"person:Ruairc Ó hEochaidh"_qs } },
+        // A board's post, right before who holds it or apposed after its article, and a relative after the
+        // possessive, in French and Spanish; the post alone before a clause names no one.
+        { u"El acta la firma el tesorero, Xurxo Quimet.", { u"person:Xurxo Quimet"_qs } },
+        { u"Nuestro tesorero Xurxo Quimet enviará el acta el lunes.", { u"person:Xurxo Quimet"_qs } },
+        { u"Si llego tarde, mi nieto Xurxo les escribe.", { u"person:Xurxo"_qs } },
+        { u"El tesorero, como cada año, presenta las cuentas.", {} },
         { u"Minutes: Gormlaith Ní Dhuibhir, Fionntán Ó Maolmhuaidh.",
             { u"person:Gormlaith Ní Dhuibhir"_qs, u"person:Fionntán Ó Maolmhuaidh"_qs } },
         { u"Hi Ó Maolmhuaidh, thanks for the minutes.", { u"person:Ó Maolmhuaidh"_qs } },
