@@ -12099,10 +12099,12 @@ private:
                     && m_text[first.start - 1] == u' ')
                 || (from > 0 && commaBefore(from) && (noWords(from, j) || l.given.contains(key(first)))
                     && roleInBracketsCloses(j - 1)))
-            && !addressNouns().contains(key(first))) {
+            && !addressNouns().contains(key(first))
+            && !(m_language == german && unknownWords && (spellingsOf(first) & germanNoun) != 0)) {
             // "Thanks Nell.": a greeting or thanks right before the word that closes the sentence greets someone; a
             // letter signed after the greeting's comma may be signed by a team ("Cheers, Marketing"), and by someone
-            // with their role in brackets after ("Best, Ezinne (Support Engineer)").
+            // with their role in brackets after ("Best, Ezinne (Support Engineer)"). German greets a group by its noun
+            // ("Liebe Nachbarn,", "Hallo Kollegen"), which no name list holds.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && !first.possessive && from > 0 && commaBefore(from)
             && (first.writtenEnd == m_text.size() || m_text[first.writtenEnd] == u'\n') && l.family.contains(joined)

@@ -2211,6 +2211,9 @@ TEST(LinuxDetectionQuality, HeadingsGreetedRoomsAndGermanNounsAreNoPersons)
         { u"Hallo Zusammen, kurze Info.", {} },
         { u"Queridos Compañeros, mañana cerramos.", {} },
         { u"Hello Marcus, quick update.", { u"Marcus"_qs } },
+        // German greets a group by its noun, which the dictionary holds and no name list does.
+        { u"Liebe Nachbarn, am Samstag feiern wir im Hof. Jasper", { u"Jasper"_qs } },
+        { u"Liebe Wiebke, die Kaffeemaschine ist repariert.", { u"Wiebke"_qs } },
         { u"Sommer und Winter sind ruhig.", {} },
         { u"Frau Winter kommt morgen.", { u"Winter"_qs } },
         { u"Unser Koch Jonas Bauer hat das Menü geschickt.", { u"Jonas Bauer"_qs } },
