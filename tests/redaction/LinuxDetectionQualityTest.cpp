@@ -4543,6 +4543,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // "Dña." and the notary's "Me" are titles whose full stop or shortness ends no sentence; "Me" opening a
         // clause is the pronoun.
         { u"La tesorera, Dña. Maribel Ortuño, firmará el acta.", { u"person:Maribel Ortuño"_qs } },
+        { u"Escribe a Dña. Tecla Bertomeu mañana.", { u"person:Tecla Bertomeu"_qs } },
         { u"Le dossier est chez Me Fontenailles, notaire à Vannes.",
             { u"person:Fontenailles"_qs, u"place:Vannes"_qs } },
         { u"Me voici à Vannes, enfin.", { u"place:Vannes"_qs } },
