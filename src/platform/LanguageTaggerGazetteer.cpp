@@ -490,6 +490,7 @@ const WordSet& organizationSuffixes()
         u"Interiors Opticians Energía Arquitectura Arquitectos Ingenieros Asesores "
         u"Hijos Hijas Énergie Architectes Notaires Energie Architekten mbB PartG Lettings Homes Creative Digital "
         u"Design Tech "
+
         // The housing and workers' co-operatives and the collectives that close a name ("Ferncliff Housing
         // Co-operative").
         u"Co-operative Co-op Cooperative Collective "
@@ -568,7 +569,12 @@ const WordSet& organizationHeads()
         u"taller teatro teatre caixa associació "
         // The state secondary and vocational schools beside the primary ones, and the fishermen's and the
         // religious brotherhoods ("IES Ramón y Cajal", "Cofradía de Pescadores de Lastres").
-        u"ies cifp cofradía hermandad");
+        u"ies cifp cofradía hermandad "
+        // The French trades named by what they make or grow, and the Catalan bakery and pelota court ("Filature du
+        // Bessin", "Cartonnages du Lot", "Ferme des Trois Chênes", "Forn de la Seu", "Trinquet de Pelayo").
+        u"filature cartonnages ferme forn trinquet "
+        // German farms and riding stables, named by their owner or where they are ("Biohof Lindenkamp").
+        u"biohof reiterhof bauernhof ferienhof obsthof gestüt");
     return set;
 }
 
@@ -598,7 +604,9 @@ bool isOrganizationHead(const WordKey& lower, bool german)
         // "Papierfabrik Auerbach", "Weinstube Kettler", "Ruderclub Germania").
         u"büro"_qs, u"fabrik"_qs, u"stube"_qs, u"club"_qs, u"klub"_qs, u"initiative"_qs,
         // Couriers named by what they ride or carry ("Fahrradkurier Flitzer", "Lastenkurier Nord").
-        u"kurier"_qs };
+        u"kurier"_qs,
+        // Brass bands named by their town ("Stadtmusikkapelle Lienz").
+        u"musikkapelle"_qs, u"blaskapelle"_qs };
     return compoundEnds.any(lower.text, 3);
 }
 
@@ -1377,6 +1385,7 @@ public:
         dropCodeNamesOfProjects(out);
         dropPiecesBeingRehearsed(out);
         dropItemsOfAPriceList(out);
+        dropGoodsMeasuredOut(out);
         dropTownsAThingIsNamedAfter(out);
         dropWhatParaAndPorLeadTo(out);
         dropSpanishTownsNoPrepositionLeadsTo(out);
@@ -2391,7 +2400,11 @@ public:
             u"practising practice practicing sing sings singing sang perform performs performing performed "
             u"lernen lernt proben probt singen singt apprend apprennent apprenons "
             u"apprendre répète répètent répétons répéter chante chantent chantons chanter aprende aprenden "
-            u"aprendemos aprender ensaya ensayan ensayamos ensayar canta cantan cantamos cantar");
+            u"aprendemos aprender ensaya ensayan ensayamos ensayar canta cantan cantamos cantar stage stages staging "
+            u"staged");
+        // A book club reads a title, but a paper too ("reading The Irish Times"): only a title that goes on with
+        // "of", as a paper's name does not ("The Remains of the Day").
+        static const WordSet reading = wordSet(u"read reads reading");
         // "rehearsals for", "Proben für", "répétitions de", "ensayos de": the noun and the word it takes.
         static const WordSet rehearsals = wordSet(u"rehearsals rehearsal auditions audition proben probe répétitions "
                                                   u"répétition ensayos ensayo");
@@ -2416,7 +2429,12 @@ public:
             if (before.capitalised || before.writtenEnd + 1 != out[head].start) {
                 continue;
             }
-            drop[std::size_t(n)] = learning.contains(key(before))
+            const qsizetype last = wordAt(out[n].end) - 1;
+            const bool titleGoesOn = m_language == english && n == head
+                && m_profile->determiners.contains(key(m_words[first])) && last + 1 < m_words.size()
+                && m_words[last].end == out[n].end && lower(m_words[last + 1]) == u"of"
+                && onlyBlanksBetween(last, last + 1);
+            drop[std::size_t(n)] = learning.contains(key(before)) || (reading.contains(key(before)) && titleGoesOn)
                 || (first >= 2 && rehearsalLinks.contains(key(before)) && rehearsals.contains(key(m_words[first - 2])));
         }
         qsizetype n = 0;
@@ -2484,6 +2502,100 @@ public:
             // "Crumb & Co": what joins two names with an ampersand is a firm's.
             return pricedAt(m_words[to - 1].writtenEnd) && pricesOnLine(t.start) >= 2
                 && indexOfChar(QStringView(m_text).sliced(t.start, t.end - t.start), u'&') < 0;
+        });
+    }
+
+    /// "two cases of Heather Honey", "six magnums de Chablis Vaudésir", "une caisse de six Amigne", "Clee Hill
+    /// Porter (4.8%)", "Heather Honey (340 g)": what is counted out, poured or weighed by the case, the bottle or
+    /// the gram is a product, whatever name, town or firm it is called after. Only a count right before the name,
+    /// or a count and a measure and "of" before it, or a weight or a strength in brackets right after; "four Google
+    /// engineers" counts the engineers, and a share ("Anna (40%)") is no strength.
+    void dropGoodsMeasuredOut(QList<NameToken>& out) const
+    {
+        static const WordSet counts = wordSet(
+            u"two three four five six seven eight nine ten eleven twelve twenty dozen few several "
+            u"zwei drei vier fünf sechs sieben acht neun zehn zwölf deux trois quatre cinq six sept huit neuf dix "
+            u"douze dos tres cuatro cinco seis siete ocho nueve diez doce");
+        // A measure takes a single count too: "a jar of", "une bouteille de", "una caja de".
+        static const WordSet singles = wordSet(u"a an one un une una uno ein eine einen");
+        static const WordSet measures = wordSet(
+            u"case cases box boxes bottle bottles jar jars pint pints can cans tin tins pack packs packet packets "
+            u"crate crates bag bags slice slices cup cups glass glasses mug mugs kilo kilos pound pounds loaf "
+            u"loaves tub tubs pot pots punnet punnets sack sacks barrel barrels keg kegs tray trays magnum "
+            u"magnums litre litres liter liters jug jugs carafe carafes scoop scoops sachet sachets carton cartons "
+            u"bar bars bouteille bouteilles caisse caisses verre verres boîte boîtes paquet paquets tranche "
+            u"tranches tasse tasses douzaine fût fûts pichet pichets caja cajas botella botellas lata latas vaso "
+            u"vasos copa copas tarro tarros paquete paquetes bolsa bolsas litro litros docena tazas taza saco sacos "
+            u"barril barriles");
+        static const WordSet ofs = wordSet(u"of de del");
+        // "at two", "um drei", "a las seis": a count of hours says when, and who comes then may follow.
+        static const WordSet hours
+            = wordSet(u"at by until till from to before after around about since um bis ab gegen à vers las");
+        static const WordSet weights = wordSet(u"g kg mg ml cl l oz lb lbs");
+        // What may follow the counted goods without being the noun they describe.
+        static const WordSet links = wordSet(
+            u"for to and or on in at from with by of each a an the please is are was were will if this that these "
+            u"those et ou pour à au aux le la les de du des en y o para por con el los las und oder für mit zu am "
+            u"im von bis");
+        const auto isCount = [&](qsizetype k) {
+            const Word& w = m_words[k];
+            return !w.capitalised && (counts.contains(key(w)) || std::all_of(w.text.begin(), w.text.end(), [](QChar c) {
+                return c.isDigit();
+            }));
+        };
+        // Figures count a measure ("3 boxes of"); before a name they are a postcode or a score ("4020 Linz", "2–1
+        // Ringwood Rovers"), so a name is counted in words.
+        const auto countedWord = [&](qsizetype k, bool figures) {
+            return k >= 1 && onlyBlanksBetween(k - 1, k) && isCount(k - 1)
+                && (figures || counts.contains(key(m_words[k - 1])))
+                && !(k >= 2 && !m_words[k - 2].capitalised && hours.contains(key(m_words[k - 2])));
+        };
+        // "(4.8%)", "(340 g)": only brackets that hold nothing else.
+        const auto measuredAfter = [&](qsizetype last) {
+            if (last + 1 >= m_words.size() || trim(gapAfter(last)) != u"(") {
+                return false;
+            }
+            qsizetype k = last + 1;
+            bool decimal = false;
+            if (!isCount(k) || counts.contains(key(m_words[k]))) {
+                return false;
+            }
+            if (k + 2 < m_words.size() && (gapAfter(k) == u"." || gapAfter(k) == u",") && isCount(k + 1)) {
+                decimal = true;
+                ++k;
+            }
+            const QStringView gap = gapAfter(k);
+            if (decimal && gap.startsWith(u"%)")) {
+                return true;
+            }
+            return k + 1 < m_words.size() && trim(gap).isEmpty() && weights.contains(key(m_words[k + 1]))
+                && gapAfter(k + 1).startsWith(u')');
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (t.hypotheses.isEmpty() || from >= to || to > m_words.size() || m_words[from].start != t.start
+                || m_words[to - 1].possessive) {
+                return false;
+            }
+            if (measuredAfter(to - 1)) {
+                return true;
+            }
+            if (from < 1 || !onlyBlanksBetween(from - 1, from)) {
+                return false;
+            }
+            // "four Google engineers": the name only says what the counted things are.
+            const bool describes = to < m_words.size() && !m_words[to].capitalised && onlyBlanksBetween(to - 1, to)
+                && !links.contains(key(m_words[to]));
+            if (countedWord(from, false)) {
+                return !describes;
+            }
+            const qsizetype of = from - 1;
+            return of >= 2 && ofs.contains(key(m_words[of])) && !m_words[of].capitalised
+                && measures.contains(key(m_words[of - 1])) && !m_words[of - 1].capitalised
+                && onlyBlanksBetween(of - 1, of) && onlyBlanksBetween(of - 2, of - 1)
+                && (countedWord(of - 1, true)
+                    || (!m_words[of - 2].capitalised && singles.contains(key(m_words[of - 2]))));
         });
     }
 
@@ -2803,16 +2915,23 @@ public:
                 return false;
             }
             const qsizetype k = wordAt(t.start);
-            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k - 1].capitalised) {
+            // "Por Sant Joan cerramos", "Para San Juan:": opening the sentence, the preposition keeps its sense.
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start
+                || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)) {
                 return false;
             }
             const QStringView preposition = lower(m_words[k - 1]);
             if (preposition != u"para" && preposition != u"por") {
                 return false;
             }
-            return k < 2
-                || !(going.contains(key(m_words[k - 2]))
-                    || (preposition == u"por" ? passing : leaving).contains(key(m_words[k - 2])));
+            const WordSet& journey = preposition == u"por" ? passing : leaving;
+            // "Por Teruel pasamos": opening the sentence, the journey's verb may follow the town.
+            const qsizetype after = wordAt(t.end);
+            if (m_words[k - 1].capitalised && after < m_words.size()
+                && (going.contains(key(m_words[after])) || journey.contains(key(m_words[after])))) {
+                return false;
+            }
+            return k < 2 || !(going.contains(key(m_words[k - 2])) || journey.contains(key(m_words[k - 2])));
         });
     }
 
@@ -9207,6 +9326,14 @@ private:
         static const WordSet namedByWhere
             = wordSet(u"seniorenheim pflegeheim altenheim kinderheim jugendheim seniorenresidenz vinothek physio");
         static const WordSet where = wordSet(u"am im an");
+        // "la Maison des Associations", "la Maison de Quartier Saint-Jean": the house a French town gives a group of
+        // its people, or a quarter, is a public body; a house of one thing ("la Maison de la Chimie") is a venue.
+        if (m_language == french && from + 2 < m_words.size() && lower(m_words[from]) == u"maison"
+            && m_words[from + 2].capitalised && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start)
+            && (lower(m_words[from + 1]) == u"des"
+                || (lower(m_words[from + 1]) == u"de" && lower(m_words[from + 2]) == u"quartier"))) {
+            return true;
+        }
         return m_language == german && from + 2 < m_words.size() && namedByWhere.contains(key(m_words[from]))
             && where.contains(key(m_words[from + 1])) && m_words[from + 2].capitalised
             && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start);
@@ -10919,8 +11046,12 @@ private:
             // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
             // names, where "Lefebvre Frères et Fils" is one.
             static const WordSet joiningConjunctions = wordSet(u"and und et y e");
+            // "in der Musikschule und im Sportverein": German joins two places the same way, a preposition after the
+            // conjunction.
+            static const WordSet germanPrepositionsJoined = wordSet(u"am im an für unter vor");
             const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(key(m_words[extended]))
-                && articles().contains(key(m_words[extended + 1]));
+                && (articles().contains(key(m_words[extended + 1]))
+                    || (m_language == german && germanPrepositionsJoined.contains(key(m_words[extended + 1]))));
             // "Open the Customer Care page", "Thanks for Brindle Vets": a sentence's first word that is a common word
             // of the language, a verb mostly, then "the" or "for", opens the clause, not a name; "Friends of the
             // Earth" joins by "of".
@@ -10940,10 +11071,16 @@ private:
             const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
                 && hasOrganizationHead(i, extended) && bareArticles.contains(key(m_words[particleAt]));
             const bool forWhom = connectors >= 1 && worksFor(i, extended, particleAt);
-            // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name.
+            // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name;
+            // so is one after "am" or "im" in German ("die Musikschule Lienz am Freitag", "der Hofladen im Mai").
+            static const WordSet germanWhen = wordSet(
+                u"montag dienstag mittwoch donnerstag freitag samstag sonntag wochenende januar jänner februar feber "
+                u"märz april mai juni juli august september oktober november dezember abend morgen vormittag "
+                u"nachmittag");
             if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom
                 || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
-                || (m_language == english && monthsAndDays().contains(key(m_words[k])))) {
+                || (m_language == english && monthsAndDays().contains(key(m_words[k])))
+                || (m_language == german && germanWhen.contains(key(m_words[k])))) {
                 break;
             }
             qsizetype end = k + 1;

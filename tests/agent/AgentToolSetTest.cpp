@@ -1,6 +1,15 @@
 #include "AgentTestSupport.h"
 
 #include "agent/AgentToolSet.h"
+#include "agent/tools/ReActBrainListTool.h"
+#include "agent/tools/ReActBrainSearchTool.h"
+#include "agent/tools/ReActCalculatorTool.h"
+#include "agent/tools/ReActCoreDataQueryTool.h"
+#include "agent/tools/ReActDiagramTool.h"
+#include "agent/tools/ReActFileReaderTool.h"
+#include "agent/tools/ReActServiceTools.h"
+#include "agent/tools/ReActWebTools.h"
+#include "ai/tools/ToolSchemas.h"
 #include "brain/indexing/DocumentParsers.h"
 #include "ingest/ParserDispatch.h"
 
@@ -78,4 +87,51 @@ TEST_F(AgentToolSetTest, TheFileReaderReadsOnlyWhatTheUserNamed)
         << result->content.toStdString();
     EXPECT_TRUE(result->content.contains(u"Error reading other.txt: This file was not given"_s));
     EXPECT_FALSE(result->content.contains(dir.path())) << "the folders stay on this computer";
+}
+
+// The types the model is asked for come from the tools' own descriptions: each must be what the
+// tool reads back, or a model that follows its schema sends a value the tool refuses.
+TEST(AgentToolSchemas, AskTheModelForTheTypesEachToolReads)
+{
+    struct Case
+    {
+        const char* tool;
+        QString schema;
+        std::vector<std::pair<const char*, const char*>> types;
+    };
+    const Case cases[] = {
+        { "Calculator", CalculatorInput::schema(), { { "expression", "string" } } },
+        { "BrainSearch", BrainSearchInput::schema(),
+            { { "query", "string" }, { "brainName", "string" }, { "maxContexts", "integer" },
+                { "queryType", "string" } } },
+        { "BrainFileReader", BrainFileReaderInput::schema(),
+            { { "brainName", "string" }, { "filePaths", "array" }, { "maxContexts", "integer" } } },
+        { "BrainList", BrainListInput::schema(),
+            { { "operation", "string" }, { "searchTerm", "string" }, { "brainName", "string" } } },
+        { "CoreDataQuery", CoreDataQueryInput::schema(),
+            { { "queryType", "string" }, { "brainName", "string" }, { "status", "string" }, { "searchTerm", "string" },
+                { "limit", "integer" } } },
+        { "FileReader", FileReaderInput::schema(), { { "paths", "array" } } },
+        { "TextSummarizer", TextSummarizerInput::schema(), { { "text", "string" }, { "maxLength", "integer" } } },
+        { "DirectoryList", DirectoryListInput::schema(), { { "path", "string" }, { "recursive", "boolean" } } },
+        { "DiagramGenerator", DiagramInput::schema(), { { "diagramType", "string" }, { "content", "string" } } },
+        { "Export", ExportInput::schema(),
+            { { "content", "string" }, { "format", "string" }, { "additionalInstructions", "string" } } },
+        { "SupportChat", SupportChatInput::schema(), { { "question", "string" } } },
+        { "ImageGenerator", ImageInput::schema(),
+            { { "prompt", "string" }, { "size", "string" }, { "n", "integer" } } },
+        { "WebFetch", WebFetchInput::schema(), { { "urls", "array" }, { "maxContentLength", "integer" } } },
+        { "WebSearch", WebSearchInput::schema(),
+            { { "query", "string" }, { "maxResults", "integer" }, { "siteFilter", "string" } } },
+    };
+    for (const Case& c : cases) {
+        const ToolDefinition::JSONSchema schema
+            = JSONSchemaConverter::parseHumanReadableSchema(c.schema, QString::fromUtf8(c.tool));
+        for (const auto& [field, type] : c.types) {
+            SCOPED_TRACE(std::string(c.tool) + "." + field);
+            const auto property = schema.properties.find(QString::fromUtf8(field));
+            ASSERT_NE(property, schema.properties.end());
+            EXPECT_EQ(property->second.type, QString::fromUtf8(type));
+        }
+    }
 }

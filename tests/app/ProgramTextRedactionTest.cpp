@@ -389,6 +389,14 @@ TEST_F(ProgramTextRedactionTest, ToolListsAndDescriptionsLeaveAsWrittenBesideThe
         const nlohmann::json declared
             = ToolFormatHelper::buildOpenAIFormat(JSONSchemaConverter::convertAll(descriptors));
         EXPECT_EQ(body["tools"].dump(), declared.dump());
+        // The request asks for the types the tools read back.
+        std::map<std::string, nlohmann::json> parameters;
+        for (const nlohmann::json& tool : body["tools"]) {
+            parameters[tool["function"]["name"].get<std::string>()] = tool["function"]["parameters"]["properties"];
+        }
+        EXPECT_EQ(parameters["Calculator"]["expression"]["type"], "string");
+        EXPECT_EQ(parameters["BrainFileReader"]["filePaths"]["type"], "array");
+        EXPECT_EQ(parameters["WebSearch"]["siteFilter"]["type"], "string");
         EXPECT_EQ(textOf(body["messages"].back()["content"]).toStdString(),
             QString(u"Question: "_qs + redactedWords
                 + u"\n\nSelect the appropriate tool and provide parameters to answer the question. If you have "

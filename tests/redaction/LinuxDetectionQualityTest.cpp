@@ -503,6 +503,15 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(fourteenthValidationText.size(), 300);
     const Measurement fourteenthValidation = measure(fourteenthValidationText);
     print("fourteenth office validation sentences", fourteenthValidation);
+    const QList<Sentence> twentiethOfficeText = readCorpus(u"office-dev-20.txt"_qs);
+    ASSERT_GE(twentiethOfficeText.size(), 300);
+    const Measurement twentiethOffice
+        = measure(twentiethOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("twentieth office development sentences", twentiethOffice);
+    const QList<Sentence> fifteenthValidationText = readCorpus(u"office-val-20.txt"_qs);
+    ASSERT_GE(fifteenthValidationText.size(), 300);
+    const Measurement fifteenthValidation = measure(fifteenthValidationText);
+    print("fifteenth office validation sentences", fifteenthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -914,6 +923,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(nineteenthOffice.lookalikeRateBesideMoney(), 0.048);
     EXPECT_GE(fourteenthValidation.overall().f2(), 0.83);
     EXPECT_LE(fourteenthValidation.lookalikeRateBesideMoney(), 0.083);
+    // The twentieth and its twin, on their arrival at F2 0.854 with 6.1% and 0.841 with 9.9%.
+    EXPECT_GE(twentiethOffice.overall().f2(), 0.85);
+    EXPECT_LE(twentiethOffice.lookalikeRateBesideMoney(), 0.064);
+    EXPECT_GE(fifteenthValidation.overall().f2(), 0.838);
+    EXPECT_LE(fifteenthValidation.lookalikeRateBesideMoney(), 0.102);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).recall(), 0.91);
     EXPECT_GE(thirteenthOffice.kind(u"place"_qs).precision(), 0.855);
     EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.665);
@@ -2529,6 +2543,9 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // Spanish "para" says for whom or what, "por" by whom or how: a town follows them only on a journey.
         { u"La reunión es por Zoom, el pago por Bizum y la propuesta es para Granada.", {} },
         { u"Mañana salimos para Cuenca y pasamos por Teruel.", { u"place:Cuenca"_qs, u"place:Teruel"_qs } },
+        // Opening the sentence the preposition still says when or for what: a feast named after a saint, as a town is.
+        { u"Por San Vicente cerramos la tienda. Para Santa Ana: buñuelos y chocolate.", {} },
+        { u"Por Teruel pasamos el lunes y salimos para Cuenca.", { u"place:Teruel"_qs, u"place:Cuenca"_qs } },
         // Spanish says where with a preposition: a town right after a lower-case noun or adjective names a thing;
         // premises and the verbs that take a place as it is keep the town.
         { u"Pedido urgente Sevilla: tres cajas, y tarifa plana Madrid para autónomos.", {} },
@@ -2810,6 +2827,23 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:The Ploughshare"_qs, u"place:Thame"_qs, u"place:The Hague"_qs } },
         { u"Rechnung für Kita Sonnenhof; wir kaufen im Hofladen Wiesengrund.",
             { u"organization:Kita Sonnenhof"_qs, u"organization:Hofladen Wiesengrund"_qs } },
+        // French mills, box makers and farms, the Catalan bakery and pelota court and the German farms and bands open
+        // their names; as common nouns, or two joined by "und" and a preposition, they name nothing.
+        { u"Les bobines de Filature des Vosges arrivent lundi ; la Ferme du Grand Pré livre le beurre.",
+            { u"organization:Filature des Vosges"_qs, u"organization:Ferme du Grand Pré"_qs } },
+        { u"Les Cartonnages du Quercy livrent les boîtes jeudi.", { u"organization:Cartonnages du Quercy"_qs } },
+        { u"El Forn del Mercat ya tiene las cocas y jugamos en el Trinquet Municipal de Bellreguard.",
+            { u"organization:Forn del Mercat"_qs, u"organization:Trinquet Municipal de Bellreguard"_qs } },
+        { u"Wir liefern an den Biohof Kranichwiese und den Reiterhof Am Waldsee.",
+            { u"organization:Biohof Kranichwiese"_qs, u"organization:Reiterhof Am Waldsee"_qs } },
+        { u"La ferme est fermée le lundi et les cartonnages sont empilés.", {} },
+        { u"Die Kinder spielen auf dem Bauernhof und im Reiterhof.", {} },
+        { u"Die Kinder lernen in der Musikschule und im Sportverein.", {} },
+        // The house a French town gives a group of its people or a quarter is a body; a house of one thing a venue.
+        { u"Les ateliers ont lieu à la Maison des Jeunes et à la Maison de Quartier des Trois-Cités.",
+            { u"organization:Maison des Jeunes"_qs, u"organization:Maison de Quartier des Trois-Cités"_qs } },
+        { u"L'AG se tient à la Maison des Associations de Vitré, le colloque à la Maison de la Céramique.",
+            { u"organization:Maison des Associations de Vitré"_qs } },
         { u"En Electrodomésticos Vidal me cambiaron la batidora.", { u"organization:Electrodomésticos Vidal"_qs } },
         // An article alone after a firm its kind opens starts the next name, which "de" joins; a school's own letters
         // open its name after the word for a school; a particle the article before it leaves first opens nothing.
@@ -3167,6 +3201,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Pension Bergblick"_qs, u"place:Tegernsee"_qs } },
         { u"Wir sind die neue Bäckerei am Bahnhof, kommt vorbei! Die Radiologie am Stadtpark hat angerufen.",
             { u"organization:Radiologie am Stadtpark"_qs } },
+        // A day or a month after "am" or "im" is when something happens, no part of the name before it.
+        { u"Wir proben mit der Musikschule Brixental am Freitag und mit der Stadtmusikkapelle Kufstein am Samstag.",
+            { u"organization:Musikschule Brixental"_qs, u"organization:Stadtmusikkapelle Kufstein"_qs } },
+        { u"Der Hofladen Kranichwiese im Mai hat Spargel, die Radiologie am Stadtpark am Montag zu.",
+            { u"organization:Hofladen Kranichwiese"_qs, u"organization:Radiologie am Stadtpark"_qs } },
         // A letter-head's kind and what it does open the line before the name, then a dash before what the letter
         // is; an inn's sign carries its kind.
         { u"Syndic Le Toit Commun — convocation à l'assemblée générale", { u"organization:Le Toit Commun"_qs } },
@@ -4433,6 +4472,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Rehearsals for The Lighthouse Keeper start on Monday.", {} },
         { u"The kids are learning with Anna Byrne on Tuesdays.", { u"person:Anna Byrne"_qs } },
         { u"Rehearsals at The Maltings start on Monday.", { u"organization:The Maltings"_qs } },
+        // A company stages a play and a reading group reads a title that goes on with "of"; a paper's name does not.
+        { u"The youth theatre is staging The Lantern Keeper at Easter, and our group is reading The Orchards of "
+          u"the North for March.",
+            {} },
+        { u"Grandad is reading The Harwich Courier again.", { u"organization:The Harwich Courier"_qs } },
         // What a season's, a repertoire's or a programme's label lists are its plays, songs and films; the list ends
         // with its sentence, and a label that does not open its line lists nothing.
         { u"Season at the playhouse: The Night Ferry in October, Jack and the Beanstalk from Boxing Day.", {} },
@@ -4454,6 +4498,17 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"organization:Hollybank Bakery"_qs, u"organization:Crumb & Co"_qs } },
         { u"Intervenantes : Marianne pour le comité, Colette pour la formation.",
             { u"person:Marianne"_qs, u"person:Colette"_qs } },
+        // What is counted out by the case or the jar, or weighed or its strength given in brackets, is a product
+        // named like someone; a count of hours says when someone comes, and a share is no strength.
+        { u"Could we have three crates of Ruby Porter and a jar of Rosemary Fenwick for Friday?", {} },
+        { u"Mia, can we keep two Ruby Porter for the quiz?", { u"person:Mia"_qs } },
+        { u"We met three Siemens engineers at ten, and four Hollybank Bakery drivers.",
+            { u"organization:Siemens"_qs, u"organization:Hollybank Bakery"_qs } },
+        { u"Ivy Holloway (330 ml) and Rose Amber (5.2%) are back on tap, beside six Violet Sutton.", {} },
+        { u"Ruby Porter brought three crates to the quiz, and Ivy Holloway came at two.",
+            { u"person:Ruby Porter"_qs, u"person:Ivy Holloway"_qs } },
+        { u"Shares after the round: Rose Amber (40%), Ivy Holloway (60%).",
+            { u"person:Rose Amber"_qs, u"person:Ivy Holloway"_qs } },
         // What a possessive names at once is one's own plan, event or product; a firm is named by what it is to one,
         // or by whom one knows there.
         { u"Your Garden Club order ships on Friday; our courier Swiftline Parcels brings it.",
@@ -5194,4 +5249,19 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Su mentora será Montserrat Vilaró i Casals. Hemos visitado Barcelona i Girona.",
             { u"person:Montserrat Vilaró i Casals"_qs, u"place:Barcelona"_qs, u"place:Girona"_qs } },
     });
+}
+
+// An eighteenth held-out set of office text, by the writer of the twentieth tuning set and its twin, written apart
+// from both. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, EighteenthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-18.txt"_qs, 300, "eighteenth held-out office text", "eighteenth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 320);
+
+    // Measured once on its arrival, at F2 0.841 and 8.1% (persons found 84.3% at 93.8% precision, firms 64.9% at
+    // 82.6%, addresses 84.0%, places 81.8% at 60.0%, health numbers 2 of 7), before any of that stop's rules.
+    EXPECT_GE(m.overall().f2(), 0.838);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.084);
 }

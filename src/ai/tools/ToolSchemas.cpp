@@ -20,9 +20,56 @@ bool containsAny(const QString& text, std::initializer_list<const char*> words)
     return std::any_of(words.begin(), words.end(), [&](const char* w) { return text.contains(QLatin1String(w)); });
 }
 
-bool hasNumericCharacter(const QString& text)
+/// Whether one of `words` stands in `text` as a word of its own: "numbers" in "an expression using
+/// numbers" or "account" names no count.
+bool containsAnyWord(const QString& text, std::initializer_list<const char*> words)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isNumber(); });
+    const auto isWordCharacter = [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_';
+    };
+    for (const char* word : words) {
+        const QLatin1String needle(word);
+        for (qsizetype at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + 1)) {
+            const qsizetype end = at + needle.size();
+            const bool startsWord = at == 0 || !isWordCharacter(text.at(at - 1)) || !isWordCharacter(needle.front());
+            const bool endsWord = end == text.size() || !isWordCharacter(text.at(end));
+            if (startsWord && endsWord) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// The type a description states in a parenthesis, "(string, default: '1024x1024')" or "(array of
+/// strings, MAXIMUM 3 files)": the tools write it for the model, and it outranks the word tests,
+/// which would read the limit or the default's digits as a number.
+std::optional<QString> statedType(const QString& lower)
+{
+    static const std::pair<QLatin1String, QLatin1String> stated[] = {
+        { QLatin1String("string"), QLatin1String("string") },
+        { QLatin1String("array"), QLatin1String("array") },
+        { QLatin1String("boolean"), QLatin1String("boolean") },
+        { QLatin1String("integer"), QLatin1String("integer") },
+        { QLatin1String("int"), QLatin1String("integer") },
+        { QLatin1String("number"), QLatin1String("integer") },
+    };
+    for (qsizetype open = lower.indexOf(u'('); open >= 0; open = lower.indexOf(u'(', open + 1)) {
+        const QStringView after = QStringView(lower).mid(open + 1).trimmed();
+        for (const auto& [word, type] : stated) {
+            if (after.startsWith(word) && (after.size() == word.size() || !after.at(word.size()).isLetter())) {
+                return QString(type);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+/// The value after "default:", for the type it shows: "30" is a count, "false" a switch.
+QStringView defaultValue(const QString& lower)
+{
+    const qsizetype at = lower.indexOf(QLatin1String("default:"));
+    return at < 0 ? QStringView() : QStringView(lower).mid(at + 8).trimmed();
 }
 
 QString trimmedOf(QString text, const QString& characters)
@@ -69,14 +116,20 @@ ParsedProperty parsePropertyDescription(const QString& text)
 {
     const QString lower = text.toLower();
     ParsedProperty parsed;
-    if (containsAny(lower, { "number", "count", "max", "limit", "integer", "(int" })) {
-        parsed.type = QStringLiteral("integer");
-    } else if (lower.contains(u"default:") && hasNumericCharacter(text)) {
-        parsed.type = QStringLiteral("integer");
-    } else if (containsAny(lower, { "boolean", "true/false", "true or false" })) {
-        parsed.type = QStringLiteral("boolean");
+    const QStringView byDefault = defaultValue(lower);
+    // An array's limit ("Array of file paths, max 3") is no count, so array words come before the
+    // counting words; a wrong type here makes the model send a value the tool refuses.
+    if (std::optional<QString> stated = statedType(lower)) {
+        parsed.type = *stated;
     } else if (containsAny(lower, { "array", "list of" })) {
         parsed.type = QStringLiteral("array");
+    } else if (containsAnyWord(lower, { "number", "count", "max", "maximum", "limit", "integer" })) {
+        parsed.type = QStringLiteral("integer");
+    } else if (!byDefault.isEmpty() && byDefault.front().isNumber()) {
+        parsed.type = QStringLiteral("integer");
+    } else if (containsAny(lower, { "boolean", "true/false", "true or false" }) || byDefault.startsWith(u"true")
+        || byDefault.startsWith(u"false")) {
+        parsed.type = QStringLiteral("boolean");
     } else if (text.contains(u'[') && text.contains(u']')) {
         parsed.type = QStringLiteral("array");
     } else {

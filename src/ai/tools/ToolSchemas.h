@@ -38,7 +38,8 @@ struct ParsedProperty
     bool required = false;
 };
 
-/// Plain substring tests on purpose: "maximum", "account" and "unlimited" read as integers.
+/// The type a description states in a parenthesis wins; otherwise its words tell it, an array's
+/// words before a count's, so that the model is asked for a value the tool reads.
 ParsedProperty parsePropertyDescription(const QString& text);
 ToolDefinition::JSONSchema parseHumanReadableSchema(const QString& text, const QString& toolName);
 ToolDefinition::JSONSchema getDefaultSchema(const QString& toolName);
