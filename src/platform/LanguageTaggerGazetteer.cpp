@@ -394,7 +394,8 @@ const std::array<Profile, languageCount>& profiles()
         };
         p[french] = {
             wordSet(u"bonjour bonsoir salut coucou hey cher chère chers merci cordialement salutations amitiés bises"),
-            wordSet(u"m m. mme mme. mlle mlle. monsieur madame mademoiselle dr dr. docteur pr pr. professeur maître"),
+            wordSet(
+                u"m m. mme mme. mlle mlle. me monsieur madame mademoiselle dr dr. docteur pr pr. professeur maître"),
             wordSet(u"le la les l un une des du mon ma mes notre nos votre vos son sa ses leur leurs ce cette"),
             wordSet(u"à a de d en depuis vers pour au aux visité quitté rejoint traversé"),
             wordSet(u"chez"),
@@ -425,7 +426,8 @@ const std::array<Profile, languageCount>& profiles()
         p[spanish] = {
             wordSet(u"hola oye querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
                     u"atentamente abrazos"),
-            wordSet(u"sr sr. sra sra. srta srta. señor señora señorita don doña dr dr. dra dra. doctor doctora"),
+            wordSet(u"sr sr. sra sra. srta srta. dña dña. dª señor señora señorita don doña dr dr. dra dra. doctor "
+                    u"doctora"),
             wordSet(u"el la los las lo un una unos unas mi mis tu tus su sus nuestro nuestra este esta ese esa"),
             wordSet(u"en a de desde hacia para por visitó visitamos visité dejó recorrimos"),
             wordSet(u""),
@@ -3849,7 +3851,9 @@ public:
                                               u"empresa empleador alojamiento aseguradora");
         const Word& label = m_words[from - 1];
         const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
-        return indexOfChar(gap, u':') >= 0 && trim(gap) == u":" && labels.contains(key(label));
+        // "Firma: Encarna Soler, presidenta": a Spanish letter's "Firma" is its signature, which someone gives.
+        return indexOfChar(gap, u':') >= 0 && trim(gap) == u":" && labels.contains(key(label))
+            && !(m_language == spanish && lower(label) == u"firma");
     }
 
     /// The end of the name that opens at word `from` and runs on over capitalised words and the small words that join
@@ -6514,7 +6518,9 @@ public:
             while (label > 0 && k - label < 2 && !opensTextLine(label)) {
                 --label;
             }
-            if (!opensTextLine(label) || !m_profile->organizationCues.contains(key(m_words[label]))) {
+            // "Firma: Encarna Soler, presidenta": the "Firma" a Spanish letter closes with is its signature.
+            if (!opensTextLine(label) || !m_profile->organizationCues.contains(key(m_words[label]))
+                || (m_language == spanish && label + 1 == k && lower(m_words[label]) == u"firma")) {
                 continue;
             }
             qsizetype to = k + 1;
@@ -8654,13 +8660,18 @@ public:
             return (l.given.contains(lowerWord) && !l.givenWords.contains(lowerWord))
                 || (!first && l.family.contains(lowerWord)) || noWords(at, at + 1) || properNameOnly(w);
         };
+        // "Firma: Encarna Soler", "Recibe: Chelo Mas": who signs a Spanish letter or receives a delivery; German
+        // heads a firm's name with the same "Firma".
+        static const WordSet spanishSigners = wordSet(u"firma firmado firmada recibe recibido recibida");
         QList<NameToken> more;
         for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
             const Word& label = m_words[k];
-            if (!label.capitalised || !labels.contains(key(label)) || !trim(gapAfter(k)).startsWith(u':')) {
+            const bool signer = m_language == spanish && spanishSigners.contains(key(label));
+            if (!label.capitalised || !(labels.contains(key(label)) || signer) || !trim(gapAfter(k)).startsWith(u':')) {
                 continue;
             }
-            if (!opensTextLine(k)) {
+            // A signature closes a letter's last sentence on its line.
+            if (!opensTextLine(k) && !(signer && label.sentenceStart)) {
                 const QStringView before = trim(
                     QStringView(m_text).sliced(m_words[k - 1].writtenEnd, label.start - m_words[k - 1].writtenEnd));
                 if (before != u";" && before != u"|") {
@@ -8674,7 +8685,10 @@ public:
             qsizetype listed = 0;
             qsizetype at = k + 1;
             while (at < m_words.size() && !opensTextLine(at)) {
-                const bool named = someonesWord(at, true);
+                // Who signs gives a given name that may be a word too before the surname ("Firma: Encarna Soler").
+                const bool named = someonesWord(at, true)
+                    || (signer && at + 1 < m_words.size() && m_words[at].capitalised && !isStop(m_words[at])
+                        && !isTitle(m_words[at]) && gapAfter(at) == u" " && someonesWord(at + 1, false));
                 if (!named && !(roll && listed > 0 && calledOnRoll(at))) {
                     break;
                 }
@@ -8785,7 +8799,17 @@ public:
             u"becario becaria paciente friend approver reviewer agent driver cleaner plumber electrician builder "
             u"accountant solicitor lawyer nurse teacher trainer stylist photographer babysitter carer caretaker "
             u"steward receptionist dentist therapist physio counsellor secretary treasurer captain hygienist "
-            u"optician pharmacist midwife");
+            u"optician pharmacist midwife "
+            // The posts of a board, a club or a practice in French and Spanish, as a minute or a letter writes them
+            // before who holds them ("la tesorera Maite Urrutia", "notre trésorière Gaëlle Nedelec").
+            u"président présidente trésorier trésorière secrétaire gérant gérante coordinateur coordinatrice "
+            u"formateur formatrice animateur animatrice entraîneur infirmier infirmière "
+            u"institutrice instituteur notaire plombier électricien nounou "
+            u"presidente presidenta vicepresidente vicepresidenta tesorero tesorera secretario secretaria "
+            u"administrador administradora mentora tutora gerente encargado encargada coordinador coordinadora "
+            u"entrenador entrenadora profesor profesora maestro maestra enfermero enfermera fisioterapeuta "
+            u"portavoz delegado delegada asesor asesora abogado abogada fontanero electricista "
+            u"cuidador cuidadora niñera repartidor repartidora");
         return set;
     }
 
@@ -8808,13 +8832,25 @@ public:
                                              u"photographer therapist physio counsellor landlord landlady");
         static const WordSet epithets
             = wordSet(u"new little big older younger eldest youngest oldest lovely old current former");
-        if (m_language != english || k < 2) {
+        // "mi nieto Antón", "ma fille Capucine": French and Spanish put the possessive right before the relative too.
+        static const WordSet ownersAbroad = wordSet(u"mi mis tu su nuestro nuestra mon ma ton ta son sa notre votre");
+        static const WordSet relationsAbroad
+            = wordSet(u"hijo hija nieto nieta hermano hermana sobrino sobrina marido esposo esposa novio novia "
+                      u"cuñado cuñada suegro suegra ahijado ahijada fils fille petit-fils petite-fille frère sœur "
+                      u"mari époux épouse neveu nièce filleul filleule copain copine");
+        const bool abroad = m_language == french || m_language == spanish;
+        if ((m_language != english && !abroad) || k < 2) {
             return false;
         }
         const Word& role = m_words[k - 1];
         const auto spaced = [this](const Word& before, const Word& after) {
             return after.start - before.writtenEnd == 1 && m_text[before.writtenEnd] == u' ';
         };
+        if (abroad) {
+            return !role.capitalised && spaced(role, m_words[k]) && relationsAbroad.contains(key(role))
+                && !m_words[k - 2].capitalised && spaced(m_words[k - 2], role)
+                && ownersAbroad.contains(key(m_words[k - 2]));
+        }
         if (role.capitalised || !spaced(role, m_words[k])
             || !(relations.contains(key(role)) || posts.contains(key(role)))) {
             return false;
@@ -8848,11 +8884,13 @@ public:
         const bool owned = ownedRelationBefore(k);
         // "the secretary, Úna Cuffe, by Friday", "with the hygienist, Yaaba.": an English role an article or a
         // possessive opens, and after its comma who holds it; the name closes its clause.
-        static const WordSet determined = wordSet(u"the our my your their his her");
-        const bool apposed = m_language == english && k >= 2 && !m_words[k - 1].capitalised
-            && !m_words[k - 2].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 2
-            && m_text[m_words[k - 1].writtenEnd] == u',' && roles.contains(key(m_words[k - 1]))
-            && determined.contains(key(m_words[k - 2])) && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
+        static const WordSet determined = wordSet(u"the our my your their his her el la nuestro nuestra mi su le "
+                                                  u"notre mon ma");
+        const bool apposed = (m_language == english || m_language == french || m_language == spanish) && k >= 2
+            && !m_words[k - 1].capitalised && !m_words[k - 2].capitalised
+            && m_words[k].start - m_words[k - 1].writtenEnd == 2 && m_text[m_words[k - 1].writtenEnd] == u','
+            && roles.contains(key(m_words[k - 1])) && determined.contains(key(m_words[k - 2]))
+            && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
         // "my daughter Year 6", "our boss Approved it": a number or a verb's ending tells a word no one is called.
         const auto ownedName = [&](qsizetype at) {
             const QStringView word = lower(m_words[at]);
@@ -12374,10 +12412,12 @@ private:
                     && m_text[first.start - 1] == u' ')
                 || (from > 0 && commaBefore(from) && (noWords(from, j) || l.given.contains(key(first)))
                     && roleInBracketsCloses(j - 1)))
-            && !addressNouns().contains(key(first))) {
+            && !addressNouns().contains(key(first))
+            && !(m_language == german && unknownWords && (spellingsOf(first) & germanNoun) != 0)) {
             // "Thanks Nell.": a greeting or thanks right before the word that closes the sentence greets someone; a
             // letter signed after the greeting's comma may be signed by a team ("Cheers, Marketing"), and by someone
-            // with their role in brackets after ("Best, Ezinne (Support Engineer)").
+            // with their role in brackets after ("Best, Ezinne (Support Engineer)"). German greets a group by its noun
+            // ("Liebe Nachbarn,", "Hallo Kollegen"), which no name list holds.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && !first.possessive && from > 0 && commaBefore(from)
             && (first.writtenEnd == m_text.size() || m_text[first.writtenEnd] == u'\n') && l.family.contains(joined)
@@ -14620,16 +14660,17 @@ private:
             && commonWordsOnly(from - 1, from)) {
             return NameTag::other;
         }
-        // "traerá a Canela", "recojo a Triana a las cinco", "¿alguien vio a Nuria?": Spanish puts "a" before whom one
-        // brings, fetches, calls, sees or sends, where the verb moves no one to a town; "vamos a Burgos" keeps the
-        // town, and so does "ve a Burgos", which goes there. One sends things to towns, but after their object ("manda
-        // el paquete a Lugo"): "manda a" names whom.
+        // "traerá a Canela", "recojo a Triana a las cinco": Spanish puts "a" before whom one brings, fetches, calls or
+        // waits for, where the verb moves no one to a town; "vamos a Burgos" keeps the town. Whom one sees, looks for
+        // or sends off takes it too ("¿viste a Iñaki?", "manda a Quique"), where a town is seen without it; "ve a
+        // Toledo" is where one goes.
         static const WordSet personalA = wordSet(
             u"traer trae traes traen traigo traerá traeré traerán trajo recoger recoge recojo recogemos recogerá "
             u"recogeré recogió llamar llama llamo llamé llamamos invitar invita invito invitamos avisar avisa aviso "
             u"avisamos saludar saluda saludo ayudar ayuda ayudo esperar espera espero esperamos conocer conoce conozco "
-            u"cuidar cuida cuido acompañar acompaña acompaño ver vio vi viste vimos visto veo ves mandar manda mando "
-            u"mandad mandé mandó");
+            u"cuidar cuida cuido acompañar acompaña acompaño ver veo ves vi viste vio visto vimos buscar busca "
+            u"buscas busco buscamos buscó encontrar encuentra encuentras encontré encontró mandar manda mandas mando "
+            u"mandad mande mandé mandó");
         // The verbs of calling, asking and writing to someone take it in every person and mood ("llamen a Nicéforo",
         // "pregúntale a", "escriban a"), read by their stem.
         static const std::array<QStringView, 8> askingStems { u"llam", u"contact", u"pregunt", u"avis", u"salud",
@@ -17684,7 +17725,9 @@ private:
                 = wordSet(u"llama llamad llamar llámale avisa avisad avisar pregunta preguntad "
                           u"preguntar pregúntale escribe escribid escríbele dile decidle "
                           u"saluda saludad invita invitad felicita felicitad contacta "
-                          u"contactad");
+                          u"contactad "
+                          // "¿viste a Iñaki?", "manda a Quique con la furgo": whom one sees, looks for or sends.
+                          u"vio viste visto veis busca buscad buscas encontrado manda mandad mandas");
             return k >= 2 && lower(m_words[k - 1]) == u"a"
                 && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
                 && calling.contains(key(m_words[k - 2]));

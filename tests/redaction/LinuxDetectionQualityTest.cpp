@@ -2227,6 +2227,9 @@ TEST(LinuxDetectionQuality, HeadingsGreetedRoomsAndGermanNounsAreNoPersons)
         { u"Hallo Zusammen, kurze Info.", {} },
         { u"Queridos Compañeros, mañana cerramos.", {} },
         { u"Hello Marcus, quick update.", { u"Marcus"_qs } },
+        // German greets a group by its noun, which the dictionary holds and no name list does.
+        { u"Liebe Nachbarn, am Samstag feiern wir im Hof. Jasper", { u"Jasper"_qs } },
+        { u"Liebe Wiebke, die Kaffeemaschine ist repariert.", { u"Wiebke"_qs } },
         { u"Sommer und Winter sind ruhig.", {} },
         { u"Frau Winter kommt morgen.", { u"Winter"_qs } },
         { u"Unser Koch Jonas Bauer hat das Menü geschickt.", { u"Jonas Bauer"_qs } },
@@ -3965,9 +3968,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // So does whom one calls, asks or writes to, in any person or mood; the calls made to a town go there.
         { u"Cualquier duda, llamen a Tudela o escriban a Olite.", {} },
         { u"Llamadas a Madrid solo por la mañana.", { u"place:Madrid"_qs } },
-        // Whom one saw or sends off takes it too; what one sends goes to a town after its object, and "ve a" goes
-        // there.
-        { u"¿Alguien vio a Ostabat? Si no llega, manda a Roncal con la llave.", {} },
+        // Whom one saw or sends off takes it too (the one asked after is someone); what one sends goes to a town
+        // after its object, and "ve a" goes there.
+        { u"¿Alguien vio a Ostabat? Si no llega, manda a Roncal con la llave.", { u"person:Ostabat"_qs } },
         { u"Manda la caja a Tudela y ve a Olite el martes.", { u"place:Tudela"_qs, u"place:Olite"_qs } },
         // A check, a review or news comes from someone, by a name no list knows; a call and a parcel come from towns
         // too.
@@ -4618,6 +4621,14 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"The table is booked in the name of Blue Anchor.", {} },
         { u"Bien à vous, Ombeline Castagnac", { u"person:Ombeline Castagnac"_qs } },
         { u"Un saludo, Quirze Albadalejo", { u"person:Quirze Albadalejo"_qs } },
+        // A Spanish letter's "Firma:" and a delivery's "Recibe:" give who signs, closing the last sentence; the German
+        // "Firma:" heads a firm.
+        { u"Pedimos que arreglen la fuente de la plaza. Firma: Encarna Bertomeu, presidenta.",
+            { u"person:Encarna Bertomeu"_qs } },
+        { u"Albarán 118: dos cajas de naranjas para la cocina. Recibe: Encarna Bertomeu.",
+            { u"person:Encarna Bertomeu"_qs } },
+        { u"Bitte überweisen Sie den Betrag bis Freitag. Firma: Bertomeu Haustechnik GmbH",
+            { u"organization:Bertomeu Haustechnik GmbH"_qs } },
         { u"Rocío estará de vacaciones en agosto.", { u"person:Rocío"_qs } },
         { u"Clémence sera absente lundi.", { u"person:Clémence"_qs } },
         { u"Grace is away until Monday.", { u"person:Grace"_qs } },
@@ -4627,6 +4638,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // An Irish surname opens with its particle, its capital after an "h" the particle puts before a vowel; the
         // given name before it is the person's, a title or a greeting is not.
         { u"Our treasurer Ruairc Ó hEochaidh steps down in May.", { u"person:Ruairc Ó hEochaidh"_qs } },
+        // A board's post, right before who holds it or apposed after its article, and a relative after the
+        // possessive, in French and Spanish; the post alone before a clause names no one.
+        { u"El acta la firma el tesorero, Xurxo Quimet.", { u"person:Xurxo Quimet"_qs } },
+        { u"Nuestro tesorero Xurxo Quimet enviará el acta el lunes.", { u"person:Xurxo Quimet"_qs } },
+        { u"Si llego tarde, mi nieto Xurxo les escribe.", { u"person:Xurxo"_qs } },
+        { u"El tesorero, como cada año, presenta las cuentas.", {} },
         { u"Minutes: Gormlaith Ní Dhuibhir, Fionntán Ó Maolmhuaidh.",
             { u"person:Gormlaith Ní Dhuibhir"_qs, u"person:Fionntán Ó Maolmhuaidh"_qs } },
         { u"Hi Ó Maolmhuaidh, thanks for the minutes.", { u"person:Ó Maolmhuaidh"_qs } },
@@ -4635,6 +4652,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Réservation : M. Ferréol Quintard, vol Brest – Nantes.",
             { u"person:Ferréol Quintard"_qs, u"place:Brest"_qs, u"place:Nantes"_qs } },
         { u"Sra. de la Calle firmará el contrato.", { u"person:de la Calle"_qs } },
+        // "Dña." and the notary's "Me" are titles whose full stop or shortness ends no sentence; "Me" opening a
+        // clause is the pronoun.
+        { u"La tesorera, Dña. Maribel Ortuño, firmará el acta.", { u"person:Maribel Ortuño"_qs } },
+        { u"Escribe a Dña. Tecla Bertomeu mañana.", { u"person:Tecla Bertomeu"_qs } },
+        { u"Le dossier est chez Me Fontenailles, notaire à Vannes.",
+            { u"person:Fontenailles"_qs, u"place:Vannes"_qs } },
+        { u"Me voici à Vannes, enfin.", { u"place:Vannes"_qs } },
         { u"Rosa de la Villarreja firmará el acta.", { u"person:Rosa de la Villarreja"_qs } },
         { u"Gast: Herr Quirinus von der Wehlau", { u"person:Quirinus von der Wehlau"_qs } },
         { u"Sven-Ole Hinrichsen übernimmt das Projekt, wir fahren nach Baden-Baden.",
@@ -5279,6 +5303,13 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         // an order as well.
         { u"Oyelade, delete the spreadsheet once the refunds are done.", { u"person:Oyelade"_qs } },
         { u"Urko, mándamelo cuando puedas.", { u"person:Urko"_qs } },
+        // Spanish puts "a" before whom one sees, looks for or sends off, where one goes to a town and sends things
+        // there.
+        { u"¿Alguien vio a Quimet? Si no, manda a Xurxo con la furgoneta.",
+            { u"person:Quimet"_qs, u"person:Xurxo"_qs } },
+        { u"Busca a Quimet en el almacén.", { u"person:Quimet"_qs } },
+        { u"Manda el paquete a Tlacotalpan. Mañana vamos a Tlacotalpan con la furgoneta.",
+            { u"place:Tlacotalpan"_qs, u"place:Tlacotalpan"_qs } },
         { u"Also, delete the old backups. Luego, bórrala del correo.", {} },
         // Who says who they are, by a given name and a surname that no list knows, ends the clause with the surname;
         // "this is" says it on a call, and where the writer works may follow ("at…"), as an office says it too.
