@@ -2334,6 +2334,10 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         // insurers' numbers; one whose check fails is no one's.
         { u"Sozialversicherungsnummer: 65 170839 J 003", { u"medicalRecordNumber:65 170839 J 003"_qs } },
         { u"Sozialversicherungsnummer 65 170839 J 004", {} },
+        // The Austrian number under its label is the holder's even where its check fails, as the birth date in it
+        // shows; the same digits under an order's label stay the order's.
+        { u"Ihre SV-Nummer 3318 210477 fehlt auf dem Antrag.", { u"medicalRecordNumber:3318 210477"_qs } },
+        { u"Die Bestellnummer 3318 210477 fehlt auf dem Antrag.", {} },
     });
 }
 
