@@ -501,7 +501,15 @@ const std::vector<Row>& rows()
             + QStringLiteral("(?:,\\s{0,3}(?:(?-i:Col\\.|Colonia|Fracc\\.|Fraccionamiento|Barrio)\\s{1,3})?")
             + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|las|los)\\s{1,3})?") + streetWord
             + QStringLiteral("){0,2}(?=,?\\s{0,3}\\d{5}\\s))?(?:") + beforePostcode
-            + QStringLiteral("(?:\\d{5}|\\d{4}-\\d{3})\\s{1,3}") + town + QStringLiteral(")?") + country;
+            + QStringLiteral("(?:\\d{5}|\\d{4}-\\d{3})\\s{1,3}")
+            + town
+            // Without a postcode, a town after the comma where the clause ends closes the address ("Calle Sucre 418,
+            // Catacaos.", "…, Pujilí, con los carteles"), whether or not a list of places holds it; a capital the
+            // sentence goes on with ("…, Sevilla queda lejos", "…, Quilpué, Limache y Olmué") is none of it.
+            + QStringLiteral(
+                "|,\\s{1,3}(?-i:\\p{Lu}\\p{Ll})[\\p{L}'’-]{1,30}(?:\\s{1,3}(?-i:de|del|de la|de los|de "
+                "las)\\s{1,3}(?-i:\\p{Lu})[\\p{L}'’-]{1,30})?(?=[.;?!)\\n]|\\s[—–]|$|,\\s{1,3}(?-i:\\p{Ll})))?")
+            + country;
         r.push_back({ spanishStreetAddress, T::address, Anchor::spanishStreet, 6, 230 });
         // A post box stands for the street: "PO Box 1234, Springfield, IL 62704", "Postfach 10 12 34, 80001 München",
         // "Apartado de Correos 123, 28080 Madrid", and "BP 1234, 75001 Paris Cedex" only with its postcode, since a

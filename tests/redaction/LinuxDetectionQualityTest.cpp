@@ -1295,6 +1295,14 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Calle Sol 4, 41001 Sevilla"_qs, u"place:Andalucía"_qs } },
         { u"Hay sucursales en Calle Prat 310, Quilpué, Limache y Olmué.",
             { u"address:Calle Prat 310"_qs, u"place:Quilpué"_qs, u"place:Limache"_qs, u"place:Olmué"_qs } },
+        // The town closes the address at the clause's end whether or not the names pass knows it; a capital after
+        // its comma that the sentence goes on with is no town of the address.
+        { u"Las cajas van a Avenida 24 de Mayo 815, Chaguarpamba.",
+            { u"address:Avenida 24 de Mayo 815, Chaguarpamba"_qs } },
+        { u"Recoge el pedido en calle Tarqui 4-17, Cotacachi; cierran a las seis.",
+            { u"address:calle Tarqui 4-17, Cotacachi"_qs } },
+        { u"Quedamos en Calle Olmedo 212, Pujilí, con los carteles.", { u"address:Calle Olmedo 212, Pujilí"_qs } },
+        { u"Vivo en Calle Olmedo 212, Pujilí queda lejos.", { u"address:Calle Olmedo 212"_qs } },
         // A Catalan lane or climb is a street of its own kind before its number; named alone it is the walk's.
         { u"Entregad el pedido en el Camí de la Serra 14, 46870 Ontinyent, antes de las doce.",
             { u"address:Camí de la Serra 14, 46870 Ontinyent"_qs } },
@@ -2331,6 +2339,10 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         // insurers' numbers; one whose check fails is no one's.
         { u"Sozialversicherungsnummer: 65 170839 J 003", { u"medicalRecordNumber:65 170839 J 003"_qs } },
         { u"Sozialversicherungsnummer 65 170839 J 004", {} },
+        // The Austrian number under its label is the holder's even where its check fails, as the birth date in it
+        // shows; the same digits under an order's label stay the order's.
+        { u"Ihre SV-Nummer 3318 210477 fehlt auf dem Antrag.", { u"medicalRecordNumber:3318 210477"_qs } },
+        { u"Die Bestellnummer 3318 210477 fehlt auf dem Antrag.", {} },
     });
 }
 
