@@ -1440,22 +1440,32 @@ public:
 
     /// "a nombre de Pepa Micó", "au nom de Lucie Fabre", "in the name of Tom Reyes": an account, a booking or a
     /// deposit is held in someone's name, given in full to close the clause; a firm holds one too, but by a name with
-    /// its trade, its legal form or its kind ("in the name of Harbour Foods Ltd"), or by common words.
+    /// its trade, its legal form or its kind ("in the name of Harbour Foods Ltd"), or by common words. Post sent "c/o"
+    /// or "care of" someone is held in their name the same way ("to Kofi Mensah, c/o Nuala Breen, 4 Quay Street").
     void addAccountHolders(QList<NameToken>& out) const
     {
         const Lexicon& l = m_lexicon;
         QList<NameToken> holders;
-        for (qsizetype k = 2; k + 1 < m_words.size(); ++k) {
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
             const Word& of = m_words[k - 1];
-            const Word& name = m_words[k - 2];
-            const bool cue = !of.capitalised && !name.capitalised
-                && ((m_language == spanish && lower(of) == u"de" && lower(name) == u"nombre" && k >= 3
-                        && lower(m_words[k - 3]) == u"a")
-                    || (m_language == french && lower(of) == u"de" && lower(name) == u"nom" && k >= 3
-                        && lower(m_words[k - 3]) == u"au")
-                    || (m_language == english && lower(of) == u"of" && lower(name) == u"name" && k >= 4
-                        && lower(m_words[k - 3]) == u"the" && lower(m_words[k - 4]) == u"in"));
-            if (!cue || !m_words[k].capitalised || m_words[k].start != of.writtenEnd + 1) {
+            const QStringView before = QStringView(m_text).first(m_words[k].start);
+            const bool inCareOf = m_language == english && !of.capitalised
+                && ((before.endsWith(u"c/o ") && (before.size() == 4 || !before[before.size() - 5].isLetterOrNumber()))
+                    || (lower(of) == u"of" && k >= 2 && lower(m_words[k - 2]) == u"care" && !m_words[k - 2].capitalised
+                        && m_words[k].start == of.writtenEnd + 1));
+            if (k < 2 && !inCareOf) {
+                continue;
+            }
+            const Word& name = m_words[std::max<qsizetype>(k - 2, 0)];
+            const bool cue = inCareOf
+                || (!of.capitalised && !name.capitalised
+                    && ((m_language == spanish && lower(of) == u"de" && lower(name) == u"nombre" && k >= 3
+                            && lower(m_words[k - 3]) == u"a")
+                        || (m_language == french && lower(of) == u"de" && lower(name) == u"nom" && k >= 3
+                            && lower(m_words[k - 3]) == u"au")
+                        || (m_language == english && lower(of) == u"of" && lower(name) == u"name" && k >= 4
+                            && lower(m_words[k - 3]) == u"the" && lower(m_words[k - 4]) == u"in")));
+            if (!cue || !m_words[k].capitalised || (!inCareOf && m_words[k].start != of.writtenEnd + 1)) {
                 continue;
             }
             qsizetype e = k + 1;

@@ -4555,6 +4555,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"El contrato va a nombre de Reformas Llopis S.L. desde enero.",
             { u"organization:Reformas Llopis S.L."_qs } },
         { u"The table is booked in the name of Blue Anchor.", {} },
+        // Post left with someone is sent in their care, named in full; a firm takes it by its trade or its article.
+        { u"Statement for Kofi Mensah, c/o Sile Dorgan, 9 Mill Road, Tralee.",
+            { u"person:Kofi Mensah"_qs, u"person:Sile Dorgan"_qs, u"address:9 Mill Road, Tralee"_qs } },
+        { u"The keys went to Tom Hale, care of Nuala Scarteen, Flat 2.",
+            { u"person:Tom Hale"_qs, u"person:Nuala Scarteen"_qs } },
+        { u"Statement for Kofi Mensah, c/o Dorgan Joinery Ltd, 9 Mill Road, Tralee.",
+            { u"person:Kofi Mensah"_qs, u"organization:Dorgan Joinery Ltd"_qs, u"address:9 Mill Road, Tralee"_qs } },
         { u"Bien à vous, Ombeline Castagnac", { u"person:Ombeline Castagnac"_qs } },
         { u"Un saludo, Quirze Albadalejo", { u"person:Quirze Albadalejo"_qs } },
         { u"Rocío estará de vacaciones en agosto.", { u"person:Rocío"_qs } },
