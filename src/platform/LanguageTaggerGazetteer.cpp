@@ -9922,6 +9922,10 @@ private:
             u"Launderette Laundrette Cobblers Aerials Guitars Pianos Hobbies Barbershop Lashes Brows Tanning "
             u"Optical Stables Equestrian Saddlery Poultry Grocery Wholefoods Organics Guttering Boilers Notaries "
             u"Karate Judo Crossfit Runners Rowing Kayaks Glamping Lodges "
+            // The shops of a high street named by the trade their keeper follows ("Doyle's Newsagents", "Tweed
+            // Cookshop", "Hanlon Schoolwear").
+            u"Newsagents Newsagent Chipper Cookshop Schoolwear Ironmongers Ironmonger Stationers Drapers Chandlery "
+            u"Chandlers Fishmonger Greengrocer Confectioners Tobacconist Tobacconists Haberdashery Haberdashers "
             // The partnerships, guilds and practices that join trades or professionals under one name.
             u"Partnership Alliance Guild Practice Federation "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").

@@ -3356,6 +3356,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // a town after the kind closes a branch's name; a group's plural closes its name after a given name.
         { u"Lunch is at the Millrace Inn; the Tennis Club pays, and Harbour Butchers deliver.",
             { u"organization:Millrace Inn"_qs, u"organization:Harbour Butchers"_qs } },
+        // A high street's shop is named by its keeper and the trade they follow, where the trade after a common word
+        // is any shop of it.
+        { u"Tickets are at Dorgan's Newsagents; Tralee Cookshop and Hanlon Schoolwear take cards.",
+            { u"organization:Dorgan's Newsagents"_qs, u"organization:Tralee Cookshop"_qs,
+                u"organization:Hanlon Schoolwear"_qs } },
+        { u"Prices at Online Newsagents beat the rest.", {} },
         { u"Your check-up at Brindmoor Dental Studio Keswick is at three; then lunch in Keswick.",
             { u"organization:Brindmoor Dental Studio Keswick"_qs, u"place:Keswick"_qs } },
         { u"Our choir, the Ashby Singers, needs altos; the Ashby Smiths moved away.",
