@@ -4138,9 +4138,10 @@ public:
     }
 
     /// "Hausverwaltung Weserblick Immobilien", "Druckerei Klingeltechnik Nord", "Cabinet Centre médical des Tilleuls",
-    /// "Kunde Fahrradkurier Flinke Speiche": a kind of firm, or the customer or meeting a line is about, before a
-    /// name that says its own kind, at its head or at its end, describes the firm the name names on its own. A legal
-    /// form closes the whole name ("Möbelwerkstätten Irlbach GmbH"), which keeps its first word.
+    /// "Kunde Fahrradkurier Flinke Speiche": a kind of firm, or the customer, meeting or paper a line is about
+    /// ("Preisliste Tannhof GmbH", "Elternbrief Grundschule Auental"), before a name that says its own kind, at its
+    /// head or at its end, describes the firm the name names on its own. A legal form closes the whole name
+    /// ("Möbelwerkstätten Irlbach GmbH"), which keeps its first word.
     void dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const
     {
         if (m_language != german) {
@@ -4148,6 +4149,9 @@ public:
         }
         static const WordSet labels = wordSet(u"kunde kundin lieferant lieferantin");
         static const Endings meetings { u"runde"_qs, u"sitzung"_qs, u"besprechung"_qs };
+        // The compounds naming a letter, a list, a form or a call of the firm's, which no firm's name opens with.
+        static const Endings papers { u"brief"_qs, u"liste"_qs, u"formular"_qs, u"rückruf"_qs, u"rundschreiben"_qs,
+            u"protokoll"_qs, u"mitteilung"_qs, u"einladung"_qs, u"anfrage"_qs };
         static const WordSet pluralTrades = wordSet(u"conseils services solutions");
         for (NameToken& t : out) {
             if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
@@ -4166,8 +4170,8 @@ public:
             const Word& name = m_words[k + 1];
             const Word& last = m_words[to - 1];
             // A customer or a meeting is never a firm's first word, whatever form closes the firm.
-            const bool aboutTheFirm
-                = m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4));
+            const bool aboutTheFirm = m_language == german
+                && (labels.contains(key(kind)) || meetings.any(lower(kind), 4) || papers.any(lower(kind), 3));
             const bool describes = isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))
                 || agencyKinds().contains(key(kind)) || aboutTheFirm;
             // Partners, sons and brothers close the name of a firm its kind opens ("Garage Moulin Frères"), and French
@@ -4181,7 +4185,7 @@ public:
                     || lower(m_words[w]) == u"e" || lower(m_words[w]) == u"und";
             }
             const bool ownKind = (m_language == german && isHeadWord(name) && !isAcronym(name)
-                                     && !organizationHeads().contains(key(name)))
+                                     && (!organizationHeads().contains(key(name)) || aboutTheFirm))
                 || (isSuffix(last) && !partners.contains(key(last))) || pluralTrades.contains(key(last));
             if (describes && ownKind && !joined && kind.capitalised && name.capitalised && !isSuffix(kind)
                 && !isTitle(name) && (aboutTheFirm || !legalFormCloses(k + 1, to))) {

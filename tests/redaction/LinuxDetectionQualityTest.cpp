@@ -3065,6 +3065,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Teamrunde Hafenblick Digital GmbH, Dienstag, 4. Mai:",
             { u"organization:Hafenblick Digital GmbH"_qs, u"date:Dienstag, 4. Mai"_qs } },
         { u"Kunde Ostwind Kabeltechnik GmbH, Rückruf am Freitag.", { u"organization:Ostwind Kabeltechnik GmbH"_qs } },
+        // A letter, a list or a form a line opens with is the firm's paper, not its name, before a school too.
+        { u"Preisliste Tannhof GmbH: Basis 19 € im Monat.", { u"organization:Tannhof GmbH"_qs } },
+        { u"Elternbrief Grundschule Auental: am Freitag ist Sportfest.", { u"organization:Grundschule Auental"_qs } },
+        { u"Anmeldeformular Skischule Lechtal: Beginn am Montag.", { u"organization:Skischule Lechtal"_qs } },
         { u"Die Glaswerkstätten Ammertal GmbH liefert am Montag.",
             { u"organization:Glaswerkstätten Ammertal GmbH"_qs } },
         { u"Die Rechtsanwälte Brenner & Kollegen vertreten uns.",
