@@ -13,8 +13,10 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "palette/PaletteCatalog.h"
 #include "palette/PaletteSuggestions.h"
 #include "palette/RecentCommands.h"
+#include "redaction/ProgramText.h"
 
 namespace corvane::palette {
 
@@ -39,9 +41,12 @@ WritingAction toneAction(const QString& description)
 {
     WritingAction action = standardAction();
     action.title = QStringLiteral("Tone rewrite");
-    action.prompt = description + QStringLiteral("\nInput:");
+    // The entry's instruction (its heading) and the closing words are the program's and leave as written; the
+    // tone's examples in it are the user's writing and scanned.
+    action.prompt
+        = programText::oursWherever(description, { tonePrompt({}) }) + programText::ours(QStringLiteral("\nInput:"));
     action.engine = QStringLiteral("gpt-4.1-mini");
-    action.out = QStringLiteral("\nRephrased (in my writing style):");
+    action.out = programText::ours(QStringLiteral("\nRephrased (in my writing style):"));
     return action;
 }
 

@@ -394,7 +394,8 @@ const std::array<Profile, languageCount>& profiles()
         };
         p[french] = {
             wordSet(u"bonjour bonsoir salut coucou hey cher chère chers merci cordialement salutations amitiés bises"),
-            wordSet(u"m m. mme mme. mlle mlle. monsieur madame mademoiselle dr dr. docteur pr pr. professeur maître"),
+            wordSet(
+                u"m m. mme mme. mlle mlle. me monsieur madame mademoiselle dr dr. docteur pr pr. professeur maître"),
             wordSet(u"le la les l un une des du mon ma mes notre nos votre vos son sa ses leur leurs ce cette"),
             wordSet(u"à a de d en depuis vers pour au aux visité quitté rejoint traversé"),
             wordSet(u"chez"),
@@ -425,7 +426,8 @@ const std::array<Profile, languageCount>& profiles()
         p[spanish] = {
             wordSet(u"hola oye querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
                     u"atentamente abrazos"),
-            wordSet(u"sr sr. sra sra. srta srta. señor señora señorita don doña dr dr. dra dra. doctor doctora"),
+            wordSet(u"sr sr. sra sra. srta srta. dña dña. dª señor señora señorita don doña dr dr. dra dra. doctor "
+                    u"doctora"),
             wordSet(u"el la los las lo un una unos unas mi mis tu tus su sus nuestro nuestra este esta ese esa"),
             wordSet(u"en a de desde hacia para por visitó visitamos visité dejó recorrimos"),
             wordSet(u""),
@@ -572,7 +574,10 @@ const WordSet& organizationHeads()
         // Bessin", "Cartonnages du Lot", "Ferme des Trois Chênes", "Forn de la Seu", "Trinquet de Pelayo").
         u"filature cartonnages ferme forn trinquet "
         // German farms and riding stables, named by their owner or where they are ("Biohof Lindenkamp").
-        u"biohof reiterhof bauernhof ferienhof obsthof gestüt");
+        u"biohof reiterhof bauernhof ferienhof obsthof gestüt "
+        // The Irish words for a school that open its name in Ireland's English too ("Scoil Bhríde Ennis", "Coláiste
+        // Íde", "Gaelscoil na Cille").
+        u"scoil gaelscoil bunscoil naíscoil coláiste colaiste gaelcholáiste");
     return set;
 }
 
@@ -1093,6 +1098,12 @@ Split words(const QString& text, const Profile& profile, Split&& reuse = {})
             w.end -= 2;
             w.text.chop(2);
             w.lower = wordKey(lower.chopped(2));
+        } else if (len > 2 && w.capitalised && w.text[len - 1] == u's' && j + 2 < size && isApostrophe(text[j])
+            && text[j + 1] == u' ' && text[j + 2].isUpper()) {
+            // "the Masons' Arms", "Jones' Bakery": the plural's possessive, or that of a name ending in "s", writes
+            // the apostrophe alone, and joins the next name as "'s" does.
+            w.possessive = true;
+            ++j;
         }
         w.writtenEnd = j;
         const bool sentenceEnds = dotIsPartOfWord && !w.initial && !profile.titles.contains(w.lower)
@@ -1304,6 +1315,7 @@ public:
         addPeopleOfATeamWhoAct(out);
         addOwnersOfPersonalThings(out);
         addPeopleARoleIsGivenTo(out);
+        addPeopleByTheirJobAfterAComma(out);
         addPeopleNamedInFull(out);
         addPeopleWhoIntroduceThemselves(out);
         dropLetterheadKinds(out);
@@ -1319,6 +1331,7 @@ public:
         addFirmsDeliveriesAreFor(out);
         addShopsNamedAfterTheirKeeper(out);
         addVenuesOfEvents(out);
+        addAttractionsGroupsVisit(out);
         addVenuesNamedByTheirKind(out);
         addFirmsThatDealInCommonWords(out);
         dropFeastsReadAsFirms(out);
@@ -1383,6 +1396,7 @@ public:
         dropCodeNamesOfProjects(out);
         dropPiecesBeingRehearsed(out);
         dropItemsOfAPriceList(out);
+        dropGoodsMeasuredOut(out);
         dropTownsAThingIsNamedAfter(out);
         dropWhatParaAndPorLeadTo(out);
         dropSpanishTownsNoPrepositionLeadsTo(out);
@@ -2407,7 +2421,11 @@ public:
             u"practising practice practicing sing sings singing sang perform performs performing performed "
             u"lernen lernt proben probt singen singt apprend apprennent apprenons "
             u"apprendre répète répètent répétons répéter chante chantent chantons chanter aprende aprenden "
-            u"aprendemos aprender ensaya ensayan ensayamos ensayar canta cantan cantamos cantar");
+            u"aprendemos aprender ensaya ensayan ensayamos ensayar canta cantan cantamos cantar stage stages staging "
+            u"staged");
+        // A book club reads a title, but a paper too ("reading The Irish Times"): only a title that goes on with
+        // "of", as a paper's name does not ("The Remains of the Day").
+        static const WordSet reading = wordSet(u"read reads reading");
         // "rehearsals for", "Proben für", "répétitions de", "ensayos de": the noun and the word it takes.
         static const WordSet rehearsals = wordSet(u"rehearsals rehearsal auditions audition proben probe répétitions "
                                                   u"répétition ensayos ensayo");
@@ -2432,7 +2450,12 @@ public:
             if (before.capitalised || before.writtenEnd + 1 != out[head].start) {
                 continue;
             }
-            drop[std::size_t(n)] = learning.contains(key(before))
+            const qsizetype last = wordAt(out[n].end) - 1;
+            const bool titleGoesOn = m_language == english && n == head
+                && m_profile->determiners.contains(key(m_words[first])) && last + 1 < m_words.size()
+                && m_words[last].end == out[n].end && lower(m_words[last + 1]) == u"of"
+                && onlyBlanksBetween(last, last + 1);
+            drop[std::size_t(n)] = learning.contains(key(before)) || (reading.contains(key(before)) && titleGoesOn)
                 || (first >= 2 && rehearsalLinks.contains(key(before)) && rehearsals.contains(key(m_words[first - 2])));
         }
         qsizetype n = 0;
@@ -2500,6 +2523,100 @@ public:
             // "Crumb & Co": what joins two names with an ampersand is a firm's.
             return pricedAt(m_words[to - 1].writtenEnd) && pricesOnLine(t.start) >= 2
                 && indexOfChar(QStringView(m_text).sliced(t.start, t.end - t.start), u'&') < 0;
+        });
+    }
+
+    /// "two cases of Heather Honey", "six magnums de Chablis Vaudésir", "une caisse de six Amigne", "Clee Hill
+    /// Porter (4.8%)", "Heather Honey (340 g)": what is counted out, poured or weighed by the case, the bottle or
+    /// the gram is a product, whatever name, town or firm it is called after. Only a count right before the name,
+    /// or a count and a measure and "of" before it, or a weight or a strength in brackets right after; "four Google
+    /// engineers" counts the engineers, and a share ("Anna (40%)") is no strength.
+    void dropGoodsMeasuredOut(QList<NameToken>& out) const
+    {
+        static const WordSet counts = wordSet(
+            u"two three four five six seven eight nine ten eleven twelve twenty dozen few several "
+            u"zwei drei vier fünf sechs sieben acht neun zehn zwölf deux trois quatre cinq six sept huit neuf dix "
+            u"douze dos tres cuatro cinco seis siete ocho nueve diez doce");
+        // A measure takes a single count too: "a jar of", "une bouteille de", "una caja de".
+        static const WordSet singles = wordSet(u"a an one un une una uno ein eine einen");
+        static const WordSet measures = wordSet(
+            u"case cases box boxes bottle bottles jar jars pint pints can cans tin tins pack packs packet packets "
+            u"crate crates bag bags slice slices cup cups glass glasses mug mugs kilo kilos pound pounds loaf "
+            u"loaves tub tubs pot pots punnet punnets sack sacks barrel barrels keg kegs tray trays magnum "
+            u"magnums litre litres liter liters jug jugs carafe carafes scoop scoops sachet sachets carton cartons "
+            u"bar bars bouteille bouteilles caisse caisses verre verres boîte boîtes paquet paquets tranche "
+            u"tranches tasse tasses douzaine fût fûts pichet pichets caja cajas botella botellas lata latas vaso "
+            u"vasos copa copas tarro tarros paquete paquetes bolsa bolsas litro litros docena tazas taza saco sacos "
+            u"barril barriles");
+        static const WordSet ofs = wordSet(u"of de del");
+        // "at two", "um drei", "a las seis": a count of hours says when, and who comes then may follow.
+        static const WordSet hours
+            = wordSet(u"at by until till from to before after around about since um bis ab gegen à vers las");
+        static const WordSet weights = wordSet(u"g kg mg ml cl l oz lb lbs");
+        // What may follow the counted goods without being the noun they describe.
+        static const WordSet links = wordSet(
+            u"for to and or on in at from with by of each a an the please is are was were will if this that these "
+            u"those et ou pour à au aux le la les de du des en y o para por con el los las und oder für mit zu am "
+            u"im von bis");
+        const auto isCount = [&](qsizetype k) {
+            const Word& w = m_words[k];
+            return !w.capitalised && (counts.contains(key(w)) || std::all_of(w.text.begin(), w.text.end(), [](QChar c) {
+                return c.isDigit();
+            }));
+        };
+        // Figures count a measure ("3 boxes of"); before a name they are a postcode or a score ("4020 Linz", "2–1
+        // Ringwood Rovers"), so a name is counted in words.
+        const auto countedWord = [&](qsizetype k, bool figures) {
+            return k >= 1 && onlyBlanksBetween(k - 1, k) && isCount(k - 1)
+                && (figures || counts.contains(key(m_words[k - 1])))
+                && !(k >= 2 && !m_words[k - 2].capitalised && hours.contains(key(m_words[k - 2])));
+        };
+        // "(4.8%)", "(340 g)": only brackets that hold nothing else.
+        const auto measuredAfter = [&](qsizetype last) {
+            if (last + 1 >= m_words.size() || trim(gapAfter(last)) != u"(") {
+                return false;
+            }
+            qsizetype k = last + 1;
+            bool decimal = false;
+            if (!isCount(k) || counts.contains(key(m_words[k]))) {
+                return false;
+            }
+            if (k + 2 < m_words.size() && (gapAfter(k) == u"." || gapAfter(k) == u",") && isCount(k + 1)) {
+                decimal = true;
+                ++k;
+            }
+            const QStringView gap = gapAfter(k);
+            if (decimal && gap.startsWith(u"%)")) {
+                return true;
+            }
+            return k + 1 < m_words.size() && trim(gap).isEmpty() && weights.contains(key(m_words[k + 1]))
+                && gapAfter(k + 1).startsWith(u')');
+        };
+        out.removeIf([&](const NameToken& t) {
+            const qsizetype from = wordAt(t.start);
+            const qsizetype to = wordAt(t.end);
+            if (t.hypotheses.isEmpty() || from >= to || to > m_words.size() || m_words[from].start != t.start
+                || m_words[to - 1].possessive) {
+                return false;
+            }
+            if (measuredAfter(to - 1)) {
+                return true;
+            }
+            if (from < 1 || !onlyBlanksBetween(from - 1, from)) {
+                return false;
+            }
+            // "four Google engineers": the name only says what the counted things are.
+            const bool describes = to < m_words.size() && !m_words[to].capitalised && onlyBlanksBetween(to - 1, to)
+                && !links.contains(key(m_words[to]));
+            if (countedWord(from, false)) {
+                return !describes;
+            }
+            const qsizetype of = from - 1;
+            return of >= 2 && ofs.contains(key(m_words[of])) && !m_words[of].capitalised
+                && measures.contains(key(m_words[of - 1])) && !m_words[of - 1].capitalised
+                && onlyBlanksBetween(of - 1, of) && onlyBlanksBetween(of - 2, of - 1)
+                && (countedWord(of - 1, true)
+                    || (!m_words[of - 2].capitalised && singles.contains(key(m_words[of - 2]))));
         });
     }
 
@@ -2797,7 +2914,9 @@ public:
 
     /// "el regalo para Itziar", "pagado por Bizum", "la propuesta para Hostelería Sur": Spanish "para" says for whom
     /// or for what, "por" by whom or by what means, and a town follows either only on a journey, where one leaves for
-    /// it or passes through it ("salimos para Cuenca", "pasamos por Teruel").
+    /// it or passes through it ("salimos para Cuenca", "pasamos por Teruel"). Opening the sentence they say for which
+    /// day or feast ("Por San Juan cerramos", "Para Reyes: roscón"), unless the journey's verb follows ("Por Teruel
+    /// pasamos a las diez").
     void dropWhatParaAndPorLeadTo(QList<NameToken>& out) const
     {
         if (m_language != spanish) {
@@ -2819,12 +2938,24 @@ public:
                 return false;
             }
             const qsizetype k = wordAt(t.start);
-            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k - 1].capitalised) {
+            // "Por Sant Joan cerramos", "Para San Juan:": opening the sentence, the preposition keeps its sense.
+            if (k < 1 || k >= m_words.size() || m_words[k].start != t.start
+                || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)) {
                 return false;
             }
             const QStringView preposition = lower(m_words[k - 1]);
             if (preposition != u"para" && preposition != u"por") {
                 return false;
+            }
+            if (m_words[k - 1].capitalised) {
+                const qsizetype after = wordAt(t.end);
+                for (qsizetype r = after; r < m_words.size() && r <= after + 2; ++r) {
+                    if (going.contains(key(m_words[r])) || passing.contains(key(m_words[r]))
+                        || leaving.contains(key(m_words[r]))) {
+                        return false;
+                    }
+                }
+                return true;
             }
             return k < 2
                 || !(going.contains(key(m_words[k - 2]))
@@ -3730,7 +3861,9 @@ public:
                                               u"empresa empleador alojamiento aseguradora");
         const Word& label = m_words[from - 1];
         const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
-        return indexOfChar(gap, u':') >= 0 && trim(gap) == u":" && labels.contains(key(label));
+        // "Firma: Encarna Soler, presidenta": a Spanish letter's "Firma" is its signature, which someone gives.
+        return indexOfChar(gap, u':') >= 0 && trim(gap) == u":" && labels.contains(key(label))
+            && !(m_language == spanish && lower(label) == u"firma");
     }
 
     /// The end of the name that opens at word `from` and runs on over capitalised words and the small words that join
@@ -6256,7 +6389,7 @@ public:
             const qsizetype to = wordAt(p.end);
             return to >= 1 && to <= m_words.size()
                 && (peoplesRoles().contains(key(m_words[to - 1])) || kinAndRoles().contains(key(m_words[to - 1]))
-                    || jobRoles().contains(key(m_words[to - 1])));
+                    || jobRoles().contains(key(m_words[to - 1])) || jobTitles().contains(key(m_words[to - 1])));
         };
         const auto reaches = [&](const Part& p) {
             const QStringView part = QStringView(m_text).sliced(p.start, p.end - p.start);
@@ -6399,7 +6532,9 @@ public:
             while (label > 0 && k - label < 2 && !opensTextLine(label)) {
                 --label;
             }
-            if (!opensTextLine(label) || !m_profile->organizationCues.contains(key(m_words[label]))) {
+            // "Firma: Encarna Soler, presidenta": the "Firma" a Spanish letter closes with is its signature.
+            if (!opensTextLine(label) || !m_profile->organizationCues.contains(key(m_words[label]))
+                || (m_language == spanish && label + 1 == k && lower(m_words[label]) == u"firma")) {
                 continue;
             }
             qsizetype to = k + 1;
@@ -7244,6 +7379,59 @@ public:
         addWhereNothingIs(out, more);
     }
 
+    /// "the class visits Carrick Castle", "our trip to the Quarry Museum", "Year 4 will visit Ardmore House and Gardens
+    /// on Tuesday": what a class or a group visits or makes a trip to, named by a museum's, a castle's, a garden's or a
+    /// zoo's kind at its end, is the attraction that takes them in, however common the words before the kind; a town
+    /// visited has no such kind, and a park is as often a town's open ground as a body's.
+    void addAttractionsGroupsVisit(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet visiting = wordSet(u"visit visits visiting visited");
+        static const WordSet journeys = wordSet(u"trip trips outing outings excursion");
+        static const WordSet kinds = wordSet(u"museum castle gardens zoo aquarium gallery abbey planetarium arboretum");
+        const qsizetype size = m_words.size();
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < size; ++k) {
+            const Word& before = m_words[k - 1];
+            const bool visited = !before.capitalised && visiting.contains(key(before));
+            const bool tripTo = k >= 2 && !before.capitalised && lower(before) == u"to" && !m_words[k - 2].capitalised
+                && journeys.contains(key(m_words[k - 2]));
+            if (!visited && !tripTo) {
+                continue;
+            }
+            qsizetype from = k;
+            if (!m_words[from].capitalised && lower(m_words[from]) == u"the" && from + 1 < size) {
+                ++from;
+            }
+            if (!m_words[from].capitalised || m_words[from].start != m_words[from - 1].writtenEnd + 1) {
+                continue;
+            }
+            qsizetype end = from + 1;
+            while (end < size && end - from < 5 && continues(end)) {
+                ++end;
+            }
+            // "House and Gardens" is one estate's.
+            if (end + 1 < size && !m_words[end].capitalised && lower(m_words[end]) == u"and"
+                && m_words[end + 1].capitalised && kinds.contains(key(m_words[end + 1]))
+                && m_words[end].start == m_words[end - 1].writtenEnd + 1
+                && m_words[end + 1].start == m_words[end].writtenEnd + 1) {
+                end += 2;
+            }
+            const Word& kind = m_words[end - 1];
+            if (end - from < 2 || !kind.capitalised || kind.possessive || !kinds.contains(key(kind))) {
+                continue;
+            }
+            const qsizetype start = m_words[from].start;
+            const qsizetype finish = kind.end;
+            out.removeIf([&](const NameToken& o) { return o.start >= start && o.end <= finish; });
+            more.append({ start, finish, { { NameTag::organizationName, 0.8 } } });
+            k = end - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "dejar en el Kiosko Don Lucho", "compramos en la Tienda Doña Rosa": a shop or a stall goes by its kind and the
     /// keeper it is known by, with the courtesy Spanish gives them; the kind's capital says it is the shop's name,
     /// where a street, a title or a relative before the keeper is theirs ("Calle Don Pedro", "el Tío Don Julio").
@@ -7946,6 +8134,103 @@ public:
         }
     }
 
+    /// "— Bracken Bebb, Head Brewer", "Morwenna, Cider Maker", "Loveday Angove, our Kit Secretary, has them": the
+    /// words after a name's comma say what its bearer does, as a job that closes a signature's line or as a post the
+    /// writer's or an article's apposition gives, and only people hold either. A team or a firm signs with its kind
+    /// of body ("Cornwall Council, Events Officer"), and common words alone ("Customer Service, Team Lead") name a
+    /// team.
+    void addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
+    {
+        if (m_language != english || indexOfChar(m_text, u',') < 0) {
+            return;
+        }
+        static const WordSet owners = wordSet(u"our my your his her their the");
+        const Lexicon& l = m_lexicon;
+        const QStringView text(m_text);
+        const auto nameWord = [&](const Word& w) {
+            return w.capitalised && !w.initial && !w.possessive && w.text.size() >= 2 && !isAcronym(w) && !isStop(w)
+                && !isTitle(w) && !articles().contains(key(w)) && !pronouns().contains(key(w))
+                && !departments().contains(key(w)) && !l.neverNames.contains(key(w)) && !l.places.contains(key(w))
+                && !l.organizations.contains(key(w));
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+            if (!nameWord(m_words[k]) || (k > 0 && m_words[k - 1].capitalised && continues(k))) {
+                continue;
+            }
+            qsizetype e = k + 1;
+            while (e < m_words.size() && e - k < 3 && nameWord(m_words[e]) && continues(e)) {
+                ++e;
+            }
+            const Word& last = m_words[e - 1];
+            if (e >= m_words.size() || !text.sliced(last.writtenEnd).startsWith(u", "_qs)
+                || m_words[e].start != last.writtenEnd + 2) {
+                k = e - 1;
+                continue;
+            }
+            const WordKey& joined = e - k == 1 ? key(m_words[k]) : phrase(k, e);
+            const bool given = std::all_of(
+                m_words.begin() + k, m_words.begin() + e, [&](const Word& w) { return l.given.contains(key(w)); });
+            if (l.places.contains(joined) || l.worldPlaces.contains(joined) || l.organizations.contains(joined)
+                || hasOrganizationHead(k, e) || endsWithSuffix(k, e) || namesATeam(k, e)
+                || (commonWordsOnly(k, e) && !given)) {
+                k = e - 1;
+                continue;
+            }
+            // The job's words, with the writer's or an article's word before them in an apposition.
+            qsizetype r = e;
+            const bool apposition = !m_words[r].capitalised && owners.contains(key(m_words[r]));
+            if (apposition) {
+                ++r;
+            }
+            // Whom the writer has is a relative or someone they deal with, too: "Elowen, my granddaughter, …".
+            const auto isJob = [&](const Word& w) {
+                return jobTitles().contains(key(w))
+                    || (apposition && (peoplesRoles().contains(key(w)) || kinAndRoles().contains(key(w))));
+            };
+            qsizetype job = r;
+            const auto joins = [&](qsizetype at) {
+                return at == e || joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start);
+            };
+            while (job < m_words.size() && job - r < 4 && joins(job) && (apposition || m_words[job].capitalised)
+                && !isJob(m_words[job])) {
+                ++job;
+            }
+            if (job >= m_words.size() || !isJob(m_words[job]) || !joins(job)
+                || (!apposition && !m_words[job].capitalised)) {
+                k = e - 1;
+                continue;
+            }
+            const qsizetype after = m_words[job].writtenEnd;
+            const qsizetype lineEnd = [&] {
+                const qsizetype n = text.indexOf(u'\n', after);
+                return n < 0 ? text.size() : n;
+            }();
+            const QStringView rest = trim(text.sliced(after, lineEnd - after));
+            bool signs = false;
+            if (apposition) {
+                // "Isabela, my daughter, could drop him": the apposition closes before the clause goes on.
+                signs = rest.startsWith(u',');
+            } else {
+                // A signature opens its line, or follows the message's last sentence or a dash, and its job closes
+                // the line, or goes on to the firm or the way to reach its bearer.
+                const QStringView before = k == 0
+                    ? QStringView()
+                    : trim(text.sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd));
+                const bool opens = opensTextLine(k)
+                    || (!before.isEmpty() && QStringView(u".!?\u2014\u2013-").contains(before.back()));
+                signs = opens
+                    && (rest.isEmpty() || rest.startsWith(u',') || rest.startsWith(u'\u00B7') || rest.startsWith(u'|')
+                        || rest.startsWith(u'\u2014') || rest.startsWith(u'\u2013'));
+            }
+            if (signs) {
+                more.append({ m_words[k].start, last.end, { { NameTag::personalName, 0.8 } } });
+            }
+            k = e - 1;
+        }
+        addWhereNothingIs(out, more);
+    }
+
     /// "Hi, I'm Nii Darko, starting in October", "my name is Comfort", "I am Darragh Quill, the tenant at number 4":
     /// who introduces themself gives their name, closed by the clause's end, "from" or "and"; after "I'm" a word may
     /// say what one is ("I'm Irish"), so only names no dictionary holds or a list gives someone count there, where
@@ -8389,13 +8674,18 @@ public:
             return (l.given.contains(lowerWord) && !l.givenWords.contains(lowerWord))
                 || (!first && l.family.contains(lowerWord)) || noWords(at, at + 1) || properNameOnly(w);
         };
+        // "Firma: Encarna Soler", "Recibe: Chelo Mas": who signs a Spanish letter or receives a delivery; German
+        // heads a firm's name with the same "Firma".
+        static const WordSet spanishSigners = wordSet(u"firma firmado firmada recibe recibido recibida");
         QList<NameToken> more;
         for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
             const Word& label = m_words[k];
-            if (!label.capitalised || !labels.contains(key(label)) || !trim(gapAfter(k)).startsWith(u':')) {
+            const bool signer = m_language == spanish && spanishSigners.contains(key(label));
+            if (!label.capitalised || !(labels.contains(key(label)) || signer) || !trim(gapAfter(k)).startsWith(u':')) {
                 continue;
             }
-            if (!opensTextLine(k)) {
+            // A signature closes a letter's last sentence on its line.
+            if (!opensTextLine(k) && !(signer && label.sentenceStart)) {
                 const QStringView before = trim(
                     QStringView(m_text).sliced(m_words[k - 1].writtenEnd, label.start - m_words[k - 1].writtenEnd));
                 if (before != u";" && before != u"|") {
@@ -8409,7 +8699,10 @@ public:
             qsizetype listed = 0;
             qsizetype at = k + 1;
             while (at < m_words.size() && !opensTextLine(at)) {
-                const bool named = someonesWord(at, true);
+                // Who signs gives a given name that may be a word too before the surname ("Firma: Encarna Soler").
+                const bool named = someonesWord(at, true)
+                    || (signer && at + 1 < m_words.size() && m_words[at].capitalised && !isStop(m_words[at])
+                        && !isTitle(m_words[at]) && gapAfter(at) == u" " && someonesWord(at + 1, false));
                 if (!named && !(roll && listed > 0 && calledOnRoll(at))) {
                     break;
                 }
@@ -8520,7 +8813,17 @@ public:
             u"becario becaria paciente friend approver reviewer agent driver cleaner plumber electrician builder "
             u"accountant solicitor lawyer nurse teacher trainer stylist photographer babysitter carer caretaker "
             u"steward receptionist dentist therapist physio counsellor secretary treasurer captain hygienist "
-            u"optician pharmacist midwife");
+            u"optician pharmacist midwife "
+            // The posts of a board, a club or a practice in French and Spanish, as a minute or a letter writes them
+            // before who holds them ("la tesorera Maite Urrutia", "notre trésorière Gaëlle Nedelec").
+            u"président présidente trésorier trésorière secrétaire gérant gérante coordinateur coordinatrice "
+            u"formateur formatrice animateur animatrice entraîneur infirmier infirmière "
+            u"institutrice instituteur notaire plombier électricien nounou "
+            u"presidente presidenta vicepresidente vicepresidenta tesorero tesorera secretario secretaria "
+            u"administrador administradora mentora tutora gerente encargado encargada coordinador coordinadora "
+            u"entrenador entrenadora profesor profesora maestro maestra enfermero enfermera fisioterapeuta "
+            u"portavoz delegado delegada asesor asesora abogado abogada fontanero electricista "
+            u"cuidador cuidadora niñera repartidor repartidora");
         return set;
     }
 
@@ -8543,13 +8846,25 @@ public:
                                              u"photographer therapist physio counsellor landlord landlady");
         static const WordSet epithets
             = wordSet(u"new little big older younger eldest youngest oldest lovely old current former");
-        if (m_language != english || k < 2) {
+        // "mi nieto Antón", "ma fille Capucine": French and Spanish put the possessive right before the relative too.
+        static const WordSet ownersAbroad = wordSet(u"mi mis tu su nuestro nuestra mon ma ton ta son sa notre votre");
+        static const WordSet relationsAbroad
+            = wordSet(u"hijo hija nieto nieta hermano hermana sobrino sobrina marido esposo esposa novio novia "
+                      u"cuñado cuñada suegro suegra ahijado ahijada fils fille petit-fils petite-fille frère sœur "
+                      u"mari époux épouse neveu nièce filleul filleule copain copine");
+        const bool abroad = m_language == french || m_language == spanish;
+        if ((m_language != english && !abroad) || k < 2) {
             return false;
         }
         const Word& role = m_words[k - 1];
         const auto spaced = [this](const Word& before, const Word& after) {
             return after.start - before.writtenEnd == 1 && m_text[before.writtenEnd] == u' ';
         };
+        if (abroad) {
+            return !role.capitalised && spaced(role, m_words[k]) && relationsAbroad.contains(key(role))
+                && !m_words[k - 2].capitalised && spaced(m_words[k - 2], role)
+                && ownersAbroad.contains(key(m_words[k - 2]));
+        }
         if (role.capitalised || !spaced(role, m_words[k])
             || !(relations.contains(key(role)) || posts.contains(key(role)))) {
             return false;
@@ -8583,11 +8898,13 @@ public:
         const bool owned = ownedRelationBefore(k);
         // "the secretary, Úna Cuffe, by Friday", "with the hygienist, Yaaba.": an English role an article or a
         // possessive opens, and after its comma who holds it; the name closes its clause.
-        static const WordSet determined = wordSet(u"the our my your their his her");
-        const bool apposed = m_language == english && k >= 2 && !m_words[k - 1].capitalised
-            && !m_words[k - 2].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 2
-            && m_text[m_words[k - 1].writtenEnd] == u',' && roles.contains(key(m_words[k - 1]))
-            && determined.contains(key(m_words[k - 2])) && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
+        static const WordSet determined = wordSet(u"the our my your their his her el la nuestro nuestra mi su le "
+                                                  u"notre mon ma");
+        const bool apposed = (m_language == english || m_language == french || m_language == spanish) && k >= 2
+            && !m_words[k - 1].capitalised && !m_words[k - 2].capitalised
+            && m_words[k].start - m_words[k - 1].writtenEnd == 2 && m_text[m_words[k - 1].writtenEnd] == u','
+            && roles.contains(key(m_words[k - 1])) && determined.contains(key(m_words[k - 2]))
+            && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
         // "my daughter Year 6", "our boss Approved it": a number or a verb's ending tells a word no one is called.
         const auto ownedName = [&](qsizetype at) {
             const QStringView word = lower(m_words[at]);
@@ -9000,7 +9317,9 @@ private:
                 = wordSet(u"Practice Packaging Recruitment Security Cleaning Catering Printing Fabrication Flooring "
                           u"Glazing Scaffolding Plastics Recycling Coaches Healthcare Veterinary Hardware Fitters "
                           u"Fabrications Fibre Brewing Brewers Orthopaedics Physiotherapy Café Cafe Bistro Arms "
-                          u"Harriers Rovers Wanderers Athletic");
+                          u"Harriers Rovers Wanderers Athletic "
+                          // The letters that close a Gaelic, rugby or tennis club's name ("Kilcormac Ladies GFC").
+                          u"GFC GAA RFC RUFC LTC");
             w.suffix
                 = organizationSuffixes().contains(w.text) || (m_profile->capitalsMarkNames && trades.contains(w.text))
                 ? 1
@@ -9926,10 +10245,9 @@ private:
             u"Launderette Laundrette Cobblers Aerials Guitars Pianos Hobbies Barbershop Lashes Brows Tanning "
             u"Optical Stables Equestrian Saddlery Poultry Grocery Wholefoods Organics Guttering Boilers Notaries "
             u"Karate Judo Crossfit Runners Rowing Kayaks Glamping Lodges "
-            // The shops of a high street named by the trade their keeper follows ("Doyle's Newsagents", "Tweed
-            // Cookshop", "Hanlon Schoolwear").
-            u"Newsagents Newsagent Chipper Cookshop Schoolwear Ironmongers Ironmonger Stationers Drapers Chandlery "
-            u"Chandlers Fishmonger Greengrocer Confectioners Tobacconist Tobacconists Haberdashery Haberdashers "
+            // The works, repairers and dealers that serve a trade, and the newsagent's, chip shop and crèche of a
+            // town ("Hanlon Motor Works", "Cullen's Newsagents", "Rathmore Community Crèche").
+            u"Works Repairs Parts Providers Newsagents Newsagent Chipper Creche Crèche Weddings "
             // The partnerships, guilds and practices that join trades or professionals under one name.
             u"Partnership Alliance Guild Practice Federation "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
@@ -10698,7 +11016,8 @@ private:
             return true;
         }
         static const WordSet openers = wordSet(
-            u"i i'm i've i'll i'd can could would will please you you're you've we we're let just do did are have "
+            u"i i'm i've i'll i'd can could would will please you you're you've you'll you'd we we're we've we'll we'd "
+            u"let just do did are have "
             u"does was were is has should any welcome thanks thank congrats congratulations "
             u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
             u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "
@@ -11551,10 +11870,12 @@ private:
             // after the preposition takes its article or is a word the dictionary holds; a word made up, or two
             // nouns joined that no dictionary holds together, is what a firm is named.
             hypotheses = { { NameTag::organizationName, 0.8 } };
-        } else if (n <= 3 && (comesFrom(from) || originBetweenCommas(from, j)) && !isStop(first) && !first.possessive
-            && !last.possessive && !l.organizations.contains(joined) && !hasOrganizationHead(from, j)
-            && !endsWithSuffix(from, j) && !l.given.contains(key(first)) && !isAcronym(first)
-            && !departments().contains(key(first))) {
+        } else if (n <= 3
+            && (comesFrom(from) || originBetweenCommas(from, j)
+                || (n == 1 && unknownWords && noWords(from, j) && premisesOfATown(from)))
+            && !isStop(first) && !first.possessive && !last.possessive && !l.organizations.contains(joined)
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !l.given.contains(key(first))
+            && !isAcronym(first) && !departments().contains(key(first))) {
             // "Viene de Tordesillas", "llegan de Benavente": where someone comes from or was born is a town, though
             // no list knows it.
             hypotheses = { { NameTag::placeName, 0.78 } };
@@ -12105,10 +12426,12 @@ private:
                     && m_text[first.start - 1] == u' ')
                 || (from > 0 && commaBefore(from) && (noWords(from, j) || l.given.contains(key(first)))
                     && roleInBracketsCloses(j - 1)))
-            && !addressNouns().contains(key(first))) {
+            && !addressNouns().contains(key(first))
+            && !(m_language == german && unknownWords && (spellingsOf(first) & germanNoun) != 0)) {
             // "Thanks Nell.": a greeting or thanks right before the word that closes the sentence greets someone; a
             // letter signed after the greeting's comma may be signed by a team ("Cheers, Marketing"), and by someone
-            // with their role in brackets after ("Best, Ezinne (Support Engineer)").
+            // with their role in brackets after ("Best, Ezinne (Support Engineer)"). German greets a group by its noun
+            // ("Liebe Nachbarn,", "Hallo Kollegen"), which no name list holds.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && !first.possessive && from > 0 && commaBefore(from)
             && (first.writtenEnd == m_text.size() || m_text[first.writtenEnd] == u'\n') && l.family.contains(joined)
@@ -12137,10 +12460,11 @@ private:
             hypotheses = { { NameTag::placeName, 0.8 } };
         } else if (m_language == english && n == 1 && afterFirmPreposition && !sentenceStart && !first.possessive
             && !isStop(first) && !l.organizations.contains(joined)
-            && (l.worldPlaces.contains(joined) || (unknownWords && hasEnglishTownEnding(first)))) {
-            // "she was at Tenby last week", "the swim is at Bexton at seven": after "at", a name no list knows as a
-            // firm's that a list knows as a town's, or that ends as English towns do, is where one is; coined firms'
-            // names seldom end so.
+            && (l.worldPlaces.contains(joined)
+                || (unknownWords && (hasEnglishTownEnding(first) || hasGaelicTownOpening(first))))) {
+            // "she was at Tenby last week", "the swim is at Bexton at seven", "stuck at Ballycarney": after "at", a
+            // name no list knows as a firm's that a list knows as a town's, or that ends as English towns do or opens
+            // as Irish, Scottish and Welsh ones do, is where one is; coined firms' names seldom end or open so.
             hypotheses = { { NameTag::placeName, 0.78 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
             && !atAnEvent(from) && !(n == 1 && commonWordsOnly(from, j))) {
@@ -12207,6 +12531,10 @@ private:
                 // counter or a course is called, which the words alone cannot tell apart; towns of several words name
                 // a saint, a river, a kind of place or a word no dictionary holds.
                 hypotheses.clear();
+            } else if (n == 1 && m_language == english && sentBySomeone(from) && !l.places.contains(joined)) {
+                // "a copy check from Senan", "good news from Ynyr": a review, a reply or news comes from someone, by a
+                // name no list knows; a call or a parcel comes from a town too, and a quote or a letter from a firm.
+                hypotheses = { { NameTag::personalName, 0.78 } };
             } else if (n == 1 && givenNamesJoined(first)) {
                 // "Assigning to Mei-Ling", "envoyé à Anne-Sophie": given names joined by a hyphen name someone;
                 // towns joined so name their parts ("Ribnitz-Damgarten") or a saint ("Saint-Herblain").
@@ -12284,10 +12612,13 @@ private:
         static const WordSet togetherWords = wordSet(
             u"meeting meetings call calls chat catch-up catchup session panel pairing paired pair interview check "
             u"checked speak spoke speaking talk talked talking met meet sitting sat working worked shift rota "
-            u"booked appointment réunion rendez-vous entretien vérification point appel échange reunión llamada "
-            u"entrevista cita charla");
+            u"booked appointment appointments viewing viewings lesson lessons session sessions visit "
+            u"réunion rendez-vous entretien vérification point appel échange reunión llamada entrevista cita charla");
+        // An English text uses no other language's words, so a name that is only one of theirs is none ("Sota").
+        const bool noWordOfTheText
+            = noWords(from, j) || (m_language == english && noEnglishWord(first) && !properNameOnly(first));
         if (hypotheses.isEmpty() && n == 1 && m_profile->capitalsMarkNames && !sentenceStart && unknownWords
-            && noWords(from, j) && from >= 2 && lowerBefore && withWords.contains(key(m_words[from - 1]))
+            && noWordOfTheText && from >= 2 && lowerBefore && withWords.contains(key(m_words[from - 1]))
             && m_words[from].start - m_words[from - 1].writtenEnd == 1 && togetherWords.contains(key(m_words[from - 2]))
             && !isAcronym(first) && !first.possessive && !isStop(first) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && !pronouns().contains(key(first)) && !nextIsNumber(j - 1)
@@ -13119,6 +13450,8 @@ private:
             u"spokesperson spokesman spokeswoman press statement recruiter recruiters interview job offer deal "
             u"partnership merger acquisition takeover earnings profit revenue strike union lawyer lawyers rep "
             u"representative contact internship intern pension salary contract ceo cto cfo coo hr "
+            // The rounds a charity or a helper makes to a shop ("takes the Lidl collection round on Fridays").
+            u"collection collections "
             u"employés employé salariés salarié équipe équipes directeur directrice pdg siège bureau bureaux usine "
             u"agence magasin actions action contrat stage poste offre entretien porte-parole dirigeants fondateur "
             u"empleados empleado equipo trabajadores trabajador director directora sede oficina oficinas fábrica "
@@ -13827,6 +14160,24 @@ private:
     }
 
     /// The roles English office text gives capitals ("Office Manager", "Finance Director").
+    /// The English words a job's title ends in, as signatures write them: "Head Brewer", "Cider Maker", "Events
+    /// Officer".
+    static const WordSet& jobTitles()
+    {
+        static const WordSet set = wordSet(
+            u"manager director officer assistant coordinator co-ordinator administrator executive accountant "
+            u"secretary receptionist consultant specialist analyst supervisor engineer designer developer advisor "
+            u"adviser lead maker brewer baker chef cook owner founder co-founder chair chairperson chairman "
+            u"chairwoman treasurer florist editor producer organiser organizer captain coach teacher headteacher "
+            u"principal caretaker clerk registrar librarian curator technician nurse partner president trustee "
+            u"volunteer instructor trainer tutor planner buyer surveyor architect solicitor pharmacist vet dentist "
+            u"therapist hygienist midwife optician physio warden ranger keeper proprietor winemaker distiller "
+            u"roaster barista butcher farmer grower beekeeper potter carpenter joiner plumber electrician builder "
+            u"decorator gardener groomer stylist photographer illustrator translator conductor steward landlord "
+            u"landlady contact rep representative");
+        return set;
+    }
+
     static const WordSet& jobRoles()
     {
         static const WordSet set = wordSet(u"manager director officer assistant coordinator administrator executive "
@@ -13986,7 +14337,7 @@ private:
     static const WordSet& openGrounds()
     {
         static const WordSet set = wordSet(u"common fields gardens quarter park heath green croft pier quay harbour "
-                                           u"square wells point strand");
+                                           u"square wells point strand sands cove moor downs");
         return set;
     }
 
@@ -14014,6 +14365,18 @@ private:
             u"gate", u"hurst", u"stow", u"town" };
         const QStringView word = w.lower.text;
         return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
+    }
+
+    /// The openings of Irish, Scottish and Welsh towns' and townlands' names, the Gaelic and Welsh words for a town, a
+    /// church, a hill, a ford or a river's mouth ("Ballymena", "Kilkenny", "Inverurie", "Llandudno"), which English
+    /// words, given names and firms' coinages seldom open with.
+    static bool hasGaelicTownOpening(const Word& w)
+    {
+        static const std::array<QStringView, 14> openings { u"bally", u"carrick", u"clon", u"drum", u"knock", u"inver",
+            u"strath", u"aber", u"llan", u"kil", u"rath", u"tully", u"inish", u"auchter" };
+        const QStringView word = w.lower.text;
+        return std::any_of(openings.begin(), openings.end(),
+            [word](QStringView opening) { return word.size() >= opening.size() + 3 && word.startsWith(opening); });
     }
 
     /// Whether a German compound ends in the word for a range of goods or a product's kind: "das Regalsystem Lindau",
@@ -14312,12 +14675,16 @@ private:
             return NameTag::other;
         }
         // "traerá a Canela", "recojo a Triana a las cinco": Spanish puts "a" before whom one brings, fetches, calls or
-        // waits for, where the verb moves no one to a town; "vamos a Burgos" keeps the town.
+        // waits for, where the verb moves no one to a town; "vamos a Burgos" keeps the town. Whom one sees, looks for
+        // or sends off takes it too ("¿viste a Iñaki?", "manda a Quique"), where a town is seen without it; "ve a
+        // Toledo" is where one goes.
         static const WordSet personalA = wordSet(
             u"traer trae traes traen traigo traerá traeré traerán trajo recoger recoge recojo recogemos recogerá "
             u"recogeré recogió llamar llama llamo llamé llamamos invitar invita invito invitamos avisar avisa aviso "
             u"avisamos saludar saluda saludo ayudar ayuda ayudo esperar espera espero esperamos conocer conoce conozco "
-            u"cuidar cuida cuido acompañar acompaña acompaño");
+            u"cuidar cuida cuido acompañar acompaña acompaño ver veo ves vi viste vio visto vimos buscar busca "
+            u"buscas busco buscamos buscó encontrar encuentra encuentras encontré encontró mandar manda mandas mando "
+            u"mandad mande mandé mandó");
         // The verbs of calling, asking and writing to someone take it in every person and mood ("llamen a Nicéforo",
         // "pregúntale a", "escriban a"), read by their stem.
         static const std::array<QStringView, 8> askingStems { u"llam", u"contact", u"pregunt", u"avis", u"salud",
@@ -14405,6 +14772,16 @@ private:
     /// "Stand-up", "Pre-Sales", "Follow-up": English common words a hyphen joins are a meeting, a team or a task, in
     /// any language's text; a town so joined holds a word of no dictionary ("Stoke-on-Trent", "Bradford-on-Avon") or
     /// a saint's word that opens towns' names ("Saint-Flour").
+    /// Whether word `k` follows "from" after a noun of what only people give over work: a check, a review, news.
+    bool sentBySomeone(qsizetype k) const
+    {
+        static const WordSet given = wordSet(u"news note notes message messages email emails e-mail text texts reply "
+                                             u"replies answer feedback check review reviews approval sign-off "
+                                             u"go-ahead input thanks ok okay update updates word");
+        return k >= 2 && lower(m_words[k - 1]) == u"from" && !m_words[k - 2].capitalised
+            && onlyBlanksBetween(k - 2, k - 1) && given.contains(key(m_words[k - 2]));
+    }
+
     bool hyphenedCommonWords(const Word& w) const
     {
         const QStringView word = lower(w);
@@ -16078,6 +16455,21 @@ private:
             || (to - from == 1 && m_lexicon.family.contains(key(m_words[from])));
     }
 
+    /// Whether word `from` follows "de" after the premises where goods are made or kept, in French or Spanish ("la
+    /// bodega de Piendamó", "le caveau d'Irancy", "el taller de Atuntaqui"): those are told apart by the town they
+    /// stand in, where someone's workshop goes by a name the lists know ("el taller de Lucía") and an office or a
+    /// branch by its firm's, often a common word ("la oficina de Gota a Gota").
+    bool premisesOfATown(qsizetype from) const
+    {
+        if ((m_language != spanish && m_language != french) || from < 2 || m_words[from - 1].capitalised
+            || !ofWords().contains(key(m_words[from - 1])) || m_words[from - 2].capitalised) {
+            return false;
+        }
+        static const WordSet premises
+            = wordSet(u"bodega taller almacén planta fábrica nave obrador caveau atelier entrepôt dépôt usine");
+        return premises.contains(key(m_words[from - 2]));
+    }
+
     bool comesFrom(qsizetype from) const
     {
         if (m_language != spanish || from < 2) {
@@ -17347,7 +17739,9 @@ private:
                 = wordSet(u"llama llamad llamar llámale avisa avisad avisar pregunta preguntad "
                           u"preguntar pregúntale escribe escribid escríbele dile decidle "
                           u"saluda saludad invita invitad felicita felicitad contacta "
-                          u"contactad");
+                          u"contactad "
+                          // "¿viste a Iñaki?", "manda a Quique con la furgo": whom one sees, looks for or sends.
+                          u"vio viste visto veis busca buscad buscas encontrado manda mandad mandas");
             return k >= 2 && lower(m_words[k - 1]) == u"a"
                 && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
                 && calling.contains(key(m_words[k - 2]));

@@ -6,6 +6,7 @@
 #include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
 #include "prefs/ToneEditing.h"
+#include "redaction/ProgramText.h"
 #include "shell/AppState.h"
 #include "store/ObjectStore.h"
 #include "store/SnippetDraft.h"
@@ -19,20 +20,22 @@ DynamicMenus::DynamicMenus(Services services, QObject* parent)
 
 WritingAction DynamicMenus::toneRewriteAction(const ToneItem& tone)
 {
-    QString prompt
-        = QStringLiteral("I want you to rephrase exactly in my writing style. Here are some examples of my writing,\n");
+    using programText::ours;
+    // Only the examples are the user's writing and scanned; the instruction around them leaves as written.
+    QString prompt = ours(
+        QStringLiteral("I want you to rephrase exactly in my writing style. Here are some examples of my writing,\n"));
     const QStringList examples = tone.examples.value_or(QStringList());
     for (qsizetype i = 0; i < examples.size(); ++i) {
-        prompt += QStringLiteral("Example ") + QString::number(i + 1) + QStringLiteral(" :") + examples.at(i)
-            + QStringLiteral("\n");
+        prompt += ours(QStringLiteral("Example ") + QString::number(i + 1) + QStringLiteral(" :")) + examples.at(i)
+            + ours(QStringLiteral("\n"));
     }
-    prompt += QStringLiteral("\nInput:");
+    prompt += ours(QStringLiteral("\nInput:"));
     WritingAction action;
     action.title = QStringLiteral("Tone rewrite");
     action.prompt = prompt;
     action.temperature = 0.2;
     action.engine = openAIWrapper::defaultChatModel;
-    action.out = QStringLiteral("\nRephrased (in my writing style):");
+    action.out = ours(QStringLiteral("\nRephrased (in my writing style):"));
     action.maxTokens = 2500;
     return action;
 }

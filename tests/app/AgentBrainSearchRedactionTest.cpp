@@ -121,6 +121,100 @@ TEST_P(AgentBrainSearchRedaction, TheToolsPassagesLeaveRedactedByFileNameAndTheA
     EXPECT_FALSE(shown.contains(u"PERSON_"_qs)) << shown.toStdString();
 }
 
+/// A brain whose name the detector reads as a place or an address, and whether the model names it for the
+/// search (by the name the user gave it) or leaves the search to the chat's brain.
+struct NamedBrain
+{
+    const char* name;
+    bool namedByModel;
+};
+
+void PrintTo(const NamedBrain& brain, std::ostream* out)
+{
+    *out << brain.name;
+}
+
+class AgentBrainSearchHeading : public ::testing::TestWithParam<NamedBrain>
+{
+};
+
+// The brain's name in the tool's heading is the user's label in the program's sentence: it leaves as the
+// search names it, not as a place or an address, while the question and the passages leave redacted.
+TEST_P(AgentBrainSearchHeading, TheBrainsNameInTheResultsHeadingLeavesAsWritten)
+{
+    const NamedBrain brain = GetParam();
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [brain](const test::RecordedRequest& request) {
+        if (isHelperStep(request)) {
+            return test::plainHelperStepVerdict(request);
+        }
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        const QString text = QString::fromUtf8(request.body);
+        if (text.contains(u"Current iteration: 1 of"_qs)) {
+            static const QRegularExpression tenant(QStringLiteral("the flat (PERSON_\\d+) leased"));
+            const std::string query
+                = QString(u"keys to the flat "_qs + tenant.match(text).captured(1) + u" leased"_qs).toStdString();
+            nlohmann::json search = { { "query", query }, { "queryType", "factual" } };
+            if (brain.namedByModel) {
+                search["brainName"] = brain.name;
+            }
+            return toolCall("BrainSearch", search);
+        }
+        if (body.is_object() && body.contains("tools")) {
+            return test::ScriptedResponse::chatCompletion("The notes name the key holder.");
+        }
+        return test::ScriptedResponse::chatAnswer(request, "PERSON_1 signed the lease.");
+    });
+    std::unique_ptr<AppDelegate> delegate;
+    ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
+    BrainItemNew made;
+    ASSERT_NO_FATAL_FAILURE(test::fullTextBrainForTheChat(*delegate, home, QString::fromUtf8(brain.name),
+        { { QStringLiteral("lease.txt"),
+            QStringLiteral("Desmond Achterberg signed the lease for the flat on 3 May. Margaret Holloway holds the "
+                           "keys to the flat.\n") } },
+        made));
+    chat::ViewModel& session = delegate->chatSession();
+    const std::size_t before = server.requests().size();
+    QCoro::waitFor(session.send(question, {}, {}, false, true, {}));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !session.messages().isEmpty() && !session.hasActiveStreaming()
+            && !session.messages().last().isInteractingWithChatGPT;
+    }));
+    ASSERT_TRUE(session.messages().last().isAgenticMode);
+
+    const std::vector<test::RecordedRequest> all = server.requests();
+    QString result;
+    for (std::size_t i = before; i < all.size(); ++i) {
+        for (const char* personal : { "Achterberg", "Holloway" }) {
+            EXPECT_FALSE(all[i].body.contains(personal)) << personal << " left in clear: " << all[i].body.toStdString();
+        }
+        const QString last = test::lastMessageOf(all[i]);
+        if (last.contains(u"Information gathered:"_qs)) {
+            result = last;
+        }
+    }
+    ASSERT_FALSE(result.isEmpty()) << "the search's passages never reached the model";
+    EXPECT_TRUE(result.contains(u"Result: Brain Search Results from '"_qs + QString::fromUtf8(brain.name)
+        + u"' for query: 'keys to the flat PERSON_1 leased'"_qs))
+        << result.toStdString();
+    EXPECT_TRUE(result.contains(u"Content: PERSON_1 signed the lease"_qs)) << result.toStdString();
+    EXPECT_TRUE(session.messages().last().responseText.endsWith(u"Desmond Achterberg signed the lease."_qs))
+        << session.messages().last().responseText.toStdString();
+}
+
+std::string caseName(const ::testing::TestParamInfo<NamedBrain>& info)
+{
+    static const char* const names[]
+        = { "PlaceLikeNameNamedByTheModel", "PlaceNamedByTheModel", "AddressLikeNameOfTheChatsBrain" };
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Brains, AgentBrainSearchHeading,
+    ::testing::Values(NamedBrain { "Notes of Margaret", true }, NamedBrain { "Galway trip", true },
+        NamedBrain { "www.galwaytrip.ie", false }),
+    caseName);
+
 INSTANTIATE_TEST_SUITE_P(Roads, AgentBrainSearchRedaction, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "ToolCalling" : "Json"); });
 

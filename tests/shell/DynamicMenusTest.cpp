@@ -6,6 +6,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "prefs/SnippetsViewModel.h"
 #include "prefs/ToneEditing.h"
+#include "redaction/ProgramText.h"
 #include "shell/AppState.h"
 #include "store/ObjectStore.h"
 #include "store/SnippetDraft.h"
@@ -120,13 +121,21 @@ TEST_F(DynamicMenusTest, AToneRewriteSendsTheExamplesAndTwoTonesAlikeRunTwice)
     menus->toneRewriteClicked(QStringLiteral("Mine"));
 
     ASSERT_EQ(actions.size(), 2);
-    EXPECT_EQ(actions[0].prompt,
+    EXPECT_EQ(programText::unmarked(actions[0].prompt),
         u"I want you to rephrase exactly in my writing style. Here are some examples of my writing,\n"
         u"Example 1 :Hi all\nExample 2 :Cheers\n\nInput:");
-    EXPECT_EQ(actions[1].prompt,
+    EXPECT_EQ(programText::unmarked(actions[1].prompt),
         u"I want you to rephrase exactly in my writing style. Here are some examples of my writing,\n\nInput:");
+    // Only the examples are the user's writing and scanned; the instruction leaves as written.
+    QStringList scanned;
+    programText::mapUserParts(actions[0].prompt + actions[0].out, [&](const QString& part) {
+        scanned << part;
+        return part;
+    });
+    scanned.removeAll(QString());
+    EXPECT_EQ(scanned, (QStringList { u"Hi all"_qs, u"Cheers"_qs }));
     EXPECT_EQ(actions[0].title, u"Tone rewrite");
-    EXPECT_EQ(actions[0].out, u"\nRephrased (in my writing style):");
+    EXPECT_EQ(programText::unmarked(actions[0].out), u"\nRephrased (in my writing style):");
     EXPECT_DOUBLE_EQ(actions[0].temperature, 0.2);
     EXPECT_EQ(actions[0].maxTokens, 2500);
 }

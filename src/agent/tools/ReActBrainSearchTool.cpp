@@ -18,6 +18,18 @@ namespace corvane::agent {
 
 namespace brain_search_detail {
 
+/// The sentences that open the tool's answer: the program's words, with the brain's name in them as the
+/// user named it; the query after them is the model's and is scanned like the passages.
+QString resultsHeading(const QString& brain)
+{
+    return u"Brain Search Results from '"_s + brain + u"' for query: '"_s;
+}
+
+QString noResultsHeading(const QString& brain)
+{
+    return u"No results found in brain '"_s + brain + u"' for query: '"_s;
+}
+
 const QString noBrainText
     = u"Error: No brain specified and no active brain found. When in default chat mode, you must specify the brainName parameter. Use the BrainList tool to discover available brains and their safeNames."_s;
 
@@ -246,7 +258,7 @@ DocumentList ReActBrainSearchTool::applyRelevanceCutoffs(const DocumentList& res
 QString ReActBrainSearchTool::formatBrainResults(
     const DocumentList& results, const QString& query, const QString& brainName, ModelFileNames& names)
 {
-    QString out = u"Brain Search Results from '"_s + brainName + u"' for query: '"_s + query + u"'\n\n"_s;
+    QString out = resultsHeading(brainName) + query + u"'\n\n"_s;
     QHash<QString, int> strongCounts;
     QStringList veryStrongSources;
     for (const Document& document : results) {
@@ -348,9 +360,8 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchIn
     }
     const DocumentList answer = keywordOnly ? raw : applyRelevanceCutoffs(raw);
     if (answer.isEmpty()) {
-        co_return ReActToolResult {
-            u"No results found in brain '"_s + brain + u"' for query: '"_s + input.query + u"'"_s, std::nullopt
-        };
+        co_return ReActToolResult { noResultsHeading(brain) + input.query + u"'"_s, std::nullopt,
+            { noResultsHeading(brain) } };
     }
     QSet<QString> files;
     qsizetype characters = 0;
@@ -367,7 +378,8 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchIn
     QVariantMap artifacts;
     artifacts.insert(brainContextArtifact, QVariant::fromValue(answer.mid(0, maxContexts)));
     artifacts.insert(u"queryType"_s, QString::fromUtf16(queryClass->raw));
-    co_return ReActToolResult { formatBrainResults(answer, input.query, brain, *m_services.fileNames), artifacts };
+    co_return ReActToolResult { formatBrainResults(answer, input.query, brain, *m_services.fileNames), artifacts,
+        { resultsHeading(brain) } };
 }
 
 // ---------------------------------------------------------------------------------------------

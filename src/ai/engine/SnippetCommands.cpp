@@ -4,6 +4,7 @@
 #include "ai/engine/BrainContext.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "foundation/DebugLog.h"
+#include "redaction/ProgramText.h"
 #include "store/BrainRecords.h"
 
 namespace corvane {
@@ -36,17 +37,18 @@ AppError noSnippetError(const QString& title)
 
 QString snippetRequestText(const WritingAction& action, const QString& text, const QString& thread)
 {
+    using programText::ours;
     if (!action.isReply) {
         return action.prompt + u'\n' + text + u'\n' + action.out;
     }
     QString request = action.prompt
-        + QStringLiteral("\n\nHere is the current email thread to use to write the email reply. Write only the reply "
-                         "body, i.e exclude subject in the output:\n")
+        + ours(QStringLiteral("\n\nHere is the current email thread to use to write the email reply. Write only the "
+                              "reply body, i.e exclude subject in the output:\n"))
         + thread + QStringLiteral("\n\n");
     if (!text.isEmpty()) {
-        request += QStringLiteral("\n Use this hint to reply:") + text;
+        request += ours(QStringLiteral("\n Use this hint to reply:")) + text;
     }
-    return request + QStringLiteral("\n\nMy reply:");
+    return request + ours(QStringLiteral("\n\nMy reply:"));
 }
 
 bool isCustomTone(const QString& tone)
@@ -106,7 +108,8 @@ QCoro::Task<Result<WritingAction>> SnippetCommands::snippetAction(SnippetItem sn
     action.temperature = 0.7;
     action.parent = QStringLiteral("Snippets");
     action.retainOriginal = snippet.preserveText;
-    action.out = isCustomTone(tone) ? QStringLiteral("\n\nResponse (in my writing style):\n") : QString();
+    action.out
+        = isCustomTone(tone) ? programText::ours(QStringLiteral("\n\nResponse (in my writing style):\n")) : QString();
     action.openWindow = snippet.newWindow;
     action.isReply = snippet.isReply;
     action.maxTokens = 2500;
@@ -143,20 +146,24 @@ QCoro::Task<Result<WritingAction>> SnippetCommands::snippetAction(SnippetItem sn
             }
             context = *found;
         }
+        // The program's sentences around the brain's passages leave as written; the passages, a headline the
+        // user wrote for the brain and the snippet's instruction are the user's and scanned.
+        using programText::ours;
         if (snippet.isReply) {
             if (!context.isEmpty()) {
-                brainContext
-                    = QStringLiteral("Use the following content as the context to reply to the email. \n <Context>")
-                    + context + QStringLiteral("</Context>");
+                brainContext = ours(QStringLiteral(
+                                   "Use the following content as the context to reply to the email. \n <Context>"))
+                    + context + ours(QStringLiteral("</Context>"));
             }
         } else {
             const QString headline = brain ? brain->systemHeadline.value_or(QString()) : QString();
-            brainContext = (headline.isEmpty() ? genericSystemMessage() : headline) + QStringLiteral("\n <Context>")
-                + context + QStringLiteral("</Context>");
+            const bool programs = headline.isEmpty() || headline == genericSystemMessage();
+            brainContext = (programs ? ours(genericSystemMessage()) : headline) + ours(QStringLiteral("\n <Context>"))
+                + context + ours(QStringLiteral("</Context>"));
         }
     }
-    action.prompt
-        = examples + brainContext + QStringLiteral("\n\nNow, ") + snippet.instruction.value_or(QString()) + u'\n';
+    action.prompt = examples + brainContext + programText::ours(QStringLiteral("\n\nNow, "))
+        + snippet.instruction.value_or(QString()) + u'\n';
     co_return action;
 }
 
@@ -279,7 +286,8 @@ QCoro::Task<Result<QString>> SnippetCommands::completeSnippet(
     const ModelPreference preference = snippetModel(*action);
     if (action->openWindow && !action->isReply) {
         ChatOpening opening;
-        opening.question = prompt + u'\n' + textSelected + u'\n' + action->out;
+        // The chat takes the whole question as the user's, as it takes what the user types.
+        opening.question = programText::unmarked(prompt + u'\n' + textSelected + u'\n' + action->out);
         opening.hideFirst = true;
         opening.model = preference.model;
         opening.provider = preference.provider;

@@ -68,12 +68,15 @@ const QString& presentationSystemPrompt()
 
 QString toneSamples(const QStringList& examples)
 {
-    QString text = QStringLiteral(
+    using programText::ours;
+    // Only the samples are the user's writing and scanned; the instruction around them leaves as written.
+    QString text = ours(QStringLiteral(
         "Given the following sample text, please analyze and identify its distinctive stylistic elements in terms of "
         "tone, vocabulary, sentence structure, rhetorical devices, and pacing. Then use it rewrite the given input. Do "
-        "not include any other messages or analytical information.\n# Sample Text Follows\n");
+        "not include any other messages or analytical information.\n# Sample Text Follows\n"));
     for (qsizetype i = 0; i < examples.size(); ++i) {
-        text += QStringLiteral("Example ") + QString::number(i + 1) + QStringLiteral(" :") + examples.at(i) + u'\n';
+        text += ours(QStringLiteral("Example ") + QString::number(i + 1) + QStringLiteral(" :")) + examples.at(i)
+            + ours(u"\n");
     }
     return text;
 }
@@ -85,13 +88,14 @@ QString getTrainingExamples(const QString& toneName, const ToneRepository* tones
         return {};
     }
     if (defaultTones().contains(toneName)) {
-        return QStringLiteral("I want you to respond in a ") + toneName + QStringLiteral(" tone.\n");
+        // One of the program's own tones: its name is the program's word too.
+        return programText::ours(QStringLiteral("I want you to respond in a ") + toneName + QStringLiteral(" tone.\n"));
     }
     const std::optional<QStringList> examples = tones ? tones->examplesForTone(toneName) : std::nullopt;
     if (!examples) {
         return {};
     }
-    return toneSamples(*examples) + QStringLiteral("\n# Sample Text Ends\n");
+    return toneSamples(*examples) + programText::ours(QStringLiteral("\n# Sample Text Ends\n"));
 }
 
 QString languagePrompt(
@@ -169,7 +173,9 @@ WritingPrompt composeWritingPrompt(const WritingAction& action, const QString& t
     parts.prompt = instruction + parts.before + action.out;
     if (brainContext) {
         parts.prompt = *brainContext
-            + QStringLiteral("Use the following content as the context throughout this conversation.") + parts.prompt;
+            + programText::ours(
+                QStringLiteral("Use the following content as the context throughout this conversation."))
+            + parts.prompt;
     }
     return parts;
 }

@@ -1,5 +1,6 @@
 #include "ai/engine/SnippetCommands.h"
 #include "ai/engine/BrainContext.h"
+#include "redaction/ProgramText.h"
 #include "store/BrainRecords.h"
 
 #include "EngineTestSupport.h"
@@ -58,10 +59,10 @@ TEST(SnippetRequestTest, ReplySnippetsCarryTheThreadAndTheHintOnlyWhenThereIsOne
     WritingAction reply;
     reply.isReply = true;
     reply.prompt = QStringLiteral("P");
-    EXPECT_EQ(snippetRequestText(reply, QString(), QStringLiteral("THREAD")),
+    EXPECT_EQ(programText::unmarked(snippetRequestText(reply, QString(), QStringLiteral("THREAD"))),
         QStringLiteral("P\n\nHere is the current email thread to use to write the email reply. Write only the reply "
                        "body, i.e exclude subject in the output:\nTHREAD\n\n\n\nMy reply:"));
-    EXPECT_TRUE(snippetRequestText(reply, QStringLiteral("say no"), QStringLiteral("THREAD"))
+    EXPECT_TRUE(programText::unmarked(snippetRequestText(reply, QStringLiteral("say no"), QStringLiteral("THREAD")))
                     .endsWith(u"THREAD\n\n\n Use this hint to reply:say no\n\nMy reply:"));
     WritingAction normal;
     normal.prompt = QStringLiteral("P");
@@ -141,7 +142,7 @@ TEST_F(SnippetCommandsTest, TheFirstSnippetOfTheTitleWithAnInstructionIsUsed)
     rows[1].brain = QStringLiteral("NONE");
     const std::optional<WritingAction> action = find(QStringLiteral("Polish"));
     ASSERT_TRUE(action);
-    EXPECT_EQ(action->prompt, u"I want you to respond in a Casual tone.\n\n\nNow, Second\n");
+    EXPECT_EQ(programText::unmarked(action->prompt), u"I want you to respond in a Casual tone.\n\n\nNow, Second\n");
     EXPECT_TRUE(action->out.isEmpty());
     EXPECT_EQ(action->parent, u"Snippets");
     EXPECT_FALSE(action->brainName);
@@ -158,16 +159,17 @@ TEST_F(SnippetCommandsTest, ABrainSnippetCarriesTheBrainsInstructionAroundItsCon
     ASSERT_TRUE(withoutRecord);
     EXPECT_EQ(retrieval.brains, QStringList { QStringLiteral("mynotes") });
     EXPECT_EQ(retrieval.questions, QStringList { QStringLiteral("what now?") });
-    EXPECT_EQ(
-        withoutRecord->prompt, genericSystemMessage() + QStringLiteral("\n <Context></Context>\n\nNow, Answer it\n"));
-    EXPECT_EQ(withoutRecord->out, u"\n\nResponse (in my writing style):\n");
+    EXPECT_EQ(programText::unmarked(withoutRecord->prompt),
+        genericSystemMessage() + QStringLiteral("\n <Context></Context>\n\nNow, Answer it\n"));
+    EXPECT_EQ(programText::unmarked(withoutRecord->out), u"\n\nResponse (in my writing style):\n");
     EXPECT_EQ(withoutRecord->brainName, QStringLiteral("My Notes!"));
 
     brain = BrainItemNew();
     brain->name = QStringLiteral("My Notes");
     brain->systemHeadline = QStringLiteral("Be brief.");
     retrieval.context = QStringLiteral("CTX");
-    EXPECT_TRUE(find(QStringLiteral("Ask"))->prompt.startsWith(u"Be brief.\n <Context>CTX</Context>\n\nNow, "));
+    EXPECT_TRUE(programText::unmarked(find(QStringLiteral("Ask"))->prompt)
+                    .startsWith(u"Be brief.\n <Context>CTX</Context>\n\nNow, "));
 
     // A brain the service could not ask fails the snippet with the service's own error.
     retrieval.error = AppError(QStringLiteral("RAG"), 4, QStringLiteral("The brain is being indexed."));
@@ -189,7 +191,7 @@ TEST_F(SnippetCommandsTest, ASnippetKeepingTheBrainsIdFollowsTheBrainThroughARen
     ASSERT_TRUE(action);
     EXPECT_EQ(retrieval.brains, QStringList { QStringLiteral("renamednotes") });
     EXPECT_EQ(action->brainName, QStringLiteral("Renamed Notes"));
-    EXPECT_TRUE(action->prompt.startsWith(u"Be brief.\n <Context>"));
+    EXPECT_TRUE(programText::unmarked(action->prompt).startsWith(u"Be brief.\n <Context>"));
 }
 
 TEST_F(SnippetCommandsTest, AReplyBrainSnippetAsksWithTheThreadAndAddsContextOnlyWhenFound)
@@ -197,12 +199,23 @@ TEST_F(SnippetCommandsTest, AReplyBrainSnippetAsksWithTheThreadAndAddsContextOnl
     rows = { snippet(QStringLiteral("Reply"), QStringLiteral("Reply politely")) };
     rows[0].brain = QStringLiteral("work");
     rows[0].isReply = true;
-    EXPECT_EQ(find(QStringLiteral("Reply"), QStringLiteral("hint"))->prompt, u"\n\nNow, Reply politely\n");
+    EXPECT_EQ(programText::unmarked(find(QStringLiteral("Reply"), QStringLiteral("hint"))->prompt),
+        u"\n\nNow, Reply politely\n");
     host.thread = QStringLiteral("  From Bob: are we on?  ");
     retrieval.context = QStringLiteral("Meeting at 3");
-    EXPECT_EQ(find(QStringLiteral("Reply"), QStringLiteral("hint"))->prompt,
+    const QString prompt = find(QStringLiteral("Reply"), QStringLiteral("hint"))->prompt;
+    EXPECT_EQ(programText::unmarked(prompt),
         u"Use the following content as the context to reply to the email. \n <Context>Meeting at 3</Context>\n\nNow, "
         u"Reply politely\n");
+    // The program's sentences around the passages leave as written: only the passages and the snippet's own
+    // instruction are scanned.
+    QStringList scanned;
+    programText::mapUserParts(prompt, [&](const QString& part) {
+        scanned << part;
+        return part;
+    });
+    scanned.removeAll(QString());
+    EXPECT_EQ(scanned, (QStringList { u"Meeting at 3"_qs, u"Reply politely\n"_qs }));
     EXPECT_EQ(
         retrieval.questions, (QStringList { QStringLiteral("hint"), QStringLiteral("  From Bob: are we on?  ") }));
 }
@@ -242,7 +255,7 @@ TEST_F(SnippetCommandsTest, ABrainSnippetIsRedactedUnderTheBrainsOwnSetting)
     redactor.brainPolicies[brain->brainId->toString(QUuid::WithoutBraces)] = { true, QStringLiteral("brain-on") };
     touchIndexFile(brainFolders.filePath(QStringLiteral("default_faiss_index_corvane/index.faiss")));
     retrieval.context = QStringLiteral("Bob signed the lease.");
-    server.on("POST", groqPath, ScriptedResponse::json(wholeReply(QStringLiteral("Ask PERSON_2 about it."))));
+    server.on("POST", groqPath, ScriptedResponse::json(wholeReply(QStringLiteral("Ask PERSON_1 about it."))));
     rows = { snippet(QStringLiteral("From my notes"), QStringLiteral("Answer from the notes")) };
     rows[0].brain = brain->brainId->toString(QUuid::WithoutBraces);
     rows[0].modelPreference = ModelPreference { QStringLiteral("Groq"), QStringLiteral("llama-3.1-8b-instant") };
@@ -251,7 +264,7 @@ TEST_F(SnippetCommandsTest, ABrainSnippetIsRedactedUnderTheBrainsOwnSetting)
     ASSERT_EQ(server.requestsTo("POST", groqPath).size(), 1u);
     const QString sent = QString::fromUtf8(server.requestsTo("POST", groqPath)[0].body);
     EXPECT_FALSE(sent.contains(u"Alice") || sent.contains(u"Bob")) << sent.toStdString();
-    EXPECT_TRUE(sent.contains(u"PERSON_2 signed the lease.")) << sent.toStdString();
+    EXPECT_TRUE(sent.contains(u"PERSON_1 signed the lease.")) << sent.toStdString();
     ASSERT_EQ(host.pasted.size(), 1);
     EXPECT_EQ(host.pasted[0], QStringLiteral("Ask Bob about it."));
 }
@@ -271,8 +284,8 @@ TEST_F(SnippetCommandsTest, ACompletionStyleBrainSnippetIsRedactedUnderTheBrains
     rows = { snippet(QStringLiteral("Old notes"), QStringLiteral("Answer from the notes")) };
     rows[0].brain = brain->brainId->toString(QUuid::WithoutBraces);
     rows[0].modelPreference = openAI(QStringLiteral("gpt-3.5-turbo-instruct"));
-    server.on("POST", completionsPath, ScriptedResponse::json(completionReply(QStringLiteral("Ask PERSON_2."))));
-    server.on("POST", completionsPath, ScriptedResponse::json(completionReply(QStringLiteral("PERSON_2 agreed."))));
+    server.on("POST", completionsPath, ScriptedResponse::json(completionReply(QStringLiteral("Ask PERSON_1."))));
+    server.on("POST", completionsPath, ScriptedResponse::json(completionReply(QStringLiteral("PERSON_1 agreed."))));
 
     EXPECT_TRUE(awaitResult(commands->snippetProcess(QStringLiteral("Old notes"))));
     const Result<QString> given
@@ -282,7 +295,7 @@ TEST_F(SnippetCommandsTest, ACompletionStyleBrainSnippetIsRedactedUnderTheBrains
     for (std::size_t i = 0; i < 2; ++i) {
         const QString prompt = QString::fromStdString(sentBody(completionsPath, i)["prompt"].get<std::string>());
         EXPECT_FALSE(prompt.contains(u"Alice") || prompt.contains(u"Bob")) << prompt.toStdString();
-        EXPECT_TRUE(prompt.contains(u"PERSON_2 signed the lease.")) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(u"PERSON_1 signed the lease.")) << prompt.toStdString();
     }
     ASSERT_EQ(host.pasted.size(), 1);
     EXPECT_EQ(host.pasted[0], u"Ask Bob.");

@@ -4,6 +4,8 @@
 
 #include "EngineTestSupport.h"
 
+#include "redaction/ProgramText.h"
+
 #include <gtest/gtest.h>
 
 namespace corvane::writing_commands_test {
@@ -48,8 +50,17 @@ TEST(WritingPromptTest, InsertionPointSplitsTheTextAndBrainContextGoesFirst)
         const WritingPrompt parts = composeWritingPrompt(action, c.text, c.brainContext, nullptr);
         EXPECT_EQ(parts.before, c.before);
         EXPECT_EQ(parts.after, c.after);
-        EXPECT_EQ(parts.prompt, c.prompt);
+        EXPECT_EQ(programText::unmarked(parts.prompt), c.prompt);
     }
+    // The sentence that introduces the brain's passages is the program's: only the passages and what
+    // follows them are scanned.
+    QStringList scanned;
+    programText::mapUserParts(
+        composeWritingPrompt(action, u"Question"_qs, u"CTX"_qs, nullptr).prompt, [&](const QString& part) {
+            scanned << part;
+            return part;
+        });
+    EXPECT_EQ(scanned, (QStringList { u"CTX"_qs, u"Write: Question <end>"_qs }));
 }
 
 TEST(WritingPromptTest, RewritesNameTheLanguageOfTheText)
@@ -182,14 +193,28 @@ TEST(TrainingExamplesTest, ToneInstructionsByKindOfTone)
     for (const QString& none : { QString(), QStringLiteral("NONE"), QStringLiteral("-None-") }) {
         EXPECT_TRUE(getTrainingExamples(none, &saved).isEmpty()) << none.toStdString();
     }
-    EXPECT_EQ(getTrainingExamples(QStringLiteral("Casual"), &saved), u"I want you to respond in a Casual tone.\n");
+    EXPECT_EQ(programText::unmarked(getTrainingExamples(QStringLiteral("Casual"), &saved)),
+        u"I want you to respond in a Casual tone.\n");
     // Built-in names compare exactly: the lower-case word is a saved tone (here without samples).
-    EXPECT_TRUE(getTrainingExamples(QStringLiteral("casual"), &saved)
+    EXPECT_TRUE(programText::unmarked(getTrainingExamples(QStringLiteral("casual"), &saved))
                     .endsWith(u"# Sample Text Follows\n\n# Sample Text Ends\n"));
     const QString block = getTrainingExamples(QStringLiteral("Mine"), &saved);
-    EXPECT_TRUE(block.startsWith(u"Given the following sample text"));
-    EXPECT_TRUE(
-        block.endsWith(u"# Sample Text Follows\nExample 1 :First sample\nExample 2 :Second\n\n# Sample Text Ends\n"));
+    EXPECT_TRUE(programText::unmarked(block).startsWith(u"Given the following sample text"));
+    EXPECT_TRUE(programText::unmarked(block).endsWith(
+        u"# Sample Text Follows\nExample 1 :First sample\nExample 2 :Second\n\n# Sample Text Ends\n"));
+    // Only the samples are the user's writing, scanned for personal data; a built-in tone's sentence,
+    // its name in it, is the program's.
+    const auto usersParts = [](const QString& text) {
+        QStringList parts;
+        programText::mapUserParts(text, [&](const QString& part) {
+            parts << part;
+            return part;
+        });
+        parts.removeAll(QString());
+        return parts;
+    };
+    EXPECT_EQ(usersParts(block), (QStringList { u"First sample"_qs, u"Second"_qs }));
+    EXPECT_TRUE(usersParts(getTrainingExamples(QStringLiteral("Casual"), &saved)).isEmpty());
     EXPECT_TRUE(getTrainingExamples(QStringLiteral("Unknown"), &saved).isEmpty());
 }
 

@@ -1,0 +1,74 @@
+// What a workflow of the user's sends when its AI steps work on text the user typed, in the program as main()
+// composes it with redaction on and as the palette runs a workflow: the user's instructions and text leave with
+// their people as placeholders at every step, the program's words (a built-in tone's sentence) as written, and
+// the output names the people.
+#include "ai/factory/AIProviderFactory.h"
+#include "support/LaunchOverHome.h"
+#include "workflow/engine/AgentWorkflowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+namespace corvane::workflow_ai_steps_redaction_test {
+
+Agent step(QString name, qint64 order, AgentTool tool, AgentInputSource source, QString instructions,
+    JSONDictionary configuration = {})
+{
+    Agent agent;
+    agent.id = QUuid::createUuid();
+    agent.name = std::move(name);
+    agent.instructions = std::move(instructions);
+    agent.inputSource = source;
+    agent.type = AgentType::defaultType;
+    agent.tool = tool;
+    agent.order = order;
+    agent.actions = { AgentAction {
+        QUuid::createUuid(), QStringLiteral("act"), ActionType::process, QString(), std::move(configuration), 0, {} } };
+    return agent;
+}
+
+TEST(WorkflowAIStepsRedactionTest, EveryStepSendsTheUsersWordsRedactedAndTheOutputNamesThePeople)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        // Each step hands on what it read, so the people travel through the run as placeholders.
+        static const QRegularExpression caller(QStringLiteral("(PERSON_\\d+) called about the lease"));
+        const QString placeholder = caller.match(QString::fromUtf8(request.body)).captured(1);
+        return test::ScriptedResponse::chatAnswer(
+            request, QString(placeholder + QStringLiteral(" called about the lease.")).toStdString());
+    });
+    std::unique_ptr<AppDelegate> delegate;
+    ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
+
+    const Workflow workflow { QUuid::createUuid(), QStringLiteral("Lease notes"), QString(),
+        { step(QStringLiteral("Summary"), 0, AgentTool::ai, AgentInputSource::initial,
+              QStringLiteral("Summarise this for Margaret Holloway in one line.")),
+            step(QStringLiteral("Check"), 1, AgentTool::ai, AgentInputSource::previousAgent,
+                QStringLiteral("Check the summary Margaret Holloway will read.")),
+            step(QStringLiteral("Tone"), 2, AgentTool::tone, AgentInputSource::previousAgent, QString(),
+                { { QStringLiteral("modeSelected"), JSONValue::string(QStringLiteral("Friendly")) } }) },
+        QString() };
+    auto made = async_test::awaitResult(delegate->environment().providerFactory->createAIProvider(
+        test::openAIChatModel, QStringLiteral("You are a helpful assistant."), 0.5));
+    ASSERT_TRUE(made);
+    AgentWorkflowManager manager(workflow, QStringLiteral("default"), delegate->workflowRunServices(*made));
+    const std::size_t before = server.requests().size();
+    const Result<AgentOutput> output = async_test::awaitResult(
+        manager.executeWorkflow(QStringLiteral("Desmond Achterberg called about the lease on Quay Street."), {}));
+    ASSERT_TRUE(output) << output.error().message().toStdString();
+
+    const std::vector<test::RecordedRequest> all = server.requests();
+    ASSERT_EQ(all.size(), before + 3) << "one request for each step";
+    for (std::size_t i = before; i < all.size(); ++i) {
+        for (const char* personal : { "Achterberg", "Holloway" }) {
+            EXPECT_FALSE(all[i].body.contains(personal)) << personal << " left in clear: " << all[i].body.toStdString();
+        }
+    }
+    EXPECT_TRUE(all[before + 2].body.contains("I want you to respond in a Friendly tone.\\n\\n\\n# Input\\n"))
+        << all[before + 2].body.toStdString();
+    EXPECT_EQ(output->content, u"Desmond Achterberg called about the lease."_qs);
+}
+
+} // namespace corvane::workflow_ai_steps_redaction_test
