@@ -2369,6 +2369,21 @@ TEST(LinuxDetectionQuality, HolidaysAndStreetsNamedByTheirDateAreNoOnesDates)
     });
 }
 
+// A French or Spanish stay written from a day of one month to a day of the next is one period to hide, not two days:
+// the pair alone would tell a reader more than either end. Where the month is named at both ends, or the pair is
+// English, the writer named two dates.
+TEST(LinuxDetectionQuality, StaysAcrossTwoMonthsAreOnePeriod)
+{
+    expectFound({
+        { u"Margaux loue la maison du 28 juillet au 4 août.",
+            { u"person:Margaux"_qs, u"date:28 juillet au 4 août"_qs } },
+        { u"Estaré de baja del 30 de enero al 12 de febrero.", { u"date:30 de enero al 12 de febrero"_qs } },
+        { u"Margaux loue la maison du 2 juillet au 9 juillet.",
+            { u"person:Margaux"_qs, u"date:2 juillet"_qs, u"date:9 juillet"_qs } },
+        { u"The shop closes 30 July to 6 August.", { u"date:30 July"_qs, u"date:6 August"_qs } },
+    });
+}
+
 // A chat's short line is often placed in another language by the identifier, or in none; its own function words and
 // the letters only one language writes ("¿", "ñ", "ç", "ß") choose the rules it is read with, and a single letter of
 // a name's does not move an English line. One thanks people: a name no list knows after thanks and their preposition
@@ -3082,6 +3097,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Teamrunde Hafenblick Digital GmbH, Dienstag, 4. Mai:",
             { u"organization:Hafenblick Digital GmbH"_qs, u"date:Dienstag, 4. Mai"_qs } },
         { u"Kunde Ostwind Kabeltechnik GmbH, Rückruf am Freitag.", { u"organization:Ostwind Kabeltechnik GmbH"_qs } },
+        // A letter, a list or a form a line opens with is the firm's paper, not its name, before a school too.
+        { u"Preisliste Tannhof GmbH: Basis 19 € im Monat.", { u"organization:Tannhof GmbH"_qs } },
+        { u"Elternbrief Grundschule Auental: am Freitag ist Sportfest.", { u"organization:Grundschule Auental"_qs } },
+        { u"Anmeldeformular Skischule Lechtal: Beginn am Montag.", { u"organization:Skischule Lechtal"_qs } },
         { u"Die Glaswerkstätten Ammertal GmbH liefert am Montag.",
             { u"organization:Glaswerkstätten Ammertal GmbH"_qs } },
         { u"Die Rechtsanwälte Brenner & Kollegen vertreten uns.",
@@ -3378,6 +3397,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // a town after the kind closes a branch's name; a group's plural closes its name after a given name.
         { u"Lunch is at the Millrace Inn; the Tennis Club pays, and Harbour Butchers deliver.",
             { u"organization:Millrace Inn"_qs, u"organization:Harbour Butchers"_qs } },
+        // A high street's shop is named by its keeper and the trade they follow, where the trade after a common word
+        // is any shop of it.
+        { u"Tickets are at Dorgan's Newsagents, cash only.", { u"organization:Dorgan's Newsagents"_qs } },
+        { u"Prices at Online Newsagents beat the rest.", {} },
         { u"Your check-up at Brindmoor Dental Studio Keswick is at three; then lunch in Keswick.",
             { u"organization:Brindmoor Dental Studio Keswick"_qs, u"place:Keswick"_qs } },
         { u"Our choir, the Ashby Singers, needs altos; the Ashby Smiths moved away.",
@@ -4631,6 +4654,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"El contrato va a nombre de Reformas Llopis S.L. desde enero.",
             { u"organization:Reformas Llopis S.L."_qs } },
         { u"The table is booked in the name of Blue Anchor.", {} },
+        // Post left with someone is sent in their care, named in full; a firm takes it by its trade or its article.
+        { u"Statement for Kofi Mensah, c/o Sile Dorgan, 9 Mill Road, Tralee.",
+            { u"person:Kofi Mensah"_qs, u"person:Sile Dorgan"_qs, u"address:9 Mill Road, Tralee"_qs } },
+        { u"The keys went to Tom Hale, care of Nuala Scarteen, Flat 2.",
+            { u"person:Tom Hale"_qs, u"person:Nuala Scarteen"_qs } },
+        { u"Statement for Kofi Mensah, c/o Dorgan Joinery Ltd, 9 Mill Road, Tralee.",
+            { u"person:Kofi Mensah"_qs, u"organization:Dorgan Joinery Ltd"_qs, u"address:9 Mill Road, Tralee"_qs } },
         { u"Bien à vous, Ombeline Castagnac", { u"person:Ombeline Castagnac"_qs } },
         { u"Un saludo, Quirze Albadalejo", { u"person:Quirze Albadalejo"_qs } },
         // A Spanish letter's "Firma:" and a delivery's "Recibe:" give who signs, closing the last sentence; the German
