@@ -10785,6 +10785,47 @@ private:
             && !m_lexicon.townsNamedByWords.contains(joined);
     }
 
+    /// "Port-en-Bessin", "Askam-in-Furness", "Thoré-la-Rochette": two capitalised parts joined by a lower-case
+    /// particle are how towns name themselves by a river, a region or a neighbour. The dishes, ranks and kin built so
+    /// ("Coq-au-Vin", "Editor-in-Chief", "Mother-in-Law") are common words only, and a given name before "de" opens a
+    /// person's ("Jean-de-Dieu").
+    bool townJoinedByParticle(const Word& w) const
+    {
+        if (!w.capitalised || indexOfChar(w.text, u'-') < 0) {
+            return false;
+        }
+        static const WordSet particles
+            = wordSet(u"sur sous en la le les lès lez de du des aux in on upon under by am an im ob");
+        static const WordSet personParticles = wordSet(u"de du des la le");
+        constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord;
+        const QList<QStringView> parts = w.text.split(u'-');
+        bool particle = false;
+        bool named = false;
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            const QStringView part = parts[p];
+            if (part.isEmpty()) {
+                return false;
+            }
+            // The key only views its text, so the part must outlive it.
+            const QString text = part.toString().toLower();
+            const WordKey k = wordKey(text);
+            if (!part[0].isUpper()) {
+                if (p == 0 || p + 1 == parts.size() || !particles.contains(k)) {
+                    return false;
+                }
+                particle = true;
+                if (p == 1 && personParticles.contains(k)
+                    && m_lexicon.given.contains(wordKey(parts[0].toString().toLower()))) {
+                    return false;
+                }
+                continue;
+            }
+            const quint8 spellings = WordDictionary::shipped().spellings(k.hash);
+            named = named || (spellings & common) == 0 || (spellings & (englishProperName | otherCapitalised)) != 0;
+        }
+        return particle && named;
+    }
+
     /// "in Pre-Sales", "moved to Follow-Up", "en Post-Venta": one word of the language's common words joined by
     /// hyphens, a prefix among them, is a team's, a stage's or a state's name. Towns joined so hold a name of their own
     /// ("Stratford-upon-Avon", "Saint-Malo") or are the lists'.
@@ -11767,6 +11808,14 @@ private:
         const qsizetype n = j - from;
         const Word& first = m_words[from];
         const Word& last = m_words[j - 1];
+        // "de Port-en-Bessin", "at Hutton-le-Hole": the shape names the town wherever it stands, and no firm's or
+        // person's reading of a lone word outweighs it; a capitalised word after it makes it a name's first part.
+        if (n == 1 && townJoinedByParticle(first) && !l.organizations.contains(key(first))
+            && !(
+                j < m_words.size() && m_words[j].capitalised && joinable(m_text, first.writtenEnd, m_words[j].start))) {
+            out.append({ first.start, first.end, { { NameTag::placeName, 0.9 } } });
+            return j;
+        }
         // Most runs are one word, whose lower case and hash are the word's own.
         const Phrase words = n == 1 ? Phrase {} : phrase(from, j);
         const WordKey& joined = n == 1 ? key(first) : words;

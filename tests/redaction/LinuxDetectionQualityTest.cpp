@@ -4285,6 +4285,16 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"She moved to Stratford-upon-Avon last spring.", { u"place:Stratford-upon-Avon"_qs } },
         { u"We drove to Saint-Malo and then to Weston-super-Mare.",
             { u"place:Saint-Malo"_qs, u"place:Weston-super-Mare"_qs } },
+        // Two names joined by a lower-case particle are a town no list needs to know, wherever it stands; dishes,
+        // ranks and kin joined so are common words, and a given name before "de" opens someone's name.
+        { u"Our stall is at Brackley-le-Moor on Saturday.", { u"place:Brackley-le-Moor"_qs } },
+        { u"Gwilym and I met at Penrose-on-Kerrow after the match.",
+            { u"person:Gwilym"_qs, u"place:Penrose-on-Kerrow"_qs } },
+        { u"M. Armand Quesnel, de Vaudrey-la-Forêt, nous a quittés.",
+            { u"person:Armand Quesnel"_qs, u"place:Vaudrey-la-Forêt"_qs } },
+        { u"Le beurre de Plouzec-en-Penthièvre est le meilleur.", { u"place:Plouzec-en-Penthièvre"_qs } },
+        { u"The Editor-in-Chief signed off, then Coq-au-Vin for dinner with my Mother-in-Law.", {} },
+        { u"Jean-de-Dieu Kamdem arrive lundi.", { u"person:Jean-de-Dieu Kamdem"_qs } },
         // Letters after a place's preposition are a team's, a stage's or a kind of leave, but for the countries and
         // cities written in capitals.
         { u"Je suis en RTT jeudi, puis à Lyon vendredi.", { u"place:Lyon"_qs } },
