@@ -11805,6 +11805,18 @@ private:
             && meetings.contains(key(m_words[j - 1])) && endsWithSuffix(from, j - 1)) {
             --j;
         }
+        // "drive her to Ardmore Sunday", "the van is in with Dunmore Motors Friday": English leaves out the "on"
+        // before a weekday, which says when and names no part of the town or the firm; the feasts keep theirs
+        // ("Easter Sunday", "Good Friday"), and after a given name it may be a surname.
+        static const WordSet englishWeekdays
+            = wordSet(u"monday tuesday wednesday thursday friday saturday sunday mondays tuesdays wednesdays thursdays "
+                      u"fridays saturdays sundays");
+        static const WordSet feasts = wordSet(u"good palm easter holy ash black cyber super");
+        if (m_language == english && j - from >= 2 && !l.given.contains(key(m_words[from]))
+            && englishWeekdays.contains(key(m_words[j - 1])) && !feasts.contains(key(m_words[j - 2]))
+            && !holidays().contains(key(m_words[j - 2]))) {
+            --j;
+        }
         const qsizetype n = j - from;
         const Word& first = m_words[from];
         const Word& last = m_words[j - 1];

@@ -2081,6 +2081,11 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         // A weekday cut short beside another day is a rota's day; one that acts alone may be someone.
         { u"Kerrigan is in two days a week (Wed, Thu) and Sat or Sun on the stall.", { u"Kerrigan"_qs } },
         { u"Thu is off today, so Wed and Thursday are the only days left.", { u"Thu"_qs } },
+        // A weekday after a town or a firm, its "on" left out, says when; a feast's day stays whole.
+        { u"Can someone drive her to Ballymorgan Sunday for the christening?", { u"Ballymorgan"_qs } },
+        { u"The van is in with Corrigan Panel Works Friday, so we borrow the trailer.",
+            { u"Corrigan Panel Works"_qs } },
+        { u"We close for Good Friday and Easter Monday.", {} },
         // What its apposition calls an app is the app, whatever town or firm its name opens with; someone who designs
         // apps, and a town an app's clause speaks of, stay.
         { u"Bewertung ★★☆☆☆ für Kiel AG Mobil, die Öffi-App: die Straßenbahn ist immer falsch.", {} },
