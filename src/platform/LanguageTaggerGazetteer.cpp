@@ -12155,6 +12155,25 @@ private:
             // "Friends of Ashby Park", "Lowther Green": with no common given name first, a surname that is the word
             // for a kind of place closes the place's name.
             hypotheses = { { NameTag::personalName, 0.82 } };
+        } else if (n == 1 && m_language == english && !afterDeterminer && !afterTitle && first.text.size() >= 3
+            && !isAcronym(first) && !isStop(first) && !isTitle(first) && !isCodeIdentifier(first)
+            && !pluralOfAnyWord(first) && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
+            && !l.neverNames.contains(key(first)) && !monthsAndDays().contains(key(first))
+            && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !kinAndRoles().contains(key(first)) && !peoplesRoles().contains(key(first)) && !modifiesNoun(from)
+            && !nextIsNumber(from) && aloneInItsWords(from)
+            && ((!startsClause(from) && askedOrWith(from))
+                || (startsClause(from) && from + 1 < m_words.size()
+                    && (followedBySayingVerb(from) || followedByPersonOnlyVerb(from) || followedByModal(from)
+                        || thinksAsSomeone(from) || actsAsSomeone(from, true) || nextIsComma(from)
+                        || (followedByVerbLike(from) && followedByVerbOfSomeone(from)
+                            && !lower(m_words[from + 1]).endsWith(u's')))))
+            && writtenLowerOnItsLine(from)) {
+            // "Ask Storm about the roof after the storm", "Clay sent photos of the clay tiles": a word the same line
+            // writes in lower case too has its capital for a reason other than the word's own, and a lone one is
+            // someone's name. A clause's first word has its capital anyway, so there it must also do what people do.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+            readByWhatItDoes = true;
         } else if (n == 1 && hyphenatedGiven(first) && !afterDeterminer && !first.possessive
             && (startsClause(from) || commaBefore(from)) && followedByVerbLike(from) && !l.places.contains(key(first))
             && !l.organizations.contains(key(first))) {
@@ -18768,6 +18787,62 @@ private:
     {
         const qsizetype after = m_words[k].end;
         return after < m_text.size() && (m_text[after] == u',' || m_text[after] == u'!');
+    }
+
+    /// Whether the line of word `k` writes the same word in lower case elsewhere, as a word of its own: an address's
+    /// or a site's letters ("events.kelso@…", "physiolane.ie") are lower case whatever they name. Asked last, of a
+    /// lone capitalised word every other sign has let through, so few words read their line.
+    bool writtenLowerOnItsLine(qsizetype k) const
+    {
+        const auto [start, end] = lineAround(m_words[k].start);
+        const Word* it = std::lower_bound(
+            m_words.begin(), m_words.end(), start, [](const Word& w, qsizetype at) { return w.start < at; });
+        const WordKey& own = m_words[k].lower;
+        const auto inAddress = [this](const Word& w) {
+            const QChar before = w.start > 0 ? m_text[w.start - 1] : QChar();
+            const QChar after = w.writtenEnd < m_text.size() ? m_text[w.writtenEnd] : QChar();
+            return before == u'@' || before == u'.' || before == u'/' || after == u'@'
+                || (after == u'.' && w.writtenEnd + 1 < m_text.size() && m_text[w.writtenEnd + 1].isLetter());
+        };
+        for (; it != m_words.end() && it->start < end; ++it) {
+            if (!it->capitalised && it->lower.hash == own.hash && it->lower.text == own.text && !inAddress(*it)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether word `k` is whom a verb of asking, telling or thanking speaks to, or whom one works with: a name
+    /// for someone stands there, where a screen's, a dish's or a pet's stands after other verbs.
+    bool askedOrWith(qsizetype k) const
+    {
+        static const WordSet asking = wordSet(u"ask asked asking tell told call called ring rang phone phoned email "
+                                              u"emailed text texted thank thanked thanks message messaged contact "
+                                              u"contacted remind reminded with by");
+        return k > 0 && asking.contains(key(m_words[k - 1])) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+    }
+
+    /// Whether word `k` stands where someone's name may: outside any run of capitals, not after a name in the
+    /// possessive ("St Stephen's Day") nor after a capital and a joining word ("Food for Thought"); not in quotes or
+    /// after a menu's arrow, where a screen's or a button's label stands ("“Save” saves it", "Settings → Users").
+    bool aloneInItsWords(qsizetype k) const
+    {
+        if (k == 0) {
+            return true;
+        }
+        const Word& before = m_words[k - 1];
+        if (before.possessive || (before.capitalised && !startsClause(k - 1) && before.text.size() > 1)) {
+            return false;
+        }
+        const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, m_words[k].start - before.writtenEnd);
+        if (std::any_of(gap.begin(), gap.end(), [](QChar c) {
+                return c == u'→' || c == u'>' || c == u'/' || c == u'"' || c == u'“' || c == u'‘' || c == u'\''
+                    || c == u'«';
+            })) {
+            return false;
+        }
+        return !(k >= 2 && !before.capitalised && m_profile->connectors.contains(key(before))
+            && m_words[k - 2].capitalised && !m_words[k - 2].sentenceStart);
     }
 
     /// The start and the end of the line that holds position `at`.

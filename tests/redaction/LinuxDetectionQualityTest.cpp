@@ -3960,6 +3960,18 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Cheers. Sterling work on the slides, and Frank advice from the auditors.", {} },
         { u"Ask Grant for access, I met Carol yesterday and Frank signed it.",
             { u"person:Grant"_qs, u"person:Carol"_qs, u"person:Frank"_qs } },
+        // A word its line also writes in lower case has its capital as a name there: whom one asks, rings or
+        // thanks, or who opens a clause doing what people do. The same word written only with its capital, a
+        // button's label, a thing after its article and a word describing a noun stay words.
+        { u"Ask Thunder about the shed roof after the thunder last night.", { u"person:Thunder"_qs } },
+        { u"I'll go over the hedge plan with Bramble; the bramble by the gate has to go.", { u"person:Bramble"_qs } },
+        { u"Pebble sent photos of the pebble paving for the path.", { u"person:Pebble"_qs } },
+        { u"The tent blew over in the gust; Gust, the site warden, has pegged it down.", { u"person:Gust"_qs } },
+        { u"Ask Thunder about the shed roof before Friday.", {} },
+        { u"Tap Archive to archive the thread once it is answered.", {} },
+        { u"The Thunder came back louder than the thunder we had in June.", {} },
+        { u"Thunder clouds rolled in, and the thunder kept the dog awake.", {} },
+        { u"Flood warnings are up; the flood barrier goes in at six.", {} },
         { u"Dropbox shows 12 shared folders from the audit.", {} },
         // Whom Spanish brings, fetches or calls takes "a" as a town one goes to does: a pet or a friend named like a
         // town is no town there.
