@@ -12198,6 +12198,11 @@ private:
                 // "Lavinia is covering the phones", "Wiebke hat heute frei", "Ignace s'occupe du devis", "Amber from
                 // accounts asked": what the name does, or the team it is from, is someone's.
                 hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && m_language == english
+                && (wordLike || l.rareGiven.contains(key(first))) && followedByPresentOfSomeoneAndWhat(from)) {
+                // "Hazel runs the reading group", "Posy brings the treats": what a clause's subject runs, keeps
+                // or brings, in the present, is what someone does; "Time runs out" is no one.
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && !first.possessive && (wordLike || l.rareGiven.contains(key(first)))
                 && referredToByPronoun(from)) {
                 // "Hunter fixed his bike", "Ivy said she'd call": what "he" or "she" goes on about is someone.
@@ -18463,10 +18468,18 @@ private:
     {
         static const WordSet verbs = wordSet(u"does holds brings teaches cooks drives chairs judges leads coaches "
                                              u"cleans collects organises organizes bakes minds babysits reviews "
-                                             u"chases visits mentors tutors");
+                                             u"chases visits mentors tutors runs keeps writes hosts");
         static const WordSet objects = wordSet(u"the a an his her their our my your its it them him us me this that "
                                                u"these those some all both up out in on at to with for over off");
         return verbs.contains(lowerWordAt(k + 1)) && objects.contains(lowerWordAt(k + 2));
+    }
+
+    /// `followedByPresentOfSomeone` with an object that is a thing someone has or looks after ("Hazel runs the
+    /// book club", "Ivy keeps our list"), not a particle: "Time runs out", "Rose keeps up" are what words do.
+    bool followedByPresentOfSomeoneAndWhat(qsizetype k) const
+    {
+        static const WordSet determiners = wordSet(u"the a an his her their our my your this that these those");
+        return followedByPresentOfSomeone(k) && determiners.contains(lowerWordAt(k + 2));
     }
 
     /// Whether what follows word `k` is what only people do in German: ask, take over, see to, say and write, live,

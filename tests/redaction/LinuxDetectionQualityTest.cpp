@@ -5306,6 +5306,11 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Ochuko reviews the contracts before they go out, and Brezo does the banking on Fridays.",
             { u"person:Ochuko"_qs, u"person:Brezo"_qs } },
         { u"Harvest does the heavy lifting.", {} },
+        // A given name that is also a word, running, keeping or writing a thing someone looks after, is someone;
+        // running out or keeping up is what the word does.
+        { u"Holly runs the reading group on Thursdays.", { u"person:Holly"_qs } },
+        { u"Fern keeps the float for the café.", { u"person:Fern"_qs } },
+        { u"Holly keeps up well in a cold winter. Time runs out on Friday.", {} },
         { u"Quorbix queues look healthy after the upgrade.", {} },
         // In French and Spanish too, who asks for, talks to and looks over things is someone; a public body asks
         // by a word.
