@@ -1556,22 +1556,32 @@ public:
 
     /// "a nombre de Pepa Micó", "au nom de Lucie Fabre", "in the name of Tom Reyes": an account, a booking or a
     /// deposit is held in someone's name, given in full to close the clause; a firm holds one too, but by a name with
-    /// its trade, its legal form or its kind ("in the name of Harbour Foods Ltd"), or by common words.
+    /// its trade, its legal form or its kind ("in the name of Harbour Foods Ltd"), or by common words. Post sent "c/o"
+    /// or "care of" someone is held in their name the same way ("to Kofi Mensah, c/o Nuala Breen, 4 Quay Street").
     void addAccountHolders(QList<NameToken>& out) const
     {
         const Lexicon& l = m_lexicon;
         QList<NameToken> holders;
-        for (qsizetype k = 2; k + 1 < m_words.size(); ++k) {
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
             const Word& of = m_words[k - 1];
-            const Word& name = m_words[k - 2];
-            const bool cue = !of.capitalised && !name.capitalised
-                && ((m_language == spanish && lower(of) == u"de" && lower(name) == u"nombre" && k >= 3
-                        && lower(m_words[k - 3]) == u"a")
-                    || (m_language == french && lower(of) == u"de" && lower(name) == u"nom" && k >= 3
-                        && lower(m_words[k - 3]) == u"au")
-                    || (m_language == english && lower(of) == u"of" && lower(name) == u"name" && k >= 4
-                        && lower(m_words[k - 3]) == u"the" && lower(m_words[k - 4]) == u"in"));
-            if (!cue || !m_words[k].capitalised || m_words[k].start != of.writtenEnd + 1) {
+            const QStringView before = QStringView(m_text).first(m_words[k].start);
+            const bool inCareOf = m_language == english && !of.capitalised
+                && ((before.endsWith(u"c/o ") && (before.size() == 4 || !before[before.size() - 5].isLetterOrNumber()))
+                    || (lower(of) == u"of" && k >= 2 && lower(m_words[k - 2]) == u"care" && !m_words[k - 2].capitalised
+                        && m_words[k].start == of.writtenEnd + 1));
+            if (k < 2 && !inCareOf) {
+                continue;
+            }
+            const Word& name = m_words[std::max<qsizetype>(k - 2, 0)];
+            const bool cue = inCareOf
+                || (!of.capitalised && !name.capitalised
+                    && ((m_language == spanish && lower(of) == u"de" && lower(name) == u"nombre" && k >= 3
+                            && lower(m_words[k - 3]) == u"a")
+                        || (m_language == french && lower(of) == u"de" && lower(name) == u"nom" && k >= 3
+                            && lower(m_words[k - 3]) == u"au")
+                        || (m_language == english && lower(of) == u"of" && lower(name) == u"name" && k >= 4
+                            && lower(m_words[k - 3]) == u"the" && lower(m_words[k - 4]) == u"in")));
+            if (!cue || !m_words[k].capitalised || (!inCareOf && m_words[k].start != of.writtenEnd + 1)) {
                 continue;
             }
             qsizetype e = k + 1;
@@ -4363,9 +4373,10 @@ public:
     }
 
     /// "Hausverwaltung Weserblick Immobilien", "Druckerei Klingeltechnik Nord", "Cabinet Centre médical des Tilleuls",
-    /// "Kunde Fahrradkurier Flinke Speiche": a kind of firm, or the customer or meeting a line is about, before a
-    /// name that says its own kind, at its head or at its end, describes the firm the name names on its own. A legal
-    /// form closes the whole name ("Möbelwerkstätten Irlbach GmbH"), which keeps its first word.
+    /// "Kunde Fahrradkurier Flinke Speiche": a kind of firm, or the customer, meeting or paper a line is about
+    /// ("Preisliste Tannhof GmbH", "Elternbrief Grundschule Auental"), before a name that says its own kind, at its
+    /// head or at its end, describes the firm the name names on its own. A legal form closes the whole name
+    /// ("Möbelwerkstätten Irlbach GmbH"), which keeps its first word.
     void dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const
     {
         if (m_language != german) {
@@ -4373,6 +4384,9 @@ public:
         }
         static const WordSet labels = wordSet(u"kunde kundin lieferant lieferantin");
         static const Endings meetings { u"runde"_qs, u"sitzung"_qs, u"besprechung"_qs };
+        // The compounds naming a letter, a list, a form or a call of the firm's, which no firm's name opens with.
+        static const Endings papers { u"brief"_qs, u"liste"_qs, u"formular"_qs, u"rückruf"_qs, u"rundschreiben"_qs,
+            u"protokoll"_qs, u"mitteilung"_qs, u"einladung"_qs, u"anfrage"_qs };
         static const WordSet pluralTrades = wordSet(u"conseils services solutions");
         for (NameToken& t : out) {
             if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
@@ -4391,8 +4405,8 @@ public:
             const Word& name = m_words[k + 1];
             const Word& last = m_words[to - 1];
             // A customer or a meeting is never a firm's first word, whatever form closes the firm.
-            const bool aboutTheFirm
-                = m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4));
+            const bool aboutTheFirm = m_language == german
+                && (labels.contains(key(kind)) || meetings.any(lower(kind), 4) || papers.any(lower(kind), 3));
             const bool describes = isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))
                 || agencyKinds().contains(key(kind)) || aboutTheFirm;
             // Partners, sons and brothers close the name of a firm its kind opens ("Garage Moulin Frères"), and French
@@ -4406,7 +4420,7 @@ public:
                     || lower(m_words[w]) == u"e" || lower(m_words[w]) == u"und";
             }
             const bool ownKind = (m_language == german && isHeadWord(name) && !isAcronym(name)
-                                     && !organizationHeads().contains(key(name)))
+                                     && (!organizationHeads().contains(key(name)) || aboutTheFirm))
                 || (isSuffix(last) && !partners.contains(key(last))) || pluralTrades.contains(key(last));
             if (describes && ownKind && !joined && kind.capitalised && name.capitalised && !isSuffix(kind)
                 && !isTitle(name) && (aboutTheFirm || !legalFormCloses(k + 1, to))) {
