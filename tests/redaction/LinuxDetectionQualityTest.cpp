@@ -2559,6 +2559,23 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
     });
 }
 
+// Writers add or drop a name's accents as they please, and the lists hold many names in one spelling: an accented
+// given name or surname no list holds as written is known by its plain spelling. A common word of any of the languages
+// stays a word although its plain spelling is a name ("niño" beside "Nino"), and a name a list holds as written keeps
+// that list's reading alone, not that of a rarer list holding its plain spelling too.
+TEST(LinuxDetectionQuality, AccentedNamesAreKnownByTheirPlainSpelling)
+{
+    expectFound({
+        { u"Caitríona and Lorcán are covering the phones today.", { u"person:Caitríona"_qs, u"person:Lorcán"_qs } },
+        { u"Fionnuála: call with the box office at ten.", { u"person:Fionnuála"_qs } },
+        { u"Gracias, Efrén.", { u"person:Efrén"_qs } },
+        { u"Le devis est prêt, Isaías le signera.", { u"person:Isaías"_qs } },
+        { u"Gracias, Niño.", {} },
+        { u"Merci, Prospère.", {} },
+        { u"Llama a Joaquín Echeandía esta tarde.", { u"person:Joaquín Echeandía"_qs } },
+    });
+}
+
 // The programs and online services office text keeps its work, data and bookings in are no towns, whatever the
 // preposition before them; one that employs someone stays a firm. Nor are the products, designs, teas, rooms,
 // features and days office text names like towns, nor a town hall's departments; where one is, goes or works stays.
