@@ -11293,13 +11293,30 @@ private:
             out.append({ m_words[i].start, m_words[j].end, { { NameTag::placeName, 0.8 } } });
             return j + 1;
         }
-        // "Kaya's Barbers", "Dunmore's Bakehouse": a name in the possessive before the kind of a small firm is the
-        // firm's name, in English.
-        if (m_language == english && j < m_words.size() && m_words[j - 1].possessive && m_words[j].capitalised
-            && m_words[j].start - m_words[j - 1].writtenEnd == 1 && m_text[m_words[j - 1].writtenEnd] == u' '
-            && smallFirmKinds().contains(m_words[j].text) && !m_lexicon.neverNames.contains(key(m_words[i]))) {
-            out.append({ m_words[i].start, m_words[j].end, { { NameTag::organizationName, 0.8 } } });
-            return j + 1;
+        // "Kaya's Barbers", "Dunmore's Bakehouse", "Brennan's Bar": a name in the possessive before the kind of a
+        // small firm or of the place it keeps is the firm's name, in English, and what the firm sells may stand
+        // between them, each word with its capital ("Brennan's Oyster Bar", "Kaya's Hair Studio").
+        // A known firm's possessive is its own shop or product ("Apple's App Store"), no second firm.
+        if (m_language == english && j < m_words.size() && m_words[j - 1].possessive
+            && !m_lexicon.neverNames.contains(key(m_words[i])) && !listed(m_lexicon.organizations, i, j)) {
+            static const WordSet places = wordSet(u"Bar Restaurant Shop Pub Café Cafe Kitchen Studio Salon Store");
+            qsizetype end = j;
+            for (qsizetype at = j; at < m_words.size() && at < j + 4; ++at) {
+                const Word& w = m_words[at];
+                if (!w.capitalised || (at > j && m_words[at - 1].possessive)
+                    || w.start - m_words[at - 1].writtenEnd != 1 || m_text[m_words[at - 1].writtenEnd] != u' ') {
+                    break;
+                }
+                if (smallFirmKinds().contains(w.text) || places.contains(w.text)) {
+                    end = at + 1;
+                } else if (end > j) {
+                    break;
+                }
+            }
+            if (end > j) {
+                out.append({ m_words[i].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+                return end;
+            }
         }
         // Legal forms written in lower case close a name too ("Harbour Foods plc").
         if (j < m_words.size() && !m_words[j].capitalised && isSuffix(m_words[j])

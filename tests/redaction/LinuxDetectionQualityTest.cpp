@@ -3342,6 +3342,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Marsh Road Allotment Society"_qs, u"organization:Quillby Rowing Club"_qs } },
         { u"I had my hair cut at Okafor's Barbers; Okafor's van was outside.",
             { u"organization:Okafor's Barbers"_qs, u"person:Okafor"_qs } },
+        // The bar, shop or restaurant someone's name is given to is their firm, and what it sells may stand between
+        // them; a day or a word without its capital after the firm is no part of it.
+        { u"Dinner is booked at Mulcahy's Oyster Bar, and the cake comes from Obi's Bakehouse Café.",
+            { u"organization:Mulcahy's Oyster Bar"_qs, u"organization:Obi's Bakehouse Café"_qs } },
+        { u"Drinks at Tiernan's Bar first; Tiernan's Bakehouse Monday opening is late.",
+            { u"organization:Tiernan's Bar"_qs, u"organization:Tiernan's Bakehouse"_qs } },
+        { u"The app is live on Apple's App Store.", { u"organization:Apple"_qs } },
         // A capital "The" inside a sentence, or after a label before a name of several words, opens a band's, a pub's
         // or a venue's name; a sentence after a label, a team that signs, a firm's product and a heading do not.
         { u"Tickets are out: The Lantern Moths play The Boathouse Tavern on Friday.",
