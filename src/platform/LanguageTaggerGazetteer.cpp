@@ -2212,12 +2212,41 @@ public:
             u"tracteur impresora fotocopiadora escáner servidor ordenador portátil máquina cafetera furgoneta camión "
             u"coche barco caballo poni perro perra cachorro gato gata loro mascota planta hervidor nevera red dron "
             u"aspiradora tractor carretilla");
+        // "the dog Max", "The dog is Pádraig", "unser Hund Bello", "mi gata Luna": an animal's word names the pet
+        // right after it, or is said to be it, with no verb that gives the name; "the dog is Max's" is his.
+        static const WordSet animals = wordSet(
+            u"dog dogs puppy cat cats kitten horse pony donkey parrot budgie goldfish tortoise hamster rabbit hund "
+            u"hündin welpe katze kater kätzchen pferd pony esel papagei hase kaninchen chien chienne "
+            u"chiot chat chatte chaton cheval poney âne perroquet lapin perro perra cachorro gato gata gatito "
+            u"caballo poni burro loro conejo");
+        static const WordSet owners = wordSet(u"the our my his her their your der die das unser unsere mein meine "
+                                              u"sein seine ihr ihre le la notre mon ma son sa el la nuestro nuestra "
+                                              u"mi su");
+        const auto namedPet = [&](qsizetype from) {
+            const Word& name = m_words[from];
+            const Word& before = m_words[from - 1];
+            if (name.possessive || before.capitalised || name.start - before.writtenEnd != 1) {
+                return false;
+            }
+            if (animals.contains(key(before))) {
+                return owners.contains(key(m_words[from - 2])) && !closesClause(m_words[from - 2]);
+            }
+            return being.contains(key(before)) && animals.contains(key(m_words[from - 2]))
+                && !closesClause(m_words[from - 2]) && !m_words[from - 2].possessive;
+        };
         // A clause's subject stands a few words before its verb: "the printer on the second floor is called".
         constexpr qsizetype subjectReach = 8;
         out.removeIf([&](const NameToken& t) {
-            const qsizetype from = wordAt(t.start);
+            qsizetype from = wordAt(t.start);
             if (t.hypotheses.isEmpty() || from < 2 || from >= m_words.size() || m_words[from].start != t.start) {
                 return false;
+            }
+            if (namedPet(from)) {
+                return true;
+            }
+            // "a horse called Lady Grace": a title opens the name given as a person's would be.
+            if (from >= 3 && isTitle(m_words[from - 1]) && m_words[from - 1].capitalised) {
+                --from;
             }
             qsizetype verb = from - 1;
             while (verb > 0 && from - verb <= 2 && !m_words[verb].capitalised && fillers.contains(key(m_words[verb]))) {
@@ -17026,7 +17055,13 @@ private:
             u"crema tortilla queso jamón chorizo morcilla sopa pollo huevos salsa kuchen torte wurst käse suppe "
             u"schnitzel brot salad salads sandwich sandwiches slice slices potato potatoes beans soup jam "
             u"marmalade coca roscón turrón rhum chocolat citron miel amandes pommes tartas tortas pasteles quesos "
-            u"turrones roscones");
+            u"turrones roscones honey butter shortbread flapjack flapjacks brownie brownies cookie cookies doughnut "
+            u"doughnuts bagel bagels pâté terrine mousse trifle custard sorbet cheesecake lemonade syrup compote caldo "
+            u"cocido potaje guiso arroz paella fabada gazpacho salmorejo pisto empanada empanadas croquetas natillas "
+            u"churros bizcocho polvorones ensalada helado pulpo merluza bacalao lentejas migas horchata cassola gelat "
+            u"arròs fideuà escudella allioli beurre blanquette cassoulet gratin choucroute potage velouté fondue "
+            u"raclette tartiflette gaufre gaufres brioche éclair macarons fromage confiture croque rillettes quenelles "
+            u"soufflé clafoutis");
         return set;
     }
 
@@ -17124,11 +17159,12 @@ private:
         }
         // "Victoria Sponge", "40 Chelsea Buns": a cake or a bun named after someone or a town, capitalised whole, where
         // a surname that is a meat's or a fish's word stays someone's ("Charles Lamb"), and a venue opened by its
-        // article ("The Gilded Pear") is the venue.
+        // article ("The Gilded Pear") is the venue, and so is a pair joined by an ampersand ("Ficelle & Fromage").
         static const WordSet surnames = wordSet(u"lamb duck salmon ham pears peach sole pear");
         if (to - from >= 2 && food(to - 1) && !surnames.contains(key(m_words[to - 1])) && m_words[to - 1].capitalised
             && !m_words[to - 1].possessive && !m_lexicon.family.contains(key(m_words[to - 1]))
-            && !isTitle(m_words[from]) && !articles().contains(key(m_words[from]))) {
+            && !isTitle(m_words[from]) && !articles().contains(key(m_words[from]))
+            && !ampersandBetween(to - 2, to - 1)) {
             return true;
         }
         // "Baba au rhum", "Pêche aux amandes": French names a dish by what it is made with after "au".
@@ -17141,9 +17177,15 @@ private:
         }
         // "Tarta de Santiago": the dish's name with a particle between, capitalised as a name is; "la tarta de Lucía"
         // is hers.
+        // "el Salmorejo de Casa Rufino": a kitchen named after "de" is where the dish is cooked, the kitchen's name.
+        static const WordSet kitchens = wordSet(u"casa bar restaurante mesón taberna bodega café cafetería asador "
+                                                u"hotel maison chez restaurant brasserie bistrot auberge");
         qsizetype before = from - 1;
         if (!m_words[before].capitalised && before >= 1
             && (lower(m_words[before]) == u"de" || lower(m_words[before]) == u"del")) {
+            if (kitchens.contains(key(m_words[from]))) {
+                return false;
+            }
             --before;
             if (!m_words[before].capitalised) {
                 return false;

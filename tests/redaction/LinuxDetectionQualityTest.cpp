@@ -4367,6 +4367,21 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"person:Pettigrew"_qs } },
         { u"Torquil brought Beef Wellington; we drove to Cornwall for a pasty.",
             { u"person:Torquil"_qs, u"place:Cornwall"_qs } },
+        // A dish opened or closed by its food's word, however its other word reads; a kitchen after "de" and a shop
+        // joined by an ampersand keep their names.
+        { u"De primero Caldo Gallego, luego Cordero Asado.", {} },
+        { u"Au programme : Sandre au Beurre Blanc, Gratin Dauphinois et Fondue Savoyarde.", {} },
+        { u"Llevo Empanada Gallega y Natillas Caseras a la fiesta de Nerea.", { u"person:Nerea"_qs } },
+        { u"We stock Heather Butter and Rosa Custard now.", {} },
+        { u"Para el postre, Gelat de Xixona; el Salmorejo de Casa Remedios lo pide Anselmo.",
+            { u"organization:Casa Remedios"_qs, u"person:Anselmo"_qs } },
+        { u"Please call Thistle & Butter back about the hamper order.", { u"organization:Thistle & Butter"_qs } },
+        // A pet named right after its animal's word, or said to be it; the dog's owner and a colleague are someone.
+        { u"The cat is Oliver, and our dog Bella sleeps in the van; Hamish feeds them.", { u"person:Hamish"_qs } },
+        { u"Mi perra Lola está en la peluquería; la recoge Julián.", { u"person:Julián"_qs } },
+        { u"The dog is Oliver's; Oliver walks him at six.", { u"person:Oliver"_qs, u"person:Oliver"_qs } },
+        { u"Dad put a tenner on a horse called Sir Percival.", {} },
+        { u"My new colleague is called Dr Anna Berg.", { u"person:Anna Berg"_qs } },
         { u"The Tesla needs charging, die Miele läuft nicht, mi Ibiza no arranca.", {} },
         { u"Tesla hired engineers in Ibiza.", { u"organization:Tesla"_qs, u"place:Ibiza"_qs } },
         { u"Mum brought Ben & Jerry's for the kids and Jack Daniel's for the grown-ups.", {} },
