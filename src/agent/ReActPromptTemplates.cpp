@@ -31,10 +31,11 @@ QString joined(std::initializer_list<QString> parts)
     return ours(out);
 }
 
-/// A brain's name is the user's; "default" is the program's word for no brain.
+/// The brain's name inside the program's sentences is the program's word there, as the user wrote it
+/// (and "default" its word for no brain): a brain called "Galway trip" is no place to rewrite.
 QString activeBrainName(const ActiveBrain& brain)
 {
-    return brain.isNone() ? ours(brain.name) : brain.name;
+    return ours(brain.name);
 }
 
 int occurrences(const QString& text, const QString& needle)

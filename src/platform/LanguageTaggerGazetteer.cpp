@@ -54,6 +54,9 @@ struct WordKey
 {
     QStringView text;
     quint64 hash = 0;
+    /// The word without its accents, as long as `text`, where the lists of names may hold it so ("rosalia" for
+    /// "Rosalía"); null for a word with none, or one whose accented or plain spelling is a common word.
+    const QChar* folded = nullptr;
 };
 
 inline WordKey wordKey(QStringView word)
@@ -173,6 +176,32 @@ private:
     std::vector<quint64> m_bits = std::vector<quint64>(1, 0);
     quint64 m_slotMask = 0;
     quint64 m_bitMask = 63;
+};
+
+/// A list of given names or surnames. The lists hold many names in one spelling only, accented or plain ("rosalia",
+/// "siobhan" beside "siobhán"), and writers add or drop the accents of a name as they please: a word no entry holds as
+/// written is asked again without its accents. Only names are asked so: a common word folded ("été", "rosé") would
+/// meet an unrelated one.
+class NameSet : public WordSet
+{
+public:
+    NameSet() = default;
+    NameSet(WordSet set)
+        : WordSet(std::move(set))
+    { }
+
+    using WordSet::contains;
+    Q_ALWAYS_INLINE bool contains(const WordKey& key) const
+    {
+        return WordSet::contains(key) || (key.folded != nullptr && containsFolded(key));
+    }
+
+private:
+    Q_NEVER_INLINE bool containsFolded(const WordKey& key) const
+    {
+        const QStringView folded(key.folded, key.text.size());
+        return WordSet::contains(WordKey { folded, hashWord(folded) });
+    }
 };
 
 /// A list of word endings, asked by the word's last letter: the rules ask long lists of endings about every
@@ -619,17 +648,17 @@ struct Lexicon
     /// Chinese and Korean names hold, and no dictionary: families' names from many origins, read as given names where a
     /// name's place asks for one, while the rules for names no list knows read them still.
     /// Chinese and Korean given names as their romanisations spell them.
-    WordSet eastAsian = readList(u"given-names-east-asia.txt"_qs);
-    WordSet abroad = readList(u"given-names-europe.txt"_qs)
+    NameSet eastAsian = readList(u"given-names-east-asia.txt"_qs);
+    NameSet abroad = readList(u"given-names-europe.txt"_qs)
                          .unite(eastAsian)
                          .unite(readList(u"given-names-proper.txt"_qs))
                          .unite(readList(u"given-names-faker.txt"_qs));
-    WordSet givenWords = readList(u"given-names-words.txt"_qs);
-    WordSet commonGiven = readList(u"given-names.txt"_qs);
+    NameSet givenWords = readList(u"given-names-words.txt"_qs);
+    NameSet commonGiven = readList(u"given-names.txt"_qs);
     /// Less common given names: alone at the start of a sentence or a quotation they are more often
     /// a product's or a project's name ("Orion launch") than someone's. A name the common list holds too is
     /// common, whatever other list also has it.
-    WordSet rareGiven = [this] {
+    NameSet rareGiven = [this] {
         WordSet rare;
         WordSet listed = readList(u"given-names-more.txt"_qs);
         listed.unite(readList(u"given-names-world.txt"_qs));
@@ -668,8 +697,8 @@ struct Lexicon
         return rare;
     }();
     /// Every given name, those that are also words and the less common ones included.
-    WordSet given = WordSet(commonGiven).unite(givenWords).unite(rareGiven);
-    WordSet family = readList(u"surnames.txt"_qs).unite(readList(u"surnames-more.txt"_qs));
+    NameSet given = WordSet(commonGiven).unite(givenWords).unite(rareGiven);
+    NameSet family = readList(u"surnames.txt"_qs).unite(readList(u"surnames-more.txt"_qs));
     /// The towns of the general gazetteer, whose single words are a weaker sign than the lists above: many are
     /// also someone's name or a firm's, so they are read as towns only where nothing else a run says names it.
     WordSet worldPlaces = readList(u"places-world.txt"_qs);
@@ -867,7 +896,34 @@ struct Split
     QString lower;
     /// The lower case of the few words whose lower case is longer or shorter than they are ("İ").
     QList<QString> odd;
+    /// The accented capitalised words without their accents, each at its place in `lower`: what `WordKey::folded`
+    /// points into. Sized to the text only once a text has such a word.
+    QString folded;
 };
+
+/// Each lower-case letter of Latin-1 and Latin Extended-A as its plain letter ("é" → "e", "ł" → "l"), 0 for one
+/// that has none or is plain already. Letters that fold to two ("ß", "æ") are left out: a folded word keeps its
+/// length, so that its view stands where the word does.
+const std::array<char16_t, 0x180>& plainLetterOf()
+{
+    static const std::array<char16_t, 0x180> table = [] {
+        std::array<char16_t, 0x180> t {};
+        for (std::size_t u = 0xC0; u < t.size(); ++u) {
+            const QChar c { char16_t(u) };
+            if (c.decompositionTag() == QChar::Canonical) {
+                const QString parts = c.decomposition();
+                if (!parts.isEmpty() && parts[0].unicode() < 0x80) {
+                    t[u] = parts[0].unicode();
+                }
+            }
+        }
+        t[0xF8] = u'o';
+        t[0x111] = u'd';
+        t[0x142] = u'l';
+        return t;
+    }();
+    return table;
+}
 
 /// What splitting asks of a character: the answers for the first 256 are looked up, not computed.
 enum CharacterClass : quint8
@@ -968,6 +1024,49 @@ Split words(const QString& text, const Profile& profile, Split&& reuse = {})
         }
         split.odd.append(lower.toString() + u'.');
         return QStringView(split.odd.constLast());
+    };
+    // A capitalised accented word's plain spelling, offered to the lists of names (see `NameSet`) unless either
+    // spelling is a common word, whose folding would make a name of it ("Rosé", "Ángel" beside "angel").
+    bool foldedSized = false;
+    const auto offerPlainSpelling = [&](WordKey& lower) {
+        const qsizetype at = lower.text.data() - lowered;
+        if (at < 0 || at + lower.text.size() > size) {
+            return;
+        }
+        const std::array<char16_t, 0x180>& plain = plainLetterOf();
+        const char16_t* from = lower.text.utf16();
+        const qsizetype n = lower.text.size();
+        qsizetype k = 0;
+        while (k < n && (from[k] >= plain.size() || plain[from[k]] == 0)) {
+            ++k;
+        }
+        if (k == n) {
+            return;
+        }
+        if (!foldedSized) {
+            split.folded.resize(size);
+            foldedSized = true;
+        }
+        char16_t* to = reinterpret_cast<char16_t*>(split.folded.data()) + at;
+        for (qsizetype u = 0; u < n; ++u) {
+            const char16_t c = from[u];
+            to[u] = c < plain.size() && plain[c] != 0 ? plain[c] : c;
+        }
+        const QStringView folded(to, n);
+        // The dictionaries hold names too ("Jose" as an English proper name), which are no common words.
+        constexpr quint8 commonWord = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+        const WordDictionary& dictionary = WordDictionary::shipped();
+        // A word any list holds as written is read by that list alone: "Joaquín", a common given name, would else
+        // be a rare one too as the list of rarer names spells it "joaquin".
+        const Lexicon& l = lexicon();
+        const auto listed = [&lower](const WordSet& set) {
+            return set.WordSet::contains(lower);
+        };
+        if ((dictionary.spellings(lower.hash) & commonWord) == 0 && (dictionary.spellings(folded) & commonWord) == 0
+            && !listed(l.given) && !listed(l.family) && !listed(l.places) && !listed(l.worldPlaces)
+            && !listed(l.organizations)) {
+            lower.folded = folded.data();
+        }
     };
     WordList& out = split.words;
     out.reserve(text.size() / 4 + 1);
@@ -1106,6 +1205,9 @@ Split words(const QString& text, const Profile& profile, Split&& reuse = {})
             ++j;
         }
         w.writtenEnd = j;
+        if (w.capitalised && (letters & 0xFF80) != 0) {
+            offerPlainSpelling(w.lower);
+        }
         const bool sentenceEnds = dotIsPartOfWord && !w.initial && !profile.titles.contains(w.lower)
             && !organizationSuffixes().contains(w.text) && !organizationHeads().contains(w.lower)
             && !isPlaceAbbreviation(w.lower);
@@ -1454,22 +1556,32 @@ public:
 
     /// "a nombre de Pepa Micó", "au nom de Lucie Fabre", "in the name of Tom Reyes": an account, a booking or a
     /// deposit is held in someone's name, given in full to close the clause; a firm holds one too, but by a name with
-    /// its trade, its legal form or its kind ("in the name of Harbour Foods Ltd"), or by common words.
+    /// its trade, its legal form or its kind ("in the name of Harbour Foods Ltd"), or by common words. Post sent "c/o"
+    /// or "care of" someone is held in their name the same way ("to Kofi Mensah, c/o Nuala Breen, 4 Quay Street").
     void addAccountHolders(QList<NameToken>& out) const
     {
         const Lexicon& l = m_lexicon;
         QList<NameToken> holders;
-        for (qsizetype k = 2; k + 1 < m_words.size(); ++k) {
+        for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
             const Word& of = m_words[k - 1];
-            const Word& name = m_words[k - 2];
-            const bool cue = !of.capitalised && !name.capitalised
-                && ((m_language == spanish && lower(of) == u"de" && lower(name) == u"nombre" && k >= 3
-                        && lower(m_words[k - 3]) == u"a")
-                    || (m_language == french && lower(of) == u"de" && lower(name) == u"nom" && k >= 3
-                        && lower(m_words[k - 3]) == u"au")
-                    || (m_language == english && lower(of) == u"of" && lower(name) == u"name" && k >= 4
-                        && lower(m_words[k - 3]) == u"the" && lower(m_words[k - 4]) == u"in"));
-            if (!cue || !m_words[k].capitalised || m_words[k].start != of.writtenEnd + 1) {
+            const QStringView before = QStringView(m_text).first(m_words[k].start);
+            const bool inCareOf = m_language == english && !of.capitalised
+                && ((before.endsWith(u"c/o ") && (before.size() == 4 || !before[before.size() - 5].isLetterOrNumber()))
+                    || (lower(of) == u"of" && k >= 2 && lower(m_words[k - 2]) == u"care" && !m_words[k - 2].capitalised
+                        && m_words[k].start == of.writtenEnd + 1));
+            if (k < 2 && !inCareOf) {
+                continue;
+            }
+            const Word& name = m_words[std::max<qsizetype>(k - 2, 0)];
+            const bool cue = inCareOf
+                || (!of.capitalised && !name.capitalised
+                    && ((m_language == spanish && lower(of) == u"de" && lower(name) == u"nombre" && k >= 3
+                            && lower(m_words[k - 3]) == u"a")
+                        || (m_language == french && lower(of) == u"de" && lower(name) == u"nom" && k >= 3
+                            && lower(m_words[k - 3]) == u"au")
+                        || (m_language == english && lower(of) == u"of" && lower(name) == u"name" && k >= 4
+                            && lower(m_words[k - 3]) == u"the" && lower(m_words[k - 4]) == u"in")));
+            if (!cue || !m_words[k].capitalised || (!inCareOf && m_words[k].start != of.writtenEnd + 1)) {
                 continue;
             }
             qsizetype e = k + 1;
@@ -4261,9 +4373,10 @@ public:
     }
 
     /// "Hausverwaltung Weserblick Immobilien", "Druckerei Klingeltechnik Nord", "Cabinet Centre médical des Tilleuls",
-    /// "Kunde Fahrradkurier Flinke Speiche": a kind of firm, or the customer or meeting a line is about, before a
-    /// name that says its own kind, at its head or at its end, describes the firm the name names on its own. A legal
-    /// form closes the whole name ("Möbelwerkstätten Irlbach GmbH"), which keeps its first word.
+    /// "Kunde Fahrradkurier Flinke Speiche": a kind of firm, or the customer, meeting or paper a line is about
+    /// ("Preisliste Tannhof GmbH", "Elternbrief Grundschule Auental"), before a name that says its own kind, at its
+    /// head or at its end, describes the firm the name names on its own. A legal form closes the whole name
+    /// ("Möbelwerkstätten Irlbach GmbH"), which keeps its first word.
     void dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const
     {
         if (m_language != german) {
@@ -4271,6 +4384,9 @@ public:
         }
         static const WordSet labels = wordSet(u"kunde kundin lieferant lieferantin");
         static const Endings meetings { u"runde"_qs, u"sitzung"_qs, u"besprechung"_qs };
+        // The compounds naming a letter, a list, a form or a call of the firm's, which no firm's name opens with.
+        static const Endings papers { u"brief"_qs, u"liste"_qs, u"formular"_qs, u"rückruf"_qs, u"rundschreiben"_qs,
+            u"protokoll"_qs, u"mitteilung"_qs, u"einladung"_qs, u"anfrage"_qs };
         static const WordSet pluralTrades = wordSet(u"conseils services solutions");
         for (NameToken& t : out) {
             if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
@@ -4289,8 +4405,8 @@ public:
             const Word& name = m_words[k + 1];
             const Word& last = m_words[to - 1];
             // A customer or a meeting is never a firm's first word, whatever form closes the firm.
-            const bool aboutTheFirm
-                = m_language == german && (labels.contains(key(kind)) || meetings.any(lower(kind), 4));
+            const bool aboutTheFirm = m_language == german
+                && (labels.contains(key(kind)) || meetings.any(lower(kind), 4) || papers.any(lower(kind), 3));
             const bool describes = isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))
                 || agencyKinds().contains(key(kind)) || aboutTheFirm;
             // Partners, sons and brothers close the name of a firm its kind opens ("Garage Moulin Frères"), and French
@@ -4304,7 +4420,7 @@ public:
                     || lower(m_words[w]) == u"e" || lower(m_words[w]) == u"und";
             }
             const bool ownKind = (m_language == german && isHeadWord(name) && !isAcronym(name)
-                                     && !organizationHeads().contains(key(name)))
+                                     && (!organizationHeads().contains(key(name)) || aboutTheFirm))
                 || (isSuffix(last) && !partners.contains(key(last))) || pluralTrades.contains(key(last));
             if (describes && ownKind && !joined && kind.capitalised && name.capitalised && !isSuffix(kind)
                 && !isTitle(name) && (aboutTheFirm || !legalFormCloses(k + 1, to))) {

@@ -510,27 +510,48 @@ bool isValidGermanPensionInsuranceNumber(const QString& candidate)
     return detail::decimalValue(n[11].unicode()) == sum % 10;
 }
 
-bool isValidAustrianSocialSecurityNumber(const QString& candidate)
+namespace {
+
+// The Austrian number's digits, and whether they hold a serial and a birth date; their check is the caller's.
+bool austrianDigits(const QString& candidate, std::array<int, 10>& digits)
 {
     const QString n = normalizeAlphaNumeric(candidate);
     if (n.size() != 10) {
         return false;
     }
-    // Three digits of the serial, the check, then the birth date as day, month and year.
-    static constexpr std::array<int, 10> weights { 3, 7, 9, 0, 5, 8, 4, 2, 1, 6 };
-    std::array<int, 10> digits {};
-    int sum = 0;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         digits[i] = detail::decimalValue(n[qsizetype(i)].unicode());
         if (digits[i] < 0) {
             return false;
         }
-        sum += digits[i] * weights[i];
     }
+    // Three digits of the serial, the check, then the birth date as day, month and year.
     const int day = digits[4] * 10 + digits[5];
     // Months past twelve stand for a date the insurer could not learn.
     const int month = digits[6] * 10 + digits[7];
-    return digits[0] != 0 && sum % 11 == digits[3] && day >= 1 && day <= 31 && month >= 1 && month <= 14;
+    return digits[0] != 0 && day >= 1 && day <= 31 && month >= 1 && month <= 14;
+}
+
+} // namespace
+
+bool isValidAustrianSocialSecurityNumber(const QString& candidate)
+{
+    std::array<int, 10> digits {};
+    if (!austrianDigits(candidate, digits)) {
+        return false;
+    }
+    static constexpr std::array<int, 10> weights { 3, 7, 9, 0, 5, 8, 4, 2, 1, 6 };
+    int sum = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        sum += digits[i] * weights[i];
+    }
+    return sum % 11 == digits[3];
+}
+
+bool hasAustrianSocialSecurityShape(const QString& candidate)
+{
+    std::array<int, 10> digits {};
+    return austrianDigits(candidate, digits);
 }
 
 bool isValidSwissSocialSecurityNumber(const QString& candidate)

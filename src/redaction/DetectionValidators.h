@@ -52,6 +52,9 @@ bool isValidGermanHealthInsuranceNumber(const QString& candidate);
 bool isValidSpanishSocialSecurityNumber(const QString& candidate);
 /// The Austrian social insurance number: a serial, its check digit and the holder's birth date ("1237 010180").
 bool isValidAustrianSocialSecurityNumber(const QString& candidate);
+/// The Austrian number's shape without its check: a serial that never opens with 0 and a birth date after the check
+/// digit. Its label's row takes it so, the date telling it from an order's ten digits.
+bool hasAustrianSocialSecurityShape(const QString& candidate);
 /// The Swiss social insurance number (AHV, AVS): the country's 756 and ten digits, the last an EAN-13 check digit
 /// ("756.9296.1112.49").
 bool isValidSwissSocialSecurityNumber(const QString& candidate);

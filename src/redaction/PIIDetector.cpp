@@ -275,6 +275,13 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
                 u"afiliacion", u"kvnr", u"versichertennummer", u"krankenversichertennummer", u"versicherten",
                 u"krankenversicherten", u"versichertennr", u"carte", u"insee", u"egk", u"sozialversicherungsnummer",
                 u"sv", u"svnr", u"avs", u"ahv" });
+        // Under the Austrian label a number of its shape is the holder's even where its check fails: copied wrong,
+        // it is still theirs and filed as their record, and the birth date in it tells it from an order's ten digits
+        // ("SV-Nummer 4127 030391"). A question right after the label's sentence asks after it ("… Ihre
+        // Sozialversicherungsnummer. Ist es die 4127 030391?"). The check's own row above finds the number first.
+        add(uR"((?i)\b(?:(?:sozial)?versicherungsnummer|sv-?nummer|sv-nr\.?|svnr|vsnr)\s*(?:[:.#-]\s*)?(?:(?:ist\s+es|ist\s+sie|lautet|ist)\s+(?:die\s+)?)?((?-i:[1-9])\d{3} ?\d{6})(?![\w-]| ?\d))",
+            K::medicalRecordNumber, 0.95, pii::hasAustrianSocialSecurityShape,
+            { u"sozialversicherungsnummer", u"versicherungsnummer", u"sv", u"svnr", u"vsnr" });
         // A Spanish clinic may write the bare "historia" or "ficha" before the record: only a code of the clinic's
         // letters and its digits ("historia HC-7731045", "ficha VET-55192") is one, where digits alone may be a
         // story's or a sheet's ("la historia 2208714", "la ficha técnica 2024").

@@ -126,8 +126,8 @@ TEST(ReActPromptTemplates, FollowUpPromptUsesTheLastThreeTurnsWithoutStatusBlock
             + u"...\n\nUser: q5\nAssistant: \n\n\nCurrent User Question: now?\n\nAnalyze the question and respond with JSON in the format specified in your system instructions."_s);
 }
 
-// Only the user's parts are left for redaction: the question, the conversation, the brain's name
-// and what the tools found; instructions and tool names are the program's.
+// Only the user's parts are left for redaction: the question, the conversation and what the tools
+// found; instructions, tool names and the brain's name inside them are the program's.
 TEST(ReActPromptTemplates, OnlyTheUsersPartsAreLeftForRedaction)
 {
     const auto upper = [](const QString& part) {
@@ -136,7 +136,7 @@ TEST(ReActPromptTemplates, OnlyTheUsersPartsAreLeftForRedaction)
     const QString system = sent(programText::mapUserParts(
         ReActPromptTemplates::toolSelectionSystemPrompt(u"Sales"_s, u"where is anna?"_s, u"notes"_s), upper));
     EXPECT_TRUE(system.contains(
-        u"- Active brain: SALES\n- Previous question: WHERE IS ANNA?\n\nConversation context:\nNOTES"_s))
+        u"- Active brain: Sales\n- Previous question: WHERE IS ANNA?\n\nConversation context:\nNOTES"_s))
         << system.toStdString();
     EXPECT_TRUE(
         system.contains(u"Information-gathering tools first (BrainSearch, WebSearch, BrainFileReader, FileReader)"_s));

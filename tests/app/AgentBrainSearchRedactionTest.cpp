@@ -18,6 +18,17 @@ using test::toolCall;
 
 using async_test::processEventsUntil;
 
+/// Sends `question` in agent mode and waits until the answer has come in whole.
+void askTheAgent(chat::ViewModel& session, const QString& question)
+{
+    QCoro::waitFor(session.send(question, {}, {}, false, true, {}));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !session.messages().isEmpty() && !session.hasActiveStreaming()
+            && !session.messages().last().isInteractingWithChatGPT;
+    }));
+    ASSERT_TRUE(session.messages().last().isAgenticMode);
+}
+
 const QString question = QStringLiteral("Who holds the keys to the flat Desmond Achterberg leased?");
 
 /// Whether the model calls the search by the service's tool calling, or names it in JSON (a model without it).
@@ -76,12 +87,7 @@ TEST_P(AgentBrainSearchRedaction, TheToolsPassagesLeaveRedactedByFileNameAndTheA
         session.onTapModelSettings({ test::openAIChatModel.provider, QStringLiteral("o1-mini") });
     }
     const std::size_t before = server.requests().size();
-    QCoro::waitFor(session.send(question, {}, {}, false, true, {}));
-    ASSERT_TRUE(processEventsUntil([&] {
-        return !session.messages().isEmpty() && !session.hasActiveStreaming()
-            && !session.messages().last().isInteractingWithChatGPT;
-    }));
-    ASSERT_TRUE(session.messages().last().isAgenticMode);
+    ASSERT_NO_FATAL_FAILURE(askTheAgent(session, question));
 
     const std::vector<test::RecordedRequest> all = server.requests();
     bool choseInJson = false;
@@ -176,12 +182,7 @@ TEST_P(AgentBrainSearchHeading, TheBrainsNameInTheResultsHeadingLeavesAsWritten)
         made));
     chat::ViewModel& session = delegate->chatSession();
     const std::size_t before = server.requests().size();
-    QCoro::waitFor(session.send(question, {}, {}, false, true, {}));
-    ASSERT_TRUE(processEventsUntil([&] {
-        return !session.messages().isEmpty() && !session.hasActiveStreaming()
-            && !session.messages().last().isInteractingWithChatGPT;
-    }));
-    ASSERT_TRUE(session.messages().last().isAgenticMode);
+    ASSERT_NO_FATAL_FAILURE(askTheAgent(session, question));
 
     const std::vector<test::RecordedRequest> all = server.requests();
     QString result;

@@ -7,12 +7,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -448,11 +454,19 @@ TEST_F(HttpClientTest, cancelBeforeTheReplyFailsAsCancelled)
 
 TEST_F(HttpClientTest, refusedConnectionIsANetworkError)
 {
-    QUrl closed;
-    {
-        ScriptedServer gone;
-        closed = gone.url(QStringLiteral("/x"));
-    }
+    // A port bound and never listened on refuses every connection, and no other server of a test running
+    // beside this one can take it meanwhile, as one could take a port a closed server gave back.
+    const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(held, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(held, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const auto closeHeld = qScopeGuard([held] { ::close(held); });
+    QUrl closed(QStringLiteral("http://127.0.0.1/x"));
+    closed.setPort(ntohs(address.sin_port));
     Result<HttpResponse> response = wait(client.send(HttpRequest::get(closed)));
     ASSERT_FALSE(response);
     EXPECT_EQ(codeOf(response.error()), HttpError::Network);

@@ -1295,6 +1295,14 @@ TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
             { u"address:Calle Sol 4, 41001 Sevilla"_qs, u"place:Andalucía"_qs } },
         { u"Hay sucursales en Calle Prat 310, Quilpué, Limache y Olmué.",
             { u"address:Calle Prat 310"_qs, u"place:Quilpué"_qs, u"place:Limache"_qs, u"place:Olmué"_qs } },
+        // The town closes the address at the clause's end whether or not the names pass knows it; a capital after
+        // its comma that the sentence goes on with is no town of the address.
+        { u"Las cajas van a Avenida 24 de Mayo 815, Chaguarpamba.",
+            { u"address:Avenida 24 de Mayo 815, Chaguarpamba"_qs } },
+        { u"Recoge el pedido en calle Tarqui 4-17, Cotacachi; cierran a las seis.",
+            { u"address:calle Tarqui 4-17, Cotacachi"_qs } },
+        { u"Quedamos en Calle Olmedo 212, Pujilí, con los carteles.", { u"address:Calle Olmedo 212, Pujilí"_qs } },
+        { u"Vivo en Calle Olmedo 212, Pujilí queda lejos.", { u"address:Calle Olmedo 212"_qs } },
         // A Catalan lane or climb is a street of its own kind before its number; named alone it is the walk's.
         { u"Entregad el pedido en el Camí de la Serra 14, 46870 Ontinyent, antes de las doce.",
             { u"address:Camí de la Serra 14, 46870 Ontinyent"_qs } },
@@ -2331,6 +2339,10 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         // insurers' numbers; one whose check fails is no one's.
         { u"Sozialversicherungsnummer: 65 170839 J 003", { u"medicalRecordNumber:65 170839 J 003"_qs } },
         { u"Sozialversicherungsnummer 65 170839 J 004", {} },
+        // The Austrian number under its label is the holder's even where its check fails, as the birth date in it
+        // shows; the same digits under an order's label stay the order's.
+        { u"Ihre SV-Nummer 3318 210477 fehlt auf dem Antrag.", { u"medicalRecordNumber:3318 210477"_qs } },
+        { u"Die Bestellnummer 3318 210477 fehlt auf dem Antrag.", {} },
     });
 }
 
@@ -2354,6 +2366,21 @@ TEST(LinuxDetectionQuality, HolidaysAndStreetsNamedByTheirDateAreNoOnesDates)
         { u"We met on 4th July Street.", {} },
         { u"La reunión en la plaza es el 2 de mayo.", { u"date:2 de mayo"_qs } },
         { u"Wir treffen uns am Platz am 17. Juni.", { u"date:17. Juni"_qs } },
+    });
+}
+
+// A French or Spanish stay written from a day of one month to a day of the next is one period to hide, not two days:
+// the pair alone would tell a reader more than either end. Where the month is named at both ends, or the pair is
+// English, the writer named two dates.
+TEST(LinuxDetectionQuality, StaysAcrossTwoMonthsAreOnePeriod)
+{
+    expectFound({
+        { u"Margaux loue la maison du 28 juillet au 4 août.",
+            { u"person:Margaux"_qs, u"date:28 juillet au 4 août"_qs } },
+        { u"Estaré de baja del 30 de enero al 12 de febrero.", { u"date:30 de enero al 12 de febrero"_qs } },
+        { u"Margaux loue la maison du 2 juillet au 9 juillet.",
+            { u"person:Margaux"_qs, u"date:2 juillet"_qs, u"date:9 juillet"_qs } },
+        { u"The shop closes 30 July to 6 August.", { u"date:30 July"_qs, u"date:6 August"_qs } },
     });
 }
 
@@ -2529,6 +2556,23 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Liebe Kolleginnen und Kollegen, der Drucker geht wieder.", {} },
         { u"Wir beraten Kunden aus Industrie und Handel.", {} },
         { u"Die Kanzlei Brandt und Partner zieht um.", { u"organization:Kanzlei Brandt und Partner"_qs } },
+    });
+}
+
+// Writers add or drop a name's accents as they please, and the lists hold many names in one spelling: an accented
+// given name or surname no list holds as written is known by its plain spelling. A common word of any of the languages
+// stays a word although its plain spelling is a name ("niño" beside "Nino"), and a name a list holds as written keeps
+// that list's reading alone, not that of a rarer list holding its plain spelling too.
+TEST(LinuxDetectionQuality, AccentedNamesAreKnownByTheirPlainSpelling)
+{
+    expectFound({
+        { u"Caitríona and Lorcán are covering the phones today.", { u"person:Caitríona"_qs, u"person:Lorcán"_qs } },
+        { u"Fionnuála: call with the box office at ten.", { u"person:Fionnuála"_qs } },
+        { u"Gracias, Efrén.", { u"person:Efrén"_qs } },
+        { u"Le devis est prêt, Isaías le signera.", { u"person:Isaías"_qs } },
+        { u"Gracias, Niño.", {} },
+        { u"Merci, Prospère.", {} },
+        { u"Llama a Joaquín Echeandía esta tarde.", { u"person:Joaquín Echeandía"_qs } },
     });
 }
 
@@ -3070,6 +3114,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Teamrunde Hafenblick Digital GmbH, Dienstag, 4. Mai:",
             { u"organization:Hafenblick Digital GmbH"_qs, u"date:Dienstag, 4. Mai"_qs } },
         { u"Kunde Ostwind Kabeltechnik GmbH, Rückruf am Freitag.", { u"organization:Ostwind Kabeltechnik GmbH"_qs } },
+        // A letter, a list or a form a line opens with is the firm's paper, not its name, before a school too.
+        { u"Preisliste Tannhof GmbH: Basis 19 € im Monat.", { u"organization:Tannhof GmbH"_qs } },
+        { u"Elternbrief Grundschule Auental: am Freitag ist Sportfest.", { u"organization:Grundschule Auental"_qs } },
+        { u"Anmeldeformular Skischule Lechtal: Beginn am Montag.", { u"organization:Skischule Lechtal"_qs } },
         { u"Die Glaswerkstätten Ammertal GmbH liefert am Montag.",
             { u"organization:Glaswerkstätten Ammertal GmbH"_qs } },
         { u"Die Rechtsanwälte Brenner & Kollegen vertreten uns.",
@@ -3366,6 +3414,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // a town after the kind closes a branch's name; a group's plural closes its name after a given name.
         { u"Lunch is at the Millrace Inn; the Tennis Club pays, and Harbour Butchers deliver.",
             { u"organization:Millrace Inn"_qs, u"organization:Harbour Butchers"_qs } },
+        // A high street's shop is named by its keeper and the trade they follow, where the trade after a common word
+        // is any shop of it.
+        { u"Tickets are at Dorgan's Newsagents, cash only.", { u"organization:Dorgan's Newsagents"_qs } },
+        { u"Prices at Online Newsagents beat the rest.", {} },
         { u"Your check-up at Brindmoor Dental Studio Keswick is at three; then lunch in Keswick.",
             { u"organization:Brindmoor Dental Studio Keswick"_qs, u"place:Keswick"_qs } },
         { u"Our choir, the Ashby Singers, needs altos; the Ashby Smiths moved away.",
@@ -4619,6 +4671,13 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"El contrato va a nombre de Reformas Llopis S.L. desde enero.",
             { u"organization:Reformas Llopis S.L."_qs } },
         { u"The table is booked in the name of Blue Anchor.", {} },
+        // Post left with someone is sent in their care, named in full; a firm takes it by its trade or its article.
+        { u"Statement for Kofi Mensah, c/o Sile Dorgan, 9 Mill Road, Tralee.",
+            { u"person:Kofi Mensah"_qs, u"person:Sile Dorgan"_qs, u"address:9 Mill Road, Tralee"_qs } },
+        { u"The keys went to Tom Hale, care of Nuala Scarteen, Flat 2.",
+            { u"person:Tom Hale"_qs, u"person:Nuala Scarteen"_qs } },
+        { u"Statement for Kofi Mensah, c/o Dorgan Joinery Ltd, 9 Mill Road, Tralee.",
+            { u"person:Kofi Mensah"_qs, u"organization:Dorgan Joinery Ltd"_qs, u"address:9 Mill Road, Tralee"_qs } },
         { u"Bien à vous, Ombeline Castagnac", { u"person:Ombeline Castagnac"_qs } },
         { u"Un saludo, Quirze Albadalejo", { u"person:Quirze Albadalejo"_qs } },
         // A Spanish letter's "Firma:" and a delivery's "Recibe:" give who signs, closing the last sentence; the German

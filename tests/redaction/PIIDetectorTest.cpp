@@ -242,6 +242,14 @@ const PatternCase patternCases[] = {
         { "medicalRecordNumber:1237 010180" } },
     { "austrian number run together", "SV-Nummer 1237010180 liegt vor.", { "medicalRecordNumber:1237010180" } },
     { "austrian digits without their label are no record", "Rufen Sie 1237 010180 an.", {} },
+    // Under its label the Austrian number is the holder's whatever its check, as its birth date shows; ten digits
+    // without a date in them, or an order's, are none.
+    { "austrian number whose check fails", "Ihre SV-Nummer 4127 030391 fehlt noch.",
+        { "medicalRecordNumber:4127 030391" } },
+    { "austrian number asked after in the next sentence",
+        "Uns fehlt Ihre Sozialversicherungsnummer. Ist es die 2285 170764?", { "medicalRecordNumber:2285 170764" } },
+    { "ten digits under the label without a birth date", "SV-Nummer 4127 453391 fehlt noch.", {} },
+    { "an order's digits of the austrian shape", "Bestellung 4127 030391 ist unterwegs.", {} },
     // The Swiss number is grouped by full stops, and asked after in a French question; an order of its shape is none.
     { "swiss social insurance number asked after", "Votre numéro AVS est-il bien le 756.9296.1112.49 ?",
         { "medicalRecordNumber:756.9296.1112.49" } },

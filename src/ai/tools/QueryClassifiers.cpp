@@ -371,8 +371,10 @@ const QString& followUpSystemPrompt()
 
 QString firstMessageUserPrompt(const QString& query, const QString& selectedBrain)
 {
-    // The instructions are ours and leave as written; the brain's name and the question are the user's.
-    return programText::ours(u"Active Brain: ") + selectedBrain + programText::ours(u"\n\nUser Query: ") + query
+    // The instructions are ours and leave as written, the brain's name in them too, as in every program
+    // sentence that names the brain; the question is the user's.
+    return programText::ours(QStringLiteral("Active Brain: ") + selectedBrain + QStringLiteral("\n\nUser Query: "))
+        + query
         + programText::ours(u"\n\nAnalyze this query and determine if it needs agentic mode. Return JSON only.");
 }
 
@@ -395,7 +397,8 @@ QString followUpUserPrompt(const QString& query, const std::vector<MessageRow>& 
             turns += u'\n';
         }
     }
-    return programText::ours(u"Active Brain: ") + selectedBrain + programText::ours(u"\n\nPrevious Conversation:\n")
+    return programText::ours(
+               QStringLiteral("Active Brain: ") + selectedBrain + QStringLiteral("\n\nPrevious Conversation:\n"))
         + turns + programText::ours(u"\n\nCurrent User Question: ") + query
         + programText::ours(u"\n\nAnalyze this question and return JSON only.");
 }
