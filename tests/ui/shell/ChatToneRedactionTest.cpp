@@ -66,7 +66,7 @@ QString placeholderIn(const QString& text, const QString& frame)
 }
 
 /// The user's own server: the chat's answer, streamed, names by their placeholders the person the question
-/// asks about and the one the tone's sample names; the helper steps get an empty list.
+/// asks about and the one the tone's sample names; the program's other requests get an empty list.
 void serveModel(test::ScriptedServer& server)
 {
     server.on("GET", QStringLiteral("/v1/models"),
