@@ -1,6 +1,7 @@
 #include "audio/TranscriptActions.h"
 
 #include "foundation/DebugLog.h"
+#include "redaction/ProgramText.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -40,7 +41,9 @@ const QStringList& TranscriptActions::translateOptions()
 
 QString TranscriptActions::buildPrompt(const QString& instruction, const QString& transcript)
 {
-    return instruction + QStringLiteral("\n\nInput:") + transcript + QStringLiteral("\n\nOutput:");
+    // Only the transcript is the user's: the instruction, a language's name in it too, leaves as written.
+    return programText::ours(instruction + QStringLiteral("\n\nInput:")) + transcript
+        + programText::ours(QStringLiteral("\n\nOutput:"));
 }
 
 TranscriptActions::TranscriptActions(TranscriptActionServices services, QString dateString, QObject* parent)

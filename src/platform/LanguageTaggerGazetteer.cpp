@@ -2212,12 +2212,41 @@ public:
             u"tracteur impresora fotocopiadora escáner servidor ordenador portátil máquina cafetera furgoneta camión "
             u"coche barco caballo poni perro perra cachorro gato gata loro mascota planta hervidor nevera red dron "
             u"aspiradora tractor carretilla");
+        // "the dog Max", "The dog is Pádraig", "unser Hund Bello", "mi gata Luna": an animal's word names the pet
+        // right after it, or is said to be it, with no verb that gives the name; "the dog is Max's" is his.
+        static const WordSet animals = wordSet(
+            u"dog dogs puppy cat cats kitten horse pony donkey parrot budgie goldfish tortoise hamster rabbit hund "
+            u"hündin welpe katze kater kätzchen pferd pony esel papagei hase kaninchen chien chienne "
+            u"chiot chat chatte chaton cheval poney âne perroquet lapin perro perra cachorro gato gata gatito "
+            u"caballo poni burro loro conejo");
+        static const WordSet owners = wordSet(u"the our my his her their your der die das unser unsere mein meine "
+                                              u"sein seine ihr ihre le la notre mon ma son sa el la nuestro nuestra "
+                                              u"mi su");
+        const auto namedPet = [&](qsizetype from) {
+            const Word& name = m_words[from];
+            const Word& before = m_words[from - 1];
+            if (name.possessive || before.capitalised || name.start - before.writtenEnd != 1) {
+                return false;
+            }
+            if (animals.contains(key(before))) {
+                return owners.contains(key(m_words[from - 2])) && !closesClause(m_words[from - 2]);
+            }
+            return being.contains(key(before)) && animals.contains(key(m_words[from - 2]))
+                && !closesClause(m_words[from - 2]) && !m_words[from - 2].possessive;
+        };
         // A clause's subject stands a few words before its verb: "the printer on the second floor is called".
         constexpr qsizetype subjectReach = 8;
         out.removeIf([&](const NameToken& t) {
-            const qsizetype from = wordAt(t.start);
+            qsizetype from = wordAt(t.start);
             if (t.hypotheses.isEmpty() || from < 2 || from >= m_words.size() || m_words[from].start != t.start) {
                 return false;
+            }
+            if (namedPet(from)) {
+                return true;
+            }
+            // "a horse called Lady Grace": a title opens the name given as a person's would be.
+            if (from >= 3 && isTitle(m_words[from - 1]) && m_words[from - 1].capitalised) {
+                --from;
             }
             qsizetype verb = from - 1;
             while (verb > 0 && from - verb <= 2 && !m_words[verb].capitalised && fillers.contains(key(m_words[verb]))) {
@@ -11264,13 +11293,30 @@ private:
             out.append({ m_words[i].start, m_words[j].end, { { NameTag::placeName, 0.8 } } });
             return j + 1;
         }
-        // "Kaya's Barbers", "Dunmore's Bakehouse": a name in the possessive before the kind of a small firm is the
-        // firm's name, in English.
-        if (m_language == english && j < m_words.size() && m_words[j - 1].possessive && m_words[j].capitalised
-            && m_words[j].start - m_words[j - 1].writtenEnd == 1 && m_text[m_words[j - 1].writtenEnd] == u' '
-            && smallFirmKinds().contains(m_words[j].text) && !m_lexicon.neverNames.contains(key(m_words[i]))) {
-            out.append({ m_words[i].start, m_words[j].end, { { NameTag::organizationName, 0.8 } } });
-            return j + 1;
+        // "Kaya's Barbers", "Dunmore's Bakehouse", "Brennan's Bar": a name in the possessive before the kind of a
+        // small firm or of the place it keeps is the firm's name, in English, and what the firm sells may stand
+        // between them, each word with its capital ("Brennan's Oyster Bar", "Kaya's Hair Studio").
+        // A known firm's possessive is its own shop or product ("Apple's App Store"), no second firm.
+        if (m_language == english && j < m_words.size() && m_words[j - 1].possessive
+            && !m_lexicon.neverNames.contains(key(m_words[i])) && !listed(m_lexicon.organizations, i, j)) {
+            static const WordSet places = wordSet(u"Bar Restaurant Shop Pub Café Cafe Kitchen Studio Salon Store");
+            qsizetype end = j;
+            for (qsizetype at = j; at < m_words.size() && at < j + 4; ++at) {
+                const Word& w = m_words[at];
+                if (!w.capitalised || (at > j && m_words[at - 1].possessive)
+                    || w.start - m_words[at - 1].writtenEnd != 1 || m_text[m_words[at - 1].writtenEnd] != u' ') {
+                    break;
+                }
+                if (smallFirmKinds().contains(w.text) || places.contains(w.text)) {
+                    end = at + 1;
+                } else if (end > j) {
+                    break;
+                }
+            }
+            if (end > j) {
+                out.append({ m_words[i].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+                return end;
+            }
         }
         // Legal forms written in lower case close a name too ("Harbour Foods plc").
         if (j < m_words.size() && !m_words[j].capitalised && isSuffix(m_words[j])
@@ -12271,6 +12317,25 @@ private:
             // "Friends of Ashby Park", "Lowther Green": with no common given name first, a surname that is the word
             // for a kind of place closes the place's name.
             hypotheses = { { NameTag::personalName, 0.82 } };
+        } else if (n == 1 && m_language == english && !afterDeterminer && !afterTitle && first.text.size() >= 3
+            && !isAcronym(first) && !isStop(first) && !isTitle(first) && !isCodeIdentifier(first)
+            && !pluralOfAnyWord(first) && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
+            && !l.neverNames.contains(key(first)) && !monthsAndDays().contains(key(first))
+            && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !kinAndRoles().contains(key(first)) && !peoplesRoles().contains(key(first)) && !modifiesNoun(from)
+            && !nextIsNumber(from) && aloneInItsWords(from)
+            && ((!startsClause(from) && askedOrWith(from))
+                || (startsClause(from) && from + 1 < m_words.size()
+                    && (followedBySayingVerb(from) || followedByPersonOnlyVerb(from) || followedByModal(from)
+                        || thinksAsSomeone(from) || actsAsSomeone(from, true) || nextIsComma(from)
+                        || (followedByVerbLike(from) && followedByVerbOfSomeone(from)
+                            && !lower(m_words[from + 1]).endsWith(u's')))))
+            && writtenLowerOnItsLine(from)) {
+            // "Ask Storm about the roof after the storm", "Clay sent photos of the clay tiles": a word the same line
+            // writes in lower case too has its capital for a reason other than the word's own, and a lone one is
+            // someone's name. A clause's first word has its capital anyway, so there it must also do what people do.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+            readByWhatItDoes = true;
         } else if (n == 1 && hyphenatedGiven(first) && !afterDeterminer && !first.possessive
             && (startsClause(from) || commaBefore(from)) && followedByVerbLike(from) && !l.places.contains(key(first))
             && !l.organizations.contains(key(first))) {
@@ -12294,6 +12359,11 @@ private:
                 && actsAsSomeone(from, wordLike)) {
                 // "Lavinia is covering the phones", "Wiebke hat heute frei", "Ignace s'occupe du devis", "Amber from
                 // accounts asked": what the name does, or the team it is from, is someone's.
+                hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && m_language == english
+                && (wordLike || l.rareGiven.contains(key(first))) && followedByPresentOfSomeoneAndWhat(from)) {
+                // "Hazel runs the reading group", "Posy brings the treats": what a clause's subject runs, keeps
+                // or brings, in the present, is what someone does; "Time runs out" is no one.
                 hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && !first.possessive && (wordLike || l.rareGiven.contains(key(first)))
                 && referredToByPronoun(from)) {
@@ -16985,7 +17055,13 @@ private:
             u"crema tortilla queso jamón chorizo morcilla sopa pollo huevos salsa kuchen torte wurst käse suppe "
             u"schnitzel brot salad salads sandwich sandwiches slice slices potato potatoes beans soup jam "
             u"marmalade coca roscón turrón rhum chocolat citron miel amandes pommes tartas tortas pasteles quesos "
-            u"turrones roscones");
+            u"turrones roscones honey butter shortbread flapjack flapjacks brownie brownies cookie cookies doughnut "
+            u"doughnuts bagel bagels pâté terrine mousse trifle custard sorbet cheesecake lemonade syrup compote caldo "
+            u"cocido potaje guiso arroz paella fabada gazpacho salmorejo pisto empanada empanadas croquetas natillas "
+            u"churros bizcocho polvorones ensalada helado pulpo merluza bacalao lentejas migas horchata cassola gelat "
+            u"arròs fideuà escudella allioli beurre blanquette cassoulet gratin choucroute potage velouté fondue "
+            u"raclette tartiflette gaufre gaufres brioche éclair macarons fromage confiture croque rillettes quenelles "
+            u"soufflé clafoutis");
         return set;
     }
 
@@ -17083,11 +17159,12 @@ private:
         }
         // "Victoria Sponge", "40 Chelsea Buns": a cake or a bun named after someone or a town, capitalised whole, where
         // a surname that is a meat's or a fish's word stays someone's ("Charles Lamb"), and a venue opened by its
-        // article ("The Gilded Pear") is the venue.
+        // article ("The Gilded Pear") is the venue, and so is a pair joined by an ampersand ("Ficelle & Fromage").
         static const WordSet surnames = wordSet(u"lamb duck salmon ham pears peach sole pear");
         if (to - from >= 2 && food(to - 1) && !surnames.contains(key(m_words[to - 1])) && m_words[to - 1].capitalised
             && !m_words[to - 1].possessive && !m_lexicon.family.contains(key(m_words[to - 1]))
-            && !isTitle(m_words[from]) && !articles().contains(key(m_words[from]))) {
+            && !isTitle(m_words[from]) && !articles().contains(key(m_words[from]))
+            && !ampersandBetween(to - 2, to - 1)) {
             return true;
         }
         // "Baba au rhum", "Pêche aux amandes": French names a dish by what it is made with after "au".
@@ -17100,9 +17177,15 @@ private:
         }
         // "Tarta de Santiago": the dish's name with a particle between, capitalised as a name is; "la tarta de Lucía"
         // is hers.
+        // "el Salmorejo de Casa Rufino": a kitchen named after "de" is where the dish is cooked, the kitchen's name.
+        static const WordSet kitchens = wordSet(u"casa bar restaurante mesón taberna bodega café cafetería asador "
+                                                u"hotel maison chez restaurant brasserie bistrot auberge");
         qsizetype before = from - 1;
         if (!m_words[before].capitalised && before >= 1
             && (lower(m_words[before]) == u"de" || lower(m_words[before]) == u"del")) {
+            if (kitchens.contains(key(m_words[from]))) {
+                return false;
+            }
             --before;
             if (!m_words[before].capitalised) {
                 return false;
@@ -18560,10 +18643,18 @@ private:
     {
         static const WordSet verbs = wordSet(u"does holds brings teaches cooks drives chairs judges leads coaches "
                                              u"cleans collects organises organizes bakes minds babysits reviews "
-                                             u"chases visits mentors tutors");
+                                             u"chases visits mentors tutors runs keeps writes hosts");
         static const WordSet objects = wordSet(u"the a an his her their our my your its it them him us me this that "
                                                u"these those some all both up out in on at to with for over off");
         return verbs.contains(lowerWordAt(k + 1)) && objects.contains(lowerWordAt(k + 2));
+    }
+
+    /// `followedByPresentOfSomeone` with an object that is a thing someone has or looks after ("Hazel runs the
+    /// book club", "Ivy keeps our list"), not a particle: "Time runs out", "Rose keeps up" are what words do.
+    bool followedByPresentOfSomeoneAndWhat(qsizetype k) const
+    {
+        static const WordSet determiners = wordSet(u"the a an his her their our my your this that these those");
+        return followedByPresentOfSomeone(k) && determiners.contains(lowerWordAt(k + 2));
     }
 
     /// Whether what follows word `k` is what only people do in German: ask, take over, see to, say and write, live,
@@ -18884,6 +18975,62 @@ private:
     {
         const qsizetype after = m_words[k].end;
         return after < m_text.size() && (m_text[after] == u',' || m_text[after] == u'!');
+    }
+
+    /// Whether the line of word `k` writes the same word in lower case elsewhere, as a word of its own: an address's
+    /// or a site's letters ("events.kelso@…", "physiolane.ie") are lower case whatever they name. Asked last, of a
+    /// lone capitalised word every other sign has let through, so few words read their line.
+    bool writtenLowerOnItsLine(qsizetype k) const
+    {
+        const auto [start, end] = lineAround(m_words[k].start);
+        const Word* it = std::lower_bound(
+            m_words.begin(), m_words.end(), start, [](const Word& w, qsizetype at) { return w.start < at; });
+        const WordKey& own = m_words[k].lower;
+        const auto inAddress = [this](const Word& w) {
+            const QChar before = w.start > 0 ? m_text[w.start - 1] : QChar();
+            const QChar after = w.writtenEnd < m_text.size() ? m_text[w.writtenEnd] : QChar();
+            return before == u'@' || before == u'.' || before == u'/' || after == u'@'
+                || (after == u'.' && w.writtenEnd + 1 < m_text.size() && m_text[w.writtenEnd + 1].isLetter());
+        };
+        for (; it != m_words.end() && it->start < end; ++it) {
+            if (!it->capitalised && it->lower.hash == own.hash && it->lower.text == own.text && !inAddress(*it)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether word `k` is whom a verb of asking, telling or thanking speaks to, or whom one works with: a name
+    /// for someone stands there, where a screen's, a dish's or a pet's stands after other verbs.
+    bool askedOrWith(qsizetype k) const
+    {
+        static const WordSet asking = wordSet(u"ask asked asking tell told call called ring rang phone phoned email "
+                                              u"emailed text texted thank thanked thanks message messaged contact "
+                                              u"contacted remind reminded with by");
+        return k > 0 && asking.contains(key(m_words[k - 1])) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+    }
+
+    /// Whether word `k` stands where someone's name may: outside any run of capitals, not after a name in the
+    /// possessive ("St Stephen's Day") nor after a capital and a joining word ("Food for Thought"); not in quotes or
+    /// after a menu's arrow, where a screen's or a button's label stands ("“Save” saves it", "Settings → Users").
+    bool aloneInItsWords(qsizetype k) const
+    {
+        if (k == 0) {
+            return true;
+        }
+        const Word& before = m_words[k - 1];
+        if (before.possessive || (before.capitalised && !startsClause(k - 1) && before.text.size() > 1)) {
+            return false;
+        }
+        const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, m_words[k].start - before.writtenEnd);
+        if (std::any_of(gap.begin(), gap.end(), [](QChar c) {
+                return c == u'→' || c == u'>' || c == u'/' || c == u'"' || c == u'“' || c == u'‘' || c == u'\''
+                    || c == u'«';
+            })) {
+            return false;
+        }
+        return !(k >= 2 && !before.capitalised && m_profile->connectors.contains(key(before))
+            && m_words[k - 2].capitalised && !m_words[k - 2].sentenceStart);
     }
 
     /// The start and the end of the line that holds position `at`.

@@ -1,4 +1,5 @@
 #include "audio/TranscriptActions.h"
+#include "redaction/ProgramText.h"
 #include "support/AsyncTestSupport.h"
 
 #include <QCoro/QCoroTimer>
@@ -103,12 +104,12 @@ TEST_F(TranscriptActionsTest, PromptsAreTheInstructionAndTheInputBlock)
         const char* prompt;
     };
     const std::vector<Case> cases {
-        { false, "Smart write", "T", "\n\nInput:T\n\nOutput:" },
+        { false, "Smart write", "t", "\n\nInput:t\n\nOutput:" },
         { false, "Summarize", "", "Summarize the following content, in the same language.\n\nInput:\n\nOutput:" },
         { false, "Expand", " a\n",
             "Expand the following content into a long professional content, in the same "
             "language.\n\nInput: a\n\n\nOutput:" },
-        { true, "Chinese", "T", "Translate the following into Chinese\n\nInput:T\n\nOutput:" },
+        { true, "Chinese", "t", "Translate the following into Chinese\n\nInput:t\n\nOutput:" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
@@ -117,7 +118,14 @@ TEST_F(TranscriptActionsTest, PromptsAreTheInstructionAndTheInputBlock)
         const QString option = QString::fromUtf8(c.option);
         run(c.translate ? actions.applyTranslate(option) : actions.applyConvert(option));
         ASSERT_EQ(recorder.requests.size(), 1u);
-        EXPECT_EQ(recorder.requests[0].prompt, QString::fromUtf8(c.prompt));
+        const QString& prompt = recorder.requests[0].prompt;
+        EXPECT_EQ(programText::unmarked(prompt), QString::fromUtf8(c.prompt));
+        // Only the transcript is left for redaction; the instruction and its labels are the program's.
+        const QString transcript = QString::fromUtf8(c.transcript);
+        EXPECT_EQ(programText::unmarked(
+                      programText::mapUserParts(prompt, [](const QString& part) { return part.toUpper(); })),
+            QString::fromUtf8(c.prompt).replace(
+                QStringLiteral("Input:") + transcript, QStringLiteral("Input:") + transcript.toUpper()));
         EXPECT_DOUBLE_EQ(recorder.requests[0].temperature, 0.2);
         EXPECT_EQ(recorder.requests[0].tokens, 2500);
         EXPECT_EQ(actions.transcription(), QStringLiteral("rewritten")) << actions.errorText().toStdString();

@@ -3342,6 +3342,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Marsh Road Allotment Society"_qs, u"organization:Quillby Rowing Club"_qs } },
         { u"I had my hair cut at Okafor's Barbers; Okafor's van was outside.",
             { u"organization:Okafor's Barbers"_qs, u"person:Okafor"_qs } },
+        // The bar, shop or restaurant someone's name is given to is their firm, and what it sells may stand between
+        // them; a day or a word without its capital after the firm is no part of it.
+        { u"Dinner is booked at Mulcahy's Oyster Bar, and the cake comes from Obi's Bakehouse Café.",
+            { u"organization:Mulcahy's Oyster Bar"_qs, u"organization:Obi's Bakehouse Café"_qs } },
+        { u"Drinks at Tiernan's Bar first; Tiernan's Bakehouse Monday opening is late.",
+            { u"organization:Tiernan's Bar"_qs, u"organization:Tiernan's Bakehouse"_qs } },
+        { u"The app is live on Apple's App Store.", { u"organization:Apple"_qs } },
         // A capital "The" inside a sentence, or after a label before a name of several words, opens a band's, a pub's
         // or a venue's name; a sentence after a label, a team that signs, a firm's product and a heading do not.
         { u"Tickets are out: The Lantern Moths play The Boathouse Tavern on Friday.",
@@ -4012,6 +4019,18 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Cheers. Sterling work on the slides, and Frank advice from the auditors.", {} },
         { u"Ask Grant for access, I met Carol yesterday and Frank signed it.",
             { u"person:Grant"_qs, u"person:Carol"_qs, u"person:Frank"_qs } },
+        // A word its line also writes in lower case has its capital as a name there: whom one asks, rings or
+        // thanks, or who opens a clause doing what people do. The same word written only with its capital, a
+        // button's label, a thing after its article and a word describing a noun stay words.
+        { u"Ask Thunder about the shed roof after the thunder last night.", { u"person:Thunder"_qs } },
+        { u"I'll go over the hedge plan with Bramble; the bramble by the gate has to go.", { u"person:Bramble"_qs } },
+        { u"Pebble sent photos of the pebble paving for the path.", { u"person:Pebble"_qs } },
+        { u"The tent blew over in the gust; Gust, the site warden, has pegged it down.", { u"person:Gust"_qs } },
+        { u"Ask Thunder about the shed roof before Friday.", {} },
+        { u"Tap Archive to archive the thread once it is answered.", {} },
+        { u"The Thunder came back louder than the thunder we had in June.", {} },
+        { u"Thunder clouds rolled in, and the thunder kept the dog awake.", {} },
+        { u"Flood warnings are up; the flood barrier goes in at six.", {} },
         { u"Dropbox shows 12 shared folders from the audit.", {} },
         // Whom Spanish brings, fetches or calls takes "a" as a town one goes to does: a pet or a friend named like a
         // town is no town there.
@@ -4348,6 +4367,21 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"person:Pettigrew"_qs } },
         { u"Torquil brought Beef Wellington; we drove to Cornwall for a pasty.",
             { u"person:Torquil"_qs, u"place:Cornwall"_qs } },
+        // A dish opened or closed by its food's word, however its other word reads; a kitchen after "de" and a shop
+        // joined by an ampersand keep their names.
+        { u"De primero Caldo Gallego, luego Cordero Asado.", {} },
+        { u"Au programme : Sandre au Beurre Blanc, Gratin Dauphinois et Fondue Savoyarde.", {} },
+        { u"Llevo Empanada Gallega y Natillas Caseras a la fiesta de Nerea.", { u"person:Nerea"_qs } },
+        { u"We stock Heather Butter and Rosa Custard now.", {} },
+        { u"Para el postre, Gelat de Xixona; el Salmorejo de Casa Remedios lo pide Anselmo.",
+            { u"organization:Casa Remedios"_qs, u"person:Anselmo"_qs } },
+        { u"Please call Thistle & Butter back about the hamper order.", { u"organization:Thistle & Butter"_qs } },
+        // A pet named right after its animal's word, or said to be it; the dog's owner and a colleague are someone.
+        { u"The cat is Oliver, and our dog Bella sleeps in the van; Hamish feeds them.", { u"person:Hamish"_qs } },
+        { u"Mi perra Lola está en la peluquería; la recoge Julián.", { u"person:Julián"_qs } },
+        { u"The dog is Oliver's; Oliver walks him at six.", { u"person:Oliver"_qs, u"person:Oliver"_qs } },
+        { u"Dad put a tenner on a horse called Sir Percival.", {} },
+        { u"My new colleague is called Dr Anna Berg.", { u"person:Anna Berg"_qs } },
         { u"The Tesla needs charging, die Miele läuft nicht, mi Ibiza no arranca.", {} },
         { u"Tesla hired engineers in Ibiza.", { u"organization:Tesla"_qs, u"place:Ibiza"_qs } },
         { u"Mum brought Ben & Jerry's for the kids and Jack Daniel's for the grown-ups.", {} },
@@ -5353,6 +5387,11 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Ochuko reviews the contracts before they go out, and Brezo does the banking on Fridays.",
             { u"person:Ochuko"_qs, u"person:Brezo"_qs } },
         { u"Harvest does the heavy lifting.", {} },
+        // A given name that is also a word, running, keeping or writing a thing someone looks after, is someone;
+        // running out or keeping up is what the word does.
+        { u"Holly runs the reading group on Thursdays.", { u"person:Holly"_qs } },
+        { u"Fern keeps the float for the café.", { u"person:Fern"_qs } },
+        { u"Holly keeps up well in a cold winter. Time runs out on Friday.", {} },
         { u"Quorbix queues look healthy after the upgrade.", {} },
         // In French and Spanish too, who asks for, talks to and looks over things is someone; a public body asks
         // by a word.
