@@ -2,6 +2,7 @@
 
 #include "ai/cloud/CorvaneAIProvider.h"
 #include "ai/engine/AIEntries.h"
+#include "ai/engine/StoredTones.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
@@ -152,6 +153,15 @@ template<typename T> QList<T> mainStoreRows(const std::weak_ptr<StoreStacks>& st
     return rows ? *rows : QList<T>();
 }
 
+// The user's saved tones, for the writing commands and the providers alike: a tone picked in the
+// chat is the one a rewrite in that tone reads.
+std::function<QList<ToneItem>()> toneRows(const std::weak_ptr<StoreStacks>& stores)
+{
+    return [stores] {
+        return mainStoreRows<ToneItem>(stores);
+    };
+}
+
 // A PDF page read from the web goes through the document parsers from a private temporary file.
 QCoro::Task<QString> pdfText(std::shared_ptr<ParserDispatch> parsers, QByteArray body)
 {
@@ -181,6 +191,8 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     environment->keyValueStore = synced.get();
     environment->clock = platform.clock;
     environment->tovaloEdition = isTovalo();
+    // Over the stores composed before (none before them: no saved tones).
+    environment->tones = std::make_shared<StoredTones>(app_environment_detail::toneRows(stores));
     modelCatalogue = std::make_shared<DynamicAIVM>();
     environment->catalogue = modelCatalogue;
     // Settings are read at each use, so a changed value applies to the next request. The signing
@@ -286,9 +298,7 @@ void AppEnvironment::composeAIEntries()
     rows.snippets = [rowsIn] {
         return app_environment_detail::mainStoreRows<SnippetItem>(rowsIn);
     };
-    rows.tones = [rowsIn] {
-        return app_environment_detail::mainStoreRows<ToneItem>(rowsIn);
-    };
+    rows.tones = app_environment_detail::toneRows(rowsIn);
     rows.brains = [rowsIn] {
         return app_environment_detail::mainStoreRows<BrainItemNew>(rowsIn);
     };

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 using namespace corvane;
 using namespace corvane::test;
 using std::chrono::milliseconds;
@@ -532,6 +534,81 @@ TEST_F(ProviderSend, AConversationKeepsItsPlaceholdersWhileOtherScopesComeAndGo)
     ASSERT_EQ(requests().size(), 2u);
     EXPECT_TRUE(requests()[1].body.contains("And PERSON_2 too")) << requests()[1].body.constData();
     EXPECT_TRUE(requests()[1].body.contains("Ask PERSON_1 to call me")) << requests()[1].body.constData();
+}
+
+/// The user's saved tones by title.
+struct SavedTones : ToneRepository
+{
+    std::optional<QStringList> examplesForTone(const QString& title) const override
+    {
+        return title == u"In my voice" ? std::optional<QStringList>(QStringList { u"Alice signs every letter."_qs })
+                                       : std::nullopt;
+    }
+};
+
+// The tone joins the system message. A saved tone's samples are the user's writing and leave redacted;
+// the program's own prompt ("Bob" standing for any word of it the detector could take for a name) and
+// the tone's instruction leave as written, and a system message the user wrote is redacted as before.
+TEST_F(ProviderSend, AToneInTheSystemMessageLeavesOnlyTheUsersWritingRedacted)
+{
+    ProgramRedaction program(dir.path(), 256);
+    changeEnvironment([&program](ProviderEnvironment& env) {
+        env.redactor = program.redactor;
+        env.tones = std::make_shared<SavedTones>();
+    });
+    const QString instruction = u"Given the following sample text, please analyze and identify its distinctive "
+                                u"stylistic elements in terms of tone, vocabulary, sentence structure, rhetorical "
+                                u"devices, and pacing. Then use it rewrite the given input. Do not include any other "
+                                u"messages or analytical information.\n# Sample Text Follows\n"_qs;
+    const QString samples = QRegularExpression::escape(instruction)
+        + u"Example 1 :(PERSON_\\d+) signs every letter\\.\n\n# Sample Text Ends\n"_qs;
+    // The prompt first, the instruction about placeholders after it, then the tone.
+    struct Case
+    {
+        const char* name;
+        bool usersSystem;
+        QString tone;
+        QString prompt;
+        QString toneSent;
+    };
+    const Case cases[] = {
+        { "the program's prompt and a saved tone", false, u"In my voice"_qs, u"You are Bob, a writing assistant\\."_qs,
+            samples },
+        { "the user's prompt and a saved tone", true, u"In my voice"_qs,
+            u"You are PERSON_\\d+, a writing assistant\\."_qs, samples },
+        { "the program's prompt and a built-in tone", false, u"Casual"_qs, u"You are Bob, a writing assistant\\."_qs,
+            u"I want you to respond in a Casual tone\\.\n"_qs },
+    };
+    // The answer names whom the question named, by the placeholder the question gave her.
+    server.respond("POST", completions, [](const RecordedRequest& request) {
+        const QRegularExpressionMatch asked
+            = QRegularExpression(u"Write to (PERSON_\\d+)\\."_qs).match(QString::fromUtf8(request.body));
+        return ScriptedResponse::json(wholeReply(asked.captured(1) + u" will sign it."_qs));
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = requests().size();
+        auto provider = this->provider(AIProviderEnum::openAI, u"gpt-4o"_qs, u"You are Bob, a writing assistant."_qs);
+        provider->setSystemMessageIsUsers(c.usersSystem);
+        provider->setRedactionContextId(QString::fromUtf8(c.name));
+        provider->updateTone(c.tone);
+
+        EXPECT_EQ(
+            QCoro::waitFor(attempt(provider->sendMessage(u"Write to Alice."_qs))).reply, u"Alice will sign it."_qs);
+        ASSERT_EQ(requests().size(), before + 1);
+        EXPECT_FALSE(requests().back().body.contains("Alice")) << requests().back().body.constData();
+        const nlohmann::json body = jsonOf(requests().back().body);
+        const QString system = QString::fromStdString(body["messages"][0]["content"].get<std::string>());
+        const QRegularExpressionMatch sent = QRegularExpression(
+            u"^"_qs + c.prompt + u"\n\nYou are analyzing documents [^\n]+ placeholders\\."_qs + c.toneSent + u'$')
+                                                 .match(system);
+        EXPECT_TRUE(sent.hasMatch()) << system.toStdString();
+        if (sent.lastCapturedIndex() == 1) {
+            // One person, one placeholder: the samples' Alice is the question's.
+            EXPECT_EQ(QString::fromStdString(body["messages"].back()["content"].get<std::string>()),
+                u"Write to "_qs + sent.captured(1) + u'.');
+        }
+    }
 }
 
 } // namespace

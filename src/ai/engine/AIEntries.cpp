@@ -1,32 +1,11 @@
 #include "ai/engine/AIEntries.h"
+#include "ai/engine/StoredTones.h"
 #include "ai/engine/WritingActions.h"
 #include "ai/factory/AIProviderFactory.h"
 
 #include "store/BrainRecords.h"
 
 namespace corvane {
-
-/// The tones the writing prompts take their examples from: the user's, read at each ask.
-class AIEntries::StoredTones : public ToneRepository
-{
-public:
-    explicit StoredTones(const AIEntries& entries)
-        : m_entries(entries)
-    { }
-
-    std::optional<QStringList> examplesForTone(const QString& title) const override
-    {
-        for (const ToneItem& tone : m_entries.storedTones()) {
-            if (tone.title && *tone.title == title) {
-                return tone.examples.value_or(QStringList());
-            }
-        }
-        return std::nullopt;
-    }
-
-private:
-    const AIEntries& m_entries;
-};
 
 std::optional<BrainItemNew> AIEntries::brainWhere(const std::function<bool(const BrainItemNew&)>& matches) const
 {
@@ -41,7 +20,7 @@ std::optional<BrainItemNew> AIEntries::brainWhere(const std::function<bool(const
 AIEntries::AIEntries(AIEntriesServices services, AIEntriesPipeline pipeline, AIEntriesRows rows)
     : m_pipeline(std::move(pipeline))
     , m_rows(std::move(rows))
-    , m_tones(std::make_unique<StoredTones>(*this))
+    , m_tones(std::make_unique<StoredTones>(m_rows.tones))
 {
     if (!m_pipeline.webSearch || !m_pipeline.retrieval || !m_pipeline.indexing) {
         throw AppException(AppError(QStringLiteral("AIEntries"), 1,

@@ -14,6 +14,8 @@
 
 namespace corvane {
 
+class StoredTones;
+
 /// What the entries are built over.
 struct AIEntriesServices
 {
@@ -79,7 +81,6 @@ public:
     QList<BrainItemNew> storedBrains() const { return m_rows.brains(); }
 
 private:
-    class StoredTones;
     std::optional<BrainItemNew> brainWhere(const std::function<bool(const BrainItemNew&)>& matches) const;
 
     AIEntriesPipeline m_pipeline;

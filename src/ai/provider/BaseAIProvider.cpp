@@ -220,19 +220,7 @@ void BaseAIProvider::updateSystemMsg(const QString& message)
 
 QString BaseAIProvider::getTrainingExamples(const QString& toneName) const
 {
-    const QString lowered = toneName.toLower();
-    if (toneName.isEmpty() || lowered == u"-none-" || lowered == u"none") {
-        return {};
-    }
-    if (toneName == u"Professional" || toneName == u"Casual" || toneName == u"Friendly") {
-        return QStringLiteral("I want you to respond in a ") + toneName + QStringLiteral(" tone.\n");
-    }
-    const std::optional<QStringList> examples
-        = m_environment && m_environment->tones ? m_environment->tones->examplesForTone(toneName) : std::nullopt;
-    if (!examples) {
-        return {};
-    }
-    return toneSamples(*examples) + u'\n';
+    return corvane::getTrainingExamples(toneName, m_environment ? m_environment->tones.get() : nullptr);
 }
 
 Message BaseAIProvider::getSystemMessage() const
@@ -241,9 +229,14 @@ Message BaseAIProvider::getSystemMessage() const
     if (m_systemIsUsers) {
         message.content = ConversationRedaction::usersSystemText(message.content);
     }
-    // What the program adds after a message that marks its words is marked as the program's too;
-    // after one that does not, it is not scanned anyway.
-    const bool marked = programText::isMarked(message.content);
+    const QString tone = !m_tone.isEmpty() && m_tone != u"default" ? getTrainingExamples(m_tone) : QString();
+    // A message that marks nothing is the program's and is not scanned; one that marks its words
+    // is scanned outside the marks. A saved tone's samples are the user's writing, so once they
+    // join it the program's own prompt must be marked, or it would be scanned with them.
+    const bool marked = programText::isMarked(message.content) || programText::isMarked(tone);
+    if (marked && !programText::isMarked(message.content)) {
+        message.content = programText::ours(message.content);
+    }
     const auto added = [marked](const QString& text) {
         return marked ? programText::ours(text) : text;
     };
@@ -253,9 +246,8 @@ Message BaseAIProvider::getSystemMessage() const
         }
         message.content += added(QStringLiteral(" Format using GitHub Flavored MarkDown syntax when required."));
     }
-    if (!m_tone.isEmpty() && m_tone != u"default") {
-        message.content += added(getTrainingExamples(m_tone));
-    }
+    // The tone marks its own words: marked again, its samples would leave unscanned.
+    message.content += tone;
     return message;
 }
 

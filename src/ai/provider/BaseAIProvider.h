@@ -156,7 +156,11 @@ public:
     void setSystemMessageIsUsers(bool users) { m_systemIsUsers = users; }
     bool systemMessageIsUsers() const { return m_systemIsUsers; }
 
+    /// The system message with the Markdown request and the tone's instruction after it; where it
+    /// carries a saved tone's samples, everything else in it is marked as the program's.
     wire::Message getSystemMessage() const;
+    /// The instruction of `toneName` (see `corvane::getTrainingExamples`), saved tones read from
+    /// the environment's tone store.
     QString getTrainingExamples(const QString& toneName) const;
     /// System message, history (oldest first, `dropOldest` of it left out), then the user text, each
     /// with retrieved context split into cacheable blocks.
