@@ -1699,48 +1699,6 @@ bool isZipPlusFour(QStringView candidate)
     return true;
 }
 
-/// The month a written date ends with, past its year ("Friday 2 April" → "April", "28 de octubre de 2025" →
-/// "octubre"), or nothing.
-QStringView closingMonth(const QString& text, qsizetype start, qsizetype end)
-{
-    qsizetype wordEnd = end;
-    for (;;) {
-        while (wordEnd > start && !text[wordEnd - 1].isLetter()) {
-            --wordEnd;
-        }
-        qsizetype wordStart = wordEnd;
-        while (wordStart > start && text[wordStart - 1].isLetter()) {
-            --wordStart;
-        }
-        const QStringView word = QStringView(text).mid(wordStart, wordEnd - wordStart);
-        if (word != u"de" && word != u"del") {
-            return word.size() >= 3 ? word : QStringView();
-        }
-        wordEnd = wordStart;
-    }
-}
-
-/// Whether the dates at [firstStart, firstEnd) and [secondStart, secondEnd) are the two ends of one period: French and
-/// Spanish write a stay across two months as one phrase from a day in one to a day in the next ("du 29 octobre au 2
-/// novembre", "del 28 de marzo al 10 de abril"). When the month repeats ("du 3 juin au 5 juin"), the writer named two
-/// dates. An English or German pair ("29 March to 9 April", "28. März bis 2. April") is as often two dates, so
-/// it is left as two.
-bool joinsOnePeriod(
-    const QString& text, qsizetype firstStart, qsizetype firstEnd, qsizetype secondStart, qsizetype secondEnd)
-{
-    const QStringView gap = QStringView(text).mid(firstEnd, secondStart - firstEnd);
-    if (gap.size() < 4 || gap.size() > 6 || !gap.front().isSpace() || !gap.back().isSpace()) {
-        return false;
-    }
-    const QStringView join = gap.trimmed();
-    if (join != u"au" && join != u"al") {
-        return false;
-    }
-    const QStringView firstMonth = closingMonth(text, firstStart, firstEnd);
-    const QStringView secondMonth = closingMonth(text, secondStart, secondEnd);
-    return !firstMonth.isEmpty() && !secondMonth.isEmpty() && firstMonth.compare(secondMonth, Qt::CaseInsensitive) != 0;
-}
-
 } // namespace datadetector
 
 QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) const
@@ -1964,11 +1922,6 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     QList<Match> all;
     all.reserve(qsizetype(found.size()));
     for (auto& [at, m] : found) {
-        if (m.type == ResultType::date && !all.isEmpty() && all.back().type == ResultType::date
-            && datadetector::joinsOnePeriod(text, all.back().start, all.back().end, m.start, m.end)) {
-            all.back().end = m.end;
-            continue;
-        }
         all.append(std::move(m));
     }
     return all;

@@ -223,14 +223,6 @@ const DetectorCase detectorCases[] = {
     { "days joined by a word", "Stay du 2 au 5 décembre, del 10 al 14 de noviembre and vom 20. bis 22. November.",
         { "date:2 au 5 décembre", "date:10 al 14 de noviembre", "date:20. bis 22. November" } },
     { "pages joined by a word", "Read pages 3 to 5 before the March review.", {} },
-    // A French or Spanish stay from a day of one month to a day of the next is one period, its year kept in; two days
-    // that each name their month, or an English or German pair, stay two dates.
-    { "a stay across two months", "Fermé du 27 février au 3 mars ; cerrado del 30 de abril al 2 de mayo de 2026.",
-        { "date:27 février au 3 mars", "date:30 de abril al 2 de mayo de 2026" } },
-    { "a stay whose month is named twice", "Fermé du 4 mai au 9 mai, cerrado del 1 de julio al 6 de julio.",
-        { "date:4 mai", "date:9 mai", "date:1 de julio", "date:6 de julio" } },
-    { "an English or German pair across two months", "Away 30 June to 4 July, weg vom 30. Juni bis 4. Juli.",
-        { "date:30 June", "date:4 July", "date:30. Juni", "date:4. Juli" } },
     // Two days of one month joined by "and" are one date, in the four languages; a version's last number, or a count,
     // before the joined day is no first day.
     { "two days of one month joined by and",

@@ -2374,21 +2374,6 @@ TEST(LinuxDetectionQuality, HolidaysAndStreetsNamedByTheirDateAreNoOnesDates)
     });
 }
 
-// A French or Spanish stay written from a day of one month to a day of the next is one period to hide, not two days:
-// the pair alone would tell a reader more than either end. Where the month is named at both ends, or the pair is
-// English, the writer named two dates.
-TEST(LinuxDetectionQuality, StaysAcrossTwoMonthsAreOnePeriod)
-{
-    expectFound({
-        { u"Margaux loue la maison du 28 juillet au 4 août.",
-            { u"person:Margaux"_qs, u"date:28 juillet au 4 août"_qs } },
-        { u"Estaré de baja del 30 de enero al 12 de febrero.", { u"date:30 de enero al 12 de febrero"_qs } },
-        { u"Margaux loue la maison du 2 juillet au 9 juillet.",
-            { u"person:Margaux"_qs, u"date:2 juillet"_qs, u"date:9 juillet"_qs } },
-        { u"The shop closes 30 July to 6 August.", { u"date:30 July"_qs, u"date:6 August"_qs } },
-    });
-}
-
 // A chat's short line is often placed in another language by the identifier, or in none; its own function words and
 // the letters only one language writes ("¿", "ñ", "ç", "ß") choose the rules it is read with, and a single letter of
 // a name's does not move an English line. One thanks people: a name no list knows after thanks and their preposition
