@@ -7,6 +7,7 @@
 #include "platform/AudioDecoder.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
+#include "redaction/ProgramText.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ViewChecks.h"
 #include "ui/audio/TransTitleBar.h"
@@ -259,7 +260,7 @@ TEST_F(TranscriptionWindowTest, TheTitleBarRewritesTheEditorsTextAndKeepsItOnAFa
     QStringList copied;
     TranscriptActionServices services;
     services.complete = [&](QString prompt, double, int) -> QCoro::Task<Result<QString>> {
-        prompts << prompt;
+        prompts << programText::unmarked(prompt);
         Result<QString> answer = answers.front();
         answers.erase(answers.begin());
         co_return answer;
