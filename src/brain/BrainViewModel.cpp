@@ -222,6 +222,8 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     getBrain();
     if (!m_services.brainsDirectory.isEmpty()) {
         m_interruptedAdds = std::make_shared<InterruptedAdds>(m_services.brainsDirectory);
+        // A banner of an interrupted add closed by the user: the add is no longer offered.
+        errorListView.subscribe(this, [this](const QList<LumenoErrorItem>& banners) { forgetClosedAdds(banners); });
         tellInterruptedAdds();
     }
 }

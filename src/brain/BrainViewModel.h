@@ -666,6 +666,8 @@ private:
     /// A banner for each add on record as cut short at the last run of the program.
     void tellInterruptedAdds();
     void showInterruptedAdd(const InterruptedAdds::Add& add, const QString& brainName);
+    /// Ends the record of each add whose banner is no longer among `banners`.
+    void forgetClosedAdds(const QList<LumenoErrorItem>& banners);
     QCoro::Task<void> refreshCachedBadgeCounts(QList<QUuid> brainIds);
     /// The end-of-run banner: how many files the run indexed into which brain.
     void announceIndexed(const BrainItemNew& brain, int indexed);

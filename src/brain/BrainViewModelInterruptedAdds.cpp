@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -62,6 +64,21 @@ void BrainViewModel::showInterruptedAdd(const InterruptedAdds::Add& add, const Q
     banner.actionTitle = QStringLiteral("Add them");
     m_bannerAdds.insert(banner.id, add.id);
     errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+}
+
+void BrainViewModel::forgetClosedAdds(const QList<LumenoErrorItem>& banners)
+{
+    for (auto it = m_bannerAdds.begin(); it != m_bannerAdds.end();) {
+        const QUuid banner = it.key();
+        if (std::any_of(banners.cbegin(), banners.cend(), [&banner](const auto& b) { return b.id == banner; })) {
+            ++it;
+            continue;
+        }
+        if (Result<void> ended = m_interruptedAdds->end(it.value()); !ended) {
+            print("A closed offer of an interrupted add stays on record: ", ended.error());
+        }
+        it = m_bannerAdds.erase(it);
+    }
 }
 
 void BrainViewModel::actOnBanner(const QUuid& bannerId)

@@ -405,6 +405,15 @@ TEST_F(BrainViewModelTest, AnAddIsOnRecordUntilItsRunEndsAndOneCutShortIsOffered
     EXPECT_EQ(vm->lastReport.get()->indexed, 1) << "what the first add indexed is not indexed again";
     EXPECT_EQ(vm->lastReport.get()->skipped, 2);
     EXPECT_EQ(pathList(vm->brainFilesArray.get()), (QStringList { docs, later }));
+
+    // A banner the user closes is not offered again.
+    ASSERT_TRUE(records.begin(brain.objectId, QStringLiteral("Research"), { later }).ok());
+    vm = std::make_unique<BrainViewModel>(services());
+    ASSERT_EQ(vm->errorListView.get().size(), 1);
+    vm->errorListView.set({});
+    EXPECT_TRUE(records.list().isEmpty());
+    vm = std::make_unique<BrainViewModel>(services());
+    EXPECT_TRUE(vm->errorListView.get().isEmpty());
 }
 
 TEST_F(BrainViewModelTest, AFolderAddedAgainIsMergedIntoItsOwnRow)
