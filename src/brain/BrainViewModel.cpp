@@ -220,6 +220,12 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
         connect(m_services.store.data(), &ObjectStore::didSave, this, &BrainViewModel::handleBrainRowsChanged);
     }
     getBrain();
+    if (!m_services.brainsDirectory.isEmpty()) {
+        m_interruptedAdds = std::make_shared<InterruptedAdds>(m_services.brainsDirectory);
+        // A banner of an interrupted add closed by the user: the add is no longer offered.
+        errorListView.subscribe(this, [this](const QList<LumenoErrorItem>& banners) { forgetClosedAdds(banners); });
+        tellInterruptedAdds();
+    }
 }
 
 void BrainViewModel::getBrainAsync()
@@ -702,6 +708,18 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(
     }
     const int passed = int(paths.size());
     const std::optional<BrainItemNew> stored = target ? storedBrain(*target) : std::nullopt;
+    // On record until the run has ended: a crash or a quit before then leaves the add for the
+    // next launch to offer again.
+    std::optional<QUuid> onRecord;
+    if (!paths.isEmpty() && stored && m_interruptedAdds) {
+        Result<QUuid> recorded = m_interruptedAdds->begin(stored->objectId, stored->name.value_or(QString()), paths);
+        if (recorded) {
+            onRecord = *recorded;
+        } else {
+            print("An add goes without its record: ", recorded.error());
+        }
+    }
+    std::shared_ptr<InterruptedAdds> records = m_interruptedAdds;
     const QStringList ignored = stored ? stored->ignoreFileArray.value_or(QStringList()) : QStringList();
     // The chosen files and folders are looked up on disk on a worker: a folder of thousands of
     // files would hold the window for as long. With nothing chosen (the rows to index are marked
@@ -744,7 +762,13 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(
     };
     // What the user chose or dropped is theirs to unlock.
     auto indexing = indexBrain(target, std::move(addRows), std::move(onOutcome), paths);
-    co_return co_await std::move(indexing);
+    IndexingStartOutcome outcome = co_await std::move(indexing);
+    if (self && onRecord) {
+        if (Result<void> ended = records->end(*onRecord); !ended) {
+            print("An add that ended stays on record: ", ended.error());
+        }
+    }
+    co_return outcome;
 }
 
 QCoro::Task<IndexingStartOutcome> BrainViewModel::indexNotes(QUuid objectId, QStringList paths)

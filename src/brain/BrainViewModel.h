@@ -2,6 +2,7 @@
 
 #include "ai/factory/ModelLists.h"
 #include "brain/ConnectedSource.h"
+#include "brain/InterruptedAdds.h"
 #include "brain/LumenoErrorItem.h"
 #include "brain/SourceMetadata.h"
 #include "brain/filelist/BrainFileListRules.h"
@@ -291,6 +292,15 @@ public:
     /// while a brain holds the indexing lock.
     QCoro::Task<IndexingStartOutcome> addFilesToBrain(
         QUuid objectId, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {});
+    /// Runs what the banner with this id offers (its `actionTitle`), and closes it; nothing for a
+    /// banner that offers nothing.
+    void actOnBanner(const QUuid& bannerId);
+    /// Adds again what an add cut short by the program's end had chosen (the interrupted add
+    /// `addId` on record): what was indexed already is not embedded again, the rest is indexed.
+    QCoro::Task<IndexingStartOutcome> addInterrupted(QUuid addId);
+    /// The adds on record as cut short; none without a brains directory.
+    QList<InterruptedAdds::Add> interruptedAdds() const;
+
     /// Adds notes written for the brain of `objectId` (captured text, a workflow's note) as rows of
     /// the notes kind and indexes them, whichever brain is selected. A note is on disk already when
     /// it gets here, so while any brain holds the indexing lock it waits (looking again every
@@ -649,6 +659,15 @@ private:
     bool m_brainReloadPending = false;
     /// The pending badge re-count; restarted by each request.
     QTimer* m_badgeRefreshWork = nullptr;
+    /// Each add of files is on record here while it runs; null without a brains directory.
+    std::shared_ptr<InterruptedAdds> m_interruptedAdds;
+    /// The interrupted add each banner of one offers to add again.
+    QHash<QUuid, QUuid> m_bannerAdds;
+    /// A banner for each add on record as cut short at the last run of the program.
+    void tellInterruptedAdds();
+    void showInterruptedAdd(const InterruptedAdds::Add& add, const QString& brainName);
+    /// Ends the record of each add whose banner is no longer among `banners`.
+    void forgetClosedAdds(const QList<LumenoErrorItem>& banners);
     QCoro::Task<void> refreshCachedBadgeCounts(QList<QUuid> brainIds);
     /// The end-of-run banner: how many files the run indexed into which brain.
     void announceIndexed(const BrainItemNew& brain, int indexed);

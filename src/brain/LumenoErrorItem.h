@@ -23,6 +23,8 @@ struct LumenoErrorItem
     LumenoErrorType type = LumenoErrorType::info;
     /// Seconds until the banner closes by itself; nothing keeps it until it is closed.
     std::optional<double> autoDismissAfter;
+    /// The title of the banner's button; empty when it offers nothing to do.
+    QString actionTitle;
     bool operator==(const LumenoErrorItem&) const = default;
 };
 

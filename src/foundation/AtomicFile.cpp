@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace corvane {
@@ -20,6 +21,18 @@ Failure writeError(const QString& path, const QString& reason)
 }
 
 } // namespace atomic_file_detail
+
+QString writeFailureReason(const QIODevice& device)
+{
+    // A buffered file may fail only when its buffer is written out, and then tells no more than
+    // "Unknown error"; the system call's own error is still the one that stopped it (a full disk,
+    // a full quota, or the process's limit on a file's size).
+    const int code = errno;
+    if (code == ENOSPC || code == EDQUOT || code == EFBIG) {
+        return qt_error_string(code);
+    }
+    return device.errorString();
+}
 
 Result<void> writeFileAtomically(const QString& path, const std::function<Result<void>(QIODevice&)>& writer,
     std::optional<QFileDevice::Permissions> permissions)
@@ -46,8 +59,9 @@ Result<void> writeFileAtomically(const QString& path, const std::function<Result
         file.cancelWriting();
         return written;
     }
+    errno = 0;
     if (!file.commit()) {
-        return atomic_file_detail::writeError(path, file.errorString());
+        return atomic_file_detail::writeError(path, writeFailureReason(file));
     }
     return {};
 }
@@ -58,8 +72,9 @@ Result<void> writeFileAtomically(
     return writeFileAtomically(
         path,
         [&data](QIODevice& device) -> Result<void> {
+            errno = 0;
             if (device.write(data) != data.size()) {
-                return atomic_file_detail::writeError(QString(), device.errorString());
+                return atomic_file_detail::writeError(QString(), writeFailureReason(device));
             }
             return {};
         },

@@ -40,6 +40,11 @@ Result<void> writeFileAtomically(
 Result<void> writeFileAtomically(const QString& path, const std::function<Result<void>(QIODevice&)>& writer,
     std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+/// Why a write to `device` just failed, in words the user can act on: a full disk is named as
+/// such even where the device itself only knows that the write failed. Call it at once, before
+/// another file call.
+QString writeFailureReason(const QIODevice& device);
+
 /// Reads a whole file of at most `maxSize` bytes. Errors tell a missing file (`NotFound`) from
 /// one over the cap (`TooLarge`, without reading it) and one that cannot be read (`Unreadable`).
 Result<QByteArray> readFile(const QString& path, qint64 maxSize);

@@ -366,21 +366,33 @@ QString Statement::columnName(int column) const
 
 // Transaction
 
-Transaction::Transaction(Database& db)
+Transaction::Transaction(Database& db, bool nested)
     : m_db(&db)
+    , m_nested(nested)
 { }
 
 Transaction::Transaction(Transaction&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr))
+    , m_nested(other.m_nested)
 { }
+
+namespace {
+const QString nestedSavepoint = QStringLiteral("corvane_nested");
+} // namespace
 
 Result<Transaction> Transaction::begin(Database& db)
 {
+    if (db.handle() && sqlite3_get_autocommit(db.handle()) == 0) {
+        if (auto r = db.exec(QStringLiteral("SAVEPOINT ") + nestedSavepoint); !r) {
+            return r.error();
+        }
+        return Transaction(db, true);
+    }
     // IMMEDIATE takes the write lock now, so a conflict shows at begin and not half-way through.
     if (auto r = db.exec(QStringLiteral("BEGIN IMMEDIATE")); !r) {
         return r.error();
     }
-    return Transaction(db);
+    return Transaction(db, false);
 }
 
 Result<void> Transaction::commit()
@@ -388,19 +400,34 @@ Result<void> Transaction::commit()
     if (!m_db) {
         return Failure(QStringLiteral("sqlite"), Misuse, QStringLiteral("transaction already ended"));
     }
-    auto r = m_db->exec(QStringLiteral("COMMIT"));
-    if (!r) {
-        m_db->exec(QStringLiteral("ROLLBACK")).ok();
+    Database* db = std::exchange(m_db, nullptr);
+    if (m_nested) {
+        auto r = db->exec(QStringLiteral("RELEASE ") + nestedSavepoint);
+        if (!r) {
+            (void)db->exec(QStringLiteral("ROLLBACK TO ") + nestedSavepoint);
+            (void)db->exec(QStringLiteral("RELEASE ") + nestedSavepoint);
+        }
+        return r;
     }
-    m_db = nullptr;
+    auto r = db->exec(QStringLiteral("COMMIT"));
+    if (!r) {
+        db->exec(QStringLiteral("ROLLBACK")).ok();
+    }
     return r;
 }
 
 Transaction::~Transaction()
 {
-    if (m_db) {
-        (void)m_db->exec(QStringLiteral("ROLLBACK"));
+    if (!m_db) {
+        return;
     }
+    if (m_nested) {
+        // Undoes this savepoint's changes only; the outer transaction goes on.
+        (void)m_db->exec(QStringLiteral("ROLLBACK TO ") + nestedSavepoint);
+        (void)m_db->exec(QStringLiteral("RELEASE ") + nestedSavepoint);
+        return;
+    }
+    (void)m_db->exec(QStringLiteral("ROLLBACK"));
 }
 
 } // namespace corvane::sqlite

@@ -123,7 +123,9 @@ private:
 };
 
 /// BEGIN IMMEDIATE … COMMIT; rolls back when destroyed without `commit()` (an early return or an
-/// exception leaves the database as it was).
+/// exception leaves the database as it was). Begun while the connection is already inside a
+/// transaction, it is a savepoint of that one: its commit keeps its changes for the outer one to
+/// commit or roll back, so a caller can make several calls that each transact into one change.
 class Transaction
 {
 public:
@@ -136,8 +138,9 @@ public:
     Result<void> commit();
 
 private:
-    explicit Transaction(Database& db);
+    Transaction(Database& db, bool nested);
     Database* m_db = nullptr;
+    bool m_nested = false;
 };
 
 /// SQLite's own message for a result code, wrapped as an error of the "sqlite" domain.

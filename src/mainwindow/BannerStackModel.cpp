@@ -20,6 +20,14 @@ void BannerStackModel::removeError(const QUuid& id)
     m_scheduled.remove(id);
 }
 
+void BannerStackModel::act(const QUuid& id)
+{
+    if (m_act) {
+        m_act(id);
+    }
+    m_scheduled.remove(id);
+}
+
 void BannerStackModel::scheduleAutoDismiss(const LumenoErrorItem& item)
 {
     if (!item.autoDismissAfter || m_scheduled.contains(item.id)) {

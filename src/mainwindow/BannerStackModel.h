@@ -34,6 +34,10 @@ public:
 
     /// Removes every banner with this id from the owner's list.
     void removeError(const QUuid& id);
+    /// What a card's button runs (the owner closes the banner); none: the button does nothing.
+    void setAction(std::function<void(const QUuid& id)> act) { m_act = std::move(act); }
+    /// The card's button was clicked.
+    void act(const QUuid& id);
     /// A card appeared: its timed removal is scheduled once per id.
     void scheduleAutoDismiss(const LumenoErrorItem& item);
     bool isScheduled(const QUuid& id) const { return m_scheduled.contains(id); }
@@ -46,6 +50,7 @@ private:
     bool m_showContactSupport;
     Scheduler m_schedule;
     QSet<QUuid> m_scheduled;
+    std::function<void(const QUuid& id)> m_act;
 };
 
 /// What the support e-mail says about the installation.

@@ -77,8 +77,11 @@ bool BrainControllerPort::selectBrain(const QUuid& brainId)
         return false;
     }
     m_controller->selectBrain(brain->objectId);
-    // Picking a brain starts its surfaces afresh: the last brain's banners do not stay.
-    m_controller->errorListView.set({});
+    // Picking a brain starts its surfaces afresh: the last brain's banners do not stay, but for
+    // those that offer something to do (files an add cut short), which stay until closed or used.
+    m_controller->errorListView.update([](QList<LumenoErrorItem>& list) {
+        list.removeIf([](const auto& item) { return item.actionTitle.isEmpty(); });
+    });
     return true;
 }
 
@@ -162,6 +165,11 @@ QList<LumenoErrorItem> BrainControllerPort::banners() const
 void BrainControllerPort::setBanners(QList<LumenoErrorItem> banners)
 {
     m_controller->errorListView.set(std::move(banners));
+}
+
+void BrainControllerPort::actOnBanner(const QUuid& id)
+{
+    m_controller->actOnBanner(id);
 }
 
 ChatSessionPort::ChatSessionPort(chat::ViewModel& session, chat::ChatThreads& threads, QObject* parent)

@@ -43,6 +43,7 @@ public:
     void preloadFileCounts(const QList<QUuid>& brainIds) override;
     QList<LumenoErrorItem> banners() const override;
     void setBanners(QList<LumenoErrorItem> banners) override;
+    void actOnBanner(const QUuid& id) override;
 
     BrainViewModel& controller() const { return *m_controller; }
 

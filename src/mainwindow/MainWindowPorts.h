@@ -51,6 +51,8 @@ public:
     /// The banners of the brain surfaces, oldest first; removals are written back.
     virtual QList<LumenoErrorItem> banners() const = 0;
     virtual void setBanners(QList<LumenoErrorItem> banners) = 0;
+    /// Runs what the banner with this id offers on its button (and closes it).
+    virtual void actOnBanner(const QUuid& id) { Q_UNUSED(id); }
 
 Q_SIGNALS:
     /// The brain list, the selection, the counts or the banners changed.

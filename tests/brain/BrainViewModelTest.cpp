@@ -361,6 +361,61 @@ TEST_F(BrainViewModelTest, AnIndexingRunIsStartedAndItsOutcomeReported)
     EXPECT_EQ(vm->errorListView.get().size(), banners);
 }
 
+TEST_F(BrainViewModelTest, AnAddIsOnRecordUntilItsRunEndsAndOneCutShortIsOfferedAgainAtTheNextLaunch)
+{
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n");
+    writeFile(docs + QStringLiteral("/todo.md"), "# Todo\n\nShip the sync.\n");
+    const QString later = dir.path() + QStringLiteral("/later.txt");
+    writeFile(later, "Written after the first add.\n");
+    const BrainItemNew brain = created(QStringLiteral("Research"));
+
+    InterruptedAdds records(brainsDirectory());
+    QList<InterruptedAdds::Add> whileRunning;
+    ASSERT_EQ(awaitResult(vm->startIndexing({ docs }, [&](IndexingStartOutcome) { whileRunning = records.list(); })),
+        IndexingStartOutcome::started(1));
+    ASSERT_EQ(whileRunning.size(), 1) << "on record while the run goes on";
+    EXPECT_EQ(whileRunning[0].brain, brain.objectId);
+    EXPECT_EQ(whileRunning[0].paths, QStringList { docs });
+    EXPECT_TRUE(records.list().isEmpty()) << "an add whose run ended is not offered again";
+
+    // What a run killed part-way leaves: its add on record, of this brain and of one removed since.
+    ASSERT_TRUE(records.begin(brain.objectId, QStringLiteral("Research"), { docs, later }).ok());
+    ASSERT_TRUE(records.begin(QUuid::createUuid(), QStringLiteral("Gone"), { later }).ok());
+    EXPECT_EQ(QFile(brainsDirectory() + u'/' + InterruptedAdds::fileName).permissions()
+            & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+        QFileDevice::Permissions())
+        << "the paths chosen are the user's alone";
+    vm = std::make_unique<BrainViewModel>(services());
+
+    const QList<LumenoErrorItem> banners = vm->errorListView.get();
+    ASSERT_EQ(banners.size(), 1) << "a removed brain's add is dropped without a word";
+    EXPECT_EQ(banners[0].message,
+        QStringLiteral("Adding to Research was cut short when the program ended: docs and later.txt were not added."));
+    EXPECT_EQ(banners[0].type, LumenoErrorType::warning);
+    EXPECT_FALSE(banners[0].autoDismissAfter.has_value()) << "it stays until the user acts on it";
+    EXPECT_EQ(banners[0].actionTitle, QStringLiteral("Add them"));
+    ASSERT_EQ(vm->interruptedAdds().size(), 1);
+
+    vm->selectBrain(brain.objectId);
+    vm->actOnBanner(banners[0].id);
+    EXPECT_TRUE(vm->errorListView.get().isEmpty() || vm->errorListView.get()[0].id != banners[0].id);
+    ASSERT_TRUE(
+        async_test::processEventsUntil([&] { return vm->lastReport.get().has_value() && records.list().isEmpty(); }));
+    EXPECT_EQ(vm->lastReport.get()->indexed, 1) << "what the first add indexed is not indexed again";
+    EXPECT_EQ(vm->lastReport.get()->skipped, 2);
+    EXPECT_EQ(pathList(vm->brainFilesArray.get()), (QStringList { docs, later }));
+
+    // A banner the user closes is not offered again.
+    ASSERT_TRUE(records.begin(brain.objectId, QStringLiteral("Research"), { later }).ok());
+    vm = std::make_unique<BrainViewModel>(services());
+    ASSERT_EQ(vm->errorListView.get().size(), 1);
+    vm->errorListView.set({});
+    EXPECT_TRUE(records.list().isEmpty());
+    vm = std::make_unique<BrainViewModel>(services());
+    EXPECT_TRUE(vm->errorListView.get().isEmpty());
+}
+
 TEST_F(BrainViewModelTest, AFolderAddedAgainIsMergedIntoItsOwnRow)
 {
     const QString docs = dir.path() + QStringLiteral("/docs");

@@ -22,7 +22,7 @@ using async_test::awaitResult;
 
 /// Vectors of `width` components (four unless set) derived from each text; counts the texts it
 /// was asked for.
-class HashEmbedder : public Embedder
+class HashingEmbedder : public Embedder
 {
 public:
     QCoro::Task<Result<EmbeddingResponse>> embedBatch(QStringList texts, ModelPreference, int) override
@@ -76,7 +76,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::shared_ptr<HashEmbedder> embedder = std::make_shared<HashEmbedder>();
+    std::shared_ptr<HashingEmbedder> embedder = std::make_shared<HashingEmbedder>();
     IndexingSessions sessions;
     ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
 };

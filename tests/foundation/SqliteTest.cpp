@@ -77,6 +77,46 @@ TEST_F(SqliteTest, TransactionRollsBackWhenNotCommitted)
     EXPECT_EQ(count->int64(0), 1);
 }
 
+// A transaction begun inside another is a part of it: its commit keeps its rows only for the outer
+// one to commit or roll back, and its own rollback takes back its rows alone.
+TEST_F(SqliteTest, ATransactionInsideAnotherIsAPartOfIt)
+{
+    auto names = [this] {
+        QStringList found;
+        auto select = db.prepare(QStringLiteral("SELECT name FROM t ORDER BY id"));
+        while (select->step().value()) {
+            found.append(select->text(0));
+        }
+        return found;
+    };
+    {
+        auto outer = Transaction::begin(db);
+        ASSERT_TRUE(outer.ok());
+        {
+            auto kept = Transaction::begin(db);
+            ASSERT_TRUE(kept.ok()) << kept.error().describe().toStdString();
+            ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t(name) VALUES ('kept')")).ok());
+            ASSERT_TRUE(kept->commit().ok());
+        }
+        {
+            auto dropped = Transaction::begin(db);
+            ASSERT_TRUE(dropped.ok());
+            ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t(name) VALUES ('dropped')")).ok());
+        }
+        EXPECT_EQ(names(), QStringList { QStringLiteral("kept") }) << "inside the outer transaction";
+    }
+    EXPECT_TRUE(names().isEmpty()) << "the outer rollback takes back what its parts committed";
+
+    {
+        auto outer = Transaction::begin(db);
+        auto part = Transaction::begin(db);
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t(name) VALUES ('saved')")).ok());
+        ASSERT_TRUE(part->commit().ok());
+        ASSERT_TRUE(outer->commit().ok());
+    }
+    EXPECT_EQ(names(), QStringList { QStringLiteral("saved") });
+}
+
 TEST_F(SqliteTest, ErrorsCarrySqliteMessage)
 {
     auto bad = db.prepare(QStringLiteral("SELECT nope FROM t"));

@@ -319,21 +319,22 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST_F(VectorStoreTest, ASaveCutAfterAnyWriteLeavesABrainThatAsksForReindexing)
+TEST_F(VectorStoreTest, ASaveCutAfterAnyWriteLeavesTheLastCompleteSave)
 {
     using Step = VectorStore::SaveStep;
-    // Every step but the last leaves the files of two generations side by side; the second save
-    // changes no row count (one chunk replaced by another), so only the stamp can tell.
+    // The second save changes no row count (one chunk replaced by another), so only the generation
+    // can tell the saves apart. Up to its commit a cut save is undone; after it, completed.
     const struct
     {
         Step stopAfter;
-        bool consistent;
+        const char* kept;
     } cases[] = {
-        { Step::Generation, false },
-        { Step::FullText, false },
-        { Step::Vectors, false },
-        { Step::Chunks, false },
-        { Step::Stamp, true },
+        { Step::Generation, "one" },
+        { Step::FullText, "one" },
+        { Step::Vectors, "one" },
+        { Step::Chunks, "one" },
+        { Step::Stamp, "one" },
+        { Step::Committed, "two" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.stopAfter));
@@ -354,21 +355,20 @@ TEST_F(VectorStoreTest, ASaveCutAfterAnyWriteLeavesABrainThatAsksForReindexing)
         EXPECT_EQ(reached.back(), c.stopAfter);
         store.reset();
 
-        const QString json = folder() + QStringLiteral("/index.json");
-        const QByteArray before = bytesOf(json);
         auto reopened = openStore();
-        if (c.consistent) {
-            EXPECT_FALSE(reopened->needsReindex().has_value());
-            EXPECT_EQ(reopened->documents().value(0).text(), QStringLiteral("two"));
-            continue;
-        }
-        ASSERT_TRUE(reopened->needsReindex().has_value());
-        EXPECT_EQ(reopened->needsReindex()->code(), int(VectorStoreError::NeedsReindex));
-        EXPECT_FALSE(
+        ASSERT_FALSE(reopened->needsReindex().has_value()) << reopened->needsReindex()->message().toStdString();
+        ASSERT_EQ(reopened->chunkCount(), 1);
+        EXPECT_EQ(reopened->documents().value(0).text(), QString::fromUtf8(c.kept));
+        EXPECT_EQ(BM25::readDocumentCount(folder()), 1);
+        expectAlignedOnDisk();
+        // The next run goes on from there.
+        ASSERT_TRUE(
             add(*reopened, { { QStringLiteral("/c"), chunksOf(QStringLiteral("/c"), { QStringLiteral("three") }) } })
                 .ok());
-        EXPECT_FALSE(reopened->saveLocal().ok());
-        EXPECT_EQ(bytesOf(json), before) << "nothing is written over the disagreeing files";
+        ASSERT_TRUE(reopened->saveLocal().ok());
+        reopened.reset();
+        EXPECT_EQ(openStore()->chunkCount(), 2);
+        EXPECT_EQ(BM25::readDocumentCount(folder()), 2);
     }
 }
 

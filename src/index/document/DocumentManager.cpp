@@ -1,5 +1,7 @@
 #include "index/document/DocumentManager.h"
 
+#include <cerrno>
+
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
 #include "index/document/FastJsonMember.h"
@@ -437,13 +439,22 @@ Result<void> DocumentManager::save()
     if (m_path.isEmpty()) {
         return AppError(QStringLiteral("VectorStore"), -1, QStringLiteral("This chunk store has no file."));
     }
+    if (Result<void> saved = saveTo(m_path); !saved) {
+        return saved;
+    }
+    markSaved();
+    return {};
+}
+
+Result<void> DocumentManager::saveTo(const QString& path) const
+{
     if (m_loadState == LoadState::Unreadable) {
         return AppError(QStringLiteral("VectorStore"), -1,
             QStringLiteral("The chunk store could not be read; it is kept as it is until the brain is indexed again."));
     }
     qint64 written = 0;
     const DocumentList& documents = m_documents;
-    Result<void> saved = writeFileAtomically(m_path, [&](QIODevice& device) -> Result<void> {
+    Result<void> saved = writeFileAtomically(path, [&](QIODevice& device) -> Result<void> {
         // Streamed in slices so that a large store is never held twice in memory as text.
         constexpr qsizetype slice = qsizetype(4) << 20;
         QByteArray part;
@@ -455,16 +466,18 @@ Result<void> DocumentManager::save()
             }
             appendElement(part, documents[i]);
             if (part.size() >= slice) {
+                errno = 0;
                 if (device.write(part) != part.size()) {
-                    return AppError(fileErrorDomain, int(FileError::WriteFailed), device.errorString());
+                    return AppError(fileErrorDomain, int(FileError::WriteFailed), writeFailureReason(device));
                 }
                 written += part.size();
                 part.resize(0);
             }
         }
         part.append(']');
+        errno = 0;
         if (device.write(part) != part.size()) {
-            return AppError(fileErrorDomain, int(FileError::WriteFailed), device.errorString());
+            return AppError(fileErrorDomain, int(FileError::WriteFailed), writeFailureReason(device));
         }
         written += part.size();
         return {};
@@ -473,12 +486,16 @@ Result<void> DocumentManager::save()
         print("Failed to save file: ", saved.error());
         return saved;
     }
+    print(QStringLiteral("Saved the JSON file (") + QString::number(written) + QStringLiteral(" bytes)"));
+    return {};
+}
+
+void DocumentManager::markSaved()
+{
     m_dirty = false;
     if (m_loadState == LoadState::Missing) {
         m_loadState = LoadState::Loaded;
     }
-    print(QStringLiteral("Saved the JSON file (") + QString::number(written) + QStringLiteral(" bytes)"));
-    return {};
 }
 
 void DocumentManager::addDocuments(const DocumentList& documents)

@@ -63,6 +63,11 @@ public:
     /// Writes the file (temporary copy, flushed, renamed into place) when there are changes.
     /// Refuses to write over a file that could not be loaded, or when the store has no file.
     Result<void> save();
+    /// Writes every row, flushed to disk, to `path` instead of the store's own file, which stays as
+    /// it was; the store still counts as changed until `markSaved`.
+    Result<void> saveTo(const QString& path) const;
+    /// The rows are now what the store's own file holds (a copy written by `saveTo` was put there).
+    void markSaved();
 
     /// Appends after the last row; the caller appends the vectors in the same order.
     void addDocuments(const DocumentList& documents);

@@ -1132,6 +1132,14 @@ Result<void> BM25::setGeneration(const QString& generation)
     return transaction->commit();
 }
 
+Result<sqlite::Transaction> BM25::beginTransaction()
+{
+    if (Result<void> opened = createOrOpenDatabase(); !opened) {
+        return opened.error();
+    }
+    return sqlite::Transaction::begin(m_db);
+}
+
 qint64 BM25::readDocumentCount(const QString& folder)
 {
     const QString path = QDir(folder).filePath(databaseFileName);

@@ -78,6 +78,9 @@ public:
     /// Records `generation` in its own transaction. A save writes it before any other change, so a
     /// save cut short leaves this file naming a generation the brain's stamp does not.
     Result<void> setGeneration(const QString& generation);
+    /// Begins one transaction around the calls that follow (their own transactions become parts of
+    /// it), so that a brain's save changes this file in one step once its other files are ready.
+    Result<sqlite::Transaction> beginTransaction();
     /// Up to `chunksPerFile` random chunks of each of up to `maxFiles` random sources, grouped by source.
     DocumentList getSampleDocuments(int maxFiles = 4, int chunksPerFile = 5);
 

@@ -112,9 +112,9 @@ QString chunkIdsDigest(const DocumentList& chunks)
     return fastDigest(ids.constData(), std::size_t(ids.size()));
 }
 
-Result<std::optional<BrainStamp>> BrainStamp::read(const QString& folder)
+Result<std::optional<BrainStamp>> BrainStamp::read(const QString& folder, const QString& name)
 {
-    Result<QByteArray> bytes = readFile(folder + u'/' + fileName, 64 * 1024);
+    Result<QByteArray> bytes = readFile(folder + u'/' + name, 64 * 1024);
     if (!bytes) {
         if (bytes.error().domain() == fileErrorDomain && bytes.error().code() == int(FileError::NotFound)) {
             return std::optional<BrainStamp>();
@@ -150,7 +150,7 @@ Result<std::optional<BrainStamp>> BrainStamp::read(const QString& folder)
     return std::optional<BrainStamp>(std::move(stamp));
 }
 
-Result<void> BrainStamp::write(const QString& folder) const
+Result<void> BrainStamp::write(const QString& folder, const QString& name) const
 {
     Json json = Json::object();
     json["generation"] = toStd(generation);
@@ -160,7 +160,7 @@ Result<void> BrainStamp::write(const QString& folder) const
     json["chunkIds"] = toStd(chunkIdsDigest);
     json["vectorsDigest"] = toStd(vectorsDigest);
     json["model"] = toStd(model);
-    return writeFileAtomically(folder + u'/' + fileName, writeJson(json));
+    return writeFileAtomically(folder + u'/' + name, writeJson(json));
 }
 
 } // namespace corvane

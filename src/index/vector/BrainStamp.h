@@ -16,6 +16,10 @@ namespace corvane {
 struct BrainStamp
 {
     static inline const QString fileName = QStringLiteral("index.stamp");
+    /// The stamp of a save whose files are written but not all in place yet; beside it, each file
+    /// of that save under its own name with `stagedSuffix`.
+    static inline const QString stagedFileName = QStringLiteral("index.stamp.next");
+    static inline const QString stagedSuffix = QStringLiteral(".next");
 
     QString generation;
     qint64 chunks = 0;
@@ -30,9 +34,9 @@ struct BrainStamp
     bool operator==(const BrainStamp&) const = default;
 
     /// Nothing when the folder has no stamp; an error when the stamp cannot be read or parsed.
-    static Result<std::optional<BrainStamp>> read(const QString& folder);
-    /// Replaces the folder's stamp atomically.
-    Result<void> write(const QString& folder) const;
+    static Result<std::optional<BrainStamp>> read(const QString& folder, const QString& name = fileName);
+    /// Replaces the folder's stamp (or the stamp file `name`) atomically.
+    Result<void> write(const QString& folder, const QString& name = fileName) const;
 };
 
 /// A fast 64-bit digest (the xxHash64 function, seed 0), as 16 lower-case hex digits. Not for

@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QSet>
+#include <mutex>
+#include <shared_mutex>
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +136,70 @@ DocumentList fullTextHits(const RetrievalRequest& request, const DocumentManager
     return textual;
 }
 
+/// What one question found, or why the brain's files as read were not one complete save.
+struct FoundPassages
+{
+    DocumentList found;
+    std::optional<AppError> disagreement;
+};
+
+/// The digest of a chunk store's ids, made once per loaded store: a run of questions to one brain
+/// checks its stamp without walking every id each time.
+QString idsDigestOf(const std::shared_ptr<const DocumentManager>& chunks)
+{
+    static std::mutex guard;
+    static std::weak_ptr<const DocumentManager> last;
+    static QString lastDigest;
+    {
+        std::lock_guard lock(guard);
+        if (last.lock() == chunks) {
+            return lastDigest;
+        }
+    }
+    QString digest = chunkIdsDigest(chunks->documents());
+    std::lock_guard lock(guard);
+    last = chunks;
+    lastDigest = digest;
+    return digest;
+}
+
+/// Why the folder's files, as read now, are not the save its stamp names; nothing when they are or
+/// when the brain was never stamped (its row counts are all it can tell, checked by the searches).
+std::optional<AppError> readDisagreement(const QString& folder, const std::shared_ptr<const DocumentManager>& chunks)
+{
+    Result<std::optional<BrainStamp>> read = BrainStamp::read(folder);
+    if (read && !*read) {
+        return std::nullopt;
+    }
+    auto disagree = [](const QString& what) {
+        return AppError(vectorStoreErrorDomain, int(VectorStoreError::NeedsReindex),
+            QStringLiteral("The files of this brain disagree (%1); its answer would not be found from one "
+                           "save. Index the brain again to repair it.")
+                .arg(what));
+    };
+    if (!read) {
+        return disagree(QStringLiteral("unreadable stamp"));
+    }
+    const BrainStamp& stamp = **read;
+    if (chunks->loadState() != DocumentManager::LoadState::Loaded || stamp.chunks != chunks->size()
+        || stamp.chunkIdsDigest != idsDigestOf(chunks)) {
+        return disagree(QStringLiteral("chunk store"));
+    }
+    if (stamp.vectors >= 0) {
+        const std::optional<IndexFileInfo> vectors = ReadIndex::inspect(folder + u'/' + VectorStore::indexFileName);
+        if (!(vectors ? vectors->count == stamp.vectors : stamp.vectors == 0)) {
+            return disagree(QStringLiteral("vector index"));
+        }
+    }
+    std::optional<KeptFullText> fullText = KeptFullText::take(folder);
+    Result<std::optional<QString>> generation
+        = fullText ? fullText->store().generation() : Result<std::optional<QString>>(std::optional<QString>());
+    if (!generation || *generation != std::optional<QString>(stamp.generation)) {
+        return disagree(QStringLiteral("full-text store"));
+    }
+    return std::nullopt;
+}
+
 /// The road of a brain without vectors: the agentic full-text search alone, its results as found.
 QCoro::Task<DocumentList> agenticFullText(FullTextOnlySearch services, RetrievalRequest request)
 {
@@ -188,6 +254,14 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         print("⚡ BM25-only mode: Skipping embeddings, using full-text search");
         auto searching = hybridretrieval_detail::agenticFullText(m_fullTextOnly, request);
         co_return co_await searching;
+    }
+    if (!QFile::exists(jsonPath) && QFile::exists(jsonPath + BrainStamp::stagedSuffix)) {
+        // The first save of a brain, cut after it was decided, has its chunk store beside the
+        // place it goes to.
+        auto settling = offload([folder = request.folder] { return VectorStore::settleCutSave(folder, false); });
+        if (Result<void> settled = co_await std::move(settling); !settled) {
+            print("The brain's last save could not be settled: ", settled.error());
+        }
     }
     if (!QFile::exists(jsonPath)) {
         co_return DocumentList {};
@@ -253,9 +327,21 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
     const bool segments = request.extractSegments && !modelPreference::isOfflineAI(request.modelPreference)
         && !modelPreference::isCustomAI(request.modelPreference)
         && !modelPreference::isCorvaneOffline(request.modelPreference);
-    auto searching = offload([request, query, counts, segments] {
+    auto search = [request, query, counts, segments]() -> hybridretrieval_detail::FoundPassages {
+        // A save cut short by a crash may have left its copies beside the brain's files: once it
+        // is completed or undone, the folder holds one complete save to answer from.
+        if (Result<void> settled = VectorStore::settleCutSave(request.folder, false); !settled) {
+            print("The brain's last save could not be settled: ", settled.error());
+        }
+        // Held while the files are read, so that a save puts its files in place before or after
+        // this question, never half-way through it.
+        std::shared_ptr<std::shared_mutex> folderLock = VectorStore::folderLock(request.folder);
+        std::shared_lock reading(*folderLock);
         const std::shared_ptr<const DocumentManager> chunks
             = chunkStoreCache::load(request.folder + u'/' + DocumentManager::fileName);
+        if (std::optional<AppError> disagreement = hybridretrieval_detail::readDisagreement(request.folder, chunks)) {
+            return { {}, std::move(disagreement) };
+        }
         // The full-text question takes about as long as the vector search or longer: both run at once.
         DocumentList textual;
         DocumentList semantic;
@@ -289,9 +375,17 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         if (request.afterSearch) {
             request.afterSearch(fused, chunks);
         }
-        return fused;
-    });
-    DocumentList found = co_await searching;
+        return { std::move(fused), std::nullopt };
+    };
+    auto searching = offload(std::move(search));
+    hybridretrieval_detail::FoundPassages passages = co_await std::move(searching);
+    if (passages.disagreement) {
+        print("The brain's files disagree; no passages: ", *passages.disagreement);
+        if (!request.suppressErrorAlert && m_notifyFailure) {
+            m_notifyFailure(*passages.disagreement);
+        }
+    }
+    DocumentList found = std::move(passages.found);
     co_return found;
 }
 

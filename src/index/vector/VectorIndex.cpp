@@ -800,7 +800,16 @@ Result<void> WriteVectorWrapper::writeIndexToFile()
     if (!core) {
         return writeVectorError(WriteVectorError::WriteClosed, closedText);
     }
-    const QString tempPath = core->path + QStringLiteral(".tmp");
+    return writeIndexToFile(core->path);
+}
+
+Result<void> WriteVectorWrapper::writeIndexToFile(const QString& path)
+{
+    auto core = handle();
+    if (!core) {
+        return writeVectorError(WriteVectorError::WriteClosed, closedText);
+    }
+    const QString tempPath = path + QStringLiteral(".tmp");
     const QByteArray tempName = QFile::encodeName(tempPath);
     auto fail = [&](const QString& message) {
         std::remove(tempName.constData());
@@ -825,10 +834,10 @@ Result<void> WriteVectorWrapper::writeIndexToFile()
     } catch (const std::exception& e) {
         return fail(QStringLiteral("Error writing index to file: ") + QString::fromUtf8(e.what()));
     }
-    if (std::rename(tempName.constData(), QFile::encodeName(core->path).constData()) != 0) {
+    if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
         return fail(QStringLiteral("Error renaming temp file: ") + systemError(errno));
     }
-    syncFolderOf(core->path);
+    syncFolderOf(path);
     print(QStringLiteral("Index successfully written to its file"));
     return {};
 }

@@ -131,6 +131,9 @@ public:
     /// Writes the index to a temporary file beside its path, flushes it to disk and renames it into
     /// place; on failure the old file is untouched and no temporary file stays behind.
     Result<void> writeIndexToFile();
+    /// Writes the index, flushed to disk, to `path` instead of its own file (which stays as it
+    /// was): a save that changes several files readies each copy before any of them is placed.
+    Result<void> writeIndexToFile(const QString& path);
 
     /// The dimension; -1 once closed.
     int getDimension() const;

@@ -1,5 +1,6 @@
 #include "index/vector/VectorStore.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
 #include "foundation/HttpClient.h"
@@ -18,6 +19,8 @@
 #include <QSet>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstdio>
 #include <system_error>
 #include <thread>
 
@@ -227,6 +230,12 @@ QString getMemoryErrorMessages(bool cloudStorage)
 
 bool isStorageFullError(const AppError& error)
 {
+    // SQLite's own code for a full disk, whatever words its message carries (extended codes keep
+    // the primary code in the low byte).
+    constexpr int sqliteFull = 13;
+    if (error.domain() == QStringLiteral("sqlite") && (error.code() & 0xff) == sqliteFull) {
+        return true;
+    }
     const QString text = error.message().toLower();
     // The first is how the service layer reports a full disk on the design's platform; the others
     // are how this system's file calls report it (ENOSPC, EDQUOT).
@@ -334,6 +343,11 @@ VectorStore::VectorStore(QString folder, Options options)
     }
     while (m_folder.endsWith(u'/') && m_folder.size() > 1) {
         m_folder.chop(1);
+    }
+    // A save cut short is completed or undone before any file is read, so what is read below is
+    // one complete save, never a mix of two.
+    if (Result<void> settled = settleCutSave(m_folder); !settled) {
+        print("Could not settle the brain's last save: ", settled.error());
     }
     // The chunk store and the vector index are read at the same time: each takes about as long.
     std::optional<Result<std::shared_ptr<WriteVectorWrapper>>> writer;
@@ -760,29 +774,25 @@ std::optional<AppError> VectorStore::checkFullText() const
 
 Result<void> VectorStore::insertPendingFullText(BM25& fullText)
 {
+    // Nothing pending is let go here: this runs inside the save's transaction, and until that
+    // commits a failure rolls every row back, so the next save must write all of it again.
     // Deletions first: a source removed and indexed again in one session keeps its new rows.
     if (!m_pendingFullTextSourceDeletes.isEmpty()) {
         if (Result<int> deleted = fullText.deleteBySource(m_pendingFullTextSourceDeletes); !deleted) {
             return deleted.error();
         }
-        m_pendingFullTextSourceDeletes.clear();
     }
     if (!m_pendingFullTextIdDeletes.isEmpty()) {
         if (Result<int> deleted = fullText.deleteByIds(m_pendingFullTextIdDeletes); !deleted) {
             return deleted.error();
         }
-        m_pendingFullTextIdDeletes.clear();
     }
     for (qsizetype start = 0; start < m_pendingFullText.size(); start += maxBM25BatchSize) {
         Result<InsertOutcome> inserted = fullText.insertDocuments(m_pendingFullText.mid(start, maxBM25BatchSize));
         if (!inserted) {
-            // What was inserted stays (ids are refused twice, never duplicated); the rest is retried
-            // by the next save.
-            m_pendingFullText = m_pendingFullText.mid(start);
             return inserted.error();
         }
     }
-    m_pendingFullText.clear();
     return {};
 }
 
@@ -791,12 +801,181 @@ std::shared_ptr<EmbeddingRateLimiterManager> VectorStore::pacer() const
     return m_options.pacer;
 }
 
+namespace {
+
+QString stagedPath(const QString& folder, const QString& name)
+{
+    return folder + u'/' + name + BrainStamp::stagedSuffix;
+}
+
+/// The files a save writes beside their own, in the order they are put in place: the stamp last,
+/// since the folder agrees with its stamp only once the others are there.
+QStringList stagedNames()
+{
+    return { VectorStore::indexFileName, DocumentManager::fileName };
+}
+
+bool anyStagedFile(const QString& folder)
+{
+    for (const QString& name : stagedNames()) {
+        if (QFile::exists(stagedPath(folder, name))) {
+            return true;
+        }
+    }
+    return QFile::exists(folder + u'/' + BrainStamp::stagedFileName);
+}
+
+void removeStagedFiles(const QString& folder)
+{
+    for (const QString& name : stagedNames()) {
+        QFile::remove(stagedPath(folder, name));
+    }
+    QFile::remove(folder + u'/' + BrainStamp::stagedFileName);
+}
+
+Result<void> placeStagedFiles(const QString& folder)
+{
+    QStringList names = stagedNames();
+    names.append(BrainStamp::fileName);
+    for (const QString& name : std::as_const(names)) {
+        const QString staged
+            = name == BrainStamp::fileName ? folder + u'/' + BrainStamp::stagedFileName : stagedPath(folder, name);
+        if (!QFile::exists(staged)) {
+            continue;
+        }
+        const QByteArray from = QFile::encodeName(staged);
+        const QByteArray to = QFile::encodeName(folder + u'/' + name);
+        if (std::rename(from.constData(), to.constData()) != 0) {
+            return AppError(fileErrorDomain, int(FileError::WriteFailed),
+                QStringLiteral("A file of the brain could not be put in place: ") + qt_error_string(errno));
+        }
+    }
+    return {};
+}
+
+/// How many files `chunks` come from.
+qsizetype filesAmong(const DocumentList& chunks)
+{
+    QSet<QString> sources;
+    for (const Document& chunk : chunks) {
+        sources.insert(chunk.source());
+    }
+    return sources.size();
+}
+
+} // namespace
+
+namespace {
+
+/// The locks of one brain folder in this process.
+struct BrainFolderLocks
+{
+    std::shared_mutex files;
+    /// Held by a save from its first write to its last, so that settling a cut save never removes
+    /// the copies of one still being made.
+    std::mutex saving;
+};
+
+std::shared_ptr<BrainFolderLocks> locksOfFolder(const QString& folder)
+{
+    static std::mutex guard;
+    static QHash<QString, std::weak_ptr<BrainFolderLocks>> locks;
+    const QString key = QDir::cleanPath(folder);
+    std::lock_guard lock(guard);
+    std::shared_ptr<BrainFolderLocks> held = locks.value(key).lock();
+    if (!held) {
+        held = std::make_shared<BrainFolderLocks>();
+        locks.insert(key, held);
+    }
+    return held;
+}
+
+/// `settleCutSave` for a caller that holds the folder's saving lock.
+Result<void> settleWhileSaving(const QString& folder)
+{
+    if (!anyStagedFile(folder)) {
+        return {};
+    }
+    std::shared_ptr<BrainFolderLocks> locks = locksOfFolder(folder);
+    std::unique_lock exclusive(locks->files);
+    Result<std::optional<BrainStamp>> staged = BrainStamp::read(folder, BrainStamp::stagedFileName);
+    if (!staged || !*staged) {
+        // The commit comes only once the stamp is written whole: without one nothing was decided.
+        removeStagedFiles(folder);
+        return {};
+    }
+    std::optional<QString> committed;
+    if (QFile::exists(folder + u'/' + BM25::databaseFileName)) {
+        BM25 fullText;
+        if (Result<void> opened = fullText.initialize(folder); !opened) {
+            // Neither completed nor undone: the next opening tries again.
+            return opened;
+        }
+        Result<std::optional<QString>> generation = fullText.generation();
+        if (!generation) {
+            return generation.error();
+        }
+        committed = *generation;
+    }
+    if (committed == std::optional<QString>((*staged)->generation)) {
+        print("Completing the brain's last save, cut after it was decided");
+        return placeStagedFiles(folder);
+    }
+    print("Undoing the brain's last save, cut before it was decided");
+    removeStagedFiles(folder);
+    return {};
+}
+
+} // namespace
+
+std::shared_ptr<std::shared_mutex> VectorStore::folderLock(const QString& folder)
+{
+    std::shared_ptr<BrainFolderLocks> locks = locksOfFolder(folder);
+    return std::shared_ptr<std::shared_mutex>(locks, &locks->files);
+}
+
+Result<void> VectorStore::settleCutSave(const QString& folder, bool waitForSave)
+{
+    if (!anyStagedFile(folder)) {
+        return {};
+    }
+    std::shared_ptr<BrainFolderLocks> locks = locksOfFolder(folder);
+    std::unique_lock saving(locks->saving, std::defer_lock);
+    if (waitForSave) {
+        saving.lock();
+    } else if (!saving.try_lock()) {
+        // The copies are those of a save running now, which puts them in place itself.
+        return {};
+    }
+    return settleWhileSaving(folder);
+}
+
 Result<void> VectorStore::saveLocal()
 {
+    qsizetype unsavedFiles = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        unsavedFiles = filesAmong(m_pendingFullText);
+    }
     Result<void> saved = writeAll();
-    if (!saved && isStorageFullError(saved.error())) {
-        print("Failed to save the brain: ", saved.error());
-        return AppError(saved.error().domain(), saved.error().code(), getMemoryErrorMessages(m_options.cloudStorage));
+    if (!saved) {
+        const bool full = isStorageFullError(saved.error());
+        // A limit on one file's size (set for this process) stops a save just as a full disk does.
+        const bool tooLarge = !full && saved.error().message().toLower().contains(u"file too large");
+        if (full || tooLarge) {
+            print("Failed to save the brain: ", saved.error());
+            const QString cause = full
+                ? QStringLiteral("Your disk is full")
+                : QStringLiteral("A file of the brain reached the largest size this system allows it");
+            const QString what = unsavedFiles > 0
+                ? QStringLiteral("%1: %2 %3 not added to the brain, which keeps what it held before.")
+                      .arg(cause)
+                      .arg(unsavedFiles)
+                      .arg(unsavedFiles == 1 ? QStringLiteral("file was") : QStringLiteral("files were"))
+                : QStringLiteral("%1: the brain's changes were not saved; it keeps what it held before.").arg(cause);
+            return AppError(saved.error().domain(), saved.error().code(),
+                full ? what + QStringLiteral("\n\n") + getMemoryErrorMessages(m_options.cloudStorage) : what);
+        }
     }
     return saved;
 }
@@ -810,22 +989,44 @@ Result<void> VectorStore::writeAll()
     if (!QDir().mkpath(m_folder)) {
         return storeError(VectorStoreError::NotInitialized, QStringLiteral("The brain folder could not be created."));
     }
+    std::shared_ptr<BrainFolderLocks> locks = locksOfFolder(m_folder);
+    std::lock_guard saving(locks->saving);
+    // An earlier save of this session that was decided but could not put its files in place is
+    // completed first; one that failed before its commit has left copies that are removed.
+    if (Result<void> settled = settleWhileSaving(m_folder); !settled) {
+        return settled;
+    }
     auto stopped = [this](SaveStep step) {
         return afterSaveStep && !afterSaveStep(step);
     };
+    auto failed = [this](SaveStep step) -> std::optional<AppError> {
+        return failSaveStep ? failSaveStep(step) : std::nullopt;
+    };
     const AppError stop = storeError(VectorStoreError::NotInitialized, QStringLiteral("The save was stopped."));
-    // The generation goes first: from here until the stamp is written, the full-text store names a
-    // generation the stamp does not, so a save cut anywhere in between is caught at the next opening.
+    // However this save ends before its commit, no copy of it stays beside the brain's files.
+    auto unstage = qScopeGuard([this] { removeStagedFiles(m_folder); });
     const QString generation = QUuid::createUuid().toString(QUuid::WithoutBraces);
     BM25 fullText;
     if (Result<void> opened = fullText.initialize(m_folder); !opened) {
         return opened;
+    }
+    // Every change of "docs.sqlite" in this save is one transaction, left open until the other
+    // files are written beside theirs: a save cut or failed before the commit is rolled back whole.
+    Result<sqlite::Transaction> transaction = fullText.beginTransaction();
+    if (!transaction) {
+        return transaction.error();
+    }
+    if (std::optional<AppError> fault = failed(SaveStep::Generation)) {
+        return *fault;
     }
     if (Result<void> begun = fullText.setGeneration(generation); !begun) {
         return begun;
     }
     if (stopped(SaveStep::Generation)) {
         return stop;
+    }
+    if (std::optional<AppError> fault = failed(SaveStep::FullText)) {
+        return *fault;
     }
     if (Result<void> written = insertPendingFullText(fullText); !written) {
         return written;
@@ -834,29 +1035,65 @@ Result<void> VectorStore::writeAll()
         return stop;
     }
     if (m_writer) {
-        if (Result<void> written = m_writer->writeIndexToFile(); !written) {
+        if (std::optional<AppError> fault = failed(SaveStep::Vectors)) {
+            return *fault;
+        }
+        if (Result<void> written = m_writer->writeIndexToFile(stagedPath(m_folder, indexFileName)); !written) {
             return written;
         }
     }
     if (stopped(SaveStep::Vectors)) {
         return stop;
     }
-    if (Result<void> written = m_chunks->save(); !written) {
-        return written;
+    const bool chunksChanged = m_chunks->isDirty();
+    if (chunksChanged) {
+        if (std::optional<AppError> fault = failed(SaveStep::Chunks)) {
+            return *fault;
+        }
+        if (Result<void> written = m_chunks->saveTo(stagedPath(m_folder, DocumentManager::fileName)); !written) {
+            return written;
+        }
     }
     if (stopped(SaveStep::Chunks)) {
         return stop;
     }
-    if (Result<void> stamped = writeStamp(generation); !stamped) {
-        return stamped;
+    if (std::optional<AppError> fault = failed(SaveStep::Stamp)) {
+        return *fault;
+    }
+    BrainStamp stamp = stampNow(generation);
+    if (Result<void> staged = stamp.write(m_folder, BrainStamp::stagedFileName); !staged) {
+        return staged;
     }
     if (stopped(SaveStep::Stamp)) {
         return stop;
     }
+    // Readers of the folder see the last save or this one, never its files half in place.
+    std::unique_lock exclusive(locks->files);
+    if (std::optional<AppError> fault = failed(SaveStep::Committed)) {
+        return *fault;
+    }
+    if (Result<void> committed = transaction->commit(); !committed) {
+        return committed;
+    }
+    // Decided: from here on the copies are completed, now or by the next opening.
+    unstage.dismiss();
+    m_pendingFullText.clear();
+    m_pendingFullTextSourceDeletes.clear();
+    m_pendingFullTextIdDeletes.clear();
+    m_stamp = stamp;
+    if (stopped(SaveStep::Committed)) {
+        return stop;
+    }
+    if (Result<void> placed = placeStagedFiles(m_folder); !placed) {
+        return placed;
+    }
+    if (chunksChanged) {
+        m_chunks->markSaved();
+    }
     return {};
 }
 
-Result<void> VectorStore::writeStamp(const QString& generation)
+BrainStamp VectorStore::stampNow(const QString& generation) const
 {
     BrainStamp stamp;
     stamp.generation = generation;
@@ -868,6 +1105,12 @@ Result<void> VectorStore::writeStamp(const QString& generation)
         stamp.vectorsDigest = m_writer->contentDigest().value_or(QString());
     }
     stamp.model = stampModel(m_options.preference);
+    return stamp;
+}
+
+Result<void> VectorStore::writeStamp(const QString& generation)
+{
+    BrainStamp stamp = stampNow(generation);
     if (Result<void> written = stamp.write(m_folder); !written) {
         return written;
     }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 namespace corvane {
 
@@ -177,9 +178,12 @@ public:
     /// Returns the rows removed.
     Result<qsizetype> deleteSources(const QStringList& sources);
 
-    /// Writes the pending full-text deletions and rows (slices of 1,000), then "index.faiss", then "index.json",
-    /// each through a temporary file renamed into place. A failure is returned and what is pending
-    /// stays pending; a full disk is reported with the storage-full message.
+    /// Saves all or nothing: the pending full-text deletions and rows (slices of 1,000) go into one
+    /// transaction of "docs.sqlite"; "index.faiss", "index.json" and the stamp are written beside
+    /// their files; the transaction's commit decides the save, and only then are the copies put in
+    /// place. A failure or a cut before the commit leaves every file as the last save left it, and
+    /// what is pending stays pending for the next save; a cut after it is completed by the next
+    /// opening. A full disk is reported with the storage-full message, naming what was not saved.
     Result<void> saveLocal();
 
     /// Releases the writer without saving; a later change fails. Harmless when repeated.
@@ -193,12 +197,27 @@ public:
         FullText,
         Vectors,
         Chunks,
-        /// "index.stamp", last: only now do the files agree again.
+        /// The stamp of the save, written beside "index.stamp".
         Stamp,
+        /// "docs.sqlite" committed: the save is decided, its copies not yet in place.
+        Committed,
     };
     /// Test seam: called after each write of `saveLocal`; returning false stops the save there, as
     /// a crash would.
     std::function<bool(SaveStep)> afterSaveStep;
+    /// Test seam: called before each write of `saveLocal`; an error returned fails that write as
+    /// the file call would have (a full disk).
+    std::function<std::optional<AppError>(SaveStep)> failSaveStep;
+
+    /// Completes or undoes a save of `folder` that was cut short: when "docs.sqlite" committed the
+    /// generation of the staged stamp, the staged copies are put in place (the stamp last);
+    /// otherwise they are removed. Nothing to do without staged copies. While a save of the folder
+    /// runs in this process it waits for that save to end, or with `waitForSave` false leaves its
+    /// copies to it and returns at once.
+    static Result<void> settleCutSave(const QString& folder, bool waitForSave = true);
+    /// The lock that readers of `folder` share while they read its files together and that a save
+    /// holds alone while it puts its files in place; one per folder in the process.
+    static std::shared_ptr<std::shared_mutex> folderLock(const QString& folder);
 
     /// The stamp the files were checked against at opening or written by the last save; nothing
     /// for a brain never saved.
@@ -230,6 +249,8 @@ private:
     /// Why the files disagree with the stamp of the last complete save. A brain saved before stamps
     /// existed has passed the row-count checks by now and is stamped here, once.
     std::optional<AppError> checkStamp();
+    /// The stamp of the files as they are now in memory, with `generation`.
+    BrainStamp stampNow(const QString& generation) const;
     /// Stamps the files as they are now with `generation`.
     Result<void> writeStamp(const QString& generation);
     Result<void> writeAll();

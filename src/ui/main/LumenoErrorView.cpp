@@ -154,6 +154,14 @@ LumenoErrorItemView::LumenoErrorItemView(LumenoErrorItem item, bool contactSuppo
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_message);
+    if (!m_item.actionTitle.isEmpty()) {
+        m_action = new QPushButton(m_item.actionTitle, this);
+        m_action->setObjectName(QStringLiteral("bannerAction"));
+        m_action->setCursor(Qt::PointingHandCursor);
+        m_action->setFont(corvaneFont(TextStyleType::regularText, 12));
+        connect(m_action, &QPushButton::clicked, this, &LumenoErrorItemView::actionRequested);
+        layout->addWidget(m_action, 0, Qt::AlignRight);
+    }
     if (contactSupport) {
         m_support = new QPushButton(QStringLiteral("Contact support"), this);
         m_support->setObjectName(QStringLiteral("contactSupport"));
@@ -240,6 +248,7 @@ LumenoErrorItemView* LumenoErrorView::makeCard(const LumenoErrorItem& item, bool
     auto* card = new LumenoErrorItemView(item, contactSupport, m_model.maxCardWidth(), this);
     const QUuid id = item.id;
     connect(card, &LumenoErrorItemView::closeRequested, this, [this, id] { m_model.removeError(id); });
+    connect(card, &LumenoErrorItemView::actionRequested, this, [this, id] { m_model.act(id); });
     const QString message = item.message;
     connect(card, &LumenoErrorItemView::contactSupportRequested, this, [this, message] {
         if (!m_mailContext || !m_openUrl) {

@@ -30,6 +30,8 @@ public:
     QToolButton* closeButton() const { return m_close; }
     /// None unless the card offers it.
     QPushButton* contactSupportButton() const { return m_support; }
+    /// None unless the banner offers something to do.
+    QPushButton* actionButton() const { return m_action; }
     /// The border colour of the card's type in the current appearance.
     QColor borderColor() const;
     QColor fillColor() const;
@@ -37,6 +39,7 @@ public:
 Q_SIGNALS:
     void closeRequested();
     void contactSupportRequested();
+    void actionRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,6 +49,7 @@ private:
     QLabel* m_message = nullptr;
     QToolButton* m_close = nullptr;
     QPushButton* m_support = nullptr;
+    QPushButton* m_action = nullptr;
 };
 
 /// The banner stack: the owner's banners as a column of cards at the trailing side. It takes no

@@ -58,6 +58,7 @@ BrainBannerOverlay::BrainBannerOverlay(mainwindow::MainWindowBrains& brains, std
     mainwindow::MainWindowBrains* owner = &brains;
     m_stack = new mainwindow::BannerStackModel([owner] { return owner->banners(); },
         [owner](QList<LumenoErrorItem> items) { owner->setBanners(std::move(items)); }, true, {}, this);
+    m_stack->setAction([owner](const QUuid& id) { owner->actOnBanner(id); });
     m_banners = new LumenoErrorView(*m_stack, std::move(openUrl), std::move(supportMail), screen);
     connect(owner, &mainwindow::MainWindowBrains::brainsChanged, this, [this] {
         m_banners->refresh();

@@ -1,0 +1,262 @@
+#include "IndexTestSupport.h"
+#include "SaveCutScenario.h"
+#include "foundation/AtomicFile.h"
+#include "index/document/DocumentManager.h"
+#include "index/fulltext/BM25.h"
+#include "index/vector/BrainStamp.h"
+#include "index/vector/HybridRetrieval.h"
+#include "index/vector/VectorStore.h"
+#include "rag/HashingEmbedder.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace corvane::vector_store_save_test {
+
+using async_test::awaitResult;
+using namespace test::save_cut;
+using Step = VectorStore::SaveStep;
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The texts of the store's chunks by source, in row order.
+QMap<QString, QStringList> textsIn(const VectorStore& store)
+{
+    QMap<QString, QStringList> texts;
+    for (const Document& chunk : store.documents()) {
+        texts[chunk.source()].append(chunk.text());
+    }
+    return texts;
+}
+
+/// Every brain is as wide as the hash model.
+class HashWidths : public BrainDimensions
+{
+public:
+    int brainDimension(const QString&, const ModelPreference&) override { return test::HashingEmbedder::dimension; }
+};
+
+class VectorStoreSaveTest : public testing::Test
+{
+protected:
+    QString folder() const { return dir.path() + QStringLiteral("/brain_faiss_index_corvane"); }
+
+    /// Runs one indexing run in a process of its own that dies right after `step` of its save.
+    QProcess::ExitStatus runProcess(const QString& run, const QString& step, int* exitCode = nullptr)
+    {
+        QProcess process;
+        process.start(QStringLiteral(CORVANE_TEST_SAVE_CUT), { folder(), run, step });
+        EXPECT_TRUE(process.waitForFinished(60000));
+        if (exitCode) {
+            *exitCode = process.exitCode();
+        }
+        return process.exitStatus();
+    }
+
+    /// Opens the brain as the next run would and checks it holds `expected` and nothing else: the
+    /// three stores agree row for row and no copy of a save is left beside them.
+    void expectBrainHolds(const QMap<QString, QStringList>& expected)
+    {
+        std::shared_ptr<VectorStore> store = VectorStore::open(folder(), options());
+        ASSERT_FALSE(store->needsReindex().has_value()) << store->needsReindex()->message().toStdString();
+        EXPECT_EQ(textsIn(*store), expected);
+        EXPECT_EQ(store->vectorCount(), store->chunkCount());
+        EXPECT_EQ(BM25::readDocumentCount(folder()), store->chunkCount()) << "no full-text row lost or doubled";
+        const QStringList leftovers = QDir(folder()).entryList({ QStringLiteral("*.next"), QStringLiteral("*.tmp") });
+        EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
+    }
+
+    /// The texts of the passages a question finds, best first, through the program's retrieval.
+    QStringList ask(const QString& question)
+    {
+        auto embedder = std::make_shared<test::HashingEmbedder>();
+        HybridRetrieval retrieval(
+            embedder, std::make_shared<HashWidths>(), [this](const AppError& error) { failures.append(error); });
+        RetrievalRequest request;
+        request.folder = folder();
+        request.brainName = QStringLiteral("brain");
+        request.question = question;
+        request.modelPreference = options().preference;
+        request.reRank = false;
+        request.extractSegments = false;
+        QStringList texts;
+        for (const Document& found : awaitResult(retrieval.askQuestion(request))) {
+            texts.append(found.text());
+        }
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    QList<AppError> failures;
+};
+
+TEST_F(VectorStoreSaveTest, AProcessKilledAtAnyStepOfItsSaveLeavesTheLastCompleteSaveAndTheNextRunGoesOn)
+{
+    const QStringList steps = { QStringLiteral("generation"), QStringLiteral("fulltext"), QStringLiteral("vectors"),
+        QStringLiteral("chunks"), QStringLiteral("stamp"), QStringLiteral("committed") };
+    for (const QString& run : { firstRun, nextRun }) {
+        for (const QString& step : steps) {
+            SCOPED_TRACE(QString(run + u'/' + step).toStdString());
+            ASSERT_TRUE(QDir(folder()).removeRecursively());
+            failures.clear();
+            if (run == nextRun) {
+                int code = -1;
+                ASSERT_EQ(runProcess(firstRun, QStringLiteral("none"), &code), QProcess::NormalExit);
+                ASSERT_EQ(code, 0);
+            }
+            ASSERT_EQ(runProcess(run, step), QProcess::CrashExit) << "killed at the step";
+
+            // Decided once "docs.sqlite" committed; until then the brain is what the last run left.
+            const bool decided = step == QStringLiteral("committed");
+            const QMap<QString, QStringList> kept
+                = decided ? textsAfter(run) : (run == firstRun ? QMap<QString, QStringList> {} : textsAfter(firstRun));
+            // A question comes first, before any run opens the brain to settle it.
+            for (const QStringList& texts : kept) {
+                for (const QString& text : texts) {
+                    const QStringList found = ask(text);
+                    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+                    EXPECT_EQ(found.first(), text);
+                }
+            }
+            if (!decided && run == nextRun) {
+                EXPECT_FALSE(ask(QStringLiteral("charlie")).contains(QStringLiteral("charlie")));
+                EXPECT_EQ(ask(QStringLiteral("bravo")).value(0), QStringLiteral("bravo"));
+            }
+            EXPECT_TRUE(failures.isEmpty()) << failures.value(0).message().toStdString();
+            expectBrainHolds(kept);
+
+            int code = -1;
+            ASSERT_EQ(runProcess(run, QStringLiteral("none"), &code), QProcess::NormalExit);
+            EXPECT_EQ(code, 0) << "the run that follows is never refused";
+            expectBrainHolds(textsAfter(run));
+        }
+    }
+}
+
+/// A full disk at each write of a save, as the file calls report it.
+AppError diskFullAt(Step step)
+{
+    if (step == Step::Generation || step == Step::FullText || step == Step::Committed) {
+        return sqlite::makeError(SQLITE_FULL, QStringLiteral("statement failed"));
+    }
+    return AppError(fileErrorDomain, int(FileError::WriteFailed), qt_error_string(ENOSPC));
+}
+
+TEST_F(VectorStoreSaveTest, AFullDiskAtAnyWriteKeepsTheBrainAsItWasAndSaysWhatWasNotAdded)
+{
+    const QStringList files = { QStringLiteral("index.faiss"), QStringLiteral("index.json"), BrainStamp::fileName };
+    for (Step step : { Step::Generation, Step::FullText, Step::Vectors, Step::Chunks, Step::Stamp, Step::Committed }) {
+        SCOPED_TRACE(int(step));
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        int code = -1;
+        ASSERT_EQ(runProcess(firstRun, QStringLiteral("none"), &code), QProcess::NormalExit);
+        ASSERT_EQ(code, 0);
+        QMap<QString, QByteArray> before;
+        for (const QString& name : files) {
+            before.insert(name, bytesOf(folder() + u'/' + name));
+        }
+
+        std::shared_ptr<VectorStore> store = VectorStore::open(folder(), options());
+        ASSERT_TRUE(store->deleteSources({ noteB }).ok());
+        ASSERT_TRUE(
+            awaitResult(store->addDocumentsBatch(batchOf(nextRun), std::make_shared<test::HashingEmbedder>())).ok());
+        store->failSaveStep = [step](Step at) {
+            return at == step ? std::optional(diskFullAt(step)) : std::nullopt;
+        };
+        Result<void> saved = store->saveLocal();
+        ASSERT_FALSE(saved.ok());
+        EXPECT_TRUE(saved.error().message().startsWith(
+            QStringLiteral("Your disk is full: 2 files were not added to the brain, which keeps what it held before.")))
+            << saved.error().message().toStdString();
+        EXPECT_FALSE(saved.error().message().contains(u"sqlite"));
+        for (const QString& name : files) {
+            EXPECT_EQ(bytesOf(folder() + u'/' + name), before.value(name)) << name.toStdString();
+        }
+        expectBrainHolds(textsAfter(firstRun));
+        EXPECT_EQ(ask(QStringLiteral("bravo")).value(0), QStringLiteral("bravo"));
+
+        // Space freed: the same session saves what it could not before, once.
+        store->failSaveStep = nullptr;
+        ASSERT_TRUE(store->saveLocal().ok());
+        store.reset();
+        expectBrainHolds(textsAfter(nextRun));
+        EXPECT_EQ(ask(QStringLiteral("alpha three")).value(0), QStringLiteral("alpha three"));
+    }
+}
+
+TEST_F(VectorStoreSaveTest, ASaveThatRunsOutOfRoomPartWayIsUndoneAndTheNextRunSavesItWhole)
+{
+    int code = -1;
+    ASSERT_EQ(runProcess(firstRun, QStringLiteral("none"), &code), QProcess::NormalExit);
+    ASSERT_EQ(code, 0);
+    const QStringList files
+        = { QStringLiteral("index.faiss"), QStringLiteral("index.json"), BrainStamp::fileName, BM25::databaseFileName };
+    QMap<QString, QByteArray> before;
+    qint64 largest = 0;
+    for (const QString& name : files) {
+        before.insert(name, bytesOf(folder() + u'/' + name));
+        largest = std::max(largest, QFileInfo(folder() + u'/' + name).size());
+    }
+    // No file may grow much past the largest the brain has now: the long notes need more room,
+    // and whichever file of the save reaches the limit first is cut part-way through a write.
+    QProcess process;
+    process.start(QStringLiteral(CORVANE_TEST_SAVE_CUT),
+        { folder(), largeRun, QStringLiteral("none"), QString::number(largest + 16 * 1024) });
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
+    const QString told = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 5) << "the save fails: " << told.toStdString();
+    EXPECT_TRUE(
+        told.contains(QStringLiteral(": 10 files were not added to the brain, which keeps what it held before.")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(u"sqlite")) << told.toStdString();
+    for (const QString& name : { QStringLiteral("index.faiss"), QStringLiteral("index.json"), BrainStamp::fileName }) {
+        EXPECT_EQ(bytesOf(folder() + u'/' + name), before.value(name)) << name.toStdString();
+    }
+    EXPECT_EQ(ask(QStringLiteral("bravo")).value(0), QStringLiteral("bravo"));
+    EXPECT_TRUE(failures.isEmpty()) << failures.value(0).message().toStdString();
+    expectBrainHolds(textsAfter(firstRun));
+
+    // Room again: the same run saves all of it, once.
+    ASSERT_EQ(runProcess(largeRun, QStringLiteral("none"), &code), QProcess::NormalExit);
+    ASSERT_EQ(code, 0);
+    expectBrainHolds(textsAfter(largeRun));
+    EXPECT_EQ(ask(QStringLiteral("word3")).value(0), largeText(3));
+    EXPECT_EQ(ask(QStringLiteral("charlie")).value(0), QStringLiteral("charlie"));
+}
+
+TEST_F(VectorStoreSaveTest, AQuestionToABrainWhoseFilesDisagreeSaysSoInsteadOfAnsweringFromAMix)
+{
+    int code = -1;
+    ASSERT_EQ(runProcess(firstRun, QStringLiteral("none"), &code), QProcess::NormalExit);
+    const QByteArray older = bytesOf(folder() + QStringLiteral("/index.json"));
+    ASSERT_EQ(runProcess(nextRun, QStringLiteral("none"), &code), QProcess::NormalExit);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(ask(QStringLiteral("charlie")).value(0), QStringLiteral("charlie"));
+    ASSERT_TRUE(failures.isEmpty());
+
+    // An older copy of the chunk store with as many rows, as a sync service restoring it would
+    // leave: row r of the index is no longer the vector of chunk r.
+    ASSERT_TRUE(writeFileAtomically(folder() + QStringLiteral("/index.json"), older).ok());
+    EXPECT_TRUE(ask(QStringLiteral("charlie")).isEmpty());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures[0].code(), int(VectorStoreError::NeedsReindex));
+    EXPECT_TRUE(failures[0].message().contains(u"disagree")) << failures[0].message().toStdString();
+}
+
+} // namespace corvane::vector_store_save_test
