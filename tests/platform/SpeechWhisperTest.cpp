@@ -7,19 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace corvane {
 namespace {
 
 std::vector<float> humming(double seconds)
 {
-    std::vector<float> out;
-    for (int i = 0; i < int(seconds * speechSampleRate); ++i) {
-        const double t = i / double(speechSampleRate);
-        out.push_back(float(0.3 * std::sin(2 * M_PI * 220 * t) * (0.6 + 0.4 * std::sin(2 * M_PI * 3 * t))));
-    }
-    return out;
+    return test::hummedRecording(seconds);
 }
 
 class WhisperRecognizerTest : public ::testing::Test

@@ -5,6 +5,7 @@
 #include <QtEndian>
 #include <qfloat16.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,6 +76,13 @@ private:
 
 bool TinyWhisperModel::writeTo(const QString& path) const
 {
+    const QByteArray file = bytes();
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
+}
+
+QByteArray TinyWhisperModel::bytes() const
+{
     constexpr int audioContext = 1500;
     constexpr int textContext = 448;
     constexpr int mels = 80;
@@ -135,8 +143,17 @@ bool TinyWhisperModel::writeTo(const QString& path) const
     for (int i = 0; i < layers; ++i) {
         block("decoder.blocks." + std::to_string(i) + ".", true);
     }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(out.bytes()) == out.bytes().size();
+    return out.bytes();
+}
+
+std::vector<float> hummedRecording(double seconds)
+{
+    std::vector<float> out;
+    for (int i = 0; i < int(seconds * 16000); ++i) {
+        const double t = i / 16000.0;
+        out.push_back(float(0.3 * std::sin(2 * M_PI * 220 * t) * (0.6 + 0.4 * std::sin(2 * M_PI * 3 * t))));
+    }
+    return out;
 }
 
 } // namespace corvane::test

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace corvane::test {
 
@@ -21,6 +23,11 @@ struct TinyWhisperModel
 
     /// Writes the model in whisper.cpp's ggml file format; false when the file cannot be written.
     bool writeTo(const QString& path) const;
+    /// The file's bytes, as `writeTo` writes them.
+    QByteArray bytes() const;
 };
+
+/// A tone at speech's pace, 16 kHz mono: something for a model to hear that is not silence.
+std::vector<float> hummedRecording(double seconds);
 
 } // namespace corvane::test
