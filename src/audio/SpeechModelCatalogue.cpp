@@ -10,6 +10,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 
 namespace corvane {
@@ -18,39 +21,46 @@ namespace {
 
 constexpr qint64 brokenLargeModelBytes = 1024 * 1024;
 
-// Every whisper model file comes from the Hugging Face repository ggerganov/whisper.cpp at revision
-// 5359861c739e955e79d9a303bcbc70fb988958b1, a commit that holds all six. Each size and SHA-256 is
+// The whisper models ship as data (resources/speech/WhisperModels.json): every file is in the Hugging
+// Face repository ggerganov/whisper.cpp at one revision that holds all six. Each size and SHA-256 is
 // the file's Git LFS record at that revision, taken only where two public records of it agree:
-// model catalogues and install scripts pinned to that very revision (for Base, Small and Medium,
-// a catalogue that lists every size and SHA-256 of the revision and another that downloads from
-// it; for Tiny an install script fetching it from the revision; for Large-v3 two catalogues that
-// download it from the revision; for Large-v3-turbo the same catalogue of the revision and two
-// others quoting the same size and SHA-256).
-QList<SpeechModelEntry> whisperCatalogue()
+// model catalogues and install scripts pinned to that very revision (for Base, Small and Medium, a
+// catalogue that lists every size and SHA-256 of the revision and another that downloads from it;
+// for Tiny an install script fetching it from the revision; for Large-v3 two catalogues that download
+// it from the revision; for Large-v3-turbo the same catalogue of the revision and two others quoting
+// the same size and SHA-256).
+struct WhisperFiles
 {
-    auto entry = [](const char* name, const char* description, const char* file, qint64 size, const char* sha256) {
-        SpeechModelEntry e;
-        e.name = QString::fromLatin1(name);
-        e.description = QString::fromLatin1(description);
-        e.sourceFile = QString::fromLatin1(file);
-        e.size = size;
-        e.sha256 = QString::fromLatin1(sha256);
-        return e;
-    };
-    return {
-        entry("Base", "Base model(145 MB)", "ggml-base.bin", 147951465,
-            "60ed5bc3dd14eea856493d334349b405782ddcaf0028d4b5df4088345fba2efe"),
-        entry("Tiny", "Very fast but average accuracy(80 MB)", "ggml-tiny.bin", 77691713,
-            "be07e048e1e599ad46341c8d2a135645097a538221678b7acdd1b1919c6e1b21"),
-        entry("Small", "Normal speed with good accuracy(500 MB)", "ggml-small.bin", 487601967,
-            "1be3a9b2063867b937e64e2ec7483364a79917e157fa98c5d94b5c1fffea987b"),
-        entry("Medium", "Slow but good accuracy(1.5 GB)", "ggml-medium.bin", 1533763059,
-            "6c14d5adee5f86394037b4e4e8b59f1673b6cee10e3cf0b11bbdbee79c156208"),
-        entry("Large-v3", "Very slow but great accuracy(3.1 GB)", "ggml-large-v3.bin", 3095033483,
-            "64d182b440b98d5203c4f9bd541544d84c605196c4f7b845dfa11fb23594d1e2"),
-        entry("Large-v3-turbo", "Very slow but great accuracy(1.6 GB)", "ggml-large-v3-turbo.bin", 1624555275,
-            "1fc70f774d38eb169993ac391eea357ef47c88757ef72ee5943879b7e8e2bc69"),
-    };
+    QUrl folder;
+    QList<SpeechModelEntry> models;
+};
+
+const WhisperFiles& whisperFiles()
+{
+    static const WhisperFiles files = [] {
+        WhisperFiles out;
+        QFile file(QStringLiteral(":/speech/WhisperModels.json"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            print("The whisper model list is missing from the program");
+            return out;
+        }
+        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        out.folder = QUrl(QStringLiteral("%1/resolve/%2/")
+                              .arg(root.value(QLatin1String("repository")).toString(),
+                                  root.value(QLatin1String("revision")).toString()));
+        for (const QJsonValue& value : root.value(QLatin1String("models")).toArray()) {
+            const QJsonObject model = value.toObject();
+            SpeechModelEntry e;
+            e.name = model.value(QLatin1String("name")).toString();
+            e.description = model.value(QLatin1String("description")).toString();
+            e.sourceFile = model.value(QLatin1String("file")).toString();
+            e.size = qint64(model.value(QLatin1String("size")).toDouble());
+            e.sha256 = model.value(QLatin1String("sha256")).toString();
+            out.models.append(std::move(e));
+        }
+        return out;
+    }();
+    return files;
 }
 
 /// The file's SHA-256 in lower-case hex; empty when it cannot be read. Blocking.
@@ -77,7 +87,7 @@ QList<SpeechModelEntry> shippedSpeechModels()
     builtIn.name = builtInSpeechModelName;
     builtIn.description = QStringLiteral("English only, installed with the program");
     builtIn.builtIn = true;
-    return QList<SpeechModelEntry> { builtIn } + whisperCatalogue();
+    return QList<SpeechModelEntry> { builtIn } + whisperFiles().models;
 }
 
 SpeechModelCatalogue::SpeechModelCatalogue(KeyValueStore& settings, QString folder, QUrl baseUrl,
@@ -116,8 +126,7 @@ SpeechModelCatalogue::~SpeechModelCatalogue()
 
 QUrl SpeechModelCatalogue::defaultBaseUrl()
 {
-    return QUrl(QStringLiteral(
-        "https://huggingface.co/ggerganov/whisper.cpp/resolve/5359861c739e955e79d9a303bcbc70fb988958b1/"));
+    return whisperFiles().folder;
 }
 
 std::optional<SpeechModelEntry> SpeechModelCatalogue::model(const QString& name) const
