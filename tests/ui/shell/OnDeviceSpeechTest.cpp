@@ -55,6 +55,8 @@ protected:
 
     static QPushButton* actionOf(SpeechModelListView* list, const QString& name)
     {
+        // The list puts new rows in place of the old ones, which go once deferred deletes run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget* row : list->findChildren<QWidget*>(QStringLiteral("speechModelRow"))) {
             if (row->property("modelName").toString() == name && row->isVisible()) {
                 return row->findChild<QPushButton*>(QStringLiteral("action"));
