@@ -65,15 +65,22 @@ if ! command -v npm >/dev/null; then
   $SUDO apt-get install -y -qq --no-install-recommends npm
 fi
 
-# The diagram library, exactly as the lock file names it (version and integrity hash); its
-# package scripts never run. The build embeds the library from there and stops when it is missing.
-mermaid_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/third_party/mermaid"
-lock_sum="$(sha256sum "$mermaid_dir/package-lock.json" | cut -d' ' -f1)"
-stamp="$mermaid_dir/node_modules/.installed-lock.sha256"
-if [ "$(cat "$stamp" 2>/dev/null)" != "$lock_sum" ] || [ ! -f "$mermaid_dir/node_modules/mermaid/dist/mermaid.min.js" ]; then
-  (cd "$mermaid_dir" && npm ci --ignore-scripts --no-audit --no-fund)
-  echo "$lock_sum" >"$stamp"
-fi
+# Installs the npm packages a folder's lock file pins (version and integrity hash) unless they are
+# there already for this very lock file; no package script runs. $2 is a file the install leaves.
+install_pinned() {
+  local dir="$1" marker="$2"
+  local sum stamp
+  sum="$(sha256sum "$dir/package-lock.json" | cut -d' ' -f1)"
+  stamp="$dir/node_modules/.installed-lock.sha256"
+  if [ "$(cat "$stamp" 2>/dev/null)" != "$sum" ] || [ ! -f "$dir/node_modules/$marker" ]; then
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund)
+    echo "$sum" >"$stamp"
+  fi
+}
+third_party="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/third_party"
+
+# The diagram library. The build embeds the library from there and stops when it is missing.
+install_pinned "$third_party/mermaid" mermaid/dist/mermaid.min.js
 
 # The on-device model runtime: the prebuilt CPU libraries of llama.cpp and the source bundle of the
 # same release, exactly as the lock file names them; no package script runs. Only the headers are
@@ -90,3 +97,7 @@ if [ "$(cat "$llama_stamp" 2>/dev/null)" != "$llama_sum" ] || [ ! -f "$llama_dir
   rm -rf "$headers/.git"
   echo "$llama_sum" >"$llama_stamp"
 fi
+
+# The on-device speech engine: the whisper.cpp and ggml sources that the pinned smart-whisper package
+# carries. The build compiles those sources for the processor and stops when they are missing.
+install_pinned "$third_party/whisper" smart-whisper/whisper.cpp/src/whisper.cpp

@@ -41,6 +41,7 @@
 #include "platform/LanguageIdCld2.h"
 #include "platform/LanguageTaggerGazetteer.h"
 #include "platform/SecretStore.h"
+#include "platform/SpeechTranscription.h"
 #include "platform/SyntheticKeys.h"
 #include "platform/desktop/AccessibilityAtspi.h"
 #include "platform/desktop/GlobalInputX11.h"
@@ -578,7 +579,8 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.composeRetrieval(environment.savedConnectionEmbedder(), environment.indexing->hub->services().sessions,
         environment.ensureBrainPaths()->getBrainsDirectory(), std::move(machine.rerankGateway));
     environment.composeAIEntries();
-    environment.composeSpeech(std::move(machine.speechModelFolder));
+    environment.composeSpeech(std::move(machine.speechModelFolder), std::move(machine.speechModelSource),
+        std::move(machine.speechModels), machine.speechThreads);
     return environment;
 }
 
@@ -611,15 +613,20 @@ std::shared_ptr<FilePathHub> AppEnvironment::ensureBrainPaths()
     return brainPaths;
 }
 
-void AppEnvironment::composeSpeech(QString modelFolder)
+void AppEnvironment::composeSpeech(
+    QString modelFolder, QUrl modelSource, QList<SpeechModelEntry> entries, int engineThreads)
 {
     if (modelFolder.isEmpty()) {
         modelFolder = getStorageDirectory() + QStringLiteral("/AudioModels");
     }
     speechLane = std::make_shared<SerialLane>();
-    speechModels = std::make_shared<SpeechModelCatalogue>(
-        *defaults, modelFolder, SpeechModelCatalogue::defaultBaseUrl(), platform.speechRecognizer);
+    speechModels = std::make_shared<SpeechModelCatalogue>(*defaults, modelFolder,
+        modelSource.isEmpty() ? SpeechModelCatalogue::defaultBaseUrl() : std::move(modelSource),
+        platform.speechRecognizer, entries.isEmpty() ? shippedSpeechModels() : std::move(entries));
+    speechModels->setEngineThreads(engineThreads);
     speechModels->deleteRepeatedLargeModel();
+    // Dictation, dropped files and a brain's recordings all hear through the catalogue's engine.
+    platform.speechRecognizer = speechModels->engine();
     std::weak_ptr<SpeechModelCatalogue> models = speechModels;
     fileTranscriber = std::make_shared<FileTranscriber>(
         platform.audioDecoder, platform.speechRecognizer, speechLane, [models]() -> std::optional<AppError> {

@@ -2,6 +2,7 @@
 
 #include "ai/offline/DeviceInfo.h"
 #include "ai/provider/ProviderHealth.h"
+#include "audio/SpeechModelCatalogue.h"
 #include "brain/IndexingSessions.h"
 #include "desktop/ShellWritingHost.h"
 #include "foundation/SyncedKeyValueStore.h"
@@ -261,7 +262,8 @@ struct AppEnvironment
 
     /// Builds the speech services over the platform and the user defaults; `modelFolder` empty
     /// means "AudioModels" in the storage folder.
-    void composeSpeech(QString modelFolder = QString());
+    void composeSpeech(
+        QString modelFolder, QUrl modelSource = QUrl(), QList<SpeechModelEntry> entries = {}, int engineThreads = 0);
 
     /// What differs between the machine the program runs on and a test's stand-in for it: the
     /// settings files, the platform layers, the folders and the addresses of the services. Every
@@ -303,6 +305,12 @@ struct AppEnvironment
         QUrl assistantPromptsHost;
         /// Empty: "AudioModels" in the storage folder.
         QString speechModelFolder;
+        /// Where the speech models are downloaded from and which (tests serve models of their own);
+        /// empty: the pinned revision of the public model hub, and the shipped catalogue.
+        QUrl speechModelSource;
+        QList<SpeechModelEntry> speechModels;
+        /// Threads for one whisper recognition; 0 follows this computer's processors.
+        int speechThreads = 0;
         /// Where the on-device runtime plug-in is looked for; empty: beside the program.
         QStringList offlinePluginPaths;
         /// The processor and memory facts the on-device runtime decides by; absent: this machine's.

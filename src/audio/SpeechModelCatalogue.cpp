@@ -3,42 +3,75 @@
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/KeyValueStore.h"
+#include "foundation/Tasks.h"
 #include "platform/SpeechTranscription.h"
+#include "platform/SpeechWhisper.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 
 namespace corvane {
 
 namespace {
 
-// ggml model files begin with the magic 0x67676d6c, little-endian.
-const QByteArray modelMagic("lmgg", 4);
 constexpr qint64 brokenLargeModelBytes = 1024 * 1024;
 
-QList<SpeechModelEntry> catalogue()
+// The whisper models ship as data (resources/speech/WhisperModels.json): every file is in the Hugging
+// Face repository ggerganov/whisper.cpp at one revision that holds all six. Each size and SHA-256 is
+// the file's Git LFS record at that revision, taken only where two public records of it agree:
+// model catalogues and install scripts pinned to that very revision (for Base, Small and Medium, a
+// catalogue that lists every size and SHA-256 of the revision and another that downloads from it;
+// for Tiny an install script fetching it from the revision; for Large-v3 two catalogues that download
+// it from the revision; for Large-v3-turbo the same catalogue of the revision and two others quoting
+// the same size and SHA-256).
+struct WhisperFiles
 {
-    auto entry = [](const char* name, const char* description, const char* file) {
-        SpeechModelEntry e;
-        e.name = QString::fromLatin1(name);
-        e.description = QString::fromLatin1(description);
-        e.sourceFile = QString::fromLatin1(file);
-        return e;
-    };
-    SpeechModelEntry builtIn;
-    builtIn.name = builtInSpeechModelName;
-    builtIn.description = QStringLiteral("English only, installed with the program");
-    builtIn.builtIn = true;
-    return {
-        builtIn,
-        entry("Base", "Base model(145 MB)", "ggml-base.bin"),
-        entry("Tiny", "Very fast but average accuracy(80 MB)", "ggml-tiny.bin"),
-        entry("Small", "Normal speed with good accuracy(500 MB)", "ggml-small.bin"),
-        entry("Medium", "Slow but good accuracy(1.5 GB)", "ggml-medium.bin"),
-        entry("Large-v3", "Very slow but great accuracy(3.1 GB)", "ggml-large-v3.bin"),
-        entry("Large-v3-turbo", "Very slow but great accuracy(3.1 GB)", "ggml-large-v3-turbo.bin"),
-    };
+    QUrl folder;
+    QList<SpeechModelEntry> models;
+};
+
+const WhisperFiles& whisperFiles()
+{
+    static const WhisperFiles files = [] {
+        WhisperFiles out;
+        QFile file(QStringLiteral(":/speech/WhisperModels.json"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            print("The whisper model list is missing from the program");
+            return out;
+        }
+        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        out.folder = QUrl(QStringLiteral("%1/resolve/%2/")
+                              .arg(root.value(QLatin1String("repository")).toString(),
+                                  root.value(QLatin1String("revision")).toString()));
+        for (const QJsonValue& value : root.value(QLatin1String("models")).toArray()) {
+            const QJsonObject model = value.toObject();
+            SpeechModelEntry e;
+            e.name = model.value(QLatin1String("name")).toString();
+            e.description = model.value(QLatin1String("description")).toString();
+            e.sourceFile = model.value(QLatin1String("file")).toString();
+            e.size = qint64(model.value(QLatin1String("size")).toDouble());
+            e.sha256 = model.value(QLatin1String("sha256")).toString();
+            out.models.append(std::move(e));
+        }
+        return out;
+    }();
+    return files;
+}
+
+/// The file's SHA-256 in lower-case hex; empty when it cannot be read. Blocking.
+QString speechModelSha256(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+        return QString();
+    }
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 AppError catalogueError(QString message)
@@ -48,21 +81,37 @@ AppError catalogueError(QString message)
 
 } // namespace
 
-SpeechModelCatalogue::SpeechModelCatalogue(
-    KeyValueStore& settings, QString folder, QUrl baseUrl, std::shared_ptr<SpeechRecognizer> builtIn, QObject* parent)
+QList<SpeechModelEntry> shippedSpeechModels()
+{
+    SpeechModelEntry builtIn;
+    builtIn.name = builtInSpeechModelName;
+    builtIn.description = QStringLiteral("English only, installed with the program");
+    builtIn.builtIn = true;
+    return QList<SpeechModelEntry> { builtIn } + whisperFiles().models;
+}
+
+SpeechModelCatalogue::SpeechModelCatalogue(KeyValueStore& settings, QString folder, QUrl baseUrl,
+    std::shared_ptr<SpeechRecognizer> engines, QList<SpeechModelEntry> models, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_folder(std::move(folder))
     , m_baseUrl(std::move(baseUrl))
-    , m_builtIn(std::move(builtIn))
+    , m_engines(std::dynamic_pointer_cast<SwitchableSpeechRecognizer>(engines))
     , m_http(std::make_unique<HttpClient>())
-    , m_models(catalogue())
+    , m_models(std::move(models))
 {
+    if (!m_engines) {
+        m_engines = std::make_shared<SwitchableSpeechRecognizer>(std::move(engines));
+    }
+    const std::shared_ptr<SpeechRecognizer>& builtIn = m_engines->builtIn();
+    const bool whisperRuns = WhisperRecognizer::processorRunsEngine();
     for (SpeechModelEntry& e : m_models) {
         if (e.builtIn) {
-            e.runsHere = m_builtIn && m_builtIn->isAvailable();
+            e.runsHere = builtIn && builtIn->isAvailable();
             e.isDownloaded = e.runsHere;
             e.progress = e.runsHere ? 1.0 : 0.0;
+        } else {
+            e.runsHere = whisperRuns;
         }
     }
     scanFolder();
@@ -77,7 +126,7 @@ SpeechModelCatalogue::~SpeechModelCatalogue()
 
 QUrl SpeechModelCatalogue::defaultBaseUrl()
 {
-    return QUrl(QStringLiteral("https://huggingface.co/ggerganov/whisper.cpp/resolve/main/"));
+    return whisperFiles().folder;
 }
 
 std::optional<SpeechModelEntry> SpeechModelCatalogue::model(const QString& name) const
@@ -108,7 +157,15 @@ QString SpeechModelCatalogue::pathOf(const QString& name) const
 QString SpeechModelCatalogue::chosenModel() const
 {
     const QString stored = m_settings.stringValue(speechModelKey);
-    return model(stored) ? stored : builtInSpeechModelName;
+    if (model(stored)) {
+        return stored;
+    }
+    for (const SpeechModelEntry& e : m_models) {
+        if (!e.builtIn && e.isDownloaded && e.runsHere) {
+            return e.name;
+        }
+    }
+    return builtInSpeechModelName;
 }
 
 bool SpeechModelCatalogue::choose(const QString& name)
@@ -118,8 +175,34 @@ bool SpeechModelCatalogue::choose(const QString& name)
         return false;
     }
     m_settings.setValue(speechModelKey, name);
+    refreshEngine();
     Q_EMIT changed();
     return true;
+}
+
+void SpeechModelCatalogue::setEngineThreads(int threads)
+{
+    if (threads != m_engineThreads) {
+        m_engineThreads = threads;
+        m_whisper.reset();
+        refreshEngine();
+    }
+}
+
+void SpeechModelCatalogue::refreshEngine()
+{
+    const auto entry = model(chosenModel());
+    if (!entry || entry->builtIn || !entry->isDownloaded || !entry->runsHere) {
+        m_whisper.reset();
+        m_engines->use(nullptr);
+        return;
+    }
+    const QString path = pathOf(entry->name);
+    if (!m_whisper || m_whisper->modelPath() != path) {
+        m_whisper = std::make_shared<WhisperRecognizer>(path, m_engineThreads);
+        print("Speech recognition runs on a whisper model");
+    }
+    m_engines->use(m_whisper);
 }
 
 std::optional<AppError> SpeechModelCatalogue::chosenModelProblem() const
@@ -129,15 +212,22 @@ std::optional<AppError> SpeechModelCatalogue::chosenModelProblem() const
         if (entry->builtIn) {
             return catalogueError(QStringLiteral("The built-in English speech model is not installed."));
         }
-        return catalogueError(QStringLiteral("The %1 model is unavailable on Linux; choose %2 in the speech models.")
+        return catalogueError(QStringLiteral("This processor cannot run the %1 model (it needs AVX2, FMA and F16C); "
+                                             "choose %2 in the speech models.")
                                   .arg(entry->name, builtInSpeechModelName));
+    }
+    if (!entry->isDownloaded) {
+        return catalogueError(
+            QStringLiteral("The %1 model is not on this computer; download it in the speech models or choose %2.")
+                .arg(entry->name, builtInSpeechModelName));
     }
     return std::nullopt;
 }
 
 std::optional<AppError> SpeechModelCatalogue::languageProblem(const QString& languageCode) const
 {
-    return m_builtIn ? refuseLanguage(*m_builtIn, languageCode) : std::nullopt;
+    const auto engine = m_engines->current();
+    return engine ? refuseLanguage(*engine, languageCode) : std::nullopt;
 }
 
 void SpeechModelCatalogue::scanFolder()
@@ -145,10 +235,14 @@ void SpeechModelCatalogue::scanFolder()
     const QDir dir(m_folder);
     for (SpeechModelEntry& e : m_models) {
         if (!e.builtIn && !m_downloads.contains(e.name)) {
-            e.isDownloaded = QFileInfo(pathOf(e.name)).isFile();
+            // A file of another size than the published one is not that model (a cut or an older
+            // unchecked download): the engine never loads it.
+            const QFileInfo file(pathOf(e.name));
+            e.isDownloaded = file.isFile() && (!e.hasDownload() || file.size() == e.size);
             e.progress = e.isDownloaded ? 1.0 : 0.0;
         }
     }
+    refreshEngine();
     for (const QString& file : dir.entryList(QDir::Files)) {
         const QString stem = file.endsWith(QLatin1String(".bin")) ? file.chopped(4) : QString();
         if (!find(stem)) {
@@ -172,6 +266,9 @@ QCoro::Task<Result<void>> SpeechModelCatalogue::download(QString name)
     if (!entry || entry->builtIn) {
         co_return catalogueError(QStringLiteral("There is no such speech model to download."));
     }
+    if (!entry->hasDownload()) {
+        co_return catalogueError(QStringLiteral("The %1 model has no download for this computer.").arg(name));
+    }
     cancelDownload(name);
     QDir().mkpath(m_folder);
     const CancelToken token;
@@ -179,15 +276,17 @@ QCoro::Task<Result<void>> SpeechModelCatalogue::download(QString name)
     setProgress(name, 0);
 
     QPointer<SpeechModelCatalogue> self(this);
+    const qint64 size = entry->size;
+    const QString sha256 = entry->sha256;
     HttpRequest request = HttpRequest::get(m_baseUrl.resolved(QUrl(entry->sourceFile)));
     request.timeout = std::chrono::milliseconds(0);
     request.inactivityTimeout = std::chrono::seconds(60);
-    request.maxResponseBytes = qint64(4) * 1024 * 1024 * 1024;
+    request.maxResponseBytes = size;
     // Checked beside the final name, so a bad body never replaces a good model.
     const QString arriving = pathOf(name) + QStringLiteral(".download");
-    auto progress = [self, name](qint64 received, qint64 total) {
-        if (self && total > 0) {
-            self->setProgress(name, std::min(0.999, double(received) / double(total)));
+    auto progress = [self, name, size](qint64 received, qint64) {
+        if (self) {
+            self->setProgress(name, std::min(0.999, double(received) / double(size)));
         }
     };
     auto transfer = m_http->download(request, arriving, progress, token);
@@ -198,42 +297,57 @@ QCoro::Task<Result<void>> SpeechModelCatalogue::download(QString name)
     }
     // A newer download of the same model owns the entry now.
     const bool current = m_downloads.value(name) == token;
-    if (current) {
-        m_downloads.remove(name);
-    }
     auto failed = [&](AppError error) -> Result<void> {
         QFile::remove(arriving);
         if (current) {
+            m_downloads.remove(name);
             setProgress(name, 0);
         }
         print("Speech model download failed:", error.describe());
         return error;
     };
-    if (!reply) {
-        co_return failed(reply.error());
-    }
     if (!current) {
+        // Cancelled, or a newer download of the same model took over: the user asked for both.
+        QFile::remove(arriving);
+        co_return speechError(
+            SpeechError::Cancelled, QStringLiteral("The download of the %1 model was stopped.").arg(name));
+    }
+    if (!reply) {
+        if (isHttpError(reply.error(), HttpError::TooLarge)) {
+            co_return failed(catalogueError(QStringLiteral("The downloaded file is larger than the published %1 "
+                                                           "model, so it was deleted.")
+                                                .arg(name)));
+        }
+        co_return failed(catalogueError(
+            QStringLiteral("The %1 model could not be downloaded: %2").arg(name, reply.error().message())));
+    }
+    // The engine reads the file as it finds it: only the published bytes may reach it.
+    auto hashing = offload([arriving, size]() -> QString {
+        return QFileInfo(arriving).size() == size ? speechModelSha256(arriving) : QString();
+    });
+    const QString actual = co_await std::move(hashing);
+    if (!self) {
+        QFile::remove(arriving);
+        co_return catalogueError(QStringLiteral("The download was stopped."));
+    }
+    if (!(m_downloads.value(name) == token)) {
         QFile::remove(arriving);
         co_return catalogueError(QStringLiteral("The download was restarted."));
     }
-    QFile file(arriving);
-    const QByteArray announced = reply.value().header("Content-Length");
-    bool sized = false;
-    const qint64 expected = announced.toLongLong(&sized);
-    if (sized && file.size() != expected) {
-        co_return failed(catalogueError(QStringLiteral("The model file arrived incomplete.")));
+    if (actual != sha256) {
+        co_return failed(catalogueError(QStringLiteral("The downloaded file is not the published %1 model (its size "
+                                                       "or checksum differs), so it was deleted.")
+                                            .arg(name)));
     }
-    if (!file.open(QIODevice::ReadOnly) || file.read(4) != modelMagic) {
-        co_return failed(catalogueError(QStringLiteral("The download is not a speech model file.")));
-    }
-    file.close();
     QFile::remove(pathOf(name));
     if (!QFile::rename(arriving, pathOf(name))) {
         co_return failed(catalogueError(QStringLiteral("The model file could not be put in place.")));
     }
+    m_downloads.remove(name);
     if (SpeechModelEntry* done = find(name)) {
         done->isDownloaded = true;
     }
+    refreshEngine();
     setProgress(name, 1.0);
     co_return Result<void>();
 }
@@ -262,6 +376,7 @@ bool SpeechModelCatalogue::deleteModel(const QString& name)
     if (m_settings.stringValue(speechModelKey) == name) {
         m_settings.remove(speechModelKey);
     }
+    refreshEngine();
     Q_EMIT changed();
     return true;
 }

@@ -108,6 +108,45 @@ Transcript RecognizingTranscriber::transcribe(const QString& path, const QString
     return { text.value(), {} };
 }
 
+SwitchableSpeechRecognizer::SwitchableSpeechRecognizer(std::shared_ptr<SpeechRecognizer> builtIn)
+    : m_builtIn(std::move(builtIn))
+    , m_current(m_builtIn)
+{ }
+
+void SwitchableSpeechRecognizer::use(std::shared_ptr<SpeechRecognizer> engine)
+{
+    const std::lock_guard lock(m_mutex);
+    m_current = engine ? std::move(engine) : m_builtIn;
+}
+
+std::shared_ptr<SpeechRecognizer> SwitchableSpeechRecognizer::current() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_current;
+}
+
+bool SwitchableSpeechRecognizer::isAvailable() const
+{
+    const auto engine = current();
+    return engine && engine->isAvailable();
+}
+
+QStringList SwitchableSpeechRecognizer::languages() const
+{
+    const auto engine = current();
+    return engine ? engine->languages() : QStringList();
+}
+
+Result<QString> SwitchableSpeechRecognizer::recognize(
+    std::span<const float> samples, const QString& language, const CancelToken& token)
+{
+    const auto engine = current();
+    if (!engine) {
+        return speechError(SpeechError::Unavailable, QStringLiteral("Speech recognition is unavailable."));
+    }
+    return engine->recognize(samples, language, token);
+}
+
 ScriptedSpeechRecognizer::ScriptedSpeechRecognizer(Answer answer, QStringList languages, bool available)
     : m_answer(std::move(answer))
     , m_languages(std::move(languages))

@@ -119,6 +119,29 @@ private:
     std::shared_ptr<const LanguageIdentifier> m_identifier;
 };
 
+/// The engine every road of speech uses (dictation, dropped files, the audio files of a brain): the
+/// chosen model's engine, or the built-in one until another is put in its place. The swap is safe
+/// from any thread; a recognition that has begun finishes on the engine it began with.
+class SwitchableSpeechRecognizer final : public SpeechRecognizer
+{
+public:
+    explicit SwitchableSpeechRecognizer(std::shared_ptr<SpeechRecognizer> builtIn);
+    /// Puts `engine` in place; none returns to the built-in engine.
+    void use(std::shared_ptr<SpeechRecognizer> engine);
+    std::shared_ptr<SpeechRecognizer> current() const;
+    const std::shared_ptr<SpeechRecognizer>& builtIn() const { return m_builtIn; }
+
+    bool isAvailable() const override;
+    QStringList languages() const override;
+    Result<QString> recognize(
+        std::span<const float> samples, const QString& language, const CancelToken& token) override;
+
+private:
+    std::shared_ptr<SpeechRecognizer> m_builtIn;
+    mutable std::mutex m_mutex;
+    std::shared_ptr<SpeechRecognizer> m_current;
+};
+
 /// Test double: answers from a function of the samples and language; counts calls and the most
 /// running at once.
 class ScriptedSpeechRecognizer final : public SpeechRecognizer

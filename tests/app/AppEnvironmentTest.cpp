@@ -600,7 +600,8 @@ TEST(AppEnvironment, TheFilesOfABrainAreTranscribedOnlyWithAModelThatRunsHere)
     const Result<QString> refused = async_test::awaitResult(
         environment.fileTranscriber->transcribeForIndexing(folder.filePath(QStringLiteral("talk.wav"))));
     ASSERT_FALSE(refused.ok());
-    EXPECT_TRUE(refused.error().message().contains(QLatin1String("unavailable on Linux")));
+    EXPECT_TRUE(refused.error().message().contains(QLatin1String("not on this computer")))
+        << refused.error().message().toStdString();
 }
 
 /// The program as `main()` composes it, over a temporary home and the platform doubles.

@@ -1,11 +1,16 @@
 #include "audio/SpeechModelCatalogue.h"
 #include "foundation/UserDefaults.h"
 #include "platform/SpeechTranscription.h"
+#include "platform/SpeechWhisper.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/TinyWhisperModel.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -19,63 +24,153 @@ using test::ScriptedResponse;
 using test::ScriptedServer;
 using namespace std::chrono_literals;
 
+const QByteArray tinyModel = test::TinyWhisperModel {}.bytes();
+
+/// The shipped catalogue, with the Tiny entry pinned to the test's own tiny model.
+QList<SpeechModelEntry> servedModels()
+{
+    QList<SpeechModelEntry> models = shippedSpeechModels();
+    for (SpeechModelEntry& e : models) {
+        if (e.name == QLatin1String("Tiny")) {
+            e.size = tinyModel.size();
+            e.sha256 = QString::fromLatin1(QCryptographicHash::hash(tinyModel, QCryptographicHash::Sha256).toHex());
+        }
+    }
+    return models;
+}
+
 class SpeechModelCatalogueTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<SpeechModelCatalogue> make()
+    std::unique_ptr<SpeechModelCatalogue> make(QList<SpeechModelEntry> models = servedModels())
     {
-        return std::make_unique<SpeechModelCatalogue>(
-            *settings, dir.filePath(QStringLiteral("AudioModels")), server.url(QStringLiteral("/models/")), builtIn);
+        auto catalogue = std::make_unique<SpeechModelCatalogue>(*settings, dir.filePath(QStringLiteral("AudioModels")),
+            server.url(QStringLiteral("/models/")), builtIn, std::move(models));
+        // One thread: the tiny model needs no more, and a busy test machine runs it no slower.
+        catalogue->setEngineThreads(1);
+        return catalogue;
     }
 
     QStringList folder() const { return QDir(dir.filePath(QStringLiteral("AudioModels"))).entryList(QDir::Files); }
 
-    void place(const QString& name, qint64 bytes)
+    void place(const QString& name, const QByteArray& bytes)
     {
         QDir().mkpath(dir.filePath(QStringLiteral("AudioModels")));
         QFile file(dir.filePath(QStringLiteral("AudioModels/") + name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(bytes, 'x'));
+        file.write(bytes);
+    }
+
+    static ScriptedResponse body(QByteArray bytes)
+    {
+        return ScriptedResponse { 200, { { "Content-Type", "application/octet-stream" } }, std::move(bytes) };
     }
 
     QTemporaryDir dir;
     ScriptedServer server;
     std::unique_ptr<UserDefaults> settings = UserDefaults::createTemporary();
     std::shared_ptr<ScriptedSpeechRecognizer> builtIn = std::make_shared<ScriptedSpeechRecognizer>(
-        [](std::span<const float>, const QString&) -> Result<QString> { return QString(); });
+        [](std::span<const float>, const QString&) -> Result<QString> { return QStringLiteral("english words"); });
 };
 
-TEST_F(SpeechModelCatalogueTest, TheBuiltInEngineIsChosenUntilAnotherRunsHere)
+TEST(ShippedSpeechModels, EveryWhisperModelIsAPublishedFileAtAPinnedRevision)
 {
-    const auto catalogue = make();
-    ASSERT_EQ(catalogue->models().size(), 7);
-    EXPECT_EQ(catalogue->models().first().name, builtInSpeechModelName);
-    EXPECT_EQ(catalogue->chosenModel(), builtInSpeechModelName);
-    EXPECT_FALSE(catalogue->chosenModelProblem().has_value());
-
-    // A choice left by another system names a model this one cannot run: the error says so.
-    settings->setValue(speechModelKey, QStringLiteral("Base"));
-    const auto problem = catalogue->chosenModelProblem();
-    ASSERT_TRUE(problem.has_value());
-    EXPECT_TRUE(problem->message().contains(QLatin1String("unavailable on Linux"))) << problem->message().toStdString();
-    EXPECT_EQ(catalogue->pathOf(QStringLiteral("Base")), dir.filePath(QStringLiteral("AudioModels/Base.bin")));
+    const QList<SpeechModelEntry> models = shippedSpeechModels();
+    ASSERT_EQ(models.size(), 7);
+    EXPECT_TRUE(models.first().builtIn);
+    EXPECT_EQ(models.first().name, builtInSpeechModelName);
+    const QStringList names { QStringLiteral("Base"), QStringLiteral("Tiny"), QStringLiteral("Small"),
+        QStringLiteral("Medium"), QStringLiteral("Large-v3"), QStringLiteral("Large-v3-turbo") };
+    const QRegularExpression pinned(
+        QStringLiteral("^/ggerganov/whisper\\.cpp/resolve/[0-9a-f]{40}/ggml-[a-z0-9-]+\\.bin$"));
+    const QRegularExpression sha(QStringLiteral("^[0-9a-f]{64}$"));
+    QSet<QString> checksums;
+    for (int i = 1; i < models.size(); ++i) {
+        const SpeechModelEntry& e = models[i];
+        SCOPED_TRACE(e.name.toStdString());
+        EXPECT_EQ(e.name, names[i - 1]);
+        EXPECT_FALSE(e.builtIn);
+        EXPECT_TRUE(e.hasDownload());
+        const QUrl address = SpeechModelCatalogue::defaultBaseUrl().resolved(QUrl(e.sourceFile));
+        EXPECT_EQ(address.scheme(), QStringLiteral("https"));
+        EXPECT_EQ(address.host(), QStringLiteral("huggingface.co"));
+        EXPECT_TRUE(pinned.match(address.path()).hasMatch()) << address.toString().toStdString();
+        // The smallest published whisper model is some 75 MB, the largest some 3 GB.
+        EXPECT_GT(e.size, 70'000'000);
+        EXPECT_LT(e.size, 3'200'000'000);
+        EXPECT_TRUE(sha.match(e.sha256).hasMatch()) << e.sha256.toStdString();
+        checksums.insert(e.sha256);
+    }
+    EXPECT_EQ(checksums.size(), names.size()) << "no two models share a file";
 }
 
-TEST_F(SpeechModelCatalogueTest, ADownloadLandsOnlyWhenItIsAWholeModelFile)
+// Every road of speech hears through the catalogue's engine: the built-in one until a whisper model
+// is on this computer, then that model, and the built-in one again once it is gone.
+TEST_F(SpeechModelCatalogueTest, TheEngineIsTheWhisperModelOnThisComputerElseTheBuiltInOne)
 {
+    ASSERT_TRUE(WhisperRecognizer::processorRunsEngine());
+    const std::vector<float> recording = test::hummedRecording(3);
+    {
+        const auto catalogue = make();
+        EXPECT_EQ(catalogue->chosenModel(), builtInSpeechModelName);
+        EXPECT_EQ(catalogue->engine()->current(), builtIn);
+        const Result<QString> heard = catalogue->engine()->recognize(recording, QStringLiteral("en"), CancelToken());
+        ASSERT_TRUE(heard.ok());
+        EXPECT_EQ(*heard, QStringLiteral("english words"));
+
+        // A choice of a model that is not here says what to do.
+        settings->setValue(speechModelKey, QStringLiteral("Base"));
+        const auto problem = catalogue->chosenModelProblem();
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_TRUE(problem->message().contains(QLatin1String("not on this computer")))
+            << problem->message().toStdString();
+        settings->remove(speechModelKey);
+    }
+
+    // A cut file under the model's name is not the model.
+    place(QStringLiteral("Tiny.bin"), tinyModel.left(tinyModel.size() / 2));
+    EXPECT_EQ(make()->engine()->current(), builtIn);
+
+    place(QStringLiteral("Tiny.bin"), tinyModel);
+    const auto catalogue = make();
+    EXPECT_EQ(catalogue->chosenModel(), QStringLiteral("Tiny")) << "the model on this computer, while none is chosen";
+    EXPECT_FALSE(catalogue->chosenModelProblem().has_value());
+    const auto engine = catalogue->engine();
+    EXPECT_NE(engine->current(), builtIn);
+    EXPECT_EQ(engine->languages().size(), 100) << "every whisper language, not English only";
+    const int builtInCalls = builtIn->calls();
+    for (const QString& language : { QStringLiteral("de"), QStringLiteral("auto") }) {
+        const Result<QString> heard = engine->recognize(recording, language, CancelToken());
+        ASSERT_TRUE(heard.ok()) << heard.error().message().toStdString();
+        EXPECT_NE(*heard, QStringLiteral("english words"));
+    }
+    EXPECT_EQ(builtIn->calls(), builtInCalls) << "the English engine heard nothing";
+    EXPECT_FALSE(catalogue->languageProblem(QStringLiteral("ja")).has_value());
+
+    EXPECT_TRUE(catalogue->deleteModel(QStringLiteral("Tiny")));
+    EXPECT_EQ(engine->current(), builtIn);
+    EXPECT_EQ(catalogue->chosenModel(), builtInSpeechModelName);
+}
+
+TEST_F(SpeechModelCatalogueTest, ADownloadLandsOnlyWhenItIsThePublishedFile)
+{
+    QByteArray flipped = tinyModel;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x5a);
     struct Case
     {
         const char* name;
         ScriptedResponse response;
-        bool lands;
+        const char* reason;
     };
-    const QByteArray model = QByteArray("lmgg", 4) + QByteArray(4000, '\1');
     std::vector<Case> cases {
         { "a 404 page", ScriptedResponse { 404, { { "Content-Type", "text/html" } }, "<html>Not found</html>" },
-            false },
+            "could not be downloaded" },
         { "a 200 page that is not a model",
-            ScriptedResponse { 200, { { "Content-Type", "text/html" } }, "<html>Sign in</html>" }, false },
-        { "a model file", ScriptedResponse { 200, { { "Content-Type", "application/octet-stream" } }, model }, true },
+            ScriptedResponse { 200, { { "Content-Type", "text/html" } }, "<html>Sign in</html>" }, "deleted" },
+        { "the model's size with another byte in it", body(flipped), "deleted" },
+        { "a cut model", body(tinyModel.left(tinyModel.size() - 1)), "deleted" },
+        { "a model with more after it", body(tinyModel + QByteArray(64, '\0')), "deleted" },
+        { "the published file", body(tinyModel), nullptr },
     };
     // The server answers each request with the next scripted reply.
     for (const Case& c : cases) {
@@ -83,14 +178,23 @@ TEST_F(SpeechModelCatalogueTest, ADownloadLandsOnlyWhenItIsAWholeModelFile)
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool lands = c.reason == nullptr;
         const auto catalogue = make();
         const Result<void> done = awaitResult(catalogue->download(QStringLiteral("Tiny")));
-        EXPECT_EQ(done.ok(), c.lands) << (done.ok() ? std::string() : done.error().describe().toStdString());
-        EXPECT_EQ(catalogue->model(QStringLiteral("Tiny"))->isDownloaded, c.lands);
-        EXPECT_EQ(catalogue->model(QStringLiteral("Tiny"))->progress, c.lands ? 1.0 : 0.0);
-        EXPECT_EQ(folder(), c.lands ? QStringList { QStringLiteral("Tiny.bin") } : QStringList {})
-            << "no .part or half file is left";
-        EXPECT_FALSE(settings->contains(speechModelKey)) << "a download chooses nothing by itself";
+        ASSERT_EQ(done.ok(), lands) << (done.ok() ? std::string() : done.error().describe().toStdString());
+        if (!lands) {
+            EXPECT_TRUE(done.error().message().contains(QLatin1String(c.reason)))
+                << done.error().message().toStdString();
+            EXPECT_EQ(catalogue->engine()->current(), builtIn);
+        }
+        EXPECT_EQ(catalogue->model(QStringLiteral("Tiny"))->isDownloaded, lands);
+        EXPECT_EQ(catalogue->model(QStringLiteral("Tiny"))->progress, lands ? 1.0 : 0.0);
+        EXPECT_EQ(folder(), lands ? QStringList { QStringLiteral("Tiny.bin") } : QStringList {})
+            << "no partial or refused file is left";
+        EXPECT_FALSE(settings->contains(speechModelKey)) << "a download stores no choice by itself";
+        if (lands) {
+            EXPECT_NE(catalogue->engine()->current(), builtIn) << "the model downloaded is the one heard with";
+        }
     }
     const auto catalogue = make();
     EXPECT_TRUE(catalogue->model(QStringLiteral("Tiny"))->isDownloaded) << "found again by its file name";
@@ -99,6 +203,19 @@ TEST_F(SpeechModelCatalogueTest, ADownloadLandsOnlyWhenItIsAWholeModelFile)
     EXPECT_TRUE(catalogue->deleteModel(QStringLiteral("Tiny")));
     EXPECT_FALSE(settings->contains(speechModelKey)) << "deleting the chosen model returns to the built-in engine";
     EXPECT_TRUE(folder().isEmpty());
+}
+
+TEST_F(SpeechModelCatalogueTest, AModelWithoutAPublishedFileIsNeverFetched)
+{
+    QList<SpeechModelEntry> models = servedModels();
+    models[1].size = 0;
+    models[1].sha256.clear();
+    const auto catalogue = make(models);
+    const Result<void> done = awaitResult(catalogue->download(models[1].name));
+    ASSERT_FALSE(done.ok());
+    EXPECT_TRUE(done.error().message().contains(QLatin1String("no download"))) << done.error().message().toStdString();
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(catalogue->isDownloading(models[1].name));
 }
 
 TEST_F(SpeechModelCatalogueTest, CancellingLeavesNothingBehind)
@@ -112,7 +229,8 @@ TEST_F(SpeechModelCatalogueTest, CancellingLeavesNothingBehind)
     EXPECT_TRUE(catalogue->isDownloading(QStringLiteral("Base")));
     QTimer::singleShot(200ms, catalogue.get(), [&] { catalogue->cancelDownload(QStringLiteral("Base")); });
     const Result<void> done = awaitResult(std::move(downloading));
-    EXPECT_FALSE(done.ok());
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.error().code(), int(SpeechError::Cancelled)) << "a cancel is no failure to report";
     EXPECT_FALSE(catalogue->isDownloading(QStringLiteral("Base")));
     EXPECT_EQ(catalogue->model(QStringLiteral("Base"))->progress, 0.0);
     EXPECT_TRUE(folder().isEmpty()) << folder().join(u',').toStdString();
@@ -121,7 +239,7 @@ TEST_F(SpeechModelCatalogueTest, CancellingLeavesNothingBehind)
 TEST_F(SpeechModelCatalogueTest, ABrokenLargeModelGoesAtLaunchAndAWholeOneStays)
 {
     for (const auto& [bytes, stays] : std::vector<std::pair<qint64, bool>> { { 1048575, false }, { 1048576, true } }) {
-        place(QStringLiteral("Large.bin"), bytes);
+        place(QStringLiteral("Large.bin"), QByteArray(bytes, 'x'));
         make()->deleteRepeatedLargeModel();
         EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("AudioModels/Large.bin"))), stays) << bytes;
     }

@@ -33,8 +33,10 @@ PlatformServices makeLinuxRecognitionServices()
     services.textRecognizer = std::make_shared<TesseractRecognizer>();
     services.audioDecoder = std::make_shared<FfmpegAudioDecoder>();
     // The English engine writes any speech as English words: "auto" keeps only what reads as English.
-    services.speechRecognizer = std::make_shared<LanguageCheckedRecognizer>(
-        std::make_shared<PocketSphinxRecognizer>(), std::make_shared<Cld2LanguageIdentifier>());
+    // The speech catalogue puts the chosen whisper model's engine in its place.
+    services.speechRecognizer
+        = std::make_shared<SwitchableSpeechRecognizer>(std::make_shared<LanguageCheckedRecognizer>(
+            std::make_shared<PocketSphinxRecognizer>(), std::make_shared<Cld2LanguageIdentifier>()));
     services.speech = std::make_shared<RecognizingTranscriber>(services.audioDecoder, services.speechRecognizer);
     return services;
 }

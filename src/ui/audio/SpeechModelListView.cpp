@@ -5,6 +5,7 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "platform/AlertService.h"
+#include "platform/SpeechTranscription.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
@@ -27,6 +28,8 @@ using ui::withOpacity;
 
 constexpr int barWidth = 500;
 constexpr int minimumBarWidth = 120;
+const QString unavailableLabel = QStringLiteral("Unavailable on this processor");
+const QString noDownloadLabel = QStringLiteral("No download");
 
 QString hex(const AdaptiveColor& color)
 {
@@ -55,10 +58,10 @@ QString SpeechModelListView::actionLabel(const SpeechModelEntry& entry, const QS
         return QStringLiteral("Cancel");
     }
     if (!entry.runsHere) {
-        return QStringLiteral("Unavailable on Linux");
+        return unavailableLabel;
     }
     if (!entry.isDownloaded) {
-        return QStringLiteral("Download");
+        return entry.builtIn || entry.hasDownload() ? QStringLiteral("Download") : noDownloadLabel;
     }
     return entry.name == chosen ? QStringLiteral("Selected") : QStringLiteral("Use");
 }
@@ -99,7 +102,7 @@ void SpeechModelListView::rebuild()
         text->addLayout(title);
         QString description = entry.description;
         if (!entry.runsHere && !entry.builtIn) {
-            description += QStringLiteral(" · unavailable on Linux");
+            description += QStringLiteral(" · needs a processor with AVX2, FMA and F16C");
         }
         auto* about = new QLabel(description, row);
         about->setObjectName(QStringLiteral("description"));
@@ -132,7 +135,7 @@ void SpeechModelListView::rebuild()
                                       hex(selected ? AssetColor::contentCardLumeno()
                                                    : AssetColor::nonActiveTextLumeno()),
                                       selected ? hex(AssetColor::activeTextLumeno()) : QStringLiteral("transparent")));
-        action->setEnabled(label != QLatin1String("Unavailable on Linux"));
+        action->setEnabled(label != unavailableLabel && label != noDownloadLabel);
         const QString modelName = entry.name;
         connect(action, &QPushButton::clicked, this, [this, modelName] { press(modelName); });
         layout->addWidget(action);
@@ -166,13 +169,30 @@ void SpeechModelListView::press(const QString& name)
         return;
     }
     if (!entry->isDownloaded) {
-        print("Downloaded model");
-        detach(m_catalogue.download(name), QStringLiteral("speech model download"));
+        print("Downloading a speech model");
+        detach(download(name), QStringLiteral("speech model download"));
         return;
     }
     if (m_catalogue.choose(name)) {
         trackLog(QStringLiteral("Audio.Triggered "));
     }
+}
+
+QCoro::Task<void> SpeechModelListView::download(QString name)
+{
+    QPointer<SpeechModelListView> self(this);
+    auto downloading = m_catalogue.download(name);
+    const Result<void> done = co_await std::move(downloading);
+    // A cancel is the user's own doing and needs no word; any other failure says why.
+    if (!self || done.ok()
+        || (done.error().domain() == speechErrorDomain && done.error().code() == int(SpeechError::Cancelled))) {
+        co_return;
+    }
+    Banner banner;
+    banner.kind = BannerKind::Error;
+    banner.title = QStringLiteral("The %1 model was not downloaded").arg(name);
+    banner.message = done.error().message();
+    m_alerts.showBanner(std::move(banner));
 }
 
 QCoro::Task<void> SpeechModelListView::confirmDelete(QString name)

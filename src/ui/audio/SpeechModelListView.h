@@ -13,8 +13,9 @@ struct SpeechModelEntry;
 
 /// The speech models of the Audio preferences: one row per model with its name, description and
 /// progress bar, an action button whose label follows the model's state (Download, Cancel, Use,
-/// Selected, or "Unavailable on Linux" for a model no engine here can run) and, for a model on
-/// disk, a delete button that asks first. The rows follow the catalogue's changes.
+/// Selected, "Unavailable on this processor" for a model the processor cannot run, "No download"
+/// for one without a published file) and, for a model on disk, a delete button that asks first.
+/// A download that fails says why in a banner. The rows follow the catalogue's changes.
 class SpeechModelListView : public QWidget
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
 private:
     void rebuild();
     void press(const QString& name);
+    QCoro::Task<void> download(QString name);
     QCoro::Task<void> confirmDelete(QString name);
 
     SpeechModelCatalogue& m_catalogue;

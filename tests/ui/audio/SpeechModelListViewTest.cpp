@@ -5,9 +5,14 @@
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
+#include "platform/SpeechWhisper.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "support/TinyWhisperModel.h"
 #include "support/ViewChecks.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -27,13 +32,23 @@ class SpeechModelListViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(WhisperRecognizer::processorRunsEngine());
+        const QByteArray tiny = test::TinyWhisperModel {}.bytes();
         QDir().mkpath(dir.filePath(QStringLiteral("AudioModels")));
-        QFile tiny(dir.filePath(QStringLiteral("AudioModels/Tiny.bin")));
-        ASSERT_TRUE(tiny.open(QIODevice::WriteOnly));
-        tiny.write("lmgg");
-        tiny.close();
+        QFile file(dir.filePath(QStringLiteral("AudioModels/Tiny.bin")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(tiny);
+        file.close();
+        // The shipped catalogue, with Tiny pinned to the test's own model.
+        QList<SpeechModelEntry> models = shippedSpeechModels();
+        for (SpeechModelEntry& e : models) {
+            if (e.name == QLatin1String("Tiny")) {
+                e.size = tiny.size();
+                e.sha256 = QString::fromLatin1(QCryptographicHash::hash(tiny, QCryptographicHash::Sha256).toHex());
+            }
+        }
         catalogue = std::make_unique<SpeechModelCatalogue>(*settings, dir.filePath(QStringLiteral("AudioModels")),
-            QUrl(QStringLiteral("http://127.0.0.1:9/")), builtIn);
+            server.url(QStringLiteral("/models/")), builtIn, models);
         view = std::make_unique<SpeechModelListView>(*catalogue, alerts);
         view->resize(760, 520);
         view->show();
@@ -67,6 +82,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    test::ScriptedServer server;
     std::unique_ptr<UserDefaults> settings = UserDefaults::createTemporary();
     std::shared_ptr<ScriptedSpeechRecognizer> builtIn = std::make_shared<ScriptedSpeechRecognizer>(
         [](std::span<const float>, const QString&) -> Result<QString> { return QString(); });
@@ -77,27 +93,32 @@ protected:
 
 TEST_F(SpeechModelListViewTest, RowsShowWhatEachModelCanDoHere)
 {
+    // The model on this computer is the one in use while the user chose none.
     const std::vector<std::pair<QString, QString>> labels {
-        { builtInSpeechModelName, QStringLiteral("Selected") },
-        { QStringLiteral("Base"), QStringLiteral("Unavailable on Linux") },
-        { QStringLiteral("Tiny"), QStringLiteral("Unavailable on Linux") },
-        { QStringLiteral("Small"), QStringLiteral("Unavailable on Linux") },
+        { builtInSpeechModelName, QStringLiteral("Use") },
+        { QStringLiteral("Base"), QStringLiteral("Download") },
+        { QStringLiteral("Tiny"), QStringLiteral("Selected") },
+        { QStringLiteral("Small"), QStringLiteral("Download") },
+        { QStringLiteral("Large-v3-turbo"), QStringLiteral("Download") },
     };
     for (const auto& [name, label] : labels) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_NE(row(name), nullptr);
         EXPECT_EQ(action(name)->text(), label);
-        EXPECT_EQ(action(name)->isEnabled(), label != QLatin1String("Unavailable on Linux"));
+        EXPECT_TRUE(action(name)->isEnabled());
+        EXPECT_FALSE(row(name)->findChild<QLabel*>(QStringLiteral("description"))->text().contains(u"unavailable"));
     }
     EXPECT_EQ(row(QStringLiteral("Tiny"))->findChild<QProgressBar*>(QStringLiteral("progress"))->value(), 1000)
         << "a model on disk shows a full bar";
-    EXPECT_NE(trash(QStringLiteral("Tiny")), nullptr) << "a model on disk can be deleted even if it cannot run";
+    EXPECT_NE(trash(QStringLiteral("Tiny")), nullptr);
     EXPECT_EQ(trash(QStringLiteral("Base")), nullptr);
     EXPECT_EQ(trash(builtInSpeechModelName), nullptr);
-    EXPECT_TRUE(row(QStringLiteral("Base"))
-                    ->findChild<QLabel*>(QStringLiteral("description"))
-                    ->text()
-                    .contains(QLatin1String("unavailable on Linux")));
+
+    QTest::mouseClick(action(builtInSpeechModelName), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(action(builtInSpeechModelName)->text(), QStringLiteral("Selected"));
+    EXPECT_EQ(action(QStringLiteral("Tiny"))->text(), QStringLiteral("Use"));
+    EXPECT_EQ(catalogue->engine()->current(), builtIn) << "the English engine hears once it is chosen";
 
     int recommended = 0;
     for (QLabel* label : view->findChildren<QLabel*>()) {
@@ -127,11 +148,29 @@ TEST_F(SpeechModelListViewTest, DeletingAsksFirstAndOnlyYesDeletes)
     EXPECT_EQ(row(QStringLiteral("Tiny"))->findChild<QProgressBar*>(QStringLiteral("progress"))->value(), 0);
 }
 
+// A download that is refused says why where the user pressed, and leaves the row as it was.
+TEST_F(SpeechModelListViewTest, ARefusedDownloadSaysWhyInABanner)
+{
+    server.on("GET", QStringLiteral("/models/ggml-base.bin"),
+        test::ScriptedResponse { 200, { { "Content-Type", "text/html" } }, "<html>Sign in</html>" });
+    QTest::mouseClick(action(QStringLiteral("Base")), Qt::LeftButton);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !alerts.banners().isEmpty(); }));
+    settle();
+    const Banner banner = alerts.banners().first();
+    EXPECT_EQ(banner.kind, BannerKind::Error);
+    EXPECT_EQ(banner.title, QStringLiteral("The Base model was not downloaded"));
+    EXPECT_TRUE(banner.message.contains(QLatin1String("not the published Base model"))) << banner.message.toStdString();
+    EXPECT_EQ(action(QStringLiteral("Base"))->text(), QStringLiteral("Download"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("AudioModels/Base.bin"))));
+}
+
 TEST(SpeechModelActionLabel, FollowsTheModelState)
 {
     auto entry = [](bool runs, bool downloaded, double progress) {
         SpeechModelEntry e;
         e.name = QStringLiteral("M");
+        e.size = 1000;
+        e.sha256 = QString(64, u'a');
         e.runsHere = runs;
         e.isDownloaded = downloaded;
         e.progress = progress;
@@ -143,7 +182,10 @@ TEST(SpeechModelActionLabel, FollowsTheModelState)
     EXPECT_EQ(SpeechModelListView::actionLabel(entry(true, true, 1), QStringLiteral("X")), QStringLiteral("Use"));
     EXPECT_EQ(SpeechModelListView::actionLabel(entry(true, true, 1), QStringLiteral("M")), QStringLiteral("Selected"));
     EXPECT_EQ(SpeechModelListView::actionLabel(entry(false, true, 1), QStringLiteral("M")),
-        QStringLiteral("Unavailable on Linux"));
+        QStringLiteral("Unavailable on this processor"));
+    SpeechModelEntry unpublished = entry(true, false, 0);
+    unpublished.sha256.clear();
+    EXPECT_EQ(SpeechModelListView::actionLabel(unpublished, {}), QStringLiteral("No download"));
 }
 
 } // namespace

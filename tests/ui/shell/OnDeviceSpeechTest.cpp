@@ -1,0 +1,129 @@
+// Speech in any language on this computer, over the program as main() composes it: the user opens
+// the transcription window, follows its gear to the speech models, downloads a whisper model from
+// the (scripted) model host, and a recording dropped on the window is heard by that model, not by
+// the built-in English engine.
+#include "audio/SpeechModelCatalogue.h"
+#include "audio/TranscriptionController.h"
+#include "platform/WaveAudio.h"
+#include "ui/audio/SpeechModelListView.h"
+#include "ui/audio/TranscriptionWindow.h"
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/ProgramOverHome.h"
+
+#include "support/TinyWhisperModel.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace corvane::ui {
+namespace {
+
+using async_test::processEventsUntil;
+using program_over_home::findVisibleAnywhere;
+
+class OnDeviceSpeechTest : public program_over_home::ProgramOverHomeTest
+{
+protected:
+    /// The program over the home, its speech models at the scripted server with Tiny pinned to
+    /// the test's own model, once its launch has run.
+    std::unique_ptr<ApplicationShell> launch()
+    {
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        machine.speechModelSource = server.url(QStringLiteral("/models/"));
+        machine.speechModels = shippedSpeechModels();
+        for (SpeechModelEntry& e : machine.speechModels) {
+            if (e.name == QLatin1String("Tiny")) {
+                e.size = model.size();
+                e.sha256 = QString::fromLatin1(QCryptographicHash::hash(model, QCryptographicHash::Sha256).toHex());
+            }
+        }
+        machine.speechThreads = 1;
+        auto shell = std::make_unique<ApplicationShell>(application(), AppEnvironment::compose(std::move(machine)));
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
+        shell->start();
+        EXPECT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
+        return shell;
+    }
+
+    static QPushButton* actionOf(SpeechModelListView* list, const QString& name)
+    {
+        // The list puts new rows in place of the old ones, which go once deferred deletes run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* row : list->findChildren<QWidget*>(QStringLiteral("speechModelRow"))) {
+            if (row->property("modelName").toString() == name && row->isVisible()) {
+                return row->findChild<QPushButton*>(QStringLiteral("action"));
+            }
+        }
+        return nullptr;
+    }
+
+    static void drop(TranscriptionWindow* window, const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(path) });
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Only the target of a drag in progress gets drops from Qt, and a test cannot start one.
+        static_cast<QObject*>(window)->event(&event);
+    }
+
+    const QByteArray model = test::TinyWhisperModel {}.bytes();
+};
+
+TEST_F(OnDeviceSpeechTest, AWhisperModelDownloadedFromTheWindowsGearHearsADroppedRecording)
+{
+    server.on("GET", QStringLiteral("/models/ggml-tiny.bin"),
+        test::ScriptedResponse { 200, { { "Content-Type", "application/octet-stream" } }, model });
+    const std::unique_ptr<ApplicationShell> shell = launch();
+    Q_EMIT shell->delegate().transcribeWindowRequested();
+    TranscriptionWindow* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (window = findVisibleAnywhere<TranscriptionWindow>()); }));
+    auto* controller = window->findChild<TranscriptionController*>();
+    ASSERT_NE(controller, nullptr);
+
+    auto* gear = window->findChild<QToolButton*>(QStringLiteral("speechModels"));
+    ASSERT_TRUE(gear && gear->isVisible());
+    QTest::mouseClick(gear, Qt::LeftButton);
+    SpeechModelListView* models = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (models = findVisibleAnywhere<SpeechModelListView>()); }));
+    EXPECT_EQ(actionOf(models, builtInSpeechModelName)->text(), QStringLiteral("Selected"))
+        << "the English engine while no whisper model is here";
+    QTest::mouseClick(actionOf(models, QStringLiteral("Tiny")), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        QPushButton* tiny = actionOf(models, QStringLiteral("Tiny"));
+        return tiny && tiny->text() == QLatin1String("Selected");
+    })) << "the downloaded model is the one in use";
+    EXPECT_TRUE(doubles.alerts->banners().isEmpty());
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("AudioModels/Tiny.bin"))));
+
+    window->findChild<QComboBox*>(QStringLiteral("language"))->setCurrentText(QStringLiteral("Auto-detect"));
+    const QString recording = home.filePath(QStringLiteral("talk.wav"));
+    QFile file(recording);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encodeWave(toPcm16(test::hummedRecording(3))));
+    file.close();
+    const int englishCalls = doubles.speechRecognizer->calls();
+    bool started = false;
+    bool ended = false;
+    QObject::connect(controller, &TranscriptionController::changed, controller, [&] {
+        started = started || controller->isTranscribing();
+        ended = started && !controller->isTranscribing();
+    });
+    drop(window, recording);
+    ASSERT_TRUE(processEventsUntil([&] { return ended || !controller->errorText().isEmpty(); }));
+    EXPECT_TRUE(controller->errorText().isEmpty()) << controller->errorText().toStdString();
+    EXPECT_EQ(doubles.speechRecognizer->calls(), englishCalls) << "the English engine heard nothing";
+    const auto engine = shell->delegate().environment().speechModels->engine();
+    EXPECT_NE(engine->current(), doubles.speechRecognizer);
+    EXPECT_EQ(engine->languages().size(), 100) << "the window's recognizer is the whisper model";
+}
+
+} // namespace
+} // namespace corvane::ui
