@@ -14,6 +14,9 @@
 
 #include <QRegularExpression>
 
+#include <deque>
+#include <mutex>
+
 using namespace corvane;
 using namespace corvane::test;
 using std::chrono::milliseconds;
@@ -133,16 +136,32 @@ ScriptedResponse tooManyRequests(const QByteArray& retryAfter)
 
 const QByteArray datePast = "Wed, 21 Oct 2015 07:28:00 GMT";
 
+/// Answers the chat's requests with `replies` in order, each once, and any request after them with
+/// a failure: the server's own queue repeats its last answer, which would hide a request too many.
+void answerInTurn(ScriptedServer& server, std::vector<ScriptedResponse> replies)
+{
+    auto left = std::make_shared<std::deque<ScriptedResponse>>(replies.begin(), replies.end());
+    auto guard = std::make_shared<std::mutex>();
+    server.respond("POST", completions, [left, guard](const RecordedRequest&) {
+        std::lock_guard lock(*guard);
+        if (left->empty()) {
+            return ScriptedResponse::json(R"({"error":{"message":"One request too many"}})", 500);
+        }
+        ScriptedResponse next = std::move(left->front());
+        left->pop_front();
+        return next;
+    });
+}
+
 TEST_F(ProviderSend, AServiceThatSaysWhenToComeBackIsWaitedForAndThenAnswers)
 {
     for (const bool stream : { true, false }) {
         SCOPED_TRACE(stream ? "streamed" : "whole");
         const size_t before = requests().size();
-        server.on("POST", completions, tooManyRequests("1"));
-        server.on("POST", completions, tooManyRequests(datePast));
-        server.on("POST", completions,
-            stream ? ScriptedResponse::eventStream({ sseChunk("Hello"), sseDone() })
-                   : ScriptedResponse::json(wholeReply(QStringLiteral("Hello"))));
+        answerInTurn(server,
+            { tooManyRequests("1"), tooManyRequests(datePast),
+                stream ? ScriptedResponse::eventStream({ sseChunk("Hello"), sseDone() })
+                       : ScriptedResponse::json(wholeReply(QStringLiteral("Hello"))) });
         auto provider = this->provider();
         std::vector<RateLimitWait> told;
         provider->setRateLimitNotice([&told](const RateLimitWait& wait) { told.push_back(wait); });
@@ -153,7 +172,9 @@ TEST_F(ProviderSend, AServiceThatSaysWhenToComeBackIsWaitedForAndThenAnswers)
             ASSERT_FALSE(result.error) << result.error->message().toStdString();
             answer = result.pieces.join(QString());
         } else {
-            answer = QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("Say hi")))).reply;
+            const Sent sent = QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("Say hi"))));
+            ASSERT_FALSE(sent.error) << sent.error->message().toStdString();
+            answer = sent.reply;
         }
         EXPECT_EQ(answer, QStringLiteral("Hello"));
         EXPECT_EQ(requests().size() - before, 3u);
@@ -167,9 +188,8 @@ TEST_F(ProviderSend, AServiceThatSaysWhenToComeBackIsWaitedForAndThenAnswers)
 TEST_F(ProviderSend, ARefusalPastItsWaitsEndsWithAClearErrorAndAStopEndsAWait)
 {
     // Refused after each of the three waits: the fourth refusal is the answer.
-    for (int i = 0; i < 4; ++i) {
-        server.on("POST", completions, tooManyRequests(datePast));
-    }
+    answerInTurn(server,
+        { tooManyRequests(datePast), tooManyRequests(datePast), tooManyRequests(datePast), tooManyRequests(datePast) });
     auto provider = this->provider();
     Drained refused = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("q")))));
     ASSERT_TRUE(refused.error);
@@ -180,14 +200,14 @@ TEST_F(ProviderSend, ARefusalPastItsWaitsEndsWithAClearErrorAndAStopEndsAWait)
     EXPECT_EQ(requests().size(), 4u);
 
     // A wait longer than the program takes is not taken.
-    server.on("POST", completions, tooManyRequests("7200"));
+    answerInTurn(server, { tooManyRequests("7200") });
     refused = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("q")))));
     ASSERT_TRUE(refused.error);
     EXPECT_TRUE(refused.error->message().contains(QStringLiteral("asked to wait about 120 minutes")));
     EXPECT_EQ(requests().size(), 5u);
 
     // The user stops the answer while it waits: it ends at once, with nothing and no error.
-    server.on("POST", completions, tooManyRequests("30"));
+    answerInTurn(server, { tooManyRequests("30") });
     provider->setRateLimitNotice([held = std::weak_ptr(provider)](const RateLimitWait&) {
         if (auto waiting = held.lock()) {
             waiting->stopStream();

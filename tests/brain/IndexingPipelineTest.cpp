@@ -564,9 +564,10 @@ TEST_F(IndexingPipelineTest, AServiceThatAsksToWaitIsWaitedForAndTheFilesIndex)
         return embeddingsAnswer(request);
     });
     const IndexingReport report = index();
-    EXPECT_EQ(report.failed, 0);
+    EXPECT_EQ(report.indexed, 9) << "every readable file, as in a run the service never refused";
+    EXPECT_EQ(report.failed, 2) << "the empty file and the locked PDF only";
     EXPECT_EQ(row(QStringLiteral("notes.txt")).isLoaded, rawValue(FileLoadedType::Indexed));
-    EXPECT_TRUE(sources(*openConsistentBrain()).contains(QStringLiteral("notes.txt")));
+    EXPECT_EQ(sources(*openConsistentBrain()).size(), 9);
     for (auto it = refusals.cbegin(); it != refusals.cend(); ++it) {
         EXPECT_EQ(it.value(), 3) << "each batch: two refusals and its answer";
     }

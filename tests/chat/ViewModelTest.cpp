@@ -765,10 +765,14 @@ TEST_F(ViewModelTest, TheBrainAnAssistantReplyNamesGoesBackToTheModelAsWritten)
 
 TEST_F(ViewModelTest, AnAnswerTheServiceMadeWaitSaysWhyMeanwhileAndAStopEndsTheWait)
 {
+    // All queued at once: the server repeats the last answer of its queue, so the long wait goes
+    // last, where its repeat is never asked for.
     ScriptedResponse busy = ScriptedResponse::json(R"({"error":{"message":"Rate limit reached"}})", 429);
     busy.headers.push_back({ "Retry-After", "1" });
     server.on("POST", completionsPath, busy);
     server.on("POST", completionsPath, streamOf({ "Hello" }));
+    busy.headers = { { "Retry-After", "50" } };
+    server.on("POST", completionsPath, busy);
     makeSession();
     sendAndWait(QStringLiteral("Hi there"));
     EXPECT_EQ(vm->messages().last().responseText, QStringLiteral("Hello"));
@@ -780,8 +784,6 @@ TEST_F(ViewModelTest, AnAnswerTheServiceMadeWaitSaysWhyMeanwhileAndAStopEndsTheW
     EXPECT_EQ(vm->errorListView()[0].autoDismissAfter, std::chrono::seconds(1)) << "it goes when the wait is over";
 
     // A stop pressed during a long wait ends the turn at once, with nothing more sent.
-    busy.headers = { { "Retry-After", "50" } };
-    server.on("POST", completionsPath, busy);
     const qsizetype before = finished.size();
     QCoro::waitFor(vm->send(QStringLiteral("Again?"), {}, {}, false, false, {}));
     ASSERT_TRUE(processEventsUntil([&] { return vm->errorListView().size() == 2; }));

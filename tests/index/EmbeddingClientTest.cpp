@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
+#include <deque>
+#include <mutex>
+
 namespace corvane::embedding_client_test {
 
 using async_test::awaitResult;
@@ -327,11 +330,29 @@ ScriptedResponse tooManyRequests(const QByteArray& retryAfter)
     return busy;
 }
 
+/// Answers the embedding requests with `replies` in order, each once, and any request after them
+/// with a failure: the server's own queue repeats its last answer, which would hide a request too
+/// many.
+void answerInTurn(ScriptedServer& server, std::vector<ScriptedResponse> replies)
+{
+    auto left = std::make_shared<std::deque<ScriptedResponse>>(replies.begin(), replies.end());
+    auto guard = std::make_shared<std::mutex>();
+    server.respond("POST", QStringLiteral("/v1/embeddings"), [left, guard](const test::RecordedRequest&) {
+        std::lock_guard lock(*guard);
+        if (left->empty()) {
+            return ScriptedResponse::json(R"({"error":{"message":"One request too many"}})", 500);
+        }
+        ScriptedResponse next = std::move(left->front());
+        left->pop_front();
+        return next;
+    });
+}
+
 TEST_F(EmbeddingClientTest, AServiceThatSaysWhenToComeBackIsWaitedForAndEachWaitIsTold)
 {
-    server.on("POST", QStringLiteral("/v1/embeddings"), tooManyRequests("1"));
-    server.on("POST", QStringLiteral("/v1/embeddings"), tooManyRequests("Wed, 21 Oct 2015 07:28:00 GMT"));
-    server.on("POST", QStringLiteral("/v1/embeddings"), ScriptedResponse::json(openAIAnswer(1)));
+    answerInTurn(server,
+        { tooManyRequests("1"), tooManyRequests("Wed, 21 Oct 2015 07:28:00 GMT"),
+            ScriptedResponse::json(openAIAnswer(1)) });
     std::vector<RateLimitWait> told;
     EmbeddingEndpoints e = endpoints();
     e.rateLimit.notice = [&told](const RateLimitWait& wait) {
@@ -366,9 +387,11 @@ TEST_F(EmbeddingClientTest, ARefusalThatOutlastsTheWaitsOrAsksTooMuchEndsWithACl
     size_t sent = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<ScriptedResponse> refusals;
         for (const QByteArray& value : c.retryAfter) {
-            server.on("POST", QStringLiteral("/v1/embeddings"), tooManyRequests(value));
+            refusals.push_back(tooManyRequests(value));
         }
+        answerInTurn(server, std::move(refusals));
         OpenAIAPI api = client(QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small"), endpoints());
         Result<EmbeddingResponse> result
             = batch(api, QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small"), { QStringLiteral("a") });

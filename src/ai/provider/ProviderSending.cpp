@@ -307,7 +307,10 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
             = waitAskedFor(self->m_rateLimit, status, stream.headers(), waits)) {
             ++waits;
             print(QStringLiteral("The service asked to wait %1 ms before the next try").arg(wait->delay.count()));
-            // Dropping the refusal lets its connection go while we wait.
+            // The refusal is read to its end, so its connection is whole for the next try: one
+            // dropped half-read leaves the pool a connection the next request fails on.
+            auto draining = stream.readAll();
+            co_await std::move(draining);
             stream = HttpStream();
             if (self->m_rateLimit.notice) {
                 self->m_rateLimit.notice(*wait);
