@@ -9,13 +9,11 @@
 #include "platform/LanguageTaggerDouble.h"
 #include "redaction/BrainDirectory.h"
 #include "redaction/PIIDetector.h"
+#include "support/AnswersInTurn.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
-
-#include <deque>
-#include <mutex>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -136,29 +134,12 @@ ScriptedResponse tooManyRequests(const QByteArray& retryAfter)
 
 const QByteArray datePast = "Wed, 21 Oct 2015 07:28:00 GMT";
 
-/// Answers the chat's requests with `replies` in order, each once, and any request after them with
-/// a failure: the server's own queue repeats its last answer, which would hide a request too many.
-void answerInTurn(ScriptedServer& server, std::vector<ScriptedResponse> replies)
-{
-    auto left = std::make_shared<std::deque<ScriptedResponse>>(replies.begin(), replies.end());
-    auto guard = std::make_shared<std::mutex>();
-    server.respond("POST", completions, [left, guard](const RecordedRequest&) {
-        std::lock_guard lock(*guard);
-        if (left->empty()) {
-            return ScriptedResponse::json(R"({"error":{"message":"One request too many"}})", 500);
-        }
-        ScriptedResponse next = std::move(left->front());
-        left->pop_front();
-        return next;
-    });
-}
-
 TEST_F(ProviderSend, AServiceThatSaysWhenToComeBackIsWaitedForAndThenAnswers)
 {
     for (const bool stream : { true, false }) {
         SCOPED_TRACE(stream ? "streamed" : "whole");
         const size_t before = requests().size();
-        answerInTurn(server,
+        answerInTurn(server, "POST", completions,
             { tooManyRequests("1"), tooManyRequests(datePast),
                 stream ? ScriptedResponse::eventStream({ sseChunk("Hello"), sseDone() })
                        : ScriptedResponse::json(wholeReply(QStringLiteral("Hello"))) });
@@ -188,7 +169,7 @@ TEST_F(ProviderSend, AServiceThatSaysWhenToComeBackIsWaitedForAndThenAnswers)
 TEST_F(ProviderSend, ARefusalPastItsWaitsEndsWithAClearErrorAndAStopEndsAWait)
 {
     // Refused after each of the three waits: the fourth refusal is the answer.
-    answerInTurn(server,
+    answerInTurn(server, "POST", completions,
         { tooManyRequests(datePast), tooManyRequests(datePast), tooManyRequests(datePast), tooManyRequests(datePast) });
     auto provider = this->provider();
     Drained refused = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("q")))));
@@ -200,14 +181,14 @@ TEST_F(ProviderSend, ARefusalPastItsWaitsEndsWithAClearErrorAndAStopEndsAWait)
     EXPECT_EQ(requests().size(), 4u);
 
     // A wait longer than the program takes is not taken.
-    answerInTurn(server, { tooManyRequests("7200") });
+    answerInTurn(server, "POST", completions, { tooManyRequests("7200") });
     refused = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("q")))));
     ASSERT_TRUE(refused.error);
     EXPECT_TRUE(refused.error->message().contains(QStringLiteral("asked to wait about 120 minutes")));
     EXPECT_EQ(requests().size(), 5u);
 
     // The user stops the answer while it waits: it ends at once, with nothing and no error.
-    answerInTurn(server, { tooManyRequests("30") });
+    answerInTurn(server, "POST", completions, { tooManyRequests("30") });
     provider->setRateLimitNotice([held = std::weak_ptr(provider)](const RateLimitWait&) {
         if (auto waiting = held.lock()) {
             waiting->stopStream();

@@ -2,6 +2,7 @@
 #include "index/embeddings/OpenAIAPI.h"
 #include "index/vector/ClientEmbedder.h"
 #include "index/vector/VectorStore.h"
+#include "support/AnswersInTurn.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 
@@ -9,9 +10,6 @@
 
 #include <QTemporaryDir>
 #include <QUrlQuery>
-
-#include <deque>
-#include <mutex>
 
 namespace corvane::embedding_client_test {
 
@@ -330,27 +328,9 @@ ScriptedResponse tooManyRequests(const QByteArray& retryAfter)
     return busy;
 }
 
-/// Answers the embedding requests with `replies` in order, each once, and any request after them
-/// with a failure: the server's own queue repeats its last answer, which would hide a request too
-/// many.
-void answerInTurn(ScriptedServer& server, std::vector<ScriptedResponse> replies)
-{
-    auto left = std::make_shared<std::deque<ScriptedResponse>>(replies.begin(), replies.end());
-    auto guard = std::make_shared<std::mutex>();
-    server.respond("POST", QStringLiteral("/v1/embeddings"), [left, guard](const test::RecordedRequest&) {
-        std::lock_guard lock(*guard);
-        if (left->empty()) {
-            return ScriptedResponse::json(R"({"error":{"message":"One request too many"}})", 500);
-        }
-        ScriptedResponse next = std::move(left->front());
-        left->pop_front();
-        return next;
-    });
-}
-
 TEST_F(EmbeddingClientTest, AServiceThatSaysWhenToComeBackIsWaitedForAndEachWaitIsTold)
 {
-    answerInTurn(server,
+    test::answerInTurn(server, "POST", QStringLiteral("/v1/embeddings"),
         { tooManyRequests("1"), tooManyRequests("Wed, 21 Oct 2015 07:28:00 GMT"),
             ScriptedResponse::json(openAIAnswer(1)) });
     std::vector<RateLimitWait> told;
@@ -391,7 +371,7 @@ TEST_F(EmbeddingClientTest, ARefusalThatOutlastsTheWaitsOrAsksTooMuchEndsWithACl
         for (const QByteArray& value : c.retryAfter) {
             refusals.push_back(tooManyRequests(value));
         }
-        answerInTurn(server, std::move(refusals));
+        test::answerInTurn(server, "POST", QStringLiteral("/v1/embeddings"), std::move(refusals));
         OpenAIAPI api = client(QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small"), endpoints());
         Result<EmbeddingResponse> result
             = batch(api, QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small"), { QStringLiteral("a") });
