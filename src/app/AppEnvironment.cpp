@@ -26,6 +26,7 @@
 #include "desktop/WindowAutomation.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/PrivateTempFile.h"
 #include "foundation/Tasks.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/OpenAIAPI.h"
@@ -166,11 +167,11 @@ std::function<QList<ToneItem>()> toneRows(const std::weak_ptr<StoreStacks>& stor
 // A PDF page read from the web goes through the document parsers from a private temporary file.
 QCoro::Task<QString> pdfText(std::shared_ptr<ParserDispatch> parsers, QByteArray body)
 {
-    auto file = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/web-XXXXXX.pdf"));
-    if (!parsers || !file->open() || file->write(body) != body.size() || !file->flush()) {
+    Result<std::shared_ptr<QTemporaryFile>> made = privateTempFile(body, QStringLiteral("web"), QStringLiteral(".pdf"));
+    if (!parsers || !made) {
         co_return QString();
     }
-    auto parsing = offload([parsers, file] { return parsers->parseFile(file->fileName()); });
+    auto parsing = offload([parsers, file = *made] { return parsers->parseFile(file->fileName()); });
     const ParseOutcome outcome = co_await std::move(parsing);
     co_return outcome.parsed() ? outcome.text : QString();
 }

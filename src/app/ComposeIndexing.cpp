@@ -138,6 +138,16 @@ void AppEnvironment::composeIndexing()
         = [pacer = embeddingPacer](const ModelPreference& preference, QMap<QString, QString> headers, bool local) {
               pacer->updateRateLimitFromHeaders(preference, headers, local);
           };
+    if (!indexingProgress) {
+        indexingProgress = std::make_shared<mainwindow::IndexingMenuModel>();
+    }
+    // A service that asks the run to wait is waited for, and the progress card says so meanwhile.
+    embeddingEndpoints.rateLimit.notice
+        = [card = std::weak_ptr<mainwindow::IndexingMenuModel>(indexingProgress)](const RateLimitWait& wait) {
+              if (std::shared_ptr<mainwindow::IndexingMenuModel> shown = card.lock()) {
+                  shown->showWait(wait);
+              }
+          };
     std::shared_ptr<Embedder> embedder = savedConnectionEmbedder();
     auto sessions = std::make_shared<IndexingSessions>(
         brainPaths->getBrainsDirectory(), [embedder](const ModelPreference&) { return embedder; }, embeddingPacer);
@@ -147,9 +157,6 @@ void AppEnvironment::composeIndexing()
         [held = std::weak_ptr<ProviderRedactor>(redactor)](
             const QString& scope, const ModelPreference& model) { prepareEmbeddingTexts(held, scope, model); });
     indexing = std::make_shared<IndexingRunServices>();
-    if (!indexingProgress) {
-        indexingProgress = std::make_shared<mainwindow::IndexingMenuModel>();
-    }
     std::shared_ptr<mainwindow::IndexingMenuModel> progress = indexingProgress;
     indexing->fileProgress = [progress](const QString& path, const std::optional<QString>& displayName,
                                  FileIndexingStage stage, const QString& failure) {

@@ -597,6 +597,40 @@ std::shared_ptr<BaseAIProvider> ViewModel::turnProvider(const AnswerRun& run, bo
     return copy;
 }
 
+void ViewModel::watchProviderWaits(const std::shared_ptr<AnswerRun>& run)
+{
+    QPointer<ViewModel> self(this);
+    std::weak_ptr<AnswerRun> weak = run;
+    run->provider->setRateLimitNotice([self, weak](const RateLimitWait& wait) {
+        std::shared_ptr<AnswerRun> waiting = weak.lock();
+        if (self && waiting && !waiting->ended) {
+            self->showProviderWait(*waiting, wait);
+        }
+    });
+    // A stop pressed while the service makes the answer wait ends the wait, not only the stream
+    // that comes after it.
+    std::weak_ptr<BaseAIProvider> provider = run->provider;
+    run->cancel.onCancel(this, [provider] {
+        if (std::shared_ptr<BaseAIProvider> p = provider.lock()) {
+            p->stopStream();
+        }
+    });
+}
+
+void ViewModel::showProviderWait(const AnswerRun& run, const RateLimitWait& wait)
+{
+    sendWillChange();
+    const QString text = QStringLiteral("The AI service asked to wait. ") + wait.describe() + u'…';
+    const auto shown = m_waitBanners.constFind(run.runId);
+    if (shown != m_waitBanners.cend()) {
+        m_banners.removeIf([&shown](const ChatBanner& banner) { return banner.id == *shown; });
+    }
+    // It goes when the wait is over; the answer (or its error) then speaks for itself.
+    ChatBanner banner { QUuid::createUuid(), text, false, std::max(wait.delay, std::chrono::milliseconds(1)) };
+    m_waitBanners.insert(run.runId, banner.id);
+    m_banners.append(banner);
+}
+
 QCoro::Task<void> ViewModel::sendTapped(QString text, QStringList fileDroped, QStringList names, bool agenticChatMode)
 {
     QPointer<ViewModel> self(this);
@@ -758,6 +792,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
         m_api->setRedactionContextId(threadId.toString(QUuid::WithoutBraces));
         // Taken now, before any wait: the copy holds this thread's conversation.
         run->provider = turnProvider(*run, useAgenticMode);
+        watchProviderWaits(run);
     }
     run->row = row;
     state.messages.append(row);
@@ -1025,6 +1060,7 @@ QCoro::Task<bool> ViewModel::classifyRun(std::shared_ptr<AnswerRun> run)
         run->row.isAgenticMode = agentic;
         // The agent starts from a fresh history; a direct answer continues the thread's.
         run->provider = turnProvider(*run, agentic);
+        watchProviderWaits(run);
         replaceVisibleRow(run->threadId, run->row);
     }
     co_return true;
@@ -1188,6 +1224,11 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         }
         if (!fetched) {
             throw AppException(fetched.error());
+        }
+        if (fetched->notice) {
+            // The answer still comes, from what the search did find; the user learns what it lacks.
+            sendWillChange();
+            m_banners.append(ChatBanner { QUuid::createUuid(), *fetched->notice, true, std::chrono::seconds(10) });
         }
         run->contextBlock = contextBlockPrefix + fetched->context + contextBlockEnd;
         run->toSendText = run->contextBlock + questionJoint + asked + u'\n';

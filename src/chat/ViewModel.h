@@ -9,6 +9,7 @@
 #include "foundation/CancelToken.h"
 #include "foundation/ModelFileNames.h"
 #include "foundation/Observable.h"
+#include "foundation/RetryAfter.h"
 #include "rag/RAGProgressState.h"
 #include "store/Entities.h"
 #include "text/ThinkingUpdate.h"
@@ -358,6 +359,9 @@ private:
     /// later piece, the run's end or a newer run of its thread came first.
     void showHeldText(const std::shared_ptr<AnswerRun>& run, std::chrono::milliseconds after);
     std::shared_ptr<BaseAIProvider> turnProvider(const AnswerRun& run, bool freshHistory) const;
+    /// The turn's provider tells its waits as banners, and the turn's stop reaches it at once.
+    void watchProviderWaits(const std::shared_ptr<AnswerRun>& run);
+    void showProviderWait(const AnswerRun& run, const RateLimitWait& wait);
     void attachRedactionBadge(AnswerRun& run, const std::optional<RedactionSummary>& candidate);
     void publishStreamingRow(AnswerRun& run);
     /// The retrieval is over as the answer starts: the run's own thread's panel folds away.
@@ -397,6 +401,8 @@ private:
     QList<ChatBanner> m_banners;
     /// The banner of each on-device model being fetched or started for the chat, by model name.
     QHash<QString, QUuid> m_preparationBanners;
+    /// The banner of the wait each answer is in, by run.
+    QHash<QUuid, QUuid> m_waitBanners;
     /// The answer running for each thread.
     QHash<QUuid, std::shared_ptr<AnswerRun>> m_runs;
     QHash<QUuid, std::shared_ptr<RAGProgressState>> m_ragProgressStates;

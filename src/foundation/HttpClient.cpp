@@ -520,11 +520,17 @@ bool carriesCredentials(const HttpHeaders& headers)
     for (const auto& header : headers) {
         const QByteArray name = header.first.toLower();
         if (name.contains("auth") || name == "cookie" || name.contains("key") || name.contains("token")
-            || name.contains("secret")) {
+            || name.contains("secret") || name.contains("password") || name.contains("passwd")
+            || name.contains("credential")) {
             return true;
         }
     }
     return false;
+}
+
+bool carriesCredentials(const HttpRequest& request)
+{
+    return request.carriesSecret || carriesCredentials(request.headers);
 }
 
 } // namespace detail
@@ -556,7 +562,7 @@ HttpClient::Started HttpClient::start(const HttpRequest& request, const CancelTo
             HttpError::DisallowedScheme, QStringLiteral("Only http and https addresses are allowed.")));
     }
     // Keys travel in clear only to this computer: every keyed send of the program meets this one rule.
-    if (detail::carriesCredentials(request.headers) && !keyMayTravelTo(url)) {
+    if (detail::carriesCredentials(request) && !keyMayTravelTo(url)) {
         return Failure(detail::httpFailure(HttpError::KeyInClear,
             QStringLiteral("A key is only sent over https to a server on another computer. Change the address to "
                            "https.")));
@@ -568,10 +574,10 @@ HttpClient::Started HttpClient::start(const HttpRequest& request, const CancelTo
     // A key must only ever reach the server it was meant for: Qt would carry every header across a
     // redirect to any host, so a request with credentials follows redirects within its origin only.
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-        !request.followRedirects                          ? QNetworkRequest::ManualRedirectPolicy
-            : detail::carriesCredentials(request.headers) ? QNetworkRequest::SameOriginRedirectPolicy
-            : request.urlFromOutside                      ? QNetworkRequest::UserVerifiedRedirectPolicy
-                                                          : QNetworkRequest::NoLessSafeRedirectPolicy);
+        !request.followRedirects                  ? QNetworkRequest::ManualRedirectPolicy
+            : detail::carriesCredentials(request) ? QNetworkRequest::SameOriginRedirectPolicy
+            : request.urlFromOutside              ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                                  : QNetworkRequest::NoLessSafeRedirectPolicy);
 
     QNetworkAccessManager& manager = managerHere();
     QNetworkReply* reply = nullptr;

@@ -84,6 +84,10 @@ struct HttpRequest
     /// False: a redirect comes back as the 3xx reply itself, for callers that check every hop
     /// before following it.
     bool followRedirects = true;
+    /// A value read from the secret store is in the address, a header or the body, whatever its
+    /// name: the request is kept to the rules of a keyed one (https, or this computer; redirects
+    /// within its origin only).
+    bool carriesSecret = false;
 
     static HttpRequest get(QUrl url);
     /// A POST of `body` with its "Content-Type".
@@ -111,6 +115,8 @@ namespace detail {
 class HttpTransfer;
 /// True when the headers carry a key, a token, a cookie or credentials of another kind.
 bool carriesCredentials(const HttpHeaders& headers);
+/// True when the request carries a secret: by its headers' names, or as its sender marked it.
+bool carriesCredentials(const HttpRequest& request);
 } // namespace detail
 
 /// A reply being streamed: status and headers are known, the body arrives as lines.

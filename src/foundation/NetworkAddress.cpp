@@ -227,7 +227,7 @@ QCoro::Task<Result<HttpResponse>> fetchFromOutside(
         // A key goes only to the server it was meant for.
         const bool sameOrigin = next.scheme() == url.scheme() && next.host() == url.host()
             && next.port(next.scheme() == u"https" ? 443 : 80) == url.port(url.scheme() == u"https" ? 443 : 80);
-        if (!sameOrigin && detail::carriesCredentials(request.headers)) {
+        if (!sameOrigin && detail::carriesCredentials(request)) {
             co_return AppError(outsideAddressErrorDomain, int(OutsideAddressError::refused),
                 QStringLiteral("The server redirected a request with credentials to another server; it was not "
                                "followed."));

@@ -93,6 +93,20 @@ void IndexingMenuModel::updateFileIndexingStatus(
     }
 }
 
+void IndexingMenuModel::showWait(const RateLimitWait& wait)
+{
+    const QString notice = QStringLiteral("The embedding service asked to wait. ") + wait.describe() + u'…';
+    postToThreadOf(this, [this, notice, delay = wait.delay] {
+        const quint64 generation = ++m_waitGeneration;
+        waitNotice.set(notice);
+        QTimer::singleShot(delay, this, [this, generation] {
+            if (generation == m_waitGeneration) {
+                waitNotice.set(QString());
+            }
+        });
+    });
+}
+
 void IndexingMenuModel::flushPending()
 {
     QList<FileIndexing> taken;
@@ -132,6 +146,8 @@ void IndexingMenuModel::clearShown()
     m_shownRows.clear();
     m_countedDone.clear();
     m_doneCount = 0;
+    ++m_waitGeneration;
+    waitNotice.set(QString());
     progressingBrainfile.set({});
     indexDoneCount.set(0);
     Q_EMIT rowsCleared();

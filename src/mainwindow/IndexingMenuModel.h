@@ -1,11 +1,13 @@
 #pragma once
 
 #include "foundation/Observable.h"
+#include "foundation/RetryAfter.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 
@@ -59,6 +61,13 @@ public:
     Published<int> indexDoneCount { this, 0 };
     Published<QString> searchText { this };
     Published<bool> isExpanded { this, true };
+    /// Why the run is paused, while a service it depends on has asked it to wait ("The embedding
+    /// service asked to wait. Trying again in 20 seconds (1 of 3)"); empty otherwise.
+    Published<QString> waitNotice { this };
+
+    /// Shows the wait the embedding service asked for until it has passed (or the run ends), from
+    /// any thread.
+    void showWait(const RateLimitWait& wait);
 
     /// Applies one report at once.
     void report(const FileIndexing& entry);
@@ -99,6 +108,8 @@ private:
     /// Beside each shown row: whether its file was counted done.
     QList<bool> m_countedDone;
     qsizetype m_doneCount = 0;
+    /// Each notice takes the next number; only the newest notice's timer takes it down.
+    quint64 m_waitGeneration = 0;
 };
 
 } // namespace corvane::mainwindow

@@ -188,6 +188,11 @@ QCoro::Task<BrainContextResult> brainContext(Services services, BrainContextRequ
     run.recentUserQuestions = request.recentUserQuestions;
     run.skipEntityDetection = request.skipEntityDetection;
     run.redactionContextId = request.redactionContextId;
+    // Any search of the run that lost its vector half says so once, beside the answer.
+    auto meaningFailed = std::make_shared<bool>(false);
+    run.meaningSearchFailed = [meaningFailed](const AppError&) {
+        *meaningFailed = true;
+    };
 
     BrainContextResult result;
     std::optional<AppError> runFailure;
@@ -220,6 +225,7 @@ QCoro::Task<BrainContextResult> brainContext(Services services, BrainContextRequ
         plain.reRank = true;
         plain.useBM25 = false;
         plain.skipEntityDetection = request.skipEntityDetection;
+        plain.meaningSearchFailed = run.meaningSearchFailed;
         try {
             auto searching = plainRetrieval(services, std::move(plain), token);
             result.documents = co_await std::move(searching);
@@ -229,6 +235,9 @@ QCoro::Task<BrainContextResult> brainContext(Services services, BrainContextRequ
         }
     }
     result.context = BrainContextService::formatDocsAsContext(result.documents, allowedTokens, services->estimator);
+    if (*meaningFailed) {
+        result.notice = meaningSearchFailedNotice;
+    }
     print(QStringLiteral("📊 RAG completed: isSynthesisQuery=")
         + (result.isSynthesisQuery ? QStringLiteral("true") : QStringLiteral("false")));
     co_return result;

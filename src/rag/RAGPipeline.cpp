@@ -336,6 +336,7 @@ QCoro::Task<RAGResult> runPipeline(
             search.queryType = analysis.queryType;
             search.skipEntityDetection = request.skipEntityDetection;
             search.redactionContextId = request.redactionContextId;
+            search.meaningSearchFailed = request.meaningSearchFailed;
             // The segment stage below merges hits once, after ranking.
             search.extractSegments = false;
             if (followUp) {

@@ -53,6 +53,8 @@ struct RAGRunRequest
     bool skipEntityDetection = false;
     /// The conversation asking; see `BrainContextRequest::redactionContextId`.
     std::optional<QString> redactionContextId;
+    /// Told when a search could not embed its question (it answered from full-text hits alone).
+    std::function<void(const AppError& error)> meaningSearchFailed;
 };
 
 /// Milliseconds spent in each stage of one run.

@@ -9,6 +9,7 @@
 #include "platform/LanguageTaggerDouble.h"
 #include "redaction/BrainDirectory.h"
 #include "redaction/PIIDetector.h"
+#include "support/AnswersInTurn.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,94 @@ TEST_F(ProviderSend, WholeReplyFailuresAreThrownWithTheirTexts)
         EXPECT_TRUE(provider->history().empty());
     }
     EXPECT_EQ(eventCount(QStringLiteral("Chat.Error")), 3);
+}
+
+/// A refusal that asks to be tried again after `retryAfter`.
+ScriptedResponse tooManyRequests(const QByteArray& retryAfter)
+{
+    ScriptedResponse busy = ScriptedResponse::json(R"({"error":{"message":"Rate limit reached"}})", 429);
+    busy.headers.push_back({ "Retry-After", retryAfter });
+    return busy;
+}
+
+const QByteArray datePast = "Wed, 21 Oct 2015 07:28:00 GMT";
+
+TEST_F(ProviderSend, AServiceThatSaysWhenToComeBackIsWaitedForAndThenAnswers)
+{
+    for (const bool stream : { true, false }) {
+        SCOPED_TRACE(stream ? "streamed" : "whole");
+        const size_t before = requests().size();
+        answerInTurn(server, "POST", completions,
+            { tooManyRequests("1"), tooManyRequests(datePast),
+                stream ? ScriptedResponse::eventStream({ sseChunk("Hello"), sseDone() })
+                       : ScriptedResponse::json(wholeReply(QStringLiteral("Hello"))) });
+        auto provider = this->provider();
+        std::vector<RateLimitWait> told;
+        provider->setRateLimitNotice([&told](const RateLimitWait& wait) { told.push_back(wait); });
+        QString answer;
+        if (stream) {
+            const Drained result
+                = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("Say hi")))));
+            ASSERT_FALSE(result.error) << result.error->message().toStdString();
+            answer = result.pieces.join(QString());
+        } else {
+            const Sent sent = QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("Say hi"))));
+            ASSERT_FALSE(sent.error) << sent.error->message().toStdString();
+            answer = sent.reply;
+        }
+        EXPECT_EQ(answer, QStringLiteral("Hello"));
+        EXPECT_EQ(requests().size() - before, 3u);
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[0].delay, std::chrono::seconds(1));
+        EXPECT_EQ(told[1].wait, 2);
+        EXPECT_EQ(provider->history().size(), 2u) << "one exchange, however many tries";
+    }
+}
+
+TEST_F(ProviderSend, ARefusalPastItsWaitsEndsWithAClearErrorAndAStopEndsAWait)
+{
+    // Refused after each of the three waits: the fourth refusal is the answer.
+    answerInTurn(server, "POST", completions,
+        { tooManyRequests(datePast), tooManyRequests(datePast), tooManyRequests(datePast), tooManyRequests(datePast) });
+    auto provider = this->provider();
+    Drained refused = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("q")))));
+    ASSERT_TRUE(refused.error);
+    EXPECT_TRUE(refused.error->message().startsWith(QStringLiteral("Bad Response: 429, \nRate limit reached")))
+        << refused.error->message().toStdString();
+    EXPECT_TRUE(refused.error->message().endsWith(
+        QStringLiteral("The service kept limiting requests through 3 waits. Try again in a few minutes.")));
+    EXPECT_EQ(requests().size(), 4u);
+
+    // A wait longer than the program takes is not taken.
+    answerInTurn(server, "POST", completions, { tooManyRequests("7200") });
+    refused = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("q")))));
+    ASSERT_TRUE(refused.error);
+    EXPECT_TRUE(refused.error->message().contains(QStringLiteral("asked to wait about 120 minutes")));
+    EXPECT_EQ(requests().size(), 5u);
+
+    // The user stops the answer while it waits: it ends at once, with nothing and no error.
+    answerInTurn(server, "POST", completions, { tooManyRequests("30") });
+    provider->setRateLimitNotice([held = std::weak_ptr(provider)](const RateLimitWait&) {
+        if (auto waiting = held.lock()) {
+            waiting->stopStream();
+        }
+    });
+    const Drained stopped = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("q")))));
+    EXPECT_FALSE(stopped.error);
+    EXPECT_TRUE(stopped.pieces.isEmpty());
+    EXPECT_EQ(requests().size(), 6u);
+}
+
+TEST_F(ProviderSend, AHugeRefusalReachesTheErrorAsAShortExcerpt)
+{
+    const QByteArray page = QByteArray("<html>") + QByteArray(2 * 1024 * 1024, 'g');
+    server.on("POST", completions,
+        ScriptedResponse { 502, { { "Content-Type", "text/html" } }, page, {}, false, milliseconds(0) });
+    auto provider = this->provider();
+    const Drained result = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("q")))));
+    ASSERT_TRUE(result.error);
+    EXPECT_TRUE(result.error->message().startsWith(QStringLiteral("Bad Response: 502, <html>ggg")));
+    EXPECT_LE(result.error->message().size(), 400);
 }
 
 TEST_F(ProviderSend, OverflowRetryShortensOnlyTheRequest)

@@ -27,6 +27,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 namespace corvane::indexing_pipeline_test {
 
@@ -540,6 +541,51 @@ TEST_F(IndexingPipelineTest, FilesOfABatchTheServiceRefusedAreStillReportedDone)
     index();
     EXPECT_EQ(last.value(QStringLiteral("notes.txt")), FileIndexingStage::indexingDone);
     EXPECT_EQ(last.value(QStringLiteral("guide.md")), FileIndexingStage::indexingDone);
+}
+
+TEST_F(IndexingPipelineTest, AServiceThatAsksToWaitIsWaitedForAndTheFilesIndex)
+{
+    // Every batch is refused twice with "Retry-After" (a date already past, then one second),
+    // then answered: more refusals than one more try of the batch would get through.
+    std::mutex guard;
+    QHash<QByteArray, int> refusals;
+    server.respond("POST", QStringLiteral("/v1/embeddings"), [&](const test::RecordedRequest& request) {
+        int seen = 0;
+        {
+            std::lock_guard lock(guard);
+            seen = refusals[request.body]++;
+        }
+        if (seen < 2) {
+            test::ScriptedResponse busy = test::ScriptedResponse::json(
+                R"({"error":{"message":"Rate limit reached for requests","type":"requests"}})", 429);
+            busy.headers.push_back({ "Retry-After", seen == 0 ? "Wed, 21 Oct 2015 07:28:00 GMT" : "1" });
+            return busy;
+        }
+        return embeddingsAnswer(request);
+    });
+    const IndexingReport report = index();
+    EXPECT_EQ(report.indexed, 9) << "every readable file, as in a run the service never refused";
+    EXPECT_EQ(report.failed, 2) << "the empty file and the locked PDF only";
+    EXPECT_EQ(row(QStringLiteral("notes.txt")).isLoaded, rawValue(FileLoadedType::Indexed));
+    EXPECT_EQ(sources(*openConsistentBrain()).size(), 9);
+    for (auto it = refusals.cbegin(); it != refusals.cend(); ++it) {
+        EXPECT_EQ(it.value(), 3) << "each batch: two refusals and its answer";
+    }
+}
+
+TEST_F(IndexingPipelineTest, AHugeUndecodableAnswerLeavesEachFailedFileAShortError)
+{
+    // Megabytes no reader understands: each failed file's row keeps a line, not the answer.
+    server.on("POST", QStringLiteral("/v1/embeddings"),
+        test::ScriptedResponse::json(QByteArray("<html>") + QByteArray(4 * 1024 * 1024, 'q'), 200));
+    index();
+    for (const QString& name : { QStringLiteral("notes.txt"), QStringLiteral("guide.md") }) {
+        SCOPED_TRACE(name.toStdString());
+        const BrainFiles& failed = row(name);
+        EXPECT_EQ(failed.isLoaded, rawValue(FileLoadedType::BackEndIssue));
+        EXPECT_FALSE(failed.error.value_or(QString()).isEmpty());
+        EXPECT_LE(failed.error.value_or(QString()).size(), 600);
+    }
 }
 
 } // namespace corvane::indexing_pipeline_test

@@ -763,6 +763,58 @@ TEST_F(ViewModelTest, TheBrainAnAssistantReplyNamesGoesBackToTheModelAsWritten)
     EXPECT_FALSE(body.contains(QChar(0xFDD0))) << "no mark leaves";
 }
 
+TEST_F(ViewModelTest, AnAnswerTheServiceMadeWaitSaysWhyMeanwhileAndAStopEndsTheWait)
+{
+    // All queued at once: the server repeats the last answer of its queue, so the long wait goes
+    // last, where its repeat is never asked for.
+    ScriptedResponse busy = ScriptedResponse::json(R"({"error":{"message":"Rate limit reached"}})", 429);
+    busy.headers.push_back({ "Retry-After", "1" });
+    server.on("POST", completionsPath, busy);
+    server.on("POST", completionsPath, streamOf({ "Hello" }));
+    busy.headers = { { "Retry-After", "50" } };
+    server.on("POST", completionsPath, busy);
+    makeSession();
+    sendAndWait(QStringLiteral("Hi there"));
+    EXPECT_EQ(vm->messages().last().responseText, QStringLiteral("Hello"));
+    EXPECT_FALSE(vm->messages().last().responseError.has_value());
+    ASSERT_EQ(vm->errorListView().size(), 1);
+    EXPECT_EQ(vm->errorListView()[0].message,
+        QStringLiteral("The AI service asked to wait. Trying again in 1 second (1 of 3)…"));
+    EXPECT_FALSE(vm->errorListView()[0].isWarning);
+    EXPECT_EQ(vm->errorListView()[0].autoDismissAfter, std::chrono::seconds(1)) << "it goes when the wait is over";
+
+    // A stop pressed during a long wait ends the turn at once, with nothing more sent.
+    const qsizetype before = finished.size();
+    QCoro::waitFor(vm->send(QStringLiteral("Again?"), {}, {}, false, false, {}));
+    ASSERT_TRUE(processEventsUntil([&] { return vm->errorListView().size() == 2; }));
+    const QUuid thread = *vm->currentUUID();
+    vm->stopThread(thread);
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
+    EXPECT_EQ(server.requestsTo("POST", completionsPath).size(), 3u);
+    EXPECT_FALSE(vm->isThreadStreaming(thread));
+}
+
+TEST_F(ViewModelTest, ABrainAnswerFoundWithoutTheMeaningSearchComesWithANoticeBesideIt)
+{
+    server.on("POST", completionsPath, streamOf({ "From the words." }));
+    services.checkBrainHasFiles = [](const QString&) {
+        return true;
+    };
+    services.brainContext = std::make_shared<ScriptedBrainContext>([](const BrainContextRequest&) {
+        BrainContextResult result;
+        result.context = QStringLiteral("\nContext 1:  zebras have stripes\n\nSource: /zoo.md\n\n");
+        result.notice = meaningSearchFailedNotice;
+        return result;
+    });
+    makeSession();
+    threads->session().selectedBrain = QStringLiteral("Zoo");
+    sendAndWait(QStringLiteral("Why stripes?"));
+    EXPECT_EQ(vm->messages().last().responseText, QStringLiteral("From the words."));
+    ASSERT_EQ(vm->errorListView().size(), 1);
+    EXPECT_EQ(vm->errorListView()[0].message, meaningSearchFailedNotice);
+    EXPECT_TRUE(vm->errorListView()[0].isWarning);
+}
+
 TEST_F(ViewModelTest, FailedBrainFetchEndsTheTurnWithItsError)
 {
     services.checkBrainHasFiles = [](const QString&) {

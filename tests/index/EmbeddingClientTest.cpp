@@ -2,6 +2,7 @@
 #include "index/embeddings/OpenAIAPI.h"
 #include "index/vector/ClientEmbedder.h"
 #include "index/vector/VectorStore.h"
+#include "support/AnswersInTurn.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 
@@ -280,6 +281,108 @@ TEST_F(EmbeddingClientTest, ErrorTextPrecedence)
     HttpResponse empty200;
     empty200.status = 200;
     EXPECT_EQ(OpenAIAPI::handleStandardResponse(empty200, false).error().message(), QStringLiteral("No data received"));
+}
+
+TEST_F(EmbeddingClientTest, AHugeReplyReachesTheErrorAsAShortExcerpt)
+{
+    // Megabytes that no reader understands, on each road an embedding error is made from: the
+    // error (which the banner, the log and each failed file's row carry) quotes only its head.
+    const QByteArray huge = QByteArray("<html>overloaded ") + QByteArray(8 * 1024 * 1024, 'z');
+    const QByteArray hugeMessage
+        = QByteArray(R"({"error":{"message":")") + QByteArray(8 * 1024 * 1024, 'm') + QByteArray(R"("}})");
+    struct Case
+    {
+        const char* name;
+        int status;
+        QByteArray body;
+        const char* start;
+    };
+    const Case cases[] = {
+        { "an undecodable answer", 200, huge, "Embedding error: <html>overloaded zzz" },
+        { "a refusal in plain text", 503, huge, "<html>overloaded zzz" },
+        { "a refusal whose message is huge", 400, hugeMessage, "mmm" },
+    };
+    // Requests take the queued answers in order, one case each.
+    for (const Case& c : cases) {
+        server.on("POST", QStringLiteral("/v1/embeddings"), ScriptedResponse::json(c.body, c.status));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenAIAPI api = client(QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small"), endpoints());
+        Result<EmbeddingResponse> result
+            = batch(api, QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small"), { QStringLiteral("a") });
+        ASSERT_FALSE(result.ok());
+        const QString message = result.error().message();
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.start))) << message.left(80).toStdString();
+        EXPECT_LE(message.size(), 400) << "the error must not carry the reply whole";
+        EXPECT_TRUE(message.contains(QStringLiteral("in all)")));
+    }
+}
+
+/// A refusal that asks to be tried again after `retryAfter`.
+ScriptedResponse tooManyRequests(const QByteArray& retryAfter)
+{
+    ScriptedResponse busy
+        = ScriptedResponse::json(R"({"error":{"message":"Rate limit reached","type":"requests","code":null}})", 429);
+    busy.headers.push_back({ "Retry-After", retryAfter });
+    return busy;
+}
+
+TEST_F(EmbeddingClientTest, AServiceThatSaysWhenToComeBackIsWaitedForAndEachWaitIsTold)
+{
+    test::answerInTurn(server, "POST", QStringLiteral("/v1/embeddings"),
+        { tooManyRequests("1"), tooManyRequests("Wed, 21 Oct 2015 07:28:00 GMT"),
+            ScriptedResponse::json(openAIAnswer(1)) });
+    std::vector<RateLimitWait> told;
+    EmbeddingEndpoints e = endpoints();
+    e.rateLimit.notice = [&told](const RateLimitWait& wait) {
+        told.push_back(wait);
+    };
+    OpenAIAPI api = client(QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small"), e);
+    Result<EmbeddingResponse> result
+        = batch(api, QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small"), { QStringLiteral("a") });
+    ASSERT_TRUE(result.ok()) << result.error().describe().toStdString();
+    EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size(), 3u);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].delay, std::chrono::seconds(1));
+    EXPECT_EQ(told[0].wait, 1);
+    EXPECT_EQ(told[1].delay, std::chrono::milliseconds(0)) << "a date gone by asks for no wait";
+    EXPECT_EQ(told[1].wait, 2);
+}
+
+TEST_F(EmbeddingClientTest, ARefusalThatOutlastsTheWaitsOrAsksTooMuchEndsWithAClearError)
+{
+    const QByteArray past = "Wed, 21 Oct 2015 07:28:00 GMT";
+    struct Case
+    {
+        const char* name;
+        std::vector<QByteArray> retryAfter;
+        size_t requests;
+        const char* advice;
+    };
+    const Case cases[] = {
+        { "refused after every wait", { past, past, past, past }, 4, "kept limiting requests through 3 waits" },
+        { "asks for an hour", { "3600" }, 1, "asked to wait about 60 minutes" },
+    };
+    size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ScriptedResponse> refusals;
+        for (const QByteArray& value : c.retryAfter) {
+            refusals.push_back(tooManyRequests(value));
+        }
+        test::answerInTurn(server, "POST", QStringLiteral("/v1/embeddings"), std::move(refusals));
+        OpenAIAPI api = client(QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small"), endpoints());
+        Result<EmbeddingResponse> result
+            = batch(api, QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small"), { QStringLiteral("a") });
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().code(), 429);
+        EXPECT_TRUE(result.error().message().startsWith(QStringLiteral("Rate limit reached")));
+        EXPECT_TRUE(result.error().message().contains(QString::fromUtf8(c.advice)))
+            << result.error().message().toStdString();
+        sent += c.requests;
+        EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size(), sent);
+    }
 }
 
 TEST_F(EmbeddingClientTest, LocalServersGetTheirOwnKeysOnlyAndLongTimeouts)

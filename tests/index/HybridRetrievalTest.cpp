@@ -247,18 +247,33 @@ TEST_F(HybridRetrievalTest, DistanceThresholdKeepsEqualAndDropsFarther)
     EXPECT_EQ(HybridRetrieval::vectorHits(r, { 0.0f, 0.0f }, chunks).size(), 151);
 }
 
-TEST_F(HybridRetrievalTest, AnEmbeddingFailureGivesNothingAndAlertsUnlessSuppressed)
+TEST_F(HybridRetrievalTest, AQuestionThatCannotBeEmbeddedIsAnsweredFromItsFullTextHitsAndSaysSo)
 {
     buildBrain();
     embedder->fail = true;
-    RetrievalRequest r = request(QStringLiteral("question"));
+    QList<AppError> told;
+    RetrievalRequest r = request(QStringLiteral("zebras"));
+    r.reRank = false;
+    r.meaningSearchFailed = [&told](const AppError& error) {
+        told.append(error);
+    };
     r.suppressErrorAlert = true;
-    EXPECT_TRUE(awaitResult(retrieval.askQuestion(r)).isEmpty());
+    const DocumentList found = awaitResult(retrieval.askQuestion(r));
+    ASSERT_FALSE(found.isEmpty()) << "the words of the question still find their chunk";
+    EXPECT_EQ(found[0].id, QStringLiteral("zebra"));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].code(), 401);
     EXPECT_TRUE(alerts.isEmpty());
+
     r.suppressErrorAlert = false;
-    EXPECT_TRUE(awaitResult(retrieval.askQuestion(r)).isEmpty());
+    EXPECT_FALSE(awaitResult(retrieval.askQuestion(r)).isEmpty());
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].code(), 401);
+
+    // Without the full-text half there is nothing left to answer from.
+    r.useBM25 = false;
+    EXPECT_TRUE(awaitResult(retrieval.askQuestion(r)).isEmpty());
+    EXPECT_EQ(told.size(), 3);
 }
 
 TEST_F(HybridRetrievalTest, DisagreeingFilesGiveNoVectorHits)

@@ -152,6 +152,26 @@ TEST_F(DriveFixture, TheClientSecretGoesWithTheExchangeAndTheRefreshOnlyWhenSet)
     }
 }
 
+TEST_F(DriveFixture, ARefreshTokenGoesOnlyOverHttpsOrToThisComputer)
+{
+    // A token endpoint the program takes for another computer's, over plain http: the refresh
+    // token from the keyring must not be sent there, whatever the form calls it.
+    ScriptedServer elsewhere(QStringLiteral("192.0.2.2"));
+    elsewhere.on("POST", QStringLiteral("/token"), ScriptedResponse::json(R"({"access_token":"a","expires_in":3600})"));
+    server.on("POST", QStringLiteral("/token"), ScriptedResponse::json(R"({"access_token":"a","expires_in":3600})"));
+    DriveCredentials old;
+    old.refreshToken = SecretString(QStringLiteral("refresh-0"));
+    config.tokenUrl = elsewhere.url(QStringLiteral("/token"));
+    const Result<DriveCredentials> refused = async_test::awaitResult(DriveSignIn::refresh(http, config, store, old));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(isHttpError(refused.error(), HttpError::KeyInClear)) << refused.error().describe().toStdString();
+    EXPECT_TRUE(elsewhere.requestsTo("POST", QStringLiteral("/token")).empty());
+
+    config.tokenUrl = server.url(QStringLiteral("/token"));
+    EXPECT_TRUE(async_test::awaitResult(DriveSignIn::refresh(http, config, store, old)).ok());
+    EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/token")).size(), 1u);
+}
+
 TEST_F(DriveFixture, ASignInExchangesTheCodeWithItsProofKeyAndStoresTheTokens)
 {
     server.on("POST", QStringLiteral("/token"),

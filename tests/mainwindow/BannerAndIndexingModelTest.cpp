@@ -5,6 +5,7 @@
 
 #include "support/AsyncTestSupport.h"
 
+#include <QTest>
 #include <QThread>
 #include <QUrlQuery>
 
@@ -179,6 +180,32 @@ TEST(IndexingMenu, ReportsFromAWorkerArriveTogetherAndAResetDropsWhatIsStillBuff
         return shown.size() == 1 && shown.first().path == QStringLiteral("/new/a.txt");
     }));
     EXPECT_EQ(menu.indexDoneCount.get(), 0);
+}
+
+TEST(IndexingMenu, AWaitTheServiceAskedForIsShownUntilItIsOverOrTheRunEnds)
+{
+    IndexingMenuModel menu;
+    // Told from the embedding client's thread, as the program does.
+    QThread* worker = QThread::create([&menu] {
+        menu.showWait(RateLimitWait { 1, 3, std::chrono::milliseconds(50) });
+    });
+    worker->start();
+    worker->wait();
+    delete worker;
+    ASSERT_TRUE(async_test::processEventsUntil([&menu] { return !menu.waitNotice.get().isEmpty(); }));
+    EXPECT_EQ(menu.waitNotice.get(),
+        QStringLiteral("The embedding service asked to wait. Trying again in 1 second (1 of 3)…"));
+    ASSERT_TRUE(async_test::processEventsUntil([&menu] { return menu.waitNotice.get().isEmpty(); }))
+        << "the notice goes once the wait is over";
+
+    // A second wait's notice outlives the first one's timer; the run's end takes it down.
+    menu.showWait(RateLimitWait { 1, 3, std::chrono::milliseconds(20) });
+    menu.showWait(RateLimitWait { 2, 3, std::chrono::hours(1) });
+    ASSERT_TRUE(async_test::processEventsUntil([&menu] { return menu.waitNotice.get().contains(u"(2 of 3)"); }));
+    QTest::qWait(60);
+    EXPECT_TRUE(menu.waitNotice.get().contains(u"(2 of 3)"));
+    menu.endRun();
+    ASSERT_TRUE(async_test::processEventsUntil([&menu] { return menu.waitNotice.get().isEmpty(); }));
 }
 
 TEST(IndexingMenu, ManyReportingThreadsLeaveTheLastReportOfEachPathAndCountEachDoneFileOnce)

@@ -115,6 +115,25 @@ TEST_F(BrainContextTest, AnsweredBrainGivesFormattedContextFromItsRecordsFolder)
     EXPECT_EQ(progress->endings(), 1);
 }
 
+TEST_F(BrainContextTest, AQuestionThatCannotBeEmbeddedIsAnsweredFromItsWordsAndSaysSo)
+{
+    buildFixtureBrain();
+    server.respond("POST", completions, [](const corvane::test::RecordedRequest&) {
+        return ScriptedResponse::json(chatReply(QStringLiteral("{\"queryType\":\"factual\",\"expandedQueries\":[]}")));
+    });
+    const BrainContextResult healthy = ask(request(QStringLiteral("when to prune the roses")));
+    ASSERT_FALSE(healthy.error.has_value());
+    EXPECT_FALSE(healthy.notice.has_value()) << "a search that went as it should says nothing more";
+
+    embedder->failQueries = true;
+    const BrainContextResult result = ask(request(QStringLiteral("when to prune the roses")));
+    EXPECT_FALSE(result.error.has_value());
+    ASSERT_FALSE(result.documents.isEmpty()) << "the full-text hits are still the answer's passages";
+    EXPECT_TRUE(result.context.contains(QStringLiteral("Prune the roses in early spring")))
+        << result.context.left(2000).toStdString();
+    EXPECT_EQ(result.notice, std::optional<QString>(meaningSearchFailedNotice));
+}
+
 // A caller's limit below the model's budget leaves out the chunks that do not fit it; the chunks
 // found are still reported.
 TEST_F(BrainContextTest, TheRequestsOwnLimitLowersTheBudget)

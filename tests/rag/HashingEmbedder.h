@@ -55,11 +55,16 @@ public:
     QCoro::Task<Result<EmbeddingResponse>> embedQuery(QString question, ModelPreference, int) override
     {
         ++queries;
+        if (failQueries) {
+            co_return AppError(QStringLiteral("Embedding"), 503, QStringLiteral("The embedding service is down."));
+        }
         co_return EmbeddingResponse { QStringLiteral("list"),
             { { QStringLiteral("embedding"), 0, vectorFor(question) } }, QStringLiteral("hash"), { std::nullopt, 1 } };
     }
 
     int queries = 0;
+    /// Questions fail to embed (a service that is down); the brain's own vectors stay as they are.
+    bool failQueries = false;
 
 private:
     static void add(std::vector<double>& values, const QString& feature, double weight)

@@ -434,6 +434,61 @@ TEST_F(APIToolTest, SecretQueryValuesComeFromTheSecretStore)
     EXPECT_EQ(server.requests().size(), 1u) << "nothing is sent without the secret";
 }
 
+TEST_F(APIToolTest, ASecretLeavesOnlyOverHttpsOrForThisComputerWhateverItsName)
+{
+    // A server the program takes for another computer's, reached over plain http. The names say
+    // nothing of what the values are, so only where each value came from can keep it in.
+    ScriptedServer elsewhere(QStringLiteral("192.0.2.2"));
+    elsewhere.on("GET", QStringLiteral("/items"), ScriptedResponse::json(R"({})"));
+    elsewhere.on("POST", QStringLiteral("/submit"), ScriptedResponse::json(R"({})"));
+    server.on("GET", QStringLiteral("/items"), ScriptedResponse::json(R"({})"));
+    server.on("POST", QStringLiteral("/submit"), ScriptedResponse::json(R"({})"));
+    ASSERT_TRUE(awaitResult(
+        secrets.set(APICallsToolLogic::secretService, QStringLiteral("k3"), SecretString(QStringLiteral("hunter2"))))
+                    .ok());
+    struct Case
+    {
+        const char* name;
+        ActionType type;
+        QString part;
+        QString field;
+        QString value;
+        bool elsewhereGetsIt;
+    };
+    const Case cases[] = {
+        { "a secret query value", ActionType::get, QStringLiteral("params"), QStringLiteral("q"),
+            QStringLiteral("{{secret:k3}}"), false },
+        { "a secret header of any name", ActionType::post, QStringLiteral("headers"), QStringLiteral("X-Signature"),
+            QStringLiteral("{{secret:k3}}"), false },
+        { "a password header typed in clear", ActionType::post, QStringLiteral("headers"), QStringLiteral("X-Password"),
+            QStringLiteral("typed"), false },
+        { "a plain query value", ActionType::get, QStringLiteral("params"), QStringLiteral("q"),
+            QStringLiteral("weather"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.type == ActionType::get ? QStringLiteral("/items") : QStringLiteral("/submit");
+        const QByteArray method = c.type == ActionType::get ? "GET" : "POST";
+        for (ScriptedServer* target : { &elsewhere, &server }) {
+            const size_t before = target->requestsTo(method, path).size();
+            Agent agent = agentWith(AgentTool::api, c.type,
+                { { QStringLiteral("url"), JSONValue::string(target->url(path).toString()) },
+                    { c.part, JSONValue::dictionary({ { c.field, JSONValue::string(c.value) } }) } });
+            auto result = runAgent(agent, QString());
+            const bool sent = target->requestsTo(method, path).size() > before;
+            if (target == &server || c.elsewhereGetsIt) {
+                EXPECT_TRUE(result.ok()) << result.error().describe().toStdString();
+                EXPECT_TRUE(sent) << "to this computer, or a value that is no secret, it goes";
+            } else {
+                ASSERT_FALSE(result.ok());
+                EXPECT_TRUE(isHttpError(result.error(), HttpError::KeyInClear))
+                    << result.error().describe().toStdString();
+                EXPECT_FALSE(sent) << "nothing reached the other computer";
+            }
+        }
+    }
+}
+
 namespace web_tool_test_detail {
 
 /// The program's web reader as the workflows get it, with `typedHosts` typed in the settings.

@@ -60,7 +60,15 @@ struct BrainContextResult
     std::optional<AppError> error;
     /// The chunks the context was made from, in order.
     DocumentList documents;
+    /// What the user should know of how the context was found, beside the answer (the meaning
+    /// search failed and only passages sharing the question's words were found); none when the
+    /// search went as it should.
+    std::optional<QString> notice;
 };
+
+/// The notice of a context found without the meaning search, whose question could not be embedded.
+inline const QString meaningSearchFailedNotice = QStringLiteral(
+    "The brain's meaning search failed, so this answer rests only on passages that share words with the question.");
 
 /// The brains' context service as the layers below the retrieval pipeline reach it; the pipeline's
 /// context service implements it.

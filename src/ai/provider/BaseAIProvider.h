@@ -13,6 +13,7 @@
 #include "foundation/CancelToken.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Result.h"
+#include "foundation/RetryAfter.h"
 #include "foundation/TextStream.h"
 #include "vocabulary/AIProviderEnum.h"
 
@@ -254,6 +255,10 @@ public:
 
     const std::shared_ptr<const ProviderEnvironment>& environment() const { return m_environment; }
 
+    /// Hears each wait a service asks for ("429 Too Many Requests" with "Retry-After") before this
+    /// provider sends the same request again; a copy starts without one.
+    void setRateLimitNotice(RateLimitNotice notice) { m_rateLimit.notice = std::move(notice); }
+
 protected:
     /// Copies the settings of `other`, its history as role and content only, and gives the copy a
     /// request that goes nowhere until its own `setURLRequest()` runs.
@@ -332,6 +337,7 @@ private:
     ChatCompletionsDialect m_chatCompletions;
     ResponsesDialect m_responses;
     CancelToken m_currentStop;
+    RateLimitPolicy m_rateLimit;
 };
 
 } // namespace corvane

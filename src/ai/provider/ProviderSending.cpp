@@ -2,6 +2,7 @@
 
 #include "ai/wire/ReplyRecords.h"
 #include "foundation/DebugLog.h"
+#include "foundation/ReplyExcerpt.h"
 #include "foundation/UsageLog.h"
 #include "platform/Clock.h"
 
@@ -31,6 +32,25 @@ TextStream failedStream(AppError error)
 {
     throw AppException(std::move(error));
     co_return;
+}
+
+/// A stream that ends at once with nothing: a send the user stopped while it waited.
+TextStream stoppedStream()
+{
+    co_return;
+}
+
+/// The service's explanation as an error may carry it: a refusal can be a page of any size.
+QString quotedRefusal(const QString& text)
+{
+    return text.size() > replyExcerptCharacters ? replyExcerpt(text) : text;
+}
+
+/// The wait a refusal asks for under `policy`, after `waits` waits of this send.
+std::optional<RateLimitWait> waitAskedFor(
+    const RateLimitPolicy& policy, int status, const HttpHeaders& headers, int waits)
+{
+    return nextWait(policy, requestedWait(status, headers, QDateTime::currentDateTimeUtc()), waits);
 }
 
 /// The code a caller branches on, in the platform's numbering (-1001 is a time-out).
@@ -258,6 +278,7 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
     const std::chrono::milliseconds quietLimit
         = policy.longTimeout ? environment.streamQuietLimit : environment.agentStreamQuietLimit;
     std::size_t dropped = 0;
+    int waits = 0;
     for (;;) {
         // A retry follows a wait, after which the program (its client, its redaction) may be gone:
         // the round stops before it reads any of it.
@@ -282,6 +303,29 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
         }
 
         const int status = stream.status();
+        if (const std::optional<RateLimitWait> wait
+            = waitAskedFor(self->m_rateLimit, status, stream.headers(), waits)) {
+            ++waits;
+            print(QStringLiteral("The service asked to wait %1 ms before the next try").arg(wait->delay.count()));
+            // The refusal is read to its end, so its connection is whole for the next try: one
+            // dropped half-read leaves the pool a connection the next request fails on.
+            auto draining = stream.readAll();
+            co_await std::move(draining);
+            stream = HttpStream();
+            if (self->m_rateLimit.notice) {
+                self->m_rateLimit.notice(*wait);
+            }
+            auto sleeping = sleepUnlessCancelled(wait->delay, stop);
+            if (!co_await std::move(sleeping)) {
+                if (policy.failWhenStopped) {
+                    co_return failedStream(cancellationError());
+                }
+                co_return stoppedStream();
+            }
+            continue;
+        }
+        const std::optional<std::chrono::milliseconds> asked
+            = requestedWait(status, stream.headers(), QDateTime::currentDateTimeUtc());
         auto reading = stream.readAll();
         Result<QByteArray> errorBody = co_await std::move(reading);
         if (!errorBody) {
@@ -290,10 +334,15 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
             }
             co_return failedStream(errorBody.error());
         }
-        QString errorText = QString::fromUtf8(errorBody.value()).remove(u'\n').remove(u'\r');
+        QString errorText = errorBody.value().size() > replyExcerptCharacters
+            ? replyExcerpt(errorBody.value())
+            : QString::fromUtf8(errorBody.value()).remove(u'\n').remove(u'\r');
         if (Result<wire::ErrorRootResponse> decoded = wire::ErrorRootResponse::decode(errorBody.value())) {
-            errorText = QStringLiteral("\n") + decoded->error.message;
+            errorText = QStringLiteral("\n") + quotedRefusal(decoded->error.message);
             print("errorText", LoggedText(errorText));
+        }
+        if (status == 429 || asked) {
+            errorText += u' ' + rateLimitAdvice(waits, asked);
         }
         if (ChatCompletionsDialect::isContextOverflow(status, errorText)) {
             print("OPENAI 400 status error", LoggedText(errorText));
@@ -385,6 +434,8 @@ QCoro::Task<QString> BaseAIProvider::sendMessage(QString text)
 QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> self, QString text)
 {
     self->m_isStream = false;
+    // A stop pressed for an earlier stream must not end this send's waits.
+    self->m_currentStop = CancelToken();
     self->setURLRequest();
     auto preparing = self->setHeaders();
     co_await std::move(preparing);
@@ -394,6 +445,7 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
     print("CHATGPT API SEND MSG CALL", QStringLiteral("Model"), self->m_model);
     const QString sentText = self->redactOutboundTextIfNeeded(text, QStringLiteral("sendMessage"));
     std::size_t dropped = 0;
+    int waits = 0;
     for (;;) {
         // A whole answer is a long generation: it waits as long as the program's policy allows one.
         const std::chrono::milliseconds quietLimit = self->m_environment
@@ -419,10 +471,26 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
             }
             // An empty or unreadable reply is a failure, never an empty answer.
             failure = reply ? textError(QStringLiteral("The AI service sent an empty reply.")) : reply.error();
+        } else if (const std::optional<RateLimitWait> wait
+            = waitAskedFor(self->m_rateLimit, response->status, response->headers, waits)) {
+            ++waits;
+            if (self->m_rateLimit.notice) {
+                self->m_rateLimit.notice(*wait);
+            }
+            auto sleeping = sleepUnlessCancelled(wait->delay, self->m_currentStop);
+            if (!co_await std::move(sleeping)) {
+                throw AppException(cancellationError());
+            }
+            continue;
         } else {
             QString errorText = QStringLiteral("Bad Response: ") + QString::number(response->status);
             if (Result<wire::ErrorRootResponse> decoded = wire::ErrorRootResponse::decode(response->body)) {
-                errorText += QStringLiteral("\n") + decoded->error.message;
+                errorText += QStringLiteral("\n") + quotedRefusal(decoded->error.message);
+            }
+            const std::optional<std::chrono::milliseconds> asked
+                = requestedWait(response->status, response->headers, QDateTime::currentDateTimeUtc());
+            if (response->status == 429 || asked) {
+                errorText += u' ' + rateLimitAdvice(waits, asked);
             }
             if (ChatCompletionsDialect::isContextOverflow(response->status, errorText)) {
                 print("OPENAI 400 status error 2");

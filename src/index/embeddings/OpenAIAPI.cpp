@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/NetworkAddress.h"
+#include "foundation/ReplyExcerpt.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "index/embeddings/EmbeddingRoute.h"
@@ -32,9 +33,10 @@ constexpr int contextualStartSize = 50;
 constexpr int contextualFloor = 20;
 constexpr int contextualRetryLimit = 3;
 
+/// Every message here may quote the server, whose reply can be any size: it is cut to an excerpt.
 AppError apiError(int code, QString text)
 {
-    return AppError(embeddingApiErrorDomain, code, std::move(text));
+    return AppError(embeddingApiErrorDomain, code, text.size() > replyExcerptCharacters ? replyExcerpt(text) : text);
 }
 
 AppError tovaloAdaDeprecatedError()
@@ -67,11 +69,6 @@ void setBearer(HttpRequest& request, const SecretString& key)
     if (!key.isEmpty()) {
         request.setHeader("Authorization", "Bearer " + key.reveal().toUtf8());
     }
-}
-
-QString utf8Text(const QByteArray& body)
-{
-    return QString::fromUtf8(body);
 }
 
 bool isTovaloAda(const OpenAIAPI::State& state, const ModelPreference& preference)
@@ -126,6 +123,56 @@ std::optional<Json> parsedBody(const QByteArray& body)
         return std::nullopt;
     }
     return std::move(*parsed);
+}
+
+/// What a request ended with after the waits its service asked for.
+struct WaitedReply
+{
+    Result<HttpResponse> reply;
+    int waits = 0;
+    std::optional<std::chrono::milliseconds> asked;
+};
+
+/// Sends `request`, and again after each wait a "too many requests" reply asks for, within the
+/// endpoints' policy; the last reply otherwise, whatever it is. A cancelled wait ends as cancelled.
+QCoro::Task<WaitedReply> sendWithWaits(std::shared_ptr<OpenAIAPI::State> state, HttpRequest request, CancelToken token)
+{
+    WaitedReply outcome { Result<HttpResponse>(AppError()) };
+    const RateLimitPolicy& policy = state->endpoints.rateLimit;
+    for (;;) {
+        auto sending = state->http->send(request, token);
+        outcome.reply = co_await std::move(sending);
+        if (!outcome.reply) {
+            co_return outcome;
+        }
+        outcome.asked = requestedWait(outcome.reply->status, outcome.reply->headers, QDateTime::currentDateTimeUtc());
+        const std::optional<RateLimitWait> wait = nextWait(policy, outcome.asked, outcome.waits);
+        if (!wait) {
+            co_return outcome;
+        }
+        ++outcome.waits;
+        print(QStringLiteral("Embedding service asked to wait %1 ms (wait %2 of %3)")
+                  .arg(wait->delay.count())
+                  .arg(wait->wait)
+                  .arg(wait->of));
+        if (policy.notice) {
+            policy.notice(*wait);
+        }
+        auto sleeping = sleepUnlessCancelled(wait->delay, token);
+        if (!co_await std::move(sleeping)) {
+            outcome.reply = AppError(httpErrorDomain, int(HttpError::Cancelled), QStringLiteral("Cancelled"));
+            co_return outcome;
+        }
+    }
+}
+
+/// A refusal that outlasted the waits says so, after the service's own words.
+AppError withRateLimitAdvice(const AppError& error, const WaitedReply& waited)
+{
+    if (error.domain() != embeddingApiErrorDomain || (error.code() != 429 && !waited.asked)) {
+        return error;
+    }
+    return AppError(error.domain(), error.code(), error.message() + u' ' + rateLimitAdvice(waited.waits, waited.asked));
 }
 
 } // namespace openaiapi_detail
@@ -239,14 +286,13 @@ Result<EmbeddingResponse> OpenAIAPI::handleStandardResponse(const HttpResponse& 
                 return apiError(400, error->error.message);
             }
         }
-        const QString text = utf8Text(response.body);
         if (batch) {
             print("Embedding decode error stringData");
             trackLog(QStringLiteral("Embedding.Error"),
                 { { QStringLiteral("info"), decoded.error().message() },
-                    { QStringLiteral("data"), UsageValue::lengthOf(text) } });
+                    { QStringLiteral("data"), UsageValue(qint64(response.body.size())) } });
         }
-        return apiError(400, QStringLiteral("Embedding error: ") + text);
+        return apiError(400, QStringLiteral("Embedding error: ") + replyExcerpt(response.body));
     }
     const int code = response.status > 0 ? response.status : 400;
     QString text = QStringLiteral("Embedding API error (status %1)").arg(code);
@@ -261,8 +307,8 @@ Result<EmbeddingResponse> OpenAIAPI::handleStandardResponse(const HttpResponse& 
                 }
             }
         }
-        if (!message && !utf8Text(response.body).isEmpty()) {
-            message = utf8Text(response.body);
+        if (!message) {
+            message = replyExcerpt(response.body);
         }
         if (message) {
             text = *message;
@@ -308,14 +354,15 @@ QCoro::Task<Result<EmbeddingResponse>> contextualSingle(
 {
     request.url = withPath(state->endpoints.corvaneBase, QStringLiteral("/ai/embeddings-context-3"));
     request.body = contextualBody({ text }, "query");
-    auto sending = state->http->send(request, token);
-    Result<HttpResponse> reply = co_await sending;
+    auto sending = sendWithWaits(state, request, token);
+    const WaitedReply waited = co_await std::move(sending);
+    const Result<HttpResponse>& reply = waited.reply;
     if (!reply) {
         co_return reply.error();
     }
     if (reply->status != 200) {
-        co_return apiError(
-            reply->status > 0 ? reply->status : 400, QStringLiteral("Embedding V API error: ") + utf8Text(reply->body));
+        co_return apiError(reply->status > 0 ? reply->status : 400,
+            QStringLiteral("Embedding V API error: ") + replyExcerpt(reply->body));
     }
     std::optional<Json> json = parsedBody(reply->body);
     if (!json) {
@@ -346,15 +393,16 @@ QCoro::Task<Result<EmbeddingResponse>> contextualBatch(
     int retries = 0;
     while (start < texts.size()) {
         request.body = contextualBody(texts.mid(start, size), "document");
-        auto sending = state->http->send(request, token);
-        Result<HttpResponse> reply = co_await sending;
+        auto sending = sendWithWaits(state, request, token);
+        const WaitedReply waited = co_await std::move(sending);
+        const Result<HttpResponse>& reply = waited.reply;
         if (!reply) {
             print("Voyage Contextualized error", reply.error());
             trackLog(QStringLiteral("Embedding.Error"), { { QStringLiteral("info"), reply.error().message() } });
             co_return reply.error();
         }
         if (reply->status == 400) {
-            const QString text = utf8Text(reply->body);
+            const QString text = replyExcerpt(reply->body);
             const int shrunk = int(std::floor(size * 0.85));
             const bool atFloor = shrunk < contextualFloor + 1;
             const int reduced = atFloor ? contextualFloor : shrunk;
@@ -367,7 +415,7 @@ QCoro::Task<Result<EmbeddingResponse>> contextualBatch(
                 { { QStringLiteral("originalSize"), QString::number(size) },
                     { QStringLiteral("newSize"), QString::number(reduced) },
                     { QStringLiteral("retryCount"), QString::number(retries) },
-                    { QStringLiteral("error"), UsageValue::lengthOf(text) } });
+                    { QStringLiteral("error"), UsageValue(qint64(reply->body.size())) } });
             if (retries >= contextualRetryLimit) {
                 // Leaving these texts without a vector while reporting success would let the caller
                 // store chunks that vector search can never find; the whole batch fails instead.
@@ -379,10 +427,10 @@ QCoro::Task<Result<EmbeddingResponse>> contextualBatch(
             continue;
         }
         if (reply->status != 200) {
-            const QString text = utf8Text(reply->body);
+            const QString text = replyExcerpt(reply->body);
             print("Voyage Contextualized Batch Error");
             trackLog(QStringLiteral("Embedding.Error.Contextual"),
-                { { QStringLiteral("info"), UsageValue::lengthOf(text) } });
+                { { QStringLiteral("info"), UsageValue(qint64(reply->body.size())) } });
             co_return apiError(
                 reply->status > 0 ? reply->status : 400, QStringLiteral("Embedding API V error: ") + text);
         }
@@ -415,8 +463,9 @@ QCoro::Task<Result<EmbeddingResponse>> standardCall(std::shared_ptr<OpenAIAPI::S
 {
     request.body = OpenAIAPI::standardBody(texts, preference, dimension);
     print("Using dimension", dimension);
-    auto sending = state->http->send(request, token);
-    Result<HttpResponse> reply = co_await sending;
+    auto sending = sendWithWaits(state, request, token);
+    const WaitedReply waited = co_await std::move(sending);
+    const Result<HttpResponse>& reply = waited.reply;
     if (!reply) {
         co_return reply.error();
     }
@@ -438,7 +487,11 @@ QCoro::Task<Result<EmbeddingResponse>> standardCall(std::shared_ptr<OpenAIAPI::S
             co_return std::move(*decoded);
         }
     }
-    co_return OpenAIAPI::handleStandardResponse(*reply, batch);
+    Result<EmbeddingResponse> handled = OpenAIAPI::handleStandardResponse(*reply, batch);
+    if (!handled) {
+        co_return withRateLimitAdvice(handled.error(), waited);
+    }
+    co_return handled;
 }
 
 } // namespace openaiapi_detail

@@ -3,6 +3,7 @@
 #include "foundation/CancelToken.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Result.h"
+#include "foundation/RetryAfter.h"
 #include "foundation/Secret.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/EmbeddingRecords.h"
@@ -48,6 +49,10 @@ struct EmbeddingEndpoints
     /// service, and whether that service runs on this computer; whoever builds the client connects
     /// it to the pacer its batches wait on.
     std::function<void(const ModelPreference&, QMap<QString, QString> headers, bool fromThisComputer)> rateLimitFeed;
+    /// How long the client goes along with a service that answers "too many requests" and says
+    /// when to come back; its notice hears each wait as it begins (on the client's thread), so
+    /// whoever shows the work in progress can say why it paused.
+    RateLimitPolicy rateLimit;
     /// The on-device model runner: one vector per text, in order. Absent: no engine on this machine.
     std::function<QCoro::Task<Result<QList<QList<float>>>>(QStringList texts, QString modelId, QString queryType)>
         onDevice;

@@ -310,19 +310,25 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
     std::shared_ptr<QueryEmbedder> embedder = m_embedder;
     auto embedding = embedder->embedQuery(std::move(question), request.modelPreference, dimension);
     Result<EmbeddingResponse> response = co_await embedding;
+    QList<float> query;
     if (!response) {
         print("embedding error: ", response.error());
         if (!request.suppressErrorAlert && m_notifyFailure) {
             m_notifyFailure(response.error());
         }
+        if (request.meaningSearchFailed) {
+            request.meaningSearchFailed(response.error());
+        }
+        // The words of the question still find what they find: only the vector half is lost.
+        if (!request.useBM25) {
+            co_return DocumentList {};
+        }
+    } else if (response->data.isEmpty()) {
         co_return DocumentList {};
-    }
-    if (response->data.isEmpty()) {
-        co_return DocumentList {};
-    }
-    QList<float> query;
-    for (double value : response->data.first().embedding) {
-        query.append(float(value));
+    } else {
+        for (double value : response->data.first().embedding) {
+            query.append(float(value));
+        }
     }
     const bool segments = request.extractSegments && !modelPreference::isOfflineAI(request.modelPreference)
         && !modelPreference::isCustomAI(request.modelPreference)
@@ -349,7 +355,9 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         // and is one of its threads, and its threads take its rows as they are free, so the one the
         // full-text question takes turns with simply scans fewer.
         auto searchVectors = [&semantic, &request, &query, &chunks] {
-            semantic = vectorHits(request, query, *chunks);
+            if (!query.isEmpty()) {
+                semantic = vectorHits(request, query, *chunks);
+            }
         };
         if (request.useBM25) {
             runAlongside(

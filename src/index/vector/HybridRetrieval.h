@@ -71,6 +71,9 @@ struct RetrievalRequest
     /// before the search returns: a caller whose next step needs that store takes one trip to a
     /// worker for both. Not run when the search ends before it reads the store.
     std::function<void(const DocumentList& found, const std::shared_ptr<const DocumentManager>& chunks)> afterSearch;
+    /// Told (on the caller's thread) when the question could not be embedded: the search then
+    /// answers from its full-text hits alone, and whoever shows the answer can say so.
+    std::function<void(const AppError& error)> meaningSearchFailed;
 };
 
 /// What answers a question in a brain that keeps no vectors.
@@ -107,8 +110,9 @@ public:
 /// Answers a question with the best chunks of a brain: vector hits fused with full-text hits, then
 /// grouped into segments. A brain whose embedding model is the full-text-only one is answered by
 /// the agentic full-text search alone, with no embedding made. Never fails towards the caller: any
-/// failure gives an empty list, and an embedding failure is also reported to `notifyFailure`
-/// unless the request suppresses it.
+/// failure gives an empty list, except a question that could not be embedded, which is answered
+/// from the full-text hits (when the request uses them) and reported to the request's
+/// `meaningSearchFailed` and to `notifyFailure` unless the request suppresses it.
 ///
 /// The source filter is applied to every row before the neighbour cut, so a question about one
 /// file in a large brain still finds that file's chunks. Reads the brain's files as they are on

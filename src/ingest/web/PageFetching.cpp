@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
+#include "foundation/PrivateTempFile.h"
 #include "foundation/Tasks.h"
 #include "ingest/web/WebAddresses.h"
 #include "text/HtmlTree.h"
@@ -205,19 +206,15 @@ QCoro::Task<Result<QString>> PageFetching::fetchDataFromNew(QString address, std
         if (!m_services.parseDownloadedFile) {
             co_return Failure(parserErrorDomain, -1, QStringLiteral("Failed to extract content"));
         }
-        const QString path = QDir(QDir::tempPath())
-                                 .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + u'.'
-                                     + (type.contains("pdf") ? QStringLiteral("pdf") : QStringLiteral("png")));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(response->body) != response->body.size()) {
-            file.remove();
+        Result<std::shared_ptr<QTemporaryFile>> file = privateTempFile(response->body, QStringLiteral("web"),
+            type.contains("pdf") ? QStringLiteral(".pdf") : QStringLiteral(".png"));
+        if (!file) {
             co_return Failure(fetchDataErrorDomain, -1, QStringLiteral("Error handling file"));
         }
-        file.close();
         std::function<ParseOutcome(const QString&)> parse = m_services.parseDownloadedFile;
-        auto parsing = offload([parse, path] { return parse(path); });
+        // The parse holds the file as long as it reads it, even when nobody waits for it any more.
+        auto parsing = offload([parse, held = *file] { return parse(held->fileName()); });
         const ParseOutcome outcome = co_await std::move(parsing);
-        QFile::remove(path);
         if (!outcome.parsed()) {
             co_return Failure(parserErrorDomain, -1, QStringLiteral("Failed to extract content"));
         }

@@ -247,6 +247,8 @@ QCoro::Task<Result<DriveCredentials>> DriveSignIn::refresh(
             + QList<std::pair<QString, QString>> { { QStringLiteral("grant_type"), QStringLiteral("refresh_token") },
                 { QStringLiteral("refresh_token"), old.refreshToken.reveal() } }),
         "application/x-www-form-urlencoded");
+    // The refresh token came from the keyring and is as good as a password to the account.
+    request.carriesSecret = true;
     auto sending = http->send(std::move(request));
     const Result<HttpResponse> reply = co_await std::move(sending);
     if (!reply) {

@@ -272,6 +272,21 @@ IndexingMenuView::IndexingMenuView(mainwindow::IndexingMenuModel& model, QWidget
     headerRow->addWidget(m_chevron);
     layout->addLayout(headerRow);
 
+    // A paused run says why, so a rate-limited service is not mistaken for a stuck one.
+    m_waitNotice = new QLabel(this);
+    m_waitNotice->setObjectName(QStringLiteral("indexingWaitNotice"));
+    m_waitNotice->setTextFormat(Qt::PlainText);
+    m_waitNotice->setWordWrap(true);
+    QFont noticeFont = corvaneBaseFont();
+    noticeFont.setPixelSize(12);
+    m_waitNotice->setFont(noticeFont);
+    QPalette noticeColour = m_waitNotice->palette();
+    noticeColour.setColor(
+        QPalette::WindowText, AssetColor::nonActiveTextLumeno().resolve(CorvaneTheme::isDarkAppearance()));
+    m_waitNotice->setPalette(noticeColour);
+    m_waitNotice->hide();
+    layout->addWidget(m_waitNotice);
+
     m_filter = new QWidget(this);
     m_filter->setObjectName(QStringLiteral("indexingFilter"));
     auto* filterRow = new QHBoxLayout(m_filter);
@@ -415,6 +430,8 @@ void IndexingMenuView::refresh()
     const bool dark = CorvaneTheme::isDarkAppearance();
     const bool expanded = m_model.isExpanded.get();
     m_header->setText(m_model.headerText());
+    m_waitNotice->setText(m_model.waitNotice.get());
+    m_waitNotice->setVisible(!m_model.waitNotice.get().isEmpty());
     if (m_chevronShown != int(expanded)) {
         m_chevron->setIconName(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.up"));
         m_chevronShown = int(expanded);

@@ -84,6 +84,7 @@ public:
     explicit IndexingMenuView(mainwindow::IndexingMenuModel& model, QWidget* parent = nullptr);
 
     QLabel* header() const { return m_header; }
+    QLabel* waitNotice() const { return m_waitNotice; }
     IconButtonLumenoView* chevron() const { return m_chevron; }
     QLineEdit* searchField() const { return m_search; }
     QToolButton* clearButton() const { return m_clear; }
@@ -105,6 +106,7 @@ private:
 
     mainwindow::IndexingMenuModel& m_model;
     QLabel* m_header = nullptr;
+    QLabel* m_waitNotice = nullptr;
     IconButtonLumenoView* m_chevron = nullptr;
     QWidget* m_filter = nullptr;
     QLineEdit* m_search = nullptr;

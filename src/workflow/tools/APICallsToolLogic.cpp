@@ -156,6 +156,7 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
                                         + QStringLiteral(" is not available"));
                             }
                             replaced = (*secret)->reveal();
+                            request.carriesSecret = true;
                         }
                         replaced.replace(placeholder, input);
                         query.addQueryItem(name, replaced);
@@ -195,6 +196,7 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
                                 QStringLiteral("The secret of header ") + name + QStringLiteral(" is not available"));
                         }
                         replaced = (*secret)->reveal();
+                        request.carriesSecret = true;
                     }
                     replaced.replace(placeholder, input);
                     // A line break in a value would start a header of its own.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 namespace corvane {
 namespace {
 
@@ -106,8 +108,13 @@ TEST_F(SiteFetchingTest, DownloadedFilesAreReadByTheDocumentParsers)
     server.on("GET", QStringLiteral("/paper"), pdf);
     WebServices web = services();
     auto seen = std::make_shared<QStringList>();
-    web.parseDownloadedFile = [seen](const QString& path) {
+    auto othersMayRead = std::make_shared<QList<bool>>();
+    web.parseDownloadedFile = [seen, othersMayRead](const QString& path) {
         seen->append(path);
+        // The download sits in the shared temporary folder: no one but this user may read it.
+        const QFileDevice::Permissions allowed = QFileInfo(path).permissions();
+        othersMayRead->append(allowed
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         const QByteArray bytes = file.readAll();
@@ -124,7 +131,8 @@ TEST_F(SiteFetchingTest, DownloadedFilesAreReadByTheDocumentParsers)
     ASSERT_EQ(seen->size(), 2);
     EXPECT_TRUE(seen->at(0).endsWith(QStringLiteral(".png")));
     EXPECT_TRUE(seen->at(1).endsWith(QStringLiteral(".pdf")));
-    // The downloaded copies do not outlive the read.
+    EXPECT_EQ(*othersMayRead, (QList<bool> { false, false }));
+    // The downloaded copies do not outlive the read, whether it succeeded or not.
     EXPECT_FALSE(QFile::exists(seen->at(0)));
     EXPECT_FALSE(QFile::exists(seen->at(1)));
 }

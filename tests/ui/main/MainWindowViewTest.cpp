@@ -713,6 +713,37 @@ TEST(IndexingMenuView, RowsFollowTheRunAndTheFilter)
     EXPECT_FALSE(view.isSweeping()) << "the band stops with the card off screen";
 }
 
+TEST(IndexingMenuView, AWaitTheServiceAskedForShowsUnderTheCountsUntilItIsOver)
+{
+    mainwindow::IndexingMenuModel model;
+    using S = mainwindow::FileIndexing::Status;
+    model.report({ QStringLiteral("/docs/a.pdf"), std::nullopt, S::beginIndexing });
+    IndexingMenuView view(model);
+    view.resize(420, 320);
+    view.show();
+    settle();
+    EXPECT_FALSE(view.waitNotice()->isVisible());
+
+    model.showWait(RateLimitWait { 2, 3, std::chrono::hours(1) });
+    ASSERT_TRUE(async_test::processEventsUntil([&view] { return view.waitNotice()->isVisible(); }));
+    settle();
+    EXPECT_EQ(view.waitNotice()->text(),
+        QStringLiteral("The embedding service asked to wait. Trying again in 3600 seconds (2 of 3)…"));
+    EXPECT_EQ(view.header()->text(), QStringLiteral("Indexing -  0/1")) << "the counts stay as they were";
+    // Under the counts, above the list, and wrapped inside the card rather than widening it.
+    const QRect notice = view.waitNotice()->geometry();
+    EXPECT_GE(notice.top(), view.header()->geometry().bottom());
+    EXPECT_LE(notice.bottom(), view.list()->geometry().top());
+    EXPECT_LE(notice.right(), view.width());
+    EXPECT_LE(view.width(), 480);
+    const QImage shot = corvane::test::view_checks::checkedShot(
+        &view, artifact(QStringLiteral("main-window-indexing-menu-waiting.png")));
+    EXPECT_FALSE(shot.isNull());
+
+    model.endRun();
+    ASSERT_TRUE(async_test::processEventsUntil([&view] { return !view.waitNotice()->isVisible(); }));
+}
+
 // The band runs on screen on the rows being indexed, wherever the list is scrolled to (a row cut
 // by the top edge included), and the rows of finished files stay as they were drawn.
 TEST(IndexingMenuView, TheBandMovesOnScreenOnlyOnTheRowsBeingIndexedWhereverTheListIsScrolled)
