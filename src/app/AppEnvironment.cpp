@@ -173,6 +173,8 @@ QCoro::Task<QString> pdfText(std::shared_ptr<ParserDispatch> parsers, QByteArray
     }
     auto parsing = offload([parsers, file = *made] { return parsers->parseFile(file->fileName()); });
     const ParseOutcome outcome = co_await std::move(parsing);
+    // The worker's copy of the file may outlive the read by a moment; the file goes now.
+    (*made)->remove();
     co_return outcome.parsed() ? outcome.text : QString();
 }
 

@@ -215,6 +215,9 @@ QCoro::Task<Result<QString>> PageFetching::fetchDataFromNew(QString address, std
         // The parse holds the file as long as it reads it, even when nobody waits for it any more.
         auto parsing = offload([parse, held = *file] { return parse(held->fileName()); });
         const ParseOutcome outcome = co_await std::move(parsing);
+        // The worker lets go of its copy only after it handed the outcome over: the file goes now,
+        // not whenever that happens.
+        (*file)->remove();
         if (!outcome.parsed()) {
             co_return Failure(parserErrorDomain, -1, QStringLiteral("Failed to extract content"));
         }
