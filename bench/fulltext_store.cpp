@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -199,6 +200,53 @@ void BM_BareFts5Insert(benchmark::State& state)
     state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_BareFts5Insert)->Unit(benchmark::kMillisecond)->Iterations(insertBatches)->UseRealTime();
+
+// What a chunk costs to insert once the store already holds many: `state.range(0)` thousand chunks
+// are written first (ids are random, as the text splitter makes them, so the id index is written
+// all over), then the clock runs over further batches. The figure to compare across sizes is the
+// time per batch; a plain FTS5 table of the same rows stays nearly flat.
+void BM_InsertChunksIntoAStoreOf(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    BM25 store;
+    if (!store.initialize(folder.path()).ok()) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    TextMaker maker(7);
+    auto randomBatch = [&maker](int batch) {
+        DocumentList documents = makeBatch(maker, batch);
+        for (Document& d : documents) {
+            d.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        }
+        return documents;
+    };
+    const int filled = int(state.range(0));
+    for (int batch = 0; batch < filled; ++batch) {
+        if (!store.insertDocuments(randomBatch(batch)).ok()) {
+            state.SkipWithError("filling the store failed");
+            return;
+        }
+    }
+    int batch = filled;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DocumentList documents = randomBatch(batch++);
+        state.ResumeTiming();
+        if (!store.insertDocuments(documents).ok()) {
+            state.SkipWithError("insert failed");
+            return;
+        }
+    }
+    state.counters["chunks_before"] = double(filled) * batchSize;
+}
+BENCHMARK(BM_InsertChunksIntoAStoreOf)
+    ->Arg(40)
+    ->Arg(120)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(16)
+    ->UseRealTime();
 
 QStringList questions();
 
