@@ -697,6 +697,13 @@ void folderSizes(benchmark::internal::Benchmark* sizes)
 }
 
 BENCHMARK(IndexTheFolderHeadless)->Apply(folderSizes);
+// Whether a file costs the same in a large folder as in a small one.
+BENCHMARK(IndexTheFolderHeadless)
+    ->Name("IndexALargeFolderHeadless")
+    ->ArgName("files")
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Apply(oneRunEach);
 BENCHMARK(IndexTheFolderHeadlessFullText)->Apply(folderSizes);
 // Beside the window's runs with redaction on: the same pipeline redacting the same texts.
 BENCHMARK(IndexTheFolderHeadlessRedacted)
