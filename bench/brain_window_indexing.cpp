@@ -22,6 +22,7 @@
 #include "brain/BrainViewModel.h"
 #include "platform/FileChooser.h"
 #include "platform/desktop/PlatformServices.h"
+#include "platform/desktop/Thumbnail.h"
 #include "redaction/RedactionSettings.h"
 #include "support/ScriptedServer.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
@@ -48,13 +49,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <string_view>
@@ -117,6 +121,85 @@ private:
     QElapsedTimer m_sinceTick;
 };
 
+/// The application with the bench's own trace: every event the GUI thread handles at the top of its
+/// loop is timed, and those over `slowMs` are kept with what received them, so that a stall the
+/// heartbeat sees can be put down to the event that held the thread.
+class TracingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    struct SlowEvent
+    {
+        QByteArray receiver;
+        int type = 0;
+        double ms = 0;
+    };
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (m_depth++ > 0 || !m_tracing) {
+            const bool handled = QApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray name = receiver->metaObject()->className();
+        const int type = int(event->type());
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        if (const double ms = double(clock.nsecsElapsed()) / 1e6; ms > slowMs) {
+            m_slow.push_back({ name, type, ms });
+        }
+        return handled;
+    }
+
+    void trace(bool on)
+    {
+        m_tracing = on;
+        if (on) {
+            m_slow.clear();
+        }
+    }
+    /// The slowest events since tracing began, slowest first.
+    std::vector<SlowEvent> slowest(size_t count) const
+    {
+        std::vector<SlowEvent> sorted = m_slow;
+        std::sort(sorted.begin(), sorted.end(), [](const SlowEvent& a, const SlowEvent& b) { return a.ms > b.ms; });
+        sorted.resize(std::min(count, sorted.size()));
+        return sorted;
+    }
+
+    static constexpr double slowMs = 20;
+
+private:
+    int m_depth = 0;
+    bool m_tracing = false;
+    std::vector<SlowEvent> m_slow;
+};
+
+/// Prints what held the GUI thread longest in a run whose longest gap passed the 50 ms a user
+/// notices, on stderr beside the figures.
+void reportSlowEvents(const char* phase, double longestGapMs)
+{
+    auto* application = dynamic_cast<TracingApplication*>(QCoreApplication::instance());
+    if (!application || longestGapMs <= 50) {
+        return;
+    }
+    for (const TracingApplication::SlowEvent& slow : application->slowest(5)) {
+        std::fprintf(
+            stderr, "%s: %.1f ms in %s (event type %d)\n", phase, slow.ms, slow.receiver.constData(), slow.type);
+    }
+}
+
+void traceSlowEvents(bool on)
+{
+    if (auto* application = dynamic_cast<TracingApplication*>(QCoreApplication::instance())) {
+        application->trace(on);
+    }
+}
+
 /// `count` short notes in `folder`, their paths in name order.
 QStringList writeNotes(const QString& folder, int count)
 {
@@ -135,6 +218,112 @@ QStringList writeNotes(const QString& folder, int count)
         paths.append(path);
     }
     return paths;
+}
+
+/// Office documents the office suite itself wrote (a Word document and a slide deck from its own flat
+/// formats), made once for the whole process; empty when it could not write them. The spreadsheet is
+/// the parsers' fixture: without the suite's spreadsheet part its picture fails, as a user's would.
+struct OfficeTemplates
+{
+    QString docx;
+    QString pptx;
+    QString xlsx;
+    QString pdf;
+};
+
+const OfficeTemplates& officeTemplates()
+{
+    static QTemporaryDir folder;
+    static const OfficeTemplates made = [] {
+        const QString fixtures = QStringLiteral(CORVANE_SOURCE_DIR "/tests/ingest/fixtures/");
+        OfficeTemplates templates { {}, {}, fixtures + QStringLiteral("numbers.xlsx"),
+            fixtures + QStringLiteral("report.pdf") };
+        const QByteArray text = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text><text:p>The roadmap meeting moved the search project to week 12; the budget line stays.</text:p><text:p>Sync and sharing follow in the next quarter.</text:p></office:text></office:body></office:document>)";
+        const QByteArray deck = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.presentation"><office:body><office:presentation><draw:page draw:name="page1"><draw:frame svg:width="20cm" svg:height="3cm" svg:x="2cm" svg:y="2cm"><draw:text-box><text:p>Roadmap review: search, sync and sharing</text:p></draw:text-box></draw:frame></draw:page></office:presentation></office:body></office:document>)";
+        const QString suite = ImageFileThumbnails::installedOfficeSuite();
+        if (suite.isEmpty() || !folder.isValid()) {
+            return templates;
+        }
+        const auto convert = [&](const QString& name, const QByteArray& flat, const QString& format) -> QString {
+            QFile source(folder.filePath(name));
+            if (!source.open(QIODevice::WriteOnly) || source.write(flat) != flat.size()) {
+                return {};
+            }
+            source.close();
+            QProcess office;
+            office.start(suite,
+                { QStringLiteral("-env:UserInstallation=")
+                        + QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString(),
+                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"),
+                    folder.path(), source.fileName() });
+            office.waitForFinished(300000);
+            const QString written = folder.filePath(QFileInfo(name).completeBaseName() + u'.' + format);
+            return QFileInfo::exists(written) ? written : QString();
+        };
+        templates.docx = convert(QStringLiteral("letter.fodt"), text, QStringLiteral("docx"));
+        templates.pptx = convert(QStringLiteral("deck.fodp"), deck, QStringLiteral("pptx"));
+        return templates;
+    }();
+    return made;
+}
+
+/// `count` files of the kinds a user's folder holds, in turn: Markdown, text, HTML, PDF, Word,
+/// PowerPoint and Excel; their paths in name order. Empty when the office documents could not be made.
+QStringList writeMixedFolder(const QString& folder, int count)
+{
+    const OfficeTemplates& templates = officeTemplates();
+    if (templates.docx.isEmpty() || templates.pptx.isEmpty()) {
+        return {};
+    }
+    QDir().mkpath(folder);
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString stem = QStringLiteral("%1/file%2").arg(folder).arg(i, 5, 10, QLatin1Char('0'));
+        const QByteArray line = QStringLiteral("The roadmap meeting moved the search project to week %1; the budget "
+                                               "line %2 stays.")
+                                    .arg(i % 52)
+                                    .arg(i * 7919 % 100000)
+                                    .toUtf8();
+        QString path;
+        const auto write = [&path](const QString& name, const QByteArray& bytes) {
+            path = name;
+            QFile file(name);
+            (void)file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+        };
+        switch (i % 7) {
+        case 0:
+            write(stem + QStringLiteral(".md"), "# Note " + QByteArray::number(i) + "\n\n" + line + "\n");
+            break;
+        case 1:
+            write(stem + QStringLiteral(".txt"), line + "\n");
+            break;
+        case 2:
+            write(stem + QStringLiteral(".html"),
+                "<html><head><title>Page " + QByteArray::number(i) + "</title></head><body><p>" + line
+                    + "</p></body></html>\n");
+            break;
+        default: {
+            const QString from = i % 7 == 3 ? templates.pdf
+                : i % 7 == 4                ? templates.docx
+                : i % 7 == 5                ? templates.pptx
+                                            : templates.xlsx;
+            path = stem + u'.' + QFileInfo(from).suffix();
+            QFile::copy(from, path);
+            break;
+        }
+        }
+        paths.append(path);
+    }
+    return paths;
+}
+
+/// The folder a benchmark indexes: notes, or (`mixed`) documents of every kind.
+QStringList writeFolder(const QString& folder, int count, bool mixed)
+{
+    return mixed ? writeMixedFolder(folder, count) : writeNotes(folder, count);
 }
 
 const QString embeddingModel = QStringLiteral("local-embedder");
@@ -259,8 +448,9 @@ sources::AddSourcesSheet* openNewBrain(ApplicationShell& shell, BrainViewModel*&
     return offer;
 }
 
-/// `serverTime`: how long the server takes over each request.
-void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime)
+/// `serverTime`: how long the server takes over each request; `mixed`: a folder of documents of
+/// every kind rather than notes.
+void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, bool mixed = false)
 {
     const int files = int(state.range(0));
     const bool indexed = state.range(1) == 1;
@@ -276,7 +466,11 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime)
         state.PauseTiming();
         QTemporaryDir home;
         const QString folder = home.filePath(QStringLiteral("Notes"));
-        const QStringList chosen = writeNotes(folder, files);
+        const QStringList chosen = writeFolder(folder, files, mixed);
+        if (chosen.size() != files) {
+            state.SkipWithError("the office suite could not write the folder's documents");
+            return;
+        }
         test::ScriptedServer server;
         serveEmbeddings(server, serverTime);
         TestPlatformServices doubles = makeTestPlatformServices();
@@ -320,6 +514,7 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime)
         clock.start();
         const double cpuBefore = threadCpuMs();
         beat.start();
+        traceSlowEvents(true);
         QTest::mouseClick(browse, Qt::LeftButton);
         const bool ended = until(
             [&] {
@@ -328,6 +523,8 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime)
             },
             1800);
         beat.stop();
+        traceSlowEvents(false);
+        reportSlowEvents("during the run", beat.longestGapMs);
         const double wall = double(clock.nsecsElapsed()) / 1e9;
         const double cpu = (threadCpuMs() - cpuBefore) / 1e3;
         state.PauseTiming();
@@ -349,10 +546,13 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime)
             // just grew by thousands of files, the card's last rows) holds the user as much.
             Heartbeat after;
             after.start();
+            traceSlowEvents(true);
             QEventLoop settle;
             QTimer::singleShot(1000, &settle, &QEventLoop::quit);
             settle.exec();
             after.stop();
+            traceSlowEvents(false);
+            reportSlowEvents("after the report", after.longestGapMs);
             settledStallMs = std::max(settledStallMs, after.longestGapMs);
         }
         state.ResumeTiming();
@@ -392,7 +592,7 @@ QCoro::Task<std::optional<bench::HeadlessRun>> headlessRun(bench::HeadlessIndexi
 /// sends them with redaction on, by the program's own redaction (composed as main() composes it, over a home of the
 /// bench's), so the two runs do the same work.
 void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
-    std::chrono::milliseconds serverTime = std::chrono::milliseconds(0))
+    std::chrono::milliseconds serverTime = std::chrono::milliseconds(0), bool mixed = false)
 {
     const int files = int(state.range(0));
     double wallSeconds = 0;
@@ -401,7 +601,10 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
         state.PauseTiming();
         QTemporaryDir home;
         const QString folder = home.filePath(QStringLiteral("Notes"));
-        writeNotes(folder, files);
+        if (writeFolder(folder, files, mixed).size() != files) {
+            state.SkipWithError("the office suite could not write the folder's documents");
+            return;
+        }
         test::ScriptedServer server;
         serveEmbeddings(server, serverTime);
         bench::HeadlessIndexing asked { folder, home.filePath(QStringLiteral("brain")), server.baseUrl().toString(),
@@ -471,6 +674,18 @@ void IndexTheFolderHeadlessAtASlowServer(benchmark::State& state)
     indexHeadless(state, true, state.range(1) == 1, std::chrono::milliseconds(state.range(2)));
 }
 
+/// A folder of documents of every kind (second argument: embeddings) beside the same folder through the
+/// window, with the office suite drawing the documents' pictures.
+void IndexTheMixedFolderHeadless(benchmark::State& state)
+{
+    indexHeadless(state, state.range(1) == 1, true, std::chrono::milliseconds(0), true);
+}
+
+void AddAMixedFolderThroughTheBrainWindow(benchmark::State& state)
+{
+    addAFolder(state, std::chrono::milliseconds(0), true);
+}
+
 void oneRunEach(benchmark::internal::Benchmark* run)
 {
     run->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -482,6 +697,13 @@ void folderSizes(benchmark::internal::Benchmark* sizes)
 }
 
 BENCHMARK(IndexTheFolderHeadless)->Apply(folderSizes);
+// Whether a file costs the same in a large folder as in a small one.
+BENCHMARK(IndexTheFolderHeadless)
+    ->Name("IndexALargeFolderHeadless")
+    ->ArgName("files")
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Apply(oneRunEach);
 BENCHMARK(IndexTheFolderHeadlessFullText)->Apply(folderSizes);
 // Beside the window's runs with redaction on: the same pipeline redacting the same texts.
 BENCHMARK(IndexTheFolderHeadlessRedacted)
@@ -497,6 +719,16 @@ BENCHMARK(AddAFolderThroughTheBrainWindow)
     ->ArgsProduct({ { 250, 1000, 2000 }, { 0, 1 }, { 1 } })
     ->Args({ 1000, 1, 0 })
     ->Args({ 10000, 0, 1 })
+    ->Apply(oneRunEach);
+
+BENCHMARK(IndexTheMixedFolderHeadless)
+    ->ArgNames({ "files", "embeddings" })
+    ->ArgsProduct({ { 250, 1000, 2000 }, { 0, 1 } })
+    ->Apply(oneRunEach);
+// The third argument is the redaction switch, as in the notes' runs: on, as the headless runs redact.
+BENCHMARK(AddAMixedFolderThroughTheBrainWindow)
+    ->ArgNames({ "files", "embeddings", "redaction" })
+    ->ArgsProduct({ { 250, 1000, 2000 }, { 0, 1 }, { 1 } })
     ->Apply(oneRunEach);
 
 // A server that takes 10 ms over each request: what the run does between two requests (reading,
@@ -552,7 +784,7 @@ int main(int argc, char** argv)
             break;
         }
     }
-    QApplication app(argc, argv);
+    TracingApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

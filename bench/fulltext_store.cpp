@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -199,6 +200,68 @@ void BM_BareFts5Insert(benchmark::State& state)
     state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_BareFts5Insert)->Unit(benchmark::kMillisecond)->Iterations(insertBatches)->UseRealTime();
+
+// What a chunk costs to insert once the store already holds many: `state.range(0)` thousand chunks
+// are written first (ids are random, as the text splitter makes them, so the id index is written
+// all over), then the clock runs over saves shaped as the brain's: the store opened, five batches
+// inserted, the store closed (which folds the log into the file). The figure to compare across
+// sizes is the time per save; a plain FTS5 table of the same rows stays nearly flat.
+void BM_InsertChunksIntoAStoreOf(benchmark::State& state)
+{
+    constexpr int batchesPerSave = 5;
+    QTemporaryDir folder;
+    TextMaker maker(7);
+    auto randomBatch = [&maker](int batch) {
+        DocumentList documents = makeBatch(maker, batch);
+        for (Document& d : documents) {
+            d.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        }
+        return documents;
+    };
+    const int filled = int(state.range(0));
+    {
+        BM25 store;
+        if (!store.initialize(folder.path()).ok()) {
+            state.SkipWithError("cannot open the store");
+            return;
+        }
+        for (int batch = 0; batch < filled; ++batch) {
+            if (!store.insertDocuments(randomBatch(batch)).ok()) {
+                state.SkipWithError("filling the store failed");
+                return;
+            }
+        }
+    }
+    int batch = filled;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<DocumentList> saves;
+        for (int i = 0; i < batchesPerSave; ++i) {
+            saves.append(randomBatch(batch++));
+        }
+        state.ResumeTiming();
+        BM25 store;
+        if (!store.initialize(folder.path()).ok()) {
+            state.SkipWithError("cannot open the store");
+            return;
+        }
+        for (const DocumentList& documents : std::as_const(saves)) {
+            if (!store.insertDocuments(documents).ok()) {
+                state.SkipWithError("insert failed");
+                return;
+            }
+        }
+    }
+    state.counters["chunks_before"] = double(filled) * batchSize;
+    state.counters["chunks_per_save"] = double(batchesPerSave) * batchSize;
+}
+BENCHMARK(BM_InsertChunksIntoAStoreOf)
+    ->Arg(40)
+    ->Arg(120)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->UseRealTime();
 
 QStringList questions();
 

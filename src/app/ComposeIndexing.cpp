@@ -7,9 +7,11 @@
 #include "audio/SpeechModelCatalogue.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePreviews.h"
 #include "brain/indexing/IndexingRun.h"
 #include "brain/indexing/ParserLimits.h"
 #include "brain/indexing/WebPageChecks.h"
+#include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
@@ -20,9 +22,12 @@
 #include "platform/desktop/Thumbnail.h"
 #include "redaction/BrainDirectory.h"
 #include "store/IntegrationTokens.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
 #include "text/Edition.h"
 
 #include <QBuffer>
+#include <QPointer>
 #include <QThread>
 
 namespace corvane {
@@ -31,19 +36,52 @@ namespace {
 // The preview box of a brain file, in pixels at the usual scale.
 constexpr QSize previewBox { 300, 300 };
 
-std::optional<QByteArray> previewPng(ThumbnailGenerator& generator, const QString& path)
+QHash<QString, QByteArray> previewPngs(ThumbnailGenerator& generator, const QStringList& paths, CancelToken stop)
 {
-    const QImage image = generator.thumbnail(path, previewBox);
-    if (image.isNull()) {
-        return std::nullopt;
+    QHash<QString, QByteArray> pngs;
+    const QHash<QString, QImage> images = generator.thumbnails(paths, previewBox, std::move(stop));
+    for (auto it = images.cbegin(); it != images.cend(); ++it) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (buffer.open(QIODevice::WriteOnly) && it.value().save(&buffer, "PNG")) {
+            pngs.insert(it.key(), std::move(png));
+        }
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        return std::nullopt;
-    }
-    return png;
+    return pngs;
 }
+
+/// Writes the pictures into the brain's rows of the main store, one field each, in a context of
+/// their own so nothing else the window has pending is saved with them.
+class PreviewRowsWriter
+{
+public:
+    explicit PreviewRowsWriter(std::shared_ptr<StoreStacks> stores)
+        : m_stores(std::move(stores))
+    { }
+
+    void write(const QList<FilePreviews::Picture>& pictures)
+    {
+        ObjectStore* main = m_stores ? m_stores->mainIfMade() : nullptr;
+        if (!main) {
+            return;
+        }
+        if (!m_context || m_store != main) {
+            m_store = main;
+            m_context = main->newBackgroundContext();
+        }
+        for (const FilePreviews::Picture& picture : pictures) {
+            m_context->updateField<BrainFiles>(picture.key, "nsPreviewData", std::optional<QByteArray>(picture.png));
+        }
+        if (Result<void> saved = m_context->save(); !saved) {
+            print("Previews were not saved, code ", saved.error().code());
+        }
+    }
+
+private:
+    std::shared_ptr<StoreStacks> m_stores;
+    QPointer<ObjectStore> m_store;
+    std::unique_ptr<StoreContext> m_context;
+};
 
 // A coroutine of its own, not a capturing lambda: the request outlives the call that started it.
 QCoro::Task<Result<QString>> askChatModelForMeetingSummary(std::shared_ptr<AIProviderFactory> providers,
@@ -207,10 +245,14 @@ void AppEnvironment::composeIndexing()
     // Notion pages and Drive files tell the run whether they changed; web pages as before.
     indexing->checks = std::make_shared<IntegrationChangeChecks>(indexing->checks, integrationSources);
     indexing->credentials = std::make_shared<IntegrationCredentials>(platform.secrets.get());
+    // The pictures of indexed files are drawn by one worker with one office profile, after each
+    // file is indexed and never in its way.
     auto thumbnails = std::make_shared<ImageFileThumbnails>();
-    indexing->previewImage = [thumbnails](const QString& path) {
-        return previewPng(*thumbnails, path);
-    };
+    auto rows = std::make_shared<PreviewRowsWriter>(stores);
+    indexing->previews = std::make_shared<FilePreviews>(
+        [thumbnails](
+            const QStringList& paths, CancelToken stop) { return previewPngs(*thumbnails, paths, std::move(stop)); },
+        [rows](const QString&, const QList<FilePreviews::Picture>& pictures) { rows->write(pictures); });
     // Where the user never chose a speech model the one installed with the program transcribes, as
     // the speech settings show it chosen; an empty choice would leave every recording untranscribed.
     indexing->speechModel = [settings] {

@@ -75,6 +75,28 @@ public:
     /// Replaces a to-many relationship of `owner` (nothing: the set no longer exists).
     void setRelated(const ToManyRelationship& relationship, const QUuid& owner, std::optional<QList<QUuid>> members);
 
+    /// Writes one field of a stored record and leaves the rest as the store has them at the save,
+    /// so a writer of that field alone never puts back what another context wrote meanwhile. A
+    /// record that is gone by then is left gone. `field` is one of the record's field names.
+    template<typename T, typename V> void updateField(const QUuid& objectId, const char* field, V value)
+    {
+        const QString column = QString::fromLatin1(field);
+        Q_ASSERT(store_detail::columnNames<T>().contains(column));
+        const QString sql = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE objectId = ?")
+                                .arg(QLatin1String(T::entityName), column);
+        enqueue(QString::fromLatin1(T::entityName), objectId, ChangeKind::Updated,
+            [sql, objectId, value = std::move(value)](StoreContext& ctx) -> Result<void> {
+                auto st = ctx.statement(sql);
+                if (!st) {
+                    return st.error();
+                }
+                sqlite::Statement& s = **st;
+                StoreCodec<V>::bind(s, 1, value);
+                s.bind(2, storecodec::uuidText(objectId));
+                return s.run();
+            });
+    }
+
     template<typename T> Result<QList<T>> fetch(const FetchRequest& request = {})
     {
         auto sql = selectSql(QString::fromLatin1(T::entityName), store_detail::columnNames<T>(), request);

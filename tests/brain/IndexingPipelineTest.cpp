@@ -2,6 +2,7 @@
 
 #include "brain/BrainFileHub.h"
 #include "brain/BrainFileSync.h"
+#include "brain/indexing/FilePreviews.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "brain/indexing/StoredBrainIndexing.h"
@@ -27,6 +28,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 
 namespace corvane::indexing_pipeline_test {
@@ -53,9 +55,21 @@ protected:
         parserServices.scheduler = std::make_shared<ParseScheduler>();
         services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
         services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
-        services.previewImage = [](const QString& path) -> std::optional<QByteArray> {
-            return path.endsWith(u".pdf") ? std::optional<QByteArray>(QByteArrayLiteral("png")) : std::nullopt;
-        };
+        services.previews = std::make_shared<FilePreviews>(
+            [](const QStringList& paths, CancelToken) {
+                QHash<QString, QByteArray> drawn;
+                for (const QString& path : paths) {
+                    if (path.endsWith(u".pdf")) {
+                        drawn.insert(path, QByteArrayLiteral("png"));
+                    }
+                }
+                return drawn;
+            },
+            [this](const QString& brainId, const QList<FilePreviews::Picture>& pictures) {
+                for (const FilePreviews::Picture& picture : pictures) {
+                    written.insert(picture.key, { brainId, picture.png });
+                }
+            });
 
         QDir().mkpath(docs());
         writeFile(docs() + QStringLiteral("/notes.txt"),
@@ -148,6 +162,8 @@ protected:
     IndexingRunServices services;
     std::shared_ptr<BrainFileGraph> graph = std::make_shared<BrainFileGraph>();
     QUuid root;
+    /// The pictures written, by row: the brain and the PNG.
+    QHash<QUuid, std::pair<QString, QByteArray>> written;
 };
 
 TEST_F(IndexingPipelineTest, AFolderOfMixedDocumentsBecomesABrainWhoseThreeFilesAgree)
@@ -178,8 +194,52 @@ TEST_F(IndexingPipelineTest, AFolderOfMixedDocumentsBecomesABrainWhoseThreeFiles
         QStringLiteral("This PDF is locked with a password. Add it again to enter its password."))
         << "no one was asked, so no password can be wrong";
     EXPECT_EQ(row(QStringLiteral("archive.xyz")).isLoaded, rawValue(FileLoadedType::UnSupported));
-    EXPECT_EQ(row(QStringLiteral("report.pdf")).nsPreviewData, QByteArrayLiteral("png"));
-    EXPECT_FALSE(row(QStringLiteral("notes.txt")).nsPreviewData.has_value());
+    // Pictures come apart from the run, once its rows are saved, and only for files that have one.
+    ASSERT_TRUE(async_test::processEventsUntil([this] { return services.previews->pending() == 0; }));
+    EXPECT_EQ(written.value(row(QStringLiteral("report.pdf")).objectId),
+        std::pair(QStringLiteral("brain-1"), QByteArrayLiteral("png")));
+    EXPECT_FALSE(written.contains(row(QStringLiteral("notes.txt")).objectId));
+}
+
+// A picture that takes long, or cannot be drawn at all, holds up nothing: the run ends with the
+// document indexed and in the brain while its picture is still being drawn, and a document whose
+// picture fails is indexed all the same.
+TEST_F(IndexingPipelineTest, ADocumentIsIndexedAndSearchableBeforeItsPictureExists)
+{
+    auto gate = std::make_shared<std::promise<void>>();
+    std::shared_future<void> opened = gate->get_future().share();
+    services.previews = std::make_shared<FilePreviews>(
+        [opened](const QStringList& paths, CancelToken) {
+            opened.wait();
+            QHash<QString, QByteArray> drawn;
+            for (const QString& path : paths) {
+                // The spreadsheet's picture fails.
+                if (path.endsWith(u".docx") || path.endsWith(u".pdf")) {
+                    drawn.insert(path, QByteArrayLiteral("png"));
+                }
+            }
+            return drawn;
+        },
+        [this](const QString& brainId, const QList<FilePreviews::Picture>& pictures) {
+            for (const FilePreviews::Picture& picture : pictures) {
+                written.insert(picture.key, { brainId, picture.png });
+            }
+        });
+    const IndexingReport report = index();
+    EXPECT_EQ(report.indexed, 9);
+    auto store = openConsistentBrain();
+    for (const QString& name : { QStringLiteral("letter.docx"), QStringLiteral("numbers.xlsx") }) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(sources(*store).contains(name));
+        EXPECT_EQ(row(name).isLoaded, rawValue(FileLoadedType::Indexed));
+    }
+    EXPECT_TRUE(written.isEmpty()) << "no picture was drawn yet";
+    EXPECT_GT(services.previews->pending(), 0);
+
+    gate->set_value();
+    ASSERT_TRUE(async_test::processEventsUntil([this] { return services.previews->pending() == 0; }));
+    EXPECT_TRUE(written.contains(row(QStringLiteral("letter.docx")).objectId));
+    EXPECT_FALSE(written.contains(row(QStringLiteral("numbers.xlsx")).objectId));
 }
 
 TEST_F(IndexingPipelineTest, ALockedPdfIsAskedForOnceWhenTheUserAddedItAndReportedLockedOtherwise)

@@ -100,9 +100,6 @@ inline Result<IndexingReport> indexFolder(std::shared_ptr<IndexingSessions> sess
     services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
     services.parsers = std::make_shared<ParserCaller>(dispatch);
     indexing::connectWebParsers(services, dispatch);
-    services.previewImage = [](const QString&) -> std::optional<QByteArray> {
-        return std::nullopt;
-    };
     auto graph = std::make_shared<BrainFileGraph>();
     auto entry = BrainFileHub::getAllLocalFiles(docs, {});
     if (!entry.ok() || !entry->has_value()) {

@@ -202,7 +202,6 @@ struct FileFacts
     QDateTime modifiedAtRead;
     std::optional<QByteArray> md5;
     qint32 sizeKiB = 0;
-    std::optional<QByteArray> preview;
     /// The file's modification time once its digest was taken.
     QDateTime modifiedAfterDigest;
 };
@@ -215,8 +214,8 @@ bool isMeasured(const BrainFileGraph& graph, const QUuid& key)
     return type != brainfile::typeWebURL && type != brainfile::typeIntegrations && !isNotePath(graph.path(key));
 }
 
-/// A file's digest, size and preview, as read from the disk. Any thread.
-FileFacts measure(FileFacts facts, const std::function<std::optional<QByteArray>(const QString&)>& preview)
+/// A file's digest and size, as read from the disk. Any thread.
+FileFacts measure(FileFacts facts)
 {
     Result<QByteArray> digest = computeMD5Sync(facts.path, hashLimitsFor(facts.path));
     if (digest) {
@@ -227,9 +226,6 @@ FileFacts measure(FileFacts facts, const std::function<std::optional<QByteArray>
     // Read after the digest, so a save at any time between the parse and the digest shows.
     facts.modifiedAfterDigest = QFileInfo(facts.path).lastModified();
     facts.sizeKiB = calculateTotalFileSizeInKB({ facts.path });
-    if (preview) {
-        facts.preview = preview(facts.path);
-    }
     return facts;
 }
 
@@ -249,8 +245,10 @@ QCoro::Task<void> recordIndexed(std::shared_ptr<IndexingRun::State> state, QList
         if (const auto found = measured.constFind(key); found != measured.cend()) {
             row.md5Data = found->md5;
             row.fileSize = found->sizeKiB;
-            if (found->preview) {
-                row.nsPreviewData = found->preview;
+            // Its picture is drawn apart, once the file is indexed: an office document's takes
+            // the start of an office suite, which no file should wait for.
+            if (state->previews) {
+                state->previews->add(key, found->path);
             }
             // Saved between the parse and the digest: the digest may be of text that was never
             // indexed, so none is kept, and the time is put before the save so the next run
@@ -327,9 +325,8 @@ QCoro::Task<void> indexGroup(std::shared_ptr<IndexingRun::State> state, QList<QU
         }
         work.append(std::move(file));
     }
-    std::function<std::optional<QByteArray>(const QString&)> preview = state->services.previewImage;
     std::shared_ptr<IndexingTimings> timings = state->services.timings;
-    auto preparing = offloadEach(work, [parser, preview, timings](const FileWork& file) {
+    auto preparing = offloadEach(work, [parser, timings](const FileWork& file) {
         PreparedFile prepared { BrainFileHub::normalizePath(file.path) };
         if (file.metadata) {
             PhaseTimer timer(timings, IndexingPhase::Index);
@@ -338,7 +335,7 @@ QCoro::Task<void> indexGroup(std::shared_ptr<IndexingRun::State> state, QList<QU
         }
         if (file.measured) {
             PhaseTimer timer(timings, IndexingPhase::Record);
-            prepared.facts = measure(FileFacts { file.key, file.path, file.modifiedAtRead }, preview);
+            prepared.facts = measure(FileFacts { file.key, file.path, file.modifiedAtRead });
         }
         return prepared;
     });
@@ -580,6 +577,11 @@ IndexingRun::IndexingRun(IndexingRunServices services, std::shared_ptr<IndexingL
     m_state->graph = std::move(graph);
     m_state->request = std::move(request);
     m_state->report = m_report;
+    // The run's hold on the lock is stopped by a pause; its pictures stop with it.
+    if (m_state->services.previews && m_state->services.hub) {
+        m_state->previews
+            = m_state->services.previews->begin(m_state->request.brainId, m_state->services.hub->pausing());
+    }
     if (isMainThread()) {
         m_state->home = QCoreApplication::instance();
     }
@@ -812,6 +814,11 @@ QCoro::Task<IndexingReport> IndexingRun::run(QList<QUuid> roots)
     co_return report;
 }
 
+std::shared_ptr<FilePreviews::Run> IndexingRun::previews() const
+{
+    return m_state->previews;
+}
+
 Result<qsizetype> checkAndRemoveOldDocs(
     IndexingSessions& sessions, const QStringList& paths, const QString& safeName, const ModelPreference& preference)
 {
@@ -862,6 +869,7 @@ QCoro::Task<Result<IndexingReport>> indexBrainUnderLease(IndexingRunServices ser
     QPointer<QObject> worker = services.hub->runThread();
     auto running = runOnThreadOf(worker.data(), [run = *run, roots] { return runInPlace(run, roots); });
     IndexingReport report = co_await std::move(running);
+    const std::shared_ptr<FilePreviews::Run> previews = run->previews();
     // This thread is done with the rows: the write that follows may hold the last of them and let
     // them go on its worker.
     run.reset();
@@ -871,6 +879,10 @@ QCoro::Task<Result<IndexingReport>> indexBrainUnderLease(IndexingRunServices ser
     auto saving = lease->releaseOffThread(std::move(whileHeld));
     Result<void> saved = co_await std::move(saving);
     timer.reset();
+    if (previews) {
+        // The pictures belong to the rows just written; rows that were not have none to take.
+        saved ? previews->saved() : previews->drop();
+    }
     if (!saved) {
         co_return saved.error();
     }

@@ -2,6 +2,7 @@
 
 #include "brain/BrainFileGraph.h"
 #include "brain/indexing/DocumentParsers.h"
+#include "brain/indexing/FilePreviews.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/Secret.h"
@@ -96,8 +97,9 @@ struct IndexingRunServices
     std::shared_ptr<SourceChangeChecks> checks = std::make_shared<SourceChangeChecks>();
     /// Tokens of connected sources; without it every source is asked without a token.
     std::shared_ptr<IntegrationCredentials> credentials;
-    /// The PNG preview picture of an indexed file (any thread); none leaves previews as they were.
-    std::function<std::optional<QByteArray>(const QString& path)> previewImage;
+    /// Draws the pictures of the files a run indexed, after the run has saved them and without
+    /// holding it up; none leaves previews as they were.
+    std::shared_ptr<FilePreviews> previews;
     /// The speech-to-text model the user chose ("WhisperAudioModel"); empty when none.
     std::function<QString()> speechModel;
     /// Receives the time of each step; none in the program.
@@ -180,6 +182,8 @@ public:
     QCoro::Task<IndexingReport> run(QList<QUuid> roots);
 
     const IndexingReport& report() const { return *m_report; }
+    /// The pictures of the files this run indexed; none without a drawer.
+    std::shared_ptr<FilePreviews::Run> previews() const;
 
     /// The run's shared state (for its own steps).
     struct State;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brain/indexing/FilePreviews.h"
 #include "brain/indexing/IndexingRun.h"
 #include "foundation/TaskThread.h"
 
@@ -18,6 +19,8 @@ struct IndexingRun::State
     std::shared_ptr<BrainFileGraph> graph;
     IndexingRequest request;
     std::shared_ptr<IndexingReport> report;
+    /// The pictures of the files this run indexes; none without a drawer.
+    std::shared_ptr<FilePreviews::Run> previews;
     /// Files examined by the collection.
     int examined = 0;
     /// Where the run was made (the GUI thread's application object in the program): the connected

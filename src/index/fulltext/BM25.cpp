@@ -775,6 +775,13 @@ Result<void> BM25::createOrOpenDatabase()
     }
     // Temporary tables (the insert's staging table) in memory rather than in a file.
     (void)m_db.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // A save writes thousands of chunks whose ids fall all over the id index: with SQLite's 2 MiB
+    // page cache those pages were read again for each batch, and the log was folded into the file
+    // after nearly every batch, each time with a flush. A larger cache (taken only as pages are
+    // read) and a fold every 64 MiB of log cut a save's time by a fifth to a quarter; the
+    // connection's close folds the rest.
+    (void)m_db.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    (void)m_db.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 16384"));
 
     // A complete store is only read here: the write lock and the index rebuild are for stores that
     // lack an object, so that opening a store per question costs a read and never blocks a writer.

@@ -3,11 +3,13 @@
 #include "foundation/DebugLog.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -106,10 +109,31 @@ std::mutex& officeConversions()
 
 ThumbnailGenerator::~ThumbnailGenerator() = default;
 
+QHash<QString, QImage> ThumbnailGenerator::thumbnails(const QStringList& paths, QSize box, CancelToken stop)
+{
+    QHash<QString, QImage> pictures;
+    for (const QString& path : paths) {
+        if (stop.isCancelled()) {
+            break;
+        }
+        if (QImage image = thumbnail(path, box); !image.isNull()) {
+            pictures.insert(path, std::move(image));
+        }
+    }
+    return pictures;
+}
+
+struct ImageFileThumbnails::Profile
+{
+    QTemporaryDir folder;
+};
+
 ImageFileThumbnails::ImageFileThumbnails(QString officeSuite, std::chrono::milliseconds officeTimeout)
     : m_officeSuite(std::move(officeSuite))
     , m_officeTimeout(officeTimeout)
 { }
+
+ImageFileThumbnails::~ImageFileThumbnails() = default;
 
 QString ImageFileThumbnails::installedOfficeSuite()
 {
@@ -121,55 +145,101 @@ QString ImageFileThumbnails::installedOfficeSuite()
     return {};
 }
 
-QImage ImageFileThumbnails::officeFirstPage(const QString& path, QSize box) const
+QHash<QString, QImage> ImageFileThumbnails::officeFirstPages(
+    const QStringList& paths, QSize box, const CancelToken& stop)
 {
-    const QFileInfo file(path);
-    if (m_officeSuite.isEmpty() || !file.isFile() || !file.isReadable()) {
-        return {};
+    QHash<QString, QImage> pictures;
+    if (m_officeSuite.isEmpty() || paths.isEmpty()) {
+        return pictures;
     }
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        return {};
+    // Each document as it was asked for, beside what the disk says of it.
+    using Document = std::pair<QString, QFileInfo>;
+    QList<Document> waiting;
+    for (const QString& path : paths) {
+        if (const QFileInfo file(path); file.isFile() && file.isReadable()) {
+            waiting.append({ path, file });
+        }
     }
     std::lock_guard oneAtATime(thumbnail_detail::officeConversions());
-    // A profile of its own: the user's running office suite is neither joined nor disturbed, and
-    // the conversion reads no settings of theirs. The document is named by its absolute path, so
-    // no file name is ever taken for an option.
-    QProcess convert;
-    convert.setProcessChannelMode(QProcess::MergedChannels);
-    convert.start(m_officeSuite,
-        { QStringLiteral("-env:UserInstallation=")
-                + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
-            QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-            QStringLiteral("--convert-to"), QStringLiteral("png"), QStringLiteral("--outdir"), work.path(),
-            file.absoluteFilePath() });
-    if (!convert.waitForFinished(int(m_officeTimeout.count()))) {
-        print("Thumbnail: the office suite did not convert the document in time");
-        convert.kill();
-        convert.waitForFinished(5000);
-        return {};
+    if (!m_profile) {
+        m_profile = std::make_unique<Profile>();
     }
-    // The suite's picture export draws the first page only, however long the document.
-    const QString picture = QDir(work.path()).filePath(file.completeBaseName() + QStringLiteral(".png"));
-    if (convert.exitStatus() != QProcess::NormalExit || !QFileInfo::exists(picture)) {
-        print("Thumbnail: the office suite could not read the document");
-        return {};
+    if (!m_profile->folder.isValid()) {
+        return pictures;
     }
-    QImageReader reader(picture);
-    if (const QSize size = reader.size(); size.isValid()) {
-        reader.setScaledSize(thumbnail_detail::fittedSize(size, box));
+    const QString profile = QUrl::fromLocalFile(m_profile->folder.filePath(QStringLiteral("profile"))).toString();
+    while (!waiting.isEmpty() && !stop.isCancelled()) {
+        // The suite names each picture after its document: two documents of one name are drawn
+        // by different starts, so neither picture overwrites the other.
+        QList<Document> round;
+        QList<Document> later;
+        QSet<QString> names;
+        for (const Document& document : std::as_const(waiting)) {
+            const QString name = document.second.completeBaseName();
+            (names.contains(name) ? later : round).append(document);
+            names.insert(name);
+        }
+        waiting = later;
+        QTemporaryDir out;
+        if (!out.isValid()) {
+            break;
+        }
+        // A profile of the program's own: the user's running office suite is neither joined nor
+        // disturbed, and the conversion reads no settings of theirs. Documents are named by their
+        // absolute paths, so no file name is ever taken for an option.
+        QStringList arguments { QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+            QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--convert-to"),
+            QStringLiteral("png"), QStringLiteral("--outdir"), out.path() };
+        for (const Document& document : std::as_const(round)) {
+            arguments.append(document.second.absoluteFilePath());
+        }
+        QProcess convert;
+        convert.setProcessChannelMode(QProcess::MergedChannels);
+        // Pictures are a nicety: the suite gives way to the indexing and to the window.
+        convert.setChildProcessModifier([] { (void)::nice(10); });
+        ++m_officeStarts;
+        convert.start(m_officeSuite, arguments);
+        // Each further document adds its share to the time the start may take.
+        const auto allowed = m_officeTimeout + std::chrono::seconds(10) * (round.size() - 1);
+        QElapsedTimer started;
+        started.start();
+        bool finished = false;
+        while (!(finished = convert.waitForFinished(100))) {
+            if (convert.state() == QProcess::NotRunning || stop.isCancelled()
+                || std::chrono::milliseconds(started.elapsed()) > allowed) {
+                break;
+            }
+        }
+        if (!finished && convert.state() != QProcess::NotRunning) {
+            print(stop.isCancelled() ? "Thumbnail: the office conversion was stopped"
+                                     : "Thumbnail: the office suite did not convert the documents in time");
+            convert.kill();
+            convert.waitForFinished(5000);
+        }
+        // The suite's picture export draws the first page only, however long the document; a
+        // picture it wrote before it was stopped is whole, since it is written once drawn.
+        for (const auto& [path, file] : std::as_const(round)) {
+            const QString picture = QDir(out.path()).filePath(file.completeBaseName() + QStringLiteral(".png"));
+            if (!QFileInfo::exists(picture)) {
+                continue;
+            }
+            QImageReader reader(picture);
+            if (const QSize size = reader.size(); size.isValid()) {
+                reader.setScaledSize(thumbnail_detail::fittedSize(size, box));
+            }
+            if (QImage image = reader.read(); !image.isNull()) {
+                pictures.insert(path, std::move(image));
+            }
+        }
+        if (!finished) {
+            break;
+        }
     }
-    return reader.read();
+    return pictures;
 }
 
-QImage ImageFileThumbnails::thumbnail(const QString& path, QSize box)
+QImage ImageFileThumbnails::pictureOf(const QString& path, QSize box)
 {
-    // A note, a page of code or a table the name calls text has no picture. Asking every image
-    // format whether it can read the file opens and sniffs it once more, and in a folder of notes
-    // that was a sixth of the indexing's work.
-    if (box.isEmpty() || thumbnail_detail::isTextByName(path)) {
-        return {};
-    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (reader.canRead()) {
@@ -191,10 +261,39 @@ QImage ImageFileThumbnails::thumbnail(const QString& path, QSize box)
     if (thumbnail_detail::looksLikePdf(path)) {
         return thumbnail_detail::pdfFirstPage(path, box);
     }
-    if (thumbnail_detail::isOfficeDocument(path)) {
-        return officeFirstPage(path, box);
-    }
     return {};
+}
+
+QImage ImageFileThumbnails::thumbnail(const QString& path, QSize box)
+{
+    return thumbnails({ path }, box, CancelToken()).value(path);
+}
+
+QHash<QString, QImage> ImageFileThumbnails::thumbnails(const QStringList& paths, QSize box, CancelToken stop)
+{
+    QHash<QString, QImage> pictures;
+    if (box.isEmpty()) {
+        return pictures;
+    }
+    QStringList documents;
+    for (const QString& path : paths) {
+        if (stop.isCancelled()) {
+            return pictures;
+        }
+        // A note, a page of code or a table the name calls text has no picture. Asking every image
+        // format whether it can read the file opens and sniffs it once more, and in a folder of
+        // notes that was a sixth of the indexing's work.
+        if (thumbnail_detail::isTextByName(path)) {
+            continue;
+        }
+        if (QImage image = pictureOf(path, box); !image.isNull()) {
+            pictures.insert(path, std::move(image));
+        } else if (thumbnail_detail::isOfficeDocument(path)) {
+            documents.append(path);
+        }
+    }
+    pictures.insert(officeFirstPages(documents, box, stop));
+    return pictures;
 }
 
 QImage ScriptedThumbnails::thumbnail(const QString& path, QSize box)

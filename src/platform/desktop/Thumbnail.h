@@ -1,9 +1,12 @@
 #pragma once
 
+#include "foundation/CancelToken.h"
+
 #include <QHash>
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +26,10 @@ public:
     /// The file's picture scaled to fit inside `box` (pixels, aspect ratio kept, never enlarged);
     /// a null image when the file is missing, unreadable or of a kind without a picture.
     virtual QImage thumbnail(const QString& path, QSize box) = 0;
+    /// The pictures of several files at once, by path (a file without one is left out); stops
+    /// early, with what it has, once `stop` is cancelled. Kinds that are costly to start are made
+    /// together here, so a folder of them pays the start once.
+    virtual QHash<QString, QImage> thumbnails(const QStringList& paths, QSize box, CancelToken stop);
 };
 
 /// Images of every format the installed Qt image plugins read (decoded at the reduced size, so a
@@ -36,16 +43,29 @@ public:
     explicit ImageFileThumbnails(QString officeSuite = installedOfficeSuite(),
         std::chrono::milliseconds officeTimeout = std::chrono::seconds(60));
 
+    ~ImageFileThumbnails() override;
+
     QImage thumbnail(const QString& path, QSize box) override;
+    /// Every office document of `paths` is drawn by one start of the office suite (documents that
+    /// would draw to the same picture name take another start).
+    QHash<QString, QImage> thumbnails(const QStringList& paths, QSize box, CancelToken stop) override;
 
     /// The installed LibreOffice, found on the search path; empty when there is none.
     static QString installedOfficeSuite();
+    /// How many times the office suite was started.
+    int officeStarts() const { return m_officeStarts.load(); }
 
 private:
-    QImage officeFirstPage(const QString& path, QSize box) const;
+    QImage pictureOf(const QString& path, QSize box);
+    QHash<QString, QImage> officeFirstPages(const QStringList& paths, QSize box, const CancelToken& stop);
 
     QString m_officeSuite;
     std::chrono::milliseconds m_officeTimeout;
+    std::atomic<int> m_officeStarts { 0 };
+    /// The office suite's profile, made at the first conversion and kept for every later one:
+    /// making it is most of a start's cost.
+    struct Profile;
+    std::unique_ptr<Profile> m_profile;
 };
 
 /// Test double: pictures by path, every request counted.

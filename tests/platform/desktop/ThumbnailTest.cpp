@@ -1,6 +1,8 @@
 #include "platform/desktop/Thumbnail.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -9,6 +11,8 @@
 #include <QTextDocumentWriter>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace corvane {
 namespace {
@@ -205,6 +209,53 @@ TEST_F(ImageFileThumbnailsTest, WithoutAnOfficeSuiteOrOneThatAnswersInTimeThereI
     QFile::setPermissions(stuck, QFile::ReadOwner | QFile::ExeOwner);
     ImageFileThumbnails slow { stuck, std::chrono::milliseconds(300) };
     EXPECT_TRUE(slow.thumbnail(document, previewBox).isNull());
+}
+
+// A folder of documents pays the office suite's start once, and two documents that would draw
+// to one picture name each get their own picture.
+TEST_F(ImageFileThumbnailsTest, DocumentsAskedTogetherShareOneStartOfTheOfficeSuite)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("other"))));
+    const QStringList documents { writeOpenDocumentText(path(QStringLiteral("a.odt"))),
+        writeOpenDocumentText(path(QStringLiteral("b.odt"))),
+        writeOpenDocumentText(path(QStringLiteral("other/a.odt"))),
+        writeImage(QStringLiteral("photo.png"), { 30, 20 }, "PNG") };
+    for (const QString& document : documents) {
+        ASSERT_FALSE(document.isEmpty());
+    }
+    const QHash<QString, QImage> pictures = thumbnails.thumbnails(documents, previewBox, CancelToken());
+    EXPECT_EQ(thumbnails.officeStarts(), 2) << "one start for a.odt and b.odt, one more for the other a.odt";
+    for (const QString& document : documents) {
+        SCOPED_TRACE(document.toStdString());
+        EXPECT_FALSE(pictures.value(document).isNull());
+    }
+    EXPECT_EQ(pictures.value(documents.last()).size(), QSize(30, 20));
+}
+
+// Stopping a conversion ends the office suite at once rather than at its time limit.
+TEST_F(ImageFileThumbnailsTest, AStoppedConversionEndsTheOfficeSuite)
+{
+    const QString document = writeOpenDocumentText(path(QStringLiteral("notes.odt")));
+    const QString pidFile = path(QStringLiteral("suite.pid"));
+    const QString stuck = writeBytes(
+        QStringLiteral("stuck-office"), QByteArray("#!/bin/sh\necho $$ > '") + pidFile.toUtf8() + "'\nexec sleep 60\n");
+    QFile::setPermissions(stuck, QFile::ReadOwner | QFile::ExeOwner);
+    ImageFileThumbnails slow { stuck, std::chrono::seconds(120) };
+    CancelToken stop;
+    std::thread stopper([&stop, pidFile] {
+        while (!QFileInfo::exists(pidFile)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        stop.cancel();
+    });
+    EXPECT_TRUE(slow.thumbnails({ document }, previewBox, stop).isEmpty());
+    stopper.join();
+    QFile written(pidFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray pid = written.readAll().trimmed();
+    ASSERT_FALSE(pid.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/cmdline")))
+        << "the suite was left running";
 }
 
 } // namespace
