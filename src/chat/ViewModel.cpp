@@ -8,6 +8,7 @@
 #include "foundation/UsageLog.h"
 #include "platform/Clock.h"
 #include "platform/SpeechSynthesis.h"
+#include "redaction/ProgramText.h"
 #include "text/ModelReplyText.h"
 #include "text/ThinkingUpdate.h"
 #include "vocabulary/AIProviderEnum.h"
@@ -65,8 +66,6 @@ namespace view_model_detail {
 constexpr int defaultHistoryLimit = 20;
 
 const QString contextBlockPrefix = QStringLiteral("Use the following contexts to answer, <Context>");
-const QString contextBlockEnd = QStringLiteral("</Context>");
-const QString questionJoint = QStringLiteral("\n\nNow, ");
 
 TextStream emptyAnswer()
 {
@@ -78,30 +77,13 @@ QString trimmedReply(const QString& text)
     return text.trimmed();
 }
 
-/// The question the user typed, also from a stored turn whose user side carries its context block.
-QString questionOf(const MessageRow& row)
+/// The text a question is sent as after the passages found for it. The headers and the words that join
+/// the two are the program's: unmarked, the detector would read "Now, Can Bill" as one name, where every
+/// other request of the turn has "Can Bill pay the bill" alone.
+QString contextThenQuestion(const QString& contextBlock, const QString& asked)
 {
-    const QString& text = row.sendText;
-    // The turn keeps the block it was answered with: what follows that block is the typed text,
-    // whatever the block or the question hold.
-    if (const std::optional<QString> block = row.cachedContext()) {
-        const QString lead = *block + questionJoint;
-        if (text.startsWith(lead)) {
-            return text.mid(lead.size());
-        }
-    }
-    // A turn without that record: any of the chat's context headers, up to its last closing tag.
-    if (text.startsWith(QStringLiteral("Use the following contexts")) && text.contains(contextBlockEnd)) {
-        QString question = text.mid(text.lastIndexOf(contextBlockEnd) + contextBlockEnd.size());
-        while (!question.isEmpty() && question.front().isSpace()) {
-            question.remove(0, 1);
-        }
-        if (question.startsWith(QStringLiteral("Now, "))) {
-            question.remove(0, 5);
-        }
-        return question;
-    }
-    return text;
+    return programText::oursWherever(contextBlock, { contextBlockPrefix, contextBlockEnd })
+        + programText::ours(questionJoint) + asked + u'\n';
 }
 
 /// The passages of a context block: the text after each "Context n:" heading.
@@ -1086,7 +1068,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         request.history = run->history;
         request.typedTexts << run->question;
         for (const MessageRow& earlier : std::as_const(run->history)) {
-            request.typedTexts << questionOf(earlier);
+            request.typedTexts << earlier.typedQuestion();
         }
         for (const QString& dropped : std::as_const(run->filesDropped)) {
             request.droppedFiles << droppedLocalPath(dropped);
@@ -1163,7 +1145,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
                       .arg(found.hitCount)
                       .arg(found.brainCount));
             run->contextBlock = found.context;
-            run->toSendText = run->contextBlock + questionJoint + asked + u'\n';
+            run->toSendText = contextThenQuestion(run->contextBlock, asked);
             run->row.setCachedContext(run->contextBlock);
         }
     } else if (needsNewSearch && brainChat && m_services.checkBrainHasFiles
@@ -1190,7 +1172,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
             throw AppException(fetched.error());
         }
         run->contextBlock = contextBlockPrefix + fetched->context + contextBlockEnd;
-        run->toSendText = run->contextBlock + questionJoint + asked + u'\n';
+        run->toSendText = contextThenQuestion(run->contextBlock, asked);
         run->row.setContexts(passagesOf(run->contextBlock));
         run->row.setCachedContext(run->contextBlock);
         if (fetched->isSynthesisQuery) {
@@ -1561,7 +1543,7 @@ QCoro::Task<void> ViewModel::retry(MessageRow message, bool agenticChatMode)
     if (m_api) {
         m_api->updateHistory(providerRows(messages()));
     }
-    auto sending = send(questionOf(message), {}, message.taggedName, false, agenticChatMode, {});
+    auto sending = send(message.typedQuestion(), {}, message.taggedName, false, agenticChatMode, {});
     co_await std::move(sending);
 }
 

@@ -9,8 +9,10 @@
 #include "platform/WordDictionary.h"
 #include "redaction/DetectionPrescan.h"
 #include "redaction/DetectionValidators.h"
+#include "redaction/PersonRoleCues.h"
 #include "redaction/TextRanges.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -156,10 +158,10 @@ void addFrenchRecordRows(std::vector<PiiKeywordRow>& r)
 }
 
 // The numbers a state gives a person for tax, identity and pension, under their labels: the Spanish DNI and NIE
-// ("DNI 12345678Z", "NIE: X-1234567-L"), the German tax identification number ("Steuer-ID 65 929 970 489") and the
-// German social insurance number ("Sozialversicherungsnummer 65 170839 J 003"), which is filed with the insurers'
-// numbers. Each carries a check its look-alikes lack, and the German ones are grouped like a phone number, which
-// their label tells apart.
+// ("DNI 12345678Z", "NIE: X-1234567-L", and with its holder's name between "DNI de Ana Ruiz: 12345678Z"), the German
+// tax identification number ("Steuer-ID 65 929 970 489") and the German social insurance number
+// ("Sozialversicherungsnummer 65 170839 J 003"), which is filed with the insurers' numbers. Each carries a check its
+// look-alikes lack, and the German ones are grouped like a phone number, which their label tells apart.
 void addTaxIdentityRows(std::vector<PiiKeywordRow>& r)
 {
     const auto add = [&r](const char16_t* pattern, bool (*validator)(const QString&),
@@ -174,7 +176,7 @@ void addTaxIdentityRows(std::vector<PiiKeywordRow>& r)
         pii::isValidGermanPensionInsuranceNumber,
         { u"rentenversicherungs", u"sozialversicherungs", u"versicherungs", u"sv", u"rv" },
         PIIEntityType::medicalRecordNumber);
-    add(uR"((?i)\b(?:dni|(?-i:NIE)|nif|documento\s+(?:nacional\s+)?de\s+identidad)\s*[(,]?\s*(?:n[°º]|n\.[°º]|n[úu]m\.|n[úu]mero)?\s*(?:(?:es|era|is)\s+(?:(?:el|the)\s+)?)?[:#-]?\s*((?-i:[XYZ])[ -]?\d{7}[ -]?(?-i:[A-Z])|\d{2}\.?\d{3}\.?\d{3}[ -]?(?-i:[A-Z]))(?![\w-]))",
+    add(uR"((?i)\b(?:dni|(?-i:NIE)|nif|documento\s+(?:nacional\s+)?de\s+identidad)\s*[(,]?\s*(?:n[°º]|n\.[°º]|n[úu]m\.|n[úu]mero)?(?:(?:\s+(?:de|del|of))?(?:\s+(?:(?-i:\p{Lu})[\p{L}'’-]{1,20}\.?|de|del|la|y)){1,6}?,?)?\s*(?:(?:es|era|is)\s+(?:(?:el|the)\s+)?)?[:#-]?\s*((?-i:[XYZ])[ -]?\d{7}[ -]?(?-i:[A-Z])|\d{2}\.?\d{3}\.?\d{3}[ -]?(?-i:[A-Z]))(?![\w-]))",
         pii::isValidSpanishIdentityNumber, { u"dni", u"nie", u"nif", u"documento" });
     add(uR"((?i)\b(?:steuer-?id(?:entifikationsnummer)?|steuer-?idnr\.?|(?:steuerliche\s+)?identifikationsnummer|idnr\.?|tax\s+id(?:entification\s+number)?)\s*[(,]?\s*(?:nr\.|no\.?)?\s*(?:(?:lautet|ist|is)\s+)?[:#-]?\s*(\d{2} ?\d{3} ?\d{3} ?\d{3}|\d{11})(?![\w-]| ?\d))",
         pii::isValidGermanTaxId, { u"steuer", u"steuerliche", u"identifikationsnummer", u"idnr", u"tax" });
@@ -699,6 +701,60 @@ void dropAddressesInsideCheckedNumbers(QList<DetectedPIIEntity>& found)
         return e.type == PIIEntityType::address && std::any_of(numbers.begin(), numbers.end(), [&e](const auto& n) {
             return n.first < e.start && e.start < n.second;
         });
+    });
+}
+
+// A word written in the shape of a program's identifier ("KundenVerwaltung", "OrderService") right after the word
+// that says it is one ("Die Klasse KundenVerwaltung", "the class OrderService") names a piece of code, not a firm
+// or a person, whatever its parts read as.
+void dropCodeIdentifiersTakenForNames(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    static const QSet<QString> codeWords = [] {
+        QSet<QString> words;
+        QFile file(QStringLiteral(":/redaction/code-words.txt"));
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            for (const QByteArray& raw : file.readAll().split('\n')) {
+                const QString line = QString::fromUtf8(raw).trimmed();
+                if (!line.isEmpty() && !line.startsWith(u'#')) {
+                    for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
+                        words.insert(word.toLower());
+                    }
+                }
+            }
+        }
+        return words;
+    }();
+    const auto identifierShaped = [](QStringView word) {
+        bool innerCapital = false;
+        for (qsizetype i = 1; i < word.size(); ++i) {
+            if (!word[i].isLetterOrNumber() && word[i] != u'_') {
+                return false;
+            }
+            innerCapital = innerCapital || (word[i].isUpper() && word[i - 1].isLower());
+        }
+        return innerCapital;
+    };
+    found.removeIf([&](const DetectedPIIEntity& e) {
+        if (!isNameKind(e.type)) {
+            return false;
+        }
+        // The tagger may take the word before for the name's head ("Klasse KundenVerwaltung").
+        const QStringList words = e.text.split(u' ', Qt::SkipEmptyParts);
+        if (words.size() == 2) {
+            return codeWords.contains(words[0].toLower()) && identifierShaped(words[1]);
+        }
+        if (words.size() != 1) {
+            return false;
+        }
+        qsizetype at = e.start;
+        while (at > 0 && text[at - 1] == u' ') {
+            --at;
+        }
+        qsizetype from = at;
+        while (from > 0 && text[from - 1].isLetter()) {
+            --from;
+        }
+        return from < at && codeWords.contains(text.mid(from, at - from).toLower()) && identifierShaped(e.text);
     });
 }
 
@@ -2101,6 +2157,8 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     const DetectionPrescan prescan(text, detail::piiLabelWords());
     TextStretches failedNumbers;
     QList<DetectedPIIEntity> all = detectNames(text);
+    detail::dropCodeIdentifiersTakenForNames(text, all);
+    PersonRoleCues::shipped().addGivenNamesInRoles(text, all);
     all += detail::piiPatternPass(text, prescan, &failedNumbers);
     all += detail::piiKeywordPass(text, prescan);
     all += detail::piiTravelPassportPass(text, prescan);
