@@ -870,6 +870,15 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                     owner = tailOwner;
                 }
             }
+            // "Frau Brandt": the title stays as written, as where the detector leaves it out itself.
+            while (owner) {
+                const qsizetype blank = entity.text.indexOf(u' ');
+                if (blank <= 0 || !PersonNameForms::isTitle(QStringView(entity.text).left(blank))) {
+                    break;
+                }
+                const QString rest = entity.text.mid(blank + 1);
+                entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
+            }
         }
         const QString placeholder = owner ? *owner : s->map.getOrCreatePlaceholder(entity.text, entity.type, text);
         if (entity.start < 0 || entity.end > text.size()

@@ -76,7 +76,7 @@ QStringList placeholdersOf(const QString& text)
     return found;
 }
 
-/// The last user message of a chat request.
+/// The text of the last user message of a chat request.
 QString lastUserText(const QByteArray& body)
 {
     const nlohmann::json json = nlohmann::json::parse(body.toStdString(), nullptr, false);
@@ -84,9 +84,19 @@ QString lastUserText(const QByteArray& body)
         return {};
     }
     for (auto it = json["messages"].rbegin(); it != json["messages"].rend(); ++it) {
-        if ((*it).value("role", std::string()) == "user" && (*it)["content"].is_string()) {
-            return QString::fromStdString((*it)["content"].get<std::string>());
+        if ((*it).value("role", std::string()) != "user") {
+            continue;
         }
+        const nlohmann::json& content = (*it)["content"];
+        if (content.is_string()) {
+            return QString::fromStdString(content.get<std::string>());
+        }
+        // The passages are sent as blocks of their own beside the question.
+        QString text;
+        for (const nlohmann::json& block : content) {
+            text += QString::fromStdString(block.value("text", std::string()));
+        }
+        return text;
     }
     return {};
 }
