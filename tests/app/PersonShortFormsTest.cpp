@@ -76,31 +76,6 @@ QStringList placeholdersOf(const QString& text)
     return found;
 }
 
-/// The text of the last user message of a chat request.
-QString lastUserText(const QByteArray& body)
-{
-    const nlohmann::json json = nlohmann::json::parse(body.toStdString(), nullptr, false);
-    if (!json.is_object() || !json.contains("messages")) {
-        return {};
-    }
-    for (auto it = json["messages"].rbegin(); it != json["messages"].rend(); ++it) {
-        if ((*it).value("role", std::string()) != "user") {
-            continue;
-        }
-        const nlohmann::json& content = (*it)["content"];
-        if (content.is_string()) {
-            return QString::fromStdString(content.get<std::string>());
-        }
-        // The passages are sent as blocks of their own beside the question.
-        QString text;
-        for (const nlohmann::json& block : content) {
-            text += QString::fromStdString(block.value("text", std::string()));
-        }
-        return text;
-    }
-    return {};
-}
-
 /// Every chat request answered as a model would: streamed answers name back the placeholders of the
 /// question, the agent answers at once, and the helper steps get plain verdicts. The support service
 /// names back what its question named, and takes tickets.
@@ -108,15 +83,9 @@ void serve(test::ScriptedServer& server)
 {
     server.respond("POST", u"/v1/chat/completions"_s, [](const test::RecordedRequest& request) {
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
-        const QString answer = u"Noted: "_s + placeholdersOf(lastUserText(request.body)).join(u", "_s) + u'.';
-        if (body.is_object() && body.value("stream", false)) {
-            const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
-                { "choices", { { { "index", 0 }, { "delta", { { "content", answer.toStdString() } } } } } } };
-            return test::ScriptedResponse::eventStream(
-                { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
-        }
-        if (body.is_object() && body.contains("tools")) {
-            return test::ScriptedResponse::chatCompletion(answer.toStdString());
+        const QString answer = u"Noted: "_s + placeholdersOf(test::lastMessageOf(request)).join(u", "_s) + u'.';
+        if (body.is_object() && (body.value("stream", false) || body.contains("tools"))) {
+            return test::ScriptedResponse::chatAnswer(request, answer.toStdString());
         }
         if (request.body.contains("Select the most appropriate tool")) {
             return test::ScriptedResponse::chatCompletion(
@@ -299,17 +268,7 @@ TEST_F(PersonShortForms, EveryRequestOfATurnRedactsTheQuestionAlike)
 // answered with: the passages found for it are no part of that line.
 TEST_F(PersonShortForms, TheAgentsPreviousQuestionIsTheQuestionAlone)
 {
-    const ModelPreference jsonChoosing { test::openAIChatModel.provider, u"o1-mini"_s };
-    FeatureModelStorage models(*delegate->environment().synced, delegate->environment().defaults.get(), false);
-    for (const QString& feature : { u"accuracyZazedEdod"_s, u"accuracyUtility"_s, u"accuracyContent"_s }) {
-        models.saveSelection(jsonChoosing, feature);
-    }
-    BrainViewModel* brains = delegate->brains();
-    ASSERT_NE(brains, nullptr);
-    BrainItemNew brain = *brains->selectedBrain.get();
-    brain.defaultChatModel = jsonChoosing.model;
-    ASSERT_TRUE(brains->saveBrain(brain).ok());
-    delegate->chatSession().updateChatViewModel(std::optional<BrainItemNew>(brain));
+    ASSERT_NO_FATAL_FAILURE(test::chooseAModelThatPicksToolsInJson(*delegate));
 
     ASSERT_NO_FATAL_FAILURE(ask(fullQuestions[0]));
     ASSERT_NO_FATAL_FAILURE(ask(u"Does Rose review the budget?"_s, true));
