@@ -206,6 +206,33 @@ TEST_F(ShortFormRedaction, AShortFormBeforeTheFullNameInOneTextIsTheSamePerson)
     EXPECT_TRUE(redactor().deAnonymize(genitive, u"brain"_qs, u"chat"_qs).contains(u"Rose Whitakers Bericht"_qs));
 }
 
+// A full name and a shorter form of it in one text, whichever comes first, are one person, whose
+// name the answer shows in full.
+TEST_F(ShortFormRedaction, AFullNameAndItsShorterFormInOneTextShareOnePlaceholder)
+{
+    const Conversation texts[] = {
+        { "en", u"Hope Delaney wrote the summary. Hope agreed to present it."_qs, {}, u"Hope Delaney"_qs,
+            { u"Hope"_qs, u"Delaney"_qs } },
+        { "de", u"Frau Hannelore Brandt prüft den Entwurf. Frau Brandt antwortet am Montag."_qs, {},
+            u"Hannelore Brandt"_qs, { u"Hannelore"_qs, u"Brandt"_qs } },
+        { "fr", u"Selon Claire, Claire Dupont signera lundi."_qs, {}, u"Claire Dupont"_qs,
+            { u"Claire"_qs, u"Dupont"_qs } },
+        { "es", u"Amparo Gil revisará el borrador, y Amparo lo enviará el lunes."_qs, {}, u"Amparo Gil"_qs,
+            { u"Amparo"_qs, u"Gil"_qs } },
+    };
+    for (const Conversation& c : texts) {
+        m_redactor.reset();
+        const QString sent = send(c.first);
+        const QSet<QString> placeholders = placeholdersIn(sent);
+        ASSERT_EQ(placeholders.size(), 1) << c.language << ": " << sent.toStdString();
+        for (const QString& word : c.words) {
+            EXPECT_FALSE(sent.contains(word)) << c.language << ": " << sent.toStdString();
+        }
+        EXPECT_TRUE(redactor().deAnonymize(*placeholders.begin(), u"brain"_qs, u"chat"_qs).contains(c.full))
+            << c.language;
+    }
+}
+
 // A given name that is also a common word is the person in the sentence, not the word that merely
 // opens one; in lower case it is the word.
 TEST_F(ShortFormRedaction, AGivenNameThatIsACommonWordIsThePersonOnlyWhereTheSentenceNamesThem)
