@@ -11,8 +11,8 @@
 #include "redaction/DetectionValidators.h"
 #include "redaction/PersonRoleCues.h"
 #include "redaction/TextRanges.h"
+#include "redaction/WordListResource.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -710,19 +710,8 @@ void dropAddressesInsideCheckedNumbers(QList<DetectedPIIEntity>& found)
 void dropCodeIdentifiersTakenForNames(const QString& text, QList<DetectedPIIEntity>& found)
 {
     static const QSet<QString> codeWords = [] {
-        QSet<QString> words;
-        QFile file(QStringLiteral(":/redaction/code-words.txt"));
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            for (const QByteArray& raw : file.readAll().split('\n')) {
-                const QString line = QString::fromUtf8(raw).trimmed();
-                if (!line.isEmpty() && !line.startsWith(u'#')) {
-                    for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
-                        words.insert(word.toLower());
-                    }
-                }
-            }
-        }
-        return words;
+        const QStringList words = wordListResource::lowerCaseWords(QStringLiteral(":/redaction/code-words.txt"));
+        return QSet<QString>(words.cbegin(), words.cend());
     }();
     const auto identifierShaped = [](QStringView word) {
         bool innerCapital = false;

@@ -1,8 +1,7 @@
 #include "redaction/PersonNameForms.h"
 
-#include "foundation/DebugLog.h"
+#include "redaction/WordListResource.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -18,16 +17,8 @@ const QSet<QString>& titles()
 {
     static const QSet<QString> read = [] {
         QSet<QString> found;
-        QFile file(titleListPath);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            print(QStringLiteral("⚠️ The list of titles before names is missing"));
-            return found;
-        }
-        for (const QByteArray& raw : file.readAll().split('\n')) {
-            const QString line = QString::fromUtf8(raw).trimmed();
-            if (!line.isEmpty() && !line.startsWith(u'#')) {
-                found.insert(line.toCaseFolded());
-            }
+        for (const QString& line : wordListResource::lines(titleListPath)) {
+            found.insert(line.toCaseFolded());
         }
         return found;
     }();

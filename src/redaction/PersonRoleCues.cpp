@@ -1,9 +1,8 @@
 #include "redaction/PersonRoleCues.h"
 
-#include "foundation/DebugLog.h"
 #include "platform/WordDictionary.h"
+#include "redaction/WordListResource.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <algorithm>
@@ -11,24 +10,6 @@
 namespace corvane {
 
 namespace person_role_cues_detail {
-
-/// The lines of a list built into the program that are neither blank nor a comment.
-QStringList listLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        print(QStringLiteral("⚠️ A word list of the name rules is missing"));
-        return {};
-    }
-    QStringList lines;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (!line.isEmpty() && !line.startsWith(u'#')) {
-            lines << line;
-        }
-    }
-    return lines;
-}
 
 /// A word of letters (and inner apostrophes or hyphens) starting at `at`; its end.
 qsizetype wordEnd(const QString& text, qsizetype at)
@@ -87,7 +68,7 @@ using namespace person_role_cues_detail;
 
 PersonRoleCues::PersonRoleCues()
 {
-    for (const QString& line : listLines(QStringLiteral(":/gazetteer/given-names-words.txt"))) {
+    for (const QString& line : wordListResource::lines(QStringLiteral(":/gazetteer/given-names-words.txt"))) {
         m_names.insert(line.toLower());
     }
     QHash<QString, QSet<QString>*> sections { { QStringLiteral("verbs"), &m_verbs },
@@ -96,7 +77,7 @@ PersonRoleCues::PersonRoleCues()
         { QStringLiteral("determiners"), &m_determiners }, { QStringLiteral("after-opening"), &m_afterOpening },
         { QStringLiteral("openers"), &m_openers }, { QStringLiteral("fixed"), &m_fixed } };
     QSet<QString>* into = nullptr;
-    for (const QString& line : listLines(QStringLiteral(":/redaction/person-role-words.txt"))) {
+    for (const QString& line : wordListResource::lines(QStringLiteral(":/redaction/person-role-words.txt"))) {
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             into = sections.value(line.mid(1, line.size() - 2));
             continue;
