@@ -6,6 +6,8 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "app/SupportWiring.h"
 #include "brain/BrainViewModel.h"
+#include "onboarding/DemoChat.h"
+#include "onboarding/RoleContent.h"
 #include "support/LaunchOverHome.h"
 #include "support/SupportChatAPI.h"
 #include "support/SupportChatManager.h"
@@ -106,6 +108,26 @@ void serve(test::ScriptedServer& server)
                                      R"("envelope":{"from":"a@example.test","to":["help@example.test"]},)"
                                      R"("messageId":"<ticket-1@example.test>"})"));
 }
+
+/// The demo chat's models made as the onboarding window makes them, by the program's provider factory.
+class ProgramChatProviders : public onboarding::OnboardingChatProviders
+{
+public:
+    explicit ProgramChatProviders(AppDelegate& delegate)
+        : m_delegate(delegate)
+    { }
+
+    QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> createProvider(
+        ModelPreference preference, QString systemPrompt, double temperature) override
+    {
+        auto creating = m_delegate.environment().providerFactory->createAIProvider(
+            std::move(preference), std::move(systemPrompt), temperature);
+        co_return co_await std::move(creating);
+    }
+
+private:
+    AppDelegate& m_delegate;
+};
 
 /// The program over a fresh home with redaction on, the chat and its helper steps on an OpenAI model at
 /// the scripted server, the support service agreed with it, and a full-text brain "Team" whose note
@@ -241,6 +263,29 @@ TEST_F(PersonShortForms, TheChatAndTheAgentSendEachPersonAsOnePlaceholderUnderEv
         EXPECT_TRUE(row->responseText.contains(people[i].name)) << row->responseText.toStdString();
         EXPECT_FALSE(row->responseText.contains(u"PERSON_"_s)) << row->responseText.toStdString();
     }
+}
+
+// The onboarding's demo chat: a person named in full and then by the given name, a title with the
+// surname and an initial keeps one placeholder, and the answers show the name.
+TEST_F(PersonShortForms, TheDemoChatSendsEachPersonAsOnePlaceholderUnderEveryForm)
+{
+    ProgramChatProviders providers(*delegate);
+    const onboarding::OnboardingRoleContentLoader content;
+    onboarding::OnboardingDemoChat demo(providers, content);
+    QCoro::waitFor(demo.initializeDemoContent(u"Legal Professional"_s, test::openAIChatModel));
+    const QStringList questions { fullQuestions[0], shortQuestions[0], fullQuestions[1], shortQuestions[1] };
+    for (const QString& question : questions) {
+        ASSERT_TRUE(QCoro::waitFor(demo.sendDemoMessage(question, false)));
+    }
+
+    const QMap<QString, QString> placeholders = placeholdersPerPerson(u"/v1/"_s);
+    for (const Person* person : { &people[0], &people[1] }) {
+        EXPECT_TRUE(placeholders.contains(person->name)) << person->name.toStdString() << " was never sent";
+    }
+    const QList<onboarding::OnboardingChatMessage> bubbles = demo.chatMessages.get();
+    ASSERT_EQ(bubbles.size(), 8);
+    EXPECT_TRUE(bubbles[3].text.contains(people[0].name)) << bubbles[3].text.toStdString();
+    EXPECT_TRUE(bubbles[7].text.contains(people[1].name)) << bubbles[7].text.toStdString();
 }
 
 // A question whose first word is capitalised before a name: every request of the turn (the answer's,
