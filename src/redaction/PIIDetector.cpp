@@ -7,11 +7,11 @@
 #include "platform/LanguageId.h"
 #include "platform/LanguageTagger.h"
 #include "platform/WordDictionary.h"
+#include "redaction/CodeNames.h"
 #include "redaction/DetectionPrescan.h"
 #include "redaction/DetectionValidators.h"
 #include "redaction/PersonRoleCues.h"
 #include "redaction/TextRanges.h"
-#include "redaction/WordListResource.h"
 
 #include <QHash>
 #include <QSet>
@@ -701,49 +701,6 @@ void dropAddressesInsideCheckedNumbers(QList<DetectedPIIEntity>& found)
         return e.type == PIIEntityType::address && std::any_of(numbers.begin(), numbers.end(), [&e](const auto& n) {
             return n.first < e.start && e.start < n.second;
         });
-    });
-}
-
-// A word written in the shape of a program's identifier ("KundenVerwaltung", "OrderService") right after the word
-// that says it is one ("Die Klasse KundenVerwaltung", "the class OrderService") names a piece of code, not a firm
-// or a person, whatever its parts read as.
-void dropCodeIdentifiersTakenForNames(const QString& text, QList<DetectedPIIEntity>& found)
-{
-    static const QSet<QString> codeWords = [] {
-        const QStringList words = wordListResource::lowerCaseWords(QStringLiteral(":/redaction/code-words.txt"));
-        return QSet<QString>(words.cbegin(), words.cend());
-    }();
-    const auto identifierShaped = [](QStringView word) {
-        bool innerCapital = false;
-        for (qsizetype i = 1; i < word.size(); ++i) {
-            if (!word[i].isLetterOrNumber() && word[i] != u'_') {
-                return false;
-            }
-            innerCapital = innerCapital || (word[i].isUpper() && word[i - 1].isLower());
-        }
-        return innerCapital;
-    };
-    found.removeIf([&](const DetectedPIIEntity& e) {
-        if (!isNameKind(e.type)) {
-            return false;
-        }
-        // The tagger may take the word before for the name's head ("Klasse KundenVerwaltung").
-        const QStringList words = e.text.split(u' ', Qt::SkipEmptyParts);
-        if (words.size() == 2) {
-            return codeWords.contains(words[0].toLower()) && identifierShaped(words[1]);
-        }
-        if (words.size() != 1) {
-            return false;
-        }
-        qsizetype at = e.start;
-        while (at > 0 && text[at - 1] == u' ') {
-            --at;
-        }
-        qsizetype from = at;
-        while (from > 0 && text[from - 1].isLetter()) {
-            --from;
-        }
-        return from < at && codeWords.contains(text.mid(from, at - from).toLower()) && identifierShaped(e.text);
     });
 }
 
@@ -2146,7 +2103,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     const DetectionPrescan prescan(text, detail::piiLabelWords());
     TextStretches failedNumbers;
     QList<DetectedPIIEntity> all = detectNames(text);
-    detail::dropCodeIdentifiersTakenForNames(text, all);
+    codeNames::dropIdentifiersTakenForNames(text, all);
     PersonRoleCues::shipped().addGivenNamesInRoles(text, all);
     all += detail::piiPatternPass(text, prescan, &failedNumbers);
     all += detail::piiKeywordPass(text, prescan);
