@@ -83,7 +83,7 @@ QString trimmedReply(const QString& text)
 QString contextThenQuestion(const QString& contextBlock, const QString& asked)
 {
     return programText::oursWherever(contextBlock, { contextBlockPrefix, contextBlockEnd })
-        + programText::ours(questionJoint) + asked + u'\n';
+        + programText::ours(questionJoint) + asked;
 }
 
 /// The passages of a context block: the text after each "Context n:" heading.
@@ -108,7 +108,13 @@ std::vector<corvane::MessageRow> providerRows(const QList<MessageRow>& rows)
         // and a stopped or empty reply is no answer at all.
         if (row.isReplayableAnswer()) {
             // The names the program wrote into an assistant reply's sentences are its own words.
-            history.push_back(corvane::MessageRow { row.sendText, row.responseForModel() });
+            // A question sent after its passages is sent again as it was, the program's words marked,
+            // so the later turns redact it as its own turn did.
+            const std::optional<QString> block = row.cachedContext();
+            const QString sent = block && row.sendText.startsWith(*block + questionJoint)
+                ? contextThenQuestion(*block, row.sendText.mid(block->size() + questionJoint.size()))
+                : row.sendText;
+            history.push_back(corvane::MessageRow { sent, row.responseForModel() });
         }
     }
     return history;
@@ -1145,7 +1151,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
                       .arg(found.hitCount)
                       .arg(found.brainCount));
             run->contextBlock = found.context;
-            run->toSendText = contextThenQuestion(run->contextBlock, asked);
+            run->toSendText = contextThenQuestion(run->contextBlock, asked) + u'\n';
             run->row.setCachedContext(run->contextBlock);
         }
     } else if (needsNewSearch && brainChat && m_services.checkBrainHasFiles
@@ -1172,7 +1178,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
             throw AppException(fetched.error());
         }
         run->contextBlock = contextBlockPrefix + fetched->context + contextBlockEnd;
-        run->toSendText = contextThenQuestion(run->contextBlock, asked);
+        run->toSendText = contextThenQuestion(run->contextBlock, asked) + u'\n';
         run->row.setContexts(passagesOf(run->contextBlock));
         run->row.setCachedContext(run->contextBlock);
         if (fetched->isSynthesisQuery) {

@@ -290,10 +290,12 @@ TEST_F(PersonShortForms, TheDemoChatSendsEachPersonAsOnePlaceholderUnderEveryFor
 
 // A question whose first word is capitalised before a name: every request of the turn (the answer's,
 // with the passages and the program's words around the question, and the search's helper requests)
-// redacts the user's words the same way, and none takes the program's "Now, " for part of a name.
+// redacts the user's words the same way, as does the next turn that carries it in its history, and
+// none takes the program's "Now, " for part of a name.
 TEST_F(PersonShortForms, EveryRequestOfATurnRedactsTheQuestionAlike)
 {
     ASSERT_NO_FATAL_FAILURE(ask(u"Can Bill pay the budget bill on Monday?"_s));
+    ASSERT_NO_FATAL_FAILURE(ask(u"And who signs it?"_s));
 
     QSet<QString> forms;
     qsizetype carrying = 0;
