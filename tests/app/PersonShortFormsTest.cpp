@@ -102,11 +102,7 @@ void serve(test::ScriptedServer& server)
         return test::ScriptedResponse::json(
             QByteArray::fromStdString(nlohmann::json { { "threadId", "T-1" }, { "output", output } }.dump()));
     });
-    server.on("POST", u"/support/ticket"_s,
-        test::ScriptedResponse::json(R"({"accepted":["help@example.test"],"rejected":[],"ehlo":["PIPELINING"],)"
-                                     R"("envelopeTime":1,"messageTime":1,"messageSize":10,"response":"250 OK",)"
-                                     R"("envelope":{"from":"a@example.test","to":["help@example.test"]},)"
-                                     R"("messageId":"<ticket-1@example.test>"})"));
+    server.on("POST", u"/support/ticket"_s, test::ScriptedResponse::ticketAccepted());
 }
 
 /// The demo chat's models made as the onboarding window makes them, by the program's provider factory.
