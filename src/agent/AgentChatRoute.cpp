@@ -70,8 +70,9 @@ QCoro::Task<chat::AgentTurnReply> AgentChatRoute::processQueryWithHistory(chat::
     turns.reserve(std::size_t(request.history.size()));
     for (const chat::MessageRow& row : request.history) {
         // A stopped, failed or empty reply is no answer the agent should build on.
-        turns.push_back({ row.sendText,
-            row.isReplayableAnswer() ? std::optional<QString>(row.responseText) : std::nullopt, row.contexts });
+        turns.push_back(
+            { row.sendText, row.isReplayableAnswer() ? std::optional<QString>(row.responseText) : std::nullopt,
+                row.contexts, std::nullopt, false, row.typedQuestion() });
     }
     const WebSearchSettings settings = m_webSearchSettings ? m_webSearchSettings() : WebSearchSettings {};
     auto chatAgent = std::make_shared<agent::ReActChatAgent>(request.provider, request.selectedBrain,

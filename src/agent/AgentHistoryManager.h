@@ -29,6 +29,9 @@ struct AgentTurn
     std::optional<QStringList> fileArtifacts;
     /// True while the reply is still being produced.
     bool isInteractingWithChatGPT = false;
+    /// The question as the user typed it, without the passages `sendText` carries; empty when the
+    /// turn has none apart from `sendText`.
+    QString question;
 };
 
 /// Moves turns between the chat and the agent: the history a run starts from, the answer written

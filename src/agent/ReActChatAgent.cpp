@@ -187,7 +187,11 @@ QCoro::Task<ReActChatResponse> ReActChatAgent::processQueryWithHistory(QString q
     print(u"Executing full ReAct agent with tool selection..."_s);
     auto agentProvider = m_aiProvider->copyWithConversationHistory(
         AgentHistoryManager::prepareAgentHistory(conversationHistory, 4000, nullptr));
-    const QString prevQuestion = conversationHistory.empty() ? QString() : conversationHistory.back().sendText;
+    // The question alone: the turn's text also carries the passages it was answered with, which the
+    // history already holds and which would crowd the instructions.
+    const QString prevQuestion = conversationHistory.empty() ? QString()
+        : conversationHistory.back().question.isEmpty()      ? conversationHistory.back().sendText
+                                                             : conversationHistory.back().question;
     QString conversationContext;
     if (force) {
         print(u"🔄 Skipping old context - classifier requires fresh tools for new topic"_s);

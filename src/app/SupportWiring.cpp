@@ -1,5 +1,6 @@
 #include "app/SupportWiring.h"
 
+#include "ai/factory/FeatureModelStorage.h"
 #include "ai/offline/DeviceInfo.h"
 #include "app/AppEnvironment.h"
 #include "shell/DelegateServices.h"
@@ -30,7 +31,14 @@ support::SupportSystemFacts supportSystemFacts(const AppEnvironment& environment
     facts.platform = edition == Edition::Tovalo ? u"Tovalo"_s
         : edition == Edition::AppStore          ? u"AppStore"_s
                                                 : u"Corvane"_s;
-    facts.aiEngine = analyticsProfile::selectedAiEngineName(*environment.defaults, edition == Edition::Tovalo);
+    // What the features really use: the engine choice alone says "Corvane AI" when every feature
+    // answers through the user's own server.
+    if (environment.synced) {
+        FeatureModelStorage models(*environment.synced, environment.defaults.get(), edition == Edition::Tovalo);
+        facts.aiEngine = analyticsProfile::aiEnginesInUse(*environment.defaults, models, edition == Edition::Tovalo);
+    } else {
+        facts.aiEngine = analyticsProfile::selectedAiEngineName(*environment.defaults, edition == Edition::Tovalo);
+    }
     facts.anonymousId = environment.defaults->stringValue(anonymousIdKey);
     facts.osVersion
         = QSysInfo::prettyProductName() + u" ("_s + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() + u')';

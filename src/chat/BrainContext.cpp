@@ -36,7 +36,8 @@ QStringList recentUserQuestions(const QList<MessageRow>& messages, const QString
     QStringList earlier;
     for (const MessageRow& row : messages) {
         if (!row.sendText.isEmpty() && row.sendText != query) {
-            earlier.append(row.sendText);
+            // The question alone: the words that joined it to its passages are the program's.
+            earlier.append(row.typedQuestion());
         }
     }
     earlier = earlier.mid(std::max<qsizetype>(0, earlier.size() - recentQuestionCount));

@@ -234,6 +234,31 @@ std::optional<QString> MessageRow::cachedContext() const
     return std::nullopt;
 }
 
+QString MessageRow::typedQuestion() const
+{
+    const QString& text = sendText;
+    // The turn keeps the block it was answered with: what follows that block is the typed text,
+    // whatever the block or the question hold.
+    if (const std::optional<QString> block = cachedContext()) {
+        const QString lead = *block + questionJoint;
+        if (text.startsWith(lead)) {
+            return text.mid(lead.size());
+        }
+    }
+    // A turn without that record: any of the chat's context headers, up to its last closing tag.
+    if (text.startsWith(QStringLiteral("Use the following contexts")) && text.contains(contextBlockEnd)) {
+        QString question = text.mid(text.lastIndexOf(contextBlockEnd) + contextBlockEnd.size());
+        while (!question.isEmpty() && question.front().isSpace()) {
+            question.remove(0, 1);
+        }
+        if (question.startsWith(QStringLiteral("Now, "))) {
+            question.remove(0, 5);
+        }
+        return question;
+    }
+    return text;
+}
+
 void MessageRow::setCachedContext(const std::optional<QString>& value)
 {
     contexts = displayableContexts();

@@ -15,6 +15,9 @@ namespace corvane::chat {
 
 /// The prefix of the one passage of a turn that keeps the whole context text the model was sent.
 inline const QString cachedContextPrefix = QStringLiteral("__CACHED__:");
+/// The end of the context block a brain chat's question is sent after, and what joins the two.
+inline const QString contextBlockEnd = QStringLiteral("</Context>");
+inline const QString questionJoint = QStringLiteral("\n\nNow, ");
 
 /// The error of a message sent while no AI model is set up; its row offers to set one up.
 inline const QString noChatModelError
@@ -102,6 +105,8 @@ struct MessageRow
     QStringList displayableContexts() const;
     /// The cached context text without its prefix; none when the turn has no such entry.
     std::optional<QString> cachedContext() const;
+    /// The question the user typed: the user side without the context block it was answered with.
+    QString typedQuestion() const;
     /// Removes every cached-context entry, then puts a non-empty value first. Leaves the cards alone.
     void setCachedContext(const std::optional<QString>& value);
 };

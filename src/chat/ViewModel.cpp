@@ -8,6 +8,7 @@
 #include "foundation/UsageLog.h"
 #include "platform/Clock.h"
 #include "platform/SpeechSynthesis.h"
+#include "redaction/ProgramText.h"
 #include "text/ModelReplyText.h"
 #include "text/ThinkingUpdate.h"
 #include "vocabulary/AIProviderEnum.h"
@@ -65,8 +66,6 @@ namespace view_model_detail {
 constexpr int defaultHistoryLimit = 20;
 
 const QString contextBlockPrefix = QStringLiteral("Use the following contexts to answer, <Context>");
-const QString contextBlockEnd = QStringLiteral("</Context>");
-const QString questionJoint = QStringLiteral("\n\nNow, ");
 
 TextStream emptyAnswer()
 {
@@ -78,30 +77,13 @@ QString trimmedReply(const QString& text)
     return text.trimmed();
 }
 
-/// The question the user typed, also from a stored turn whose user side carries its context block.
-QString questionOf(const MessageRow& row)
+/// The text a question is sent as after the passages found for it. The headers and the words that join
+/// the two are the program's: unmarked, the detector would read "Now, Can Bill" as one name, where every
+/// other request of the turn has "Can Bill pay the bill" alone.
+QString contextThenQuestion(const QString& contextBlock, const QString& asked)
 {
-    const QString& text = row.sendText;
-    // The turn keeps the block it was answered with: what follows that block is the typed text,
-    // whatever the block or the question hold.
-    if (const std::optional<QString> block = row.cachedContext()) {
-        const QString lead = *block + questionJoint;
-        if (text.startsWith(lead)) {
-            return text.mid(lead.size());
-        }
-    }
-    // A turn without that record: any of the chat's context headers, up to its last closing tag.
-    if (text.startsWith(QStringLiteral("Use the following contexts")) && text.contains(contextBlockEnd)) {
-        QString question = text.mid(text.lastIndexOf(contextBlockEnd) + contextBlockEnd.size());
-        while (!question.isEmpty() && question.front().isSpace()) {
-            question.remove(0, 1);
-        }
-        if (question.startsWith(QStringLiteral("Now, "))) {
-            question.remove(0, 5);
-        }
-        return question;
-    }
-    return text;
+    return programText::oursWherever(contextBlock, { contextBlockPrefix, contextBlockEnd })
+        + programText::ours(questionJoint) + asked;
 }
 
 /// The passages of a context block: the text after each "Context n:" heading.
@@ -126,7 +108,13 @@ std::vector<corvane::MessageRow> providerRows(const QList<MessageRow>& rows)
         // and a stopped or empty reply is no answer at all.
         if (row.isReplayableAnswer()) {
             // The names the program wrote into an assistant reply's sentences are its own words.
-            history.push_back(corvane::MessageRow { row.sendText, row.responseForModel() });
+            // A question sent after its passages is sent again as it was, the program's words marked,
+            // so the later turns redact it as its own turn did.
+            const std::optional<QString> block = row.cachedContext();
+            const QString sent = block && row.sendText.startsWith(*block + questionJoint)
+                ? contextThenQuestion(*block, row.sendText.mid(block->size() + questionJoint.size()))
+                : row.sendText;
+            history.push_back(corvane::MessageRow { sent, row.responseForModel() });
         }
     }
     return history;
@@ -1122,7 +1110,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         request.history = run->history;
         request.typedTexts << run->question;
         for (const MessageRow& earlier : std::as_const(run->history)) {
-            request.typedTexts << questionOf(earlier);
+            request.typedTexts << earlier.typedQuestion();
         }
         for (const QString& dropped : std::as_const(run->filesDropped)) {
             request.droppedFiles << droppedLocalPath(dropped);
@@ -1199,7 +1187,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
                       .arg(found.hitCount)
                       .arg(found.brainCount));
             run->contextBlock = found.context;
-            run->toSendText = run->contextBlock + questionJoint + asked + u'\n';
+            run->toSendText = contextThenQuestion(run->contextBlock, asked) + u'\n';
             run->row.setCachedContext(run->contextBlock);
         }
     } else if (needsNewSearch && brainChat && m_services.checkBrainHasFiles
@@ -1231,7 +1219,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
             m_banners.append(ChatBanner { QUuid::createUuid(), *fetched->notice, true, std::chrono::seconds(10) });
         }
         run->contextBlock = contextBlockPrefix + fetched->context + contextBlockEnd;
-        run->toSendText = run->contextBlock + questionJoint + asked + u'\n';
+        run->toSendText = contextThenQuestion(run->contextBlock, asked) + u'\n';
         run->row.setContexts(passagesOf(run->contextBlock));
         run->row.setCachedContext(run->contextBlock);
         if (fetched->isSynthesisQuery) {
@@ -1602,7 +1590,7 @@ QCoro::Task<void> ViewModel::retry(MessageRow message, bool agenticChatMode)
     if (m_api) {
         m_api->updateHistory(providerRows(messages()));
     }
-    auto sending = send(questionOf(message), {}, message.taggedName, false, agenticChatMode, {});
+    auto sending = send(message.typedQuestion(), {}, message.taggedName, false, agenticChatMode, {});
     co_await std::move(sending);
 }
 

@@ -152,8 +152,9 @@ QString OnboardingState::fileChatPrompt(const QString& context, const QString& q
     if (context.isEmpty()) {
         return question;
     }
-    return QStringLiteral("Use the following contexts to answer, <Context>") + context
-        + QStringLiteral("</Context>\n\nNow, ") + question + u'\n';
+    // The words around the passages are the program's: the question is redacted as it is alone.
+    return programText::ours(QStringLiteral("Use the following contexts to answer, <Context>")) + context
+        + programText::ours(QStringLiteral("</Context>\n\nNow, ")) + question + u'\n';
 }
 
 QCoro::Task<void> OnboardingState::generateQuestionsFromFile()

@@ -10,6 +10,7 @@
 #include "foundation/Tasks.h"
 #include "foundation/TextStream.h"
 #include "redaction/BrainDirectory.h"
+#include "redaction/ProgramText.h"
 #include "store/BrainRecords.h"
 
 namespace corvane::palette {
@@ -33,12 +34,14 @@ QString plainQuestion(const QString& hint, const QString& selectedText)
 
 QString paletteBrainContext(const QString& context)
 {
-    return QStringLiteral("<Context>") + context + QStringLiteral("</Context>");
+    return programText::ours(QStringLiteral("<Context>")) + context + programText::ours(QStringLiteral("</Context>"));
 }
 
 QString brainQuestion(const QString& context, const QString& selectedText, const QString& hint)
 {
-    return context + QStringLiteral("\n\nNow, ") + onTwoLines(selectedText, hint) + u'\n';
+    // The joint is the program's: unmarked, "Now, " would be read as the first word of a name the
+    // selection opens with, which the palette's other requests send alone.
+    return context + programText::ours(QStringLiteral("\n\nNow, ")) + onTwoLines(selectedText, hint) + u'\n';
 }
 
 struct PreviewRunner::Active
@@ -140,7 +143,8 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
             }
             const QString context = paletteBrainContext(*found);
             question = brainQuestion(context, run.selectedText, run.hint);
-            self->m_brainQuestion = question;
+            // Kept for the chat the run may be followed in, which marks its own words.
+            self->m_brainQuestion = programText::unmarked(question);
             systemPrompt = run.brain && run.brain->systemHeadline && !run.brain->systemHeadline->isEmpty()
                 ? *run.brain->systemHeadline
                 : defaultSystemPrompt;

@@ -2,6 +2,7 @@
 
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"
+#include "redaction/ProgramText.h"
 #include "store/BrainRecords.h"
 
 namespace corvane {
@@ -63,10 +64,13 @@ QString AdaptiveRAGClient::answerPrompt(
 {
     const QString header = dateHeader(brainName);
     if (context && !context->isEmpty()) {
-        return QStringLiteral("Use the following contexts to answer.\n<Context>") + *context
-            + QStringLiteral("</Context>\n\nNow, ") + header + QStringLiteral("Here is the query: ") + question;
+        // Every word around the passages and the question is the program's, so the question is
+        // redacted as it is alone in the turn's other requests.
+        return programText::ours(QStringLiteral("Use the following contexts to answer.\n<Context>")) + *context
+            + programText::ours(QStringLiteral("</Context>\n\nNow, ") + header + QStringLiteral("Here is the query: "))
+            + question;
     }
-    return header + QStringLiteral("Here is the query: ") + question;
+    return programText::ours(header + QStringLiteral("Here is the query: ")) + question;
 }
 
 QCoro::Task<QString> AdaptiveRAGClient::oneShot(QString prompt, CancelToken token)
@@ -88,9 +92,10 @@ QCoro::Task<QString> AdaptiveRAGClient::generateIntermediateAnswer(
     QString subQuestion, QString context, QString brainName, CancelToken token)
 {
     print("Generating intermediate answer for a sub-query");
-    return oneShot(QStringLiteral("Use the following contexts to answer.\n<Context>") + context
-            + QStringLiteral("</Context>\n\nNow, ") + dateHeader(brainName)
-            + QStringLiteral("Answer the following. Here is the sub-query: ") + subQuestion,
+    return oneShot(programText::ours(QStringLiteral("Use the following contexts to answer.\n<Context>")) + context
+            + programText::ours(QStringLiteral("</Context>\n\nNow, ") + dateHeader(brainName)
+                + QStringLiteral("Answer the following. Here is the sub-query: "))
+            + subQuestion,
         std::move(token));
 }
 

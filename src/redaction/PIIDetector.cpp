@@ -7,8 +7,10 @@
 #include "platform/LanguageId.h"
 #include "platform/LanguageTagger.h"
 #include "platform/WordDictionary.h"
+#include "redaction/CodeNames.h"
 #include "redaction/DetectionPrescan.h"
 #include "redaction/DetectionValidators.h"
+#include "redaction/PersonRoleCues.h"
 #include "redaction/TextRanges.h"
 
 #include <QHash>
@@ -156,10 +158,10 @@ void addFrenchRecordRows(std::vector<PiiKeywordRow>& r)
 }
 
 // The numbers a state gives a person for tax, identity and pension, under their labels: the Spanish DNI and NIE
-// ("DNI 12345678Z", "NIE: X-1234567-L"), the German tax identification number ("Steuer-ID 65 929 970 489") and the
-// German social insurance number ("Sozialversicherungsnummer 65 170839 J 003"), which is filed with the insurers'
-// numbers. Each carries a check its look-alikes lack, and the German ones are grouped like a phone number, which
-// their label tells apart.
+// ("DNI 12345678Z", "NIE: X-1234567-L", and with its holder's name between "DNI de Ana Ruiz: 12345678Z"), the German
+// tax identification number ("Steuer-ID 65 929 970 489") and the German social insurance number
+// ("Sozialversicherungsnummer 65 170839 J 003"), which is filed with the insurers' numbers. Each carries a check its
+// look-alikes lack, and the German ones are grouped like a phone number, which their label tells apart.
 void addTaxIdentityRows(std::vector<PiiKeywordRow>& r)
 {
     const auto add = [&r](const char16_t* pattern, bool (*validator)(const QString&),
@@ -174,7 +176,7 @@ void addTaxIdentityRows(std::vector<PiiKeywordRow>& r)
         pii::isValidGermanPensionInsuranceNumber,
         { u"rentenversicherungs", u"sozialversicherungs", u"versicherungs", u"sv", u"rv" },
         PIIEntityType::medicalRecordNumber);
-    add(uR"((?i)\b(?:dni|(?-i:NIE)|nif|documento\s+(?:nacional\s+)?de\s+identidad)\s*[(,]?\s*(?:n[°º]|n\.[°º]|n[úu]m\.|n[úu]mero)?\s*(?:(?:es|era|is)\s+(?:(?:el|the)\s+)?)?[:#-]?\s*((?-i:[XYZ])[ -]?\d{7}[ -]?(?-i:[A-Z])|\d{2}\.?\d{3}\.?\d{3}[ -]?(?-i:[A-Z]))(?![\w-]))",
+    add(uR"((?i)\b(?:dni|(?-i:NIE)|nif|documento\s+(?:nacional\s+)?de\s+identidad)\s*[(,]?\s*(?:n[°º]|n\.[°º]|n[úu]m\.|n[úu]mero)?(?:(?:\s+(?:de|del|of))?(?:\s+(?:(?-i:\p{Lu})[\p{L}'’-]{1,20}\.?|de|del|la|y)){1,6}?,?)?\s*(?:(?:es|era|is)\s+(?:(?:el|the)\s+)?)?[:#-]?\s*((?-i:[XYZ])[ -]?\d{7}[ -]?(?-i:[A-Z])|\d{2}\.?\d{3}\.?\d{3}[ -]?(?-i:[A-Z]))(?![\w-]))",
         pii::isValidSpanishIdentityNumber, { u"dni", u"nie", u"nif", u"documento" });
     add(uR"((?i)\b(?:steuer-?id(?:entifikationsnummer)?|steuer-?idnr\.?|(?:steuerliche\s+)?identifikationsnummer|idnr\.?|tax\s+id(?:entification\s+number)?)\s*[(,]?\s*(?:nr\.|no\.?)?\s*(?:(?:lautet|ist|is)\s+)?[:#-]?\s*(\d{2} ?\d{3} ?\d{3} ?\d{3}|\d{11})(?![\w-]| ?\d))",
         pii::isValidGermanTaxId, { u"steuer", u"steuerliche", u"identifikationsnummer", u"idnr", u"tax" });
@@ -2101,6 +2103,8 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     const DetectionPrescan prescan(text, detail::piiLabelWords());
     TextStretches failedNumbers;
     QList<DetectedPIIEntity> all = detectNames(text);
+    codeNames::dropIdentifiersTakenForNames(text, all);
+    PersonRoleCues::shipped().addGivenNamesInRoles(text, all);
     all += detail::piiPatternPass(text, prescan, &failedNumbers);
     all += detail::piiKeywordPass(text, prescan);
     all += detail::piiTravelPassportPass(text, prescan);

@@ -5,6 +5,8 @@
 #include "platform/WordDictionary.h"
 #include "redaction/BrainDirectory.h"
 #include "redaction/PIIDetector.h"
+#include "redaction/PersonNameForms.h"
+#include "redaction/PersonRoleCues.h"
 #include "redaction/RedactionSettings.h"
 #include "redaction/RedactionStats.h"
 #include "redaction/TextRanges.h"
@@ -46,6 +48,10 @@ private:
 struct KnownValues
 {
     QList<EntityMapping> order;
+    /// Whether each value of `order` is a shorter form of a known person's name rather than a value of
+    /// the map: such a form that is also a common word is taken for the person only where the sentence
+    /// does not merely start with it ("Will you…", "Hope this helps").
+    std::vector<bool> shortForm;
     /// Each value of `order` folded one UTF-16 unit at a time, so a candidate spot is told apart by
     /// plain unit comparison against the text folded unit by unit instead of a case-insensitive comparison.
     std::vector<std::u16string> folded;
@@ -98,6 +104,9 @@ struct PIIRedactor::Scope
     /// Every known value, ready for one pass over a text; made again when the map has grown.
     detail::KnownValues known;
     qsizetype knownCount = -1;
+    /// The shorter forms of the map's people; made again when the map has grown.
+    PersonNameForms forms;
+    qsizetype formsCount = -1;
     quint64 generation = 0;
 
     // Serialises this scope's file writes; a snapshot older than the one on disk is dropped.
@@ -336,7 +345,7 @@ inline quint32 firstTwoKey(char16_t first, char16_t second)
     return (quint32(first) << 16) | second;
 }
 
-KnownValues knownValuesOf(const EntityMap& map)
+KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms)
 {
     KnownValues known;
     for (const EntityMapping& mapping : map.mappings()) {
@@ -344,6 +353,9 @@ KnownValues knownValuesOf(const EntityMap& map)
             known.order.append(mapping);
         }
     }
+    // A person named in full earlier is the same person under the given name, the surname or an
+    // initial: their placeholder, not a new one, and never the name in clear.
+    known.order.append(forms.forms());
     // Longer values first, so "Anna Schmidt" is found whole before "Anna" could take part of it.
     std::sort(known.order.begin(), known.order.end(), [](const EntityMapping& a, const EntityMapping& b) {
         if (a.original.size() != b.original.size()) {
@@ -353,7 +365,9 @@ KnownValues knownValuesOf(const EntityMap& map)
     });
     known.folded.reserve(known.order.size());
     known.shapes.reserve(known.order.size());
+    known.shortForm.reserve(known.order.size());
     for (const EntityMapping& mapping : std::as_const(known.order)) {
+        known.shortForm.push_back(!map.mappings().contains(EntityMap::normalize(mapping.original)));
         known.folded.push_back(foldedUnits(mapping.original));
         known.shapes.push_back({ mapping.original.size(), known.folded.back().back(),
             std::any_of(mapping.original.cbegin(), mapping.original.cend(), [](QChar c) { return c.isSurrogate(); }) });
@@ -414,6 +428,84 @@ bool isLowerCaseNameSeenOutsideAFolder(const QString& text, qsizetype at, qsizet
     constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
     return std::all_of(spot.begin(), spot.end(), [](QChar c) { return c.isLetter(); })
         && (WordDictionary::shipped().spellings(spot) & lowerCaseSpellings) != 0;
+}
+
+// A word the dictionaries know in lower case and not as a name ("Según", "Laut", "Selon").
+bool isCommonWord(const QString& word)
+{
+    constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
+    const quint8 spellings = WordDictionary::shipped().spellings(word.toLower());
+    return (spellings & lowerCaseSpellings) != 0 && (spellings & englishProperName) == 0;
+}
+
+// "Will you send it?" after "Will Turner", "Can we…" after a "Can Bill" the detector took for one name: a
+// sentence starts with a capital whatever the word, so there a single-word person that is a common word
+// counts only when the dictionaries also know it as a name ("Rose", "Hope"), never for "Can" or "Now", and
+// not even then where the next word makes it the word ("Will you", "Hope this helps").
+bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype end)
+{
+    const QStringView spot = QStringView(text).mid(at, end - at);
+    if (spot.contains(u' ')) {
+        return false;
+    }
+    qsizetype before = at;
+    while (before > 0
+        && (text[before - 1].isSpace() || text[before - 1] == u'"' || text[before - 1] == u'\u201c'
+            || text[before - 1] == u'(' || text[before - 1] == u'\u00bf' || text[before - 1] == u'\u00a1')) {
+        if (text[before - 1] == u'\n') {
+            break;
+        }
+        --before;
+    }
+    const bool opens = before == 0 || QStringView(u".!?:\n").contains(text[before - 1]);
+    if (!opens) {
+        return false;
+    }
+    if (isCommonWord(spot.toString())) {
+        return true;
+    }
+    constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
+    if ((WordDictionary::shipped().spellings(spot.toString().toLower()) & lowerCaseSpellings) == 0) {
+        return false;
+    }
+    qsizetype next = end;
+    while (next < text.size() && text[next] == u' ') {
+        ++next;
+    }
+    qsizetype nextEnd = next;
+    while (nextEnd < text.size() && text[nextEnd].isLetter()) {
+        ++nextEnd;
+    }
+    return next > end && PersonRoleCues::shipped().makesOpeningAWord(QStringView(text).mid(next, nextEnd - next));
+}
+
+// Where a shorter form of a known person stands for someone else or for a word: written in lower case ("the
+// rose garden", "anna schmidtke") it is the word, and before another name ("Rose Miller", "JÜRGEN ÖZTÜRKx")
+// it opens the name of someone the conversation has not met. A capitalised common word after it (a German
+// noun, a title's next word) leaves it the person's.
+bool isShortFormWrittenForAnother(const QString& text, qsizetype at, qsizetype end)
+{
+    if (!text[at].isUpper()) {
+        return true;
+    }
+    if (end + 1 >= text.size() || text[end] != u' ' || !text[end + 1].isUpper()) {
+        return false;
+    }
+    qsizetype wordEnd = end + 1;
+    while (wordEnd < text.size() && text[wordEnd].isLetter()) {
+        ++wordEnd;
+    }
+    constexpr quint8 wordSpellings = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+    const quint8 spellings = WordDictionary::shipped().spellings(text.mid(end + 1, wordEnd - end - 1).toLower());
+    return (spellings & (englishProperName | otherCapitalised)) != 0 || (spellings & wordSpellings) == 0;
+}
+
+// "Hannelore Brandts Bericht", "Roses Idee": a German genitive writes an "s" straight after a person's name.
+bool isGenitiveAfterAName(const QString& text, qsizetype end, const EntityMapping& mapping)
+{
+    return mapping.type == PIIEntityType::person && end < text.size() && text[end] == u's'
+        && !isInsideWord(text, end + 1) && !mapping.original.isEmpty() && mapping.original.back().isLower()
+        && mapping.original.back() != u's';
 }
 
 /// Calls `found(start, end, index)` for every whole-word occurrence of a known value (`known.order[index]`)
@@ -485,12 +577,16 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                 : holdsFoldedAt(units, at, known.folded[static_cast<std::size_t>(index)]);
             // A known "Ann" must not touch "annual": only whole words count; a placeholder the user
             // pasted keeps its digits.
-            if (!same || !isCharacterRange(text, at, end) || isInsideWord(text, end)
+            if (!same || !isCharacterRange(text, at, end)
+                || (isInsideWord(text, end) && !isGenitiveAfterAName(text, end, mapping))
                 || isInsidePlaceholderToken(text, at, end) || isInPlaceholderShapedWord(text, at, end)
                 || (isNameKind(mapping.type)
                     && (isPartOfFileName(text, at, end)
                         || isCommonWordWrittenForAName(view.mid(at, end - at), mapping.original)
-                        || isLowerCaseNameSeenOutsideAFolder(text, at, end, mapping.original)))) {
+                        || isLowerCaseNameSeenOutsideAFolder(text, at, end, mapping.original)))
+                || ((known.shortForm[static_cast<std::size_t>(index)] || mapping.type == PIIEntityType::person)
+                    && isCommonWordOpeningASentence(text, at, end))
+                || (known.shortForm[static_cast<std::size_t>(index)] && isShortFormWrittenForAnother(text, at, end))) {
                 continue;
             }
             if (found(at, end, index)) {
@@ -752,20 +848,81 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     detail::Replacements replacements;
     int count = 0;
     QMap<QString, RedactedPIIItem> items;
-    for (const DetectedPIIEntity& entity : entities) {
-        const QString placeholder = s->map.getOrCreatePlaceholder(entity.text, entity.type, text);
+    const auto refreshForms = [&s] {
+        if (s->formsCount != s->map.entityCount()) {
+            s->forms = PersonNameForms::of(s->map);
+            s->formsCount = s->map.entityCount();
+        }
+    };
+    const auto replaceEntity = [&](DetectedPIIEntity entity) {
+        // A shorter form of a person the scope knows is that person ("Rose" after "Rose Whitaker").
+        std::optional<QString> owner;
+        if (entity.type == PIIEntityType::person && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
+            owner = s->forms.ownerOf(entity.text);
+            // "Según Amparo": a sentence's first word the detector joined to a known person is no part of them.
+            if (const qsizetype blank = entity.text.indexOf(u' '); !owner && blank > 0) {
+                const QString tail = entity.text.mid(blank + 1);
+                const std::optional<QString> tailOwner = s->forms.ownerOf(tail);
+                if ((tailOwner || s->map.mappings().contains(EntityMap::normalize(tail)))
+                    && (detail::isCommonWord(entity.text.left(blank))
+                        || PersonRoleCues::shipped().isOpenerBeforeAName(QStringView(entity.text).left(blank)))) {
+                    entity = { tail, entity.end - tail.size(), entity.end, entity.type, entity.confidence };
+                    owner = tailOwner;
+                }
+            }
+            // "Frau Brandt": the title stays as written, as where the detector leaves it out itself.
+            while (owner) {
+                const qsizetype blank = entity.text.indexOf(u' ');
+                if (blank <= 0 || !PersonNameForms::isTitle(QStringView(entity.text).left(blank))) {
+                    break;
+                }
+                const QString rest = entity.text.mid(blank + 1);
+                entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
+            }
+        }
+        const QString placeholder = owner ? *owner : s->map.getOrCreatePlaceholder(entity.text, entity.type, text);
         if (entity.start < 0 || entity.end > text.size()
             || QStringView(text).mid(entity.start, entity.length()) != entity.text
             || !replacements.take(entity.start, entity.end, placeholder)) {
-            continue;
+            return;
         }
         ++count;
         items.insert(placeholder, { entity.text, placeholder, entity.type });
+    };
+    // A person named in full and by a shorter form in one text gets the full name's placeholder
+    // first, whichever comes first in the text; the order of everything else is kept.
+    QList<std::pair<QString, QString>> peopleHere;
+    for (qsizetype i = 0; i < entities.size(); ++i) {
+        if (entities[i].type == PIIEntityType::person) {
+            peopleHere.append({ entities[i].text, QString::number(i) });
+        }
+    }
+    const PersonNameForms formsHere = PersonNameForms::of(peopleHere);
+    QList<qsizetype> shortFormsHere;
+    refreshForms();
+    for (qsizetype i = 0; i < entities.size(); ++i) {
+        const DetectedPIIEntity& entity = entities[i];
+        if (entity.type == PIIEntityType::person) {
+            const std::optional<QString> longer = formsHere.ownerOf(entity.text);
+            if (longer && *longer != QString::number(i)
+                && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
+                shortFormsHere.append(i);
+                continue;
+            }
+        }
+        replaceEntity(entity);
+    }
+    if (!shortFormsHere.isEmpty()) {
+        refreshForms();
+        for (const qsizetype i : std::as_const(shortFormsHere)) {
+            replaceEntity(entities[i]);
+        }
     }
 
     // One pass finds every known value: a long text is read once, not once per value.
     if (s->knownCount != s->map.entityCount()) {
-        s->known = detail::knownValuesOf(s->map);
+        refreshForms();
+        s->known = detail::knownValuesOf(s->map, s->forms);
         s->knownCount = s->map.entityCount();
     }
     // Each value's item holds the text of its last occurrence, as written there.

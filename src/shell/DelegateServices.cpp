@@ -80,6 +80,21 @@ QString selectedAiEngineName(const KeyValueStore& defaults, bool tovaloEdition)
     return aiEngine::rawValue(aiEngineChoice::effective(defaults, tovaloEdition));
 }
 
+QString aiEnginesInUse(const KeyValueStore& defaults, FeatureModelStorage& models, bool tovaloEdition)
+{
+    QStringList engines;
+    const auto add = [&engines](const QString& engine) {
+        if (!engines.contains(engine)) {
+            engines << engine;
+        }
+    };
+    for (const QString& feature : FeatureModelStorage::featureKeys()) {
+        const std::optional<ModelPreference> chosen = models.getSelection(feature);
+        add(chosen && !chosen->provider.isEmpty() ? chosen->provider : selectedAiEngineName(defaults, tovaloEdition));
+    }
+    return engines.join(QStringLiteral(", "));
+}
+
 UsageProperties userProfile(const ProfileInputs& inputs, const KeyValueStore& defaults, FeatureModelStorage& models)
 {
     // A role the user typed is words of theirs: the profile names it only as "Other".

@@ -60,6 +60,9 @@ UsageProperties userProfile(const ProfileInputs& inputs, const KeyValueStore& de
 /// The name reported for the engine selected under "aiEngine" (the maker's service unless the
 /// user chose another).
 QString selectedAiEngineName(const KeyValueStore& defaults, bool tovaloEdition);
+/// The engines the features really answer with: the provider each chosen feature names ("Custom AI"),
+/// and the selected engine for the features that chose none; several are joined with ", ".
+QString aiEnginesInUse(const KeyValueStore& defaults, FeatureModelStorage& models, bool tovaloEdition);
 
 } // namespace analyticsProfile
 

@@ -249,23 +249,12 @@ TEST_F(ConversationPlaceholders, AFollowUpAgentTurnSendsTheEarlierPassagesByFile
     EXPECT_GE(carrying, 1) << "no request of the second turn handed on the first turn's passages";
 }
 
-// On a model that chooses its tools in JSON, the agent's instructions name the previous question,
-// which carried the passages found for it: those leave redacted too, in the block the passages
-// are cached in, numbered as the conversation numbers its people.
-TEST_F(ConversationPlaceholders, TheAgentsInstructionsCarryThePreviousQuestionsPassagesRedacted)
+// On a model that chooses its tools in JSON, the agent's tool choice carries the previous turn (its
+// question, and the passages it was answered with in the history): those leave redacted too,
+// numbered as the conversation numbers its people.
+TEST_F(ConversationPlaceholders, TheAgentsToolChoiceCarriesThePreviousTurnRedacted)
 {
-    const ModelPreference jsonChoosing { test::openAIChatModel.provider, QStringLiteral("o1-mini") };
-    FeatureModelStorage models(*delegate->environment().synced, delegate->environment().defaults.get(), false);
-    for (const QString& feature :
-        { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility"), QStringLiteral("accuracyContent") }) {
-        models.saveSelection(jsonChoosing, feature);
-    }
-    BrainViewModel* brains = delegate->brains();
-    ASSERT_NE(brains, nullptr);
-    BrainItemNew brain = *brains->selectedBrain.get();
-    brain.defaultChatModel = jsonChoosing.model;
-    ASSERT_TRUE(brains->saveBrain(brain).ok());
-    delegate->chatSession().updateChatViewModel(std::optional<BrainItemNew>(brain));
+    ASSERT_NO_FATAL_FAILURE(test::chooseAModelThatPicksToolsInJson(*delegate));
 
     ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What did Margaret Holloway plant?")));
     ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What did Desmond Achterberg mend after the frost?"), true));

@@ -41,14 +41,18 @@ TEST(BrainContextTest, RecentQuestionsAreTheLastEightCleanedOnesOtherThanTheQues
     }
     messages.append(asked(QStringLiteral("<Context>notes about q</Context>  what changed?")));
     messages.append(asked(QStringLiteral("USE THE FOLLOWING CONTEXT to answer, which is due?")));
+    MessageRow answered
+        = asked(QStringLiteral("Use the following contexts to answer, <Context>n</Context>\n\nNow, Can Bill pay?"));
+    answered.setCachedContext(QStringLiteral("Use the following contexts to answer, <Context>n</Context>"));
+    messages.append(answered);
     messages.append(asked(QStringLiteral("same again")));
     messages.append(asked(QString()));
     messages.append(asked(QStringLiteral("</Context> stray <Context>kept</Context>")));
     const QStringList recent = recentUserQuestions(messages, QStringLiteral("same again"));
     EXPECT_EQ(recent,
-        (QStringList { QStringLiteral("question 5"), QStringLiteral("question 6"), QStringLiteral("question 7"),
-            QStringLiteral("question 8"), QStringLiteral("question 9"), QStringLiteral("what changed?"),
-            QStringLiteral("which is due?"), QStringLiteral("</Context> stray <Context>kept</Context>") }));
+        (QStringList { QStringLiteral("question 6"), QStringLiteral("question 7"), QStringLiteral("question 8"),
+            QStringLiteral("question 9"), QStringLiteral("what changed?"), QStringLiteral("which is due?"),
+            QStringLiteral("Can Bill pay?"), QStringLiteral("</Context> stray <Context>kept</Context>") }));
 }
 
 // The service's error fails the request; any context, also empty or beginning with "Error", is

@@ -7,6 +7,8 @@
 #include "palette/PaletteCatalog.h"
 #include "palette/PreviewRunner.h"
 
+#include "redaction/ProgramText.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -84,10 +86,17 @@ TEST_F(PaletteRunTest, QuestionsAreBuiltAsTheAnswerExpectsThem)
 {
     EXPECT_EQ(plainQuestion(QStringLiteral("I"), QStringLiteral("S")), QStringLiteral("I:\nS"));
     EXPECT_EQ(plainQuestion(QString(), QStringLiteral("S")), QStringLiteral(":\nS"));
-    EXPECT_EQ(brainQuestion(QStringLiteral("<Context>c</Context>"), QStringLiteral("S."), QStringLiteral("I")),
+    EXPECT_EQ(programText::unmarked(
+                  brainQuestion(QStringLiteral("<Context>c</Context>"), QStringLiteral("S."), QStringLiteral("I"))),
         QStringLiteral("<Context>c</Context>\n\nNow, S.\nI\n"));
-    EXPECT_EQ(brainQuestion(QStringLiteral("<Context>c</Context>"), QString(), QStringLiteral("I")),
+    EXPECT_EQ(
+        programText::unmarked(brainQuestion(QStringLiteral("<Context>c</Context>"), QString(), QStringLiteral("I"))),
         QStringLiteral("<Context>c</Context>\n\nNow, I\n"));
+    // The joint is the program's, the selection and the hint the user's.
+    EXPECT_EQ(programText::unmarked(
+                  programText::mapUserParts(brainQuestion(QString(), QStringLiteral("S."), QStringLiteral("I")),
+                      [](const QString&) { return QString(); })),
+        QStringLiteral("\n\nNow, "));
 }
 
 TEST_F(PaletteRunTest, TypedTextStreamsIntoThePreviewAndIsRecorded)

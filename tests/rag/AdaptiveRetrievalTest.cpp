@@ -1,6 +1,7 @@
 #include "RagTestSupport.h"
 
 #include "rag/AdaptiveRetrieval.h"
+#include "redaction/ProgramText.h"
 #include "support/AsyncTestSupport.h"
 #include "support/TestGate.h"
 
@@ -260,7 +261,7 @@ TEST_F(AdaptiveClientTest, OneShotCallsLeaveTheChatHistoryAloneAndCarryTheWebDat
     for (const auto& request : sent) {
         EXPECT_EQ(nlohmann::json::parse(request.body.toStdString())["messages"].size(), 2u) << "no history sent";
     }
-    EXPECT_EQ(client.answerPrompt(QStringLiteral("q"), QString(), QStringLiteral("Notes")),
+    EXPECT_EQ(programText::unmarked(client.answerPrompt(QStringLiteral("q"), QString(), QStringLiteral("Notes"))),
         QStringLiteral("Here is the query: q"));
 }
 

@@ -516,6 +516,8 @@ TEST_F(PIIRedactorTest, KnownValuesAreReplacedOnlyOutsideTheValuesFoundInTheSame
 TEST_F(PIIRedactorTest, AKnownValueInsideALongerWordLeavesAShorterKnownValueAtTheSameStart)
 {
     tagger->script(u"Anna"_qs, { { NameTag::personalName, 0.9 } });
+    // Met alone before her full name, "Anna" keeps a placeholder of her own.
+    redactor().redact(u"Anna met Zed."_qs, u"Acme"_qs, u"t7"_qs);
     redactor().redact(u"Anna Schmidt met Anna."_qs, u"Acme"_qs, u"t7"_qs);
     const EntityMap map = redactor().mapSnapshot(u"Acme"_qs, u"t7"_qs);
     const QString anna = map.mappings().value(EntityMap::normalize(u"Anna"_qs)).placeholder;

@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace corvane::delegate_services_test {
 
 QString property(const UsageProperties& properties, const QString& key)
@@ -77,6 +79,51 @@ TEST_F(AnalyticsProfileTest, SixBaseKeysAndOneKeyPerChosenFeatureModel)
     EXPECT_EQ(property(chosen, QStringLiteral("Rewrite")), u"gpt-4o - OpenAI");
     EXPECT_EQ(property(chosen, QStringLiteral("Provider")), u"Tovalo");
     EXPECT_EQ(property(chosen, QStringLiteral("StorageType")), u"iCloud Storage");
+}
+
+// The engines named are those the features answer with: the provider of each feature's choice, and
+// the selected engine for the features that chose none, each once.
+TEST_F(AnalyticsProfileTest, TheEnginesInUseAreThoseTheFeaturesChose)
+{
+    const QStringList features = FeatureModelStorage::featureKeys();
+    ASSERT_GE(features.size(), 2);
+    const ModelPreference custom { QStringLiteral("Custom AI"), QStringLiteral("local") };
+    const ModelPreference openAI { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
+    const QString selected = analyticsProfile::selectedAiEngineName(*defaults, false);
+    struct Case
+    {
+        const char* what;
+        std::function<void(FeatureModelStorage&)> choose;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "nothing chosen", [](FeatureModelStorage&) {}, selected },
+        { "every feature on one server",
+            [&](FeatureModelStorage& models) {
+                for (const QString& feature : features) {
+                    models.saveSelection(custom, feature);
+                }
+            },
+            QStringLiteral("Custom AI") },
+        { "two engines",
+            [&](FeatureModelStorage& models) {
+                for (const QString& feature : features) {
+                    models.saveSelection(feature == features.first() ? openAI : custom, feature);
+                }
+            },
+            QStringLiteral("OpenAI, Custom AI") },
+        { "one feature chose, the rest did not",
+            [&](FeatureModelStorage& models) { models.saveSelection(custom, features.last()); },
+            selected + QStringLiteral(", Custom AI") },
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir fresh;
+        SyncedKeyValueStore store(fresh.filePath(QStringLiteral("synced.json")));
+        std::shared_ptr<UserDefaults> own = UserDefaults::createTemporary();
+        FeatureModelStorage models(store, own.get(), false);
+        c.choose(models);
+        EXPECT_EQ(analyticsProfile::aiEnginesInUse(*own, models, false), c.expected) << c.what;
+    }
 }
 
 } // namespace corvane::delegate_services_test

@@ -69,6 +69,24 @@ inline void chooseOpenAIForEveryChatStep(AppEnvironment& environment)
     }
 }
 
+/// The chat, its helper steps and the chosen brain on an OpenAI model that picks the agent's tools in
+/// JSON rather than through the service's tool calls; after `fullTextBrainForTheChat`.
+inline void chooseAModelThatPicksToolsInJson(AppDelegate& delegate)
+{
+    const ModelPreference jsonChoosing { openAIChatModel.provider, QStringLiteral("o1-mini") };
+    FeatureModelStorage models(*delegate.environment().synced, delegate.environment().defaults.get(), false);
+    for (const QString& feature :
+        { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility"), QStringLiteral("accuracyContent") }) {
+        models.saveSelection(jsonChoosing, feature);
+    }
+    BrainViewModel* brains = delegate.brains();
+    ASSERT_NE(brains, nullptr);
+    BrainItemNew brain = *brains->selectedBrain.get();
+    brain.defaultChatModel = jsonChoosing.model;
+    ASSERT_TRUE(brains->saveBrain(brain).ok());
+    delegate.chatSession().updateChatViewModel(std::optional<BrainItemNew>(brain));
+}
+
 /// What the chat's helper steps (sent without streaming) hear from the scripted server in a conversation about
 /// several people: no agent, a new search at every turn since each asks about someone else, a factual query, and an
 /// empty list for the rest.

@@ -229,6 +229,14 @@ ScriptedResponse ScriptedResponse::chatAnswer(const RecordedRequest& request, co
     return eventStream({ "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
 }
 
+ScriptedResponse ScriptedResponse::ticketAccepted()
+{
+    return json(R"({"accepted":["help@example.test"],"rejected":[],"ehlo":["PIPELINING"],)"
+                R"("envelopeTime":1,"messageTime":1,"messageSize":10,"response":"250 OK",)"
+                R"("envelope":{"from":"a@example.test","to":["help@example.test"]},)"
+                R"("messageId":"<ticket-1@example.test>"})");
+}
+
 ScriptedResponse ScriptedResponse::eventStream(std::vector<QByteArray> chunks, std::chrono::milliseconds gap)
 {
     ScriptedResponse response;

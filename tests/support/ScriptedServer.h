@@ -53,6 +53,9 @@ struct ScriptedResponse
     /// A chat-completions answer saying `content` as `request` asked for it: streamed in one piece
     /// when its body asks for a stream, else whole.
     static ScriptedResponse chatAnswer(const RecordedRequest& request, const std::string& content);
+    /// The support service's answer to a ticket it sent on: the mail relay's report of one accepted
+    /// recipient.
+    static ScriptedResponse ticketAccepted();
     /// A server-sent event stream, one chunk per element, each after `gap`.
     static ScriptedResponse eventStream(
         std::vector<QByteArray> chunks, std::chrono::milliseconds gap = std::chrono::milliseconds { 0 });

@@ -248,11 +248,7 @@ TEST_F(SupportRoute, ATicketQuotesTheConversationWithItsStampsAndTheUsersWordsRe
         return test::ScriptedResponse::json(
             QByteArray::fromStdString(nlohmann::json { { "threadId", "T-1" }, { "output", output } }.dump()));
     });
-    server.on("POST", u"/support/ticket"_s,
-        test::ScriptedResponse::json(R"({"accepted":["help@example.test"],"rejected":[],"ehlo":["PIPELINING"],)"
-                                     R"("envelopeTime":1,"messageTime":1,"messageSize":10,"response":"250 OK",)"
-                                     R"("envelope":{"from":"a@example.test","to":["help@example.test"]},)"
-                                     R"("messageId":"<ticket-1@example.test>"})"));
+    server.on("POST", u"/support/ticket"_s, test::ScriptedResponse::ticketAccepted());
     ASSERT_NO_FATAL_FAILURE(launch());
     SupportChatScreenView* screen = openSupportPane(main);
     ASSERT_NE(screen, nullptr);

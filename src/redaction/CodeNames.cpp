@@ -1,0 +1,49 @@
+#include "redaction/CodeNames.h"
+
+#include "redaction/WordListResource.h"
+
+#include <QSet>
+
+namespace corvane::codeNames {
+
+void dropIdentifiersTakenForNames(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    static const QSet<QString> codeWords = [] {
+        const QStringList words = wordListResource::lowerCaseWords(QStringLiteral(":/redaction/code-words.txt"));
+        return QSet<QString>(words.cbegin(), words.cend());
+    }();
+    const auto identifierShaped = [](QStringView word) {
+        bool innerCapital = false;
+        for (qsizetype i = 1; i < word.size(); ++i) {
+            if (!word[i].isLetterOrNumber() && word[i] != u'_') {
+                return false;
+            }
+            innerCapital = innerCapital || (word[i].isUpper() && word[i - 1].isLower());
+        }
+        return innerCapital;
+    };
+    found.removeIf([&](const DetectedPIIEntity& e) {
+        if (!isNameKind(e.type)) {
+            return false;
+        }
+        // The tagger may take the word before for the name's head ("Klasse KundenVerwaltung").
+        const QStringList words = e.text.split(u' ', Qt::SkipEmptyParts);
+        if (words.size() == 2) {
+            return codeWords.contains(words[0].toLower()) && identifierShaped(words[1]);
+        }
+        if (words.size() != 1) {
+            return false;
+        }
+        qsizetype at = e.start;
+        while (at > 0 && text[at - 1] == u' ') {
+            --at;
+        }
+        qsizetype from = at;
+        while (from > 0 && text[from - 1].isLetter()) {
+            --from;
+        }
+        return from < at && codeWords.contains(text.mid(from, at - from).toLower()) && identifierShaped(e.text);
+    });
+}
+
+} // namespace corvane::codeNames

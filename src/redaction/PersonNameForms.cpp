@@ -1,0 +1,213 @@
+#include "redaction/PersonNameForms.h"
+
+#include "redaction/WordListResource.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace person_name_forms_detail {
+
+const QString titleListPath = QStringLiteral(":/redaction/person-titles.txt");
+
+/// The titles, case-folded, read once from the list built into the program.
+const QSet<QString>& titles()
+{
+    static const QSet<QString> read = [] {
+        QSet<QString> found;
+        for (const QString& line : wordListResource::lines(titleListPath)) {
+            found.insert(line.toCaseFolded());
+        }
+        return found;
+    }();
+    return read;
+}
+
+/// A word a name is known by: a capital and at least one more letter ("Rose", "Jean-Luc", "O'Neil"),
+/// not an initial ("R.") and not a particle ("van", "de").
+bool isNameWord(QStringView word)
+{
+    if (word.endsWith(u'.')) {
+        word.chop(1);
+    }
+    if (word.size() < 2 || !word.front().isUpper()) {
+        return false;
+    }
+    qsizetype letters = 0;
+    for (const QChar c : word) {
+        letters += c.isLetter() ? 1 : 0;
+    }
+    return letters >= 2 && !word.contains(u'.');
+}
+
+/// A lower-case word inside a name: "van", "de la", "von".
+bool isParticle(QStringView word)
+{
+    return !word.isEmpty() && word.front().isLower()
+        && std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); });
+}
+
+/// Whether the surname starts with the particles at `at`: the first of them, right after a name word
+/// ("van der Berg" of "Jan van der Berg", never "der Berg").
+bool startsSurname(const QStringList& words, qsizetype at)
+{
+    return at > 0 && isParticle(words[at]) && isNameWord(words[at - 1]);
+}
+
+QString joined(const QStringList& words, qsizetype from, qsizetype to)
+{
+    return words.mid(from, to - from + 1).join(u' ');
+}
+
+/// The shorter forms of one name (already bare): every run of its words that starts and ends with a
+/// name word ("Rose", "Whitaker", "María José", "García López"), a surname with its particles ("van
+/// der Berg"), the initial of the given name with a surname ("R. Whitaker") and the given name with
+/// the initial of the next ("Rose W.").
+QStringList shorterForms(const QString& bare)
+{
+    const QStringList words = bare.split(u' ', Qt::SkipEmptyParts);
+    const qsizetype n = words.size();
+    QStringList forms;
+    if (n < 2) {
+        return forms;
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        for (qsizetype j = i; j < n; ++j) {
+            if (i == 0 && j == n - 1) {
+                continue;
+            }
+            const bool startsWell = isNameWord(words[i]) || (j == n - 1 && startsSurname(words, i));
+            if (startsWell && isNameWord(words[j])) {
+                forms << joined(words, i, j);
+            }
+        }
+    }
+    if (isNameWord(words[0]) && isNameWord(words[n - 1])) {
+        const QString initial = words[0].left(1) + u'.';
+        for (qsizetype k = 1; k < n; ++k) {
+            if (isNameWord(words[k]) || startsSurname(words, k)) {
+                forms << initial + u' ' + joined(words, k, n - 1);
+            }
+        }
+        if (isNameWord(words[1])) {
+            forms << words[0] + u' ' + words[1].left(1) + u'.';
+        }
+    }
+    return forms;
+}
+
+} // namespace person_name_forms_detail
+
+bool PersonNameForms::isTitle(QStringView word)
+{
+    const bool stop = word.endsWith(u'.');
+    if (stop) {
+        word.chop(1);
+    }
+    // Alone, a single letter is an initial.
+    if (word.isEmpty() || (word.size() == 1 && !stop)) {
+        return false;
+    }
+    return person_name_forms_detail::titles().contains(word.toString().toCaseFolded());
+}
+
+QString PersonNameForms::bareName(QStringView name, bool keepTwoWords)
+{
+    QStringList words = name.toString().split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty()) {
+        return {};
+    }
+    QString& last = words.last();
+    for (const QStringView possessive : { QStringView(u"'s"), QStringView(u"\u2019s") }) {
+        if (last.size() > possessive.size() && last.endsWith(possessive, Qt::CaseInsensitive)) {
+            last.chop(possessive.size());
+            break;
+        }
+    }
+    if (last.size() > 1 && (last.endsWith(u'\'') || last.endsWith(u'\u2019'))) {
+        last.chop(1);
+    }
+    const qsizetype keep = keepTwoWords ? 2 : 1;
+    while (words.size() > keep && isTitle(words.front())) {
+        words.removeFirst();
+    }
+    return words.join(u' ');
+}
+
+PersonNameForms PersonNameForms::of(const EntityMap& map)
+{
+    QList<std::pair<QString, QString>> people;
+    for (const EntityMapping& mapping : map.mappings()) {
+        if (mapping.type == PIIEntityType::person) {
+            people.append({ mapping.original, mapping.placeholder });
+        }
+    }
+    PersonNameForms forms = of(people);
+    // A form that is a value of the map on its own (an organisation "Whitaker", a person met first as
+    // "Rose") keeps the placeholder that value has.
+    const auto known = [&map](const QString& key) {
+        return map.mappings().contains(key);
+    };
+    forms.m_forms.removeIf([&](const EntityMapping& form) { return known(EntityMap::normalize(form.original)); });
+    forms.m_owners.removeIf([&](const auto& it) { return known(it.key()); });
+    return forms;
+}
+
+PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& people)
+{
+    PersonNameForms forms;
+    // Each form once, written as the first person who has it writes it.
+    const auto add = [&](const QString& form, const QString& placeholder) {
+        const QString key = EntityMap::normalize(form);
+        if (key.isEmpty()) {
+            return;
+        }
+        const auto owner = forms.m_owners.constFind(key);
+        if (owner == forms.m_owners.constEnd()) {
+            forms.m_owners.insert(key, placeholder);
+            EntityMapping mapping;
+            mapping.original = form;
+            mapping.placeholder = placeholder;
+            mapping.type = PIIEntityType::person;
+            forms.m_forms.append(mapping);
+        } else if (*owner != placeholder) {
+            forms.m_owners[key].clear();
+        }
+    };
+    for (const auto& [name, placeholder] : people) {
+        const QString bare = bareName(name, true);
+        if (EntityMap::normalize(bare) != EntityMap::normalize(name)) {
+            add(bare, placeholder);
+        }
+        for (const QString& form : person_name_forms_detail::shorterForms(bare)) {
+            add(form, placeholder);
+        }
+    }
+    forms.m_forms.removeIf(
+        [&](const EntityMapping& form) { return forms.m_owners.value(EntityMap::normalize(form.original)).isEmpty(); });
+    forms.m_owners.removeIf([](const auto& it) { return it.value().isEmpty(); });
+    return forms;
+}
+
+std::optional<QString> PersonNameForms::ownerOf(QStringView name) const
+{
+    if (m_owners.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString bare = bareName(name);
+    if (const auto owner = m_owners.constFind(EntityMap::normalize(bare)); owner != m_owners.constEnd()) {
+        return *owner;
+    }
+    // A German genitive: "Hannelores", "Brandts".
+    if (bare.size() > 3 && bare.endsWith(u's')) {
+        if (const auto owner = m_owners.constFind(EntityMap::normalize(bare.chopped(1)));
+            owner != m_owners.constEnd()) {
+            return *owner;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace corvane

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "redaction/EntityMap.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <utility>
+
+namespace corvane {
+
+/// The shorter forms under which a conversation names a person it named in full before: the given
+/// name ("Rose"), the surname ("Whitaker", "García López", "van der Berg"), either behind a title
+/// ("Frau Brandt", "Mme Dupont"), an initial with the surname ("R. Whitaker") or the given name with
+/// the surname's initial ("Rose W."). Each form stands for the placeholder of the one person it
+/// belongs to; a form two known people share (two Annas) belongs to neither, and a form that is
+/// itself a known value is left to that value.
+///
+/// Immutable once built, so safe to read from any thread.
+class PersonNameForms
+{
+public:
+    PersonNameForms() = default;
+
+    /// The forms of every person of the scope's map.
+    static PersonNameForms of(const EntityMap& map);
+    /// The forms of the given people, each a name as written and the placeholder it stands behind.
+    static PersonNameForms of(const QList<std::pair<QString, QString>>& people);
+
+    /// The placeholder of the known person that `name` (a person's name found in a text) is a
+    /// shorter form of, titles in front and a possessive at its end allowed ("Whitaker's").
+    std::optional<QString> ownerOf(QStringView name) const;
+
+    /// Every form, as written, with its owner's placeholder: for finding the forms in a text the
+    /// detector did not flag them in.
+    const QList<EntityMapping>& forms() const { return m_forms; }
+
+    /// The name without the titles in front of it and without an English possessive at its end,
+    /// trimmed; the titles are taken only while `keepTwoWords` leaves at least two words ("Don
+    /// Draper" keeps its given name).
+    static QString bareName(QStringView name, bool keepTwoWords = false);
+    /// Whether the word (without its full stop) is one of the titles written before a name.
+    static bool isTitle(QStringView word);
+
+private:
+    /// Normalized form to its owner's placeholder; empty for a form two people share.
+    QHash<QString, QString> m_owners;
+    QList<EntityMapping> m_forms;
+};
+
+} // namespace corvane

@@ -1,0 +1,206 @@
+#include "redaction/PersonRoleCues.h"
+
+#include "platform/WordDictionary.h"
+#include "redaction/WordListResource.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace person_role_cues_detail {
+
+/// A word of letters (and inner apostrophes or hyphens) starting at `at`; its end.
+qsizetype wordEnd(const QString& text, qsizetype at)
+{
+    qsizetype end = at;
+    while (end < text.size()
+        && (text[end].isLetter()
+            || ((text[end] == u'\'' || text[end] == u'\u2019' || text[end] == u'-') && end + 1 < text.size()
+                && text[end + 1].isLetter() && end > at))) {
+        ++end;
+    }
+    return end;
+}
+
+/// The word after `end` on the same line, past blanks alone; empty where a punctuation mark or the line's end
+/// comes first. `next` is where that word ends.
+QString wordAfter(const QString& text, qsizetype end, qsizetype* next = nullptr)
+{
+    qsizetype at = end;
+    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t' || text[at] == u'\u00a0')) {
+        ++at;
+    }
+    if (at == end) {
+        return {};
+    }
+    const qsizetype stop = wordEnd(text, at);
+    if (next) {
+        *next = stop;
+    }
+    return text.mid(at, stop - at).toLower();
+}
+
+/// The word before `start` on the same line, past blanks alone; `previous` is where it starts.
+QString wordBefore(const QString& text, qsizetype start, qsizetype* previous = nullptr)
+{
+    qsizetype at = start;
+    while (at > 0 && (text[at - 1] == u' ' || text[at - 1] == u'\t' || text[at - 1] == u'\u00a0')) {
+        --at;
+    }
+    if (at == start) {
+        return {};
+    }
+    qsizetype from = at;
+    while (from > 0 && (text[from - 1].isLetter() || text[from - 1] == u'&')) {
+        --from;
+    }
+    if (previous) {
+        *previous = from;
+    }
+    return text.mid(from, at - from).toLower();
+}
+
+} // namespace person_role_cues_detail
+
+using namespace person_role_cues_detail;
+
+PersonRoleCues::PersonRoleCues()
+{
+    for (const QString& line : wordListResource::lines(QStringLiteral(":/gazetteer/given-names-words.txt"))) {
+        m_names.insert(line.toLower());
+    }
+    QHash<QString, QSet<QString>*> sections { { QStringLiteral("verbs"), &m_verbs },
+        { QStringLiteral("auxiliaries"), &m_auxiliaries }, { QStringLiteral("asking"), &m_asking },
+        { QStringLiteral("to"), &m_to }, { QStringLiteral("joiners"), &m_joiners },
+        { QStringLiteral("determiners"), &m_determiners }, { QStringLiteral("after-opening"), &m_afterOpening },
+        { QStringLiteral("openers"), &m_openers }, { QStringLiteral("fixed"), &m_fixed } };
+    QSet<QString>* into = nullptr;
+    for (const QString& line : wordListResource::lines(QStringLiteral(":/redaction/person-role-words.txt"))) {
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            into = sections.value(line.mid(1, line.size() - 2));
+            continue;
+        }
+        if (into) {
+            // A fixed phrase takes a line of its own; other sections hold several words a line.
+            if (into == &m_fixed) {
+                into->insert(line.toLower());
+                continue;
+            }
+            for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
+                into->insert(word.toLower());
+            }
+        }
+    }
+}
+
+const PersonRoleCues& PersonRoleCues::shipped()
+{
+    static const PersonRoleCues cues;
+    return cues;
+}
+
+bool PersonRoleCues::makesOpeningAWord(QStringView word) const
+{
+    return m_afterOpening.contains(word.toString().toLower());
+}
+
+bool PersonRoleCues::isOpenerBeforeAName(QStringView word) const
+{
+    return m_openers.contains(word.toString().toLower());
+}
+
+bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) const
+{
+    qsizetype next = end;
+    const QString word = wordAfter(text, end, &next);
+    if (m_verbs.contains(word)) {
+        return true;
+    }
+    return m_auxiliaries.contains(word) && m_verbs.contains(wordAfter(text, next));
+}
+
+bool PersonRoleCues::isAskedBefore(const QString& text, qsizetype start) const
+{
+    qsizetype previous = start;
+    const QString word = wordBefore(text, start, &previous);
+    if (m_asking.contains(word)) {
+        return true;
+    }
+    return m_to.contains(word) && m_asking.contains(wordBefore(text, previous));
+}
+
+void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPIIEntity>& found) const
+{
+    if (m_names.isEmpty()) {
+        return;
+    }
+    std::vector<std::pair<qsizetype, qsizetype>> taken;
+    std::vector<std::pair<qsizetype, qsizetype>> people;
+    for (const DetectedPIIEntity& e : std::as_const(found)) {
+        taken.emplace_back(e.start, e.end);
+        if (e.type == PIIEntityType::person) {
+            people.emplace_back(e.start, e.end);
+        }
+    }
+    const auto covered = [&taken](qsizetype start, qsizetype end) {
+        return std::any_of(
+            taken.begin(), taken.end(), [&](const auto& t) { return start < t.second && t.first < end; });
+    };
+    // A person found beside the name across a joiner ("Dolores y Marta", "Jack and Hope"), whose name is no mere
+    // word itself: "Faith, Hope and Charity" and "Rose et Violette" name no one.
+    const auto isPlainName = [this, &text](const std::pair<qsizetype, qsizetype>& p) {
+        const QString name = text.mid(p.first, p.second - p.first);
+        constexpr quint8 wordSpellings = englishWord | germanWord | frenchWord | spanishWord;
+        const quint8 spellings = WordDictionary::shipped().spellings(name.toLower());
+        return !m_names.contains(name.toLower())
+            && (name.contains(u' ') || (spellings & wordSpellings) == 0 || (spellings & englishProperName) != 0);
+    };
+    const auto personAcross = [&](qsizetype start, qsizetype end) {
+        qsizetype next = end;
+        if (m_joiners.contains(wordAfter(text, end, &next))) {
+            const qsizetype from = next + 1;
+            if (std::any_of(
+                    people.begin(), people.end(), [&](const auto& p) { return p.first == from && isPlainName(p); })) {
+                return true;
+            }
+        }
+        qsizetype previous = start;
+        if (!m_joiners.contains(wordBefore(text, start, &previous))) {
+            return false;
+        }
+        return std::any_of(
+            people.begin(), people.end(), [&](const auto& p) { return p.second == previous - 1 && isPlainName(p); });
+    };
+    QList<DetectedPIIEntity> added;
+    for (qsizetype at = 0; at < text.size();) {
+        if (!text[at].isLetter() || (at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == u'_'))) {
+            ++at;
+            continue;
+        }
+        const qsizetype end = wordEnd(text, at);
+        const QStringView word = QStringView(text).mid(at, end - at);
+        const bool capitalised = word.size() >= 3 && word.front().isUpper()
+            && std::all_of(word.begin() + 1, word.end(), [](QChar c) { return c.isLower(); });
+        at = end;
+        if (!capitalised || (end < text.size() && (text[end].isDigit() || text[end] == u'_'))) {
+            continue;
+        }
+        const qsizetype start = end - word.size();
+        if (!m_names.contains(word.toString().toLower()) || covered(start, end)
+            || m_fixed.contains(wordBefore(text, start) + u' ' + word.toString().toLower())) {
+            continue;
+        }
+        // Spanish asks "a Dolores" with the word its article also is.
+        const bool asked = isAskedBefore(text, start);
+        if (asked
+            || (!m_determiners.contains(wordBefore(text, start))
+                && (isPersonsVerbAfter(text, end) || personAcross(start, end)))) {
+            added.append({ word.toString(), start, end, PIIEntityType::person, 0.85 });
+        }
+    }
+    found += added;
+}
+
+} // namespace corvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "redaction/PIIEntityType.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringView>
+
+namespace corvane {
+
+/// Finds the given names that are also common words ("Hope", "Grace", "Dolores", "Rose") where the sentence
+/// gives them a person's part: the subject of what a person does ("Hope sent the draft"), the one asked or
+/// told ("Ask Grace whether…", "dile a Dolores"), or one of two people joined ("Dolores y Marta"). Elsewhere
+/// ("Hope this helps", "a grace period", "los dolores de cabeza") the word stays the word. The words it reads
+/// and the names it looks for are lists shipped with the program, read once.
+///
+/// Immutable once built, so safe to read from any thread.
+class PersonRoleCues
+{
+public:
+    /// The cues read from the lists built into the program.
+    static const PersonRoleCues& shipped();
+
+    /// Adds to `found` each such name the text gives a person's part, where nothing found covers it yet.
+    void addGivenNamesInRoles(const QString& text, QList<DetectedPIIEntity>& found) const;
+
+    /// Whether `word`, after a sentence's first word that may be a name, makes that word the word ("Will
+    /// you…", "Hope this helps").
+    bool makesOpeningAWord(QStringView word) const;
+    /// Whether `word` opens a sentence before a name without being part of it ("Según", "Laut", "Selon").
+    bool isOpenerBeforeAName(QStringView word) const;
+
+private:
+    PersonRoleCues();
+
+    bool isPersonsVerbAfter(const QString& text, qsizetype end) const;
+    bool isAskedBefore(const QString& text, qsizetype start) const;
+
+    QSet<QString> m_names;
+    QSet<QString> m_verbs;
+    QSet<QString> m_auxiliaries;
+    QSet<QString> m_asking;
+    QSet<QString> m_to;
+    QSet<QString> m_joiners;
+    QSet<QString> m_determiners;
+    QSet<QString> m_afterOpening;
+    QSet<QString> m_openers;
+    QSet<QString> m_fixed;
+};
+
+} // namespace corvane

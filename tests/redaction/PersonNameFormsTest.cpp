@@ -1,0 +1,254 @@
+// A person a conversation named in full and later by a shorter form: the forms the scope knows them
+// by, and what the redactor sends for them with the shipped detector.
+#include "redaction/PersonNameForms.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UserDefaults.h"
+#include "platform/DataDetectorPatterns.h"
+#include "platform/LanguageIdCld2.h"
+#include "platform/LanguageTaggerGazetteer.h"
+#include "redaction/PIIDetector.h"
+#include "redaction/PIIRedactor.h"
+#include "redaction/RedactionSettings.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+using namespace corvane;
+
+namespace redaction_person_name_forms_test {
+
+const QList<std::pair<QString, QString>> people = {
+    { u"Rose Whitaker"_qs, u"PERSON_2"_qs },
+    { u"Frau Hannelore Brandt"_qs, u"PERSON_3"_qs },
+    { u"Amparo Gil Ruiz"_qs, u"PERSON_4"_qs },
+    { u"Claire Dupont"_qs, u"PERSON_5"_qs },
+    { u"Jan van der Berg"_qs, u"PERSON_6"_qs },
+    { u"Don Draper"_qs, u"PERSON_7"_qs },
+};
+
+struct FormCase
+{
+    const char16_t* name;
+    const char16_t* owner; // nullptr: no known person
+};
+
+TEST(PersonNameForms, EveryShorterFormOfAKnownPersonIsThatPerson)
+{
+    const PersonNameForms forms = PersonNameForms::of(people);
+    const FormCase cases[] = {
+        { u"Rose", u"PERSON_2" },
+        { u"Whitaker", u"PERSON_2" },
+        { u"Whitaker's", u"PERSON_2" },
+        { u"Rose\u2019s", u"PERSON_2" },
+        { u"Mrs. Whitaker", u"PERSON_2" },
+        { u"Dr Whitaker", u"PERSON_2" },
+        { u"R. Whitaker", u"PERSON_2" },
+        { u"Rose W.", u"PERSON_2" },
+        { u"ROSE", u"PERSON_2" },
+        { u"Frau Brandt", u"PERSON_3" },
+        { u"Hannelore Brandt", u"PERSON_3" },
+        { u"Hannelore", u"PERSON_3" },
+        { u"Hannelores", u"PERSON_3" },
+        { u"Brandts", u"PERSON_3" },
+        { u"Herrn Dr. Brandt", u"PERSON_3" },
+        { u"Amparo", u"PERSON_4" },
+        { u"Sra. Gil", u"PERSON_4" },
+        { u"Gil Ruiz", u"PERSON_4" },
+        { u"Doña Amparo", u"PERSON_4" },
+        { u"A. Gil Ruiz", u"PERSON_4" },
+        { u"Mme Dupont", u"PERSON_5" },
+        { u"M. Dupont", u"PERSON_5" },
+        { u"Claire", u"PERSON_5" },
+        { u"C. Dupont", u"PERSON_5" },
+        { u"van der Berg", u"PERSON_6" },
+        { u"Berg", u"PERSON_6" },
+        // "Don" is the given name here, not a title.
+        { u"Don", u"PERSON_7" },
+        { u"Draper", u"PERSON_7" },
+        // Other people, and the words inside a name that are no name of their own.
+        { u"Rose Miller", nullptr },
+        { u"Whitakers Bank", nullptr },
+        { u"der", nullptr },
+        { u"der Berg", nullptr },
+        { u"van", nullptr },
+        { u"R.", nullptr },
+        { u"Frau", nullptr },
+        { u"Anna", nullptr },
+    };
+    for (const FormCase& c : cases) {
+        const std::optional<QString> owner = forms.ownerOf(QString::fromUtf16(c.name));
+        if (c.owner) {
+            EXPECT_EQ(owner, std::optional<QString>(QString::fromUtf16(c.owner)))
+                << QString::fromUtf16(c.name).toStdString();
+        } else {
+            EXPECT_EQ(owner, std::nullopt) << QString::fromUtf16(c.name).toStdString();
+        }
+    }
+}
+
+TEST(PersonNameForms, AFormTwoPeopleShareOrAValueOfItsOwnBelongsToNoShorterForm)
+{
+    EntityMap map(u"brain::chat"_qs);
+    const QString anna = map.getOrCreatePlaceholder(u"Anna Schmidt"_qs, PIIEntityType::person);
+    map.getOrCreatePlaceholder(u"Anna Weber"_qs, PIIEntityType::person);
+    // Met alone first, "Rose" is a person of its own, and "Whitaker" is the firm's.
+    map.getOrCreatePlaceholder(u"Rose"_qs, PIIEntityType::person);
+    map.getOrCreatePlaceholder(u"Whitaker"_qs, PIIEntityType::organization);
+    map.getOrCreatePlaceholder(u"Rose Whitaker"_qs, PIIEntityType::person);
+
+    const PersonNameForms forms = PersonNameForms::of(map);
+    EXPECT_EQ(forms.ownerOf(u"Anna"), std::nullopt);
+    EXPECT_EQ(forms.ownerOf(u"Schmidt"), anna);
+    EXPECT_EQ(forms.ownerOf(u"Rose"), std::nullopt);
+    EXPECT_EQ(forms.ownerOf(u"Whitaker"), std::nullopt);
+    QStringList written;
+    for (const EntityMapping& form : forms.forms()) {
+        written << form.original;
+    }
+    EXPECT_FALSE(written.contains(u"Anna"_qs));
+    EXPECT_FALSE(written.contains(u"Rose"_qs));
+    EXPECT_TRUE(written.contains(u"R. Whitaker"_qs));
+}
+
+/// The redactor with the detector the program ships, every text in one conversation's scope.
+class ShortFormRedaction : public ::testing::Test
+{
+protected:
+    PIIRedactor& redactor()
+    {
+        if (!m_redactor) {
+            m_redactor = std::make_unique<PIIRedactor>(PIIRedactor::Services {
+                std::make_shared<PIIDetector>(std::make_shared<GazetteerLanguageTagger>(),
+                    std::make_shared<Cld2LanguageIdentifier>(), std::make_shared<PatternDataDetector>()),
+                settings, brains, nullptr, EntityMapFiles(dir.path() + u"/maps"_qs) });
+        }
+        return *m_redactor;
+    }
+
+    QString send(const QString& text) { return redactor().redact(text, u"brain"_qs, u"chat"_qs).anonymizedText; }
+
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    QTemporaryDir dir;
+    SyncedKeyValueStore synced { dir.path() + u"/synced.json"_qs };
+    std::shared_ptr<BrainDirectorySnapshot> brains = std::make_shared<BrainDirectorySnapshot>();
+    std::shared_ptr<RedactionSettings> settings = std::make_shared<RedactionSettings>(*defaults, synced, brains);
+    std::unique_ptr<PIIRedactor> m_redactor;
+};
+
+QSet<QString> placeholdersIn(const QString& text)
+{
+    QSet<QString> found;
+    static const QRegularExpression placeholder(u"PERSON_\\d+"_qs);
+    for (const QRegularExpressionMatch& match : placeholder.globalMatch(text)) {
+        found.insert(match.captured());
+    }
+    return found;
+}
+
+struct Conversation
+{
+    const char* language;
+    QString first;
+    QString later;
+    /// The name as the detector finds it in `first`, which the answer shows again.
+    QString full;
+    /// Every word of the person's name, none of which may leave.
+    QStringList words;
+};
+
+// Named in full, then by the given name, the surname, a title with the surname, a possessive and an
+// initial: one placeholder in every text, the name nowhere, and the answer gets the full name back.
+TEST_F(ShortFormRedaction, APersonNamedInFullKeepsOnePlaceholderUnderEveryShorterForm)
+{
+    const Conversation conversations[] = {
+        { "en", u"Rose Whitaker will review the budget draft on Monday."_qs,
+            u"Does Rose review it? Ask Mrs. Whitaker, since Whitaker's notes and R. Whitaker's sign-off count."_qs,
+            u"Rose Whitaker"_qs, { u"Rose"_qs, u"Whitaker"_qs } },
+        { "de", u"Frau Hannelore Brandt prüft den Entwurf am Montag."_qs,
+            u"Hat Frau Brandt schon geantwortet? Hannelores Notizen und H. Brandt bestätigen es, sagt Brandt."_qs,
+            u"Hannelore Brandt"_qs, { u"Hannelore"_qs, u"Brandt"_qs } },
+        { "fr", u"Claire Dupont relira le projet lundi prochain."_qs,
+            u"Est-ce que Mme Dupont a répondu ? Selon Claire et C. Dupont, Dupont signera."_qs, u"Claire Dupont"_qs,
+            { u"Claire"_qs, u"Dupont"_qs } },
+        { "es", u"Amparo Gil revisará el borrador el lunes."_qs,
+            u"¿Ha contestado la Sra. Gil? Según Amparo y A. Gil, Gil firmará el informe."_qs, u"Amparo Gil"_qs,
+            { u"Amparo"_qs, u"Gil"_qs } },
+    };
+    for (const Conversation& c : conversations) {
+        m_redactor.reset();
+        const QString first = send(c.first);
+        const QString later = send(c.later);
+        const QSet<QString> inFirst = placeholdersIn(first);
+        ASSERT_EQ(inFirst.size(), 1) << c.language << ": " << first.toStdString();
+        EXPECT_EQ(placeholdersIn(later), inFirst) << c.language << ": " << later.toStdString();
+        for (const QString& word : c.words) {
+            EXPECT_FALSE(later.contains(word)) << c.language << ": " << later.toStdString();
+        }
+        EXPECT_TRUE(redactor().deAnonymize(*inFirst.begin() + u" agreed."_qs, u"brain"_qs, u"chat"_qs).contains(c.full))
+            << c.language;
+    }
+}
+
+// The given name before the full name in one text, and a German genitive straight after the name.
+TEST_F(ShortFormRedaction, AShortFormBeforeTheFullNameInOneTextIsTheSamePerson)
+{
+    const QString sent = send(u"Rose said the budget is fine. Rose Whitaker signs it on Friday."_qs);
+    EXPECT_EQ(placeholdersIn(sent).size(), 1) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(u"Rose"_qs)) << sent.toStdString();
+
+    const QString genitive = send(u"Bitte lies Whitakers Bericht."_qs);
+    EXPECT_EQ(placeholdersIn(genitive), placeholdersIn(sent)) << genitive.toStdString();
+    EXPECT_TRUE(redactor().deAnonymize(genitive, u"brain"_qs, u"chat"_qs).contains(u"Rose Whitakers Bericht"_qs));
+}
+
+// A full name and a shorter form of it in one text, whichever comes first, are one person, whose
+// name the answer shows in full.
+TEST_F(ShortFormRedaction, AFullNameAndItsShorterFormInOneTextShareOnePlaceholder)
+{
+    const Conversation texts[] = {
+        { "en", u"Hope Delaney wrote the summary. Hope agreed to present it."_qs, {}, u"Hope Delaney"_qs,
+            { u"Hope"_qs, u"Delaney"_qs } },
+        { "de", u"Frau Hannelore Brandt prüft den Entwurf. Frau Brandt antwortet am Montag."_qs, {},
+            u"Hannelore Brandt"_qs, { u"Hannelore"_qs, u"Brandt"_qs } },
+        { "fr", u"Selon Claire, Claire Dupont signera lundi."_qs, {}, u"Claire Dupont"_qs,
+            { u"Claire"_qs, u"Dupont"_qs } },
+        { "es", u"Amparo Gil revisará el borrador, y Amparo lo enviará el lunes."_qs, {}, u"Amparo Gil"_qs,
+            { u"Amparo"_qs, u"Gil"_qs } },
+    };
+    for (const Conversation& c : texts) {
+        m_redactor.reset();
+        const QString sent = send(c.first);
+        const QSet<QString> placeholders = placeholdersIn(sent);
+        ASSERT_EQ(placeholders.size(), 1) << c.language << ": " << sent.toStdString();
+        for (const QString& word : c.words) {
+            EXPECT_FALSE(sent.contains(word)) << c.language << ": " << sent.toStdString();
+        }
+        EXPECT_TRUE(redactor().deAnonymize(*placeholders.begin(), u"brain"_qs, u"chat"_qs).contains(c.full))
+            << c.language;
+    }
+}
+
+// A given name that is also a common word is the person in the sentence, not the word that merely
+// opens one; in lower case it is the word.
+TEST_F(ShortFormRedaction, AGivenNameThatIsACommonWordIsThePersonOnlyWhereTheSentenceNamesThem)
+{
+    const QString known = send(u"Will Turner joined the team in March."_qs);
+    ASSERT_EQ(placeholdersIn(known).size(), 1) << known.toStdString();
+    const QString person = *placeholdersIn(known).begin();
+
+    const QString asked = send(u"Will you check whether we asked Will about it? We will wait."_qs);
+    EXPECT_TRUE(asked.startsWith(u"Will you check"_qs)) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(u"asked "_qs + person + u" about"_qs)) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(u"We will wait"_qs)) << asked.toStdString();
+    // Once the detector met the word alone as a person, the word opening a sentence is still the word.
+    const QString again = send(u"Will the budget hold? Will thinks so."_qs);
+    EXPECT_TRUE(again.startsWith(u"Will the budget"_qs)) << again.toStdString();
+    EXPECT_TRUE(again.contains(person + u" thinks so"_qs)) << again.toStdString();
+}
+
+} // namespace redaction_person_name_forms_test

@@ -1,0 +1,87 @@
+// Given names that are also common words, found where the sentence gives them a person's part and left as words
+// elsewhere; and two readings beside them: a Spanish identity number with its holder's name before it, and a
+// program's class named like a firm. All through the detector the program ships.
+#include "platform/DataDetectorPatterns.h"
+#include "platform/LanguageIdCld2.h"
+#include "platform/LanguageTaggerGazetteer.h"
+#include "redaction/PIIDetector.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace Qt::StringLiterals;
+
+namespace redaction_person_role_cues_test {
+
+struct Case
+{
+    const char16_t* sentence;
+    QStringList found;
+};
+
+/// Each sentence's detections, each as "kind:text" in the order found, against the case.
+void expectFound(std::initializer_list<Case> cases)
+{
+    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
+        std::make_shared<PatternDataDetector>());
+    for (const Case& c : cases) {
+        const QString sentence = QString::fromUtf16(c.sentence);
+        QStringList found;
+        for (const DetectedPIIEntity& e : detector.detectAll(sentence)) {
+            found << rawValue(e.type) + u':' + e.text;
+        }
+        EXPECT_EQ(found, c.found) << qPrintable(sentence);
+    }
+}
+
+TEST(PersonRoleCues, AGivenNameThatIsAWordIsAPersonWhereTheSentenceGivesThemAPersonsPart)
+{
+    expectFound({
+        // The subject of what a person does, with or without a helper verb.
+        { u"Hope sent the draft on Monday.", { u"person:Hope"_s } },
+        { u"I think Grace has signed it already.", { u"person:Grace"_s } },
+        { u"Rose schrieb uns gestern, dass alles passt.", { u"person:Rose"_s } },
+        { u"Dolores dijo que el informe está listo.", { u"person:Dolores"_s } },
+        // The one asked or told, with the French and Spanish preposition between.
+        { u"Ask Grace whether the report is ready.", { u"person:Grace"_s } },
+        { u"Please tell Hope that the room is booked.", { u"person:Hope"_s } },
+        { u"Pregúntale a Dolores si viene.", { u"person:Dolores"_s } },
+        // Joined to another person's name.
+        { u"Dolores y Carmen llegan mañana.", { u"person:Dolores"_s, u"person:Carmen"_s } },
+        { u"Hope and Peter Lindqvist will host.", { u"person:Hope"_s, u"person:Peter Lindqvist"_s } },
+        // Elsewhere the word is the word: opening a sentence, after an article, in lower case, joined to a word
+        // that names no one, or in a fixed phrase.
+        { u"Hope this helps.", {} },
+        { u"We have a grace period of ten days.", {} },
+        { u"The Hope sent to the harbour was a ship.", {} },
+        { u"Los dolores de cabeza siguen.", {} },
+        { u"Grace and favour apartments are rare.", {} },
+        { u"Uncle Sam wants you.", {} },
+        { u"Will you ask the team?", {} },
+    });
+}
+
+TEST(PersonRoleCues, ASpanishIdentityNumberKeepsItsLabelAcrossItsHoldersName)
+{
+    expectFound({
+        { u"El DNI de María García Pérez: 12345678Z", { u"person:María García Pérez"_s, u"taxId:12345678Z"_s } },
+        { u"DNI Ana Ruiz 12345678Z, caducado.", { u"person:Ana Ruiz"_s, u"taxId:12345678Z"_s } },
+        { u"El DNI de Jaime es el 12345678Z.", { u"person:Jaime"_s, u"taxId:12345678Z"_s } },
+        // A number whose check letter fails is nobody's, whoever is named before it.
+        { u"El DNI de María García Pérez: 12345678A", { u"person:María García Pérez"_s } },
+    });
+}
+
+TEST(PersonRoleCues, AProgramsClassNamedLikeAFirmIsNoFirm)
+{
+    expectFound({
+        { u"Die Klasse KundenVerwaltung speichert die Kunden.", {} },
+        { u"In der Klasse RechnungsVerwaltung fehlt ein Test.", {} },
+        { u"The class OrderService keeps the orders.", {} },
+        // Without the word that makes it code, a firm keeps its reading.
+        { u"Wir arbeiten mit der Stadtverwaltung Bielefeld zusammen.",
+            { u"organization:Stadtverwaltung Bielefeld"_s } },
+    });
+}
+
+} // namespace redaction_person_role_cues_test
