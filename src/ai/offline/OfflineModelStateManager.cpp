@@ -627,7 +627,7 @@ std::optional<OfflineModel> OfflineModelStateManager::recommendedOfflineChatMode
     const bool runtimeUsable = processor.supportsLocalAI && m_services.runtime && m_services.runtime->isAvailable();
     std::optional<OfflineModel> best;
     for (const OfflineModel& model : m_services.catalogue->models(OfflineModelType::chat)) {
-        if (model.isMLXModel && !runtimeUsable) {
+        if ((model.isMLXModel && !runtimeUsable) || !m_services.catalogue->isObtainable(model)) {
             continue;
         }
         if (model.id.toLower().contains(u"llama") || model.name.toLower().contains(u"llama")

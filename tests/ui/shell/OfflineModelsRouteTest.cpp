@@ -136,6 +136,12 @@ protected:
         OfflineRuntime& runtime = *shell->delegate().environment().offline;
         const std::optional<OfflineModel> model = runtime.catalogue.model(modelId);
         ASSERT_TRUE(model.has_value());
+        // Its file as a finished download leaves it (the test runtime reads none of it).
+        QDir().mkpath(QFileInfo(runtime.catalogue.localModelPath(*model)).absolutePath());
+        QFile file(runtime.catalogue.localModelPath(*model));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("GGUF");
+        file.close();
         auto loading = runtime.states->loadModel(*model);
         ASSERT_TRUE(async_test::awaitResult(std::move(loading)));
         runtime.states->unloadModel(modelId);
@@ -176,8 +182,7 @@ protected:
         }
         QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
         const chat::MessageRow refused = sendAndWait(text);
-        EXPECT_TRUE(
-            refused.responseError.value_or(refused.responseText).contains(u"Loading was cancelled or failed."_s))
+        EXPECT_TRUE(refused.responseError.value_or(refused.responseText).contains(u"was not started."_s))
             << refused.responseError.value_or(refused.responseText).toStdString();
         // The thread's title is asked for once the turn is stored.
         QDeadlineTimer settle(3000);
@@ -497,23 +502,22 @@ void serveSlowly(test::ScriptedServer& server, const QString& id, const QByteArr
 // The chat offers a brain's missing on-device model: after "Download & Start" the chat shows the
 // download's progress and starts the model only once its files are here; a download that fails
 // says so and starts nothing.
-// A model of the catalogue the processor runtime has no file for says why once, in the runtime's
-// words after the one lead-in, and its card offers the action again.
-TEST_F(OfflineModelsRoute, AModelWithNothingToFetchSaysWhyOnItsCardOnce)
+// A model of the catalogue with no download and no file here is shown, never offered: its card
+// says why and has nothing to press.
+TEST_F(OfflineModelsRoute, AModelWithNothingToFetchIsShownWithItsReasonAndNothingToPress)
 {
     launch(true, QStringLiteral(CORVANE_LLAMA_RUNTIME));
     ASSERT_NE(pane, nullptr);
     OfflineModelListView* list = pane->modelList();
     ASSERT_NE(list, nullptr);
-    OfflineModelCardView* card = list->card(u"qwen3.5:2b"_s);
+    OfflineModelCardView* card = list->card(u"smolLM:135m"_s);
     ASSERT_NE(card, nullptr);
-    ASSERT_EQ(card->actionButton()->text(), u"Download"_s);
-
-    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !card->refusal().isEmpty(); })) << card->statusText().toStdString();
-    EXPECT_EQ(card->refusal(),
-        u"Couldn't load model: This model is not on this computer, and it has no download for this computer yet."_s);
-    EXPECT_TRUE(card->actionButton()->isEnabled());
+    EXPECT_EQ(card->statusText(), u"Unavailable: this model has no download for this computer yet"_s);
+    EXPECT_FALSE(card->actionButton()->isEnabled());
+    OfflineModelCardView* published = list->card(u"qwen3.5:2b"_s);
+    ASSERT_NE(published, nullptr);
+    EXPECT_TRUE(published->actionButton()->isEnabled()) << "a model with a download is offered";
+    EXPECT_EQ(published->actionButton()->text(), u"Download"_s);
 }
 
 TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)
@@ -635,7 +639,7 @@ TEST_F(OfflineModelsRoute, AMessageToAStoppedOnDeviceModelAsksOnceAndCancelEndsI
     EXPECT_NE(runtime.states->getState(u"qwen2.5:1.5b"_s), OfflineModelState::loaded) << "Cancel started the model";
 
     const chat::MessageRow second = sendAndWait(u"Are you there?"_s);
-    EXPECT_TRUE(second.responseError.value_or(second.responseText).contains(u"Loading was cancelled or failed."_s))
+    EXPECT_TRUE(second.responseError.value_or(second.responseText).contains(u"was not started."_s))
         << second.responseError.value_or(second.responseText).toStdString();
     EXPECT_EQ(loadQuestions(), 2) << "the next message asks again, once";
 }
