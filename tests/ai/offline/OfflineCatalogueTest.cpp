@@ -288,8 +288,9 @@ TEST(OfflineCatalogue, DeletingALoadedModelUnloadsItAndRemovesItsFiles)
     EXPECT_EQ(runtime.states->getState(chat.id), OfflineModelState::notDownloaded);
 
     const OfflineModel small = *runtime.catalogue.model(QStringLiteral("multilingual-e5-small"));
-    touchFile(runtime.catalogue.localModelPath(small) + QStringLiteral("/weights.bin"));
-    touchFile(*runtime.catalogue.localVocabPath(small));
+    // A GGUF embedding model is one file: it carries its own vocabulary.
+    EXPECT_FALSE(runtime.catalogue.localVocabPath(small));
+    touchFile(runtime.catalogue.localModelPath(small));
     runtime.states->refreshAllStates();
     EXPECT_EQ(runtime.states->getState(small.id), OfflineModelState::downloaded);
     runtime.deleteModel(small);
