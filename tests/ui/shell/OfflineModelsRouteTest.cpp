@@ -19,6 +19,7 @@
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ServedFile.h"
 #include "support/ViewChecks.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/settings/BrainSettingsSections.h"
@@ -83,6 +84,7 @@ protected:
         if (freeSpace) {
             machine.modelsFreeSpace = freeSpace;
         }
+        machine.offlineModels = models;
         shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
@@ -95,6 +97,23 @@ protected:
         main->window()->resize(1280, 900);
     }
 
+    /// The shipped catalogue, with `modelId` published by the test's server at its own address as
+    /// a small file (the test runtime reads none of it) whose size and checksum its entry names.
+    /// Before the program starts.
+    void publishOnTheServer(const QString& modelId)
+    {
+        const QByteArray bytes = QByteArray("GGUF") + QByteArray(8192, 'm');
+        models = OfflineModelCatalogue(home.path()).availableModels();
+        for (OfflineModel& model : *models) {
+            if (model.id == modelId) {
+                model.fileSizeBytes = bytes.size();
+                model.modelSha256
+                    = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+                server.respond("GET", QUrl(model.modelDownloadURL).path(), test::ServedFile { bytes }.responder());
+            }
+        }
+    }
+
     /// The program with the test's on-device runtime, on its main window past the role sheet.
     void openMainWindowOverTheRuntime()
     {
@@ -103,6 +122,7 @@ protected:
         AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
         machine.deviceFacts = &capableMachine;
         machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
+        machine.offlineModels = models;
         shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
@@ -286,6 +306,8 @@ protected:
     TestPlatformServices doubles = makeTestPlatformServices();
     /// The room for models the program is told of; absent: the test machine's plenty.
     std::function<qint64()> freeSpace;
+    /// Absent: the shipped on-device model list.
+    std::optional<std::vector<OfflineModel>> models;
     std::unique_ptr<ApplicationShell> shell;
     LumenoMainView* main = nullptr;
     PreferenceLumenoOfflineAIView* pane = nullptr;
@@ -333,6 +355,7 @@ TEST_F(OfflineModelsRoute, WithoutTheEngineTheCatalogueShowsWithNothingToPress)
 // footer, stopped, and deleted after the question.
 TEST_F(OfflineModelsRoute, AModelStartsStopsAndIsDeletedFromItsCard)
 {
+    publishOnTheServer(u"qwen2.5:1.5b"_s);
     launch(true);
     ASSERT_NE(pane, nullptr);
     ASSERT_NE(pane->localModels(), nullptr) << "the engine is installed, yet the local models are not shown";
@@ -345,7 +368,11 @@ TEST_F(OfflineModelsRoute, AModelStartsStopsAndIsDeletedFromItsCard)
     EXPECT_EQ(card->actionButton()->text(), u"Download"_s);
     ASSERT_TRUE(card->actionButton()->isEnabled());
 
-    // The runtime fetches its own models: Download loads it.
+    // Download fetches the published file, checked, and Start runs it.
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Ready to start"_s; }))
+        << card->statusText().toStdString() << " / " << card->refusal().toStdString();
+    EXPECT_EQ(card->actionButton()->text(), u"Start"_s);
     QTest::mouseClick(card->actionButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Running now"_s; }))
         << card->statusText().toStdString() << " / " << card->refusal().toStdString();
@@ -383,6 +410,7 @@ TEST_F(OfflineModelsRoute, AModelStartsStopsAndIsDeletedFromItsCard)
 // opens the session, a started model names itself on every later report, a stopped one no more.
 TEST_F(OfflineModelsRoute, TheRuntimesTrailAndTagsReachTheProgramsCrashReporter)
 {
+    publishOnTheServer(u"qwen2.5:1.5b"_s);
     launch(true);
     ASSERT_NE(pane, nullptr);
     const auto phases = [&] {
@@ -404,6 +432,9 @@ TEST_F(OfflineModelsRoute, TheRuntimesTrailAndTagsReachTheProgramsCrashReporter)
 
     OfflineModelCardView* card = pane->modelList()->card(u"qwen2.5:1.5b"_s);
     ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Ready to start"_s; }))
+        << card->refusal().toStdString();
     QTest::mouseClick(card->actionButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Running now"_s; }))
         << card->refusal().toStdString();
@@ -469,8 +500,8 @@ QByteArray packageArchive()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-/// An indexing model whose files the scripted server holds.
-OfflineModel servedModel(const QString& id, const test::ScriptedServer& server)
+/// An indexing model whose files the scripted server holds, its archive's checksum `archive`'s.
+OfflineModel servedModel(const QString& id, const test::ScriptedServer& server, const QByteArray& archive = {})
 {
     OfflineModel model;
     model.id = id;
@@ -481,6 +512,7 @@ OfflineModel servedModel(const QString& id, const test::ScriptedServer& server)
     model.vocabFileName = id + u".vocab"_s;
     model.vocabDownloadURL = server.url(u"/"_s + id + u".vocab"_s).toString();
     model.fileSizeBytes = 4096;
+    model.modelSha256 = QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
     model.memoryUsageMB = 64;
     return model;
 }
@@ -533,13 +565,13 @@ TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)
 
     OfflineRuntime& runtime = *shell->delegate().environment().offline;
     std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
-    models.push_back(servedModel(u"served"_s, server));
-    models.push_back(servedModel(u"missing"_s, server));
-    runtime.catalogue.setModels(models);
     // The archive comes in four pieces a while apart: the chat shows how far it has come. The last
     // piece comes late enough for the test to read the download under way on a loaded machine.
     const QByteArray archive = packageArchive();
     ASSERT_FALSE(archive.isEmpty());
+    models.push_back(servedModel(u"served"_s, server, archive));
+    models.push_back(servedModel(u"missing"_s, server));
+    runtime.catalogue.setModels(models);
     test::ScriptedResponse slow;
     slow.headers
         = { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(archive.size()) } };
@@ -688,11 +720,11 @@ TEST_F(OfflineModelsRoute, AMessageToAStoppedOnDeviceModelIsAnsweredOnceLoadMode
     EXPECT_EQ(loadQuestions(), 1);
 }
 
-// An on-device chat model chosen for a new brain and accepted with "Download & Start" is started,
-// which is how the runtime fetches its own models, rather than sent to a download it has no files
-// for.
+// An on-device chat model chosen for a new brain and accepted with "Download & Start" is fetched
+// from its published address, checked, and started.
 TEST_F(OfflineModelsRoute, AnOnDeviceChatModelChosenForABrainIsStartedAfterDownloadAndStart)
 {
+    publishOnTheServer(u"qwen2.5:1.5b"_s);
     ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
     OfflineRuntime& runtime = *shell->delegate().environment().offline;
 
@@ -730,7 +762,8 @@ TEST_F(OfflineModelsRoute, AnOnDeviceChatModelChosenForABrainIsStartedAfterDownl
         titles.append(question.title);
     }
     EXPECT_EQ(titles, (QStringList { u"Offline Model Required"_s, u"Download Started"_s }));
-    EXPECT_TRUE(runtime.downloads->downloadErrors().empty()) << "a model the runtime fetches was sent to a download";
+    EXPECT_TRUE(runtime.downloads->downloadErrors().empty());
+    EXPECT_TRUE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"qwen2.5:1.5b"_s)));
 }
 
 // The chat checks an on-device model with the readiness check the brain screens use, in the chat's
@@ -768,11 +801,11 @@ TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceI
     ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
     OfflineRuntime& runtime = *shell->delegate().environment().offline;
     std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
-    models.push_back(servedModel(u"served"_s, server));
-    models.push_back(servedModel(u"missing"_s, server));
-    runtime.catalogue.setModels(models);
     const QByteArray archive = packageArchive();
     ASSERT_FALSE(archive.isEmpty());
+    models.push_back(servedModel(u"served"_s, server, archive));
+    models.push_back(servedModel(u"missing"_s, server));
+    runtime.catalogue.setModels(models);
     serveSlowly(server, u"served"_s, archive);
     server.on("GET", u"/served.vocab"_s, test::ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "v" });
 
@@ -943,15 +976,16 @@ TEST_F(OfflineModelsRoute, TheBrainsBannerIsGoneOnceItsIndexingModelIsReady)
 {
     ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
     OfflineRuntime& runtime = *shell->delegate().environment().offline;
-    OfflineModel runnable = servedModel(u"runnable"_s, server);
+    QFile package(QStringLiteral(CORVANE_TEST_DATA_DIR "/ai/offline/embedding-package.zip"));
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+    const QByteArray archive = package.readAll();
+    OfflineModel runnable = servedModel(u"runnable"_s, server, archive);
     runnable.tokenizerType = u"wordpiece"_s;
     runnable.maxSequenceLength = 8;
     std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
     models.push_back(runnable);
     runtime.catalogue.setModels(models);
-    QFile package(QStringLiteral(CORVANE_TEST_DATA_DIR "/ai/offline/embedding-package.zip"));
-    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
-    serveSlowly(server, runnable.id, package.readAll());
+    serveSlowly(server, runnable.id, archive);
     server.on("GET", u"/runnable.vocab"_s,
         test::ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "[PAD]\n[UNK]\n[CLS]\n[SEP]\ntest\n" });
 

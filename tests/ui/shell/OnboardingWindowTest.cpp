@@ -141,7 +141,10 @@ protected:
         ASSERT_TRUE(runtime.runtime.isAvailable());
         QTemporaryDir made;
         const QString written = made.filePath(QStringLiteral("tiny.gguf"));
-        ASSERT_TRUE(test::writeTinyChatModel(written));
+        // Room for the brain chat's prompt: its sources' text in the tiny vocabulary's pieces.
+        test::TinyModelShape shape;
+        shape.contextLength = 8192;
+        ASSERT_TRUE(test::writeTinyChatModel(written, shape));
         QFile source(written);
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
         bytes = source.readAll();
@@ -155,7 +158,7 @@ protected:
             = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
         balanced->fileSizeBytes = bytes.size();
         balanced->memoryUsageMB = 64;
-        balanced->contextWindow = 512;
+        balanced->contextWindow = shape.contextLength;
         balanced->maxTokens = 32;
         balanced->isMLXModel = true;
         listed = *balanced;
@@ -188,6 +191,29 @@ protected:
         clickWhenReady(choice->cards().at(card));
         clickWhenReady(choice->installButton());
         return reach<BoardingLocalModelDownloadNF>(shell);
+    }
+
+    /// From a brain made of the first sample document, past the try-with-file card, private mode
+    /// chosen and the balanced card's model installed: the download page, or null when a step did
+    /// not come.
+    BoardingLocalModelDownloadNF* privateInstallWithExampleFile(ApplicationShell& shell)
+    {
+        auto* create = createPageWithExampleFile(shell);
+        if (!create) {
+            return nullptr;
+        }
+        clickWhenReady(create->createButton());
+        auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+        if (!tryFile) {
+            return nullptr;
+        }
+        clickWhenReady(tryFile->skipButton());
+        auto* privacy = reach<BoardingPrivacyModeNF>(shell);
+        if (!privacy) {
+            return nullptr;
+        }
+        clickWhenReady(privacy->card(corvane::onboarding::OnboardingPrivacyMode::privateMode));
+        return installBalancedModelFrom(shell, privacy);
     }
 
     /// The streamed answer of the user's server, in two pieces.
@@ -861,7 +887,6 @@ TEST_F(OnboardingWindowTest, WithTheProcessorRuntimeThePrivateBranchFetchesAndSt
 TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatInstallsIt)
 {
     using corvane::onboarding::BoardingPageNFEnum;
-    using corvane::onboarding::OnboardingPrivacyMode;
     AppEnvironment e = environmentWithRuntime();
     QByteArray bytes;
     OfflineModel balanced;
@@ -880,16 +905,7 @@ TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatIn
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     corvane::onboarding::OnboardingState& state = *started;
-    auto* create = createPageWithExampleFile(shell);
-    ASSERT_NE(create, nullptr);
-    clickOnboarding(create->createButton());
-    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
-    ASSERT_NE(tryFile, nullptr);
-    clickOnboarding(tryFile->skipButton());
-    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
-    ASSERT_NE(privacy, nullptr);
-    clickOnboarding(privacy->card(OnboardingPrivacyMode::privateMode));
-    auto* download = installBalancedModelFrom(shell, privacy);
+    auto* download = privateInstallWithExampleFile(shell);
     ASSERT_NE(download, nullptr);
     const QString snag = QStringLiteral("This model could not be set up: Network error: The server answered with "
                                         "status 503. You can retry from setup or change models.");
@@ -1015,7 +1031,6 @@ TEST_F(OnboardingWindowTest, WithoutAnyModelToHaveTheChoicePageSaysSoAndInstalls
 // streams its answer from the model.
 TEST_F(OnboardingWindowTest, ACutModelDownloadResumesIsCheckedStartedAndAnswersTheBrainsChat)
 {
-    using corvane::onboarding::OnboardingPrivacyMode;
     AppEnvironment e = environmentWithRuntime();
     QByteArray bytes;
     OfflineModel balanced;
@@ -1027,16 +1042,7 @@ TEST_F(OnboardingWindowTest, ACutModelDownloadResumesIsCheckedStartedAndAnswersT
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     corvane::onboarding::OnboardingState& state = *started;
-    auto* create = createPageWithExampleFile(shell);
-    ASSERT_NE(create, nullptr);
-    clickOnboarding(create->createButton());
-    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
-    ASSERT_NE(tryFile, nullptr);
-    clickOnboarding(tryFile->skipButton());
-    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
-    ASSERT_NE(privacy, nullptr);
-    clickOnboarding(privacy->card(OnboardingPrivacyMode::privateMode));
-    auto* download = installBalancedModelFrom(shell, privacy);
+    auto* download = privateInstallWithExampleFile(shell);
     ASSERT_NE(download, nullptr);
 
     // The cut is told as it is; nothing reads as downloading any more.
@@ -1132,7 +1138,6 @@ TEST_F(OnboardingWindowTest, ACutModelDownloadResumesIsCheckedStartedAndAnswersT
 // page names the reason, and nothing of the file is left on disk, so nothing loads it.
 TEST_F(OnboardingWindowTest, AModelFileThatIsNotThePublishedOneIsDeletedAndThePageSaysWhy)
 {
-    using corvane::onboarding::OnboardingPrivacyMode;
     AppEnvironment e = environmentWithRuntime();
     QByteArray bytes;
     OfflineModel balanced;
@@ -1151,16 +1156,7 @@ TEST_F(OnboardingWindowTest, AModelFileThatIsNotThePublishedOneIsDeletedAndThePa
     OfflineRuntime& runtime = *e.offline;
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
     ASSERT_NE(startFirstLaunch(shell), nullptr);
-    auto* create = createPageWithExampleFile(shell);
-    ASSERT_NE(create, nullptr);
-    clickOnboarding(create->createButton());
-    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
-    ASSERT_NE(tryFile, nullptr);
-    clickOnboarding(tryFile->skipButton());
-    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
-    ASSERT_NE(privacy, nullptr);
-    clickOnboarding(privacy->card(OnboardingPrivacyMode::privateMode));
-    auto* download = installBalancedModelFrom(shell, privacy);
+    auto* download = privateInstallWithExampleFile(shell);
     for (int index = 0; index < 2; ++index) {
         SCOPED_TRACE(cases[index].second.toStdString());
         ASSERT_NE(download, nullptr);
