@@ -1121,6 +1121,13 @@ TEST_F(OnboardingWindowTest, ACutModelDownloadResumesIsCheckedStartedAndAnswersT
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     chat::ViewModel& session = shell.delegate().chatSession();
     const qsizetype before = session.messages().size();
+    // The try-Corvane window the program opens after the onboarding takes the focus; the user
+    // then clicks into the main window's composer.
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        return std::any_of(tops.begin(), tops.end(),
+            [](QWidget* top) { return top->objectName() == u"tryCorvaneWindow"_qs && top->isVisible(); });
+    }));
     main_window_steps::sendFromComposer(main, QStringLiteral("Say something."));
     ASSERT_TRUE(processEventsUntil([&] {
         return session.messages().size() > before && !session.hasActiveStreaming()
