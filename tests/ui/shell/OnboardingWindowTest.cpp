@@ -1121,12 +1121,20 @@ TEST_F(OnboardingWindowTest, ACutModelDownloadResumesIsCheckedStartedAndAnswersT
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     chat::ViewModel& session = shell.delegate().chatSession();
     const qsizetype before = session.messages().size();
-    // The try-Corvane window the program opens after the onboarding takes the focus; the user
-    // then clicks into the main window's composer.
+    // The try-Corvane window the program opens after the onboarding takes the focus, and the chat
+    // screen may be laid out again as it opens: the user clicks into the composer until it has it.
     ASSERT_TRUE(processEventsUntil([&] {
-        const QWidgetList tops = QApplication::topLevelWidgets();
-        return std::any_of(tops.begin(), tops.end(),
-            [](QWidget* top) { return top->objectName() == u"tryCorvaneWindow"_qs && top->isVisible(); });
+        ChatInputView* composer = main_window_steps::visibleIn<ChatInputView>(main->window());
+        if (!composer) {
+            return false;
+        }
+        QWidget* editor = composer->editor()->textView();
+        if (QApplication::focusWidget() == editor) {
+            return true;
+        }
+        main->window()->activateWindow();
+        QTest::mouseClick(composer->editor()->textView()->viewport(), Qt::LeftButton);
+        return false;
     }));
     main_window_steps::sendFromComposer(main, QStringLiteral("Say something."));
     ASSERT_TRUE(processEventsUntil([&] {
