@@ -89,9 +89,11 @@ TEST_F(PinnedDownload, ACutTransferContinuesFromTheBytesOnDiskWithARangeRequest)
     EXPECT_EQ(readFile(destination()), bytes);
     EXPECT_EQ(leftInFolder(), QStringList { QStringLiteral("model.gguf") });
     const std::vector<test::RecordedRequest> asked = server.requestsTo("GET", QStringLiteral("/model.gguf"));
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_TRUE(asked[0].header("Range").isEmpty());
-    EXPECT_EQ(asked[1].header("Range"), "bytes=" + QByteArray::number(kept) + '-');
+    // Qt's transport may itself ask once more, whole, for a reply cut early; the next fetch asks
+    // for the rest only.
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_TRUE(asked.front().header("Range").isEmpty());
+    EXPECT_EQ(asked.back().header("Range"), "bytes=" + QByteArray::number(kept) + '-');
     // Progress counts what is on disk against the whole file, so the bar goes on from half-way.
     ASSERT_FALSE(progress.empty());
     EXPECT_GT(progress.front().first, kept);

@@ -1067,8 +1067,11 @@ TEST_F(OnboardingWindowTest, ACutModelDownloadResumesIsCheckedStartedAndAnswersT
         return download->statusLine()->text() == QStringLiteral("Installed and ready for private chat.");
     })) << download->statusLine()->text().toStdString();
     const std::vector<test::RecordedRequest> asked = server.requestsTo("GET", QStringLiteral("/tiny.gguf"));
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[1].header("Range"), "bytes=" + QByteArray::number(bytes.size() / 2) + '-');
+    // Qt's transport may itself ask once more, whole, for a reply cut early; the retry asks for
+    // the rest only.
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_TRUE(asked.front().header("Range").isEmpty());
+    EXPECT_EQ(asked.back().header("Range"), "bytes=" + QByteArray::number(bytes.size() / 2) + '-');
     QFile placed(runtime.catalogue.localModelPath(balanced));
     ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
     EXPECT_EQ(placed.readAll(), bytes);
