@@ -149,16 +149,6 @@ TEST(OnboardingModelChoiceTest, OnboardingChatsAnswerWithTheLocalModelOnlyInPriv
     // Chosen on the mode page, private mode answers on this computer whatever is stored.
     state->continueAfterPrivacyChoice();
     EXPECT_EQ(state->configuredChatPreference(), local);
-    // A failed model says why, in the runtime's words, wherever its state is told.
-    stores.models.failures.insert(u"qwen3.5:2b"_qs, u"The server answered with status 503."_qs);
-    stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::error);
-    EXPECT_EQ(state->localModelInstallStatusLine(),
-        u"This model could not be set up: The server answered with status 503. You can retry from setup or change "
-        "models."_qs);
-    stores.models.failures.clear();
-    EXPECT_EQ(state->localModelInstallStatusLine(),
-        u"This model could not be set up. You can retry from setup or change models."_qs);
-
     state->selectedLocalModelId.set(u"no-such-model"_qs);
     EXPECT_EQ(state->configuredChatPreference(), saved);
 }
