@@ -1,14 +1,27 @@
 // bench-deps: corvane_ai corvane_llama_libraries
 // The on-device runtime with a tiny model written here: how long a model takes to load, and how
-// many tokens a second a reply gets through the program's engine against the same reply asked of
-// the runtime plug-in's C functions directly (the program's own cost is the difference).
+// many tokens a second a reply gets through the program's engine, and through the provider the
+// chat sends its messages to (redaction, history, the state manager's loaded engine), against the
+// same reply asked of the runtime plug-in's C functions directly (the program's own cost is the
+// difference).
 #include "../tests/ai/offline/TinyGgufModel.h"
+#include "BenchRedactor.h"
 #include "BenchStreams.h"
+#include "ai/offline/CorvaneOfflineProvider.h"
 #include "ai/offline/OfflineCompatMatrix.h"
+#include "ai/offline/OfflineModelStateManager.h"
+#include "ai/offline/OfflineRuntime.h"
 #include "ai/offline/RuntimeChatEngine.h"
 #include "ai/offline/RuntimePlugin.h"
+#include "foundation/HttpClient.h"
+#include "foundation/UserDefaults.h"
+#include "platform/AlertService.h"
+#include "platform/Clock.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QTemporaryDir>
 
@@ -84,6 +97,62 @@ void BM_ReplyThroughTheEngine(benchmark::State& state)
     setCounters(state);
 }
 BENCHMARK(BM_ReplyThroughTheEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The chat's road: a message to the on-device model goes through its provider, a fresh copy per
+// message as the chat makes one, over the program's offline runtime with the model loaded.
+void BM_ReplyThroughTheChatProvider(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    auto settings = UserDefaults::createTemporary();
+    HttpClient http;
+    ScriptedAlertService alerts;
+    OfflineModel model;
+    model.id = QStringLiteral("bench");
+    model.name = QStringLiteral("Bench");
+    model.type = OfflineModelType::chat;
+    model.modelFileName = QStringLiteral("bench.gguf");
+    model.memoryUsageMB = 64;
+    model.contextWindow = 1024;
+    model.maxTokens = int(replyTokens);
+    model.supportsStreaming = true;
+    model.isMLXModel = true;
+    OfflineRuntime::Services services;
+    services.dataFolder = folder.filePath(QStringLiteral("data"));
+    services.cacheFolder = folder.filePath(QStringLiteral("cache"));
+    services.settings = settings.get();
+    services.http = &http;
+    services.clock = std::make_shared<SystemClock>();
+    services.alerts = &alerts;
+    services.pluginPaths = { pluginPath() };
+    services.models = std::vector<OfflineModel> { model };
+    services.deviceFacts = [] {
+        return DeviceFacts { QStringLiteral("x86_64"),
+            QStringLiteral("model name\t: Bench\nflags\t\t: sse2 avx avx2 fma\n"),
+            QStringLiteral("MemTotal:       16777216 kB\n"), QStringLiteral("6.1.0") };
+    };
+    auto runtime = std::make_shared<OfflineRuntime>(std::move(services));
+    const QString placed = runtime->catalogue.localModelPath(model);
+    QDir().mkpath(QFileInfo(placed).absolutePath());
+    QFile::copy(modelPath(), placed);
+    if (!QCoro::waitFor(runtime->states->loadModel(model))) {
+        state.SkipWithError("the model did not load");
+        return;
+    }
+    auto environment = std::make_shared<ProviderEnvironment>(std::make_shared<bench::PlaceholderRedactor>());
+    BaseAIProvider::Options options = CorvaneOfflineProvider::defaults();
+    options.model = model.id;
+    const auto provider = std::make_shared<CorvaneOfflineProvider>(environment, options, runtime->onDevice);
+    for (auto _ : state) {
+        std::shared_ptr<BaseAIProvider> chat = provider->copyWithFreshHistory();
+        chat->setRedactionContextId(QStringLiteral("bench"));
+        TextStream stream = QCoro::waitFor(chat->sendMessageStream(QStringLiteral("tell me a story")));
+        benchmark::DoNotOptimize(QCoro::waitFor(bench::consume(std::move(stream))));
+    }
+    state.SetItemsProcessed(state.iterations() * replyTokens);
+    setCounters(state);
+    runtime->states->unloadModel(model.id);
+}
+BENCHMARK(BM_ReplyThroughTheChatProvider)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct DirectWait
 {

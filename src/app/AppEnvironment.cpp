@@ -328,6 +328,8 @@ void AppEnvironment::composeOfflineRuntime()
         services.deviceFacts = m_deviceFacts;
     }
     services.freeSpace = m_modelsFreeSpace;
+    services.models = m_offlineModels;
+    services.downloadHost = m_modelDownloadHost;
     services.embeddingEngine = &makeLocalEmbeddingEngine;
     offline = std::make_shared<OfflineRuntime>(std::move(services));
     providerFactory->registerMaker(
@@ -573,6 +575,8 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.m_offlinePluginPaths = std::move(machine.offlinePluginPaths);
     environment.m_deviceFacts = std::move(machine.deviceFacts);
     environment.m_modelsFreeSpace = std::move(machine.modelsFreeSpace);
+    environment.m_modelDownloadHost = std::move(machine.modelDownloadHost);
+    environment.m_offlineModels = std::move(machine.offlineModels);
     environment.composeStores();
     environment.composeRedaction();
     environment.composeAIServices(std::move(machine.chatEndpoints));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/offline/DeviceInfo.h"
+#include "ai/offline/OfflineModelCatalogue.h"
 #include "ai/provider/ProviderHealth.h"
 #include "audio/SpeechModelCatalogue.h"
 #include "brain/IndexingSessions.h"
@@ -317,6 +318,11 @@ struct AppEnvironment
         std::function<DeviceFacts()> deviceFacts;
         /// Free bytes where on-device models are stored; absent: the home volume's.
         std::function<qint64()> modelsFreeSpace;
+        /// Empty: on-device models download from the addresses their catalogue names; else from
+        /// this scheme, host and port, path kept (tests serve them from a local server).
+        QUrl modelDownloadHost;
+        /// Absent: the shipped on-device model list; else this one (tests serve models of their own).
+        std::optional<std::vector<OfflineModel>> offlineModels;
         /// The PDF page-reading helper program (`PdfReadOptions::pageReader`); empty: every page of a
         /// PDF is read in the program's own process.
         QString pdfPageReader;
@@ -359,6 +365,8 @@ private:
     QStringList m_offlinePluginPaths;
     std::function<DeviceFacts()> m_deviceFacts;
     std::function<qint64()> m_modelsFreeSpace;
+    QUrl m_modelDownloadHost;
+    std::optional<std::vector<OfflineModel>> m_offlineModels;
 };
 
 } // namespace corvane

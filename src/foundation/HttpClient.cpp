@@ -714,4 +714,158 @@ QCoro::Task<Result<HttpResponse>> HttpClient::downloadStarted(
     co_return head.value_or(transfer->head());
 }
 
+namespace {
+
+/// The total size a partial reply names ("bytes 100-199/200"), or -1 when it names none or its
+/// range does not start at `offset`.
+qint64 httpContentRangeTotal(const QByteArray& value, qint64 offset)
+{
+    const QByteArray text = value.trimmed();
+    if (!text.startsWith("bytes ")) {
+        return -1;
+    }
+    const qsizetype dash = text.indexOf('-');
+    const qsizetype slash = text.indexOf('/');
+    if (dash < 0 || slash < dash) {
+        return -1;
+    }
+    bool startRead = false;
+    bool totalRead = false;
+    const qint64 start = text.mid(6, dash - 6).toLongLong(&startRead);
+    const qint64 total = text.mid(slash + 1).toLongLong(&totalRead);
+    return startRead && totalRead && start == offset ? total : -1;
+}
+
+AppError httpWrongSize(qint64 size)
+{
+    return detail::httpFailure(HttpError::WrongSize,
+        QStringLiteral("The server's file is not the size this download must have (%1 bytes).").arg(size));
+}
+
+} // namespace
+
+QCoro::Task<Result<HttpResponse>> HttpClient::resumeDownload(
+    HttpRequest request, QString filePath, qint64 size, DownloadProgress progress, CancelToken token)
+{
+    const QString partPath = filePath + QStringLiteral(".part");
+    const qint64 onDisk = QFileInfo(partPath).isFile() ? QFileInfo(partPath).size() : 0;
+    // A part as long as the file or longer cannot be continued: it is fetched again whole.
+    const qint64 offset = onDisk > 0 && onDisk < size ? onDisk : 0;
+    if (offset == 0 && onDisk > 0) {
+        QFile::remove(partPath);
+    }
+    if (offset > 0) {
+        request.setHeader("Range", "bytes=" + QByteArray::number(offset) + '-');
+    }
+    return resumeStarted(start(request, token), std::move(filePath), offset, size, std::move(progress));
+}
+
+QCoro::Task<Result<HttpResponse>> HttpClient::resumeStarted(
+    Started started, QString filePath, qint64 offset, qint64 size, DownloadProgress progress)
+{
+    if (!started) {
+        co_return Failure(started.error());
+    }
+    std::shared_ptr<detail::HttpTransfer> transfer = std::move(started).value();
+    const QString partPath = filePath + QStringLiteral(".part");
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    QFile part(partPath);
+    // What is on disk is kept until the reply says it may be continued.
+    const auto keepPart = [&part](AppError error) -> Failure {
+        part.close();
+        return Failure(std::move(error));
+    };
+    while (!transfer->failure() && !transfer->headersKnown()) {
+        co_await transfer->changed();
+    }
+    // A cut may end the reply before this coroutine saw its headers: the bytes that came before
+    // the cut are still read and kept, so only a reply without a status ends here.
+    const HttpResponse head = transfer->head();
+    if (head.status == 0) {
+        co_return keepPart(transfer->failure().value_or(
+            detail::httpFailure(HttpError::Network, QStringLiteral("The server sent no reply."))));
+    }
+    if (!head.isSuccess()) {
+        transfer->abort(HttpError::HttpStatus, QString());
+        // 416: the range lies past the file's end, so what is on disk is not a start of it.
+        if (head.status == 416) {
+            QFile::remove(partPath);
+        }
+        co_return Failure(detail::httpStatusFailure(head.status));
+    }
+    qint64 written = 0;
+    qint64 announcedTotal = -1;
+    if (head.status == 206 && offset > 0) {
+        written = offset;
+        announcedTotal = httpContentRangeTotal(head.header("Content-Range"), offset);
+        if (announcedTotal < 0) {
+            transfer->abort(HttpError::WrongSize, QString());
+            co_return Failure(detail::httpFailure(
+                HttpError::Network, QStringLiteral("The server answered the rest of the file with another part.")));
+        }
+    } else {
+        // A whole file: the range was ignored, so the file starts afresh.
+        const qint64 length = transfer->announcedLength();
+        announcedTotal = length;
+    }
+    if (announcedTotal >= 0 && announcedTotal != size) {
+        transfer->abort(HttpError::WrongSize, QString());
+        QFile::remove(partPath);
+        co_return Failure(httpWrongSize(size));
+    }
+    const QIODevice::OpenMode mode
+        = written > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
+    if (!part.open(mode)) {
+        transfer->abort(HttpError::File, QString());
+        co_return detail::httpDiscardPart(
+            part, detail::httpFailure(HttpError::File, QStringLiteral("The download file could not be created.")));
+    }
+    for (;;) {
+        const bool finished = transfer->isFinished();
+        const QByteArray bytes = transfer->takeAvailable();
+        if (!bytes.isEmpty()) {
+            if (written + bytes.size() > size) {
+                transfer->abort(HttpError::WrongSize, QString());
+                co_return detail::httpDiscardPart(part, httpWrongSize(size));
+            }
+            // Flushed as it comes: the bytes progress counts are on disk, where a later try
+            // continues from them even when this process ends first.
+            if (part.write(bytes) != bytes.size() || !part.flush()) {
+                transfer->abort(HttpError::File, QString());
+                co_return detail::httpDiscardPart(part,
+                    detail::httpFailure(HttpError::File, QStringLiteral("The download could not be written to disk.")));
+            }
+            written += bytes.size();
+            if (progress) {
+                progress(written, size);
+            }
+        }
+        if (transfer->failure()) {
+            part.flush();
+            co_return keepPart(*transfer->failure());
+        }
+        if (finished) {
+            break;
+        }
+        co_await transfer->changed();
+    }
+    if (!part.flush() || (part.close(), part.error() != QFileDevice::NoError)) {
+        co_return detail::httpDiscardPart(
+            part, detail::httpFailure(HttpError::File, QStringLiteral("The download could not be written to disk.")));
+    }
+    // A reply may end early yet read as complete: what is on disk is continued next time.
+    if (written < size) {
+        co_return Failure(detail::httpFailure(
+            HttpError::Network, QStringLiteral("The download ended before the whole file arrived.")));
+    }
+    std::error_code renameError;
+    std::filesystem::rename(
+        QFile::encodeName(partPath).toStdString(), QFile::encodeName(filePath).toStdString(), renameError);
+    if (renameError) {
+        co_return detail::httpDiscardPart(part,
+            detail::httpFailure(HttpError::File, QStringLiteral("The downloaded file could not be moved into place.")));
+    }
+    co_return head;
+}
+
 } // namespace corvane

@@ -46,6 +46,8 @@ enum class HttpError : int
     /// The request carries a key or token and would send it in clear (plain http) to another
     /// computer; nothing was sent.
     KeyInClear = 9,
+    /// A download of known size announced or delivered another size: it is not the file asked for.
+    WrongSize = 10,
 };
 
 inline bool isHttpError(const AppError& error, HttpError code)
@@ -197,6 +199,16 @@ public:
     QCoro::Task<Result<HttpResponse>> download(HttpRequest request, QString filePath,
         DownloadProgress progress = DownloadProgress(), CancelToken token = CancelToken());
 
+    /// Downloads a file whose exact size is known into `filePath`, continuing "<filePath>.part"
+    /// where an earlier transfer was cut: the rest is asked for with a range request, and a
+    /// server that ignores the range (answering 200) sends the file afresh. The ".part" file stays
+    /// after a cut or a failed status, for the next call to continue; it is removed when the reply
+    /// announces or delivers another size than `size` (`HttpError::WrongSize`) or cannot be
+    /// written. Complete, it is renamed to `filePath`. `progress` reports the bytes on disk
+    /// against `size`.
+    QCoro::Task<Result<HttpResponse>> resumeDownload(HttpRequest request, QString filePath, qint64 size,
+        DownloadProgress progress = DownloadProgress(), CancelToken token = CancelToken());
+
 private:
     using Started = Result<std::shared_ptr<detail::HttpTransfer>>;
     Started start(const HttpRequest& request, const CancelToken& token);
@@ -207,6 +219,8 @@ private:
     static QCoro::Task<Result<HttpStream>> streamStarted(Started started, bool failOnHttpError);
     static QCoro::Task<Result<HttpResponse>> downloadStarted(
         Started started, QString filePath, DownloadProgress progress);
+    static QCoro::Task<Result<HttpResponse>> resumeStarted(
+        Started started, QString filePath, qint64 offset, qint64 size, DownloadProgress progress);
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
     QUrl m_baseUrl;

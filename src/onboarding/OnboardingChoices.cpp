@@ -88,7 +88,9 @@ void OnboardingState::handleConsentDeclined()
     }
     selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
     if (selectedLocalModelId.get().isEmpty()) {
-        selectedLocalModelId.set(QStringLiteral("qwen3.5:2b"));
+        if (const std::optional<OfflineModel> recommended = recommendedLocalModel()) {
+            selectedLocalModelId.set(recommended->id);
+        }
     }
 }
 

@@ -87,7 +87,8 @@ double installProgress(OfflineModelState state, const std::optional<OfflineDownl
     return 0.0;
 }
 
-QString installStatus(OfflineModelState state, const std::optional<OfflineDownloadProgress>& download)
+QString installStatus(OfflineModelState state, const std::optional<OfflineDownloadProgress>& download,
+    const std::optional<QString>& failure)
 {
     if (download) {
         return download->downloadedBytes > 0 ? QStringLiteral("Downloading privately to this computer.")
@@ -105,7 +106,10 @@ QString installStatus(OfflineModelState state, const std::optional<OfflineDownlo
     case OfflineModelState::loaded:
         return QStringLiteral("Installed and ready for private chat.");
     case OfflineModelState::error:
-        return QStringLiteral("We hit a snag loading this model. You can retry from setup or change models.");
+        // The reason is what the user can act on; without one, the state alone is told.
+        return (failure && !failure->isEmpty() ? QStringLiteral("This model could not be set up: ") + *failure
+                                               : QStringLiteral("This model could not be set up."))
+            + QStringLiteral(" You can retry from setup or change models.");
     }
     return {};
 }
@@ -143,8 +147,8 @@ QString installProgressLine(const std::optional<OfflineModel>& model,
         + fileByteCount(model->fileSizeBytes, ByteUnits::megaOrGiga);
 }
 
-InlineProgress inlineProgress(
-    bool indexingComplete, OfflineModelState modelState, double installProgress, int indexedFileCount)
+InlineProgress inlineProgress(bool indexingComplete, OfflineModelState modelState, double installProgress,
+    int indexedFileCount, const std::optional<QString>& failure)
 {
     if (!indexingComplete) {
         const double files = std::clamp(double(std::max(indexedFileCount, 0)) / 5.0, 0.05, 0.95);
@@ -157,7 +161,7 @@ InlineProgress inlineProgress(
     if (modelState == OfflineModelState::error) {
         // A failed install does not finish by itself: waiting here would be waiting for nothing.
         InlineProgress failed { QStringLiteral("Your offline model could not be loaded."),
-            installStatus(OfflineModelState::error, std::nullopt), QStringLiteral("Error"), 0.0,
+            installStatus(OfflineModelState::error, std::nullopt, failure), QStringLiteral("Error"), 0.0,
             { QStringLiteral("You can already inspect your source list and suggested questions."),
                 QStringLiteral("Retry the install, or choose another model that suits this computer.") } };
         failed.modelFailed = true;
@@ -195,7 +199,8 @@ InlineProgress inlineProgress(
             QStringLiteral("Once the model is ready, chat will open up automatically.") } };
 }
 
-ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bool modelAnswersNow, bool modelFailed)
+ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bool modelAnswersNow, bool modelFailed,
+    const std::optional<QString>& failure)
 {
     if (!hasImportedSources) {
         return { QStringLiteral("Add a source to unlock your first answer."),
@@ -214,7 +219,7 @@ ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bo
     }
     if (modelFailed) {
         return { QStringLiteral("The private model could not be loaded."),
-            installStatus(OfflineModelState::error, std::nullopt) };
+            installStatus(OfflineModelState::error, std::nullopt, failure) };
     }
     return { QStringLiteral("The private model is still loading."),
         QStringLiteral("The chat box will enable itself the moment your local model finishes loading.") };

@@ -32,7 +32,9 @@ QString recommendationBody(double memoryGiB);
 double installProgress(OfflineModelState state, const std::optional<OfflineDownloadProgress>& download,
     bool preparationStarted, double loadProgress);
 /// The status line under the progress bar.
-QString installStatus(OfflineModelState state, const std::optional<OfflineDownloadProgress>& download);
+/// `failure` is the reason a failed model gave, shown with its state.
+QString installStatus(OfflineModelState state, const std::optional<OfflineDownloadProgress>& download,
+    const std::optional<QString>& failure = std::nullopt);
 /// The byte line under the bar: "<downloaded> of <total>" (the model's size when the download does
 /// not know its total), or the share the progress stands for; "Preparing..." without a model.
 QString installProgressLine(const std::optional<OfflineModel>& model,
@@ -54,8 +56,9 @@ struct InlineProgress
     /// The on-device model failed to load: the page offers to retry it or choose another.
     bool modelFailed = false;
 };
-InlineProgress inlineProgress(
-    bool indexingComplete, OfflineModelState modelState, double installProgress, int indexedFileCount);
+/// `failure` is the reason a failed model gave.
+InlineProgress inlineProgress(bool indexingComplete, OfflineModelState modelState, double installProgress,
+    int indexedFileCount, const std::optional<QString>& failure = std::nullopt);
 
 /// The ask page's empty chat: what is still missing before a question can be asked.
 struct ChatEmptyState
@@ -65,8 +68,8 @@ struct ChatEmptyState
 };
 /// `modelFailed`: the on-device model that would answer failed to load, so the chat is not about to
 /// open by itself.
-ChatEmptyState chatEmptyState(
-    bool hasImportedSources, bool indexingComplete, bool modelAnswersNow, bool modelFailed = false);
+ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bool modelAnswersNow,
+    bool modelFailed = false, const std::optional<QString>& failure = std::nullopt);
 /// The try-with-your-file card's empty chat: questions being made, the live card's invitation, or
 /// the card waiting for files.
 ChatEmptyState fileCardEmptyState(bool generatingQuestions, bool panelActive);

@@ -60,13 +60,13 @@ figures::ChatEmptyState OnboardingState::chatEmptyState() const
 {
     const bool hybrid = selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid;
     return figures::chatEmptyState(hasImportedSources(), sourcesSearchable(), hybrid || isSelectedLocalModelReady(),
-        !hybrid && localModelState() == OfflineModelState::error);
+        !hybrid && localModelState() == OfflineModelState::error, localModelFailureReason());
 }
 
 figures::InlineProgress OnboardingState::inlineProgress() const
 {
     return figures::inlineProgress(m_intake->isIndexingComplete.get(), localModelState(), localModelInstallProgress(),
-        totalIndexedFileCount.get());
+        totalIndexedFileCount.get(), localModelFailureReason());
 }
 
 QString OnboardingState::brainSourceSummary() const

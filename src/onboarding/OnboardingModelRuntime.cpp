@@ -30,6 +30,11 @@ std::vector<OfflineModel> OfflineOnboardingModelRuntime::availableModels() const
     return m_runtime.catalogue.availableModels();
 }
 
+bool OfflineOnboardingModelRuntime::isObtainable(const OfflineModel& model) const
+{
+    return m_runtime.catalogue.isObtainable(model);
+}
+
 OfflineModelState OfflineOnboardingModelRuntime::state(const QString& modelId) const
 {
     if (!m_runtime.states) {
@@ -48,6 +53,22 @@ OfflineModelState OfflineOnboardingModelRuntime::state(const QString& modelId) c
         return OfflineModelState::error;
     }
     return state;
+}
+
+std::optional<QString> OfflineOnboardingModelRuntime::failureReason(const QString& modelId) const
+{
+    if (m_runtime.states) {
+        const auto& failures = m_runtime.states->lastLoadErrorByModel();
+        if (const auto found = failures.find(modelId); found != failures.end() && !found->second.isEmpty()) {
+            return found->second;
+        }
+    }
+    if (m_runtime.downloads) {
+        if (const std::optional<DownloadError> failed = m_runtime.downloads->failureOf(modelId)) {
+            return failed->description();
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<OfflineDownloadProgress> OfflineOnboardingModelRuntime::downloadProgress(const QString& modelId) const

@@ -27,7 +27,12 @@ public:
     ~OnboardingModelRuntime() override;
 
     virtual std::vector<OfflineModel> availableModels() const = 0;
+    /// The catalogue's rule: the model is on this computer or has a download.
+    virtual bool isObtainable(const OfflineModel& model) const = 0;
     virtual OfflineModelState state(const QString& modelId) const = 0;
+    /// Why the model's last download or load failed, while its state reads as an error; none
+    /// when no reason is known.
+    virtual std::optional<QString> failureReason(const QString& modelId) const = 0;
     /// The model file's transfer while one runs.
     virtual std::optional<OfflineDownloadProgress> downloadProgress(const QString& modelId) const = 0;
     /// Starts obtaining and loading `model`; the runtime refuses a second load of a model already
@@ -52,7 +57,9 @@ public:
     explicit OfflineOnboardingModelRuntime(OfflineRuntime& runtime, QObject* parent = nullptr);
 
     std::vector<OfflineModel> availableModels() const override;
+    bool isObtainable(const OfflineModel& model) const override;
     OfflineModelState state(const QString& modelId) const override;
+    std::optional<QString> failureReason(const QString& modelId) const override;
     std::optional<OfflineDownloadProgress> downloadProgress(const QString& modelId) const override;
     void loadModel(const OfflineModel& model) override;
 

@@ -53,7 +53,11 @@ ModelPreference offlinePreference(const OfflineModel& model)
 
 std::optional<OfflineModel> OnboardingState::recommendedLocalModel() const
 {
-    return catalogueEntry(m_services.models, defaultLocalModelId(m_device.memoryInfo().totalMemoryGB));
+    // The model this computer's memory suits, when it can be had: a model with no download and no
+    // file here is never proposed.
+    const std::optional<OfflineModel> suited
+        = catalogueEntry(m_services.models, defaultLocalModelId(m_device.memoryInfo().totalMemoryGB));
+    return suited && m_services.models.isObtainable(*suited) ? suited : std::nullopt;
 }
 
 QList<OnboardingLocalModelOption> OnboardingState::onboardingLocalModelCards() const
@@ -63,7 +67,7 @@ QList<OnboardingLocalModelOption> OnboardingState::onboardingLocalModelCards() c
     for (const ModelCardText& text : modelCards) {
         const QString id = QString::fromUtf16(text.id);
         const std::optional<OfflineModel> model = catalogueEntry(m_services.models, id);
-        if (!model) {
+        if (!model || !m_services.models.isObtainable(*model)) {
             continue;
         }
         cards.append({ id, *model, QString::fromUtf16(text.title), QString::fromUtf16(text.subtitle),
@@ -219,11 +223,18 @@ double OnboardingState::localModelInstallProgress() const
         localModelState(), download, localModelPreparationStarted.get(), mlxModelLoadProgress.get());
 }
 
+std::optional<QString> OnboardingState::localModelFailureReason() const
+{
+    const std::optional<OfflineModel> model = selectedLocalModel();
+    return model && localModelState() == OfflineModelState::error ? m_services.models.failureReason(model->id)
+                                                                  : std::nullopt;
+}
+
 QString OnboardingState::localModelInstallStatusLine() const
 {
     const std::optional<OfflineModel> model = selectedLocalModel();
-    return figures::installStatus(
-        localModelState(), model ? m_services.models.downloadProgress(model->id) : std::nullopt);
+    return figures::installStatus(localModelState(),
+        model ? m_services.models.downloadProgress(model->id) : std::nullopt, localModelFailureReason());
 }
 
 QString OnboardingState::localModelInstallProgressLine() const

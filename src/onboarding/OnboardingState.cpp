@@ -26,7 +26,8 @@ OnboardingState::OnboardingState(OnboardingServices services, QObject* parent)
     isICloudAvailable.set(m_services.host.isCloudStorageAvailable());
     selectedPrivacyMode.set(
         supportsBuiltInPrivateMode() ? OnboardingPrivacyMode::privateMode : OnboardingPrivacyMode::hybrid);
-    selectedLocalModelId.set(defaultLocalModelId(m_device.memoryInfo().totalMemoryGB));
+    const std::optional<OfflineModel> recommended = recommendedLocalModel();
+    selectedLocalModelId.set(recommended ? recommended->id : QString());
     // The model pages show the runtime's states and downloads: its changes are this state's.
     OnboardingModelRuntime* models = &m_services.models;
     connect(models, &OnboardingModelRuntime::changed, this, &ObservableObject::sendWillChange);

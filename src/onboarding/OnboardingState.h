@@ -199,6 +199,8 @@ public:
     std::optional<QString> failedLocalModelName() const;
     double localModelInstallProgress() const;
     QString localModelInstallStatusLine() const;
+    /// Why the chosen model failed, while it reads as failed and a reason is known.
+    std::optional<QString> localModelFailureReason() const;
     QString localModelInstallProgressLine() const;
     QString localModelInstallFootnote() const;
     /// Private mode with the chosen model not loaded yet: the ask page shows its progress.

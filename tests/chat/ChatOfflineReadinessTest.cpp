@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 namespace corvane::chat::test {
 
 using namespace Qt::StringLiterals;
@@ -97,7 +99,9 @@ TEST_F(ChatOfflineReadinessTest, AMissingOrBrokenChatModelIsOfferedByIdOrName)
             states.insert(QStringLiteral("llama-3b"), state);
             alerts.setNextAnswer(QStringLiteral("Download & Start"));
             alerts.setNextAnswer(QStringLiteral("OK"));
-            gate->open();
+            // The transfer runs for a turn: a started download is told as started.
+            gate = std::make_unique<corvane::test::TestGate>();
+            QTimer::singleShot(0, gate.get(), [this] { gate->open(); });
             QCoro::waitFor(readiness().checkOfflineModelReadiness(asked, OfflineModelType::chat));
 
             ASSERT_EQ(alerts.questions().size(), 2);
@@ -213,10 +217,10 @@ TEST_F(ChatOfflineReadinessTest, AModelTheRuntimeFetchesItselfIsLoadedAtOnce)
                        .checkOfflineModelReadiness(QStringLiteral("qwen"), OfflineModelType::chat, watch()));
     EXPECT_EQ(events, QStringList { QStringLiteral("load qwen") });
     EXPECT_EQ(steps, (QStringList { QStringLiteral("starting"), QStringLiteral("failed") }));
-    ASSERT_EQ(alerts.questions().size(), 3);
-    EXPECT_EQ(alerts.questions().at(1).title, QStringLiteral("Download Started"));
-    EXPECT_EQ(alerts.questions().at(2).title, QStringLiteral("Model Loading Failed"));
-    EXPECT_EQ(alerts.questions().at(2).message,
+    // Nothing is downloaded here, so nothing is said to download.
+    ASSERT_EQ(alerts.questions().size(), 2);
+    EXPECT_EQ(alerts.questions().at(1).title, QStringLiteral("Model Loading Failed"));
+    EXPECT_EQ(alerts.questions().at(1).message,
         QStringLiteral("Failed to load the chat model \"Qwen\".\n\nPlease check Preferences → Offline tab for more "
                        "details or try again."));
 }

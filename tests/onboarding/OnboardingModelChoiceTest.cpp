@@ -56,6 +56,15 @@ TEST(OnboardingModelChoiceTest, CardsFollowTheirTableAndTheMemoryRecommendation)
     state->beginSelectedModelPreparation();
     EXPECT_EQ(state->currentPage.get(), localModelChoicePage) << "nothing happens without a chosen model";
     EXPECT_TRUE(stores.models.loads.isEmpty());
+
+    // A model that cannot be had (no download, no file here) is neither shown nor recommended, and
+    // nothing stands in for it unasked.
+    OnboardingStores unobtainable;
+    unobtainable.models.unobtainable = { u"qwen3.5:2b"_qs, u"qwen3:4b"_qs };
+    auto offered = unobtainable.makeState(16);
+    EXPECT_EQ(cardIds(*offered), QStringList { u"llama3.2:1b"_qs });
+    EXPECT_EQ(offered->selectedLocalModel(), std::nullopt);
+    EXPECT_EQ(cardIds(*unobtainable.makeState(8)), QStringList { u"llama3.2:1b*"_qs });
 }
 
 TEST(OnboardingModelChoiceTest, PreparationStoresTheChoiceAndLoadsOncePerModel)
@@ -178,6 +187,16 @@ TEST(OnboardingModelChoiceTest, InstallTextsFollowTheRuntime)
     EXPECT_TRUE(state->isSelectedLocalModelReady());
     EXPECT_EQ(state->localModelInstallFootnote(), u"Ready"_qs);
     EXPECT_EQ(state->localModelInstallProgress(), 1.0);
+
+    // A failed model says why, in the runtime's words, wherever its state is told.
+    stores.models.failures.insert(u"qwen3.5:2b"_qs, u"The server answered with status 503."_qs);
+    stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::error);
+    EXPECT_EQ(state->localModelInstallStatusLine(),
+        u"This model could not be set up: The server answered with status 503. You can retry from setup or change "
+        "models."_qs);
+    stores.models.failures.clear();
+    EXPECT_EQ(state->localModelInstallStatusLine(),
+        u"This model could not be set up. You can retry from setup or change models."_qs);
 
     state->selectedLocalModelId.set(u"no-such-model"_qs);
     EXPECT_EQ(state->localModelState(), OfflineModelState::notDownloaded);

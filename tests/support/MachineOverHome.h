@@ -52,6 +52,8 @@ inline AppEnvironment::Machine machineOverHome(const QTemporaryDir& home, Platfo
     machine.driveApiBase = server;
     machine.driveTokenUrl = server.resolved(QUrl(QStringLiteral("/token")));
     machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
+    // On-device models are fetched from the test's server too, never from their publishers.
+    machine.modelDownloadHost = server;
     // Downloads are decided on room the test gives, never on the disk the tests run on.
     machine.modelsFreeSpace = [] {
         return qint64(64) << 30;

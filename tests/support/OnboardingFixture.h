@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
@@ -108,11 +109,21 @@ public:
     QHash<QString, OfflineModelState> states;
     QHash<QString, OfflineDownloadProgress> downloads;
     QStringList loads;
+    /// Models with neither a file here nor a download.
+    QSet<QString> unobtainable;
+    /// Why a model failed, as the runtime would say it.
+    QHash<QString, QString> failures;
 
     std::vector<OfflineModel> availableModels() const override { return models; }
+    bool isObtainable(const OfflineModel& model) const override { return !unobtainable.contains(model.id); }
     OfflineModelState state(const QString& modelId) const override
     {
         return states.value(modelId, OfflineModelState::notDownloaded);
+    }
+    std::optional<QString> failureReason(const QString& modelId) const override
+    {
+        const auto found = failures.constFind(modelId);
+        return found == failures.constEnd() ? std::nullopt : std::optional(*found);
     }
     std::optional<OfflineDownloadProgress> downloadProgress(const QString& modelId) const override
     {

@@ -87,6 +87,9 @@ struct ScriptedServer::State
         // stream no longer arrives in the scripted chunks. The request object is the server's own,
         // not const; only the handler's view of it is.
         const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
+        // Likewise it would cut a body to the range the request names, over a reply the script
+        // already cut (or whole, for a server that ignores ranges): the script answers ranges.
+        const_cast<httplib::Request&>(request).ranges.clear();
 
         std::optional<ScriptedResponse> scripted = take(recorded.method, recorded.path);
         if (!scripted) {

@@ -59,6 +59,33 @@ std::optional<int> CorvaneOfflineProvider::getContextWindow(const QString& model
     return entry ? entry->contextWindow : std::nullopt;
 }
 
+namespace {
+
+/// Why the model did not start, in the words the chat shows: the runtime's reason when a load
+/// failed, the missing download when the model cannot be had, else the stop the user chose.
+QString offlineNotStartedReason(
+    const OfflineModelStateManager* states, const OfflineModelCatalogue* catalogue, const QString& id)
+{
+    const QString named = QStringLiteral("Chat model '") + id + u'\'';
+    if (states) {
+        const auto& failures = states->lastLoadErrorByModel();
+        if (const auto found = failures.find(id); found != failures.end() && !found->second.isEmpty()) {
+            return named + QStringLiteral(" could not be started: ") + found->second;
+        }
+    }
+    if (const std::optional<OfflineModel> entry = catalogue ? catalogue->model(id) : std::nullopt;
+        entry && !catalogue->isOnThisComputer(*entry)) {
+        return named
+            + (entry->hasDownload()
+                    ? QStringLiteral(" is not on this computer yet. Download it from Preferences > Offline AI.")
+                    : QStringLiteral(" is not on this computer, and it has no download for this computer yet. "
+                                     "Choose another model in Preferences."));
+    }
+    return named + QStringLiteral(" was not started. Start it from Preferences > Offline AI.");
+}
+
+} // namespace
+
 std::optional<int> CorvaneOfflineProvider::getEmbeddingDimension(const QString& model) const
 {
     const auto entry = m_services->catalogue ? m_services->catalogue->model(model) : std::nullopt;
@@ -105,8 +132,8 @@ QCoro::Task<Result<std::shared_ptr<ChatEngine>>> CorvaneOfflineProvider::engineF
                 + QStringLiteral("' is not loaded. Please load it from Preferences > Offline AI."));
     }
     if (!loaded) {
-        co_return self->offlineError(-6,
-            QStringLiteral("Chat model '") + id + QStringLiteral("' is not loaded. Loading was cancelled or failed."));
+        co_return self->offlineError(
+            -6, offlineNotStartedReason(self->m_services->states, self->m_services->catalogue, id));
     }
     co_return self->offlineError(
         -6, QStringLiteral("Failed to get chat engine after loading model '") + id + QStringLiteral("'."));

@@ -4,7 +4,11 @@
 #include "foundation/DebugLog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -177,113 +181,53 @@ Result<OfflineModel> OfflineModel::fromJson(const QByteArray& bytes)
 
 namespace {
 
-OfflineModel embedding(QString id, QString name, QString description, QString modelFile, QString vocabFile,
-    const QString& base, qint64 size, int dimension, QString tokenizer, bool multilingual)
+/// The shipped catalogue is data (resources/offline): a file that does not read is a broken
+/// build, so it is caught by the catalogue's own test rather than reported to the user.
+std::vector<OfflineModel> builtInModels()
 {
-    OfflineModel model;
-    model.id = std::move(id);
-    model.name = std::move(name);
-    model.description = std::move(description);
-    model.type = OfflineModelType::embedding;
-    model.version = QStringLiteral("1.0");
-    model.modelDownloadURL = base + QStringLiteral("/embeddings/") + modelFile + QStringLiteral(".zip");
-    model.vocabDownloadURL = base + QStringLiteral("/embeddings/") + vocabFile;
-    model.modelFileName = std::move(modelFile);
-    model.vocabFileName = std::move(vocabFile);
-    model.fileSizeBytes = size;
-    model.memoryUsageMB = 512;
-    model.embeddingDimension = dimension;
-    model.tokenizerType = std::move(tokenizer);
-    model.supportsMultilingual = multilingual;
-    model.maxSequenceLength = 512;
-    return model;
+    QFile file(QStringLiteral(":/offline/OfflineModels.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        print(QStringLiteral("The on-device model catalogue is missing from this build"));
+        return {};
+    }
+    Result<nlohmann::json> parsed = wire::parseJson(file.readAll());
+    if (!parsed || !parsed->is_object() || !parsed->contains("models") || !(*parsed)["models"].is_array()) {
+        print(QStringLiteral("The on-device model catalogue does not read"));
+        return {};
+    }
+    std::vector<OfflineModel> models;
+    for (const nlohmann::json& entry : (*parsed)["models"]) {
+        Result<OfflineModel> model = OfflineModel::fromJson(QByteArray::fromStdString(entry.dump()));
+        if (!model) {
+            print(QStringLiteral("An on-device model catalogue entry does not read: ") + model.error().message());
+            continue;
+        }
+        models.push_back(std::move(model).value());
+    }
+    return models;
 }
 
-OfflineModel runtimeChat(QString id, QString name, QString version, QString description, qint64 size, int memory,
-    int context, int maxTokens, bool multilingual)
+bool isSha256Hex(const QString& text)
 {
-    OfflineModel model;
-    model.id = id;
-    model.name = std::move(name);
-    model.description = std::move(description);
-    model.type = OfflineModelType::chat;
-    model.version = std::move(version);
-    model.modelFileName = id;
-    model.fileSizeBytes = size;
-    model.memoryUsageMB = memory;
-    model.contextWindow = context;
-    model.maxTokens = maxTokens;
-    model.supportsStreaming = true;
-    model.supportsMultilingual = multilingual;
-    model.maxSequenceLength = context;
-    model.isMLXModel = true;
-    model.huggingFaceModelId = id;
-    return model;
-}
-
-std::vector<OfflineModel> builtInModels(const QString& base)
-{
-    const QString qwen35 = QStringLiteral(
-        "Alibaba's latest Qwen 3.5 family. Supports thinking mode, strong reasoning, instruction-following, and "
-        "multilingual support for 29+ languages.");
-    return {
-        embedding(QStringLiteral("multilingual-e5-large"), QStringLiteral("Multilingual E5 Large"),
-            QStringLiteral("Multilingual embedding model for semantic search and retrieval, dimension 1024. Supports "
-                           "100+ languages."),
-            QStringLiteral("multilingual-e5-large-FP16.mlpackage"),
-            QStringLiteral("multilingual-e5-large-sentencepiece.bpe.model"), base, 1073741824, 1024,
-            QStringLiteral("sentencepiece"), false),
-        embedding(QStringLiteral("multilingual-e5-small"), QStringLiteral("Multilingual E5 Small"),
-            QStringLiteral("Multilingual embedding model for semantic search and retrieval. Supports 100+ languages."),
-            QStringLiteral("multilingual-e5-small-FP16.mlpackage"), QStringLiteral("multilingual-e5-small-vocab.txt"),
-            base, 227540992, 384, QStringLiteral("wordpiece"), true),
-        runtimeChat(QStringLiteral("qwen3.5:2b"), QStringLiteral("Qwen 3.5 2B"), QStringLiteral("1.0"),
-            QStringLiteral("Compact model from Alibaba's latest Qwen 3.5 family. Supports thinking mode, strong "
-                           "instruction-following, and multilingual support for 29+ languages."),
-            1610612736, 2048, 32768, 4096, true),
-        runtimeChat(QStringLiteral("qwen3.5:4b"), QStringLiteral("Qwen 3.5 4B"), QStringLiteral("1.0"),
-            QStringLiteral("Mid-size model from ") + qwen35, 2684354560, 3072, 32768, 4096, true),
-        runtimeChat(QStringLiteral("qwen3.5:9b"), QStringLiteral("Qwen 3.5 9B"), QStringLiteral("1.0"),
-            QStringLiteral("High-capability model from ") + qwen35, 5956935680, 6144, 32768, 4096, true),
-        runtimeChat(QStringLiteral("qwen3:4b"), QStringLiteral("Qwen 3 4B"), QStringLiteral("1.0"),
-            QStringLiteral("Efficient 4B parameter model from Alibaba.Built upon extensive training, delivers "
-                           "advancements in reasoning, instruction-following, agent capabilities, and multilingual "
-                           "support."),
-            2040109465, 512, 16000, 4096, true),
-        runtimeChat(QStringLiteral("qwen2.5:1.5b"), QStringLiteral("Qwen 2.5 1.5B"), QStringLiteral("1.0"),
-            QStringLiteral("Multilingual support for over 29 languages, including Chinese, English, French, Spanish, "
-                           "Portuguese, German, Italian, Russian, Japanese, Korean, Vietnamese, Thai, Arabic, and "
-                           "more."),
-            1073741824, 1536, 16000, 4096, true),
-        runtimeChat(QStringLiteral("llama3.2:3b"), QStringLiteral("Llama 3.2 3B Instruct"), QStringLiteral("1.0"),
-            QStringLiteral("Meta's latest compact model with excellent performance. English, German, French, Italian, "
-                           "Portuguese, Hindi, Spanish, and Thai are officially supported."),
-            2147483648, 2048, 8192, 4096, true),
-        runtimeChat(QStringLiteral("llama3.2:1b"), QStringLiteral("Llama 3.2 1B"), QStringLiteral("1.0"),
-            QStringLiteral("Meta's compact 1B model with excellent performance. English, German, French, Italian, "
-                           "Portuguese, Hindi, Spanish, and Thai are officially supported."),
-            805306368, 1024, 64000, 4096, true),
-        runtimeChat(QStringLiteral("smolLM:135m"), QStringLiteral("SmolLM 135M"), QStringLiteral("1.0"),
-            QStringLiteral("Ultra-compact 135M parameter model for basic tasks. Primary language is English."),
-            134217728, 256, 2048, 2048, false),
-        runtimeChat(QStringLiteral("mistral:7b"), QStringLiteral("Mistral 7B Instruct v0.3"), QStringLiteral("0.3"),
-            QStringLiteral("Popular 7B model with good reasoning capabilities. Primary language is English."),
-            4294967296, 4096, 32768, 4096, true),
-    };
+    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    });
 }
 
 } // namespace
 
-OfflineModelCatalogue::OfflineModelCatalogue(QString rootFolder, QString baseUrl)
-    : m_root(std::move(rootFolder))
-    , m_baseUrl(std::move(baseUrl))
-    , m_models(builtInModels(m_baseUrl))
-{ }
-
-QString OfflineModelCatalogue::defaultBaseUrl()
+bool OfflineModel::hasDownload() const
 {
-    return QStringLiteral("https://assets.corvane.app/models");
+    const QUrl url(modelDownloadURL, QUrl::StrictMode);
+    return !modelDownloadURL.isEmpty() && url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == u"https" || url.scheme() == u"http") && fileSizeBytes > 0 && modelSha256
+        && isSha256Hex(*modelSha256);
 }
+
+OfflineModelCatalogue::OfflineModelCatalogue(QString rootFolder)
+    : m_root(std::move(rootFolder))
+    , m_models(builtInModels())
+{ }
 
 std::vector<OfflineModel> OfflineModelCatalogue::models(OfflineModelType type) const
 {
@@ -320,11 +264,46 @@ std::optional<QString> OfflineModelCatalogue::localVocabPath(const OfflineModel&
 
 bool OfflineModelCatalogue::isDownloaded(const OfflineModel& model) const
 {
-    if (model.runtimeKeepsFiles() || !QFileInfo::exists(localModelPath(model))) {
+    return !model.runtimeKeepsFiles() && isOnThisComputer(model);
+}
+
+void OfflineModelCatalogue::serveDownloadsFrom(const QUrl& host)
+{
+    const auto moved = [&host](const QString& address) {
+        QUrl url(address);
+        url.setScheme(host.scheme());
+        url.setHost(host.host());
+        url.setPort(host.port());
+        return url.toString();
+    };
+    for (OfflineModel& model : m_models) {
+        if (!model.modelDownloadURL.isEmpty()) {
+            model.modelDownloadURL = moved(model.modelDownloadURL);
+        }
+        if (model.vocabDownloadURL && !model.vocabDownloadURL->isEmpty()) {
+            model.vocabDownloadURL = moved(*model.vocabDownloadURL);
+        }
+    }
+}
+
+bool OfflineModelCatalogue::isOnThisComputer(const OfflineModel& model) const
+{
+    if (!QFileInfo(localModelPath(model)).exists()) {
         return false;
     }
     const std::optional<QString> vocab = localVocabPath(model);
     return !vocab || QFileInfo::exists(*vocab);
+}
+
+bool OfflineModelCatalogue::isObtainable(const OfflineModel& model) const
+{
+    return model.hasDownload() || isOnThisComputer(model);
+}
+
+bool OfflineModelCatalogue::isObtainable(const QString& modelId) const
+{
+    const std::optional<OfflineModel> entry = model(modelId);
+    return entry && isObtainable(*entry);
 }
 
 void OfflineModelCatalogue::createLocalDirectories() const

@@ -3,6 +3,7 @@
 #include "foundation/Result.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 #include <vector>
@@ -77,6 +78,10 @@ struct OfflineModel
     /// The runtime fetches and keeps this model's files itself; a runtime model with a download
     /// address of its own is fetched, checked and kept by this program like any other file.
     bool runtimeKeepsFiles() const { return isMLXModel && modelDownloadURL.isEmpty(); }
+    /// The entry names a download this program can fetch and check: an http(s) address, the
+    /// file's exact size and its SHA-256. The shipped entries' addresses are https and name a
+    /// fixed revision of the repository that publishes the file.
+    bool hasDownload() const;
 
     QString memoryUsageFormatted() const { return QString::number(memoryUsageMB) + QStringLiteral(" MB"); }
 
@@ -84,34 +89,43 @@ struct OfflineModel
     static Result<OfflineModel> fromJson(const QByteArray& json);
 };
 
-/// The built-in list of on-device models and where their files live: "<root>/CorvaneModels/chat"
-/// and "<root>/CorvaneModels/embedding", the root being the program's data folder.
+/// The built-in list of on-device models (resources/offline/OfflineModels.json) and where their
+/// files live: "<root>/CorvaneModels/chat" and "<root>/CorvaneModels/embedding", the root being
+/// the program's data folder.
 class OfflineModelCatalogue
 {
 public:
-    explicit OfflineModelCatalogue(QString rootFolder, QString baseUrl = defaultBaseUrl());
-    static QString defaultBaseUrl();
+    explicit OfflineModelCatalogue(QString rootFolder);
 
     /// Every entry, in catalogue order.
     const std::vector<OfflineModel>& availableModels() const { return m_models; }
     std::vector<OfflineModel> models(OfflineModelType type) const;
     /// The entry with exactly this id (case matters).
     std::optional<OfflineModel> model(const QString& id) const;
-    const QString& baseUrl() const { return m_baseUrl; }
 
     QString localDirectory(const OfflineModel& model) const;
     QString localModelPath(const OfflineModel& model) const;
     std::optional<QString> localVocabPath(const OfflineModel& model) const;
     /// The model's files are all on disk. Never for runtime models: the runtime keeps those.
     bool isDownloaded(const OfflineModel& model) const;
+    /// The model's files are at their places, whoever put them there; the runtime reads them
+    /// from there, so this holds for runtime models too.
+    bool isOnThisComputer(const OfflineModel& model) const;
+    /// Is this model obtainable: on this computer already, or with a download the program can
+    /// fetch and check. The one rule for what may be offered, recommended or made a default.
+    bool isObtainable(const OfflineModel& model) const;
+    /// False for an id the catalogue does not list.
+    bool isObtainable(const QString& modelId) const;
     void createLocalDirectories() const;
 
     /// For tests: a catalogue of other entries.
     void setModels(std::vector<OfflineModel> models) { m_models = std::move(models); }
+    /// Every download keeps its path and is asked of `host` (scheme, host and port) instead: a
+    /// machine that serves the files itself.
+    void serveDownloadsFrom(const QUrl& host);
 
 private:
     QString m_root;
-    QString m_baseUrl;
     std::vector<OfflineModel> m_models;
 };
 

@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <cmath>
+#include <limits>
 
 namespace corvane {
 
@@ -42,9 +43,8 @@ Result<void> placeDownloaded(
             return actual.error();
         }
         if (actual->compare(*sha256, Qt::CaseInsensitive) != 0) {
-            return fileError(QStringLiteral("The downloaded file does not match its checksum: it is corrupt or "
-                                            "incomplete."),
-                6);
+            return fileError(
+                QStringLiteral("The downloaded file does not match its published checksum, so it was deleted."), 6);
         }
     }
     const QString folder = QFileInfo(destination).absolutePath();
@@ -118,6 +118,10 @@ QString DownloadError::description() const
         return QStringLiteral("Not enough disk space available");
     case DownloadErrorKind::modelAlreadyDownloaded:
         return QStringLiteral("Model is already downloaded");
+    case DownloadErrorKind::noDownload:
+        return QStringLiteral("This model has no download for this computer yet.");
+    case DownloadErrorKind::verificationFailed:
+        return underlying ? underlying->message() : QStringLiteral("The downloaded file is not the published one.");
     }
     return QString();
 }
@@ -191,6 +195,18 @@ void OfflineModelDownloadManager::downloadModel(const OfflineModel& model)
         print(QStringLiteral("Model ") + model.id + QStringLiteral(" is already being downloaded"));
         return;
     }
+    // Nothing is announced for a transfer that cannot run: a screen told "download started"
+    // would wait for a download that never comes.
+    const QUrl address(model.modelDownloadURL, QUrl::StrictMode);
+    if (model.modelDownloadURL.isEmpty()) {
+        record(model.id, DownloadError { DownloadErrorKind::noDownload });
+        return;
+    }
+    if (!address.isValid() || address.host().isEmpty()
+        || (address.scheme() != u"https" && address.scheme() != u"http")) {
+        record(model.id, DownloadError { DownloadErrorKind::invalidURL });
+        return;
+    }
     if (!hasEnoughDiskSpace(model)) {
         record(model.id, DownloadError { DownloadErrorKind::insufficientSpace });
         return;
@@ -203,14 +219,18 @@ void OfflineModelDownloadManager::downloadModel(const OfflineModel& model)
     const bool withVocab = model.vocabDownloadURL && vocabPath;
     // Both keys are registered before either transfer can end, so the first to end never takes
     // itself for the last.
-    startFile(model.modelDownloadURL, m_catalogue->localModelPath(model), model.id, model.modelSha256);
+    // A model package's listed size is its unpacked one, not its archive's: only a plain file is
+    // fetched against its exact size.
+    const bool plainFile = !model.modelFileName.endsWith(u".mlpackage");
+    startFile(model.modelDownloadURL, m_catalogue->localModelPath(model), model.id, model.modelSha256,
+        model.hasDownload() && plainFile ? model.fileSizeBytes : 0);
     if (withVocab) {
         startFile(*model.vocabDownloadURL, *vocabPath, model.id + vocabSuffix, std::nullopt);
     }
 }
 
-void OfflineModelDownloadManager::startFile(
-    const QString& address, const QString& destination, const QString& key, std::optional<QString> sha256)
+void OfflineModelDownloadManager::startFile(const QString& address, const QString& destination, const QString& key,
+    std::optional<QString> sha256, qint64 pinnedSize)
 {
     const QUrl url(address, QUrl::StrictMode);
     if (address.isEmpty() || !url.isValid() || url.host().isEmpty()
@@ -231,8 +251,76 @@ void OfflineModelDownloadManager::startFile(
     CancelToken token;
     m_tasks[key] = token;
     m_startTimes[key] = now();
+    if (pinnedSize > 0 && sha256) {
+        m_partials[key] = pinnedPartialPath(destination);
+        PinnedSource source { url, pinnedSize, *sha256 };
+        detach(pinnedTransfer(QPointer<OfflineModelDownloadManager>(this), key, std::move(source), destination, token),
+            QStringLiteral("Model download"));
+        return;
+    }
     detach(transfer(QPointer<OfflineModelDownloadManager>(this), key, url, destination, std::move(sha256), token),
         QStringLiteral("Model download"));
+}
+
+void OfflineModelDownloadManager::reportProgress(const QString& key, qint64 written, qint64 expected)
+{
+    if (!m_tasks.contains(key)) {
+        return;
+    }
+    OfflineDownloadProgress entry;
+    entry.modelId = key;
+    entry.totalBytes = expected;
+    entry.downloadedBytes = written;
+    entry.progress = expected > 0 ? double(written) / double(expected) : 0;
+    const auto started = m_startTimes.find(key);
+    const double elapsed = started != m_startTimes.end() ? double(started->second.msecsTo(now())) / 1000.0 : 0;
+    const qint64 fetched = written - m_startBytes.try_emplace(key, written).first->second;
+    entry.downloadSpeed = elapsed > 0 ? double(fetched) / elapsed : 0;
+    entry.estimatedTimeRemaining = entry.downloadSpeed > 0 ? double(expected - written) / entry.downloadSpeed
+                                                           : std::numeric_limits<double>::infinity();
+    sendWillChange();
+    m_activeDownloads[key] = entry;
+}
+
+void OfflineModelDownloadManager::finishTransfer(const QString& key, const CancelToken& token, Result<void> placed)
+{
+    if (!m_tasks.contains(key) || !(m_tasks.at(key) == token)) {
+        // Cancelled: the cancel already unregistered the key and recorded why.
+        return;
+    }
+    if (!placed) {
+        const AppError& error = placed.error();
+        const bool network = error.domain() == httpErrorDomain && !isHttpError(error, HttpError::File)
+            && !isHttpError(error, HttpError::WrongSize);
+        const DownloadErrorKind kind
+            = isPinnedFileMismatch(error) || (error.domain() == downloadManagerErrorDomain && error.code() == 6)
+            ? DownloadErrorKind::verificationFailed
+            : network ? DownloadErrorKind::networkError
+                      : DownloadErrorKind::fileSystemError;
+        print(QStringLiteral("Download of ") + key + QStringLiteral(" failed: ") + error.message());
+        record(key, DownloadError { kind, error });
+    } else {
+        print(QStringLiteral("Successfully downloaded ") + key);
+    }
+    m_partials.erase(key);
+    unregister(key);
+    checkAndUpdateModelDownloadState(key);
+}
+
+QCoro::Task<void> OfflineModelDownloadManager::pinnedTransfer(QPointer<OfflineModelDownloadManager> self, QString key,
+    PinnedSource source, QString destination, CancelToken token)
+{
+    const auto progress = [self, key](qint64 written, qint64 expected) {
+        if (self) {
+            self->reportProgress(key, written, expected);
+        }
+    };
+    HttpClient* http = self->m_http;
+    auto fetching = fetchPinnedFile(http, std::move(source), destination, progress, token);
+    Result<void> placed = co_await std::move(fetching);
+    if (self) {
+        self->finishTransfer(key, token, std::move(placed));
+    }
 }
 
 QCoro::Task<void> OfflineModelDownloadManager::transfer(QPointer<OfflineModelDownloadManager> self, QString key,
@@ -247,22 +335,9 @@ QCoro::Task<void> OfflineModelDownloadManager::transfer(QPointer<OfflineModelDow
     request.maxResponseBytes = 0;
     request.urlFromOutside = true;
     const auto progress = [self, key](qint64 written, qint64 expected) {
-        if (!self || !self->m_tasks.contains(key)) {
-            return;
+        if (self) {
+            self->reportProgress(key, written, expected);
         }
-        OfflineDownloadProgress entry;
-        entry.modelId = key;
-        entry.totalBytes = expected;
-        entry.downloadedBytes = written;
-        entry.progress = expected > 0 ? double(written) / double(expected) : 0;
-        const auto started = self->m_startTimes.find(key);
-        const double elapsed
-            = started != self->m_startTimes.end() ? double(started->second.msecsTo(self->now())) / 1000.0 : 0;
-        entry.downloadSpeed = elapsed > 0 ? double(written) / elapsed : 0;
-        entry.estimatedTimeRemaining = entry.downloadSpeed > 0 ? double(expected - written) / entry.downloadSpeed
-                                                               : std::numeric_limits<double>::infinity();
-        self->sendWillChange();
-        self->m_activeDownloads[key] = entry;
     };
     HttpClient* http = self->m_http;
     auto downloading = http->download(request, downloaded, progress, token);
@@ -290,21 +365,9 @@ QCoro::Task<void> OfflineModelDownloadManager::transfer(QPointer<OfflineModelDow
         }
     }
     QFile::remove(downloaded);
-    if (!self || !self->m_tasks.contains(key) || !(self->m_tasks.at(key) == token)) {
-        co_return;
+    if (self) {
+        self->finishTransfer(key, token, std::move(placed));
     }
-    if (!placed) {
-        const bool network
-            = placed.error().domain() == httpErrorDomain && !isHttpError(placed.error(), HttpError::File);
-        print(QStringLiteral("Download of ") + key + QStringLiteral(" failed: ") + placed.error().message());
-        self->record(key,
-            DownloadError {
-                network ? DownloadErrorKind::networkError : DownloadErrorKind::fileSystemError, placed.error() });
-    } else {
-        print(QStringLiteral("Successfully downloaded ") + key);
-    }
-    self->unregister(key);
-    self->checkAndUpdateModelDownloadState(key);
 }
 
 void OfflineModelDownloadManager::unregister(const QString& key)
@@ -312,6 +375,7 @@ void OfflineModelDownloadManager::unregister(const QString& key)
     sendWillChange();
     m_tasks.erase(key);
     m_startTimes.erase(key);
+    m_startBytes.erase(key);
     m_activeDownloads.erase(key);
 }
 
@@ -337,6 +401,11 @@ void OfflineModelDownloadManager::cancelDownload(const QString& modelId)
             found->second.cancel();
             unregister(key);
         }
+        // A cancel is the user's "stop": what was fetched is dropped, not kept for a resume.
+        if (auto partial = m_partials.find(key); partial != m_partials.end()) {
+            QFile::remove(partial->second);
+            m_partials.erase(partial);
+        }
     }
     record(modelId, DownloadError { DownloadErrorKind::downloadCancelled });
 }
@@ -347,6 +416,7 @@ void OfflineModelDownloadManager::deleteModel(const OfflineModel& model)
         cancelDownload(model.id);
     }
     const QString modelPath = m_catalogue->localModelPath(model);
+    QFile::remove(pinnedPartialPath(modelPath));
     const QFileInfo modelFile(modelPath);
     if (modelFile.exists()) {
         const bool removed = modelFile.isDir() ? QDir(modelPath).removeRecursively() : QFile::remove(modelPath);

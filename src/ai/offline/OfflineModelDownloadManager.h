@@ -3,6 +3,7 @@
 #include "ai/offline/OfflineModelCatalogue.h"
 #include "foundation/CancelToken.h"
 #include "foundation/Observable.h"
+#include "foundation/PinnedDownload.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -41,6 +42,10 @@ enum class DownloadErrorKind
     downloadCancelled,
     insufficientSpace,
     modelAlreadyDownloaded,
+    /// The entry names no download: nothing was started.
+    noDownload,
+    /// What arrived is not the published file (its size or its checksum); it was deleted.
+    verificationFailed,
 };
 
 struct DownloadError
@@ -54,7 +59,10 @@ struct DownloadError
 
 /// Fetches the files of on-device models, checks them (status, size, and the hash the catalogue
 /// gives), unpacks model archives off the GUI thread, and says when a model's download started,
-/// completed or failed: exactly one end per started download, whatever path it ends on.
+/// completed or failed: exactly one end per started download, whatever path it ends on. A model
+/// with a pinned download (`OfflineModel::hasDownload`) is fetched with `fetchPinnedFile`: a cut
+/// transfer continues where it stopped at the next try, and the file reaches its place only once
+/// its size and SHA-256 are the catalogue's. Cancelling drops what was fetched.
 ///
 /// Transfer keys are the model id for the model file and the id with "_vocab" for its vocabulary.
 /// GUI thread only.
@@ -91,8 +99,12 @@ Q_SIGNALS:
 private:
     static QCoro::Task<void> transfer(QPointer<OfflineModelDownloadManager> self, QString key, QUrl url,
         QString destination, std::optional<QString> sha256, CancelToken token);
-    void startFile(
-        const QString& address, const QString& destination, const QString& key, std::optional<QString> sha256);
+    static QCoro::Task<void> pinnedTransfer(QPointer<OfflineModelDownloadManager> self, QString key,
+        PinnedSource source, QString destination, CancelToken token);
+    void startFile(const QString& address, const QString& destination, const QString& key,
+        std::optional<QString> sha256, qint64 pinnedSize = 0);
+    void reportProgress(const QString& key, qint64 written, qint64 expected);
+    void finishTransfer(const QString& key, const CancelToken& token, Result<void> placed);
     void record(const QString& key, DownloadError error);
     void unregister(const QString& key);
     void checkAndUpdateModelDownloadState(const QString& key);
@@ -106,6 +118,11 @@ private:
     std::map<QString, DownloadError> m_downloadErrors;
     std::map<QString, CancelToken> m_tasks;
     std::map<QString, QDateTime> m_startTimes;
+    /// The bytes a transfer had at its first report: a resumed one starts from those on disk, and
+    /// its speed counts only what it fetched.
+    std::map<QString, qint64> m_startBytes;
+    /// The unfinished bytes of each running pinned transfer, dropped when it is cancelled.
+    std::map<QString, QString> m_partials;
 };
 
 } // namespace corvane

@@ -72,10 +72,18 @@ QCoro::Task<bool> OfflineModelLoadingAlert::askAndLoad(OfflineModel model)
         co_return false;
     }
     const auto error = states->lastLoadErrorByModel().find(modelId);
-    const QString reason = error != states->lastLoadErrorByModel().end()
-        ? error->second
-        : QStringLiteral("The model '") + model.name + QStringLiteral("' could not be loaded.");
-    if (!m_crashGuard || !m_recovery || !m_crashGuard->isQuarantined(modelId)) {
+    // A model whose file is not here yet fails before the runtime sees it, without a reason of
+    // the runtime's: the missing file is the reason.
+    const bool missing = m_catalogue && !model.runtimeKeepsFiles() && !m_catalogue->isOnThisComputer(model);
+    const QString reason = error != states->lastLoadErrorByModel().end() ? error->second
+        : missing                                                        ? QStringLiteral("The model '") + model.name
+            + QStringLiteral("' is not on this computer yet. Download it from Preferences > Offline AI.")
+                  : QStringLiteral("The model '") + model.name + QStringLiteral("' could not be loaded.");
+    // The guard knows a runtime model by its file, which may be named otherwise than the model.
+    const bool quarantined = m_crashGuard
+        && (m_crashGuard->isQuarantined(modelId)
+            || (!model.modelFileName.isEmpty() && m_crashGuard->isQuarantined(model.modelFileName)));
+    if (!m_recovery || !quarantined) {
         alerts->showBanner(Banner { BannerKind::Error, QStringLiteral("Failed to Load Model"), reason });
         co_return false;
     }

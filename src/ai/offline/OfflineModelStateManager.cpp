@@ -469,7 +469,9 @@ QCoro::Task<Result<void>> OfflineModelStateManager::loadRuntimeChat(
     const int contextWindow = model.contextWindow.value_or(4096);
     const int maxTokens = model.maxTokens.value_or(512);
     if (services.telemetry) {
-        services.telemetry->setModelScope(key, contextWindow, maxTokens);
+        // The compatibility key is the file's name, which a published file gives otherwise than
+        // the model's id: the report names the model.
+        services.telemetry->setModelScope(model.id, contextWindow, maxTokens);
         services.telemetry->emit(Phase::loadStart, key);
     }
     const QString path = services.catalogue ? services.catalogue->localModelPath(model) : QString();
@@ -627,7 +629,7 @@ std::optional<OfflineModel> OfflineModelStateManager::recommendedOfflineChatMode
     const bool runtimeUsable = processor.supportsLocalAI && m_services.runtime && m_services.runtime->isAvailable();
     std::optional<OfflineModel> best;
     for (const OfflineModel& model : m_services.catalogue->models(OfflineModelType::chat)) {
-        if (model.isMLXModel && !runtimeUsable) {
+        if ((model.isMLXModel && !runtimeUsable) || !m_services.catalogue->isObtainable(model)) {
             continue;
         }
         if (model.id.toLower().contains(u"llama") || model.name.toLower().contains(u"llama")

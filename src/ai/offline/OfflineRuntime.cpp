@@ -103,6 +103,12 @@ OfflineRuntime::OfflineRuntime(Services services)
     , recovery(&crashGuard, &caches, &telemetry)
     , m_services(std::move(services))
 {
+    if (m_services.models) {
+        catalogue.setModels(*m_services.models);
+    }
+    if (!m_services.downloadHost.isEmpty()) {
+        catalogue.serveDownloadsFrom(m_services.downloadHost);
+    }
     OfflineRuntimeServices stateServices;
     stateServices.catalogue = &catalogue;
     stateServices.settings = m_services.settings;

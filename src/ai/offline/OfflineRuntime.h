@@ -52,6 +52,12 @@ public:
         /// Free bytes where the models are stored, asked before each download; absent: the home
         /// volume's.
         std::function<qint64()> freeSpace;
+        /// Replaces the shipped model list (a machine that serves models of its own); absent: the
+        /// shipped one.
+        std::optional<std::vector<OfflineModel>> models;
+        /// Empty: downloads come from the addresses the catalogue names. Else each download keeps
+        /// its path and comes from this scheme, host and port (a machine's local server).
+        QUrl downloadHost;
         /// The runner of chat models in their own package format; absent, the runtime plug-in's.
         std::function<std::shared_ptr<ModelRunner>()> modelRunner;
         /// Makes the engine of an on-device embedding model over a runner of the runtime; absent,

@@ -170,6 +170,13 @@ QString OfflineModelReadiness::downloadStartedText(const QString& name, OfflineM
                          "model will be automatically loaded once the download completes.");
 }
 
+QString OfflineModelReadiness::noDownloadText(const QString& name, OfflineModelType type)
+{
+    return QStringLiteral("The ") + kindWord(type) + QStringLiteral(" model ") + quote + name + quote
+        + QStringLiteral(" is not on this computer, and it has no download for this computer yet, so it cannot be "
+                         "started.\n\nChoose another model in Preferences → Offline tab.");
+}
+
 QString OfflineModelReadiness::inProgressText(const QString& name, OfflineModelType type, OfflineModelState state)
 {
     QString word = offlineModelState::displayName(state).toLower();
@@ -224,10 +231,14 @@ QCoro::Task<OfflineModelReadiness::PreparationEnd> OfflineModelReadiness::fetchA
                     watch(ModelPreparation { name, ModelPreparation::Step::downloading, percent });
                 }
             };
-            // Running while the notice is read: an early end is not missed.
             auto fetching = services.fetchModel(model, std::move(progress));
-            auto telling = tell(services.alerts, started);
-            co_await std::move(telling);
+            // "Download Started" only for a transfer that runs: a fetch refused at once (no
+            // download, no room) has already ended with its reason. Told while the transfer runs,
+            // so an early end is not missed.
+            if (!fetching.isReady()) {
+                auto telling = tell(services.alerts, started);
+                co_await std::move(telling);
+            }
             failure = co_await std::move(fetching);
         }
         if (failure) {
@@ -245,11 +256,8 @@ QCoro::Task<OfflineModelReadiness::PreparationEnd> OfflineModelReadiness::fetchA
     report(ModelPreparation::Step::starting);
     bool loaded = false;
     if (services.loadModel) {
+        // A model the runtime keeps itself is not downloaded here: nothing is said to download.
         auto loading = services.loadModel(model);
-        if (model.runtimeKeepsFiles()) {
-            auto telling = tell(services.alerts, started);
-            co_await std::move(telling);
-        }
         loaded = co_await std::move(loading);
     }
     report(loaded ? ModelPreparation::Step::ready : ModelPreparation::Step::failed);
@@ -290,6 +298,10 @@ EmbeddingReadiness OfflineModelReadiness::embeddingReadiness(
     }
     switch (state) {
     case OfflineModelState::notDownloaded:
+        if (services.isObtainable && !services.isObtainable(*found)) {
+            return { named + QStringLiteral("' is not on this computer, and it has no download for this computer yet."),
+                EmbeddingReadiness::Action::none, *found };
+        }
         return { named + QStringLiteral("' is not downloaded."), EmbeddingReadiness::Action::downloadModel, *found };
     case OfflineModelState::downloading:
         return { named + QStringLiteral("' is currently downloading. Please wait for completion."),
@@ -460,6 +472,13 @@ QCoro::Task<void> OfflineModelReadiness::showModelDownloadAlert(
         co_return;
     }
     const PreparationClaim claim { services.preparations, model.id };
+    if (services.isObtainable && !services.isObtainable(model)) {
+        auto telling = tell(services.alerts,
+            AlertQuestion { QStringLiteral("Model Not Available"), noDownloadText(model.name, modelType),
+                { QStringLiteral("OK") }, AlertStyle::Warning });
+        co_await std::move(telling);
+        co_return;
+    }
     auto asking = services.alerts->ask(informational(texts.downloadTitle(modelType),
         texts.downloadText(model, modelType), { downloadButton, QStringLiteral("Cancel") }));
     const AlertAnswer answer = co_await std::move(asking);
@@ -469,9 +488,14 @@ QCoro::Task<void> OfflineModelReadiness::showModelDownloadAlert(
     auto preparing = fetchAndStart(services, model, modelType, claim.watch());
     const PreparationEnd end = co_await std::move(preparing);
     if (end == PreparationEnd::notStarted) {
+        // The runtime's own reason, where it gave one, is what the user needs to act on.
+        QString text = texts.loadFailedText(model.name, modelType);
+        const std::optional<QString> reason = services.loadFailure ? services.loadFailure(model.id) : std::nullopt;
+        if (reason && !reason->isEmpty()) {
+            text += QStringLiteral("\n\n") + *reason;
+        }
         auto telling = tell(services.alerts,
-            AlertQuestion { texts.loadFailedTitle(modelType), texts.loadFailedText(model.name, modelType),
-                { QStringLiteral("OK") }, AlertStyle::Critical });
+            AlertQuestion { texts.loadFailedTitle(modelType), text, { QStringLiteral("OK") }, AlertStyle::Critical });
         co_await std::move(telling);
     }
 }

@@ -32,6 +32,12 @@ struct OfflineModelReadinessServices
     /// Fetches the model's files, or follows the fetch already running, and resolves once it
     /// ended: nothing when the files are on this computer, else why they are not.
     std::function<QCoro::Task<std::optional<QString>>(OfflineModel, FetchProgress)> fetchModel;
+    /// The catalogue's rule: the model is on this computer or has a download. A model that is not
+    /// is never offered for download; absent, every model counts as obtainable.
+    std::function<bool(const OfflineModel&)> isObtainable;
+    /// Why the model's last load failed, as the runtime said, until its next load; absent or
+    /// empty: no reason is known.
+    std::function<std::optional<QString>(const QString& modelId)> loadFailure;
     QPointer<AlertService> alerts;
     /// The on-device runtime is installed on this computer; absent: it is not.
     std::function<bool()> runtimeAvailable;
@@ -101,6 +107,8 @@ public:
     static QString inProgressText(const QString& name, OfflineModelType type, OfflineModelState state);
     static QString loadFailedText(const QString& name, OfflineModelType type);
     static QString downloadFailedText(const QString& name, OfflineModelType type, const QString& reason);
+    /// Why a model with neither a file here nor a download is not offered.
+    static QString noDownloadText(const QString& name, OfflineModelType type);
 
     enum class PreparationEnd
     {

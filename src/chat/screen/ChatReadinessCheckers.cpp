@@ -57,6 +57,19 @@ OfflineModelReadinessServices offlineReadinessServices(std::weak_ptr<OfflineRunt
     readiness.fetchModel = [runtime](OfflineModel model, OfflineModelReadinessServices::FetchProgress progress) {
         return OfflineRuntime::fetchModelFiles(runtime, std::move(model), std::move(progress));
     };
+    readiness.isObtainable = [runtime](const OfflineModel& model) {
+        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+        return held && held->catalogue.isObtainable(model);
+    };
+    readiness.loadFailure = [runtime](const QString& modelId) -> std::optional<QString> {
+        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+        if (!held || !held->states) {
+            return std::nullopt;
+        }
+        const auto& failures = held->states->lastLoadErrorByModel();
+        const auto found = failures.find(modelId);
+        return found != failures.end() ? std::optional<QString>(found->second) : std::nullopt;
+    };
     readiness.alerts = alerts;
     if (const std::shared_ptr<OfflineRuntime> held = runtime.lock()) {
         readiness.preparations = held->preparations;

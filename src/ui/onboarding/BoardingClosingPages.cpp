@@ -702,7 +702,8 @@ void BoardingCompletionNF::refreshSetup()
     QString notSetUp;
     if (failedModel) {
         notSetUp = QStringLiteral("Not set up yet: the on-device model ") + *failedModel + QStringLiteral(". ")
-            + corvane::onboarding::figures::installStatus(OfflineModelState::error, std::nullopt);
+            + corvane::onboarding::figures::installStatus(
+                OfflineModelState::error, std::nullopt, m_state.localModelFailureReason());
     } else if (failure) {
         notSetUp = QStringLiteral("Not set up yet: an AI provider that answers.");
         if (!failure->isEmpty()) {

@@ -358,6 +358,14 @@ BoardingLocalModelChoiceNF::BoardingLocalModelChoiceNF(OnboardingState& state, Q
         m_tiles.append(tile);
         m_icons.append(icon);
     }
+    // Only models that can be had are cards: with none, the page says so instead of showing an
+    // empty list with a button that does nothing.
+    m_noModel = onboardingLabel(QStringLiteral("No on-device model can be had on this computer yet: none is here, "
+                                               "and none has a download for it. Go back and choose another mode."),
+        15, QFont::Medium, onboardingColor(CorvaneTheme::Text::secondary()), true);
+    m_noModel->setObjectName(QStringLiteral("noModelNotice"));
+    m_noModel->setVisible(m_cards.isEmpty());
+    cards->addWidget(m_noModel);
     cards->addStretch(1);
     auto* scroll = new QScrollArea;
     m_scroll = scroll;

@@ -98,6 +98,8 @@ public:
     QString sizeText(int card) const;
     OnboardingSecondaryCTA* backButton() const { return m_back; }
     OnboardingPrimaryCTA* installButton() const { return m_install; }
+    /// Shown in place of the cards when no model can be had.
+    QLabel* noModelNotice() const { return m_noModel; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -107,6 +109,7 @@ private:
 
     corvane::onboarding::OnboardingState& m_state;
     QScrollArea* m_scroll = nullptr;
+    QLabel* m_noModel = nullptr;
     QList<ChoiceCard*> m_cards;
     QStringList m_ids;
     QList<QWidget*> m_badges;

@@ -283,7 +283,9 @@ void OfflineModelCardView::refresh()
     const ActionLook look = actionLook(state, runtime.states->canLoadModel(m_model));
     m_action->setText(look.text);
     m_action->setIcon(look.icon.isEmpty() ? QIcon() : symbolIcon(look.icon, look.textColor, 12));
-    m_action->setEnabled(runnable && look.enabled);
+    // A model with no download and no file here is shown, never offered.
+    const bool obtainable = runtime.catalogue.isObtainable(m_model);
+    m_action->setEnabled(runnable && obtainable && look.enabled);
     const QColor shownText = m_action->isEnabled() ? look.textColor : withOpacity(look.textColor, 0.5);
     m_action->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; "
@@ -324,6 +326,8 @@ void OfflineModelCardView::refresh()
     QString status = statusFor(state);
     if (!runnable) {
         status = QStringLiteral("Unavailable: the on-device engine is not installed on this computer");
+    } else if (!obtainable) {
+        status = QStringLiteral("Unavailable: this model has no download for this computer yet");
     }
     const bool active = runnable
         && (state == OfflineModelState::compiling || state == OfflineModelState::loading

@@ -161,7 +161,8 @@ void AlertPresenter::present(quint64 questionId, const AlertQuestion& question)
     buttons->addStretch(1);
     const QStringList labels = question.buttons.isEmpty() ? QStringList { QStringLiteral("OK") } : question.buttons;
     for (qsizetype i = labels.size() - 1; i >= 0; --i) {
-        auto* button = new QPushButton(labels[i], dialog);
+        // A label is text as written: its "&" ("Download & Start") is no mnemonic marker.
+        auto* button = new QPushButton(QString(labels[i]).replace(u'&', QStringLiteral("&&")), dialog);
         button->setObjectName(QStringLiteral("alertButton%1").arg(i));
         button->setDefault(i == 0);
         button->setAutoDefault(i == 0);

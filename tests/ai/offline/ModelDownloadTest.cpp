@@ -1,7 +1,9 @@
 #include "ai/offline/OfflineModelDownloadManager.h"
 #include "foundation/HttpClient.h"
 #include "platform/Clock.h"
+#include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ServedFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -143,7 +145,7 @@ TEST_F(ModelDownloads, BadTransfersAndBadArchivesFailTheModelAndPlaceNothing)
         { "archive without the package", bytes(fixture("no-package.zip")), bytes("v"), std::nullopt,
             DownloadErrorKind::fileSystemError, "pkg" },
         { "checksum mismatch", bytes(fixture("package.zip")), bytes("v"), QString(64, u'0'),
-            DownloadErrorKind::fileSystemError, "pkg" },
+            DownloadErrorKind::verificationFailed, "pkg" },
         { "cut short", cut, bytes("v"), std::nullopt, DownloadErrorKind::networkError, "pkg" },
     };
     int index = 0;
@@ -193,21 +195,32 @@ TEST_F(ModelDownloads, AChecksumThatMatchesIsAccepted)
     EXPECT_EQ(completed.size(), 1);
 }
 
-TEST_F(ModelDownloads, StartsThatCannotRunStillEndAndCancelsEndQuietly)
+TEST_F(ModelDownloads, StartsThatCannotRunAnnounceNothingAndCancelsEndQuietly)
 {
     auto downloads = manager();
     QSignalSpy started(downloads.get(), &OfflineModelDownloadManager::downloadStarted);
     QSignalSpy completed(downloads.get(), &OfflineModelDownloadManager::downloadCompleted);
     QSignalSpy failed(downloads.get(), &OfflineModelDownloadManager::downloadFailed);
 
-    OfflineModel noAddress = packageModel("pkg", "/pkg.zip", nullptr);
-    noAddress.modelDownloadURL.clear();
-    catalogue.setModels({ noAddress });
-    downloads->downloadModel(noAddress);
-    waitForEnd(*downloads, completed, failed);
-    EXPECT_EQ(started.size(), 1);
-    EXPECT_EQ(failed.size(), 1);
-    EXPECT_EQ(downloads->downloadErrors().at(QStringLiteral("pkg")).kind, DownloadErrorKind::invalidURL);
+    // Refused before any transfer: no screen is told a download started, and the reason is kept.
+    const std::pair<const char*, DownloadErrorKind> refusals[] = {
+        { "", DownloadErrorKind::noDownload },
+        { "ftp://models.example/pkg.zip", DownloadErrorKind::invalidURL },
+    };
+    for (const auto& [address, kind] : refusals) {
+        SCOPED_TRACE(address);
+        OfflineModel refused = packageModel("pkg", "/pkg.zip", nullptr);
+        refused.modelDownloadURL = QString::fromUtf8(address);
+        catalogue.setModels({ refused });
+        downloads->downloadModel(refused);
+        EXPECT_FALSE(downloads->isDownloading(QStringLiteral("pkg")));
+        ASSERT_TRUE(downloads->failureOf(QStringLiteral("pkg")));
+        EXPECT_EQ(downloads->failureOf(QStringLiteral("pkg"))->kind, kind);
+    }
+    EXPECT_EQ(downloads->failureOf(QStringLiteral("pkg"))->description(), QStringLiteral("Invalid download URL"));
+    QTest::qWait(50);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(failed.isEmpty());
 
     ScriptedResponse slow = bytes(fixture("package.zip"));
     slow.delay = std::chrono::milliseconds(300);
@@ -216,11 +229,12 @@ TEST_F(ModelDownloads, StartsThatCannotRunStillEndAndCancelsEndQuietly)
     catalogue.setModels({ model });
     downloads->downloadModel(model);
     ASSERT_TRUE(downloads->isDownloading(QStringLiteral("pkg")));
+    EXPECT_EQ(started.size(), 1);
     downloads->cancelDownload(QStringLiteral("pkg"));
     EXPECT_FALSE(downloads->isDownloading(QStringLiteral("pkg")));
     EXPECT_EQ(downloads->downloadErrors().at(QStringLiteral("pkg")).kind, DownloadErrorKind::downloadCancelled);
     QTest::qWait(500);
-    EXPECT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed.isEmpty());
     EXPECT_TRUE(completed.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(packagePath()));
 
@@ -229,6 +243,126 @@ TEST_F(ModelDownloads, StartsThatCannotRunStillEndAndCancelsEndQuietly)
     auto cramped = manager();
     cramped->downloadModel(model);
     EXPECT_EQ(cramped->downloadErrors().at(QStringLiteral("pkg")).kind, DownloadErrorKind::insufficientSpace);
+}
+
+/// A chat model with a pinned download: a GGUF-like file of its own, its size and checksum.
+OfflineModel pinnedModel(const QUrl& address, const QByteArray& published)
+{
+    OfflineModel model;
+    model.id = QStringLiteral("pinned");
+    model.name = QStringLiteral("Pinned Model");
+    model.type = OfflineModelType::chat;
+    model.modelFileName = QStringLiteral("pinned.gguf");
+    model.modelDownloadURL = address.toString();
+    model.fileSizeBytes = published.size();
+    model.modelSha256 = QString::fromLatin1(QCryptographicHash::hash(published, QCryptographicHash::Sha256).toHex());
+    model.isMLXModel = true;
+    return model;
+}
+
+QByteArray publishedBytes()
+{
+    QByteArray bytes("GGUF");
+    for (int i = 0; i < 200'000; ++i) {
+        bytes.append(char(i % 241));
+    }
+    return bytes;
+}
+
+TEST_F(ModelDownloads, APinnedModelCutHalfWayContinuesAtTheNextDownloadAndIsPlacedWhole)
+{
+    const QByteArray published = publishedBytes();
+    server.respond("GET", QStringLiteral("/pinned.gguf"), ServedFile { published, true, 1 }.responder());
+    const OfflineModel model = pinnedModel(server.url(QStringLiteral("/pinned.gguf")), published);
+    catalogue.setModels({ model });
+    const QString placed = catalogue.localModelPath(model);
+    auto downloads = manager();
+    QSignalSpy completed(downloads.get(), &OfflineModelDownloadManager::downloadCompleted);
+    QSignalSpy failed(downloads.get(), &OfflineModelDownloadManager::downloadFailed);
+
+    downloads->downloadModel(model);
+    waitForEnd(*downloads, completed, failed);
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(downloads->failureOf(model.id)->kind, DownloadErrorKind::networkError);
+    EXPECT_FALSE(QFileInfo::exists(placed));
+    EXPECT_FALSE(catalogue.isDownloaded(model));
+
+    downloads->downloadModel(model);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return completed.size() == 1 || failed.size() == 2; }));
+    ASSERT_EQ(completed.size(), 1)
+        << downloads->failureOf(model.id).value_or(DownloadError {}).description().toStdString();
+    QFile file(placed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), published);
+    EXPECT_TRUE(catalogue.isDownloaded(model));
+    const std::vector<test::RecordedRequest> asked = server.requestsTo("GET", QStringLiteral("/pinned.gguf"));
+    // Qt's transport may itself ask once more, whole, for a reply cut early; the next download
+    // asks for the rest only.
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_TRUE(asked.front().header("Range").isEmpty());
+    EXPECT_EQ(asked.back().header("Range"), "bytes=" + QByteArray::number(published.size() / 2) + '-');
+    const QStringList left
+        = QDir(QFileInfo(placed).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, QStringList { QStringLiteral("pinned.gguf") });
+}
+
+TEST_F(ModelDownloads, APinnedModelThatIsNotThePublishedFileIsDeletedAndSaysWhy)
+{
+    const QByteArray published = publishedBytes();
+    QByteArray altered = published;
+    altered[5000] = char(altered[5000] ^ 0x33);
+    const std::pair<QByteArray, const char*> cases[] = {
+        { altered, "does not match its published checksum, so it was deleted." },
+        { published + "more", "is not the size this download must have" },
+    };
+    int index = 0;
+    for (const auto& [served, words] : cases) {
+        SCOPED_TRACE(words);
+        const QString path = QStringLiteral("/wrong%1.gguf").arg(++index);
+        server.on("GET", path, bytes(served));
+        const OfflineModel model = pinnedModel(server.url(path), published);
+        catalogue.setModels({ model });
+        auto downloads = manager();
+        QSignalSpy completed(downloads.get(), &OfflineModelDownloadManager::downloadCompleted);
+        QSignalSpy failed(downloads.get(), &OfflineModelDownloadManager::downloadFailed);
+        downloads->downloadModel(model);
+        waitForEnd(*downloads, completed, failed);
+        ASSERT_EQ(failed.size(), 1);
+        const std::optional<DownloadError> failure = downloads->failureOf(model.id);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind, DownloadErrorKind::verificationFailed);
+        EXPECT_TRUE(failure->description().contains(QString::fromUtf8(words))) << failure->description().toStdString();
+        const QString folder = QFileInfo(catalogue.localModelPath(model)).absolutePath();
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            << "nothing of the refused file is left";
+    }
+}
+
+TEST_F(ModelDownloads, ACancelledPinnedDownloadDropsWhatItFetched)
+{
+    const QByteArray published = publishedBytes();
+    ScriptedResponse held = bytes(QByteArray());
+    held.headers.push_back({ "Content-Length", QByteArray::number(published.size()) });
+    held.chunks = { test::ScriptedChunk { published.left(1000) },
+        test::ScriptedChunk { published.mid(1000), std::chrono::milliseconds(0), QStringLiteral("rest") } };
+    server.on("GET", QStringLiteral("/pinned.gguf"), held);
+    const OfflineModel model = pinnedModel(server.url(QStringLiteral("/pinned.gguf")), published);
+    catalogue.setModels({ model });
+    auto downloads = manager();
+    downloads->downloadModel(model);
+    const QString partial = pinnedPartialPath(catalogue.localModelPath(model));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return QFileInfo(partial).size() == 1000; }));
+    const std::optional<OfflineDownloadProgress> progress = downloads->getDownloadProgress(model.id);
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->totalBytes, published.size());
+    EXPECT_EQ(progress->downloadedBytes, 1000);
+
+    downloads->cancelDownload(model.id);
+    server.release(QStringLiteral("rest"));
+    QTest::qWait(100);
+    EXPECT_FALSE(QFileInfo::exists(partial));
+    EXPECT_FALSE(QFileInfo::exists(catalogue.localModelPath(model)));
+    EXPECT_FALSE(downloads->failureOf(model.id)) << "a cancel is no failure";
 }
 
 TEST(DownloadProgressText, RemainingTimeAndSpeed)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace corvane;
 using namespace corvane::test;
 
@@ -31,22 +33,69 @@ TEST(OfflineCatalogue, LookupsTypesAndFilesOnDisk)
     EXPECT_TRUE(catalogue.model(QStringLiteral("qwen3.5:4b")));
     EXPECT_FALSE(catalogue.model(QStringLiteral("QWEN3.5:4B")));
     EXPECT_EQ(catalogue.model(QStringLiteral("mistral:7b"))->memoryUsageFormatted(), QStringLiteral("4096 MB"));
-    EXPECT_EQ(catalogue.model(QStringLiteral("multilingual-e5-small"))->modelDownloadURL,
-        catalogue.baseUrl() + QStringLiteral("/embeddings/multilingual-e5-small-FP16.mlpackage.zip"));
 
-    // A runtime model is never "downloaded" by its files; an embedding model needs both of its files.
+    // A runtime model without a download of its own is never "downloaded" by its files, yet a file
+    // the user put in its place makes it one this computer has; one with a download is downloaded
+    // once its file is there.
     const OfflineModel runtimeModel = *catalogue.model(QStringLiteral("mistral:7b"));
+    EXPECT_FALSE(catalogue.isObtainable(runtimeModel));
     touchFile(catalogue.localModelPath(runtimeModel));
     EXPECT_FALSE(catalogue.isDownloaded(runtimeModel));
+    EXPECT_TRUE(catalogue.isOnThisComputer(runtimeModel));
+    EXPECT_TRUE(catalogue.isObtainable(runtimeModel));
     const OfflineModel small = *catalogue.model(QStringLiteral("multilingual-e5-small"));
-    touchFile(catalogue.localModelPath(small));
+    EXPECT_TRUE(catalogue.isObtainable(small));
     EXPECT_FALSE(catalogue.isDownloaded(small));
-    touchFile(*catalogue.localVocabPath(small));
+    touchFile(catalogue.localModelPath(small));
     EXPECT_TRUE(catalogue.isDownloaded(small));
+    EXPECT_FALSE(catalogue.isObtainable(QStringLiteral("no-such-model")));
 
     EXPECT_EQ(offlineModelState::fromRawValue(QStringLiteral("not_downloaded")), OfflineModelState::notDownloaded);
     EXPECT_FALSE(offlineModelState::fromRawValue(QStringLiteral("notDownloaded")));
     EXPECT_FALSE(offlineModelState::isActionable(OfflineModelState::loading));
+}
+
+// The shipped catalogue: a download is a published file pinned to one revision, with its exact
+// size and SHA-256; an entry without one names no address at all.
+TEST(OfflineCatalogue, EveryShippedDownloadIsPinnedAndEveryOtherEntryHasNone)
+{
+    QTemporaryDir dir;
+    const OfflineModelCatalogue catalogue(dir.path());
+    QStringList downloadable;
+    for (const OfflineModel& model : catalogue.availableModels()) {
+        SCOPED_TRACE(model.id.toStdString());
+        if (model.modelDownloadURL.isEmpty()) {
+            EXPECT_FALSE(model.hasDownload());
+            EXPECT_FALSE(model.modelSha256);
+            EXPECT_FALSE(catalogue.isObtainable(model)) << "nothing of it is on a fresh computer";
+            continue;
+        }
+        downloadable << model.id;
+        const QUrl url(model.modelDownloadURL, QUrl::StrictMode);
+        EXPECT_EQ(url.scheme(), QStringLiteral("https"));
+        EXPECT_FALSE(url.host().isEmpty());
+        // "<owner>/<repository>/resolve/<40-hex commit>/<file>": a revision, never a branch.
+        const QStringList parts = url.path().split(u'/', Qt::SkipEmptyParts);
+        ASSERT_EQ(parts.size(), 5) << url.path().toStdString();
+        EXPECT_EQ(parts[2], QStringLiteral("resolve"));
+        EXPECT_EQ(parts[3].size(), 40);
+        EXPECT_TRUE(std::all_of(parts[3].begin(), parts[3].end(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+        })) << parts[3].toStdString();
+        EXPECT_EQ(parts[4], model.modelFileName) << "the file is kept under the name it is published as";
+        EXPECT_TRUE(model.modelFileName.endsWith(QStringLiteral(".gguf")));
+        EXPECT_GT(model.fileSizeBytes, 0);
+        ASSERT_TRUE(model.modelSha256);
+        EXPECT_EQ(model.modelSha256->size(), 64);
+        EXPECT_TRUE(model.hasDownload());
+        EXPECT_TRUE(model.isMLXModel) << "the runtime plug-in runs it";
+        EXPECT_FALSE(model.vocabDownloadURL) << "a GGUF file carries its own tokenizer";
+        EXPECT_TRUE(catalogue.isObtainable(model));
+    }
+    EXPECT_EQ(downloadable,
+        (QStringList { QStringLiteral("multilingual-e5-small"), QStringLiteral("qwen3.5:2b"),
+            QStringLiteral("qwen3.5:4b"), QStringLiteral("qwen3.5:9b"), QStringLiteral("qwen3:4b"),
+            QStringLiteral("qwen2.5:1.5b"), QStringLiteral("llama3.2:3b"), QStringLiteral("llama3.2:1b") }));
 }
 
 TEST(OfflineCatalogue, EntriesRoundTripAndStrictDecoding)
@@ -239,8 +288,9 @@ TEST(OfflineCatalogue, DeletingALoadedModelUnloadsItAndRemovesItsFiles)
     EXPECT_EQ(runtime.states->getState(chat.id), OfflineModelState::notDownloaded);
 
     const OfflineModel small = *runtime.catalogue.model(QStringLiteral("multilingual-e5-small"));
-    touchFile(runtime.catalogue.localModelPath(small) + QStringLiteral("/weights.bin"));
-    touchFile(*runtime.catalogue.localVocabPath(small));
+    // A GGUF embedding model is one file: it carries its own vocabulary.
+    EXPECT_FALSE(runtime.catalogue.localVocabPath(small));
+    touchFile(runtime.catalogue.localModelPath(small));
     runtime.states->refreshAllStates();
     EXPECT_EQ(runtime.states->getState(small.id), OfflineModelState::downloaded);
     runtime.deleteModel(small);

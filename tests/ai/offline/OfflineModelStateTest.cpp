@@ -330,4 +330,35 @@ TEST_F(OfflineModelStates, MemoryBudgetAndRecommendation)
     EXPECT_EQ(real.recommendedOfflineChatModel()->id, QStringLiteral("qwen3.5:2b"));
 }
 
+// Only a model that can be had is recommended: whatever the memory, the shipped catalogue's pick
+// has a download; a better-fitting model with neither a download nor a file here is passed over
+// until its file is put in place.
+TEST_F(OfflineModelStates, OnlyAModelThatCanBeHadIsRecommended)
+{
+    const OfflineModelCatalogue builtIn(dir.path());
+    for (const char* memory : { "4194304", "8388608", "16777216", "33554432", "134217728" }) {
+        SCOPED_TRACE(memory);
+        facts.memInfo = QStringLiteral("MemTotal:       %1 kB\nMemFree:        1000 kB\n").arg(QLatin1String(memory));
+        OfflineRuntimeServices withBuiltIn = services(&runtime);
+        withBuiltIn.catalogue = &builtIn;
+        const OfflineModelStateManager real(withBuiltIn);
+        if (const std::optional<OfflineModel> picked = real.recommendedOfflineChatModel()) {
+            EXPECT_TRUE(picked->hasDownload()) << picked->id.toStdString();
+        }
+    }
+
+    OfflineModel unpublished = runtimeModel("unpublished", 1536);
+    OfflineModel published = runtimeModel("published", 1024);
+    published.modelDownloadURL
+        = QStringLiteral("https://models.example/org/repo/resolve/%1/published.gguf").arg(QString(40, u'a'));
+    published.fileSizeBytes = 1000;
+    published.modelSha256 = QString(64, u'b');
+    catalogue.setModels({ unpublished, published });
+    const OfflineModelStateManager states(services(&runtime));
+    ASSERT_TRUE(states.recommendedOfflineChatModel());
+    EXPECT_EQ(states.recommendedOfflineChatModel()->id, QStringLiteral("published"));
+    touchFile(catalogue.localModelPath(unpublished));
+    EXPECT_EQ(states.recommendedOfflineChatModel()->id, QStringLiteral("unpublished"));
+}
+
 } // namespace

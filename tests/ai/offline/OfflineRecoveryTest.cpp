@@ -37,28 +37,30 @@ protected:
 
 TEST_F(OfflineRecovery, ACrashWhileLoadingIsFoundAtLaunchAndTheResetUndoesIt)
 {
+    // The guard knows a runtime model by its file, as the runtime does.
+    const QString file = OfflineModelCatalogue(folder.path()).model(QStringLiteral("qwen3:4b"))->modelFileName;
     {
         OfflineRuntime previous(services());
-        previous.crashGuard.write(QStringLiteral("qwen3:4b"), OfflineCrashGuard::Phase::load);
+        previous.crashGuard.write(file, OfflineCrashGuard::Phase::load);
     }
     OfflineRuntime runtime(services());
     runtime.runAtLaunch();
     ASSERT_TRUE(runtime.recovery.recoveredCrash());
     EXPECT_TRUE(runtime.recovery.recoveredCrash()->quarantined);
-    EXPECT_TRUE(runtime.recovery.shouldShowBanner(QStringLiteral("qwen3:4b")));
-    EXPECT_FALSE(runtime.recovery.shouldShowBanner(QStringLiteral("QWEN3:4B")));
-    EXPECT_TRUE(runtime.recovery.shouldRouteToCloud(QStringLiteral("qwen3:4b")));
+    EXPECT_TRUE(runtime.recovery.shouldShowBanner(file));
+    EXPECT_FALSE(runtime.recovery.shouldShowBanner(file.toUpper()));
+    EXPECT_TRUE(runtime.recovery.shouldRouteToCloud(file));
     // The quarantined model is refused, and the refusal names the way out.
-    EXPECT_FALSE(QCoro::waitFor(runtime.states->loadModel(*runtime.catalogue.model(QStringLiteral("qwen3:4b")))));
+    EXPECT_FALSE(QCoro::waitFor(runtime.states->loadModel(placedModel(runtime.catalogue, QStringLiteral("qwen3:4b")))));
     EXPECT_TRUE(runtime.states->lastLoadErrorByModel().at(QStringLiteral("qwen3:4b")).contains(u"Reset Offline AI"));
 
     runtime.recovery.reportInSessionError(QStringLiteral("kernel fault"));
     runtime.recovery.resetOfflineAI();
     EXPECT_FALSE(settings->contains(OfflineCrashGuard::quarantineKey));
-    EXPECT_FALSE(runtime.recovery.shouldShowBanner(QStringLiteral("qwen3:4b")));
-    EXPECT_FALSE(runtime.recovery.shouldRouteToCloud(QStringLiteral("qwen3:4b")));
+    EXPECT_FALSE(runtime.recovery.shouldShowBanner(file));
+    EXPECT_FALSE(runtime.recovery.shouldRouteToCloud(file));
     EXPECT_TRUE(runtime.recovery.lastInSessionError());
-    EXPECT_TRUE(QCoro::waitFor(runtime.states->loadModel(*runtime.catalogue.model(QStringLiteral("qwen3:4b")))));
+    EXPECT_TRUE(QCoro::waitFor(runtime.states->loadModel(placedModel(runtime.catalogue, QStringLiteral("qwen3:4b")))));
 }
 
 TEST_F(OfflineRecovery, CloudFallbackWinsForTheSessionAndHidesTheBanner)

@@ -48,6 +48,15 @@ inline void touchFile(const QString& path)
     file.open(QIODevice::WriteOnly);
 }
 
+/// The catalogue's model `id` with a file where its download puts it, as a finished download
+/// leaves it (the test runtime reads none of it).
+inline OfflineModel placedModel(const OfflineModelCatalogue& catalogue, const QString& id)
+{
+    const OfflineModel model = *catalogue.model(id);
+    touchFile(catalogue.localModelPath(model));
+    return model;
+}
+
 /// How many engines of the test runtime exist right now.
 inline int liveTestEngines()
 {

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(OnDevice, BothRepliesCarryTheWholeConversationAndRecordTheExchange)
 {
-    ASSERT_TRUE(awaitResult(runtime.states->loadModel(*runtime.catalogue.model(QStringLiteral("qwen3:4b")))));
+    ASSERT_TRUE(awaitResult(runtime.states->loadModel(placedModel(runtime.catalogue, QStringLiteral("qwen3:4b")))));
     auto chat = provider(runtime, QStringLiteral("qwen3:4b"));
 
     const Sent first = awaitResult(attempt(chat->sendMessage(QStringLiteral("hello"))));
@@ -77,7 +77,7 @@ TEST_F(OnDevice, BothRepliesCarryTheWholeConversationAndRecordTheExchange)
 
 TEST_F(OnDevice, AFailedReplyEndsAsAnErrorAndLeavesTheHistory)
 {
-    ASSERT_TRUE(awaitResult(runtime.states->loadModel(*runtime.catalogue.model(QStringLiteral("qwen3:4b")))));
+    ASSERT_TRUE(awaitResult(runtime.states->loadModel(placedModel(runtime.catalogue, QStringLiteral("qwen3:4b")))));
     auto chat = provider(runtime, QStringLiteral("qwen3:4b"));
     const Drained streamed = QCoro::waitFor(drain(QCoro::waitFor(chat->sendMessageStream(QStringLiteral("fail")))));
     ASSERT_TRUE(streamed.error);
@@ -90,6 +90,19 @@ TEST_F(OnDevice, AFailedReplyEndsAsAnErrorAndLeavesTheHistory)
 
 TEST_F(OnDevice, AModelThatIsNotLoadedIsOfferedForLoadingAndRefusalsAreClear)
 {
+    // Not downloaded yet: "Load Model" cannot start it, and the banner says why.
+    const OfflineModel model = *runtime.catalogue.model(QStringLiteral("qwen3:4b"));
+    auto early = provider(runtime, model.id);
+    alerts.setNextAnswer(QStringLiteral("Load Model"));
+    ASSERT_TRUE(awaitResult(attempt(early->sendMessage(QStringLiteral("hi")))).error);
+    ASSERT_FALSE(alerts.banners().isEmpty());
+    EXPECT_EQ(alerts.banners().last().message,
+        QStringLiteral(
+            "The model 'Qwen 3 4B' is not on this computer yet. Download it from Preferences > Offline AI."));
+    runtime.loadingAlert->forgetAnswers();
+    alerts.clearRecords();
+
+    placedModel(runtime.catalogue, model.id);
     auto chat = provider(runtime, QStringLiteral("qwen3:4b"));
     alerts.setNextAnswer(QStringLiteral("Cancel"));
     const Sent refused = awaitResult(attempt(chat->sendMessage(QStringLiteral("hi"))));
@@ -129,7 +142,9 @@ TEST_F(OnDevice, AModelThatIsNotLoadedIsOfferedForLoadingAndRefusalsAreClear)
 
 TEST_F(OnDevice, ALoadThatFailsAfterTheQuestionShowsWhyAndPointsToTheReset)
 {
-    settings->setValue(OfflineCrashGuard::quarantineKey, QStringList { QStringLiteral("qwen3:4b") });
+    // The guard knows a runtime model by its file.
+    const QString file = placedModel(runtime.catalogue, QStringLiteral("qwen3:4b")).modelFileName;
+    settings->setValue(OfflineCrashGuard::quarantineKey, QStringList { file });
     OfflineModelLoadingAlert& alert = *runtime.loadingAlert;
     EXPECT_FALSE(awaitResult(alert.showModelNotLoadedAlert(QStringLiteral("not-a-model"))));
     EXPECT_TRUE(alerts.questions().isEmpty());
@@ -156,7 +171,7 @@ TEST_F(OnDevice, ALoadThatFailsAfterTheQuestionShowsWhyAndPointsToTheReset)
     // Any other failure is a banner with its reason.
     OfflineModelLoadingAlert plain(&runtime.catalogue, runtime.states.get(), &alerts);
     runtime.states->unloadModel(QStringLiteral("qwen3:4b"));
-    settings->setValue(OfflineCrashGuard::quarantineKey, QStringList { QStringLiteral("qwen3:4b") });
+    settings->setValue(OfflineCrashGuard::quarantineKey, QStringList { file });
     alerts.setNextAnswer(QStringLiteral("Load Model"));
     EXPECT_FALSE(awaitResult(plain.showModelNotLoadedAlert(QStringLiteral("qwen3:4b"))));
     ASSERT_EQ(alerts.banners().size(), 1);

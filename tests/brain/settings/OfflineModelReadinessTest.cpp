@@ -4,6 +4,7 @@
 #include "support/AsyncTestSupport.h"
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
 #include <QPromise>
 
 #include <gtest/gtest.h>
@@ -63,9 +64,14 @@ protected:
         return s;
     }
 
+    /// A transfer that runs for a turn of the event loop, unless `refusedAtOnce`: then it ends
+    /// before it starts, as a download with no address or no room does.
     QCoro::Task<std::optional<QString>> fetch(OfflineModel model)
     {
         downloads.append(model.id);
+        if (!refusedAtOnce) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        }
         co_return fetchFailure;
     }
 
@@ -92,6 +98,7 @@ protected:
     QHash<QString, OfflineModelState> states;
     bool loadSucceeds = true;
     std::optional<QString> fetchFailure;
+    bool refusedAtOnce = false;
     QStringList loads;
     QStringList downloads;
     ScriptedAlertService alerts;
@@ -138,6 +145,17 @@ TEST_F(OfflineModelReadinessTest, AModelNotOnThisComputerIsOfferedForDownloadWit
         QStringLiteral(
             "The chat model \"Qwen 1.5B\" could not be downloaded, so it was not started.\n\nNetwork error: gone"));
     EXPECT_TRUE(loads.isEmpty());
+
+    // A download refused before any transfer started is never told as started.
+    alerts.clearRecords();
+    refusedAtOnce = true;
+    fetchFailure = QStringLiteral("This model has no download for this computer yet.");
+    alerts.setNextAnswer(OfflineModelReadiness::downloadButton);
+    check(QStringLiteral("qwen-1.5b"));
+    EXPECT_EQ(titles(), (QStringList { QStringLiteral("Offline Model Required"), QStringLiteral("Download Failed") }));
+    EXPECT_TRUE(alerts.questions().last().message.endsWith(fetchFailure.value()));
+    EXPECT_TRUE(loads.isEmpty());
+    refusedAtOnce = false;
     fetchFailure.reset();
 
     // A model the runtime keeps itself is fetched by starting it: nothing is downloaded first.

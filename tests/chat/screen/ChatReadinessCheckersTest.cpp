@@ -189,12 +189,12 @@ TEST_F(ChatReadinessCheckersTest, AMissingOnDeviceModelIsOfferedOncePerLaunch)
     auto offers = std::make_shared<OfflineModelReadiness>(offline);
     alerts.setNextAnswer(QStringLiteral("Download"));
     alerts.setNextAnswer(QStringLiteral("OK"));
-    alerts.setNextAnswer(QStringLiteral("OK"));
     auto checkers = make(false, {}, offline, offers);
     const QString raw = aiProvider::rawValue(AIProviderEnum::corvaneOffline);
     EXPECT_EQ(awaitResult(checkers->embeddingProvider(raw, model.id)),
         QStringLiteral("Offline embedding model 'Mini Embed' is not downloaded."));
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return alerts.questions().size() == 3; }));
+    // The fetch is refused before a transfer starts: the failure is told, never a start.
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return alerts.questions().size() == 2; }));
     EXPECT_EQ(alerts.questions().first().title, QStringLiteral("Indexing Model Required"));
     EXPECT_EQ(alerts.questions().last().title, QStringLiteral("Download Failed"));
     EXPECT_EQ(downloads, QStringList { model.id });
@@ -204,7 +204,7 @@ TEST_F(ChatReadinessCheckersTest, AMissingOnDeviceModelIsOfferedOncePerLaunch)
     EXPECT_EQ(awaitResult(again->recheckEmbeddingProvider(raw, model.id)),
         QStringLiteral("Offline embedding model 'Mini Embed' is not downloaded."));
     QCoreApplication::processEvents();
-    EXPECT_EQ(alerts.questions().size(), 3);
+    EXPECT_EQ(alerts.questions().size(), 2);
 }
 
 TEST_F(ChatReadinessCheckersTest, ProviderVerdictsAreTheProviderChecks)

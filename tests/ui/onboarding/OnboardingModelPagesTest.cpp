@@ -219,7 +219,10 @@ TEST_F(OnboardingModelPagesTest, DownloadPageShowsAFailureAndStillLetsTheUserGoO
     auto* download = page<BoardingLocalModelDownloadNF>();
     ASSERT_TRUE(waitUntil([&] { return !stores.models.loads.isEmpty(); })) << "showing asks for a new load";
     stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::error);
-    ASSERT_TRUE(waitUntil([&] { return download->statusLine()->text().startsWith(u"We hit a snag"_qs); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return download->statusLine()->text()
+            == u"This model could not be set up. You can retry from setup or change models."_qs;
+    }));
     EXPECT_DOUBLE_EQ(download->bar()->progress(), 0.0);
     clickShown(download->goNowButton());
     EXPECT_EQ(state->currentPage.get(), askBrainPage);

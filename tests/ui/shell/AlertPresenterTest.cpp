@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +135,28 @@ TEST_F(AlertPresenterTest, ClosingWithoutAChoiceDismissesAndAnAnswerFromElsewher
     EXPECT_EQ(awaitResult(std::move(elsewhere)).index, 1);
     EXPECT_TRUE(processEventsUntil([&] { return shown.isNull(); }));
     EXPECT_TRUE(presenter.openDialogs().isEmpty());
+}
+
+// A label is drawn as written: the "&" of "Download & Start" is a word, not the marker of a
+// shortcut letter, so neither the drawn text nor the keyboard takes it as one.
+TEST_F(AlertPresenterTest, AnAmpersandInAButtonLabelIsDrawnAsWrittenAndMakesNoShortcut)
+{
+    auto asking = service.ask({ QStringLiteral("Download Required"), QStringLiteral("Download the model?"),
+        { QStringLiteral("Download & Start"), QStringLiteral("Cancel") }, AlertStyle::Informational, false });
+    QDialog* dialog = onlyDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    auto* start = dialog->findChild<QPushButton*>(QStringLiteral("alertButton0"));
+    ASSERT_NE(start, nullptr);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(start);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Download & Start"));
+    EXPECT_TRUE(QKeySequence::mnemonic(start->text()).isEmpty()) << start->text().toStdString();
+    EXPECT_GE(start->sizeHint().width(), start->fontMetrics().horizontalAdvance(QStringLiteral("Download & Start")));
+    corvane::test::view_checks::checkedShot(
+        dialog, corvane::test::view_checks::artifactPath(QStringLiteral("alert-download-and-start.png")));
+    ASSERT_TRUE(corvane::test::view_checks::click(start));
+    EXPECT_EQ(awaitResult(std::move(asking)).index, 0);
 }
 
 } // namespace ui_shell_alert_presenter_test

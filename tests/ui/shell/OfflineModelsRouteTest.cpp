@@ -19,6 +19,7 @@
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ServedFile.h"
 #include "support/ViewChecks.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/settings/BrainSettingsSections.h"
@@ -83,6 +84,7 @@ protected:
         if (freeSpace) {
             machine.modelsFreeSpace = freeSpace;
         }
+        machine.offlineModels = models;
         shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
@@ -95,6 +97,23 @@ protected:
         main->window()->resize(1280, 900);
     }
 
+    /// The shipped catalogue, with `modelId` published by the test's server at its own address as
+    /// a small file (the test runtime reads none of it) whose size and checksum its entry names.
+    /// Before the program starts.
+    void publishOnTheServer(const QString& modelId)
+    {
+        const QByteArray bytes = QByteArray("GGUF") + QByteArray(8192, 'm');
+        models = OfflineModelCatalogue(home.path()).availableModels();
+        for (OfflineModel& model : *models) {
+            if (model.id == modelId) {
+                model.fileSizeBytes = bytes.size();
+                model.modelSha256
+                    = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+                server.respond("GET", QUrl(model.modelDownloadURL).path(), test::ServedFile { bytes }.responder());
+            }
+        }
+    }
+
     /// The program with the test's on-device runtime, on its main window past the role sheet.
     void openMainWindowOverTheRuntime()
     {
@@ -103,6 +122,7 @@ protected:
         AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
         machine.deviceFacts = &capableMachine;
         machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
+        machine.offlineModels = models;
         shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
@@ -136,6 +156,12 @@ protected:
         OfflineRuntime& runtime = *shell->delegate().environment().offline;
         const std::optional<OfflineModel> model = runtime.catalogue.model(modelId);
         ASSERT_TRUE(model.has_value());
+        // Its file as a finished download leaves it (the test runtime reads none of it).
+        QDir().mkpath(QFileInfo(runtime.catalogue.localModelPath(*model)).absolutePath());
+        QFile file(runtime.catalogue.localModelPath(*model));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("GGUF");
+        file.close();
         auto loading = runtime.states->loadModel(*model);
         ASSERT_TRUE(async_test::awaitResult(std::move(loading)));
         runtime.states->unloadModel(modelId);
@@ -176,8 +202,7 @@ protected:
         }
         QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
         const chat::MessageRow refused = sendAndWait(text);
-        EXPECT_TRUE(
-            refused.responseError.value_or(refused.responseText).contains(u"Loading was cancelled or failed."_s))
+        EXPECT_TRUE(refused.responseError.value_or(refused.responseText).contains(u"was not started."_s))
             << refused.responseError.value_or(refused.responseText).toStdString();
         // The thread's title is asked for once the turn is stored.
         QDeadlineTimer settle(3000);
@@ -281,6 +306,8 @@ protected:
     TestPlatformServices doubles = makeTestPlatformServices();
     /// The room for models the program is told of; absent: the test machine's plenty.
     std::function<qint64()> freeSpace;
+    /// Absent: the shipped on-device model list.
+    std::optional<std::vector<OfflineModel>> models;
     std::unique_ptr<ApplicationShell> shell;
     LumenoMainView* main = nullptr;
     PreferenceLumenoOfflineAIView* pane = nullptr;
@@ -328,6 +355,7 @@ TEST_F(OfflineModelsRoute, WithoutTheEngineTheCatalogueShowsWithNothingToPress)
 // footer, stopped, and deleted after the question.
 TEST_F(OfflineModelsRoute, AModelStartsStopsAndIsDeletedFromItsCard)
 {
+    publishOnTheServer(u"qwen2.5:1.5b"_s);
     launch(true);
     ASSERT_NE(pane, nullptr);
     ASSERT_NE(pane->localModels(), nullptr) << "the engine is installed, yet the local models are not shown";
@@ -340,7 +368,11 @@ TEST_F(OfflineModelsRoute, AModelStartsStopsAndIsDeletedFromItsCard)
     EXPECT_EQ(card->actionButton()->text(), u"Download"_s);
     ASSERT_TRUE(card->actionButton()->isEnabled());
 
-    // The runtime fetches its own models: Download loads it.
+    // Download fetches the published file, checked, and Start runs it.
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Ready to start"_s; }))
+        << card->statusText().toStdString() << " / " << card->refusal().toStdString();
+    EXPECT_EQ(card->actionButton()->text(), u"Start"_s);
     QTest::mouseClick(card->actionButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Running now"_s; }))
         << card->statusText().toStdString() << " / " << card->refusal().toStdString();
@@ -378,6 +410,7 @@ TEST_F(OfflineModelsRoute, AModelStartsStopsAndIsDeletedFromItsCard)
 // opens the session, a started model names itself on every later report, a stopped one no more.
 TEST_F(OfflineModelsRoute, TheRuntimesTrailAndTagsReachTheProgramsCrashReporter)
 {
+    publishOnTheServer(u"qwen2.5:1.5b"_s);
     launch(true);
     ASSERT_NE(pane, nullptr);
     const auto phases = [&] {
@@ -399,6 +432,9 @@ TEST_F(OfflineModelsRoute, TheRuntimesTrailAndTagsReachTheProgramsCrashReporter)
 
     OfflineModelCardView* card = pane->modelList()->card(u"qwen2.5:1.5b"_s);
     ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Ready to start"_s; }))
+        << card->refusal().toStdString();
     QTest::mouseClick(card->actionButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Running now"_s; }))
         << card->refusal().toStdString();
@@ -464,8 +500,8 @@ QByteArray packageArchive()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-/// An indexing model whose files the scripted server holds.
-OfflineModel servedModel(const QString& id, const test::ScriptedServer& server)
+/// An indexing model whose files the scripted server holds, its archive's checksum `archive`'s.
+OfflineModel servedModel(const QString& id, const test::ScriptedServer& server, const QByteArray& archive = {})
 {
     OfflineModel model;
     model.id = id;
@@ -476,6 +512,7 @@ OfflineModel servedModel(const QString& id, const test::ScriptedServer& server)
     model.vocabFileName = id + u".vocab"_s;
     model.vocabDownloadURL = server.url(u"/"_s + id + u".vocab"_s).toString();
     model.fileSizeBytes = 4096;
+    model.modelSha256 = QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
     model.memoryUsageMB = 64;
     return model;
 }
@@ -497,23 +534,22 @@ void serveSlowly(test::ScriptedServer& server, const QString& id, const QByteArr
 // The chat offers a brain's missing on-device model: after "Download & Start" the chat shows the
 // download's progress and starts the model only once its files are here; a download that fails
 // says so and starts nothing.
-// A model of the catalogue the processor runtime has no file for says why once, in the runtime's
-// words after the one lead-in, and its card offers the action again.
-TEST_F(OfflineModelsRoute, AModelWithNothingToFetchSaysWhyOnItsCardOnce)
+// A model of the catalogue with no download and no file here is shown, never offered: its card
+// says why and has nothing to press.
+TEST_F(OfflineModelsRoute, AModelWithNothingToFetchIsShownWithItsReasonAndNothingToPress)
 {
     launch(true, QStringLiteral(CORVANE_LLAMA_RUNTIME));
     ASSERT_NE(pane, nullptr);
     OfflineModelListView* list = pane->modelList();
     ASSERT_NE(list, nullptr);
-    OfflineModelCardView* card = list->card(u"qwen3.5:2b"_s);
+    OfflineModelCardView* card = list->card(u"smolLM:135m"_s);
     ASSERT_NE(card, nullptr);
-    ASSERT_EQ(card->actionButton()->text(), u"Download"_s);
-
-    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !card->refusal().isEmpty(); })) << card->statusText().toStdString();
-    EXPECT_EQ(card->refusal(),
-        u"Couldn't load model: This model is not on this computer, and it has no download for this computer yet."_s);
-    EXPECT_TRUE(card->actionButton()->isEnabled());
+    EXPECT_EQ(card->statusText(), u"Unavailable: this model has no download for this computer yet"_s);
+    EXPECT_FALSE(card->actionButton()->isEnabled());
+    OfflineModelCardView* published = list->card(u"qwen3.5:2b"_s);
+    ASSERT_NE(published, nullptr);
+    EXPECT_TRUE(published->actionButton()->isEnabled()) << "a model with a download is offered";
+    EXPECT_EQ(published->actionButton()->text(), u"Download"_s);
 }
 
 TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)
@@ -529,13 +565,13 @@ TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)
 
     OfflineRuntime& runtime = *shell->delegate().environment().offline;
     std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
-    models.push_back(servedModel(u"served"_s, server));
-    models.push_back(servedModel(u"missing"_s, server));
-    runtime.catalogue.setModels(models);
     // The archive comes in four pieces a while apart: the chat shows how far it has come. The last
     // piece comes late enough for the test to read the download under way on a loaded machine.
     const QByteArray archive = packageArchive();
     ASSERT_FALSE(archive.isEmpty());
+    models.push_back(servedModel(u"served"_s, server, archive));
+    models.push_back(servedModel(u"missing"_s, server));
+    runtime.catalogue.setModels(models);
     test::ScriptedResponse slow;
     slow.headers
         = { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(archive.size()) } };
@@ -635,7 +671,7 @@ TEST_F(OfflineModelsRoute, AMessageToAStoppedOnDeviceModelAsksOnceAndCancelEndsI
     EXPECT_NE(runtime.states->getState(u"qwen2.5:1.5b"_s), OfflineModelState::loaded) << "Cancel started the model";
 
     const chat::MessageRow second = sendAndWait(u"Are you there?"_s);
-    EXPECT_TRUE(second.responseError.value_or(second.responseText).contains(u"Loading was cancelled or failed."_s))
+    EXPECT_TRUE(second.responseError.value_or(second.responseText).contains(u"was not started."_s))
         << second.responseError.value_or(second.responseText).toStdString();
     EXPECT_EQ(loadQuestions(), 2) << "the next message asks again, once";
 }
@@ -684,11 +720,11 @@ TEST_F(OfflineModelsRoute, AMessageToAStoppedOnDeviceModelIsAnsweredOnceLoadMode
     EXPECT_EQ(loadQuestions(), 1);
 }
 
-// An on-device chat model chosen for a new brain and accepted with "Download & Start" is started,
-// which is how the runtime fetches its own models, rather than sent to a download it has no files
-// for.
+// An on-device chat model chosen for a new brain and accepted with "Download & Start" is fetched
+// from its published address, checked, and started.
 TEST_F(OfflineModelsRoute, AnOnDeviceChatModelChosenForABrainIsStartedAfterDownloadAndStart)
 {
+    publishOnTheServer(u"qwen2.5:1.5b"_s);
     ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
     OfflineRuntime& runtime = *shell->delegate().environment().offline;
 
@@ -726,7 +762,8 @@ TEST_F(OfflineModelsRoute, AnOnDeviceChatModelChosenForABrainIsStartedAfterDownl
         titles.append(question.title);
     }
     EXPECT_EQ(titles, (QStringList { u"Offline Model Required"_s, u"Download Started"_s }));
-    EXPECT_TRUE(runtime.downloads->downloadErrors().empty()) << "a model the runtime fetches was sent to a download";
+    EXPECT_TRUE(runtime.downloads->downloadErrors().empty());
+    EXPECT_TRUE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"qwen2.5:1.5b"_s)));
 }
 
 // The chat checks an on-device model with the readiness check the brain screens use, in the chat's
@@ -764,11 +801,11 @@ TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceI
     ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
     OfflineRuntime& runtime = *shell->delegate().environment().offline;
     std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
-    models.push_back(servedModel(u"served"_s, server));
-    models.push_back(servedModel(u"missing"_s, server));
-    runtime.catalogue.setModels(models);
     const QByteArray archive = packageArchive();
     ASSERT_FALSE(archive.isEmpty());
+    models.push_back(servedModel(u"served"_s, server, archive));
+    models.push_back(servedModel(u"missing"_s, server));
+    runtime.catalogue.setModels(models);
     serveSlowly(server, u"served"_s, archive);
     server.on("GET", u"/served.vocab"_s, test::ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "v" });
 
@@ -939,15 +976,16 @@ TEST_F(OfflineModelsRoute, TheBrainsBannerIsGoneOnceItsIndexingModelIsReady)
 {
     ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
     OfflineRuntime& runtime = *shell->delegate().environment().offline;
-    OfflineModel runnable = servedModel(u"runnable"_s, server);
+    QFile package(QStringLiteral(CORVANE_TEST_DATA_DIR "/ai/offline/embedding-package.zip"));
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+    const QByteArray archive = package.readAll();
+    OfflineModel runnable = servedModel(u"runnable"_s, server, archive);
     runnable.tokenizerType = u"wordpiece"_s;
     runnable.maxSequenceLength = 8;
     std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
     models.push_back(runnable);
     runtime.catalogue.setModels(models);
-    QFile package(QStringLiteral(CORVANE_TEST_DATA_DIR "/ai/offline/embedding-package.zip"));
-    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
-    serveSlowly(server, runnable.id, package.readAll());
+    serveSlowly(server, runnable.id, archive);
     server.on("GET", u"/runnable.vocab"_s,
         test::ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "[PAD]\n[UNK]\n[CLS]\n[SEP]\ntest\n" });
 

@@ -3,8 +3,10 @@
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 
+#include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/offline/OfflineModelCatalogue.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/offline/TinyGgufModel.h"
 #include "ai/provider/ProviderMetaManager.h"
@@ -13,6 +15,9 @@
 #include "brain/BrainViewModel.h"
 #include "brain/DemoSupportBrain.h"
 #include "brain/indexing/IndexingHub.h"
+#include "chat/MessageRow.h"
+#include "chat/ViewModel.h"
+#include "foundation/PinnedDownload.h"
 #include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingState.h"
 #include "onboarding/Testimonials.h"
@@ -24,6 +29,7 @@
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ServedFile.h"
 #include "support/ViewChecks.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/brain/sources/AddWebViewNewUI.h"
@@ -111,9 +117,10 @@ protected:
 
     /// The program on a computer with the processor runtime plug-in installed, where the
     /// onboarding starts in private mode.
-    AppEnvironment environmentWithRuntime()
+    AppEnvironment environmentWithRuntime(std::optional<std::vector<OfflineModel>> models = std::nullopt)
     {
         AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        machine.offlineModels = std::move(models);
         machine.offlinePluginPaths = { QStringLiteral(CORVANE_LLAMA_RUNTIME) };
         machine.deviceFacts = [] {
             return DeviceFacts { QStringLiteral("x86_64"),
@@ -134,7 +141,10 @@ protected:
         ASSERT_TRUE(runtime.runtime.isAvailable());
         QTemporaryDir made;
         const QString written = made.filePath(QStringLiteral("tiny.gguf"));
-        ASSERT_TRUE(test::writeTinyChatModel(written));
+        // Room for the brain chat's prompt: its sources' text in the tiny vocabulary's pieces.
+        test::TinyModelShape shape;
+        shape.contextLength = 8192;
+        ASSERT_TRUE(test::writeTinyChatModel(written, shape));
         QFile source(written);
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
         bytes = source.readAll();
@@ -148,7 +158,7 @@ protected:
             = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
         balanced->fileSizeBytes = bytes.size();
         balanced->memoryUsageMB = 64;
-        balanced->contextWindow = 512;
+        balanced->contextWindow = shape.contextLength;
         balanced->maxTokens = 32;
         balanced->isMLXModel = true;
         listed = *balanced;
@@ -181,6 +191,29 @@ protected:
         clickWhenReady(choice->cards().at(card));
         clickWhenReady(choice->installButton());
         return reach<BoardingLocalModelDownloadNF>(shell);
+    }
+
+    /// From a brain made of the first sample document, past the try-with-file card, private mode
+    /// chosen and the balanced card's model installed: the download page, or null when a step did
+    /// not come.
+    BoardingLocalModelDownloadNF* privateInstallWithExampleFile(ApplicationShell& shell)
+    {
+        auto* create = createPageWithExampleFile(shell);
+        if (!create) {
+            return nullptr;
+        }
+        clickWhenReady(create->createButton());
+        auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+        if (!tryFile) {
+            return nullptr;
+        }
+        clickWhenReady(tryFile->skipButton());
+        auto* privacy = reach<BoardingPrivacyModeNF>(shell);
+        if (!privacy) {
+            return nullptr;
+        }
+        clickWhenReady(privacy->card(corvane::onboarding::OnboardingPrivacyMode::privateMode));
+        return installBalancedModelFrom(shell, privacy);
     }
 
     /// The streamed answer of the user's server, in two pieces.
@@ -753,9 +786,11 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
     clickOnboarding(choice->installButton());
     auto* download = reach<BoardingLocalModelDownloadNF>(shell);
     ASSERT_NE(download, nullptr);
-    // No engine is installed here: the load fails and the page says so, without trapping the user.
-    ASSERT_TRUE(processEventsUntil([&] { return download->statusLine()->text().startsWith(u"We hit a snag"_qs); }))
-        << download->statusLine()->text().toStdString();
+    // No engine is installed here and the model's host refuses: the page says so, without
+    // trapping the user.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return download->statusLine()->text().startsWith(u"This model could not be set up: "_qs);
+    })) << download->statusLine()->text().toStdString();
     test::view_checks::checkedShot(
         onboardingWindow(shell), onboardingArtifact(QStringLiteral("road-local-model-download.png")));
     clickOnboarding(download->goNowButton());
@@ -852,7 +887,6 @@ TEST_F(OnboardingWindowTest, WithTheProcessorRuntimeThePrivateBranchFetchesAndSt
 TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatInstallsIt)
 {
     using corvane::onboarding::BoardingPageNFEnum;
-    using corvane::onboarding::OnboardingPrivacyMode;
     AppEnvironment e = environmentWithRuntime();
     QByteArray bytes;
     OfflineModel balanced;
@@ -871,18 +905,10 @@ TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatIn
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     corvane::onboarding::OnboardingState& state = *started;
-    auto* create = createPageWithExampleFile(shell);
-    ASSERT_NE(create, nullptr);
-    clickOnboarding(create->createButton());
-    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
-    ASSERT_NE(tryFile, nullptr);
-    clickOnboarding(tryFile->skipButton());
-    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
-    ASSERT_NE(privacy, nullptr);
-    clickOnboarding(privacy->card(OnboardingPrivacyMode::privateMode));
-    auto* download = installBalancedModelFrom(shell, privacy);
+    auto* download = privateInstallWithExampleFile(shell);
     ASSERT_NE(download, nullptr);
-    const QString snag = QStringLiteral("We hit a snag loading this model. You can retry from setup or change models.");
+    const QString snag = QStringLiteral("This model could not be set up: Network error: The server answered with "
+                                        "status 503. You can retry from setup or change models.");
     ASSERT_TRUE(processEventsUntil([&] { return download->statusLine()->text() == snag; }))
         << download->statusLine()->text().toStdString();
     clickOnboarding(download->goNowButton());
@@ -933,6 +959,247 @@ TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatIn
         return completion->headline()->text() == QStringLiteral("Corvane ready to serve")
             && !completion->retryModelButton()->isVisible();
     })) << completion->headline()->text().toStdString();
+}
+
+// A fresh home with the shipped catalogue: the chosen model's download is asked of its host (here
+// the test's server, which does not have it). Until the host answers the page prepares, and then
+// it names the answer; at no time does it say it is downloading, for no byte came.
+TEST_F(OnboardingWindowTest, OnAFreshHomeTheDownloadPageNeverShowsADownloadForNothing)
+{
+    using corvane::onboarding::OnboardingPrivacyMode;
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime());
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::privacyModePage);
+    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
+    ASSERT_NE(privacy, nullptr);
+    clickOnboarding(privacy->card(OnboardingPrivacyMode::privateMode));
+    auto* download = installBalancedModelFrom(shell, privacy);
+    ASSERT_NE(download, nullptr);
+    QStringList seen;
+    const QString expected = QStringLiteral("This model could not be set up: Network error: The server answered with "
+                                            "status 404. You can retry from setup or change models.");
+    ASSERT_TRUE(processEventsUntil([&] {
+        if (seen.isEmpty() || seen.last() != download->statusLine()->text()) {
+            seen << download->statusLine()->text();
+        }
+        return download->statusLine()->text() == expected;
+    })) << seen.join(u" | ").toStdString();
+    EXPECT_FALSE(seen.contains(QStringLiteral("Downloading privately to this computer.")))
+        << seen.join(u" | ").toStdString();
+    EXPECT_EQ(server
+                  .requestsTo("GET",
+                      QStringLiteral("/unsloth/Qwen3.5-2B-GGUF/resolve/f6d5376be1edb4d416d56da11e5397a961aca8ae/"
+                                     "Qwen3.5-2B-Q4_K_M.gguf"))
+                  .size(),
+        1u)
+        << "the pinned address was asked, at the test's server";
+}
+
+// A catalogue in which none of the onboarding's models can be had: the choice offers none, says
+// why, and installs nothing.
+TEST_F(OnboardingWindowTest, WithoutAnyModelToHaveTheChoicePageSaysSoAndInstallsNothing)
+{
+    std::vector<OfflineModel> unpublished = OfflineModelCatalogue(home.path()).availableModels();
+    for (OfflineModel& model : unpublished) {
+        model.modelDownloadURL.clear();
+        model.modelSha256.reset();
+    }
+    ApplicationShell shell(
+        *qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime(unpublished));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::deviceCheckPage);
+    auto* device = reach<BoardingDeviceCheckNF>(shell);
+    ASSERT_NE(device, nullptr);
+    clickWhenReady(device->chooseButton());
+    auto* choice = reach<BoardingLocalModelChoiceNF>(shell, QStringLiteral("choice-no-model"));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(choice->cards().isEmpty());
+    EXPECT_TRUE(choice->noModelNotice()->isVisible());
+    EXPECT_TRUE(choice->noModelNotice()->text().contains(QStringLiteral("none has a download")));
+    EXPECT_FALSE(choice->installButton()->isEnabled());
+    EXPECT_EQ(started->selectedLocalModel(), std::nullopt);
+    const std::vector<test::RecordedRequest> asked = server.requests();
+    EXPECT_TRUE(std::none_of(asked.begin(), asked.end(),
+        [](const test::RecordedRequest& request) { return request.path.endsWith(QStringLiteral(".gguf")); }));
+}
+
+// The private branch over the processor runtime with the balanced card's model served by a host
+// that drops the first transfer half-way: the page names the cut, the retry continues from the
+// bytes on disk with a range request, the whole file is checked and started, and the brain's chat
+// streams its answer from the model.
+TEST_F(OnboardingWindowTest, ACutModelDownloadResumesIsCheckedStartedAndAnswersTheBrainsChat)
+{
+    AppEnvironment e = environmentWithRuntime();
+    QByteArray bytes;
+    OfflineModel balanced;
+    ASSERT_NO_FATAL_FAILURE(listTinyBalancedModel(*e.offline, bytes, balanced));
+    server.respond("GET", QStringLiteral("/tiny.gguf"), test::ServedFile { bytes, true, 1 }.responder());
+    OfflineRuntime& runtime = *e.offline;
+
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    corvane::onboarding::OnboardingState& state = *started;
+    auto* download = privateInstallWithExampleFile(shell);
+    ASSERT_NE(download, nullptr);
+
+    // The cut is told as it is; nothing reads as downloading any more.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return download->statusLine()->text().startsWith(QStringLiteral("This model could not be set up: "));
+    })) << download->statusLine()->text().toStdString();
+    EXPECT_TRUE(download->statusLine()->text().contains(QStringLiteral("Network error")))
+        << download->statusLine()->text().toStdString();
+    test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(QStringLiteral("download-cut.png")));
+    EXPECT_FALSE(QFile::exists(runtime.catalogue.localModelPath(balanced)));
+    const QString partial = pinnedPartialPath(runtime.catalogue.localModelPath(balanced));
+    EXPECT_EQ(QFileInfo(partial).size(), bytes.size() / 2);
+
+    clickOnboarding(download->goNowButton());
+    auto* ask = reach<BoardingAskBrainNF>(shell);
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return ask->retryModelButton()->isVisible(); }));
+    clickOnboarding(ask->retryModelButton());
+    download = reach<BoardingLocalModelDownloadNF>(shell);
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return download->statusLine()->text() == QStringLiteral("Installed and ready for private chat.");
+    })) << download->statusLine()->text().toStdString();
+    const std::vector<test::RecordedRequest> asked = server.requestsTo("GET", QStringLiteral("/tiny.gguf"));
+    // Qt's transport may itself ask once more, whole, for a reply cut early; the retry asks for
+    // the rest only.
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_TRUE(asked.front().header("Range").isEmpty());
+    EXPECT_EQ(asked.back().header("Range"), "bytes=" + QByteArray::number(bytes.size() / 2) + '-');
+    QFile placed(runtime.catalogue.localModelPath(balanced));
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(placed.readAll(), bytes);
+    EXPECT_FALSE(QFile::exists(partial));
+
+    clickOnboarding(download->primaryButton());
+    ask = reach<BoardingAskBrainNF>(shell);
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return ask->chat()->field()->isEnabled() && state.sourcesSearchable(); }));
+    const qsizetype shown = ask->chat()->bubbles().size();
+    ask->chat()->field()->setText(QStringLiteral("What is in the file?"));
+    clickOnboarding(ask->chat()->sendButton());
+    // Greedy decoding of the tiny model's fixed weights: some text, the same each time, from the
+    // model itself (no request reaches a server for it).
+    ChatBubble* answer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        answer = ask->chat()->bubbles().size() == shown + 2 ? ask->chat()->bubbles().last() : nullptr;
+        return answer && !answer->showsThinking()
+            && (!answer->shownText().isEmpty() || !answer->shownFailure().isEmpty());
+    }));
+    EXPECT_TRUE(answer->shownFailure().isEmpty()) << answer->shownFailure().toStdString();
+    EXPECT_FALSE(answer->shownText().trimmed().isEmpty());
+    EXPECT_TRUE(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).empty());
+    test::view_checks::checkedShot(
+        onboardingWindow(shell), onboardingArtifact(QStringLiteral("ask-on-device-answer.png")));
+
+    // Past the onboarding, a new chat of the main window answers from the same model.
+    clickOnboarding(ask->finishButton());
+    auto* access = reach<BoardingTextAndImageViewNF>(shell);
+    ASSERT_NE(access, nullptr);
+    clickOnboarding(access->bottomView()->laterButton());
+    auto* browser = reach<BoardingBrowserPermissionNF>(shell);
+    ASSERT_NE(browser, nullptr);
+    clickOnboarding(browser->skipButton());
+    auto* completion = reach<BoardingCompletionNF>(shell);
+    ASSERT_NE(completion, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return completion->textOpacity() == 1.0; }));
+    clickOnboarding(completion->proceedButton());
+    LumenoMainView* main = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* window = shell.windows().window(WindowSlots::mainWindow);
+        main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
+        return main != nullptr;
+    }));
+    if (main->roleSheet() && main->roleSheet()->isVisible()) {
+        QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
+        QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+    }
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    chat::ViewModel& session = shell.delegate().chatSession();
+    const qsizetype before = session.messages().size();
+    // The try-Corvane window the program opens after the onboarding takes the focus, and the chat
+    // screen may be laid out again as it opens: the user clicks into the composer until it has it.
+    ASSERT_TRUE(processEventsUntil([&] {
+        ChatInputView* composer = main_window_steps::visibleIn<ChatInputView>(main->window());
+        if (!composer) {
+            return false;
+        }
+        QWidget* editor = composer->editor()->textView();
+        if (QApplication::focusWidget() == editor) {
+            return true;
+        }
+        main->window()->activateWindow();
+        QTest::mouseClick(composer->editor()->textView()->viewport(), Qt::LeftButton);
+        return false;
+    }));
+    main_window_steps::sendFromComposer(main, QStringLiteral("Say something."));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return session.messages().size() > before && !session.hasActiveStreaming()
+            && !session.messages().last().isInteractingWithChatGPT;
+    }));
+    const chat::MessageRow reply = session.messages().last();
+    EXPECT_FALSE(reply.responseError) << reply.responseError.value_or(QString()).toStdString();
+    EXPECT_FALSE(reply.responseText.trimmed().isEmpty());
+    EXPECT_TRUE(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).empty())
+        << "the new chat's answer came from this computer";
+    test::view_checks::checkedShot(main->window(), onboardingArtifact(QStringLiteral("new-chat-on-device.png")));
+}
+
+// A file that is not the published one (another checksum, another size) is refused: the download
+// page names the reason, and nothing of the file is left on disk, so nothing loads it.
+TEST_F(OnboardingWindowTest, AModelFileThatIsNotThePublishedOneIsDeletedAndThePageSaysWhy)
+{
+    AppEnvironment e = environmentWithRuntime();
+    QByteArray bytes;
+    OfflineModel balanced;
+    ASSERT_NO_FATAL_FAILURE(listTinyBalancedModel(*e.offline, bytes, balanced));
+    QByteArray altered = bytes;
+    altered[altered.size() - 10] = char(altered[altered.size() - 10] ^ 0x41);
+    const std::pair<QByteArray, QString> cases[] = {
+        { altered, QStringLiteral("The downloaded file does not match its published checksum, so it was deleted.") },
+        { bytes + QByteArray(64, 'x'),
+            QStringLiteral("The server's file is not the size this download must have (%1 bytes).").arg(bytes.size()) },
+    };
+    auto serving = std::make_shared<std::atomic<int>>(0);
+    server.respond("GET", QStringLiteral("/tiny.gguf"), [serving, &cases](const test::RecordedRequest&) {
+        return modelFile(cases[std::min(serving->load(), 1)].first);
+    });
+    OfflineRuntime& runtime = *e.offline;
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    auto* download = privateInstallWithExampleFile(shell);
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(cases[index].second.toStdString());
+        ASSERT_NE(download, nullptr);
+        const QString expected = QStringLiteral("This model could not be set up: ") + cases[index].second
+            + QStringLiteral(" You can retry from setup or change models.");
+        ASSERT_TRUE(processEventsUntil([&] { return download->statusLine()->text() == expected; }))
+            << download->statusLine()->text().toStdString();
+        const QString folder = QFileInfo(runtime.catalogue.localModelPath(balanced)).absolutePath();
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            << QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).join(u", ").toStdString();
+        EXPECT_FALSE(runtime.states->getLoadedChatEngine(balanced.id));
+        test::view_checks::checkedShot(
+            onboardingWindow(shell), onboardingArtifact(QStringLiteral("download-refused-%1.png").arg(index + 1)));
+        serving->store(index + 1);
+        clickOnboarding(download->goNowButton());
+        auto* ask = reach<BoardingAskBrainNF>(shell);
+        ASSERT_NE(ask, nullptr);
+        EXPECT_TRUE(processEventsUntil([&] { return ask->bannerBody()->text() == expected; }))
+            << ask->bannerBody()->text().toStdString();
+        if (index == 0) {
+            ASSERT_TRUE(processEventsUntil([&] { return ask->retryModelButton()->isVisible(); }));
+            clickOnboarding(ask->retryModelButton());
+            download = reach<BoardingLocalModelDownloadNF>(shell);
+        }
+    }
 }
 
 TEST_F(OnboardingWindowTest, CreateStarterBrainsOnTheMeetPageSavesEachNamedBrainAndGoesOn)
