@@ -77,6 +77,12 @@ struct OfflineModel
     /// The runtime fetches and keeps this model's files itself; a runtime model with a download
     /// address of its own is fetched, checked and kept by this program like any other file.
     bool runtimeKeepsFiles() const { return isMLXModel && modelDownloadURL.isEmpty(); }
+    /// The entry names a download this program can fetch and check: an address, the exact size
+    /// and the file's SHA-256. A model without one can be had only if it is already on disk.
+    bool hasPinnedDownload() const
+    {
+        return !modelDownloadURL.isEmpty() && fileSizeBytes > 0 && modelSha256 && !modelSha256->isEmpty();
+    }
 
     QString memoryUsageFormatted() const { return QString::number(memoryUsageMB) + QStringLiteral(" MB"); }
 

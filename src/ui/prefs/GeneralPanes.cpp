@@ -194,7 +194,9 @@ PreferenceLumenoGeneralView::PreferenceLumenoGeneralView(
     for (GeneralCase row : allGeneralPreferences()) {
         // The audio language has its own pane. A Linux desktop has no dock to keep the program's
         // icon in: its windows are in the window list while they are open, whatever a switch says.
-        if (row != GeneralCase::audioLanguage && row != GeneralCase::dockIcon) {
+        // Without a status area there is no status menu for its switch to thin out.
+        const bool withoutMenu = row == GeneralCase::Modern && !preferences.services().shell.hasStatusArea();
+        if (row != GeneralCase::audioLanguage && row != GeneralCase::dockIcon && !withoutMenu) {
             column->addWidget(new LumenoGeneralActionView(row, preferences, this));
         }
     }

@@ -288,6 +288,20 @@ TEST_F(PreferencesRouteTest, GeneralSwitchesWriteOnlyTheUsersChangeAndRunTheirFo
     }
 }
 
+// The switch that thins out the status menu is offered only on a desktop that shows one.
+TEST_F(PreferencesRouteTest, TheStatusMenuSwitchShowsOnlyWithAStatusArea)
+{
+    for (const bool area : { true, false }) {
+        SCOPED_TRACE(area ? "status area" : "none");
+        shell.statusArea = area;
+        auto route = makeRoute();
+        auto* general = open<PreferenceLumenoGeneralView>(*route, PreferenceLeftSideType::general);
+        ASSERT_NE(general, nullptr);
+        EXPECT_EQ(general->row(GeneralPreferncesLumenoEnum::Modern) != nullptr, area);
+        EXPECT_EQ(general->rows().size(), area ? 10 : 9);
+    }
+}
+
 TEST_F(PreferencesRouteTest, TheDiffSecondsFieldStoresWholeSecondsUpToTen)
 {
     defaults->setValue(u"diffTimeout"_s, 3.75);

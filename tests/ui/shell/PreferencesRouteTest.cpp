@@ -1,4 +1,5 @@
 #include "ui/shell/ApplicationShell.h"
+#include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowLaunch.h"
@@ -451,6 +452,9 @@ TEST_F(PreferencesRouteOverHome, TheBrowserAddressSwitchSaysItIsUnavailableHere)
     EXPECT_TRUE(defaults.boolValue(u"browserURLReadingEnabled"_s));
     // The other switches say nothing of the kind.
     EXPECT_EQ(general->row(GeneralPreferncesLumenoEnum::showRawData)->unavailableNote(), nullptr);
+    // The status menu's switch stands only where the desktop shows the status item.
+    const bool statusArea = shell.statusBar() && shell.statusBar()->trayIcon();
+    EXPECT_EQ(general->row(GeneralPreferncesLumenoEnum::Modern) != nullptr, statusArea);
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 

@@ -374,6 +374,15 @@ TEST_F(ShellLaunch, WithoutAStatusAreaTheMainWindowOwnsTheStatusMenusEntries)
     }
     ASSERT_TRUE(async_test::processEventsUntil(
         [&] { return shell->windows().isWindowVisible(QStringLiteral("classicChatWindow")); }));
+    // Its Quit asks as Ctrl+Q beside it does; Cancel keeps the program running.
+    const auto asked = alerts->questions().size();
+    alerts->setNextAnswer(QStringLiteral("Cancel"));
+    button->menu()->actions().last()->trigger();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return alerts->questions().size() == asked + 1; }))
+        << "the window's Quit quit without the question Ctrl+Q asks";
+    EXPECT_EQ(alerts->questions().back().title, AppDelegate::quitQuestion);
+    QTest::qWait(20);
+    EXPECT_TRUE(main->isVisible());
     // A main window opened again gets the menu too.
     main->close();
     shell->openMainWindow(QStringLiteral("chat"));

@@ -637,8 +637,10 @@ void AddSourcesSheet::rebuild()
     });
     footerRow->addWidget(symbol);
     m_footer = sheetLabel(local
-            ? QStringLiteral("Your files stay on this computer at this point. Only relevant excerpts may "
-                             "be shared at query time if you use online models.")
+            // Said as it is: each addition asks the chat model for suggested questions with a few
+            // short excerpts of the files, besides the excerpts a question sends.
+            ? QStringLiteral("Your files are indexed on this computer. With an online chat model, a few short "
+                             "excerpts are sent to suggest first questions, and relevant excerpts when you ask.")
             : QStringLiteral("Files are sent to cloud for indexing."),
         sheetFont(12), AssetColor::nonActiveTextLumeno(), footer, 0.7);
     m_footer->setWordWrap(true);

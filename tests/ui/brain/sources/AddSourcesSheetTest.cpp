@@ -303,7 +303,9 @@ TEST_F(AddSourcesSheetTest, TheFooterSaysWhereFilesAreProcessed)
     storedBrain(QStringLiteral("Local"));
     open();
     EXPECT_TRUE(sheet->isLocalProcessing()) << "full-text only";
-    EXPECT_TRUE(sheet->footerText().startsWith(QStringLiteral("Your files stay on this computer")));
+    EXPECT_TRUE(sheet->footerText().startsWith(QStringLiteral("Your files are indexed on this computer")));
+    // Each addition sends a few excerpts for suggested questions: the words say so.
+    EXPECT_TRUE(sheet->footerText().contains(QStringLiteral("excerpts are sent to suggest first questions")));
     sheet.reset();
 
     storedBrain(QStringLiteral("Cloud"), QStringLiteral("text-embedding-3-small"), QStringLiteral("OpenAI"));
