@@ -304,8 +304,10 @@ TEST_F(AddSourcesSheetTest, TheFooterSaysWhereFilesAreProcessed)
     open();
     EXPECT_TRUE(sheet->isLocalProcessing()) << "full-text only";
     EXPECT_TRUE(sheet->footerText().startsWith(QStringLiteral("Your files are indexed on this computer")));
-    // Each addition sends a few excerpts for suggested questions: the words say so.
-    EXPECT_TRUE(sheet->footerText().contains(QStringLiteral("excerpts are sent to suggest first questions")));
+    // Each addition sends excerpts for suggested questions, as much as a small file holds: the
+    // words say so, with the most that leaves.
+    EXPECT_TRUE(sheet->footerText().contains(QStringLiteral("excerpts of up to 3,000 characters are sent to suggest")))
+        << sheet->footerText().toStdString();
     sheet.reset();
 
     storedBrain(QStringLiteral("Cloud"), QStringLiteral("text-embedding-3-small"), QStringLiteral("OpenAI"));
