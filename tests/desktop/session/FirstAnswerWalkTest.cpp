@@ -90,6 +90,8 @@ void serveModels(test::ScriptedServer& server, std::shared_ptr<std::atomic<int>>
     });
 }
 
+const QString button = QStringLiteral("push button");
+
 class FirstAnswerWalk : public ::testing::Test
 {
 protected:
@@ -339,8 +341,6 @@ protected:
     bool withStatusArea = false;
     int shotNumber = 0;
 };
-
-const QString button = QStringLiteral("push button");
 
 /// One onboarding page as the user meets it: known by its heading (the words it starts with), an
 /// answer to pick when it asks one, and the button that leads on.

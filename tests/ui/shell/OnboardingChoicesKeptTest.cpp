@@ -7,6 +7,8 @@
 #include "platform/AlertService.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
 
+using namespace Qt::StringLiterals;
+
 namespace corvane::ui {
 namespace ui_shell_onboarding_window_test {
 
@@ -22,10 +24,16 @@ ModelPreference customAI(const QString& model = localModel)
     return ModelPreference { aiProvider::rawValue(AIProviderEnum::lmStudio), model };
 }
 
-std::optional<ModelPreference> storedRow(ApplicationShell& shell, const QString& feature)
+/// A row as the failure message shows it.
+std::string named(const std::optional<ModelPreference>& row)
+{
+    return row ? QString(row->provider + u" / " + row->model).toStdString() : std::string("nothing");
+}
+
+std::string storedRow(ApplicationShell& shell, const QString& feature)
 {
     const AppEnvironment& e = shell.delegate().environment();
-    return FeatureModelStorage(*e.synced, e.defaults.get(), false).getSelection(feature);
+    return named(FeatureModelStorage(*e.synced, e.defaults.get(), false).getSelection(feature));
 }
 
 } // namespace
@@ -42,9 +50,11 @@ protected:
             test::ScriptedResponse::eventStream(answerChunks(), std::chrono::milliseconds(10)));
     }
 
-    /// Chat and palette on the user's own server, as the provider offer leaves them.
-    static void chooseCustomAIForChatAndPalette(AppEnvironment& e)
+    /// The user's server saved as Custom AI, and chat and palette on it, as the provider offer
+    /// leaves them.
+    void chooseCustomAIForChatAndPalette(AppEnvironment& e)
     {
+        answerChats(e, false);
         FeatureModelStorage models(*e.synced, e.defaults.get(), false);
         models.saveSelection(customAI(), DataSensitivityStore::chatFeature);
         models.saveSelection(customAI(), DataSensitivityStore::paletteFeature);
@@ -111,12 +121,12 @@ TEST_P(PrivacyBackAndForthTest, TheUsersModelRowsComeBackAfterThePrivateBranch)
 
     const ModelPreference onDevice { QStringLiteral("Corvane Offline"), QStringLiteral("qwen3.5:2b") };
     if (obtainable) {
-        EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), onDevice) << "the user chose it";
+        EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), named(onDevice)) << "the user chose it";
     } else {
         // Nothing can load it: the rows, and the chat's questions, stay with the user's own server.
-        EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), customAI());
-        EXPECT_EQ(storedRow(shell, DataSensitivityStore::paletteFeature), customAI());
-        EXPECT_EQ(state->configuredChatPreference(), customAI());
+        EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), named(customAI()));
+        EXPECT_EQ(storedRow(shell, DataSensitivityStore::paletteFeature), named(customAI()));
+        EXPECT_EQ(named(state->configuredChatPreference()), named(customAI()));
     }
 
     privacy = backToPrivacy(shell);
@@ -125,9 +135,9 @@ TEST_P(PrivacyBackAndForthTest, TheUsersModelRowsComeBackAfterThePrivateBranch)
     clickWhenReady(privacy->continueButton());
     auto* ask = reach<BoardingAskBrainNF>(shell);
     ASSERT_NE(ask, nullptr);
-    EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), customAI());
-    EXPECT_EQ(storedRow(shell, DataSensitivityStore::paletteFeature), customAI());
-    EXPECT_EQ(state->configuredChatPreference(), customAI());
+    EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), named(customAI()));
+    EXPECT_EQ(storedRow(shell, DataSensitivityStore::paletteFeature), named(customAI()));
+    EXPECT_EQ(named(state->configuredChatPreference()), named(customAI()));
 
     // The brain's question is answered by the user's server, typed and sent with Return, and no
     // request of the onboarding went to another model.
@@ -266,21 +276,28 @@ TEST_F(OnboardingChoicesKeptTest, AProviderSetUpFromTheDemoThroughItsSheetAnswer
     const AlertQuestion offer = doubles.alerts->questions().last();
     EXPECT_EQ(offer.title, QStringLiteral("Use Custom AI for your features?"));
     EXPECT_EQ(offer.buttons.first(), QStringLiteral("Yes")) << "the default button declines the offer";
-    EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), customAI());
+    EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), named(customAI()));
     clickOnboarding(sheet->findChild<QPushButton*>(QStringLiteral("doneButton")));
     ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
 
     ASSERT_TRUE(processEventsUntil([&] { return demo->chat()->chips().first()->isEnabled(); }));
+    // The first question went to the program's default before any provider was set up.
+    const std::size_t before = server.requests().size();
     clickOnboarding(demo->chat()->chips().first());
     ASSERT_TRUE(processEventsUntil([&] {
         const QList<ChatBubble*> shown = demo->chat()->bubbles();
         return shown.size() == 4 && shown[3]->shownText() == answerText;
     }));
-    for (const test::RecordedRequest& request : server.requests()) {
-        if (request.method == "POST") {
-            EXPECT_TRUE(request.body.contains("\"local-model\"")) << request.path.toStdString();
+    const std::vector<test::RecordedRequest> all = server.requests();
+    std::size_t asked = 0;
+    for (std::size_t i = before; i < all.size(); ++i) {
+        if (all[i].method == "POST") {
+            ++asked;
+            EXPECT_EQ(all[i].path, QStringLiteral("/v1/chat/completions"));
+            EXPECT_TRUE(all[i].body.contains("\"local-model\"")) << all[i].path.toStdString();
         }
     }
+    EXPECT_GT(asked, 0u);
 }
 
 } // namespace ui_shell_onboarding_window_test
