@@ -85,10 +85,13 @@ bool OnboardingState::isLocalModelObtainable(const OfflineModel& model) const
 {
     switch (m_services.models.state(model.id)) {
     case OfflineModelState::downloaded:
+    case OfflineModelState::loaded:
+        m_foundOnDisk.insert(model.id);
+        return true;
     case OfflineModelState::compiling:
     case OfflineModelState::loading:
-    case OfflineModelState::loaded:
-        return true;
+        // A load is no proof the files are there: one started on a model without them fails.
+        return model.hasPinnedDownload() || m_foundOnDisk.contains(model.id);
     case OfflineModelState::notDownloaded:
     case OfflineModelState::downloading:
     case OfflineModelState::error:

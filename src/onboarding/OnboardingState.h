@@ -425,6 +425,8 @@ private:
         std::optional<ModelPreference> palette;
     };
     std::optional<RowsBeforeOnDevice> m_rowsBeforeOnDevice;
+    /// The on-device models seen on this computer: one of them loading can still be had.
+    mutable QSet<QString> m_foundOnDisk;
     /// The chat model last found answering at a loopback address, if it was.
     std::optional<ModelPreference> m_providerHere;
     bool m_checkingProviderPlace = false;

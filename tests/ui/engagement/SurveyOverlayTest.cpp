@@ -120,20 +120,23 @@ TEST(SurveyOverlay, FiveHeartsEndTheSurveyAndCloseRecordsADismissal)
 TEST(SurveyOverlay, ClicksAsItAppearsReachTheWindowUnderIt)
 {
     SurveyWindow s;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.window));
+    // Clicks go in as the desktop sends them, to the window, which hands them to what is under
+    // the pointer.
     s.survey.triggerBrainChatSurveyIfEligible({});
     ASSERT_TRUE(processEventsUntil([&] { return s.view() && s.view()->isVisible(); }));
     ASSERT_FALSE(s.view()->takesClicks());
-    QTest::mouseClick(&s.window, Qt::LeftButton, {}, s.behind->geometry().center());
-    QTest::mouseClick(&s.window, Qt::LeftButton, {}, s.behind->geometry().center());
+    QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, {}, s.behind->geometry().center());
+    QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, {}, s.behind->geometry().center());
     EXPECT_EQ(s.behindClicks, 2) << "the survey took clicks aimed at the window";
     // A click that lands on a heart before the card could be seen gives no rating.
     QToolButton* heart = s.view()->ratingButtons().first();
-    QTest::mouseClick(&s.window, Qt::LeftButton, {}, heart->mapTo(&s.window, heart->rect().center()));
+    QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, {}, heart->mapTo(&s.window, heart->rect().center()));
     EXPECT_TRUE(s.survey.showSurvey.get());
     EXPECT_FALSE(s.view()->model().selectedRating.get().has_value());
 
     ASSERT_NE(s.settledView(), nullptr);
-    QTest::mouseClick(&s.window, Qt::LeftButton, {}, s.behind->geometry().center());
+    QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, {}, s.behind->geometry().center());
     EXPECT_EQ(s.behindClicks, 2) << "the settled backdrop lets a click through";
     EXPECT_TRUE(s.survey.showSurvey.get());
 }
