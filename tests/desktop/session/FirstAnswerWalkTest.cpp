@@ -296,7 +296,11 @@ protected:
     std::optional<Control> waitForAnswer(const std::string& what)
     {
         return waitFor(
-            [](const Control& c) { return c.text.startsWith(QStringLiteral("The heron that visits")); }, what, 90000);
+            [](const Control& c) {
+                return c.name.startsWith(QStringLiteral("The heron that visits"))
+                    || c.text.startsWith(QStringLiteral("The heron that visits"));
+            },
+            what, 90000);
     }
 
     /// From the AI providers' list on screen: the user's own server saved as Custom AI with its one
@@ -441,14 +445,29 @@ void FirstAnswerWalk::walkOnboarding(const QString& starterFolder)
     shot(QStringLiteral("file-answered"), waitForAnswer("the file's answer from the user's server"));
     ASSERT_TRUE(press(button, QStringLiteral("Next")));
 
-    // The privacy page, back and forth: private mode needs an engine this computer lacks, so it
-    // goes on in hybrid; back on the page, hybrid chosen outright. Neither moves the user's model.
-    ASSERT_NO_FATAL_FAILURE(onboardingPage({ "privacy-private", "Choose how private Corvane should feel.",
-        "push button", "Private", "Continue with Hybrid" }));
-    ASSERT_TRUE(waitFor(
-        [](const Control& c) { return c.role == QStringLiteral("label") && c.name.startsWith(QStringLiteral("Ask ")); },
-        "the ask page"));
-    ASSERT_TRUE(press(button, QStringLiteral("Back")));
+    // The privacy page, back and forth: Private goes on to the on-device model's pages (or, where
+    // no engine is installed, straight on in hybrid); Back returns to the choice, and Hybrid is
+    // chosen outright. Neither moves the model the user set up.
+    const QString privacyHeading = QStringLiteral("Choose how private Corvane should feel.");
+    const std::optional<Control> privacyPage
+        = waitFor([&](const Control& c) { return c.role == QStringLiteral("label") && c.name == privacyHeading; },
+            "the privacy page", 60000);
+    ASSERT_TRUE(privacyPage);
+    ASSERT_TRUE(press(button, QStringLiteral("Private")));
+    shot(QStringLiteral("privacy-private"), privacyPage);
+    const std::optional<Control> goOn = waitFor(
+        [](const Control& c) {
+            return c.role == button && (c.name == u"Continue" || c.name == u"Continue with Hybrid");
+        },
+        "the privacy page's way on");
+    ASSERT_TRUE(goOn);
+    x11::click(goOn->frame.center());
+    settle();
+    ASSERT_TRUE(gone(QStringLiteral("label"), privacyHeading, 30000)) << "Private led nowhere";
+    shot(QStringLiteral("after-private"), waitFor(button, QStringLiteral("Back")));
+    for (int step = 0; step < 4 && !showing(QStringLiteral("label"), privacyHeading, 3000); ++step) {
+        ASSERT_TRUE(press(button, QStringLiteral("Back")));
+    }
     ASSERT_NO_FATAL_FAILURE(
         onboardingPage({ "privacy", "Choose how private Corvane should feel.", "push button", "Hybrid", "Continue" }));
 

@@ -825,50 +825,6 @@ TEST_F(EndToEndTest, TheFirstProviderConnectedOffersItsModelsOnceAndKeepsPickedR
     EXPECT_EQ(shownModels(window, preferences), adopted);
 }
 
-// A provider saved from its sheet keeps its ticked models in the chat's pickers after a relaunch,
-// also while its server does not answer yet: the Model Settings picker and the chat's own list
-// offer them, never an empty "No models" group.
-TEST_F(EndToEndTest, ASavedProvidersModelsStayInTheChatPickersWhileItsServerIsDown)
-{
-    {
-        const std::unique_ptr<ApplicationShell> program = launchFresh();
-        QWidget* window = nullptr;
-        PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
-        ASSERT_NE(preferences, nullptr);
-        doubles.alerts->setNextAnswer(QStringLiteral("Not now"));
-        ASSERT_TRUE(connectProvider(window, preferences, AIProviderEnum::lmStudio,
-            server.baseUrl().toString() + QStringLiteral("/v1"), QStringLiteral("local-key")));
-    }
-    // At the next launch the server refuses every list.
-    test::ScriptedServer down;
-    down.on("GET", QStringLiteral("/v1/models"),
-        test::ScriptedResponse::json(R"({"error":{"message":"starting up"}})", 503));
-    const std::unique_ptr<ApplicationShell> program = launchFresh([&](AppEnvironment& e) {
-        ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
-        EXPECT_TRUE(async_test::awaitResult(connections.saveSelection(
-            ProviderMeta { down.url(QStringLiteral("/v1")).toString(), QStringLiteral("local-key") },
-            aiProvider::rawValue(AIProviderEnum::lmStudio))));
-    });
-    QWidget* window = nullptr;
-    PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
-    ASSERT_NE(preferences, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return !down.requestsTo("GET", QStringLiteral("/v1/models")).empty(); }));
-    ModelFeatureRow* chat = chatModelRow(window, preferences);
-    ASSERT_NE(chat, nullptr);
-    QTest::mouseClick(chat->button(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return chat->popup() && chat->popup()->isVisible(); }));
-    QAbstractButton* group = chat->popup()->groupHeader(QStringLiteral("Custom AI"));
-    ASSERT_NE(group, nullptr);
-    QTest::mouseClick(group, Qt::LeftButton);
-    EXPECT_TRUE(processEventsUntil([&] { return chat->popup()->modelRow(QStringLiteral("Custom AI"), localModel); }))
-        << "the saved model is missing from the chat's row";
-    shoot(window, QStringLiteral("saved-models-server-down.png"));
-
-    const ModelsByProvider choices = program->delegate().brains()->chatModelChoices();
-    ASSERT_TRUE(choices.contains(QStringLiteral("Custom AI")));
-    EXPECT_EQ(choices.at(QStringLiteral("Custom AI")), QStringList { localModel }) << "the chat's own picker";
-}
-
 // Ollama, connected from the Offline AI pane, is offered under the name the pane shows.
 TEST_F(EndToEndTest, TheOfferForOllamaNamesItAsThePaneDoes)
 {

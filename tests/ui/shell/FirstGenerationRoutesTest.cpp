@@ -444,7 +444,8 @@ TEST_F(FirstGenerationRoutesTest, AFailedWritingCommandOffersRetryAndTheProvider
     ProviderMetaManager connections(
         ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
     ASSERT_TRUE(async_test::awaitResult(connections.saveSelection(
-        ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") }, QStringLiteral("Custom AI"))));
+        ProviderMeta { server.url(QStringLiteral("/v1")).toString(), QStringLiteral("local-key") },
+        QStringLiteral("Custom AI"))));
     // The first request is refused as a busy server refuses; the next one is answered.
     auto refused = std::make_shared<std::atomic<bool>>(false);
     server.respond("POST", QStringLiteral("/v1/chat/completions"), [refused](const test::RecordedRequest& request) {
@@ -455,8 +456,11 @@ TEST_F(FirstGenerationRoutesTest, AFailedWritingCommandOffersRetryAndTheProvider
     });
     AIEngine& engine = environment.aiEntries->engine();
     const ModelPreference custom { QStringLiteral("Custom AI"), QStringLiteral("local-model") };
-    async_test::waitForOutcome(engine.getCompletion(
-        QStringLiteral("Fix grammar"), QStringLiteral("Teh users own sentense"), WritingAction {}, custom));
+    // The command as the palette hands it over, with its action and the model picked there.
+    WritingAction action { QStringLiteral("Fix grammar") };
+    action.prompt = QStringLiteral("Fix the grammar of this text:");
+    async_test::waitForOutcome(
+        engine.getCompletion(QStringLiteral("Fix grammar"), QStringLiteral("Teh users own sentense"), action, custom));
 
     QWidget* window = shell->windows().window(QStringLiteral("errorWindow"));
     ASSERT_NE(window, nullptr);
@@ -464,8 +468,12 @@ TEST_F(FirstGenerationRoutesTest, AFailedWritingCommandOffersRetryAndTheProvider
     auto* view = window->findChild<ErrorView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->titleText(), u"Backend Error");
+    std::string asked;
+    for (const test::RecordedRequest& request : server.requests()) {
+        asked += request.method.toStdString() + " " + request.path.toStdString() + "; ";
+    }
     EXPECT_TRUE(view->messageText().contains(u"The model is busy, try again shortly"))
-        << view->messageText().toStdString();
+        << view->messageText().toStdString() << " after " << asked;
     ASSERT_TRUE(view->retryButton()->isVisible());
     ASSERT_TRUE(view->providersButton()->isVisible());
     test::view_checks::checkedShot(

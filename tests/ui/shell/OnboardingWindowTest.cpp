@@ -1004,9 +1004,9 @@ TEST_F(OnboardingWindowTest, TheNewBrainsFilesLeaveForNoQuestionsBeforeThePrivac
     }
 }
 
-// Private mode only preselected, no on-device model yet: the card beside the example file speaks
-// of its questions as that card does, not of a model loading that nobody asked for, and the
-// questions made here from the file's name stand.
+// Private mode only preselected, no on-device model yet: the card beside the example file says
+// its questions wait for the privacy choice and how to go on, not that a model nobody asked for is
+// loading, and the questions made here from the file's name stand.
 TEST_F(OnboardingWindowTest, TheTryWithFileCardSpeaksOfItsQuestionsWhilePrivateModeIsOnlyPreselected)
 {
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime());
@@ -1018,8 +1018,8 @@ TEST_F(OnboardingWindowTest, TheTryWithFileCardSpeaksOfItsQuestionsWhilePrivateM
     OnboardingChatPanel* chat = tryFile->chat();
     ASSERT_TRUE(processEventsUntil([&] { return chat->chips().size() == 4 && chat->chips().first()->isVisible(); }));
     EXPECT_FALSE(tryFile->chatVeil()->isVisible()) << "the card is live once its questions are stored";
-    EXPECT_EQ(chat->emptyTitle()->text(), u"Ask a question about your file"_qs);
-    EXPECT_EQ(chat->emptyBody()->text(), u"Try one of the suggestions below"_qs);
+    EXPECT_EQ(chat->emptyTitle()->text(), u"Your questions wait for your privacy choice"_qs);
+    EXPECT_TRUE(chat->emptyBody()->text().contains(u"Press Next"_qs)) << chat->emptyBody()->text().toStdString();
     for (const QLabel* label : tryFile->findChildren<QLabel*>()) {
         EXPECT_FALSE(label->text().contains(u"still loading"_qs)) << label->text().toStdString();
     }
