@@ -484,8 +484,9 @@ void FirstAnswerWalk::walkOnboarding(const QString& starterFolder)
     const OnboardingPage closing[] = {
         { "accessibility", "Unlock ", nullptr, nullptr, "Next" },
         { "smart-context", "Smart Context", nullptr, nullptr, "Next" },
-        // The closing page says what is not set up yet, and lets the user in.
-        { "almost-ready", "Corvane is almost ready", nullptr, nullptr, "Proceed" },
+        // The user's own server answered every question: the closing page knows of nothing
+        // missing, and lets the user in.
+        { "ready", "Corvane ready to serve", nullptr, nullptr, "Proceed" },
     };
     for (const OnboardingPage& page : closing) {
         ASSERT_NO_FATAL_FAILURE(onboardingPage(page));

@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QImage>
 #include <QKeySequenceEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -288,8 +289,9 @@ TEST_F(PreferencesRouteTest, GeneralSwitchesWriteOnlyTheUsersChangeAndRunTheirFo
     }
 }
 
-// The switch that thins out the status menu is offered only on a desktop that shows one.
-TEST_F(PreferencesRouteTest, TheStatusMenuSwitchShowsOnlyWithAStatusArea)
+// The switch that thins out the status menu names the menu it thins out: the status item's, or,
+// on a desktop without a status area, the main window's ☰ menu that holds the same entries.
+TEST_F(PreferencesRouteTest, TheStatusMenuSwitchNamesTheMenuThisDesktopShows)
 {
     for (const bool area : { true, false }) {
         SCOPED_TRACE(area ? "status area" : "none");
@@ -297,8 +299,15 @@ TEST_F(PreferencesRouteTest, TheStatusMenuSwitchShowsOnlyWithAStatusArea)
         auto route = makeRoute();
         auto* general = open<PreferenceLumenoGeneralView>(*route, PreferenceLeftSideType::general);
         ASSERT_NE(general, nullptr);
-        EXPECT_EQ(general->row(GeneralPreferncesLumenoEnum::Modern) != nullptr, area);
-        EXPECT_EQ(general->rows().size(), area ? 10 : 9);
+        LumenoGeneralActionView* row = general->row(GeneralPreferncesLumenoEnum::Modern);
+        ASSERT_NE(row, nullptr);
+        QStringList words;
+        for (const QLabel* label : row->findChildren<QLabel*>()) {
+            words << label->text();
+        }
+        const QString shown = words.join(u" | ");
+        EXPECT_EQ(shown.contains(u"status Menu"), area) << shown.toStdString();
+        EXPECT_EQ(shown.contains(u"☰"), !area) << shown.toStdString();
     }
 }
 

@@ -545,7 +545,9 @@ TEST_F(ShellLaunchWithIndexing, TheSessionsEndWhileABrainIsIndexedAsksNothingAnd
     EXPECT_TRUE(alerts->questions().isEmpty());
 }
 
-TEST_F(ShellLaunch, StatusMenuQuitDoesNotAsk)
+// The status item's Quit quits at once; without a status area the same entries are the main
+// window's ☰ menu, whose Quit asks as Ctrl+Q beside it does.
+TEST_F(ShellLaunch, StatusMenuQuitAsksOnlyAsTheWindowsOwnMenu)
 {
     QAction* quit = nullptr;
     for (QAction* action : shell->statusBar()->statusBarMenu().actions()) {
@@ -554,9 +556,11 @@ TEST_F(ShellLaunch, StatusMenuQuitDoesNotAsk)
         }
     }
     ASSERT_NE(quit, nullptr);
+    const bool windowsOwnMenu = !shell->statusBar()->isTrayAvailable();
+    alerts->setNextAnswer(QStringLiteral("Quit"));
     QTimer::singleShot(0, quit, &QAction::trigger);
     EXPECT_EQ(async_test::execUntilQuit(), 0);
-    EXPECT_TRUE(alerts->questions().isEmpty());
+    EXPECT_EQ(alerts->questions().isEmpty(), !windowsOwnMenu);
 }
 
 } // namespace ui_shell_shell_windows_test
