@@ -461,6 +461,15 @@ std::function<std::optional<QStringList>(const QString&)> unselectedModelsIn(
         return store ? store->unselectedModels(provider) : std::nullopt;
     };
 }
+
+std::function<QStringList(const QString&)> savedModelsIn(const std::shared_ptr<VisibleModelStore>& models)
+{
+    std::weak_ptr<VisibleModelStore> visible = models;
+    return [visible](const QString& provider) {
+        const std::shared_ptr<VisibleModelStore> store = visible.lock();
+        return store ? store->fetchSelectedModels(provider) : QStringList();
+    };
+}
 } // namespace app_delegate_detail
 
 namespace {
@@ -1269,8 +1278,11 @@ BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores,
     // The pickers list what the services' adapters hold now, so a key saved a moment ago shows
     // its models at once.
     services.modelLists
-        = [shared = std::move(shared), unselected = app_delegate_detail::unselectedModelsIn(m_visibleModels)] {
-              return shared->modelListSources(unselected);
+        = [shared = std::move(shared), unselected = app_delegate_detail::unselectedModelsIn(m_visibleModels),
+              saved = app_delegate_detail::savedModelsIn(m_visibleModels)] {
+              ModelListSources sources = shared->modelListSources(unselected);
+              sources.savedModels = saved;
+              return sources;
           };
     WebServices web;
     web.http = std::move(http);

@@ -45,6 +45,10 @@ std::unique_ptr<onboarding::OnboardingBrainBackend> AppDelegate::makeOnboardingB
     // the privacy-mode page that they may be made by the cloud: its indexing runs ask for none.
     BrainViewModelServices controllerServices = brainControllerServices();
     controllerServices.questions.reset();
+    // The onboarding's runs are announced on its own pages, not by a notification: asking here
+    // to notify "once the indexing completes" would ask about a run that has ended by the time
+    // the question is read. The first files added outside the onboarding ask instead.
+    controllerServices.filesUploadStarted = nullptr;
     services.controller = std::make_shared<BrainViewModel>(std::move(controllerServices));
     services.store = &m_environment.stores->main();
     services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();

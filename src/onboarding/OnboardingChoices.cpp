@@ -3,6 +3,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/SyncedKeyValueStore.h"
+#include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "vocabulary/AIProviderEnum.h"
 
@@ -48,6 +49,8 @@ void OnboardingState::continueAfterStorageChoice()
 void OnboardingState::continueAfterPrivacyChoice()
 {
     m_privacyModeChosen = true;
+    // The choice may change the chat's model (the on-device one, or back to the user's own).
+    detach(refreshChatProviderPlace(), QStringLiteral("[Onboarding] Provider place"));
     if (selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid || !supportsBuiltInPrivateMode()) {
         if (selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode) {
             selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
@@ -67,9 +70,16 @@ void OnboardingState::configureHybridDefaultsIfNeeded()
     if (chat && chat->provider != aiProvider::rawValue(AIProviderEnum::corvaneOffline)) {
         return;
     }
+    // The on-device model this onboarding put on the rows goes, and what the user had there comes
+    // back: the default stands only where they had nothing of their own.
     const ModelPreference preference = storage.getDefaultModelPreference();
-    storage.saveSelection(preference, DataSensitivityStore::chatFeature);
-    storage.saveSelection(preference, DataSensitivityStore::paletteFeature);
+    const RowsBeforeOnDevice before = m_rowsBeforeOnDevice.value_or(RowsBeforeOnDevice {});
+    m_rowsBeforeOnDevice.reset();
+    storage.saveSelection(before.chat.value_or(preference), DataSensitivityStore::chatFeature);
+    const std::optional<ModelPreference> palette = storage.getSelection(DataSensitivityStore::paletteFeature);
+    if (!palette || modelPreference::isCorvaneOffline(*palette)) {
+        storage.saveSelection(before.palette.value_or(preference), DataSensitivityStore::paletteFeature);
+    }
 }
 
 void OnboardingState::handleConsentAccepted()

@@ -225,10 +225,15 @@ ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bo
         QStringLiteral("The chat box will enable itself the moment your local model finishes loading.") };
 }
 
-ChatEmptyState fileCardEmptyState(bool generatingQuestions, bool panelActive)
+ChatEmptyState fileCardEmptyState(bool generatingQuestions, bool panelActive, bool waitsForPrivacyChoice)
 {
     if (generatingQuestions) {
         return { QStringLiteral("Generating questions..."), QString() };
+    }
+    if (panelActive && waitsForPrivacyChoice) {
+        return { QStringLiteral("Your questions wait for your privacy choice"),
+            QStringLiteral("Nothing from your files goes to an online AI provider before you choose how private "
+                           "Corvane should be, on the next page. Press Next to choose, then ask your files.") };
     }
     if (panelActive) {
         return { QStringLiteral("Ask a question about your file"), QStringLiteral("Try one of the suggestions below") };

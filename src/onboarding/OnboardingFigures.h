@@ -70,9 +70,10 @@ struct ChatEmptyState
 /// open by itself.
 ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bool modelAnswersNow,
     bool modelFailed = false, const std::optional<QString>& failure = std::nullopt);
-/// The try-with-your-file card's empty chat: questions being made, the live card's invitation, or
-/// the card waiting for files.
-ChatEmptyState fileCardEmptyState(bool generatingQuestions, bool panelActive);
+/// The try-with-your-file card's empty chat: questions being made, the live card's invitation (or,
+/// while no model may take a question before the privacy choice, why it waits and how to go on),
+/// or the card waiting for files.
+ChatEmptyState fileCardEmptyState(bool generatingQuestions, bool panelActive, bool waitsForPrivacyChoice = false);
 
 /// Which units a byte count may be shown in.
 enum class ByteUnits

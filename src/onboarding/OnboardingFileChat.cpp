@@ -59,8 +59,10 @@ bool OnboardingState::canAskQuestionsNow() const
 figures::ChatEmptyState OnboardingState::chatEmptyState() const
 {
     const bool hybrid = selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid;
-    return figures::chatEmptyState(hasImportedSources(), sourcesSearchable(), hybrid || isSelectedLocalModelReady(),
-        !hybrid && localModelState() == OfflineModelState::error, localModelFailureReason());
+    // The user's own server on this computer answers in either mode: no on-device model is waited for.
+    const bool answers = hybrid || isSelectedLocalModelReady() || chatProviderOnThisComputer();
+    return figures::chatEmptyState(hasImportedSources(), sourcesSearchable(), answers,
+        !answers && localModelState() == OfflineModelState::error, localModelFailureReason());
 }
 
 figures::InlineProgress OnboardingState::inlineProgress() const

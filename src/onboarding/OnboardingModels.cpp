@@ -2,9 +2,12 @@
 
 #include "ai/completions/OpenAIWrapper.h"
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
+#include "foundation/NetworkAddress.h"
 #include "foundation/SyncedKeyValueStore.h"
+#include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingFigures.h"
 #include "vocabulary/AIProviderEnum.h"
 
@@ -82,13 +85,41 @@ std::optional<OfflineModel> OnboardingState::selectedLocalModel() const
     return catalogueEntry(m_services.models, selectedLocalModelId.get());
 }
 
+bool OnboardingState::isLocalModelObtainable(const OfflineModel& model) const
+{
+    switch (m_services.models.state(model.id)) {
+    case OfflineModelState::downloaded:
+    case OfflineModelState::loaded:
+        m_foundOnDisk.insert(model.id);
+        return true;
+    case OfflineModelState::compiling:
+    case OfflineModelState::loading:
+        // A load is no proof the files are there: one started on a model without them fails.
+        return model.hasDownload() || m_foundOnDisk.contains(model.id);
+    case OfflineModelState::notDownloaded:
+    case OfflineModelState::downloading:
+    case OfflineModelState::error:
+        break;
+    }
+    return model.hasDownload();
+}
+
 void OnboardingState::persistSelectedLocalModel()
 {
     const std::optional<OfflineModel> model = selectedLocalModel();
-    if (!model) {
+    // A row on a model that can never load leaves the chat and the palette answering nothing,
+    // over whatever the user had chosen for them.
+    if (!model || !isLocalModelObtainable(*model)) {
         return;
     }
     FeatureModelStorage storage(m_services.synced, &m_services.defaults, m_services.tovaloEdition);
+    if (!m_rowsBeforeOnDevice) {
+        const auto ownChoice = [](std::optional<ModelPreference> row) {
+            return row && !modelPreference::isCorvaneOffline(*row) ? row : std::nullopt;
+        };
+        m_rowsBeforeOnDevice = RowsBeforeOnDevice { ownChoice(storage.getSelection(DataSensitivityStore::chatFeature)),
+            ownChoice(storage.getSelection(DataSensitivityStore::paletteFeature)) };
+    }
     storage.saveSelection(offlinePreference(*model), DataSensitivityStore::chatFeature);
     storage.saveSelection(offlinePreference(*model), DataSensitivityStore::paletteFeature);
 }
@@ -110,7 +141,8 @@ ModelPreference OnboardingState::configuredChatPreference() const
     // that nobody has prepared yet. Once private mode is chosen, the on-device model answers.
     const bool ownProvider = !m_privacyModeChosen && chatModelChosenByUser();
     if (selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode && !ownProvider) {
-        if (const std::optional<OfflineModel> model = selectedLocalModel()) {
+        // A model that cannot be had answers nothing: the row the user's choices left answers.
+        if (const std::optional<OfflineModel> model = selectedLocalModel(); model && isLocalModelObtainable(*model)) {
             return offlinePreference(*model);
         }
     }
@@ -256,6 +288,46 @@ bool OnboardingState::shouldShowInlineModelProgress() const
     return selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode && !isSelectedLocalModelReady();
 }
 
+bool OnboardingState::chatProviderOnThisComputer() const
+{
+    return m_providerHere && *m_providerHere == configuredChatPreference();
+}
+
+QCoro::Task<void> OnboardingState::refreshChatProviderPlace()
+{
+    QPointer<OnboardingState> self(this);
+    if (m_checkingProviderPlace) {
+        m_providerPlaceStale = true;
+        co_return;
+    }
+    m_checkingProviderPlace = true;
+    std::optional<ModelPreference> here;
+    do {
+        m_providerPlaceStale = false;
+        here.reset();
+        const ModelPreference model = configuredChatPreference();
+        const std::optional<AIProviderEnum> kind = model.providerKind();
+        // The on-device model has its own readiness; a cloud service is elsewhere by definition,
+        // whatever address a test or a proxy gives it.
+        if (kind && !aiProvider::isCloudProvider(*kind) && !modelPreference::isCorvaneOffline(model)) {
+            auto making = m_services.host.chatProviders().createProvider(model, QString(), 0.5);
+            const Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(making);
+            if (!self) {
+                co_return;
+            }
+            const QUrl endpoint(made && *made ? (*made)->getEndpoint() : QString());
+            if (endpoint.isValid() && isLoopbackHost(endpoint.host())) {
+                here = model;
+            }
+        }
+    } while (m_providerPlaceStale);
+    m_checkingProviderPlace = false;
+    if (here != m_providerHere) {
+        sendWillChange();
+        m_providerHere = here;
+    }
+}
+
 bool OnboardingState::canAskQuestionsNow(bool hasImportedSources, bool indexingComplete) const
 {
     if (!hasImportedSources || !indexingComplete) {
@@ -263,10 +335,12 @@ bool OnboardingState::canAskQuestionsNow(bool hasImportedSources, bool indexingC
     }
     // A question leaves with passages of the user's files: until the user has chosen on the
     // privacy-mode page, only a model on this computer may take it, whatever mode is preselected.
-    if (!m_privacyModeChosen && !modelPreference::isLocalModel(configuredChatPreference())) {
+    // A server of the user's on another computer is not one, whatever kind it is saved as.
+    const bool here = chatProviderOnThisComputer();
+    if (!m_privacyModeChosen && !here && !modelPreference::isCorvaneOffline(configuredChatPreference())) {
         return false;
     }
-    return selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid || isSelectedLocalModelReady();
+    return selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid || isSelectedLocalModelReady() || here;
 }
 
 // ---- permissions ----

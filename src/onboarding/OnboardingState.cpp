@@ -1,6 +1,7 @@
 #include "onboarding/OnboardingState.h"
 
 #include "foundation/KeyValueStore.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "onboarding/DemoChat.h"
 #include "redaction/RedactionSettings.h"
@@ -33,6 +34,10 @@ OnboardingState::OnboardingState(OnboardingServices services, QObject* parent)
     connect(models, &OnboardingModelRuntime::changed, this, &ObservableObject::sendWillChange);
     connect(models, &OnboardingModelRuntime::loadProgress, this, &OnboardingState::handleModelLoadProgress);
     connect(models, &OnboardingModelRuntime::loadCompleted, this, &OnboardingState::handleModelLoadCompleted);
+    // A provider set up or a model chosen while the onboarding shows (from its own sheet) may be
+    // one on this computer, which may answer before the privacy choice.
+    connect(&m_services.synced, &KeyValueStore::changed, this,
+        [this] { detach(refreshChatProviderPlace(), QStringLiteral("[Onboarding] Provider place")); });
     m_watch.setInterval(500);
     connect(&m_watch, &QTimer::timeout, this, [this] { checkIndexingStatus(); });
     m_intake->droppedFileNames.subscribe(this, [this](const QStringList&) { filesDropped(); });

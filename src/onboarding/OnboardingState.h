@@ -171,8 +171,12 @@ public:
     /// The three cards, in their order, without those the catalogue lacks.
     QList<OnboardingLocalModelOption> onboardingLocalModelCards() const;
     std::optional<OfflineModel> selectedLocalModel() const;
-    /// Chat and the command palette use the chosen on-device model from now on.
+    /// Chat and the command palette use the chosen on-device model from now on, when that model
+    /// can be had (on this computer, or with a download); what they had before is kept so a later
+    /// choice of the hybrid mode gives it back.
     void persistSelectedLocalModel();
+    /// The model is on this computer, or the catalogue names a download for it.
+    bool isLocalModelObtainable(const OfflineModel& model) const;
     /// The model the onboarding's chats answer with: the chosen on-device model in private mode
     /// (while private mode is only preselected, a provider the user set up for the chat takes its
     /// place), else the stored chat model or the default.
@@ -205,8 +209,15 @@ public:
     QString localModelInstallFootnote() const;
     /// Private mode with the chosen model not loaded yet: the ask page shows its progress.
     bool shouldShowInlineModelProgress() const;
-    /// Whether a question may be asked now: sources indexed, and hybrid or the model loaded.
+    /// Whether a question may be asked now: sources indexed, and hybrid, the model loaded, or a
+    /// provider on this computer that answers for the chat.
     bool canAskQuestionsNow(bool hasImportedSources, bool indexingComplete) const;
+    /// The chat's provider is one of this computer's own (a server at a loopback address, not a
+    /// cloud service): questions to it send nothing off the machine, whatever the privacy choice.
+    bool chatProviderOnThisComputer() const;
+    /// Looks again where the chat's provider answers; the pages ask when they show, and every
+    /// change of the saved choices asks too.
+    QCoro::Task<void> refreshChatProviderPlace();
 
     // ---- demo chat ----
     /// The see-in-action page's chat with a simulated brain; made on first use.
@@ -408,6 +419,20 @@ private:
     QString m_questionSignature;
     /// The user went past the privacy-mode page: until then no choice lets file names or text leave.
     bool m_privacyModeChosen = false;
+    /// What the chat and palette rows held before the on-device model was put on them: going back
+    /// to the hybrid mode gives them back instead of the program's default.
+    struct RowsBeforeOnDevice
+    {
+        std::optional<ModelPreference> chat;
+        std::optional<ModelPreference> palette;
+    };
+    std::optional<RowsBeforeOnDevice> m_rowsBeforeOnDevice;
+    /// The on-device models seen on this computer: one of them loading can still be had.
+    mutable QSet<QString> m_foundOnDisk;
+    /// The chat model last found answering at a loopback address, if it was.
+    std::optional<ModelPreference> m_providerHere;
+    bool m_checkingProviderPlace = false;
+    bool m_providerPlaceStale = false;
     /// The sensitivity page was on the road when the onboarding began: choosing there keeps it
     /// counted, so the total does not shrink under the user.
     bool m_sensitivityCounted = false;

@@ -561,10 +561,12 @@ QCoro::Task<bool> NewPreferencesVM::offerProviderModels(QString provider)
     const QString shown = kind ? aiProvider::title(*kind) : provider;
     AlertQuestion question { QStringLiteral("Use %1 for your features?").arg(shown),
         waiting + QStringLiteral(" Use %1's models for them? Models you chose yourself stay as they are.").arg(shown),
-        { QStringLiteral("Not now"), QStringLiteral("Yes") }, AlertStyle::Informational };
+        { QStringLiteral("Yes"), QStringLiteral("Not now") }, AlertStyle::Informational };
+    // The first button is the default one: the user just set this provider up to use it, so
+    // Return takes the offer.
     auto asking = m_services.alerts.ask(std::move(question));
     const AlertAnswer answer = co_await std::move(asking);
-    if (!self || answer.index != 1) {
+    if (!self || answer.index != 0) {
         co_return false;
     }
     adoptProviderModels(provider, models);
@@ -574,8 +576,12 @@ QCoro::Task<bool> NewPreferencesVM::offerProviderModels(QString provider)
 ModelListSources visibleModelSources(const PreferencesServices& services)
 {
     VisibleModelStore* visible = &services.visibleModels;
-    return services.providers.modelListSources(
+    ModelListSources sources = services.providers.modelListSources(
         [visible](const QString& provider) { return visible->unselectedModels(provider); });
+    sources.savedModels = [visible](const QString& provider) {
+        return visible->fetchSelectedModels(provider);
+    };
+    return sources;
 }
 
 ModelListSources NewPreferencesVM::modelSources() const
@@ -614,7 +620,10 @@ void NewPreferencesVM::initializeAiModels(const std::map<QString, QStringList>& 
 ModelsByProvider NewPreferencesVM::modelList(ModelType type, bool embeddingProviders) const
 {
     const ModelListSources sources = modelSources();
-    return embeddingProviders ? modelLists::getEmbeddingProvider(sources) : modelLists::getAllSaveModels(sources, type);
+    if (embeddingProviders) {
+        return modelLists::getEmbeddingProvider(sources);
+    }
+    return modelLists::getAllSaveModels(sources, type);
 }
 
 QCoro::Task<std::optional<ProviderMeta>> NewPreferencesVM::getAPIKey() const

@@ -55,6 +55,8 @@ public:
     virtual void notificationsSwitchedOn() = 0;
     /// Whether the browser's address can be read on this desktop ("Browser URL Reading").
     virtual bool canReadBrowserAddresses() const = 0;
+    /// Whether the desktop shows the program's status item (and so its status menu).
+    virtual bool hasStatusArea() const = 0;
     /// Keeps `key` as the OpenAI key of the older entry points (in the secret store only) and
     /// makes it the key in use.
     virtual void saveOpenAIKey(const QString& key) = 0;

@@ -115,6 +115,10 @@ QString ProviderConnectionModel::errorText() const
     if (isUrlProvider(m_provider)) {
         return QStringLiteral("Server not connected");
     }
+    if (checkGotNoAnswer.get() && !apiKey.get().isEmpty()) {
+        return QStringLiteral("The key could not be checked: the network failed. It is kept as typed; check your "
+                              "connection and try again");
+    }
     return apiKey.get().isEmpty() ? QStringLiteral("Enter your API key") : QStringLiteral("Enter valid API key");
 }
 
@@ -281,6 +285,7 @@ QCoro::Task<bool> ProviderConnectionModel::runCheck()
         // Read once the sheet is known to be still there: the lists come from its preferences.
         reloadModels(offeredBy(*adapter, m_provider, m_preferences->modelSources()));
     }
+    checkGotNoAnswer.set(!accepted && adapter && adapter->setupGotNoAnswer());
     showErrorMessage.set(!accepted);
     co_return accepted;
 }
@@ -352,6 +357,8 @@ QCoro::Task<bool> ProviderConnectionModel::save()
             co_return false;
         }
         accepted = outcome == SharedProviders::SaveOutcome::Accepted;
+        const std::shared_ptr<BaseAIProvider> saved = providers.getProvider(ModelPreference { raw, QString() });
+        checkGotNoAnswer.set(!accepted && saved && saved->setupGotNoAnswer());
         if (m_provider == AIProviderEnum::openAI) {
             m_preferences->services().shell.saveOpenAIKey(meta.apiKey);
         }

@@ -53,6 +53,9 @@ public:
     Published<bool> keysForSessionOnly { this, false };
     /// The last Save could not keep the connection: the secret store refused it.
     Published<bool> keyNotKept { this, false };
+    /// The last check of the key got no answer (the network failed): the key is not known to be
+    /// wrong, and it stays as typed.
+    Published<bool> checkGotNoAnswer { this, false };
     /// The on-device runtime this provider needs is not installed.
     Published<bool> runtimeMissing { this, false };
 

@@ -436,7 +436,9 @@ QCoro::Task<RAGResult> runPipeline(
         const int target = effectiveTargetCount(analysis.targetChunks, request.filterFilePaths.size(),
             analysis.queryType, analysis.isSingleDocumentQuery || (boosted && boosted->isSingleMatch));
 
-        // ---- segments ----
+        print(QStringLiteral("effectiveTargetCount"), target);
+
+        // ---- segments, then the final cut ----
         if (segments && !ranked.isEmpty()) {
             print("RSE running");
             progress.started(RAGStepType::rse);
@@ -458,15 +460,16 @@ QCoro::Task<RAGResult> runPipeline(
             if (!widened.isEmpty()) {
                 ranked = std::move(widened);
             }
-            progress.completed(RAGStepType::rse, RAGStepDetails::finalSelection(int(ranked.size())));
+            // The card counts what the answer is given: the final cut's passages, not the widened
+            // list it is cut from.
+            result.documents = finalSelection(ranked, target, request.filterFilePaths);
+            progress.completed(RAGStepType::rse, RAGStepDetails::finalSelection(int(result.documents.size())));
         } else {
             progress.skipped(RAGStepType::rse, offline ? QStringLiteral("Offline mode") : QStringLiteral("Disabled"));
+            result.documents = finalSelection(ranked, target, request.filterFilePaths);
         }
         result.times.segments = followedUp ? followUp->times.segments : lap(stage);
 
-        // ---- final cut ----
-        print(QStringLiteral("effectiveTargetCount"), target);
-        result.documents = finalSelection(ranked, target, request.filterFilePaths);
         result.times.total = total.elapsed();
         const double seconds = result.times.total / 1000.0;
         verboseLog(QStringLiteral("✅ RAG Pipeline complete: ") + QString::number(result.documents.size())

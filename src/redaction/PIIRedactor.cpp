@@ -24,11 +24,13 @@
 
 namespace corvane {
 
+// The form is described, never shown with a number: "PERSON_1" as an example would stand beside
+// the real PERSON_1 of the same request and read as a reference to that person.
 const QString PIIRedactor::systemPromptAddition = QStringLiteral(
     "You are analyzing documents where personally identifiable information has been replaced with typed "
-    "placeholders (PERSON_1, ORG_1, DATE_1, ADDRESS_1, etc.). Treat these as proper references. When answering, "
-    "use the same placeholder tokens in your response. Do not attempt to guess or infer the real identities behind "
-    "placeholders.");
+    "placeholders: a type in capitals (such as PERSON, ORG, DATE or ADDRESS), an underscore and a number. Treat "
+    "these as proper references. When answering, use the same placeholder tokens in your response. Do not attempt "
+    "to guess or infer the real identities behind placeholders.");
 
 namespace detail {
 

@@ -124,3 +124,29 @@ TEST(ModelLists, TickedModelsLeaveOutWhatTheUserUnticked)
     EXPECT_TRUE(std::none_of(
         preferences.begin(), preferences.end(), [](const ModelPreference& p) { return p.provider == u"Claude"; }));
 }
+
+// A provider whose sheet was saved but whose adapter lists nothing yet (not set up again this
+// session, its server not answering) offers what the sheet saved; one never saved stays empty, and
+// a live list stays the live list.
+TEST(ModelLists, ASavedProviderWithoutALiveListOffersItsSavedModels)
+{
+    ModelListSources s = sources();
+    s.availableChatModels = [](AIProviderEnum kind) {
+        return kind == AIProviderEnum::lmStudio || kind == AIProviderEnum::groq
+            ? QStringList()
+            : QStringList { aiProvider::rawValue(kind) + QStringLiteral("-chat") };
+    };
+    s.unselectedModels = [](const QString& provider) -> std::optional<QStringList> {
+        if (provider == u"Custom AI" || provider == u"Gemini") {
+            return QStringList { QStringLiteral("unticked-model") };
+        }
+        return std::nullopt;
+    };
+    s.savedModels = [](const QString& provider) {
+        return QStringList { provider + QStringLiteral("-saved"), QStringLiteral("nomic-embed-text") };
+    };
+    const ModelsByProvider chat = modelLists::getAllSaveModels(s, ModelType::chatModel);
+    EXPECT_EQ(chat.at(QStringLiteral("Custom AI")), ids({ "Custom AI-saved" })) << "embedding models chat with nobody";
+    EXPECT_TRUE(chat.at(QStringLiteral("Groq")).isEmpty()) << "never saved: nothing to offer";
+    EXPECT_EQ(chat.at(QStringLiteral("Gemini")), ids({ "Gemini-chat" })) << "the live list wins";
+}

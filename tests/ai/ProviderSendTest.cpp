@@ -433,6 +433,8 @@ TEST_F(ProviderSend, RedactionCoversTheWholeConversationAndRestoresEveryTurn)
     EXPECT_TRUE(requests()[1].body.contains("PERSON_1 will call you.")) << requests()[1].body.constData();
     const std::string system = bodyOf(1)["messages"][0]["content"];
     EXPECT_EQ(QString::fromStdString(system).count(QStringLiteral("typed placeholders")), 1);
+    // The only PERSON_1 the model reads stands for Alice: the notice names none of its own.
+    EXPECT_FALSE(QString::fromStdString(system).contains(QStringLiteral("PERSON_1"))) << system;
 }
 
 TEST_F(ProviderSend, RebuiltHistoryIsRedactedBeforeItLeaves)

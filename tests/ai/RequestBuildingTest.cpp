@@ -208,17 +208,39 @@ TEST_F(RequestBuilding, HistoryRecordsMergeIntoTheRightMessages)
 
 TEST_F(RequestBuilding, TextMergedIntoACachedQuestionReachesTheWire)
 {
-    auto provider = this->provider(AIProviderEnum::groq, QStringLiteral("llama-3.3"));
-    provider->appendToHistoryList(QStringLiteral("__USE_CACHED__the facts__ENDCACHE__What now?"), QStringLiteral("A"));
-    provider->appendToHistoryList(QStringLiteral("And then?"), QString());
+    // The cache marker is Claude's: an OpenAI-style server gets the same blocks without it.
+    const struct
+    {
+        AIProviderEnum kind;
+        const char* model;
+        bool marked;
+    } cases[] = {
+        { AIProviderEnum::groq, "llama-3.3", false },
+        { AIProviderEnum::openAI, "local-model", false },
+        { AIProviderEnum::claude, "claude-sonnet-4", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        auto provider = this->provider(c.kind, QString::fromLatin1(c.model));
+        provider->appendToHistoryList(
+            QStringLiteral("__USE_CACHED__the facts__ENDCACHE__What now?"), QStringLiteral("A"));
+        provider->appendToHistoryList(QStringLiteral("And then?"), QString());
 
-    const Result<QByteArray> body = provider->jsonBody(QStringLiteral("next"), true);
-    ASSERT_TRUE(body);
-    const nlohmann::json history = jsonOf(*body)["messages"][1];
-    ASSERT_TRUE(history["content"].is_array());
-    EXPECT_EQ(history["content"][1]["cache_control"]["type"], "ephemeral");
-    const QString last = QString::fromStdString(history["content"].back()["text"].get<std::string>());
-    EXPECT_TRUE(last.endsWith(QStringLiteral("\n\nNow, What now?\nAnd then?"))) << last.toStdString();
+        const Result<QByteArray> body = provider->jsonBody(QStringLiteral("Before <Context>more</Context> next"), true);
+        ASSERT_TRUE(body);
+        const nlohmann::json sent = jsonOf(*body);
+        const nlohmann::json history = sent["messages"][1];
+        ASSERT_TRUE(history["content"].is_array());
+        EXPECT_EQ(history["content"][1]["text"], "<Context>the facts</Context>");
+        EXPECT_EQ(history["content"][1].contains("cache_control"), c.marked);
+        EXPECT_EQ(sent["messages"].back()["content"][1].contains("cache_control"), c.marked);
+        EXPECT_EQ(body->contains("cache_control"), c.marked);
+        if (c.marked) {
+            EXPECT_EQ(history["content"][1]["cache_control"]["type"], "ephemeral");
+        }
+        const QString last = QString::fromStdString(history["content"].back()["text"].get<std::string>());
+        EXPECT_TRUE(last.endsWith(QStringLiteral("\n\nNow, What now?\nAnd then?"))) << last.toStdString();
+    }
 }
 
 TEST_F(RequestBuilding, CopiesKeepSettingsAndPlainHistoryButNotTheSkipFlag)

@@ -96,6 +96,40 @@ TEST(OnboardingModelChoiceTest, PreparationStoresTheChoiceAndLoadsOncePerModel)
     EXPECT_EQ(stores.models.loads, (QStringList { u"qwen3.5:2b"_qs, u"qwen3:4b"_qs, u"qwen3:4b"_qs }));
 }
 
+// A model with no download and not on this computer is never put on a row; one that is there is,
+// and choosing hybrid afterwards gives the rows back what the user had on them.
+TEST(OnboardingModelChoiceTest, OnlyAModelThatCanBeHadTakesTheRowsAndHybridGivesThemBack)
+{
+    OnboardingStores stores;
+    stores.host.privateModeSupported = true;
+    for (OfflineModel& model : stores.models.models) {
+        model.modelDownloadURL.clear();
+        model.modelSha256.reset();
+    }
+    auto state = stores.makeState(16);
+    FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
+    const ModelPreference chat { u"Custom AI"_qs, u"local-model"_qs };
+    const ModelPreference palette { u"Custom AI"_qs, u"palette-model"_qs };
+    storage.saveSelection(chat, DataSensitivityStore::chatFeature);
+    storage.saveSelection(palette, DataSensitivityStore::paletteFeature);
+    state->continueAfterPrivacyChoice();
+    state->beginSelectedModelPreparation();
+    EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), chat);
+    EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), palette);
+    EXPECT_EQ(state->configuredChatPreference(), chat) << "a model nothing can load answers nothing";
+
+    const ModelPreference local { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs };
+    stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::downloaded);
+    state->beginSelectedModelPreparation();
+    EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), local) << "on this computer, it is had";
+    EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), local);
+
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    state->continueAfterPrivacyChoice();
+    EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), chat);
+    EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), palette);
+}
+
 TEST(OnboardingModelChoiceTest, LoadReportsCountOnlyForTheChosenModelAndOnlyAsNumbers)
 {
     OnboardingStores stores;

@@ -57,12 +57,14 @@ public:
     void saveUserProfile() override { calls << QStringLiteral("profile"); }
     void notificationsSwitchedOn() override { calls << QStringLiteral("notifications"); }
     bool canReadBrowserAddresses() const override { return browserAddressesReadable; }
+    bool hasStatusArea() const override { return statusArea; }
     void saveOpenAIKey(const QString& key) override { openAIKeys << key; }
     QStringList activeApps() const override { return apps; }
     void refreshBrainShare(const BrainItemNew& brain) override { shared.push_back(brain.objectId); }
     void quit() override { calls << QStringLiteral("quit"); }
 
     bool browserAddressesReadable = true;
+    bool statusArea = true;
     std::vector<ErrorWindow> errorWindows;
     std::vector<int> onboarding;
     std::vector<std::pair<QString, QString>> chats;

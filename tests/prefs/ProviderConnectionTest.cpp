@@ -116,6 +116,37 @@ TEST_F(ProviderConnectionTest, ARefusedKeyIsReportedBySaveAndTheSheetStaysOpen)
     EXPECT_EQ(saved(AIProviderEnum::groq), (ProviderMeta { QString(), QStringLiteral("gsk-wrong") }));
 }
 
+// A check that got no answer says the network failed, not that the key is wrong; the key is kept
+// as typed, in the form and by Save.
+TEST_F(ProviderConnectionTest, AKeyThatCouldNotBeCheckedSaysTheNetworkFailedAndIsKept)
+{
+    ScriptedResponse cut;
+    cut.headers = { { "Content-Length", "4096" } };
+    cut.chunks = { ScriptedChunk { "{" } };
+    cut.cutAfterChunks = true;
+    server.respond("GET", QStringLiteral("/Groq/openai/v1/models"), [cut](const RecordedRequest&) { return cut; });
+    auto groq = form(AIProviderEnum::groq);
+    groq->editKey(QStringLiteral("gsk-typed-offline"));
+    ASSERT_TRUE(processUntil([&] { return listRequests() >= 1 && !groq->checking.get(); }));
+    ASSERT_TRUE(processUntil([&] { return groq->showErrorMessage.get(); }));
+    EXPECT_TRUE(groq->checkGotNoAnswer.get());
+    EXPECT_TRUE(groq->errorText().contains(u"the network failed")) << groq->errorText().toStdString();
+    EXPECT_FALSE(groq->errorText().contains(u"Enter valid API key"));
+    EXPECT_EQ(groq->apiKey.get(), QStringLiteral("gsk-typed-offline"));
+
+    EXPECT_FALSE(awaitResult(groq->save()));
+    EXPECT_TRUE(groq->errorText().contains(u"the network failed")) << groq->errorText().toStdString();
+    EXPECT_EQ(saved(AIProviderEnum::groq), (ProviderMeta { QString(), QStringLiteral("gsk-typed-offline") }));
+
+    // Once the service answers, a refusal is the key's again.
+    server.respond("GET", QStringLiteral("/Groq/openai/v1/models"), [](const RecordedRequest&) {
+        return ScriptedResponse::json(R"({"error":{"message":"Invalid API Key"}})", 401);
+    });
+    EXPECT_FALSE(awaitResult(groq->runCheck()));
+    EXPECT_FALSE(groq->checkGotNoAnswer.get());
+    EXPECT_EQ(groq->errorText(), QStringLiteral("Enter valid API key"));
+}
+
 TEST_F(ProviderConnectionTest, AddressesAreCheckedOnlyWhenCompleteAndAKeyNeverGoesOverPlainHttpToAnotherComputer)
 {
     server.on("GET", QStringLiteral("/v1/models"), ScriptedResponse::json(modelList));

@@ -347,6 +347,9 @@ TEST_F(RAGPipelineTest, SegmentsMadeOnTheSearchsWorkerGiveTheAnswerOfASeparateTr
         EXPECT_EQ(along.result.documents, apart.result.documents);
         EXPECT_EQ(along.calls, apart.calls);
         EXPECT_EQ(along.details, apart.details);
+        // The card's count is the passages the answer is given, not the widened list they are cut from.
+        ASSERT_TRUE(along.details.value(QStringLiteral("rse")).has_value());
+        EXPECT_EQ(along.details.value(QStringLiteral("rse"))->finalChunkCount, int(along.result.documents.size()));
         EXPECT_TRUE(server.requestsTo("POST", rerankPath).empty());
         for (const Document& d : along.result.documents) {
             merged = merged || d.isPartOfSegment;

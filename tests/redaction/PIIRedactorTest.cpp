@@ -81,7 +81,17 @@ TEST_F(PIIRedactorTest, ScopeIdentifiers)
     EXPECT_EQ(PIIRedactor::scopeIdentifier(u"  Acme \n"_qs, std::nullopt), u"Acme"_qs);
     EXPECT_EQ(PIIRedactor::scopeIdentifier(u"Acme"_qs, u" t1"_qs), u"Acme:: t1"_qs);
     EXPECT_EQ(PIIRedactor::scopeIdentifier(u"Acme"_qs, u""_qs), u"Acme"_qs);
-    EXPECT_EQ(PIIRedactor::systemPromptAddition.size(), 329);
+}
+
+// The notice goes into the same request as the real placeholders: one of its own would read as a
+// reference to whoever that placeholder stands for.
+TEST_F(PIIRedactorTest, PlaceholderNoticeShowsNoPlaceholder)
+{
+    static const QRegularExpression placeholder(QStringLiteral("[A-Z]+_[0-9]+"));
+    EXPECT_FALSE(PIIRedactor::systemPromptAddition.contains(placeholder))
+        << PIIRedactor::systemPromptAddition.toStdString();
+    // The provider's check for an instruction already there reads these words.
+    EXPECT_TRUE(PIIRedactor::systemPromptAddition.contains(u"typed placeholders"));
 }
 
 TEST_F(PIIRedactorTest, PolicyOffLeavesTextAndSummaryButCreatesTheMap)

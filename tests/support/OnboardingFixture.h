@@ -145,7 +145,7 @@ public:
     }
 };
 
-/// A runtime model of the catalogue, `bytes` to download.
+/// A runtime model of the catalogue, `bytes` to download from a pinned address (so it can be had).
 inline OfflineModel runtimeChatModel(const QString& id, const QString& name, qint64 bytes)
 {
     OfflineModel model;
@@ -154,6 +154,8 @@ inline OfflineModel runtimeChatModel(const QString& id, const QString& name, qin
     model.modelFileName = id + QStringLiteral("-file");
     model.fileSizeBytes = bytes;
     model.isMLXModel = true;
+    model.modelDownloadURL = QStringLiteral("https://models.example/") + model.modelFileName;
+    model.modelSha256 = QString(64, u'0');
     return model;
 }
 

@@ -169,6 +169,7 @@ QCoro::Task<bool> ClaudeAIProvider::setup(ProviderMeta meta)
         request.setHeader("anthropic-version", apiVersion);
         auto sending = environment()->send(request);
         Result<HttpResponse> response = co_await std::move(sending);
+        noteSetupAnswered(bool(response));
         if (response && response->status == 200 && !response->body.isEmpty()) {
             if (std::optional<QStringList> ids = modelIds(response->body)) {
                 setModelLists(*ids, *ids);

@@ -244,6 +244,7 @@ QCoro::Task<bool> GeminiAIProvider::setup(ProviderMeta meta)
     request.setHeader("x-goog-api-key", key.toUtf8());
     auto sending = environment()->send(request);
     Result<HttpResponse> response = co_await std::move(sending);
+    noteSetupAnswered(bool(response));
     if (!response) {
         print("API Key validation error: ", response.error().message());
         co_return false;

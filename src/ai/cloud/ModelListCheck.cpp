@@ -60,7 +60,7 @@ QCoro::Task<std::variant<nlohmann::json, ModelListFailure>> fetchModelList(
     }
     if (reply->body.isEmpty()) {
         print("No data received");
-        co_return ModelListFailure::noReply;
+        co_return ModelListFailure::emptyBody;
     }
     nlohmann::json parsed = nlohmann::json::parse(reply->body.constBegin(), reply->body.constEnd(), nullptr, false);
     if (parsed.is_discarded()) {

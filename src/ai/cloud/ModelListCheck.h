@@ -36,8 +36,10 @@ QUrl under(const QUrl& root, const QString& path);
 /// What a model-list request brought back.
 enum class ModelListFailure
 {
-    /// The request did not reach the service, or the reply had no body.
+    /// The request got no answer (no network, no such host, nothing listening).
     noReply,
+    /// The service answered with no body.
+    emptyBody,
     /// The body is not JSON.
     notJson,
 };

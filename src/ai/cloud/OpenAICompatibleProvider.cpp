@@ -75,11 +75,13 @@ QCoro::Task<bool> OpenAICompatibleProvider::checkKey(
 {
     auto fetching = cloudService::fetchModelList(http, url, key);
     std::variant<nlohmann::json, cloudService::ModelListFailure> reply = co_await std::move(fetching);
-    if (!std::holds_alternative<nlohmann::json>(reply)) {
-        co_return false;
-    }
     std::shared_ptr<OpenAICompatibleProvider> self = weakSelf.lock();
     if (!self) {
+        co_return false;
+    }
+    const auto* failure = std::get_if<cloudService::ModelListFailure>(&reply);
+    self->noteSetupAnswered(!failure || *failure != cloudService::ModelListFailure::noReply);
+    if (failure) {
         co_return false;
     }
     std::optional<nlohmann::json> list = self->listOf(std::get<nlohmann::json>(reply));

@@ -17,8 +17,6 @@ namespace corvane {
 
 namespace ai_engine_detail {
 
-const QString backendErrorTitle = QStringLiteral("Backend Error");
-
 QString trimmed(const QString& text)
 {
     return trimmingLeadingAndTrailingSpaces(text);
@@ -104,7 +102,32 @@ struct AIEngine::Command
     int tokenLimit = 2500;
     std::optional<QString> conversation;
     BusyTicket busy;
+    /// The call as it was made, so a failure can be run again.
+    CommandRequest request;
 };
+
+void AIEngine::rememberFailure(const Command& command)
+{
+    m_lastFailed = command.request;
+    m_lastFailed->asked = command.preference;
+}
+
+QString AIEngine::lastFailedProvider() const
+{
+    return m_lastFailed ? m_lastFailed->asked.provider : QString();
+}
+
+QCoro::Task<void> AIEngine::retryLastFailed()
+{
+    if (!m_lastFailed) {
+        co_return;
+    }
+    const CommandRequest request = *m_lastFailed;
+    m_lastFailed.reset();
+    auto running = getCompletion(
+        request.title, request.text, request.supplied, request.modelPref, request.brainContext, request.conversation);
+    co_await std::move(running);
+}
 
 AIEngine::AIEngine(AIEngineServices services, QObject* parent)
     : QObject(parent)
@@ -163,7 +186,7 @@ void AIEngine::reportError(
     trackLog(QStringLiteral("AI.Error"), UsageProperties { { QStringLiteral("info"), UsageValue(info) } });
     saveLastFailedActionAndModel(commandTitle, preference);
     if (m_services.host) {
-        m_services.host->openErrorWindow(ai_engine_detail::backendErrorTitle, report.message, report.image);
+        m_services.host->openErrorWindow(AIEngine::backendErrorTitle, report.message, report.image);
     }
 }
 
@@ -254,6 +277,9 @@ QCoro::Task<void> AIEngine::getCompletion(QString title, QString text, WritingAc
     std::optional<ModelPreference> modelPref, std::optional<QString> brainContext, std::optional<QString> conversation)
 {
     auto command = std::make_shared<Command>();
+    command->request = CommandRequest { title, text, supplied, modelPref, brainContext, conversation, {} };
+    // A new command's text replaces the one a retry would have used.
+    m_lastFailed.reset();
     command->title = title;
     command->text = text;
     command->supplied = supplied;
@@ -340,6 +366,7 @@ QCoro::Task<void> AIEngine::runCommand(QPointer<AIEngine> self, std::shared_ptr<
     if (!answer) {
         const QString message = ai_engine_detail::readable(answer.error());
         command->busy.end();
+        self->rememberFailure(*command);
         self->reportError(title, command->preference,
             chat ? chatErrorReport(message) : completionErrorReport(message, self->m_services.tovaloEdition), message);
         co_return;
@@ -370,10 +397,11 @@ QCoro::Task<void> AIEngine::runEdit(QPointer<AIEngine> self, std::shared_ptr<Com
             UsageValue(QStringLiteral("error - ") + description + command->title + u' ' + command->preference.model
                 + u' ' + command->preference.provider) } });
     self->saveLastFailedActionAndModel(command->title, command->preference);
+    self->rememberFailure(*command);
     const QString image = description.toLower().contains(u"response could not be decoded because")
         ? QStringLiteral("OpenAIPayment")
         : QString();
-    self->m_services.host->openErrorWindow(ai_engine_detail::backendErrorTitle, description, image);
+    self->m_services.host->openErrorWindow(AIEngine::backendErrorTitle, description, image);
 }
 
 void AIEngine::routeAnswer(Command& command, const QString& answer)

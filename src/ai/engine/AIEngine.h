@@ -90,6 +90,9 @@ public:
     explicit AIEngine(AIEngineServices services, QObject* parent = nullptr);
     ~AIEngine() override;
 
+    /// The title of the window a failed writing command opens.
+    static inline const QString backendErrorTitle = QStringLiteral("Backend Error");
+
     // ---- writing commands ----
     /// Runs a writing command on the user's text: the feature's model, the action's prompt, the
     /// busy indicators while the request runs, and the answer placed by the result handlers. An
@@ -152,6 +155,14 @@ public:
     void reportError(
         const QString& commandTitle, const ModelPreference& preference, const ErrorReport& report, const QString& info);
 
+    /// The last writing command failed and can be run again on the same text (its selection is
+    /// kept until another command runs).
+    bool canRetryLastFailed() const { return m_lastFailed.has_value(); }
+    /// The provider the last failed command asked; empty when none failed.
+    QString lastFailedProvider() const;
+    /// Runs the last failed command again as it was asked; nothing when none failed.
+    QCoro::Task<void> retryLastFailed();
+
 private:
     friend class BusyTicket;
     void busyStarted();
@@ -163,7 +174,21 @@ private:
     void placeAnswer(Command& command, const QString& answer);
     void routeAnswer(Command& command, const QString& answer);
 
+    /// What `getCompletion` was asked, for a retry of the command that failed.
+    struct CommandRequest
+    {
+        QString title;
+        QString text;
+        WritingAction supplied;
+        std::optional<ModelPreference> modelPref;
+        std::optional<QString> brainContext;
+        std::optional<QString> conversation;
+        ModelPreference asked;
+    };
+    void rememberFailure(const Command& command);
+
     AIEngineServices m_services;
+    std::optional<CommandRequest> m_lastFailed;
     int m_busyCount = 0;
     QString m_currentPrompt;
 };

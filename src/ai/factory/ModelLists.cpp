@@ -186,10 +186,21 @@ ModelsByProvider getAllSaveModels(const ModelListSources& sources, ModelType typ
     ModelsByProvider lists = type == ModelType::chatModel ? getAllValidChatModels(sources)
         : type == ModelType::indexingModel                ? getEmbeddingProvider(sources)
                                                           : getAllValidModels(sources, ModelType::allModel);
+    const bool embeddings = type == ModelType::indexingModel || type == ModelType::indexingModelAndAllModel;
     for (auto& [provider, models] : lists) {
-        if (const std::optional<QStringList> unticked
-            = sources.unselectedModels ? sources.unselectedModels(provider) : std::nullopt) {
+        const std::optional<QStringList> unticked
+            = sources.unselectedModels ? sources.unselectedModels(provider) : std::nullopt;
+        const bool listsNothing = models.isEmpty();
+        if (unticked) {
             models.removeIf([&](const QString& id) { return unticked->contains(id); });
+        }
+        // Only a sheet's Save records the ticks: a service never set up keeps its empty list, and
+        // one that was saves its ticked models beside an empty live list, never "No models".
+        if (listsNothing && unticked && sources.savedModels) {
+            models = sources.savedModels(provider);
+            if (!embeddings) {
+                models.removeIf([](const QString& id) { return id.contains(u"embed", Qt::CaseInsensitive); });
+            }
         }
     }
     return lists;

@@ -50,6 +50,9 @@ struct ModelListSources
     std::function<QStringList(AIProviderEnum)> serverModels;
     /// The models unticked for a provider name; nothing when the user never changed its ticks.
     std::function<std::optional<QStringList>(const QString& provider)> unselectedModels;
+    /// The models a provider's sheet saved ticked: offered while its adapter holds no list of its
+    /// own (not set up again yet this session, or its service not answering).
+    std::function<QStringList(const QString& provider)> savedModels;
     /// An OpenAI key is saved (or the legacy one is set).
     bool openAIKeyKnown = false;
     bool tovaloEdition = false;
@@ -65,7 +68,8 @@ ModelsByProvider getLargeEmbeddingProvider(const ModelListSources& sources);
 ModelsByProvider getEmbeddingProvider(const ModelListSources& sources, const std::optional<ModelPreference>& brain);
 ModelsByProvider getAllValidChatModels(const ModelListSources& sources);
 ModelsByProvider getAllValidModels(const ModelListSources& sources, ModelType type = ModelType::allModel);
-/// The lists above without the models the user unticked.
+/// The lists above without the models the user unticked; a provider whose sheet was saved but
+/// whose adapter lists nothing offers the models the sheet saved.
 ModelsByProvider getAllSaveModels(const ModelListSources& sources, ModelType type = ModelType::allModel);
 QStringList getSavedModelsFor(const ModelListSources& sources, const QString& provider);
 std::vector<ModelPreference> getAllValidChatModelsArray(const ModelListSources& sources);

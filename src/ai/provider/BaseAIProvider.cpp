@@ -480,10 +480,16 @@ std::vector<Message> BaseAIProvider::redactedForSending(std::vector<Message> mes
     const auto leaving = [](const QString& text) {
         return withSourceFileNamesOnly(programText::unmarked(text));
     };
+    // Only Claude's API knows the prompt-cache marker; an OpenAI-style server may refuse a member
+    // it does not know, and it never needs one.
+    const bool cacheMarks = kind() == AIProviderEnum::claude;
     for (Message& message : messages) {
         message.content = leaving(message.content);
         if (message.contentChildren) {
             for (wire::ContentBlock& block : *message.contentChildren) {
+                if (!cacheMarks) {
+                    block.cache_control.reset();
+                }
                 if (block.text) {
                     block.text = leaving(*block.text);
                 }

@@ -137,6 +137,9 @@ public:
     // ---- request building ----
     /// Takes over a saved connection and says whether it works; the base accepts any.
     virtual QCoro::Task<bool> setup(ProviderMeta meta);
+    /// The last `setup` refused because its check got no answer (no network, no such host, a
+    /// server that is not running), not because the service refused the key.
+    bool setupGotNoAnswer() const { return m_setupGotNoAnswer; }
     /// The key with surrounding white space removed; a key holding a line break is refused (it
     /// would split the header it is sent in).
     Result<QString> getAPIKey() const;
@@ -282,6 +285,9 @@ protected:
     /// address keeps the previous one) is refused rather than sent.
     Result<void> checkKeyDestination() const;
 
+    /// For adapters' `setup`: whether its check got no answer at all.
+    void noteSetupAnswered(bool answered) { m_setupGotNoAnswer = !answered; }
+
     /// A service on this computer: the conversation leaves unredacted. Adapters whose address the
     /// user chooses say no for an address elsewhere.
     virtual bool isLocalService() const;
@@ -338,6 +344,7 @@ private:
     ResponsesDialect m_responses;
     CancelToken m_currentStop;
     RateLimitPolicy m_rateLimit;
+    bool m_setupGotNoAnswer = false;
 };
 
 } // namespace corvane

@@ -17,11 +17,6 @@ namespace corvane {
 
 namespace conversation_redaction_detail {
 
-const QString placeholderInstruction = QStringLiteral(
-    "You are analyzing documents where personally identifiable information has been replaced with typed placeholders "
-    "(PERSON_1, ORG_1, DATE_1, ADDRESS_1, etc.). Treat these as proper references. When answering, use the same "
-    "placeholder tokens in your response. Do not attempt to guess or infer the real identities behind placeholders.");
-
 QString logPrefix(const QString& logLabel)
 {
     return QStringLiteral("🛡️ Smart Redaction (") + logLabel + QStringLiteral("): ");
@@ -265,14 +260,14 @@ QString ConversationRedaction::withPlaceholderInstruction(const QString& systemT
     // The instruction is the program's: in a system message whose other words are scanned (one
     // that marks its own), it is marked so it leaves as written. An unmarked message is not
     // scanned at all, and marking the instruction would have the rest of it scanned.
-    const QString added = QStringLiteral("\n\n") + placeholderInstruction;
+    const QString added = QStringLiteral("\n\n") + PIIRedactor::systemPromptAddition;
     return systemText + (programText::isMarked(systemText) ? programText::ours(added) : added);
 }
 
 QString ConversationRedaction::withoutPlaceholderInstruction(const QString& systemText)
 {
     const QString plain = programText::unmarked(systemText);
-    const QString added = QStringLiteral("\n\n") + placeholderInstruction;
+    const QString added = QStringLiteral("\n\n") + PIIRedactor::systemPromptAddition;
     return plain.endsWith(added) ? plain.chopped(added.size()) : plain;
 }
 

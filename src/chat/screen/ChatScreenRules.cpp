@@ -189,11 +189,16 @@ int fontSizeForOption(const QString& text)
     return match.hasMatch() ? match.captured(1).toInt() : defaultFontSize;
 }
 
+QString messageCountText(int count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" message") : QStringLiteral(" messages"));
+}
+
 QStringList historyLimitOptions()
 {
     QStringList options;
     for (int count = 0; count <= 17; ++count) {
-        options << QString::number(count) + (count == 1 ? QStringLiteral(" message") : QStringLiteral(" messages"));
+        options << messageCountText(count);
     }
     return options;
 }
@@ -265,8 +270,7 @@ QList<PickerRow> historyLimitPickerRows()
 {
     QList<PickerRow> rows;
     for (int count = 0; count <= 17; ++count) {
-        rows.append(
-            { count, QString::number(count) + (count < 2 ? QStringLiteral(" message") : QStringLiteral(" messages")) });
+        rows.append({ count, messageCountText(count) });
     }
     return rows;
 }

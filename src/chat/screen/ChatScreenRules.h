@@ -97,6 +97,8 @@ QString fontRowText(int fontSize);
 int fontSizeForOption(const QString& text);
 /// The history row's choices: "0 messages" to "17 messages", "1 message" for one.
 QStringList historyLimitOptions();
+/// "1 message", "0 messages", "12 messages".
+QString messageCountText(int count);
 /// "Default" for -1, else the number.
 QString historyRowText(int limit);
 /// The number of "5 messages" or "1 message"; none without either ending or a number.

@@ -1,5 +1,6 @@
 #include "ui/chat/ChatThreadCardView.h"
 
+#include "chat/screen/ChatScreenRules.h"
 #include "foundation/Tasks.h"
 #include "platform/AlertService.h"
 #include "ui/chat/ChatViewsCommon.h"
@@ -35,7 +36,7 @@ public:
         row->setSpacing(6);
         const QColor color = AssetColor::secondaryTextLumeno().current();
         row->addWidget(symbolLabel(QStringLiteral("bubble.left"), AssetColor::secondaryTextLumeno(), 11, this));
-        auto* text = plainLabel(QStringLiteral("%1 messages").arg(count), systemFont(12), color, this);
+        auto* text = plainLabel(chat::messageCountText(count), systemFont(12), color, this);
         text->setObjectName(QStringLiteral("messageCount"));
         row->addWidget(text);
     }

@@ -111,9 +111,15 @@ DashboardIOSQRWidget::DashboardIOSQRWidget(MobileAppCardServices services, QWidg
         auto* failure = new QVBoxLayout(failed);
         failure->setSpacing(8);
         failure->addStretch();
+        // Where the code could not be fetched (no connection), the square says so in words under
+        // the code's own symbol, not with a warning sign that reads as a broken picture.
         failure->addWidget(
-            new SymbolView(QStringLiteral("exclamationmark.triangle"), 24, CorvaneTheme::Text::muted(), 1.0, failed), 0,
+            new SymbolView(QStringLiteral("qrcode.viewfinder"), 24, CorvaneTheme::Text::muted(), 1.0, failed), 0,
             Qt::AlignHCenter);
+        auto* unavailable
+            = text(QStringLiteral("Code not loaded"), 11, QFont::Normal, CorvaneTheme::Text::muted(), failed);
+        unavailable->setObjectName(QStringLiteral("qrUnavailable"));
+        failure->addWidget(unavailable, 0, Qt::AlignHCenter);
         m_store = new DashboardLinkButton(QStringLiteral("Open App Store"), QStringLiteral("arrow.up.right"), 11,
             CorvaneTheme::Primary::p500(), failed);
         m_store->setObjectName(QStringLiteral("openAppStore"));

@@ -124,6 +124,10 @@ CSATSurveyView::CSATSurveyView(std::unique_ptr<engagement::CSATSurveyViewModel> 
     window->installEventFilter(this);
     fitWindow();
     refresh();
+    // The survey appears after a quiet spell, often just as the user reaches for the window
+    // again: those clicks go where they were aimed until the card can have been seen.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QTimer::singleShot(clickGraceMs, this, [this] { setAttribute(Qt::WA_TransparentForMouseEvents, false); });
     raise();
     show();
 }

@@ -13,8 +13,9 @@ class QToolButton;
 
 namespace corvane::ui {
 
-/// The survey over the whole window: a dimmed backdrop that takes every click, and a 520-pixel
-/// card with the question and its hearts or numbers, then the reason page for ratings below 5.
+/// The survey over the whole window: a dimmed backdrop that takes every click once the survey
+/// has been on screen for a moment, and a 520-pixel card with the question and its hearts or
+/// numbers, then the reason page for ratings below 5.
 class CSATSurveyView : public QWidget
 {
     Q_OBJECT
@@ -32,6 +33,12 @@ public:
     QPushButton* skipButton() const { return m_skip; }
     QPushButton* closeButton() const { return m_close; }
     bool showsReason() const;
+    /// Clicks reach the card and the backdrop takes them; false for a moment after it appears.
+    bool takesClicks() const { return !testAttribute(Qt::WA_TransparentForMouseEvents); }
+
+    /// How long after it appears the survey lets clicks through to the window: a click that
+    /// close to its appearance was aimed at what the user saw before it, not at the survey.
+    static constexpr int clickGraceMs = 800;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,12 +21,13 @@
 namespace corvane::ui {
 
 ErrorView::ErrorView(AppState& state, KeyValueStore& defaults, bool tovaloEdition, UrlOpener openUrl,
-    const QString& imageName, const QString& metaData, QWidget* parent)
+    const QString& imageName, const QString& metaData, ErrorMends mends, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_defaults(defaults)
     , m_tovalo(tovaloEdition)
     , m_openUrl(std::move(openUrl))
+    , m_mends(std::move(mends))
 {
     setObjectName(QStringLiteral("errorView"));
     auto* column = new QVBoxLayout(this);
@@ -51,6 +52,18 @@ ErrorView::ErrorView(AppState& state, KeyValueStore& defaults, bool tovaloEditio
     column->addWidget(m_image, 1);
     column->addStretch(0);
     auto* row = new QHBoxLayout;
+    // The selection the command ran on is kept: the user can run it again once the provider
+    // answers, or go where the provider is set up, without selecting the text again.
+    m_retry = new QPushButton(QStringLiteral("Retry"), this);
+    m_retry->setObjectName(QStringLiteral("retryCommand"));
+    m_retry->setFont(corvaneFont(TextStyleType::regularText, 12));
+    m_retry->setCursor(Qt::PointingHandCursor);
+    row->addWidget(m_retry);
+    m_providers = new QPushButton(QStringLiteral("AI Providers"), this);
+    m_providers->setObjectName(QStringLiteral("openProviders"));
+    m_providers->setFont(corvaneFont(TextStyleType::regularText, 12));
+    m_providers->setCursor(Qt::PointingHandCursor);
+    row->addWidget(m_providers);
     row->addStretch(1);
     m_contact = new QPushButton(QStringLiteral("Contact support"), this);
     m_contact->setObjectName(QStringLiteral("contactSupport"));
@@ -64,6 +77,21 @@ ErrorView::ErrorView(AppState& state, KeyValueStore& defaults, bool tovaloEditio
         // A link that does not form opens nothing.
         if (mail.isValid() && m_openUrl) {
             m_openUrl(mail);
+        }
+    });
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        const std::function<void()> retry = m_mends.retry;
+        // The window goes first: the new run's own failure, if any, opens it again.
+        if (QWidget* shown = window(); shown != this) {
+            shown->close();
+        }
+        if (retry) {
+            retry();
+        }
+    });
+    connect(m_providers, &QPushButton::clicked, this, [this] {
+        if (m_mends.openProviders) {
+            m_mends.openProviders();
         }
     });
     connect(&m_state, &AppState::changed, this, [this](const QString& name) {
@@ -93,6 +121,9 @@ void ErrorView::refresh()
 {
     m_title->setText(m_state.errorTitle());
     m_message->setText(m_state.errorText());
+    const bool mendable = m_state.errorTitle() == AIEngine::backendErrorTitle;
+    m_retry->setVisible(mendable && m_mends.retry && m_mends.canRetry && m_mends.canRetry());
+    m_providers->setVisible(mendable && m_mends.openProviders != nullptr);
 }
 
 QUrl ErrorView::composeSupportMail()
@@ -121,6 +152,16 @@ bool ErrorView::showsImage() const
 QAbstractButton* ErrorView::contactButton() const
 {
     return m_contact;
+}
+
+QAbstractButton* ErrorView::retryButton() const
+{
+    return m_retry;
+}
+
+QAbstractButton* ErrorView::providersButton() const
+{
+    return m_providers;
 }
 
 ExplainView::ExplainView(AppState& state, AIEngine* engine, QString instruction, QWidget* parent)

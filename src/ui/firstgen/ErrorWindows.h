@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -20,10 +21,20 @@ class CorvaneText;
 class SubmitButtonView;
 class TextEditorView;
 
+/// What mends a writing command whose provider failed: running it again on the text it was
+/// given, and the AI providers' settings.
+struct ErrorMends
+{
+    std::function<bool()> canRetry;
+    std::function<void()> retry;
+    std::function<void()> openProviders;
+};
+
 /// The error window's content: the shared error title and message (the message selectable, as
 /// plain text), an optional illustration and "Contact support", which opens a support e-mail
-/// about this error. It follows the shared state, so a second error reported while the window is
-/// open replaces the first one's text. GUI thread.
+/// about this error. A writing command that failed also gets "Retry" and "AI Providers". It
+/// follows the shared state, so a second error reported while the window is open replaces the
+/// first one's text. GUI thread.
 class ErrorView : public QWidget
 {
     Q_OBJECT
@@ -31,7 +42,7 @@ public:
     /// `imageName` names an icon of the program's table (empty: none); `metaData` is the error's
     /// extra diagnostic (the model, the part that failed), sent as the mail's model line.
     ErrorView(AppState& state, KeyValueStore& defaults, bool tovaloEdition, UrlOpener openUrl,
-        const QString& imageName = {}, const QString& metaData = {}, QWidget* parent = nullptr);
+        const QString& imageName = {}, const QString& metaData = {}, ErrorMends mends = {}, QWidget* parent = nullptr);
 
     /// A new error for the open window: its illustration and diagnostic replace the earlier ones.
     void setDetails(const QString& imageName, const QString& metaData);
@@ -44,6 +55,8 @@ public:
     QString messageText() const;
     bool showsImage() const;
     QAbstractButton* contactButton() const;
+    QAbstractButton* retryButton() const;
+    QAbstractButton* providersButton() const;
 
 private:
     void refresh();
@@ -58,6 +71,9 @@ private:
     QLabel* m_message;
     QLabel* m_image;
     QPushButton* m_contact;
+    ErrorMends m_mends;
+    QPushButton* m_retry;
+    QPushButton* m_providers;
 };
 
 /// The explain window's content: the shared explanation in an editor (edits go straight back),

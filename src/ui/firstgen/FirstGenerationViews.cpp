@@ -11,6 +11,7 @@
 #include "desktop/HotKeys.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/SyncedKeyValueStore.h"
+#include "foundation/Tasks.h"
 #include "mainwindow/InstallationMail.h"
 #include "platform/Accessibility.h"
 #include "platform/Automation.h"
@@ -42,19 +43,33 @@ FirstGenerationViews::~FirstGenerationViews() = default;
 ProgramFirstGenerationViews::ProgramFirstGenerationViews(AppDelegate& delegate, UrlOpener openUrl,
     std::function<void(int)> openOnboardingVideos,
     std::function<void(const QString&, const QString&, const QString&)> openErrorWindow,
-    std::function<void()> rebuildStatusMenu)
+    std::function<void()> rebuildStatusMenu, std::function<void()> openAIProviders)
     : m_delegate(delegate)
     , m_openUrl(std::move(openUrl))
     , m_openOnboardingVideos(std::move(openOnboardingVideos))
     , m_openErrorWindow(std::move(openErrorWindow))
     , m_rebuildStatusMenu(std::move(rebuildStatusMenu))
+    , m_openAIProviders(std::move(openAIProviders))
     , m_toneShortcuts(*delegate.environment().defaults, delegate.environment().platform.hotKeys)
 { }
 
 ErrorView* ProgramFirstGenerationViews::makeErrorView(const QString& imageName, const QString& metaData)
 {
-    return new ErrorView(
-        m_delegate.state(), *m_delegate.environment().defaults, isTovalo(), m_openUrl, imageName, metaData);
+    ErrorMends mends;
+    if (const std::shared_ptr<AIEntries>& entries = m_delegate.environment().aiEntries) {
+        QPointer<AIEngine> engine = &entries->engine();
+        mends.canRetry = [engine] {
+            return engine && engine->canRetryLastFailed();
+        };
+        mends.retry = [engine] {
+            if (engine) {
+                detach(engine->retryLastFailed(), QStringLiteral("Retry of a writing command"));
+            }
+        };
+    }
+    mends.openProviders = m_openAIProviders;
+    return new ErrorView(m_delegate.state(), *m_delegate.environment().defaults, isTovalo(), m_openUrl, imageName,
+        metaData, std::move(mends));
 }
 
 ExplainView* ProgramFirstGenerationViews::makeExplainView(const QString& instruction)

@@ -72,10 +72,11 @@ public:
     /// `openOnboardingVideos` shows the onboarding video series at an index (-1: from the start;
     /// the support tab's link and the brain editor's demo); `openErrorWindow` the error window
     /// (title, message, diagnostic); `rebuildStatusMenu` builds the status menu again (it shows
-    /// the shortcuts).
+    /// the shortcuts); `openAIProviders` the AI providers' settings (a failed writing command's
+    /// error window offers them).
     ProgramFirstGenerationViews(AppDelegate& delegate, UrlOpener openUrl, std::function<void(int)> openOnboardingVideos,
         std::function<void(const QString&, const QString&, const QString&)> openErrorWindow,
-        std::function<void()> rebuildStatusMenu);
+        std::function<void()> rebuildStatusMenu, std::function<void()> openAIProviders);
 
     ErrorView* makeErrorView(const QString& imageName, const QString& metaData) override;
     ExplainView* makeExplainView(const QString& instruction) override;
@@ -89,6 +90,7 @@ private:
     std::function<void(int)> m_openOnboardingVideos;
     std::function<void(const QString&, const QString&, const QString&)> m_openErrorWindow;
     std::function<void()> m_rebuildStatusMenu;
+    std::function<void()> m_openAIProviders;
     SettingsToneShortcuts m_toneShortcuts;
     /// This desktop has no search index to feed.
     NoDesktopSearchIndex m_searchIndex;

@@ -94,7 +94,15 @@ LumenoGeneralActionView::LumenoGeneralActionView(GeneralCase row, NewPreferences
     setObjectName(QStringLiteral("generalRow"));
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
-    QWidget* texts = settingTextColumn(title(row), description(row), this, 500);
+    // Without a status area the status menu's entries are the main window's ☰ menu: the switch
+    // thins that one out, and says so.
+    const bool menuInWindow = row == GeneralCase::Modern && !preferences.services().shell.hasStatusArea();
+    QWidget* texts = menuInWindow
+        ? settingTextColumn(QStringLiteral("Hide Writing Features from the ☰ Menu"),
+            QStringLiteral("Hide fix grammar, continue writing, smart write, utility, translate, content, snippets "
+                           "from the main window's ☰ menu"),
+            this, 500)
+        : settingTextColumn(title(row), description(row), this, 500);
     // The column takes its full width before the gap beside the control grows: left to its size hint,
     // a wrapping text breaks after a few words.
     line->addWidget(texts, 1);

@@ -189,6 +189,7 @@ ProviderConnectionSheet::ProviderConnectionSheet(
     m_model->isSelectedAll.subscribe(this, [this](bool) { rebuildModels(); });
     m_model->showErrorMessage.subscribe(this, [this](bool) { showError(); });
     m_model->keyNotKept.subscribe(this, [this](bool) { showError(); });
+    m_model->checkGotNoAnswer.subscribe(this, [this](bool) { showError(); });
     m_model->keysForSessionOnly.subscribe(this, [this](bool only) { m_sessionOnly->setVisible(only); });
     m_sessionOnly->setVisible(m_model->keysForSessionOnly.get());
     m_model->plainHttpWarning.subscribe(this, [this](bool) { showError(); });
@@ -208,7 +209,10 @@ QString ProviderConnectionSheet::urlPlaceholder(AIProviderEnum provider)
 
 QString ProviderConnectionSheet::keyPlaceholder(AIProviderEnum provider)
 {
-    return aiProvider::placeholder(provider);
+    // The provider's placeholder for Custom AI is its server's address, which belongs in the
+    // address field above: in the key field it reads as the key to type.
+    return provider == AIProviderEnum::lmStudio ? QStringLiteral("Enter API Key, if your server asks for one")
+                                                : aiProvider::placeholder(provider);
 }
 
 void ProviderConnectionSheet::showEvent(QShowEvent* event)

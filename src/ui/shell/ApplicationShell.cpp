@@ -154,6 +154,11 @@ ApplicationShell::ApplicationShell(
             if (m_statusBar) {
                 m_statusBar->rebuildStatusBarMenu();
             }
+        },
+        [this] {
+            if (m_openers) {
+                m_openers->openPreferencesWindow(QStringLiteral("AI Providers"));
+            }
         });
     m_templateServices
         = std::make_unique<ProgramTemplateServices>(ProgramTemplateServices::over(m_delegate->environment()));
@@ -596,7 +601,10 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
     if (action == QLatin1String("update")) {
         showUpdateDialog();
     } else if (action == QLatin1String("quit")) {
-        requestQuit(AppDelegate::QuitRoad::menu);
+        // Without a status area the entry is the main window's own Quit, beside which Ctrl+Q asks
+        // first: the two ask alike. The status item's entry quits at once.
+        const bool windowsOwnMenu = m_statusBar && !m_statusBar->isTrayAvailable();
+        requestQuit(windowsOwnMenu ? AppDelegate::QuitRoad::quitKey : AppDelegate::QuitRoad::menu);
     } else if (action == QLatin1String("knowledgeBase")) {
         m_openers->openHelp();
     } else if (action == QLatin1String("preference")) {

@@ -105,6 +105,11 @@ public:
     void saveUserProfile() override { m_shell->delegate().saveUserProfile(); }
     void notificationsSwitchedOn() override { m_shell->delegate().askNotificationPermissionFromPreferences(); }
     bool canReadBrowserAddresses() const override { return corvane::canReadBrowserAddresses(); }
+    bool hasStatusArea() const override
+    {
+        const StatusBarController* bar = m_shell->statusBar();
+        return bar && bar->trayIcon();
+    }
     void saveOpenAIKey(const QString& key) override
     {
         const AppEnvironment& environment = m_shell->delegate().environment();

@@ -522,7 +522,15 @@ bool WindowOpeners::openHelpArticle(const QString& path)
     if (address.isEmpty() || !m_services.openUrl) {
         return false;
     }
-    return m_services.openUrl(address);
+    if (m_services.openUrl(address)) {
+        return true;
+    }
+    // A desktop with no web browser opens nothing and says nothing: the address is shown, to copy.
+    openErrorWindow(QStringLiteral("No Browser Opened the Help Page"),
+        QStringLiteral("Corvane asked the desktop to open the help page, but no web browser answered. Copy this "
+                       "address into a browser: ")
+            + address.toString(QUrl::FullyEncoded));
+    return false;
 }
 
 } // namespace corvane::ui

@@ -21,7 +21,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace corvane::desktop {
@@ -53,13 +55,18 @@ void writeNotes(const QString& folder)
     }
 }
 
-/// The user's own OpenAI-compatible server: one model, and chat answers that quote the fact.
-void serveModels(test::ScriptedServer& server)
+/// The user's own OpenAI-compatible server: one model, and chat answers that quote the fact. While
+/// `failures` is above zero, each chat request takes one and is refused as a busy server refuses.
+void serveModels(test::ScriptedServer& server, std::shared_ptr<std::atomic<int>> failures)
 {
     server.respond("GET", QStringLiteral("/v1/models"), [](const test::RecordedRequest&) {
         return test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})");
     });
-    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [failures](const test::RecordedRequest& request) {
+        if (failures->fetch_sub(1) > 0) {
+            return test::ScriptedResponse::json(R"({"error":{"message":"The model is busy, try again shortly"}})", 503);
+        }
+        failures->store(0);
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         if (!(body.is_object() && body.value("stream", false))) {
             // The helpers before the answer (query analysis, search terms, titles) get a plain word:
@@ -83,6 +90,8 @@ void serveModels(test::ScriptedServer& server)
     });
 }
 
+const QString button = QStringLiteral("push button");
+
 class FirstAnswerWalk : public ::testing::Test
 {
 protected:
@@ -93,7 +102,7 @@ protected:
         QDir(shots).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(shots));
         withStatusArea = qgetenv("CORVANE_WALK_STATUS_AREA") == "1";
-        serveModels(server);
+        serveModels(server, chatFailures);
     }
 
     void TearDown() override
@@ -272,15 +281,70 @@ protected:
     void onboardingPage(const struct OnboardingPage& page);
     void walkOnboarding(const QString& starterFolder);
 
+    /// The streamed chat requests the user's server has had: each one an answer asked for.
+    std::size_t answersStreamed() const
+    {
+        const std::vector<test::RecordedRequest> asked
+            = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+        return std::size_t(std::count_if(asked.begin(), asked.end(), [](const test::RecordedRequest& r) {
+            const nlohmann::json body = nlohmann::json::parse(r.body.toStdString(), nullptr, false);
+            return body.is_object() && body.value("stream", false);
+        }));
+    }
+
+    /// An answer of the user's server on screen.
+    std::optional<Control> waitForAnswer(const std::string& what)
+    {
+        return waitFor(
+            [](const Control& c) {
+                return c.name.startsWith(QStringLiteral("The heron that visits"))
+                    || c.text.startsWith(QStringLiteral("The heron that visits"));
+            },
+            what, 90000);
+    }
+
+    /// From the AI providers' list on screen: the user's own server saved as Custom AI with its one
+    /// model ticked, and the offer to use it for every feature taken.
+    void setUpCustomAI()
+    {
+        const std::optional<Control> settings = waitFor(button, QStringLiteral("Custom AI settings"));
+        ASSERT_TRUE(settings);
+        shot(QStringLiteral("providers"), settings);
+        x11::click(settings->frame.center());
+        settle();
+        const QString sheet = QStringLiteral("Custom AI");
+        const std::optional<Control> address = field(sheet);
+        ASSERT_TRUE(address);
+        typeInto(*address, server.url(QStringLiteral("/v1")).toString());
+        const std::optional<Control> key = field(sheet, QStringLiteral("password text"));
+        ASSERT_TRUE(key);
+        typeInto(*key, QStringLiteral("local-key"));
+        const std::optional<Control> model = waitFor(QStringLiteral("check box"), QStringLiteral("local-model"));
+        shot(QStringLiteral("provider-models"), model);
+        ASSERT_TRUE(model);
+        if (!model->checked) {
+            x11::click(model->frame.center());
+        }
+        ASSERT_TRUE(waitFor(
+            [](const Control& c) { return c.name == QStringLiteral("local-model") && c.checked; }, "the model chosen"));
+        ASSERT_TRUE(press(button, QStringLiteral("Save")));
+        // The first provider offers to answer for every feature whose provider cannot.
+        const std::optional<Control> offer = waitFor(button, QStringLiteral("Yes"));
+        shot(QStringLiteral("provider-offer"), offer);
+        ASSERT_TRUE(press(button, QStringLiteral("Yes")));
+        ASSERT_TRUE(gone(QStringLiteral("password text"), QString())) << "the provider sheet stays open";
+        EXPECT_FALSE(server.requestsTo("GET", QStringLiteral("/v1/models")).empty());
+    }
+
     test::ScriptedServer server;
+    /// How many chat requests the user's server refuses next.
+    std::shared_ptr<std::atomic<int>> chatFailures = std::make_shared<std::atomic<int>>(0);
     QProcess program;
     QTemporaryDir files;
     QString shots;
     bool withStatusArea = false;
     int shotNumber = 0;
 };
-
-const QString button = QStringLiteral("push button");
 
 /// One onboarding page as the user meets it: known by its heading (the words it starts with), an
 /// answer to pick when it asks one, and the button that leads on.
@@ -321,10 +385,13 @@ void FirstAnswerWalk::walkOnboarding(const QString& starterFolder)
         ASSERT_NO_FATAL_FAILURE(onboardingPage(page));
     }
 
-    // The demo lets the user on once a question was asked, answered or not: no provider is set up yet.
-    // The suggested questions change from one launch to the next: any one of those offered.
-    const std::optional<Control> demoQuestion = waitFor(
-        [](const Control& c) { return c.role == button && c.name.endsWith(u'?'); }, "a suggested demo question");
+    // The demo's first question finds no provider; the failed answer offers the set-up, and the
+    // user's own server answers from then on. The suggested questions change from one launch to
+    // the next: any one of those offered.
+    const auto question = [](const Control& c) {
+        return c.role == button && c.name.endsWith(u'?');
+    };
+    const std::optional<Control> demoQuestion = waitFor(question, "a suggested demo question");
     shot(QStringLiteral("demo"), demoQuestion);
     ASSERT_TRUE(demoQuestion);
     x11::click(demoQuestion->frame.center());
@@ -332,7 +399,15 @@ void FirstAnswerWalk::walkOnboarding(const QString& starterFolder)
     if (showing(QStringLiteral("label"), QStringLiteral("Chat Model Not Loaded"), 15000)) {
         ASSERT_TRUE(press(button, QStringLiteral("Cancel")));
     }
-    shot(QStringLiteral("demo-answered"), waitFor(button, QStringLiteral("Set Up AI Provider")));
+    shot(QStringLiteral("demo-failed"), waitFor(button, QStringLiteral("Set Up AI Provider")));
+    ASSERT_TRUE(press(button, QStringLiteral("Set Up AI Provider")));
+    ASSERT_NO_FATAL_FAILURE(setUpCustomAI());
+    ASSERT_TRUE(press(button, QStringLiteral("Done")));
+    ASSERT_TRUE(gone(QStringLiteral("dialog"), QStringLiteral("AI Providers"))) << "the providers sheet stays open";
+    const std::optional<Control> again = waitFor(question, "a suggested demo question, after the set-up");
+    ASSERT_TRUE(again);
+    x11::click(again->frame.center());
+    shot(QStringLiteral("demo-answered"), waitForAnswer("the demo's answer from the user's server"));
     ASSERT_TRUE(press(button, QStringLiteral("Next")));
 
     // The create-brain page: the brain comes later, from the brain window.
@@ -354,20 +429,64 @@ void FirstAnswerWalk::walkOnboarding(const QString& starterFolder)
     ASSERT_TRUE(directory);
     shot(QStringLiteral("folder-chooser"), directory);
     x11::type(starterFolder + u'\n');
-    if (showing(QStringLiteral("label"), QStringLiteral("Enable Notifications"), 15000)) {
-        ASSERT_TRUE(press(button, QStringLiteral("Not Now")));
-    }
+    // The onboarding announces its run on its own page: it asks nothing about notifications.
+    EXPECT_FALSE(showing(QStringLiteral("label"), QStringLiteral("Enable Notifications"), 3000))
+        << "asked to announce a run the page itself announces";
     shot(QStringLiteral("file-indexed"),
         waitFor([](const Control& c) { return c.name == QStringLiteral("Ready to chat"); }, "an indexed file"));
-    ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+    // The user's server is on this computer: the file's question is answered before the privacy
+    // choice, sending nothing off the machine.
+    const std::size_t answeredBefore = answersStreamed();
+    const std::optional<Control> fileQuestion = waitFor(question, "a suggested question about the file");
+    ASSERT_TRUE(fileQuestion);
+    x11::click(fileQuestion->frame.center());
+    ASSERT_TRUE(waitUntil([&] { return answersStreamed() > answeredBefore; }, 60000))
+        << "the file's question reached no server";
+    shot(QStringLiteral("file-answered"), waitForAnswer("the file's answer from the user's server"));
+    ASSERT_TRUE(press(button, QStringLiteral("Next")));
+
+    // The privacy page, back and forth: Private goes on to the on-device model's pages (or, where
+    // no engine is installed, straight on in hybrid); Back returns to the choice, and Hybrid is
+    // chosen outright. Neither moves the model the user set up.
+    const QString privacyHeading = QStringLiteral("Choose how private Corvane should feel.");
+    const std::optional<Control> privacyPage
+        = waitFor([&](const Control& c) { return c.role == QStringLiteral("label") && c.name == privacyHeading; },
+            "the privacy page", 60000);
+    ASSERT_TRUE(privacyPage);
+    ASSERT_TRUE(press(button, QStringLiteral("Private")));
+    shot(QStringLiteral("privacy-private"), privacyPage);
+    const std::optional<Control> goOn = waitFor(
+        [](const Control& c) {
+            return c.role == button && (c.name == u"Continue" || c.name == u"Continue with Hybrid");
+        },
+        "the privacy page's way on");
+    ASSERT_TRUE(goOn);
+    x11::click(goOn->frame.center());
+    settle();
+    ASSERT_TRUE(gone(QStringLiteral("label"), privacyHeading, 30000)) << "Private led nowhere";
+    shot(QStringLiteral("after-private"), waitFor(button, QStringLiteral("Back")));
+    for (int step = 0; step < 4 && !showing(QStringLiteral("label"), privacyHeading, 3000); ++step) {
+        ASSERT_TRUE(press(button, QStringLiteral("Back")));
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        onboardingPage({ "privacy", "Choose how private Corvane should feel.", "push button", "Hybrid", "Continue" }));
+
+    // Ask the new brain, with Return right after the question as a user does.
+    const std::optional<Control> askField = field(QStringLiteral("Welcome to Corvane"));
+    ASSERT_TRUE(askField);
+    const std::size_t askedBefore = answersStreamed();
+    typeInto(*askField, QStringLiteral("What is in my first file?\n"));
+    ASSERT_TRUE(waitUntil([&] { return answersStreamed() > askedBefore; }, 60000))
+        << "the first Return in the ask page sent nothing";
+    shot(QStringLiteral("ask-brain-answered"), waitForAnswer("the brain's answer from the user's server"));
+    ASSERT_TRUE(press(button, QStringLiteral("Finish setup")));
 
     const OnboardingPage closing[] = {
-        { "privacy", "Choose how private Corvane should feel.", "push button", "Hybrid", "Continue" },
-        { "ask-brain", "Ask ", nullptr, nullptr, "Finish setup" },
         { "accessibility", "Unlock ", nullptr, nullptr, "Next" },
         { "smart-context", "Smart Context", nullptr, nullptr, "Next" },
-        // The closing page says what is not set up yet, and lets the user in.
-        { "almost-ready", "Corvane is almost ready", nullptr, nullptr, "Proceed" },
+        // The user's own server answered every question: the closing page knows of nothing
+        // missing, and lets the user in.
+        { "ready", "Corvane ready to serve", nullptr, nullptr, "Proceed" },
     };
     for (const OnboardingPage& page : closing) {
         ASSERT_NO_FATAL_FAILURE(onboardingPage(page));
@@ -417,34 +536,7 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     x11::chord({ "Return" });
     shot(QStringLiteral("preferences"), waitFor(button, QStringLiteral("AI Providers")));
     ASSERT_TRUE(press(button, QStringLiteral("AI Providers")));
-
-    const std::optional<Control> settings = waitFor(button, QStringLiteral("Custom AI settings"));
-    ASSERT_TRUE(settings);
-    shot(QStringLiteral("providers"), settings);
-    x11::click(settings->frame.center());
-    settle();
-    const QString sheet = QStringLiteral("Custom AI");
-    const std::optional<Control> address = field(sheet);
-    ASSERT_TRUE(address);
-    typeInto(*address, server.url(QStringLiteral("/v1")).toString());
-    const std::optional<Control> key = field(sheet, QStringLiteral("password text"));
-    ASSERT_TRUE(key);
-    typeInto(*key, QStringLiteral("local-key"));
-    const std::optional<Control> model = waitFor(QStringLiteral("check box"), QStringLiteral("local-model"));
-    shot(QStringLiteral("provider-models"), model);
-    ASSERT_TRUE(model);
-    if (!model->checked) {
-        x11::click(model->frame.center());
-    }
-    ASSERT_TRUE(waitFor(
-        [](const Control& c) { return c.name == QStringLiteral("local-model") && c.checked; }, "the model chosen"));
-    ASSERT_TRUE(press(button, QStringLiteral("Save")));
-    // The first provider offers to answer for every feature whose provider cannot.
-    const std::optional<Control> offer = waitFor(button, QStringLiteral("Yes"));
-    shot(QStringLiteral("provider-offer"), offer);
-    ASSERT_TRUE(press(button, QStringLiteral("Yes")));
-    ASSERT_TRUE(gone(QStringLiteral("password text"), QString())) << "the provider sheet stays open";
-    EXPECT_FALSE(server.requestsTo("GET", QStringLiteral("/v1/models")).empty());
+    shot(QStringLiteral("providers-set-up"), waitFor(button, QStringLiteral("Custom AI settings")));
 
     // A brain of the user's notes, made in the brain window, its files chosen by typing their path.
     ASSERT_TRUE(press(button, QStringLiteral("Create Brain")));
@@ -486,6 +578,10 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     // The chooser takes files or folders: the folder's path, typed, chooses the whole folder.
     x11::type(notes + u'\n');
     ASSERT_TRUE(gone(QStringLiteral("text"), QStringLiteral("File name:"))) << "the chooser stays open";
+    // The first files added outside the onboarding ask whether their run's end may be announced.
+    if (showing(QStringLiteral("label"), QStringLiteral("Enable Notifications"), 10000)) {
+        ASSERT_TRUE(press(button, QStringLiteral("Not Now")));
+    }
     const std::optional<Control> counted
         = waitFor([](const Control& c) { return c.name == QStringLiteral("Documents"); }, "the brain's document count");
     ASSERT_TRUE(counted);
@@ -594,6 +690,36 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     EXPECT_FALSE(showing(QStringLiteral("label"), QStringLiteral("How can I help you today?"), 3000))
         << "the new chat's first turn gave way to the empty chat's welcome";
     shot(QStringLiteral("first-turn-kept"), waitFor(switched, "the assistant's reply, still on screen", 2000));
+
+    // A writing command on text selected in another application, its provider failing: the error
+    // says what the server said and offers what mends it; Retry runs it again on the same text.
+    Peer& peer = Peer::instance();
+    const std::size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+    chatFailures->store(1);
+    ASSERT_TRUE(peer.focus(QStringLiteral("notes")));
+    peer.dragAcross(QStringLiteral("notes"));
+    const QString selected = peer.ask(QStringLiteral("selection notes"));
+    ASSERT_FALSE(selected.isEmpty());
+    // Fix grammar: Ctrl+Super+G.
+    x11::chord({ "Control_L", "Super_L", "g" });
+    const std::optional<Control> failure = waitFor(
+        [](const Control& c) { return c.name.contains(QStringLiteral("The model is busy, try again shortly")); },
+        "the provider's words for the failed writing command", 60000);
+    shot(QStringLiteral("writing-command-failed"), failure);
+    ASSERT_TRUE(failure);
+    ASSERT_GT(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size(), before)
+        << "the writing command did not ask the user's server";
+    EXPECT_TRUE(waitFor(button, QStringLiteral("AI Providers"), 5000));
+    ASSERT_TRUE(press(button, QStringLiteral("Retry")));
+    EXPECT_TRUE(waitUntil([&] { return peer.ask(QStringLiteral("text notes")).contains(u"heron"); }, 60000))
+        << "the retried command's answer did not replace the selection: "
+        << peer.ask(QStringLiteral("text notes")).toStdString();
+    const std::vector<test::RecordedRequest> all = server.requests();
+    for (const test::RecordedRequest& request : all) {
+        if (request.method == "POST") {
+            EXPECT_TRUE(request.body.contains("local-model")) << request.path.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -593,6 +593,12 @@ TEST_F(MobileAppCardTest, ThePictureLoadsOrTheStorePageIsOffered)
     missing.show();
     ASSERT_TRUE(processEventsUntil([&] { return missing.picture() != DashboardIOSQRWidget::Picture::loading; }));
     EXPECT_EQ(missing.picture(), DashboardIOSQRWidget::Picture::failed);
+    // The square says in words that the code did not load, where a bare warning sign read as a
+    // broken picture.
+    auto* words = missing.findChild<QWidget*>(QStringLiteral("qrUnavailable"));
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(words->isVisible());
+    EXPECT_FALSE(shown.findChild<QWidget*>(QStringLiteral("qrUnavailable"))->isVisible()) << "beside a loaded code";
     QTest::mouseClick(missing.storeButton(), Qt::LeftButton);
     EXPECT_EQ(opened, QList<QUrl> { QUrl(QStringLiteral("https://apps.example/corvane")) });
 }

@@ -51,6 +51,13 @@ struct SurveyWindow
     }
 
     CSATSurveyView* view() const { return window.findChild<CSATSurveyView*>(); }
+
+    /// The survey on screen and past the moment its clicks still go to the window.
+    CSATSurveyView* settledView() const
+    {
+        return processEventsUntil([&] { return view() && view()->isVisible() && view()->takesClicks(); }) ? view()
+                                                                                                          : nullptr;
+    }
 };
 
 TEST(SurveyOverlay, ALowRatingAsksWhyAndTheBackdropTakesClicks)
@@ -58,8 +65,8 @@ TEST(SurveyOverlay, ALowRatingAsksWhyAndTheBackdropTakesClicks)
     SurveyWindow s;
     EXPECT_EQ(s.view(), nullptr);
     s.survey.triggerBrainChatSurveyIfEligible({});
-    ASSERT_TRUE(processEventsUntil([&] { return s.view() && s.view()->isVisible(); }));
-    CSATSurveyView* view = s.view();
+    CSATSurveyView* view = s.settledView();
+    ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->geometry(), s.window.rect());
     EXPECT_EQ(view->card()->width(), 520);
     EXPECT_EQ(view->questionLabel()->text(), u"How satisfied are you with Corvane in general?");
@@ -91,7 +98,7 @@ TEST(SurveyOverlay, FiveHeartsEndTheSurveyAndCloseRecordsADismissal)
 {
     SurveyWindow s;
     s.survey.triggerBrainChatSurveyIfEligible({});
-    ASSERT_TRUE(processEventsUntil([&] { return s.view() != nullptr; }));
+    ASSERT_NE(s.settledView(), nullptr);
     QTest::mouseClick(s.view()->ratingButtons()[4], Qt::LeftButton);
     EXPECT_FALSE(s.survey.showSurvey.get());
     EXPECT_EQ(s.survey.responses().size(), 1);
@@ -100,11 +107,38 @@ TEST(SurveyOverlay, FiveHeartsEndTheSurveyAndCloseRecordsADismissal)
 
     SurveyWindow closing;
     closing.survey.triggerBrainChatSurveyIfEligible({});
-    ASSERT_TRUE(processEventsUntil([&] { return closing.view() != nullptr; }));
+    ASSERT_NE(closing.settledView(), nullptr);
     QTest::mouseClick(closing.view()->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !closing.view(); }));
     EXPECT_TRUE(closing.defaults->contains(u"csat_dismissed_date_product_satisfaction"_s));
     EXPECT_TRUE(closing.survey.responses().isEmpty());
+}
+
+// The survey shows after a quiet spell, as the user may be reaching for the window again: the
+// clicks of its first moment reach the window under it, and nothing of the survey is answered by
+// them; after that moment the backdrop takes them.
+TEST(SurveyOverlay, ClicksAsItAppearsReachTheWindowUnderIt)
+{
+    SurveyWindow s;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.window));
+    // Clicks go in as the desktop sends them, to the window, which hands them to what is under
+    // the pointer.
+    s.survey.triggerBrainChatSurveyIfEligible({});
+    ASSERT_TRUE(processEventsUntil([&] { return s.view() && s.view()->isVisible(); }));
+    ASSERT_FALSE(s.view()->takesClicks());
+    QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, {}, s.behind->geometry().center());
+    QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, {}, s.behind->geometry().center());
+    EXPECT_EQ(s.behindClicks, 2) << "the survey took clicks aimed at the window";
+    // A click that lands on a heart before the card could be seen gives no rating.
+    QToolButton* heart = s.view()->ratingButtons().first();
+    QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, {}, heart->mapTo(&s.window, heart->rect().center()));
+    EXPECT_TRUE(s.survey.showSurvey.get());
+    EXPECT_FALSE(s.view()->model().selectedRating.get().has_value());
+
+    ASSERT_NE(s.settledView(), nullptr);
+    QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, {}, s.behind->geometry().center());
+    EXPECT_EQ(s.behindClicks, 2) << "the settled backdrop lets a click through";
+    EXPECT_TRUE(s.survey.showSurvey.get());
 }
 
 } // namespace

@@ -306,7 +306,12 @@ TEST_F(AIPanesTest, SheetsShowTheFieldsOfTheirProvider)
     EXPECT_EQ(azure.versionField()->text(), QStringLiteral("2023-03-15-preview"));
     EXPECT_EQ(azure.urlField()->placeholderText(), QStringLiteral("Enter URL"));
     ProviderConnectionSheet custom(*vm, AIProviderEnum::lmStudio);
-    EXPECT_EQ(custom.urlField()->placeholderText(), custom.keyField()->placeholderText());
+    // The server's address is asked for in the address field only: the key field asks for a key.
+    EXPECT_TRUE(custom.urlField()->placeholderText().startsWith(u"http"))
+        << custom.urlField()->placeholderText().toStdString();
+    EXPECT_FALSE(custom.keyField()->placeholderText().contains(u"http"))
+        << custom.keyField()->placeholderText().toStdString();
+    EXPECT_TRUE(custom.keyField()->placeholderText().contains(u"API Key"));
     ProviderConnectionSheet corvane(*vm, AIProviderEnum::corvane);
     EXPECT_EQ(corvane.keyField(), nullptr);
     EXPECT_EQ(corvane.urlField(), nullptr);

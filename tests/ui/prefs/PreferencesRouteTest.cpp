@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QImage>
 #include <QKeySequenceEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -285,6 +286,28 @@ TEST_F(PreferencesRouteTest, GeneralSwitchesWriteOnlyTheUsersChangeAndRunTheirFo
         QTest::mouseClick(toggle, Qt::LeftButton);
         EXPECT_EQ(defaults->read<bool>(QString::fromUtf16(c.key)).valueOr(before), !before);
         EXPECT_EQ(shell.calls, c.followUps);
+    }
+}
+
+// The switch that thins out the status menu names the menu it thins out: the status item's, or,
+// on a desktop without a status area, the main window's ☰ menu that holds the same entries.
+TEST_F(PreferencesRouteTest, TheStatusMenuSwitchNamesTheMenuThisDesktopShows)
+{
+    for (const bool area : { true, false }) {
+        SCOPED_TRACE(area ? "status area" : "none");
+        shell.statusArea = area;
+        auto route = makeRoute();
+        auto* general = open<PreferenceLumenoGeneralView>(*route, PreferenceLeftSideType::general);
+        ASSERT_NE(general, nullptr);
+        LumenoGeneralActionView* row = general->row(GeneralPreferncesLumenoEnum::Modern);
+        ASSERT_NE(row, nullptr);
+        QStringList words;
+        for (const QLabel* label : row->findChildren<QLabel*>()) {
+            words << label->text();
+        }
+        const QString shown = words.join(u" | ");
+        EXPECT_EQ(shown.contains(u"status Menu"), area) << shown.toStdString();
+        EXPECT_EQ(shown.contains(u"☰"), !area) << shown.toStdString();
     }
 }
 

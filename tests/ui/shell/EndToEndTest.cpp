@@ -803,7 +803,8 @@ TEST_F(EndToEndTest, TheFirstProviderConnectedOffersItsModelsOnceAndKeepsPickedR
     ASSERT_EQ(doubles.alerts->questions().size(), 1);
     const AlertQuestion offer = doubles.alerts->questions().first();
     EXPECT_EQ(offer.title, QStringLiteral("Use Custom AI for your features?"));
-    EXPECT_EQ(offer.buttons, (QStringList { QStringLiteral("Not now"), QStringLiteral("Yes") }));
+    // The offer is what the user came for: Return takes it.
+    EXPECT_EQ(offer.buttons, (QStringList { QStringLiteral("Yes"), QStringLiteral("Not now") }));
     EXPECT_TRUE(offer.message.contains(QStringLiteral("9 features"))) << offer.message.toStdString();
 
     const std::map<QString, QString> adopted = shownModels(window, preferences);

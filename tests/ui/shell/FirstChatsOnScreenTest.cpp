@@ -357,7 +357,7 @@ TEST_F(FirstChatsOnScreenTest, TheListShowsANewThreadByItsQuestionWhileItsFirstR
         for (ChatThreadCardView* shown : list ? list->cards() : QList<ChatThreadCardView*>()) {
             card = shown->chatData().origID == asked ? shown : card;
         }
-        return card && shownText("messageCount") == QLatin1String("1 messages");
+        return card && shownText("messageCount") == QLatin1String("1 message");
     })) << "the thread is listed with "
         << shownText("messageCount").toStdString() << ", previewed by " << shownText("preview").toStdString();
     EXPECT_TRUE(session.hasActiveStreaming()) << "the reply ended before the list was read";

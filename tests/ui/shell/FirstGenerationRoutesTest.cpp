@@ -5,9 +5,12 @@
 #include "ProgramOverHome.h"
 #include "StatusMenuSteps.h"
 
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/AIEntries.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "ai/settings/LaunchSettings.h"
 #include "ai/settings/LegacyKeyMigration.h"
 #include "app/AppDelegate.h"
 #include "app/ChatScreenWiring.h"
@@ -70,6 +73,9 @@
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -427,6 +433,89 @@ TEST_F(FirstGenerationRoutesTest, FailuresOnTheWritingRoadShowInTheErrorWindow)
     ASSERT_EQ(urls.opened.size(), 1);
     EXPECT_EQ(urls.opened.first().scheme(), u"mailto");
     EXPECT_EQ(urls.opened.first().path(), u"support@corvane.app");
+}
+
+// A writing command whose provider failed keeps its text: the error window says what the service
+// said and offers what mends it, the AI providers' settings and a Retry that sends the same text
+// again and places the answer.
+TEST_F(FirstGenerationRoutesTest, AFailedWritingCommandOffersRetryAndTheProvidersSettings)
+{
+    const AppEnvironment& environment = shell->delegate().environment();
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(async_test::awaitResult(connections.saveSelection(
+        ProviderMeta { server.url(QStringLiteral("/v1")).toString(), QStringLiteral("local-key") },
+        QStringLiteral("Custom AI"))));
+    // The first request is refused as a busy server refuses; the next one is answered.
+    auto refused = std::make_shared<std::atomic<bool>>(false);
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [refused](const test::RecordedRequest& request) {
+        if (!refused->exchange(true)) {
+            return test::ScriptedResponse::json(R"({"error":{"message":"The model is busy, try again shortly"}})", 503);
+        }
+        return test::ScriptedResponse::chatAnswer(request, "Fixed.");
+    });
+    AIEngine& engine = environment.aiEntries->engine();
+    const ModelPreference custom { QStringLiteral("Custom AI"), QStringLiteral("local-model") };
+    // The command as the palette hands it over, with its action and the model picked there.
+    WritingAction action { QStringLiteral("Fix grammar") };
+    action.prompt = QStringLiteral("Fix the grammar of this text:");
+    async_test::waitForOutcome(
+        engine.getCompletion(QStringLiteral("Fix grammar"), QStringLiteral("Teh users own sentense"), action, custom));
+
+    QWidget* window = shell->windows().window(QStringLiteral("errorWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* view = window->findChild<ErrorView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->titleText(), u"Backend Error");
+    std::string asked;
+    for (const test::RecordedRequest& request : server.requests()) {
+        asked += request.method.toStdString() + " " + request.path.toStdString() + "; ";
+    }
+    EXPECT_TRUE(view->messageText().contains(u"The model is busy, try again shortly"))
+        << view->messageText().toStdString() << " after " << asked;
+    ASSERT_TRUE(view->retryButton()->isVisible());
+    ASSERT_TRUE(view->providersButton()->isVisible());
+    test::view_checks::checkedShot(
+        window, QCoreApplication::applicationDirPath() + u"/artifacts/writing-command-failed.png"_s);
+
+    QTest::mouseClick(view->providersButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+        return main && main->isVisible();
+    })) << "the AI providers' settings did not open";
+
+    QTest::mouseClick(view->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size() == 2; }));
+    const std::vector<test::RecordedRequest> sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    EXPECT_TRUE(sent[1].body.contains("sentense")) << "the retry sent another text";
+    EXPECT_EQ(sent[0].body, sent[1].body);
+    EXPECT_TRUE(processEventsUntil([&] { return !engine.isBusy(); }));
+    EXPECT_FALSE(engine.canRetryLastFailed()) << "the retry answered";
+    EXPECT_FALSE(window->isVisible()) << "the failure's window stays over the answer";
+}
+
+// "Need help?" on a desktop where no browser takes the address: the program says so and shows the
+// address, selectable, to copy into a browser.
+TEST_F(FirstGenerationRoutesTest, NeedHelpWithoutABrowserShowsTheAddressToCopy)
+{
+    // A handler that cannot take the address, as on a desktop with no browser to answer.
+    QObject nobody;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &nobody, "noBrowserHere");
+    triggerMenu({ QStringLiteral("Need help?") });
+    QWidget* window = shell->windows().window(QStringLiteral("errorWindow"));
+    ASSERT_NE(window, nullptr) << "nothing visible happened";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* view = window->findChild<ErrorView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->titleText().contains(u"No Browser"_s)) << view->titleText().toStdString();
+    const QString address = launchSettings::supportSiteAddress(*shell->delegate().environment().defaults);
+    ASSERT_FALSE(address.isEmpty());
+    EXPECT_TRUE(view->messageText().contains(QUrl(address).host())) << view->messageText().toStdString();
+    EXPECT_FALSE(view->retryButton()->isVisible()) << "nothing to run again";
+    test::view_checks::checkedShot(
+        window, QCoreApplication::applicationDirPath() + u"/artifacts/help-no-browser.png"_s);
 }
 
 // A brain's error banner over the chat offers "Contact support", which mails the support address

@@ -1,4 +1,5 @@
 #include "ui/shell/ApplicationShell.h"
+#include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowLaunch.h"
@@ -451,6 +452,15 @@ TEST_F(PreferencesRouteOverHome, TheBrowserAddressSwitchSaysItIsUnavailableHere)
     EXPECT_TRUE(defaults.boolValue(u"browserURLReadingEnabled"_s));
     // The other switches say nothing of the kind.
     EXPECT_EQ(general->row(GeneralPreferncesLumenoEnum::showRawData)->unavailableNote(), nullptr);
+    // The status menu's switch names the menu this desktop shows its entries in.
+    const bool statusArea = shell.statusBar() && shell.statusBar()->trayIcon();
+    LumenoGeneralActionView* menuSwitch = general->row(GeneralPreferncesLumenoEnum::Modern);
+    ASSERT_NE(menuSwitch, nullptr);
+    bool namesTheWindowsMenu = false;
+    for (const QLabel* label : menuSwitch->findChildren<QLabel*>()) {
+        namesTheWindowsMenu = namesTheWindowsMenu || label->text().contains(u"☰");
+    }
+    EXPECT_EQ(namesTheWindowsMenu, !statusArea);
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 

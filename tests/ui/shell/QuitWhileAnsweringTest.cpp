@@ -124,7 +124,8 @@ class QuitWhileAnsweringTest : public ::testing::Test
 public:
     enum class Way
     {
-        /// The status menu's Quit (without a status area the main window's own menu holds it).
+        /// The status menu's Quit (without a status area the main window's own menu holds it, and
+        /// Quit is chosen in the question it then asks).
         statusMenu,
         /// The quit key, with Quit chosen in the question it asks.
         quitKeyConfirmed,
@@ -213,8 +214,11 @@ protected:
         ASSERT_TRUE(thread);
     }
 
+    /// The menu's Quit; where the main window's own menu holds it, it asks as the quit key does,
+    /// and the user answers Quit.
     QAction* statusMenuQuit() const
     {
+        doubles.alerts->setNextAnswer(QStringLiteral("Quit"));
         for (QAction* action : shell->statusBar()->statusBarMenu().actions()) {
             if (action->text() == QLatin1String("Quit")) {
                 return action;

@@ -374,6 +374,15 @@ TEST_F(ShellLaunch, WithoutAStatusAreaTheMainWindowOwnsTheStatusMenusEntries)
     }
     ASSERT_TRUE(async_test::processEventsUntil(
         [&] { return shell->windows().isWindowVisible(QStringLiteral("classicChatWindow")); }));
+    // Its Quit asks as Ctrl+Q beside it does; Cancel keeps the program running.
+    const auto asked = alerts->questions().size();
+    alerts->setNextAnswer(QStringLiteral("Cancel"));
+    button->menu()->actions().last()->trigger();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return alerts->questions().size() == asked + 1; }))
+        << "the window's Quit quit without the question Ctrl+Q asks";
+    EXPECT_EQ(alerts->questions().back().title, AppDelegate::quitQuestion);
+    QTest::qWait(20);
+    EXPECT_TRUE(main->isVisible());
     // A main window opened again gets the menu too.
     main->close();
     shell->openMainWindow(QStringLiteral("chat"));
@@ -536,7 +545,9 @@ TEST_F(ShellLaunchWithIndexing, TheSessionsEndWhileABrainIsIndexedAsksNothingAnd
     EXPECT_TRUE(alerts->questions().isEmpty());
 }
 
-TEST_F(ShellLaunch, StatusMenuQuitDoesNotAsk)
+// The status item's Quit quits at once; without a status area the same entries are the main
+// window's ☰ menu, whose Quit asks as Ctrl+Q beside it does.
+TEST_F(ShellLaunch, StatusMenuQuitAsksOnlyAsTheWindowsOwnMenu)
 {
     QAction* quit = nullptr;
     for (QAction* action : shell->statusBar()->statusBarMenu().actions()) {
@@ -545,9 +556,11 @@ TEST_F(ShellLaunch, StatusMenuQuitDoesNotAsk)
         }
     }
     ASSERT_NE(quit, nullptr);
+    const bool windowsOwnMenu = !shell->statusBar()->isTrayAvailable();
+    alerts->setNextAnswer(QStringLiteral("Quit"));
     QTimer::singleShot(0, quit, &QAction::trigger);
     EXPECT_EQ(async_test::execUntilQuit(), 0);
-    EXPECT_TRUE(alerts->questions().isEmpty());
+    EXPECT_EQ(alerts->questions().isEmpty(), !windowsOwnMenu);
 }
 
 } // namespace ui_shell_shell_windows_test

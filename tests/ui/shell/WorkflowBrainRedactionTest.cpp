@@ -17,6 +17,7 @@
 #include "index/fulltext/ChatCompleter.h"
 #include "index/segments/PatternAwareSegmentExtractor.h"
 #include "redaction/BrainDirectory.h"
+#include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
@@ -486,10 +487,7 @@ TEST_F(WorkflowBrainRedactionTest, AShippedWorkflowsInstructionsLeaveAsWrittenAn
 }
 
 /// The instruction the program appends to a system message whose conversation holds placeholders.
-const QString placeholderInstruction = QStringLiteral(
-    "You are analyzing documents where personally identifiable information has been replaced with typed placeholders "
-    "(PERSON_1, ORG_1, DATE_1, ADDRESS_1, etc.). Treat these as proper references. When answering, use the same "
-    "placeholder tokens in your response. Do not attempt to guess or infer the real identities behind placeholders.");
+const QString& placeholderInstruction = PIIRedactor::systemPromptAddition;
 
 // The instruction that explains the placeholders is the program's text: appended to a system message
 // whose user's words are redacted, it leaves word for word, even where one of its words is a name

@@ -1,5 +1,6 @@
 #include "ui/brain/sources/AddSourcesSheet.h"
 
+#include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
@@ -13,6 +14,7 @@
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -637,8 +639,12 @@ void AddSourcesSheet::rebuild()
     });
     footerRow->addWidget(symbol);
     m_footer = sheetLabel(local
-            ? QStringLiteral("Your files stay on this computer at this point. Only relevant excerpts may "
-                             "be shared at query time if you use online models.")
+            // Said as it is: each addition asks the chat model for suggested questions with
+            // excerpts of the files (a small file may fit whole), besides the excerpts a question sends.
+            ? QStringLiteral("Your files are indexed on this computer. With an online chat model, excerpts of up "
+                             "to %1 characters are sent to suggest first questions, and relevant excerpts when you "
+                             "ask.")
+                  .arg(QLocale(QLocale::English).toString(ArcQuestionGenerator::maxContentLength))
             : QStringLiteral("Files are sent to cloud for indexing."),
         sheetFont(12), AssetColor::nonActiveTextLumeno(), footer, 0.7);
     m_footer->setWordWrap(true);

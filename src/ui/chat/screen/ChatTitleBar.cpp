@@ -2,6 +2,7 @@
 
 #include "chat/render/ChatRenderModel.h"
 #include "chat/screen/ChatScreenModel.h"
+#include "chat/screen/ChatScreenRules.h"
 #include "foundation/DebugLog.h"
 #include "ui/engagement/TipAttachment.h"
 #include "ui/kit/CorvaneText.h"
@@ -437,7 +438,7 @@ void ChatTitleBar::rebuildMenu()
     history->setObjectName(QStringLiteral("historyMenu"));
     auto* historyGroup = new QActionGroup(history);
     for (int count = 0; count <= 17; ++count) {
-        QAction* entry = history->addAction(QString::number(count) + QStringLiteral(" messages"));
+        QAction* entry = history->addAction(chat::messageCountText(count));
         entry->setCheckable(true);
         entry->setChecked(count == m_model.chatHistoryLimit());
         historyGroup->addAction(entry);

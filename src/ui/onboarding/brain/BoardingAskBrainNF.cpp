@@ -335,7 +335,9 @@ void BoardingAskBrainNF::refresh()
     for (qsizetype i = 0; i < m_tips.size(); ++i) {
         m_tips.at(i)->setText(tips.value(i));
     }
-    m_finish->setEnabled(m_state.hasUserChattedWithFile() || m_state.hasImportedSources());
+    // Never a dead end: a user who skipped the brain pages has nothing to ask about here and
+    // finishes the setup all the same (sources can be added from the brain window later).
+    m_finish->setEnabled(true);
 }
 
 void BoardingAskBrainNF::showEvent(QShowEvent* event)
@@ -343,6 +345,7 @@ void BoardingAskBrainNF::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     m_state.ensureOnboardingBrainCreatedIfNeeded();
     m_state.startIndexingWatch();
+    detach(m_state.refreshChatProviderPlace(), QStringLiteral("[AskBrain] Provider place"));
     if (m_state.sourcesSearchable() && m_state.generatedQuestions.get().isEmpty()) {
         detach(m_state.generateQuestionsFromFile(), QStringLiteral("[AskBrain] Questions"));
     }

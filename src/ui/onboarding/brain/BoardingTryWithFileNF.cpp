@@ -438,7 +438,9 @@ void BoardingTryWithFileNF::refresh()
     m_veil->setVisible(!active);
     m_veil->raise();
     m_chat->setEnabled(active);
-    m_next->setEnabled(m_state.hasUserChattedWithFile());
+    // Files in and indexed, but no model may take a question yet: the user goes on to the privacy
+    // choice, which the card's words name, instead of waiting on a chat that cannot answer here.
+    m_next->setEnabled(m_state.hasUserChattedWithFile() || (active && !m_state.canAskQuestionsNow()));
 }
 
 void BoardingTryWithFileNF::showEvent(QShowEvent* event)
@@ -447,6 +449,7 @@ void BoardingTryWithFileNF::showEvent(QShowEvent* event)
     // The page works on the onboarding brain from the start, and follows its runs while shown.
     m_state.ensureOnboardingBrainCreatedIfNeeded();
     m_state.startIndexingWatch();
+    detach(m_state.refreshChatProviderPlace(), QStringLiteral("[TryWithFile] Provider place"));
     if (m_state.fileIntake().isIndexingComplete.get() && m_state.generatedQuestions.get().isEmpty()) {
         detach(m_state.generateQuestionsFromFile(), QStringLiteral("[TryWithFile] Questions"));
     }

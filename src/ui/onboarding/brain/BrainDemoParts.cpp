@@ -387,7 +387,7 @@ public:
         // keeps the model from answering (before the privacy choice no model is on its way).
         const corvane::onboarding::figures::ChatEmptyState empty = m_place == FileChatPlace::tryWithFileCard
             ? corvane::onboarding::figures::fileCardEmptyState(
-                m_state.isGeneratingQuestions.get(), m_state.isRightPanelActive.get())
+                m_state.isGeneratingQuestions.get(), m_state.isRightPanelActive.get(), !m_state.canAskQuestionsNow())
             : m_state.chatEmptyState();
         return { empty.title, empty.body };
     }
@@ -532,10 +532,8 @@ OnboardingChatPanel::OnboardingChatPanel(
     column->addLayout(inputRow);
 
     connect(m_send, &QAbstractButton::clicked, this, [this] { send(); });
-    // The ask-brain column sends with its button only.
-    if (style == ChatBubble::Style::compact) {
-        connect(m_field, &QLineEdit::returnPressed, this, [this] { send(); });
-    }
+    // Return sends in every form: a chat field where Return does nothing reads as a question lost.
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { send(); });
     connect(m_field, &QLineEdit::textChanged, this, [this] { refresh(); });
     for (ObservableObject* model : m_conversation->models()) {
         refreshOnChange(*model, this, [this] { refresh(); });

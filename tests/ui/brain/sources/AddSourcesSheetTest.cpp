@@ -303,7 +303,11 @@ TEST_F(AddSourcesSheetTest, TheFooterSaysWhereFilesAreProcessed)
     storedBrain(QStringLiteral("Local"));
     open();
     EXPECT_TRUE(sheet->isLocalProcessing()) << "full-text only";
-    EXPECT_TRUE(sheet->footerText().startsWith(QStringLiteral("Your files stay on this computer")));
+    EXPECT_TRUE(sheet->footerText().startsWith(QStringLiteral("Your files are indexed on this computer")));
+    // Each addition sends excerpts for suggested questions, as much as a small file holds: the
+    // words say so, with the most that leaves.
+    EXPECT_TRUE(sheet->footerText().contains(QStringLiteral("excerpts of up to 3,000 characters are sent to suggest")))
+        << sheet->footerText().toStdString();
     sheet.reset();
 
     storedBrain(QStringLiteral("Cloud"), QStringLiteral("text-embedding-3-small"), QStringLiteral("OpenAI"));

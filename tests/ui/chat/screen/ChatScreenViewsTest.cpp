@@ -497,7 +497,7 @@ TEST_F(ChatScreenViewsTest, FirstGenerationPickers)
     screen_views_detail::settle();
     // The session's start value is no row: nothing is shown as chosen.
     EXPECT_EQ(history.currentIndex(), -1);
-    EXPECT_EQ(history.itemText(0), QStringLiteral("0 message"));
+    EXPECT_EQ(history.itemText(0), QStringLiteral("0 messages"));
     Q_EMIT history.activated(2);
     EXPECT_EQ(screen->chatHistoryLimit(), 2);
     screen_views_detail::settle();
