@@ -4,6 +4,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SharedProviders.h"
 #include "ai/provider/ProviderHealth.h"
+#include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/StorageFolders.h"

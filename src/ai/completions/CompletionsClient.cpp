@@ -7,6 +7,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Timeout.h"
 #include "platform/AccessKeys.h"
+#include "platform/SecretStore.h"
 #include "redaction/ProgramText.h"
 #include "text/FileUtilities.h"
 

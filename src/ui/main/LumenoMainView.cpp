@@ -7,6 +7,7 @@
 #include "mainwindow/BrainSpotlightSteps.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/theme/IconTable.h"
@@ -404,6 +405,8 @@ void LumenoMainView::buildContent()
             return anchors;
         },
         this);
+    // Most of the window's controls paint no focus of their own; one ring shows where Tab went.
+    m_focusRing = new FocusRing(this);
 
     m_model->appear();
     follow();
