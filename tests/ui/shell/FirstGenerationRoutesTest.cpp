@@ -40,6 +40,7 @@
 #include "ui/chat/FirstGenerationThreadViews.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatTitleBar.h"
+#include "ui/chat/screen/RightSideBarContexts.h"
 #include "ui/engagement/TipAttachment.h"
 #include "ui/firstgen/BrainFilesView.h"
 #include "ui/firstgen/BrainManager.h"
