@@ -18,6 +18,8 @@
 #include "palette/RecentCommands.h"
 #include "redaction/ProgramText.h"
 
+#include <algorithm>
+
 namespace corvane::palette {
 
 namespace {
@@ -134,12 +136,17 @@ QString countedSources(qsizetype count, bool web)
     return QString::number(count) + u' ' + kind + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
-// What the run made of the additions: a run that started may still have taken nothing in.
-QString additionReport(const QString& brainName, const std::optional<PaletteAddOutcome::RunCounts>& ran, bool web)
+// What the run made of the `asked` additions: a run that started may still have taken nothing in.
+// The run goes over the whole brain, so its counts may include earlier sources it indexed again;
+// the line speaks only of what the user added now.
+QString additionReport(
+    const QString& brainName, std::optional<PaletteAddOutcome::RunCounts> ran, bool web, qsizetype asked)
 {
     if (!ran) {
         return QStringLiteral("Added to ") + brainName;
     }
+    ran->indexed = std::min(ran->indexed, asked);
+    ran->failed = std::min(ran->failed, asked - ran->indexed);
     if (ran->indexed == 0 && ran->failed == 0) {
         return QStringLiteral("Nothing new was added to ") + brainName;
     }
@@ -176,7 +183,7 @@ QCoro::Task<void> addContent(QPointer<SuperCommandVM> self, PaletteBrainIndexing
     auto watching = self->checkIndexingDone(token);
     co_await std::move(watching);
     if (self && !token.isCancelled()) {
-        self->statusText.set(additionReport(brainName, outcome.ran, web));
+        self->statusText.set(additionReport(brainName, outcome.ran, web, inputs.size()));
     }
 }
 

@@ -35,8 +35,11 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
         if (!control || !view || control == this || !view->isAncestorOf(control)) {
             break;
         }
+        // A hidden control hands its focus on as a Tab would; only a key the user pressed rings it.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
+        if (m_keyboardLast
+            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                || reason == Qt::ShortcutFocusReason)) {
             ring(control);
         } else {
             drop();
@@ -52,7 +55,11 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
             }
         }
         break;
+    case QEvent::KeyPress:
+        m_keyboardLast = true;
+        break;
     case QEvent::MouseButtonPress:
+        m_keyboardLast = false;
         if (isVisible() && qobject_cast<QWidget*>(watched) && parentWidget()
             && parentWidget()->isAncestorOf(static_cast<QWidget*>(watched))) {
             drop();

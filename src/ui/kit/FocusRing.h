@@ -32,6 +32,8 @@ private:
     void place();
 
     QPointer<QWidget> m_target;
+    /// Whether the user's last input was a key rather than a click.
+    bool m_keyboardLast = false;
 };
 
 } // namespace corvane::ui

@@ -320,7 +320,7 @@ TEST_F(ChatAddOnsRouteTest, EscapeClosesTheModelPickerAndAClickBesideItReachesIt
 
     QPointer<ModelPopoverView> picker = openPicker();
     ASSERT_NE(picker, nullptr);
-    ASSERT_TRUE(picker->searchField()->hasFocus());
+    ASSERT_TRUE(processEventsUntil([&] { return picker->searchField()->hasFocus(); }));
     QTest::keyClick(picker->searchField(), Qt::Key_Escape);
     EXPECT_TRUE(processEventsUntil([&] { return !picker || !picker->isVisible(); })) << "Escape leaves it open";
     EXPECT_EQ(main->model().route.get(), SegmentIcon::chat);

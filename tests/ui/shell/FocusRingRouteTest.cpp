@@ -42,6 +42,8 @@ TEST(FocusRingRoute, TabRingsTheControlItReachesAndAClickPutsTheRingAway)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
+    checks::ScreenOfSize screen;
+    ASSERT_TRUE(screen.set(QSize(1440, 900)));
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
@@ -54,7 +56,9 @@ TEST(FocusRingRoute, TabRingsTheControlItReachesAndAClickPutsTheRingAway)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     FocusRing* ring = main->focusRing();
     ASSERT_NE(ring, nullptr);
-    EXPECT_EQ(ring->target(), nullptr) << "no ring before the keyboard moved the focus";
+    EXPECT_EQ(ring->target(), nullptr) << "no ring before the keyboard moved the focus: "
+                                       << (ring->target() ? ring->target()->metaObject()->className() : "")
+                                       << (ring->target() ? ring->target()->objectName().toStdString() : "");
 
     QSet<QWidget*> ringed;
     for (int press = 0; press < 8; ++press) {

@@ -399,6 +399,9 @@ TEST(TipsRoute, TheGuidedSequenceRunsFromTheWelcomeToTheWorkflowsOnTheProgramsOw
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
+    // A laptop's screen, with room for the window and its frame.
+    checks::ScreenOfSize screen;
+    ASSERT_TRUE(screen.set(QSize(1440, 900)));
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
