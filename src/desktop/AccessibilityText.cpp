@@ -142,7 +142,8 @@ QCoro::Task<QString> noPageAddressRead()
 
 bool pageAddressesPermitted(const KeyValueStore& settings)
 {
-    return settings.boolValue(userDefaultsKey::rawValue(UserDefaultsKey::browserURLReadingEnabled));
+    // On until the user turns it off, as the launch registers it.
+    return settings.boolValue(userDefaultsKey::rawValue(UserDefaultsKey::browserURLReadingEnabled), true);
 }
 
 QCoro::Task<QString> readPermittedPageAddress(Accessibility& service, const KeyValueStore& settings)
