@@ -3,12 +3,15 @@
 #include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
 
+#include "brain/BrainViewModel.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/kit/FocusRing.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
 #include "ui/theme/CorvaneTheme.h"
 
 #include <QApplication>
@@ -93,6 +96,43 @@ TEST(FocusRingRoute, TabRingsTheControlItReachesAndAClickPutsTheRingAway)
     QWidget* from = QApplication::focusWidget();
     QTest::keyClick(from ? from : window, Qt::Key_Tab);
     EXPECT_TRUE(async_test::processEventsUntil([&] { return ring->target() != nullptr; }));
+}
+
+// Escape puts a brain's knowledge panel away, as its close button does, and then is the
+// controls' own again.
+TEST(FocusRingRoute, EscapeClosesTheKnowledgePanel)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* window = main->window();
+    BrainViewModel* brains = shell.delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    brains->addNewBrain();
+    BrainItemNew draft = *brains->selectedBrain.get();
+    draft.name = QStringLiteral("Research");
+    ASSERT_TRUE(brains->saveBrain(draft).ok());
+    main->model().endTour();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !main->sidebar()->brainRows().isEmpty(); }));
+    main->model().endTour();
+    QTest::mouseClick(main->sidebar()->brainRows().first(), Qt::LeftButton);
+    const auto panelShown = [] {
+        return program_over_home::findVisibleAnywhere<KnowledgeBaseLumenoView>() != nullptr;
+    };
+    ASSERT_TRUE(async_test::processEventsUntil(panelShown));
+    main->model().endTour();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : window, Qt::Key_Escape);
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return !panelShown(); })) << "Escape left the panel open";
+    EXPECT_FALSE(main->model().isKnowledgeBaseVisible.get());
 }
 
 } // namespace
