@@ -240,8 +240,8 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
 void AppEnvironment::composeWritingHost()
 {
     // Where the desktop has no synthetic keys, a capture says so and an answer stays on the clipboard.
-    writingHost = std::make_shared<ShellWritingHost>(
-        platform, SelectionCapture::Services { platform.clipboard, syntheticKeys, accessibility, platform.alerts });
+    writingHost = std::make_shared<ShellWritingHost>(platform,
+        SelectionCapture::Services { platform.clipboard, syntheticKeys, accessibility, platform.alerts }, defaults);
 }
 
 void AppEnvironment::composeStores()

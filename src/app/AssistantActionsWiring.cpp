@@ -24,8 +24,8 @@ namespace corvane {
 namespace assistant_wiring_detail {
 
 /// Brain sharing through the program's cloud database, the same road the brain's share sheet
-/// takes. This platform has no cloud account, so the share action says sharing is not signed in
-/// and nothing leaves the machine.
+/// takes. This platform has no cloud service, so the share action says sharing is not available
+/// here and nothing leaves the machine.
 class CloudBrainSharing final : public assistant::BrainSharing
 {
 public:
@@ -36,6 +36,7 @@ public:
         , m_brainsDirectory(std::move(brainsDirectory))
     { }
 
+    bool availableOnThisComputer() const override { return false; }
     bool accountAvailable() const override { return m_cloud->hasAccount(); }
 
     QCoro::Task<std::optional<QUrl>> createShareLink(BrainItemNew brain, CancelToken token) override

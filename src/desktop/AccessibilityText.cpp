@@ -1,7 +1,9 @@
 #include "desktop/AccessibilityText.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/KeyValueStore.h"
 #include "text/StringHelpers.h"
+#include "vocabulary/UserDefaultsKey.h"
 
 #include <QFileInfo>
 
@@ -127,6 +129,29 @@ QCoro::Task<QString> readFocusedPageAddress(Accessibility& service)
         const AccessibleElementPtr element = accessibility->focusedElement();
         return element && !isSecureField(*element) ? pageAddress(*element) : QString();
     });
+}
+
+namespace {
+
+QCoro::Task<QString> noPageAddressRead()
+{
+    co_return QString();
+}
+
+} // namespace
+
+bool pageAddressesPermitted(const KeyValueStore& settings)
+{
+    // On until the user turns it off, as the launch registers it.
+    return settings.boolValue(userDefaultsKey::rawValue(UserDefaultsKey::browserURLReadingEnabled), true);
+}
+
+QCoro::Task<QString> readPermittedPageAddress(Accessibility& service, const KeyValueStore& settings)
+{
+    if (!pageAddressesPermitted(settings)) {
+        return noPageAddressRead();
+    }
+    return readFocusedPageAddress(service);
 }
 
 QString pageAddress(const AccessibleElement& element)

@@ -10,6 +10,8 @@
 
 namespace corvane {
 
+class KeyValueStore;
+
 /// The selected text of an element; when its plain selection is missing or blank, the selection
 /// read through text markers (web content), else "". Nothing without an element.
 std::optional<QString> selectedText(const AccessibleElement* element);
@@ -48,6 +50,12 @@ QString pageAddress(const AccessibleElement& element);
 /// goes on meanwhile); "" for a password field, of which nothing is read, not even its page.
 /// `service` must outlive the read.
 QCoro::Task<QString> readFocusedPageAddress(Accessibility& service);
+/// Whether the user lets the program read the page address of the browser in front
+/// ("browserURLReadingEnabled", on by default).
+bool pageAddressesPermitted(const KeyValueStore& settings);
+/// `readFocusedPageAddress` where `settings` permit it; "" at once, with nothing asked of the
+/// desktop, where they do not.
+QCoro::Task<QString> readPermittedPageAddress(Accessibility& service, const KeyValueStore& settings);
 /// The frame of the character before the cursor (or of the selection when the cursor is at 0).
 std::optional<QRectF> cursorBounds(const AccessibleElement& element);
 /// The bottom-right corner of the frame of the range (0, 0).

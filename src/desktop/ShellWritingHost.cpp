@@ -14,9 +14,11 @@
 
 namespace corvane {
 
-ShellWritingHost::ShellWritingHost(PlatformServices platform, SelectionCapture::Services capture)
+ShellWritingHost::ShellWritingHost(
+    PlatformServices platform, SelectionCapture::Services capture, std::shared_ptr<const KeyValueStore> settings)
     : m_platform(std::move(platform))
     , m_accessibility(capture.accessibility)
+    , m_settings(std::move(settings))
     , m_capture(std::make_unique<SelectionCapture>(std::move(capture)))
     , m_watch(std::make_unique<QObject>())
 {
@@ -46,10 +48,11 @@ QCoro::Task<QString> ShellWritingHost::readActiveUrl()
 {
     // Held here so the service outlives the read it was handed.
     const std::shared_ptr<Accessibility> service = m_accessibility;
-    if (!service) {
+    const std::shared_ptr<const KeyValueStore> settings = m_settings;
+    if (!service || !settings) {
         co_return QString();
     }
-    auto reading = readFocusedPageAddress(*service);
+    auto reading = readPermittedPageAddress(*service, *settings);
     co_return co_await std::move(reading);
 }
 
@@ -66,15 +69,6 @@ void ShellWritingHost::openGenericWindow(const QString& title, const QString& me
 {
     if (m_hooks.openGenericWindow) {
         m_hooks.openGenericWindow(title, message);
-    } else if (m_platform.alerts) {
-        m_platform.alerts->showInfo(title, message);
-    }
-}
-
-void ShellWritingHost::openExplainWindow(const QString& title, const QString& message, const QString& instruction)
-{
-    if (m_hooks.openExplainWindow) {
-        m_hooks.openExplainWindow(title, message, instruction);
     } else if (m_platform.alerts) {
         m_platform.alerts->showInfo(title, message);
     }

@@ -13,6 +13,8 @@
 
 namespace corvane {
 
+class KeyValueStore;
+
 /// The writing features' side of the desktop: the selection is the desktop's selected text when
 /// it was made in the window in front, else what a Copy sent to that window gives; answers are
 /// pasted back into it in the form the selection came in, and the user's clipboard is given back.
@@ -26,7 +28,6 @@ public:
     {
         std::function<void(const QString& title, const QString& message)> openGenericWindow;
         std::function<void(const QString& title, const QString& message)> openErrorWindow;
-        std::function<void(const QString& title, const QString& message, const QString& instruction)> openExplainWindow;
         std::function<void(const QString& title, const QString& message)> openRepurposeWindow;
         std::function<void(const QString& title, const QString& message, const QString& type)> openReplyEmailWindow;
         std::function<void(const QString& title)> openPresentationWindow;
@@ -40,8 +41,10 @@ public:
         std::function<void(bool busy)> busyChanged;
     };
 
-    /// `capture` is how the front application's selection is taken and answers pasted back.
-    ShellWritingHost(PlatformServices platform, SelectionCapture::Services capture);
+    /// `capture` is how the front application's selection is taken and answers pasted back;
+    /// `settings` hold the user's choice whether page addresses are read (none known: none read).
+    ShellWritingHost(
+        PlatformServices platform, SelectionCapture::Services capture, std::shared_ptr<const KeyValueStore> settings);
     ~ShellWritingHost() override;
     void setWindowHooks(WindowHooks hooks) { m_hooks = std::move(hooks); }
     /// The one capture of the front application's selection, which also pastes back into it.
@@ -51,7 +54,6 @@ public:
     void recordPointer() override { }
     void openGenericWindow(const QString& title, const QString& message) override;
     void openErrorWindow(const QString& title, const QString& message, const QString& image) override;
-    void openExplainWindow(const QString& title, const QString& message, const QString& instruction) override;
     void openPresentationWindow(const QString& title) override;
     void openRepurposeWindow(const QString& title, const QString& message) override;
     void openReplyEmailWindow(const QString& title, const QString& message) override;
@@ -68,7 +70,8 @@ public:
     QString activeApp() const override { return m_activeApp; }
     /// The address of the document the focused element of the desktop sits in, read over the
     /// accessibility service on its own thread (browsers tell it; most other applications show no
-    /// address). Nothing is read of a password field, not even its page.
+    /// address). Nothing is read of a password field, not even its page, and nothing at all while
+    /// the user has switched browser address reading off.
     QCoro::Task<QString> readActiveUrl() override;
     /// The application now in front and the title of its focused window. Another window in front
     /// makes the desktop's selection stale: it was made elsewhere.
@@ -92,6 +95,7 @@ private:
     PlatformServices m_platform;
     WindowHooks m_hooks;
     std::shared_ptr<Accessibility> m_accessibility;
+    std::shared_ptr<const KeyValueStore> m_settings;
     std::unique_ptr<SelectionCapture> m_capture;
     bool m_busy = false;
     QString m_activeApp;

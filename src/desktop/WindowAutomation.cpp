@@ -3,6 +3,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/UsageLog.h"
+#include "platform/Accessibility.h"
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
 #include "platform/SyntheticKeys.h"
@@ -90,11 +91,11 @@ const QStringList& safariBrowsers()
     return list;
 }
 
-bool canReadBrowserAddresses()
+bool canReadBrowserAddresses(Accessibility* service)
 {
-    // Reading another application's address bar needs its scripting interface, which the Linux
-    // desktop does not offer.
-    return false;
+    // No browser here offers its address bar to scripts; the page address of the focused document
+    // is read over the accessibility bus instead, which only a running bus answers.
+    return service && service->isTrusted(false);
 }
 
 std::optional<QString> getActiveBrowserTabURLAppleScriptCommand(const QString& bundleId)

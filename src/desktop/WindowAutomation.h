@@ -15,6 +15,7 @@
 
 namespace corvane {
 
+class Accessibility;
 class AlertService;
 class Clipboard;
 class KeyValueStore;
@@ -57,8 +58,9 @@ const QStringList& safariBrowsers();
 /// The script that answers the address of a browser's active tab; nothing for other applications.
 std::optional<QString> getActiveBrowserTabURLAppleScriptCommand(const QString& bundleId);
 
-/// Whether the address of the browser's active tab can be read on this desktop at all.
-bool canReadBrowserAddresses();
+/// Whether the address of the browser's active tab can be read on this desktop at all: browsers
+/// tell it over the accessibility service, where one runs.
+bool canReadBrowserAddresses(Accessibility* service);
 
 /// The page script that opens the reply box of a site or mail program (empty for unknown types).
 QString replyAction(const QString& type);

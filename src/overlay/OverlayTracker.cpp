@@ -29,8 +29,9 @@ OverlayTracker::OverlayTracker(Services services, QObject* parent)
 
 QCoro::Task<QString> OverlayTracker::focusedPageAddress() const
 {
-    // Up to 64 containers of the other application are asked for their page.
-    return readFocusedPageAddress(m_services.accessibility);
+    // Up to 64 containers of the other application are asked for their page; a switch turned off
+    // while the poll runs stops the reading at once.
+    return readPermittedPageAddress(m_services.accessibility, m_services.settings);
 }
 
 QCoro::Task<void> OverlayTracker::followPage(QString browser, quint64 generation)
@@ -113,8 +114,7 @@ void OverlayTracker::appChangeTracker(const QString& appId)
         m_currentInstance.clear();
         return;
     }
-    if (overlayAppLists().browsers.contains(appId.toLower())
-        && m_services.settings.boolValue(QStringLiteral("browserURLReadingEnabled"))) {
+    if (overlayAppLists().browsers.contains(appId.toLower()) && pageAddressesPermitted(m_services.settings)) {
         // The page, not only the browser, is what the user stays on.
         m_browser = appId;
         m_timeOnPage = std::chrono::milliseconds(0);
@@ -159,17 +159,19 @@ QCoro::Task<void> OverlayTracker::look(QString appId, QString url, quint64 gener
 {
     QPointer<OverlayTracker> self(this);
     Accessibility* accessibility = &m_services.accessibility;
-    const bool browser = overlayAppLists().browsers.contains(appId.toLower());
+    // The page is read only where the user lets the program read browser addresses.
+    const bool readsPage
+        = overlayAppLists().browsers.contains(appId.toLower()) && pageAddressesPermitted(m_services.settings);
     // The field's text is a walk of up to a few hundred elements of the other application: it runs
     // where the accessibility service reads, and this thread goes on with its events meanwhile.
-    auto reading = readOffThread(*accessibility, [accessibility, url, browser]() -> std::optional<FieldReading> {
+    auto reading = readOffThread(*accessibility, [accessibility, url, readsPage]() -> std::optional<FieldReading> {
         const AccessibleElementPtr element = accessibility->focusedElement();
         // A password field is left before anything of it is read.
         if (!element || isSecureField(*element)) {
             return std::nullopt;
         }
         return FieldReading { element, getActiveElementText(*element).value_or(QString()).trimmed(),
-            isEditable2(element.get()), url.isEmpty() && browser ? pageAddress(*element) : url };
+            isEditable2(element.get()), url.isEmpty() && readsPage ? pageAddress(*element) : url };
     });
     const std::optional<FieldReading> field = co_await std::move(reading);
     // A switch since the look began makes its answer stale.

@@ -83,6 +83,13 @@ struct PaletteAddOutcome
     };
     Kind kind = Kind::refused;
     QString reason;
+    /// For `started`, once its run has ended: how many sources went in and how many could not.
+    struct RunCounts
+    {
+        qsizetype indexed = 0;
+        qsizetype failed = 0;
+    };
+    std::optional<RunCounts> ran;
 };
 
 /// The brain controller's indexing for the palette: content goes into the brain the user names,

@@ -18,6 +18,8 @@
 #include "palette/RecentCommands.h"
 #include "redaction/ProgramText.h"
 
+#include <algorithm>
+
 namespace corvane::palette {
 
 namespace {
@@ -128,6 +130,37 @@ QCoro::Task<void> addText(
     self->statusText.set(filed ? QStringLiteral("Added to ") + brain : filed.error().message());
 }
 
+QString countedSources(qsizetype count, bool web)
+{
+    const QString kind = web ? QStringLiteral("page") : QStringLiteral("file");
+    return QString::number(count) + u' ' + kind + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+// What the run made of the `asked` additions: a run that started may still have taken nothing in.
+// The run goes over the whole brain, so its counts may include earlier sources it indexed again;
+// the line speaks only of what the user added now.
+QString additionReport(
+    const QString& brainName, std::optional<PaletteAddOutcome::RunCounts> ran, bool web, qsizetype asked)
+{
+    if (!ran) {
+        return QStringLiteral("Added to ") + brainName;
+    }
+    ran->indexed = std::min(ran->indexed, asked);
+    ran->failed = std::min(ran->failed, asked - ran->indexed);
+    if (ran->indexed == 0 && ran->failed == 0) {
+        return QStringLiteral("Nothing new was added to ") + brainName;
+    }
+    if (ran->indexed == 0) {
+        return QStringLiteral("Nothing was added to ") + brainName + QStringLiteral(": ")
+            + countedSources(ran->failed, web) + QStringLiteral(" could not be added");
+    }
+    const QString added
+        = QStringLiteral("Added ") + countedSources(ran->indexed, web) + QStringLiteral(" to ") + brainName;
+    return ran->failed == 0
+        ? added
+        : added + QStringLiteral("; ") + QString::number(ran->failed) + QStringLiteral(" could not be added");
+}
+
 QCoro::Task<void> addContent(QPointer<SuperCommandVM> self, PaletteBrainIndexing* indexing, QUuid brain,
     QString brainName, QStringList inputs, bool web, std::chrono::milliseconds firstCheck, CancelToken token)
 {
@@ -150,7 +183,7 @@ QCoro::Task<void> addContent(QPointer<SuperCommandVM> self, PaletteBrainIndexing
     auto watching = self->checkIndexingDone(token);
     co_await std::move(watching);
     if (self && !token.isCancelled()) {
-        self->statusText.set(QStringLiteral("Added to ") + brainName);
+        self->statusText.set(additionReport(brainName, outcome.ran, web, inputs.size()));
     }
 }
 

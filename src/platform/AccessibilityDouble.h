@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPromise>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -65,7 +66,11 @@ public:
     ScriptedAccessibility();
     ~ScriptedAccessibility() override;
     bool isTrusted(bool) override { return trusted; }
-    AccessibleElementPtr focusedElement() override { return trusted ? focused : nullptr; }
+    AccessibleElementPtr focusedElement() override
+    {
+        ++focusedAsked;
+        return trusted ? focused : nullptr;
+    }
     /// At once, unless `readOnOwnThread` gave the double a thread of its own as the desktop's
     /// service has.
     QCoro::Task<void> runReads(std::function<void()> reads) override;
@@ -81,6 +86,8 @@ public:
 
     bool trusted = true;
     std::shared_ptr<ScriptedElement> focused;
+    /// How often the focused element was asked for, from any thread.
+    std::atomic<int> focusedAsked { 0 };
 
 private:
     struct HeldRead

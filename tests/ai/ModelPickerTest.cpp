@@ -114,6 +114,7 @@ TEST(ModelPickerTest, GroupsFollowTheMakersServiceThenTheVocabulary)
         bool tovalo;
         QStringList offeredProviders;
         QStringList expected;
+        QStringList expectedInSettings;
         QSet<QString> expanded;
     };
     const QList<Case> cases {
@@ -122,15 +123,20 @@ TEST(ModelPickerTest, GroupsFollowTheMakersServiceThenTheVocabulary)
                 QStringLiteral("Corvane") },
             { QStringLiteral("Corvane"), QStringLiteral("Corvane Offline"), QStringLiteral("OpenAI"),
                 QStringLiteral("Claude") },
+            { QStringLiteral("Corvane"), QStringLiteral("Corvane Offline"), QStringLiteral("Claude"),
+                QStringLiteral("OpenAI") },
             { QStringLiteral("Corvane") } },
         { "Tovalo edition keeps Corvane in its place", true,
             { QStringLiteral("Claude"), QStringLiteral("Corvane"), QStringLiteral("Tovalo") },
             { QStringLiteral("Tovalo"), QStringLiteral("Corvane"), QStringLiteral("Claude") },
+            { QStringLiteral("Tovalo"), QStringLiteral("Claude"), QStringLiteral("Corvane") },
             { QStringLiteral("Tovalo") } },
         { "unknown names after the vocabulary, by name", false,
             { QStringLiteral("Zeta Local"), QStringLiteral("Gemini"), QStringLiteral("Alpha Local"),
                 QStringLiteral("OpenAI") },
             { QStringLiteral("OpenAI"), QStringLiteral("Gemini"), QStringLiteral("Alpha Local"),
+                QStringLiteral("Zeta Local") },
+            { QStringLiteral("Alpha Local"), QStringLiteral("Gemini"), QStringLiteral("OpenAI"),
                 QStringLiteral("Zeta Local") },
             {} },
     };
@@ -143,8 +149,8 @@ TEST(ModelPickerTest, GroupsFollowTheMakersServiceThenTheVocabulary)
             table.append({ provider, {} });
         }
         EXPECT_EQ(providersOf(chatPickerGroups(models, c.tovalo)), c.expected);
-        // The settings form shows a header even for a provider with no model.
-        EXPECT_EQ(providersOf(settingsPickerGroups(table, c.tovalo)), c.expected);
+        // The settings form shows a header even for a provider with no model, and runs by name.
+        EXPECT_EQ(providersOf(settingsPickerGroups(table, c.tovalo)), c.expectedInSettings);
         EXPECT_EQ(initiallyExpandedProviders(c.offeredProviders, c.tovalo), c.expanded);
     }
 }

@@ -1,5 +1,5 @@
 // Sharing a brain asked of the assistant in the chat of the program as it is composed: this
-// desktop has no cloud account, so the assistant says so and the brain stays private.
+// desktop has no sharing service, so the assistant says so and the brain stays private.
 #include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
 #include "chat/ViewModel.h"
@@ -14,7 +14,7 @@
 
 namespace corvane {
 
-TEST(AssistantShareActionTest, SharingABrainSaysThereIsNoCloudAccountAndKeepsItPrivate)
+TEST(AssistantShareActionTest, SharingABrainSaysSharingIsNotAvailableHereAndKeepsItPrivate)
 {
     QTemporaryDir dir;
     AppEnvironment::Machine machine = test::machineOverHome(dir, makeTestPlatformServices().services);
@@ -31,7 +31,7 @@ TEST(AssistantShareActionTest, SharingABrainSaysThereIsNoCloudAccountAndKeepsItP
     session.sendLocal(QStringLiteral("share Work Now"), false);
     const auto replied = [&] {
         for (const chat::MessageRow& row : session.messages()) {
-            if (row.responseText.contains(QStringLiteral("Sharing isn't signed in on this computer"))) {
+            if (row.responseText.contains(QStringLiteral("Sharing brains is not available on this computer"))) {
                 return true;
             }
         }

@@ -25,12 +25,14 @@ public:
         stalls,
     };
     Link link = Link::immediate;
+    bool service = true;
     bool account = true;
     bool live = false;
     QList<CancelToken> tokens;
     int stopCalls = 0;
     std::optional<AppError> stopFailure;
 
+    bool availableOnThisComputer() const override { return service; }
     bool accountAvailable() const override { return account; }
     QCoro::Task<std::optional<QUrl>> createShareLink(BrainItemNew, CancelToken token) override
     {
@@ -121,6 +123,38 @@ TEST_F(ShareAndPickActionsTest, ATimedOutShareIsCancelledAndTakenDown)
     EXPECT_TRUE(sharing->tokens.first().isCancelled());
     EXPECT_FALSE(sharing->live);
     EXPECT_FALSE(lookup().findBrain(QStringLiteral("Recipes"))->iSharedWithOthers);
+}
+
+// Without a sharing service there is nothing to sign in to; with one, a missing account is what to mend.
+TEST_F(ShareAndPickActionsTest, ShareSaysWhetherSharingIsMissingHereOrOnlySignedOut)
+{
+    brainWithFile(QStringLiteral("Recipes"));
+    services->userDefaults->setValue(QStringLiteral("brainStorage"), true);
+    const ShareBrainAction action(services, platform);
+    const ActionSlots yes
+        = slotsWith({ { "brain", QStringLiteral("Recipes") }, { "confirmation", QStringLiteral("yes") } });
+    struct Case
+    {
+        bool service;
+        bool account;
+        QString says;
+    };
+    const Case cases[] = {
+        { false, false,
+            QStringLiteral("Sharing brains is not available on this computer, so **Recipes** stays private.") },
+        { false, true,
+            QStringLiteral("Sharing brains is not available on this computer, so **Recipes** stays private.") },
+        { true, false,
+            QStringLiteral("Sharing isn't signed in on this computer - sign in to sharing, then ask me again.") },
+    };
+    for (const Case& c : cases) {
+        sharing->service = c.service;
+        sharing->account = c.account;
+        const ActionOutcome outcome = runAction(action, yes);
+        EXPECT_EQ(outcome.summary, c.says) << c.service << c.account;
+        EXPECT_TRUE(sharing->tokens.isEmpty());
+        EXPECT_FALSE(lookup().findBrain(QStringLiteral("Recipes"))->iSharedWithOthers);
+    }
 }
 
 TEST_F(ShareAndPickActionsTest, ShareChecksComeFirstAndALinkIsShownAsCode)

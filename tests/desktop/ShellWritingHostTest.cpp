@@ -1,6 +1,7 @@
 #include "desktop/ShellWritingHost.h"
 
 #include "foundation/Tasks.h"
+#include "foundation/UserDefaults.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"
@@ -18,15 +19,19 @@ namespace {
 class ShellWritingHostTest : public ::testing::Test
 {
 protected:
+    ShellWritingHostTest() { settings->setValue(QStringLiteral("browserURLReadingEnabled"), true); }
+
     std::unique_ptr<ShellWritingHost> make(std::shared_ptr<SyntheticKeys> keys)
     {
         return std::make_unique<ShellWritingHost>(platform.services,
-            SelectionCapture::Services { platform.clipboard, std::move(keys), nullptr, platform.alerts, 1ms, 1ms });
+            SelectionCapture::Services { platform.clipboard, std::move(keys), nullptr, platform.alerts, 1ms, 1ms },
+            settings);
     }
     QString capture(ShellWritingHost& host) { return async_test::awaitResult(host.captureSelection()); }
     QString url(ShellWritingHost& host) { return async_test::awaitResult(host.readActiveUrl()); }
 
     TestPlatformServices platform = makeTestPlatformServices();
+    std::shared_ptr<UserDefaults> settings = UserDefaults::createTemporary();
     std::shared_ptr<ScriptedFrontApplication> front = std::make_shared<ScriptedFrontApplication>(platform.clipboard);
 };
 
@@ -130,7 +135,7 @@ TEST_F(ShellWritingHostTest, ThePageInFrontIsTheFocusedElementsDocumentExceptFor
 {
     auto desktop = std::make_shared<ScriptedAccessibility>();
     ShellWritingHost host(platform.services,
-        SelectionCapture::Services { platform.clipboard, front, desktop, platform.alerts, 1ms, 1ms });
+        SelectionCapture::Services { platform.clipboard, front, desktop, platform.alerts, 1ms, 1ms }, settings);
     EXPECT_TRUE(url(host).isEmpty()) << "nothing focused";
     auto page = std::make_shared<ScriptedElement>();
     page->texts.insert(AXAttribute::Role, AXRole::webArea);
@@ -146,6 +151,34 @@ TEST_F(ShellWritingHostTest, ThePageInFrontIsTheFocusedElementsDocumentExceptFor
     desktop->trusted = false;
     field->texts.insert(AXAttribute::Role, AXRole::textField);
     EXPECT_TRUE(url(host).isEmpty()) << "no accessibility, no address";
+}
+
+// The user's switch decides for every reader of the page in front: off, the desktop is not asked
+// at all, neither for the address nor on the way to a selection.
+TEST_F(ShellWritingHostTest, WithBrowserAddressReadingOffNoPageIsReadForAnyCommand)
+{
+    auto desktop = std::make_shared<ScriptedAccessibility>();
+    ShellWritingHost host(platform.services,
+        SelectionCapture::Services { platform.clipboard, front, desktop, platform.alerts, 1ms, 1ms }, settings);
+    auto page = std::make_shared<ScriptedElement>();
+    page->texts.insert(AXAttribute::Role, AXRole::webArea);
+    page->texts.insert(AXAttribute::DocumentAddress, QStringLiteral("https://example.org/tides"));
+    std::shared_ptr<ScriptedElement> field = page->addChild();
+    field->texts.insert(AXAttribute::Role, AXRole::textField);
+    desktop->focused = field;
+    ASSERT_EQ(url(host), u"https://example.org/tides");
+
+    settings->setValue(QStringLiteral("browserURLReadingEnabled"), false);
+    const int asked = desktop->focusedAsked.load();
+    EXPECT_TRUE(url(host).isEmpty());
+    EXPECT_EQ(desktop->focusedAsked.load(), asked) << "the desktop was asked for the page";
+
+    // Without the user's settings the choice is unknown: nothing is read either.
+    ShellWritingHost unsettled(platform.services,
+        SelectionCapture::Services { platform.clipboard, front, desktop, platform.alerts, 1ms, 1ms }, nullptr);
+    EXPECT_TRUE(url(unsettled).isEmpty());
+    settings->setValue(QStringLiteral("browserURLReadingEnabled"), true);
+    EXPECT_EQ(url(host), u"https://example.org/tides") << "switched back on, the page is read again";
 }
 
 // The desktop's service reads on a thread of its own; the double given one stands in for it.
@@ -166,7 +199,7 @@ protected:
     std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
     test::HeldAccessibilityRead reads { *desktop };
     ShellWritingHost host { platform.services,
-        SelectionCapture::Services { platform.clipboard, front, desktop, platform.alerts, 1ms, 1ms } };
+        SelectionCapture::Services { platform.clipboard, front, desktop, platform.alerts, 1ms, 1ms }, settings };
     std::shared_ptr<ScriptedElement> page = std::make_shared<ScriptedElement>();
     std::shared_ptr<ScriptedElement> field;
 };
@@ -220,7 +253,7 @@ protected:
 
     std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
     ShellWritingHost host { platform.services,
-        SelectionCapture::Services { platform.clipboard, front, desktop, platform.alerts, 1ms, 1ms } };
+        SelectionCapture::Services { platform.clipboard, front, desktop, platform.alerts, 1ms, 1ms }, settings };
     std::optional<CapturedSelection> older;
 };
 

@@ -181,7 +181,7 @@ TEST_F(OverlayTrackerTest, TheBrowsersPageIsReadOnTheAccessibilityThread)
     EXPECT_TRUE(async_test::awaitResult(readOffThread(desktop, [] { return true; })));
 }
 
-TEST_F(OverlayTrackerTest, WithPageReadingOffABrowserIsLookedAtOnceLikeAnyApplication)
+TEST_F(OverlayTrackerTest, WithPageReadingOffNoPageOfTheBrowserIsRead)
 {
     settings->setValue(QStringLiteral("browserURLReadingEnabled"), false);
     tracker.setPagePoll(20ms);
@@ -190,10 +190,18 @@ TEST_F(OverlayTrackerTest, WithPageReadingOffABrowserIsLookedAtOnceLikeAnyApplic
     tracker.appChangeTracker(QStringLiteral("firefox"));
     EXPECT_FALSE(tracker.isPollingPage());
     EXPECT_EQ(tracker.currentInstance(), QStringLiteral("firefox"));
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return !presenter.shown.isEmpty(); }));
-    presenter.visible = false;
+    // Off means no page is read, not even in the look at the field: a browser field whose page is
+    // unknown is offered nothing, and no poll follows.
     runTimersDueWithin(100ms);
-    EXPECT_EQ(presenter.shown.size(), 1) << "one look after the dwell, no poll";
+    EXPECT_TRUE(async_test::awaitResult(readOffThread(desktop, [] { return true; })));
+    runTimersDueWithin(100ms);
+    EXPECT_TRUE(presenter.shown.isEmpty()) << "a page address was read while the switch is off";
+    EXPECT_FALSE(tracker.isPollingPage());
+    settings->setValue(QStringLiteral("browserURLReadingEnabled"), true);
+    tracker.appChangeTracker(QStringLiteral("firefox"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !presenter.shown.isEmpty(); }))
+        << "switched on, the page is read and the field offered its actions";
+    EXPECT_EQ(presenter.shown.first().field.url, QStringLiteral("https://example.org/rivers"));
 }
 
 // The program's own windows in front take the other application's badge away, and nothing is

@@ -134,6 +134,54 @@ TEST_F(PaletteAddToBrainTest, TheFrontPageGoesIntoTheNamedBrainAndTheLoaderWaits
     EXPECT_EQ(vm->statusText.get(), QStringLiteral("Added to Work"));
 }
 
+// The line left after an addition says what the brain took in and what it could not, never a bare
+// "Added" over a run that took nothing.
+TEST_F(PaletteAddToBrainTest, TheStatusSaysWhatWentInAndWhatFailed)
+{
+    using Counts = PaletteAddOutcome::RunCounts;
+    struct Case
+    {
+        bool web;
+        Counts ran;
+        QString says;
+    };
+    // One page or one file is added each time; a run over the brain may have indexed earlier
+    // sources again, which the line does not count as added now.
+    const Case cases[] = {
+        { true, { 1, 0 }, QStringLiteral("Added 1 page to Work") },
+        { false, { 3, 0 }, QStringLiteral("Added 1 file to Work") },
+        { false, { 2, 1 }, QStringLiteral("Added 1 file to Work") },
+        { true, { 0, 1 }, QStringLiteral("Nothing was added to Work: 1 page could not be added") },
+        { false, { 0, 2 }, QStringLiteral("Nothing was added to Work: 1 file could not be added") },
+        { false, { 0, 0 }, QStringLiteral("Nothing new was added to Work") },
+    };
+    const QString file = writeFile(QStringLiteral("notes.txt"));
+    const QString browser = desk.app;
+    for (const Case& c : cases) {
+        indexing.answer = { PaletteAddOutcome::Kind::started, QString(), c.ran };
+        vm->statusText.set(QString());
+        if (c.web) {
+            desk.app = browser;
+            desk.selection.clear();
+            desk.url = QStringLiteral("https://example.org/orion");
+            vm->prepareOpening(QStringLiteral("some text"), std::nullopt);
+        } else {
+            desk.app = QStringLiteral("org.gnome.Nautilus");
+            desk.selection = file;
+            desk.url.clear();
+            vm->prepareOpening(QString(), std::nullopt);
+            ASSERT_TRUE(processEventsUntil([&] { return !vm->userSelectedFileArray.isEmpty(); }));
+        }
+        const std::optional<SuperCommandItem> add
+            = entry(c.web ? C::addToBrainWeb : C::addToBrainFile, QStringLiteral("Work"));
+        ASSERT_TRUE(add.has_value()) << c.says.toStdString();
+        vm->onEnter(QString(), QStringLiteral("default"), add);
+        indexing.held = false;
+        ASSERT_TRUE(processEventsUntil([&] { return !vm->showLoader.get() && !vm->statusText.get().isEmpty(); }));
+        EXPECT_EQ(vm->statusText.get(), c.says);
+    }
+}
+
 // The page in front is read where the desktop's service reads; the palette opens at once and
 // offers the page once its address is back.
 TEST_F(PaletteAddToBrainTest, ThePaletteOpensWhileThePageIsReadAndOffersItOnceBack)

@@ -1,3 +1,4 @@
+#include "ai/engine/WebSearch.h"
 #include "foundation/HttpClient.h"
 #include "ingest/ParserDispatch.h"
 #include "platform/InMemorySecretStore.h"
@@ -517,10 +518,37 @@ TEST(WebToolTest, PagesOnThisComputerOrBehindARedirectToItAreNotRead)
     Agent agent = agentWith(AgentTool::webFetch, ActionType::get, {});
     auto result = awaitResult(tool.execute(
         callFor(agent, local + QStringLiteral("\nhttp://169.254.169.254/latest/meta-data/\nhttp://[::1]/"))));
-    ASSERT_TRUE(result.ok());
-    EXPECT_FALSE(result->content.contains(QStringLiteral("token-7")));
-    EXPECT_EQ(result->content.count(WebToolLogic::fetchError), 3) << result->content.toStdString();
+    // Nothing was read, so the step fails rather than hand the failure notes on as pages.
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().code(), int(WebFetchError::noPageRead));
+    EXPECT_FALSE(result.error().message().contains(QStringLiteral("token-7")));
+    EXPECT_EQ(result.error().message(),
+        QStringLiteral("None of the pages could be fetched. Check their addresses and run the workflow again."));
     EXPECT_TRUE(server.requests().empty());
+}
+
+// One address that does not answer with a page fails the step; with another that does, the step
+// goes on and says which one could not be fetched.
+TEST(WebToolTest, AStepWhosePagesCannotBeFetchedFailsInsteadOfPassingTheFailureOn)
+{
+    ScriptedServer server;
+    server.on("GET", QStringLiteral("/gone"), ScriptedResponse { 404, { { "Content-Type", "text/html" } }, "" });
+    server.on("GET", QStringLiteral("/here"), ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "tides" });
+    WebToolLogic tool(web_tool_test_detail::readingServices({ QStringLiteral("127.0.0.1") }));
+    const QString gone = server.url(QStringLiteral("/gone")).toString();
+    const QString here = server.url(QStringLiteral("/here")).toString();
+    Agent agent = agentWith(AgentTool::webFetch, ActionType::get, {});
+
+    auto alone = awaitResult(tool.execute(callFor(agent, gone)));
+    ASSERT_FALSE(alone.ok());
+    EXPECT_EQ(alone.error().domain(), webFetchErrorDomain);
+    EXPECT_EQ(alone.error().message(),
+        QStringLiteral("The page could not be fetched. Check its address and run the workflow again."));
+
+    auto mixed = awaitResult(tool.execute(callFor(agent, gone + u'\n' + here)));
+    ASSERT_TRUE(mixed.ok());
+    EXPECT_TRUE(mixed->content.contains(QStringLiteral("tides")));
+    EXPECT_EQ(mixed->content.count(WebToolLogic::fetchError), 1);
 }
 
 TEST(WebToolTest, LinesAreCheckedCappedAndReadInOrder)

@@ -344,6 +344,9 @@ QCoro::Task<void> AIEngine::runCommand(QPointer<AIEngine> self, std::shared_ptr<
         opening.question = programText::unmarked(command->prompt);
         opening.model = command->preference.model;
         opening.provider = command->preference.provider;
+        if (title == u"Explain code") {
+            opening.explainInstruction = programText::unmarked(command->action.prompt);
+        }
         self->m_services.host->openChat(opening);
         command->busy.end();
         co_return;
@@ -409,15 +412,6 @@ void AIEngine::routeAnswer(Command& command, const QString& answer)
     if (command.action.openWindow) {
         command.busy.end();
         m_services.host->openGenericWindow(QStringLiteral("Corvane - ") + command.title, answer);
-        return;
-    }
-    if (command.title == u"Explain code") {
-        // The command itself opens the chat; a completion asked under this title (the explain
-        // window's own "Tell me more") is read, not pasted, and goes back to that window with the
-        // run's instruction.
-        command.busy.end();
-        m_services.host->openExplainWindow(QStringLiteral("Corvane - Code Explanation"),
-            ai_engine_detail::trimmed(answer), programText::unmarked(command.action.prompt));
         return;
     }
     placeAnswer(command, answer);

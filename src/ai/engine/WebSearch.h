@@ -81,6 +81,8 @@ enum class WebFetchError
     /// The engine answered with its page for suspected bots.
     botCheck = 5,
     invalidQuery = 6,
+    /// None of the pages asked for could be fetched.
+    noPageRead = 7,
 };
 
 /// The web search of the whole program: the search engine's HTML results page read into hits,

@@ -28,6 +28,9 @@ struct ChatOpening
     /// A stored thread to open and send in; none sends in the chat the window shows.
     std::optional<QUuid> threadId;
     QString threadTitle;
+    /// Set for an explanation of code: once the chat's answer is whole it opens in the explain
+    /// window too, whose "Tell me more" asks again with this instruction.
+    std::optional<QString> explainInstruction;
 };
 
 /// What the front application had selected: text, or the files a file manager's selection names
@@ -63,9 +66,6 @@ public:
     virtual void openGenericWindow(const QString& title, const QString& message) = 0;
     /// The error window ("Backend Error", …); `image` names its picture or is empty.
     virtual void openErrorWindow(const QString& title, const QString& message, const QString& image) = 0;
-    /// The explain window with an explanation; `instruction` is the prompt it was asked with, which
-    /// its "Tell me more" asks with again.
-    virtual void openExplainWindow(const QString& title, const QString& message, const QString& instruction) = 0;
     virtual void openPresentationWindow(const QString& title) = 0;
     virtual void openRepurposeWindow(const QString& title, const QString& message) = 0;
     /// Reads the front window (application, page address) first, then opens the reply window.

@@ -166,8 +166,11 @@ QList<PickerGroup> settingsPickerGroups(const PickerTable& filtered, bool tovalo
             providers << entry.first;
         }
     }
+    // The settings form runs its groups by name after the program's own providers, unlike the
+    // chat's picker, which keeps the order the providers are known in.
+    std::sort(providers.begin(), providers.end());
     QList<PickerGroup> groups;
-    for (const QString& provider : prioritizedProviders(vocabularyOrder(providers), tovaloEdition)) {
+    for (const QString& provider : prioritizedProviders(providers, tovaloEdition)) {
         // The first entry of a provider named twice wins.
         for (const auto& [name, ids] : filtered) {
             if (name == provider) {

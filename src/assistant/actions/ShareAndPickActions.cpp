@@ -101,7 +101,11 @@ QCoro::Task<ActionOutcome> ShareBrainAction::execute(
         co_return ActionOutcome { QStringLiteral("**") + name
             + QStringLiteral("** was shared WITH you by someone else - only the owner can share it onward.") };
     }
-    if (!sharing || !sharing->accountAvailable()) {
+    if (!sharing || !sharing->availableOnThisComputer()) {
+        co_return ActionOutcome { QStringLiteral("Sharing brains is not available on this computer, so **") + name
+            + QStringLiteral("** stays private.") };
+    }
+    if (!sharing->accountAvailable()) {
         co_return ActionOutcome { QStringLiteral(
             "Sharing isn't signed in on this computer - sign in to sharing, then ask me again.") };
     }

@@ -24,6 +24,8 @@ class BrainSharing
 {
 public:
     virtual ~BrainSharing();
+    /// Whether this computer has a sharing service at all; without one there is nothing to sign in to.
+    virtual bool availableOnThisComputer() const = 0;
     virtual bool accountAvailable() const = 0;
     /// The share link, or none. Must stop its work when `token` is cancelled.
     virtual QCoro::Task<std::optional<QUrl>> createShareLink(BrainItemNew brain, CancelToken token) = 0;

@@ -285,7 +285,9 @@ void ChatListLumenoView::refreshHeaderTitle()
     // The general chat is the one without a brain id: a brain called "default" shows its name.
     const bool plain = !session.selectedBrainId || brain.startsWith(chat::automaticBrainPrefix);
     m_title->setText(plain ? QStringLiteral("Zazed Edod") : brain);
-    m_knowledgeBaseButton->setVisible(m_environment.hasSelectedBrain && m_environment.hasSelectedBrain());
+    // The panel has its own close button: the header offers to open it only while it is away.
+    m_knowledgeBaseButton->setVisible(
+        !m_isKnowledgeBaseVisible && m_environment.hasSelectedBrain && m_environment.hasSelectedBrain());
 }
 
 QWidget* ChatListLumenoView::buildSelectionHeader()
@@ -427,6 +429,7 @@ void ChatListLumenoView::setKnowledgeBaseVisible(bool visible)
 {
     if (visible != m_isKnowledgeBaseVisible) {
         m_isKnowledgeBaseVisible = visible;
+        refreshHeaderTitle();
         Q_EMIT knowledgeBaseVisibleChanged(visible);
     }
 }

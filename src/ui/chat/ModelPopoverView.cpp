@@ -103,7 +103,8 @@ void ModelPopoverButtonView::refresh()
 
 void ModelPopoverButtonView::togglePopover()
 {
-    if (m_popover) {
+    // A panel closed by Escape or a click is only deleted later: a hidden one is opened anew.
+    if (m_popover && m_popover->isVisible()) {
         m_popover->close();
         return;
     }

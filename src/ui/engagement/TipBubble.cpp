@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace corvane::ui {
@@ -110,25 +113,23 @@ void TipBubble::setEdge(TipArrowEdge edge)
     setFixedHeight(m_column->heightForWidth(width) > 0 ? m_column->heightForWidth(width) : sizeHint().height());
 }
 
-bool TipBubble::hidesAControl(const QRect& card, const QRect& target) const
+int TipBubble::controlsUnder(const QRect& card) const
 {
-    if (card.intersects(target)) {
-        return true;
-    }
     QWidget* window = parentWidget();
     if (!window) {
-        return false;
+        return 0;
     }
+    int covered = 0;
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (button == m_action || isAncestorOf(button) || !button->isVisibleTo(window)) {
             continue;
         }
         const QRect shown = shownInWindow(button);
         if (!shown.isEmpty() && shown.intersects(card)) {
-            return true;
+            ++covered;
         }
     }
-    return false;
+    return covered;
 }
 
 QRect TipBubble::cardRect() const
@@ -142,17 +143,34 @@ void TipBubble::placeBeside(const QRect& target)
 {
     // The tip's own side, unless the card would stand over a control there (a narrow column
     // beside the control leaves it no room): a card in the way of what it explains hides it.
-    const QList<TipArrowEdge> edges = edgesToTry(m_preferred);
-    for (const TipArrowEdge edge : edges) {
+    // Where every side covers some control, the side that leaves the target clear and covers the
+    // fewest others wins; only a window too small to hold the card beside the target sees it
+    // covered, as little as the sides allow.
+    struct Side
+    {
+        TipArrowEdge edge;
+        qint64 targetCovered;
+        int othersCovered;
+    };
+    std::optional<Side> best;
+    for (const TipArrowEdge edge : edgesToTry(m_preferred)) {
         setEdge(edge);
-        const QPoint origin = originBeside(target);
-        if (!hidesAControl(QRect(origin, size()), target)) {
+        const QRect card(originBeside(target), size());
+        const QRect onTarget = card & target;
+        const Side side { edge, onTarget.isEmpty() ? 0 : qint64(onTarget.width()) * onTarget.height(),
+            controlsUnder(card) };
+        if (side.targetCovered == 0 && side.othersCovered == 0) {
+            best = side;
             break;
         }
-        if (edge == edges.last()) {
-            setEdge(m_preferred);
+        const auto rank = [](const Side& s) {
+            return std::tuple(s.targetCovered > 0, s.othersCovered, s.targetCovered);
+        };
+        if (!best || rank(side) < rank(*best)) {
+            best = side;
         }
     }
+    setEdge(best ? best->edge : m_preferred);
     const QPoint origin = originBeside(target);
     move(origin);
     raise();

@@ -11,6 +11,7 @@
 
 #include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 
 namespace corvane::ui {

@@ -6,8 +6,8 @@
 namespace corvane::ui {
 
 /// A floating panel that belongs to a control: a `Qt::Popup` placed under its anchor (above it
-/// when the screen has no room below), closed by Escape, a click outside, or `close()`. It deletes
-/// itself when closed.
+/// when the screen has no room below), closed by Escape, a click outside (which still reaches what
+/// it was aimed at), or `close()`. It deletes itself when closed.
 class AnchoredPopup : public QFrame
 {
     Q_OBJECT
@@ -23,6 +23,9 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

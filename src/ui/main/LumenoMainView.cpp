@@ -7,6 +7,7 @@
 #include "mainwindow/BrainSpotlightSteps.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/theme/IconTable.h"
@@ -404,6 +405,20 @@ void LumenoMainView::buildContent()
             return anchors;
         },
         this);
+    // Most of the window's controls paint no focus of their own; one ring shows where Tab went.
+    m_focusRing = new FocusRing(this);
+    // Escape puts the knowledge panel away, as its close button does; only while it shows, so that
+    // Escape stays the controls' own the rest of the time.
+    auto* closePanel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    closePanel->setObjectName(QStringLiteral("closeKnowledgePanel"));
+    closePanel->setContext(Qt::WindowShortcut);
+    closePanel->setEnabled(m_model->isKnowledgeBaseVisible.get());
+    m_model->isKnowledgeBaseVisible.subscribe(closePanel, [closePanel](bool shown) { closePanel->setEnabled(shown); });
+    connect(closePanel, &QShortcut::activated, this, [this] {
+        if (m_model->currentTourAnchor().isEmpty()) {
+            m_model->isKnowledgeBaseVisible.set(false);
+        }
+    });
 
     m_model->appear();
     follow();

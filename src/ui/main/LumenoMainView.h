@@ -19,6 +19,7 @@ namespace onboarding {
 class UserRoleSelectionView;
 }
 class BrainSpotlightOverlay;
+class FocusRing;
 
 /// The role question: one card per role, a field for the user's own role, and Save. It is a sheet
 /// inside the window, over its content, not a window of its own.
@@ -120,6 +121,8 @@ public:
     BrainShareSheet* shareSheet() const { return m_shareSheet; }
     QDialog* brainSheet() const { return m_brainSheet; }
     BrainSpotlightOverlay* tourOverlay() const { return m_tour; }
+    /// The ring around the control the keyboard moved the focus to.
+    FocusRing* focusRing() const { return m_focusRing; }
     /// The window backdrop colour now drawn.
     QColor backdropColor() const;
     /// The program menu the sidebar offers (the status menu, on a desktop without a status area);
@@ -155,6 +158,7 @@ private:
     QPointer<BrainShareSheet> m_shareSheet;
     QPointer<QDialog> m_brainSheet;
     BrainSpotlightOverlay* m_tour = nullptr;
+    FocusRing* m_focusRing = nullptr;
     bool m_shown = false;
     bool m_followPending = false;
     /// The backdrop the window was last asked to paint, by `follow`.

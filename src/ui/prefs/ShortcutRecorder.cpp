@@ -26,17 +26,39 @@ ShortcutRecorder::ShortcutRecorder(ToneShortcuts& shortcuts, QString name, QWidg
     m_note->setToolTip(QStringLiteral("This desktop does not let applications use system-wide shortcuts."));
     m_note->setVisible(!shortcuts.active());
     row->addWidget(m_note);
-    // Only the first chord is a shortcut: recording ends with it.
+    // Only the first chord is a shortcut: recording ends with it. A recording that ended without
+    // one (a modifier pressed alone) leaves the stored shortcut as it was; only the clear button
+    // clears it.
+    m_field->installEventFilter(this);
+    for (QWidget* part : m_field->findChildren<QWidget*>()) {
+        part->installEventFilter(this);
+    }
     connect(m_field, &QKeySequenceEdit::editingFinished, this, [this] {
+        m_recording = false;
         const QKeySequence sequence = m_field->keySequence();
-        record(sequence.isEmpty() ? std::nullopt : std::optional<QKeyCombination>(sequence[0]));
+        if (sequence.isEmpty()) {
+            showStored();
+            return;
+        }
+        record(sequence[0]);
     });
     connect(m_field, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& sequence) {
-        if (sequence.isEmpty()) {
+        if (sequence.isEmpty() && !m_recording) {
             record(std::nullopt);
         }
     });
     showStored();
+}
+
+bool ShortcutRecorder::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        m_recording = true;
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        // The clear button, or a click that starts over.
+        m_recording = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ShortcutRecorder::setName(const QString& name)

@@ -37,6 +37,9 @@ public:
 Q_SIGNALS:
     void changed(std::optional<QKeyCombination> combination);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showStored();
 
@@ -44,6 +47,9 @@ private:
     QString m_name;
     QKeySequenceEdit* m_field;
     QLabel* m_note;
+    /// Set from a key press in the field until its recording ends: the field empties itself as a
+    /// recording starts and ends without a chord, which is not the user clearing the shortcut.
+    bool m_recording = false;
 };
 
 } // namespace corvane::ui

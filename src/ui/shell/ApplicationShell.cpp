@@ -62,6 +62,8 @@
 #include "ui/workflow/PanelAudioRecorder.h"
 #include "vocabulary/UserDefaultsKey.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -588,8 +590,16 @@ void ApplicationShell::frontApplicationChanged(const QString& bundleId, const QS
     } else if (m_overlayTracker && !m_overlayPanels->ownsWindow(QApplication::activeWindow())) {
         m_overlayTracker->ownWindowsInFront();
     }
-    // Desktop applications do not tell the page they show, so the address is always empty here.
-    m_openers->loadingPanel().checkStatus(bundleId, QString());
+    // A mark that began on a browser page comes back only on that page, so the page is read first;
+    // any other mark is decided by the application alone.
+    MyLoadingPanel& loading = m_openers->loadingPanel();
+    const quint64 look = ++m_frontChanges;
+    if (!loading.appUrl().isEmpty() && loading.appActive() == bundleId) {
+        detach(followLoadingPanel(m_delegate->environment().writingHost, bundleId, look),
+            QStringLiteral("Loading panel page"));
+    } else {
+        loading.checkStatus(bundleId, QString());
+    }
     // The floater belongs to the selection it was shown for; in this program's own windows it stays.
     if (name != FrontApplicationTracker::ownName && m_floaterPanels && m_floaterPanels->isFloaterVisible()) {
         m_floaterPanels->closeFloater();
@@ -776,11 +786,6 @@ void ApplicationShell::connectWritingHost()
             self->m_openers->openGenericWindow(title, message);
         }
     };
-    hooks.openExplainWindow = [self](const QString& title, const QString& message, const QString& instruction) {
-        if (self) {
-            self->m_openers->openExplainWindow(title, message, instruction);
-        }
-    };
     hooks.openErrorWindow = [self](const QString& title, const QString& message) {
         if (self) {
             self->m_openers->openErrorWindow(title, message);
@@ -873,6 +878,9 @@ void ApplicationShell::openChatWith(const ChatOpening& opening)
         request.currentTitle = opening.threadTitle;
     }
     QWidget* window = m_openers->openLumenoView(request);
+    if (opening.explainInstruction) {
+        openExplanationOnceAnswered(opening.question, *opening.explainInstruction);
+    }
     // Sent on the user's behalf once the window's chat is in place: building it settles the
     // session's brain and thread, which would drop a message sent before.
     QPointer<AppDelegate> delegate = m_delegate.get();
@@ -910,6 +918,28 @@ void ApplicationShell::openChatWith(const ChatOpening& opening)
     });
 }
 
+void ApplicationShell::openExplanationOnceAnswered(const QString& question, const QString& instruction)
+{
+    // The watch ends with the first answer to this question, whatever became of it.
+    auto* watch = new QObject(this);
+    QPointer<ApplicationShell> self(this);
+    chat::ViewModel* session = &m_delegate->chatSession();
+    connect(session, &chat::ViewModel::answerFinished, watch, [self, watch, session, question, instruction] {
+        const QList<chat::MessageRow>& rows = session->messages();
+        const auto asked = std::find_if(
+            rows.rbegin(), rows.rend(), [&](const chat::MessageRow& row) { return row.sendText == question; });
+        if (asked == rows.rend() || asked->isInteractingWithChatGPT) {
+            return;
+        }
+        watch->deleteLater();
+        // A failed or stopped answer is read in the chat, where it says what became of it.
+        if (self && asked->isReplayableAnswer()) {
+            self->m_openers->openExplainWindow(
+                QStringLiteral("Corvane - Code Explanation"), asked->responseText.trimmed(), instruction);
+        }
+    });
+}
+
 void ApplicationShell::writingBusyChanged(bool busy)
 {
     // The template windows show the same busy state as the status item.
@@ -935,20 +965,41 @@ void ApplicationShell::writingBusyChanged(bool busy)
     m_openers->loadingPanel().closeIt();
 }
 
+namespace {
+// The page in front as the writing host reads it; "" without a host.
+QCoro::Task<QString> loadingMarkPage(std::shared_ptr<WritingHost> host)
+{
+    if (!host) {
+        co_return QString();
+    }
+    auto addressing = host->readActiveUrl();
+    co_return co_await std::move(addressing);
+}
+} // namespace
+
 QCoro::Task<void> ApplicationShell::showLoadingPanel(std::shared_ptr<WritingHost> host, QPoint point, quint64 change)
 {
     QPointer<ApplicationShell> self(this);
-    QString url;
-    if (host) {
-        auto addressing = host->readActiveUrl();
-        url = co_await std::move(addressing);
-    }
+    auto addressing = loadingMarkPage(host);
+    const QString url = co_await std::move(addressing);
     // The request may have ended, or another begun, while the address was read.
     if (!self || change != m_busyChanges) {
         co_return;
     }
     print("Showing loading panel");
     m_openers->loadingPanel().show(host ? host->activeApp() : QString(), url, point);
+}
+
+QCoro::Task<void> ApplicationShell::followLoadingPanel(
+    std::shared_ptr<WritingHost> host, QString bundleId, quint64 look)
+{
+    QPointer<ApplicationShell> self(this);
+    auto addressing = loadingMarkPage(std::move(host));
+    const QString url = co_await std::move(addressing);
+    if (!self || look != m_frontChanges) {
+        co_return;
+    }
+    m_openers->loadingPanel().checkStatus(bundleId, url);
 }
 
 namespace {

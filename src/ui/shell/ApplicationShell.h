@@ -168,9 +168,15 @@ private:
     void showUpdateDialog();
     /// The main window on the chat, with the opening's question sent there.
     void openChatWith(const ChatOpening& opening);
+    /// Opens the chat's answer to `question` in the explain window once it is whole; its "Tell me
+    /// more" asks again with `instruction`.
+    void openExplanationOnceAnswered(const QString& question, const QString& instruction);
     void trackSelections();
     void trackOverlay();
     void frontApplicationChanged(const QString& bundleId, const QString& name);
+    /// Shows the loading mark again once the page in front is read and is the one its request
+    /// started on; nothing when the front changed again or the request ended meanwhile.
+    QCoro::Task<void> followLoadingPanel(std::shared_ptr<WritingHost> host, QString bundleId, quint64 look);
 
     // First, so the toolkit's messages are scrubbed from the program's first step to its last.
     ScopedMessageScrubber m_messageScrubber;
@@ -208,6 +214,8 @@ private:
     bool m_quitting = false;
     /// Counts the writing requests' starts and ends; a loading mark read for an earlier one stays away.
     quint64 m_busyChanges = 0;
+    /// Counts the front application's changes; a page read for an earlier front stays unused.
+    quint64 m_frontChanges = 0;
 };
 
 } // namespace corvane::ui

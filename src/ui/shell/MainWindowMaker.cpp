@@ -1253,6 +1253,7 @@ QWidget* makeClassicChatView(AppDelegate& delegate, std::function<void()> learnM
     column->setSpacing(0);
     ChatMessageLumenoView* host = makeMainWindowChatHost(
         chatScreenServices(delegate.chatScreenSources()), std::move(composer), std::move(render), view);
+    host->showReferencesInCard();
     auto* popover = new PopoverState(view);
     std::shared_ptr<chat::SavedSystemMessages> saved = environment.systemMessages;
     auto* bar = new ChatTitleBar(

@@ -117,7 +117,7 @@ bool ShellOnboardingHost::requestAccessibilityAccess()
 
 bool ShellOnboardingHost::canReadBrowserAddresses() const
 {
-    return corvane::canReadBrowserAddresses();
+    return corvane::canReadBrowserAddresses(m_delegate.environment().accessibility.get());
 }
 
 QStringList ShellOnboardingHost::paletteKeys() const

@@ -354,17 +354,22 @@ private:
         using Kind = palette::PaletteAddOutcome::Kind;
         QPointer<BrainViewModel> brains(delegate ? delegate->brains() : nullptr);
         if (!brains) {
-            co_return palette::PaletteAddOutcome { Kind::refused, QString() };
+            co_return palette::PaletteAddOutcome { Kind::refused, QString(), std::nullopt };
         }
         const QString mainDomain = web && !inputs.isEmpty() ? inputs.first() : QString();
         auto adding
             = web ? brains->addWebAddressesToBrain(brain, inputs, mainDomain) : brains->addFilesToBrain(brain, inputs);
         const IndexingStartOutcome outcome = co_await std::move(adding);
         if (outcome.kind == IndexingStartOutcome::Kind::Started) {
-            co_return palette::PaletteAddOutcome { Kind::started, QString() };
+            palette::PaletteAddOutcome started { Kind::started, QString(), std::nullopt };
+            if (outcome.ran) {
+                started.ran = palette::PaletteAddOutcome::RunCounts { outcome.ran->indexed, outcome.ran->failed };
+            }
+            co_return started;
         }
         const bool busy = outcome.reason == BrainViewModel::lockHeldMessage;
-        co_return palette::PaletteAddOutcome { busy ? Kind::indexingBusy : Kind::refused, outcome.reason };
+        co_return palette::PaletteAddOutcome { busy ? Kind::indexingBusy : Kind::refused, outcome.reason,
+            std::nullopt };
     }
 
     QPointer<AppDelegate> m_delegate;

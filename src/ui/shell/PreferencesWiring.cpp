@@ -9,6 +9,7 @@
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "desktop/TextSelectionTracker.h"
+#include "desktop/WindowAutomation.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
@@ -104,7 +105,10 @@ public:
     void rebuildSnippets() override { m_shell->delegate().refreshSnippets(); }
     void saveUserProfile() override { m_shell->delegate().saveUserProfile(); }
     void notificationsSwitchedOn() override { m_shell->delegate().askNotificationPermissionFromPreferences(); }
-    bool canReadBrowserAddresses() const override { return corvane::canReadBrowserAddresses(); }
+    bool canReadBrowserAddresses() const override
+    {
+        return corvane::canReadBrowserAddresses(m_shell->delegate().environment().accessibility.get());
+    }
     bool hasStatusArea() const override
     {
         const StatusBarController* bar = m_shell->statusBar();

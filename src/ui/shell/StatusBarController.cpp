@@ -277,14 +277,6 @@ void StatusBarController::buildClassicSection()
     const QStringList formWindows { QStringLiteral("Read a book"), QStringLiteral("Write an email"),
         QStringLiteral("Write a blog"), QStringLiteral("Write a headline"), QStringLiteral("Create a presentation") };
 
-    auto learnMore = [this](QMenu& menu, const QString& action) {
-        QAction* item = addAction(menu, QStringLiteral("Learn more"), action);
-        item->setObjectName(action);
-        QFont font = item->font();
-        font.setUnderline(true);
-        item->setFont(font);
-    };
-
     for (const WritingAction& entry : menus()) {
         if (entry.title == QLatin1String("Snippets")) {
             QAction* item = addAction(*m_menu, entry.title, {}, QStringLiteral("Snippet"));
@@ -423,6 +415,15 @@ void StatusBarController::buildCustomPresetsMenu()
     custom->setMenu(sub);
 }
 
+void StatusBarController::learnMore(QMenu& menu, const QString& action)
+{
+    QAction* item = addAction(menu, QStringLiteral("Learn more"), action);
+    item->setObjectName(action);
+    QFont font = item->font();
+    font.setUnderline(true);
+    item->setFont(font);
+}
+
 void StatusBarController::rebuildRewrite()
 {
     if (!m_menu) {
@@ -442,14 +443,13 @@ void StatusBarController::rebuildRewrite()
         for (const WritingAction& child : findChildrens(QStringLiteral("Rewrite"))) {
             addAction(*sub, child.title, QStringLiteral("expand"));
         }
-        if (!tones.isEmpty()) {
-            sub->addSeparator();
-            for (const QString& tone : tones) {
-                if (!tone.isEmpty()) {
-                    addAction(*sub, tone, QStringLiteral("toneRewriteClicked"));
-                }
+        sub->addSeparator();
+        for (const QString& tone : tones) {
+            if (!tone.isEmpty()) {
+                addAction(*sub, tone, QStringLiteral("toneRewriteClicked"));
             }
         }
+        learnMore(*sub, QStringLiteral("learnMoreRewrite"));
         rewrite->disconnect(this);
         delete rewrite->menu();
         rewrite->setMenu(sub);

@@ -94,6 +94,8 @@ private:
     void buildCustomSnippetsMenu();
     void rebuildRewrite();
     QAction* addAction(QMenu& menu, const QString& title, const QString& action, const QString& icon = {});
+    /// The underlined "Learn more" entry that opens a section's help article.
+    void learnMore(QMenu& menu, const QString& action);
     QAction* findItem(const QString& title) const;
     void appendUpdateEntry();
 

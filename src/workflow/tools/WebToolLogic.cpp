@@ -28,7 +28,9 @@ QCoro::Task<Result<ToolResult>> WebToolLogic::execute(ToolCall call)
 {
     const qint64 rows = configInt(firstConfiguration(call.agent), QStringLiteral("maxRowsToProcess")).value_or(10);
     QString content;
-    for (const QString& line : getURLSAsArray(call.input, rows)) {
+    const QStringList lines = getURLSAsArray(call.input, rows);
+    qsizetype read = 0;
+    for (const QString& line : lines) {
         const std::optional<QUrl> url = webPageAddress(line);
         if (!url) {
             const QUrl loose(line, QUrl::StrictMode);
@@ -38,7 +40,19 @@ QCoro::Task<Result<ToolResult>> WebToolLogic::execute(ToolCall call)
         }
         auto reading = readPageText(m_services, *url, call.token);
         const QString text = co_await std::move(reading);
+        if (text != fetchError) {
+            ++read;
+        }
         content += QStringLiteral("Content from ") + line + QStringLiteral(":\n\n") + text + QStringLiteral("\n\n");
+    }
+    // A step with no page to go on fails: the next agent would take the failure notes for the
+    // pages and answer them as if it had read them.
+    if (!lines.isEmpty() && read == 0) {
+        co_return Failure(AppError(webFetchErrorDomain, int(WebFetchError::noPageRead),
+            lines.size() == 1
+                ? QStringLiteral("The page could not be fetched. Check its address and run the workflow again.")
+                : QStringLiteral("None of the pages could be fetched. Check their addresses and run the "
+                                 "workflow again.")));
     }
     co_return ToolResult { content, {}, {} };
 }

@@ -43,7 +43,6 @@ public:
     QStringList pasted;
     std::vector<ErrorWindow> errors;
     QStringList genericWindows;
-    QStringList explainWindows;
     QStringList opened;
     std::vector<ChatOpening> chats;
     std::vector<std::pair<QString, QString>> diffs;
@@ -55,10 +54,6 @@ public:
     void openGenericWindow(const QString& title, const QString& message) override
     {
         genericWindows << title + u'|' + message;
-    }
-    void openExplainWindow(const QString& title, const QString& message, const QString& instruction) override
-    {
-        explainWindows << title + u'|' + message + u'|' + instruction;
     }
     void openErrorWindow(const QString& title, const QString& message, const QString& image) override
     {

@@ -357,11 +357,13 @@ TEST_F(WritingCommandTest, SummariesOpenTheChatAndEndTheBusyState)
     ASSERT_EQ(host.chats.size(), 1u);
     EXPECT_EQ(host.chats[0].question, u"Summarize: Long text");
     EXPECT_EQ(host.chats[0].model, u"gpt-4o");
+    EXPECT_FALSE(host.chats[0].explainInstruction.has_value()) << "a summary stays in the chat";
     EXPECT_EQ(host.busyChanges, (QStringList { QStringLiteral("on"), QStringLiteral("off") }));
     EXPECT_TRUE(server.requests().empty());
 }
 
-// "Explain code", like the summaries, is answered in the main window's chat, not pasted.
+// "Explain code", like the summaries, is answered in the main window's chat, not pasted; the chat
+// is told to open the answer in the explain window too, with the command's instruction.
 TEST_F(WritingCommandTest, AnExplanationOpensTheChatWithTheCodeAsTheQuestion)
 {
     WritingAction explain;
@@ -370,7 +372,8 @@ TEST_F(WritingCommandTest, AnExplanationOpensTheChatWithTheCodeAsTheQuestion)
     run(QStringLiteral("Explain code"), QStringLiteral("x += 1"), explain);
     ASSERT_EQ(host.chats.size(), 1u);
     EXPECT_EQ(host.chats[0].question, u"Explain the following code,\nx += 1");
-    EXPECT_TRUE(host.explainWindows.isEmpty());
+    EXPECT_EQ(
+        host.chats[0].explainInstruction, std::optional<QString>(QStringLiteral("Explain the following code,\n")));
     EXPECT_TRUE(host.pasted.isEmpty());
     EXPECT_TRUE(server.requests().empty());
 }

@@ -475,7 +475,7 @@ TEST(ChatSearchBarTest, PlainBarReportsOnceOnClearAndHasNoHint)
     EXPECT_TRUE(bar.searchText().isEmpty());
 }
 
-TEST_F(ChatListViewTest, TheKnowledgeBaseButtonShowsOnlyWithABrainAndTogglesThePanel)
+TEST_F(ChatListViewTest, TheKnowledgeBaseButtonShowsOnlyWithABrainWhileThePanelIsAway)
 {
     show();
     EXPECT_FALSE(view->knowledgeBaseButton()->isVisibleTo(view.get()));
@@ -492,8 +492,9 @@ TEST_F(ChatListViewTest, TheKnowledgeBaseButtonShowsOnlyWithABrainAndTogglesTheP
     click(view->knowledgeBaseButton());
     EXPECT_TRUE(view->isKnowledgeBaseVisible());
     EXPECT_FALSE(view->isRightToggleOn()) << "one panel at a time";
-    click(view->knowledgeBaseButton());
-    EXPECT_FALSE(view->isKnowledgeBaseVisible());
+    EXPECT_FALSE(view->knowledgeBaseButton()->isVisibleTo(view.get())) << "offered while the panel shows";
+    view->setKnowledgeBaseVisible(false);
+    EXPECT_TRUE(view->knowledgeBaseButton()->isVisibleTo(view.get())) << "the closed panel is offered again";
     EXPECT_EQ(toggled.size(), 2);
 }
 

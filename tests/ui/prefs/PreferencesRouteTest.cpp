@@ -479,6 +479,41 @@ TEST_F(PreferencesRouteTest, AShortcutIsRecordedAndClearedAndTheMenuShortcutsReb
     EXPECT_NE(wayland->unavailableNote(), nullptr);
 }
 
+// Keys pressed in a recorder, as the user records them: the chord typed is the one stored and shown
+// again, and a modifier pressed on its own leaves the stored shortcut as it was.
+TEST_F(PreferencesRouteTest, AChordTypedIntoARecorderIsStoredAsTyped)
+{
+    auto route = makeRoute();
+    auto* pane = open<HotkeyPreferncesCallerView>(*route, PreferenceLeftSideType::shortcuts);
+    ASSERT_EQ(pane->labels()[5], u"Fix grammar");
+    QKeySequenceEdit* field = pane->recorders()[5]->field();
+    pane->window()->show();
+    field->setFocus(Qt::MouseFocusReason);
+    const QKeyCombination typed(Qt::ControlModifier | Qt::AltModifier, Qt::Key_G);
+
+    QTest::keyPress(field, Qt::Key_Control);
+    QTest::keyRelease(field, Qt::Key_Control);
+    corvane::test::view_checks::letTheLoopRun(1200);
+    EXPECT_NE(shortcuts::hotKeyGrammar.current(*defaults), std::nullopt) << "a lone Ctrl cleared the shortcut";
+
+    QTest::keyPress(field, Qt::Key_Control);
+    QTest::keyPress(field, Qt::Key_Alt, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyRelease(field, Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyRelease(field, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_TRUE(processEventsUntil([&] { return shortcuts::hotKeyGrammar.current(*defaults) == typed; }))
+        << QKeySequence(shortcuts::hotKeyGrammar.current(*defaults).value_or(QKeyCombination()))
+               .toString()
+               .toStdString();
+
+    auto again = makeRoute();
+    auto* reopened = open<HotkeyPreferncesCallerView>(*again, PreferenceLeftSideType::shortcuts);
+    EXPECT_EQ(reopened->recorders()[5]->field()->keySequence(), QKeySequence(typed));
+    // What the field's clear button does.
+    reopened->recorders()[5]->field()->clear();
+    EXPECT_EQ(shortcuts::hotKeyGrammar.current(*defaults), std::nullopt) << "the clear button clears the shortcut";
+}
+
 TEST_F(PreferencesRouteTest, SupportRowsCopyTheirValuesAndOpenTheirLinks)
 {
     defaults->setValue(u"anonymousId"_s, u"anon-42"_s);

@@ -300,6 +300,49 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelButtonMovesTheChatToTheModelChosen
         << button->text().toStdString();
 }
 
+// The chat's model picker closes with Escape, whichever shortcuts the chat around it has, and a
+// click beside it closes it and still does what it was aimed at: a click on the sidebar's Home
+// entry opens the dashboard at once.
+TEST_F(ChatAddOnsRouteTest, EscapeClosesTheModelPickerAndAClickBesideItReachesItsTarget)
+{
+    ModelPopoverButtonView* button = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        openNewGeneralChat(program_over_home::environment(home, doubles.services, server.baseUrl()), button));
+    const auto openPicker = [&]() -> ModelPopoverView* {
+        QTest::mouseClick(button, Qt::LeftButton);
+        ModelPopoverView* picker = nullptr;
+        const bool shown = processEventsUntil([&] {
+            picker = button->popover();
+            return picker && picker->isVisible();
+        });
+        return shown ? picker : nullptr;
+    };
+
+    QPointer<ModelPopoverView> picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return picker->searchField()->hasFocus(); }));
+    QTest::keyClick(picker->searchField(), Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return !picker || !picker->isVisible(); })) << "Escape leaves it open";
+    EXPECT_EQ(main->model().route.get(), SegmentIcon::chat);
+
+    // A click on the button that opened the picker only closes it: it does not open it again.
+    picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !picker || !picker->isVisible(); }));
+    corvane::test::view_checks::letTheLoopRun(50);
+    EXPECT_TRUE(!button->popover() || !button->popover()->isVisible());
+
+    picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(QStringLiteral("homeEntry"));
+    ASSERT_NE(homeEntry, nullptr);
+    QTest::mouseClick(homeEntry, Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !picker || !picker->isVisible(); }));
+    EXPECT_TRUE(processEventsUntil([&] { return main->model().route.get() == SegmentIcon::dashboard; }))
+        << "the click that closed the picker was lost";
+}
+
 // The empty chat's picker follows the models on offer while it is open: a server whose list
 // arrives after the picker opened shows its models there at once, and one of them can be chosen.
 TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelPickerShowsAServersListThatArrivesWhileItIsOpen)

@@ -278,6 +278,9 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
                                                 : doubles.alerts->banners().last().message.toStdString());
     EXPECT_EQ(QFileInfo(opener.opened.last()).fileName(), u"The_Orion_launch_is_on_Ma.pdf");
     EXPECT_TRUE(QFile::exists(opener.opened.last()));
+    // Escape closes the sheet, from its instruction field too.
+    QTest::keyClick(sheet->instructionField(), Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return !sheet->isVisible(); })) << "Escape left the export sheet open";
 
     // The sheet in the dark appearance, from the share button again.
     applyCorvaneTheme(*application, true);

@@ -39,6 +39,7 @@
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/RightSideBarContexts.h"
 #include "ui/dashboard/HomeDashboardView.h"
+#include "ui/firstgen/ErrorWindows.h"
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
@@ -1103,6 +1104,31 @@ TEST_F(EndToEndTest, SummarizeOpensTheChatWithTheAnswer)
             || (request.body.contains("\"stream\":true") && request.body.contains("The press kit ships on Friday."));
     }
     EXPECT_TRUE(asked);
+}
+
+// "Explain code" is asked in the chat like the summaries; once its answer is whole it also opens in
+// the explain window, where "Tell me more" goes on from it.
+TEST_F(EndToEndTest, AnExplanationOfCodeAnsweredInTheChatOpensInTheExplainWindow)
+{
+    const std::unique_ptr<ApplicationShell> program = launch(environment());
+    ASSERT_TRUE(program->delegate().hasFinishedLaunching());
+    ApplicationShell& shell = *program;
+
+    shell.delegate().runWritingAction(QStringLiteral("Explain code"), QStringLiteral("total += price"));
+    chat::ViewModel& session = shell.delegate().chatSession();
+    const QString answer = answerPieces.join(QString());
+    ExplainView* explain = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* window = shell.windows().window(QStringLiteral("explainWindow"));
+        explain = window && window->isVisible() ? window->findChild<ExplainView*>() : nullptr;
+        return explain != nullptr;
+    })) << "the explain window opens once the chat has the answer";
+    EXPECT_EQ(explain->window()->windowTitle(), QStringLiteral("Corvane - Code Explanation"));
+    EXPECT_EQ(explain->editor()->string(), answer.trimmed());
+    ASSERT_FALSE(session.messages().isEmpty());
+    EXPECT_EQ(session.messages().last().responseText, answer) << "the chat keeps the answer as well";
+    EXPECT_TRUE(session.messages().last().sendText.contains(u"total += price"));
+    shoot(explain->window(), QStringLiteral("explain-code-window.png"));
 }
 
 // With a release feed that publishes a newer version, the launch's check shows the update dialog

@@ -43,6 +43,7 @@
 #include "ui/chat/FirstGenerationThreadViews.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatTitleBar.h"
+#include "ui/chat/screen/RightSideBarContexts.h"
 #include "ui/engagement/TipAttachment.h"
 #include "ui/firstgen/BrainFilesView.h"
 #include "ui/firstgen/BrainManager.h"
@@ -55,6 +56,7 @@
 #include "ui/firstgen/ToneView.h"
 #include "ui/firstgen/Tutorial.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/CustomPopover.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -1121,10 +1123,26 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAn
     host->model().renderModel().contentList = { QStringLiteral("First passage"), QStringLiteral("Second passage") };
     host->model().setChatHistoryLimit(session.chatHistoryLimit);
     ASSERT_TRUE(processEventsUntil([&] { return bar->referencesCount() == 2; }));
+    const int chatWidth = host->content()->width();
     QTest::mouseClick(bar->referencesButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() != nullptr; }));
+    // The side bar is drawn in the popover card laid over the chat's right edge; the chat keeps its width.
+    QWidget* card = host->referencesCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_NE(qobject_cast<CustomPopover*>(card), nullptr);
+    EXPECT_TRUE(card->isAncestorOf(host->referencesPanel()));
+    ASSERT_TRUE(processEventsUntil([&] { return card->isVisible() && host->referencesPanel()->isVisible(); }));
+    const QRect cardArea = card->geometry();
+    EXPECT_TRUE(host->rect().contains(cardArea));
+    EXPECT_GT(cardArea.right(), host->width() - 20) << "the card stands at the chat's right edge";
+    EXPECT_LE(cardArea.width(), 400);
+    EXPECT_EQ(host->content()->width(), chatWidth) << "the chat is covered, not narrowed";
+    QWidget* atCentre = host->childAt(cardArea.center());
+    EXPECT_TRUE(atCentre && (atCentre == card || card->isAncestorOf(atCentre))) << "the card stands over the chat";
+    corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/classic-chat-references-card.png"));
     QTest::mouseClick(bar->referencesButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() == nullptr; }));
+    EXPECT_EQ(host->referencesCard(), nullptr) << "the card goes with the side bar";
 
     // The font menu's "12 pt" is the size used and stored.
     Q_EMIT bar->settingsMenu()->aboutToShow();

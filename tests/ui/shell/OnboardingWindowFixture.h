@@ -23,6 +23,7 @@
 #include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingState.h"
 #include "onboarding/Testimonials.h"
+#include "platform/AccessibilityDouble.h"
 #include "platform/desktop/PlatformServices.h"
 #include "redaction/DataSensitivity.h"
 #include "redaction/RedactionSettings.h"

@@ -125,7 +125,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     auto* browser = reach<BoardingBrowserPermissionNF>(shell, QStringLiteral("road-browser-permission"));
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(shownStep(window), u"step 13 of 14"_qs);
-    EXPECT_FALSE(browser->toggle()->isEnabled()) << "no desktop here can read the browser's address";
+    EXPECT_FALSE(browser->toggle()->isEnabled()) << "without an accessibility service no browser tells its address";
     EXPECT_TRUE(browser->unavailableNote()->isVisible());
     EXPECT_FALSE(browser->toggle()->isChecked()) << "beside \"unavailable\" the switch is not on";
     EXPECT_FALSE(browser->settingsLink()->isEnabled()) << "there are no automation settings to open";
@@ -181,6 +181,53 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     })) << "every support page was asked for";
     ASSERT_TRUE(processEventsUntil([&] { return demoFinished.count() > 0; }));
     EXPECT_TRUE(demoFinished.first().first().toBool()) << "the run started and ended";
+}
+
+// Where browsers tell their page's address (an accessibility service runs), the Smart Context page
+// stores the user's answer: the switch's position on Next, "off" on Skip whatever the switch shows.
+TEST_F(OnboardingWindowTest, TheBrowserPageStoresTheUsersAnswerWhereTheAddressCanBeRead)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment composed = environment();
+    composed.accessibility = std::make_shared<ScriptedAccessibility>();
+    ApplicationShell shell(*application, std::move(composed));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    const UserDefaults& defaults = *shell.delegate().environment().defaults;
+    const QString key = corvane::onboarding::OnboardingState::browserURLReadingKey;
+    const auto openPage = [&]() -> BoardingBrowserPermissionNF* {
+        started->currentPage.set(BoardingPageNFEnum::browserPermissionPage);
+        return reach<BoardingBrowserPermissionNF>(shell);
+    };
+
+    BoardingBrowserPermissionNF* page = openPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->toggle()->isEnabled());
+    EXPECT_FALSE(page->unavailableNote()->isVisible());
+    EXPECT_TRUE(page->toggle()->isChecked()) << "a first run shows the switch on";
+    clickOnboarding(page->toggle());
+    ASSERT_FALSE(page->toggle()->isChecked());
+    clickOnboarding(page->continueButton());
+    ASSERT_TRUE(
+        processEventsUntil([&] { return started->currentPage.get() != BoardingPageNFEnum::browserPermissionPage; }));
+    EXPECT_TRUE(defaults.contains(key));
+    EXPECT_FALSE(defaults.boolValue(key, true)) << "Next stores the switch turned off";
+
+    page = openPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->toggle()->isChecked()) << "coming back shows the stored answer";
+    clickOnboarding(page->toggle());
+    ASSERT_TRUE(page->toggle()->isChecked());
+    clickOnboarding(page->continueButton());
+    ASSERT_TRUE(processEventsUntil([&] { return defaults.boolValue(key); })) << "Next stores the switch turned on";
+
+    page = openPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->toggle()->isChecked());
+    clickOnboarding(page->skipButton());
+    ASSERT_TRUE(processEventsUntil([&] { return !defaults.boolValue(key, true); })) << "Skip stores off";
 }
 
 // Nothing set up answers on a fresh home: the demo's answer says why in the provider's words and

@@ -133,8 +133,9 @@ protected:
         return program_desk::indexedText(shell->delegate(), brain.objectId);
     }
 
-    /// After an addition: the loader is gone once no brain is indexed, and the palette says where it went.
-    void expectAddedAndDone()
+    /// After an addition: the loader is gone once no brain is indexed, and the palette says what went
+    /// where.
+    void expectAddedAndDone(const QString& says)
     {
         palette::SuperCommandVM* model = shell->palette().model();
         ASSERT_NE(model, nullptr);
@@ -151,11 +152,10 @@ protected:
         })) << "the window shows the loader's message";
         ASSERT_TRUE(processEventsUntil([&] { return !model->showLoader.get(); }));
         EXPECT_FALSE(shell->delegate().environment().indexing->hub->isAcquired());
-        EXPECT_EQ(model->statusText.get(), QStringLiteral("Added to Orion"));
+        EXPECT_EQ(model->statusText.get(), says);
         EXPECT_TRUE(processEventsUntil([&] {
-            return palette->statusLine()->isVisible()
-                && palette->statusLine()->text() == QStringLiteral("Added to Orion");
-        }));
+            return palette->statusLine()->isVisible() && palette->statusLine()->text() == says;
+        })) << palette->statusLine()->text().toStdString();
     }
 
     QTemporaryDir home;
@@ -186,7 +186,7 @@ TEST_F(PaletteAddToBrainRoute, ThePageInFrontAndTheFileManagersFilesGoIntoTheBra
     if (HasFatalFailure()) {
         return;
     }
-    expectAddedAndDone();
+    expectAddedAndDone(QStringLiteral("Added 1 page to Orion"));
     EXPECT_TRUE(indexedText(orion).contains(QStringLiteral("northern pad")));
     EXPECT_FALSE(indexedText(vega).contains(QStringLiteral("northern pad")));
     EXPECT_EQ(brains->selectedBrain.get()->objectId, vega.objectId) << "the main window stays on its brain";
@@ -206,11 +206,27 @@ TEST_F(PaletteAddToBrainRoute, ThePageInFrontAndTheFileManagersFilesGoIntoTheBra
     if (HasFatalFailure()) {
         return;
     }
-    expectAddedAndDone();
+    expectAddedAndDone(QStringLiteral("Added 1 file to Orion"));
     const QString indexed = indexedText(orion);
     EXPECT_TRUE(indexed.contains(QStringLiteral("painted white"))) << indexed.toStdString();
     EXPECT_TRUE(indexed.contains(QStringLiteral("northern pad"))) << "the page stays";
     EXPECT_EQ(brains->selectedBrain.get()->objectId, vega.objectId);
+}
+
+// A page the server will not give is not reported as added: the palette says it could not be.
+TEST_F(PaletteAddToBrainRoute, APageThatCannotBeFetchedIsReportedAsNotAdded)
+{
+    server.on("GET", QStringLiteral("/gone"), test::ScriptedResponse { 404, { { "Content-Type", "text/html" } }, "" });
+    auto document = std::make_shared<ScriptedElement>();
+    document->texts.insert(AXAttribute::Role, AXRole::webArea);
+    document->texts.insert(AXAttribute::DocumentAddress, server.url(QStringLiteral("/gone")).toString());
+    desktop->focused = document;
+    bringToFront(QStringLiteral("firefox"), 11);
+    runEntry(QStringLiteral("Add Web to Orion"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    expectAddedAndDone(QStringLiteral("Nothing was added to Orion: 1 page could not be added"));
 }
 
 /// What the palette's list shows now, row by row.
@@ -267,7 +283,7 @@ TEST_F(PaletteAddToBrainRoute, FilesTheDesktopNamesAsAddressesAreAddedAsFiles)
     }
     EXPECT_EQ(keys->copies, 1) << "the file manager's Copy took the selection";
     EXPECT_TRUE(shell->palette().model()->userSelectedText.get().isEmpty()) << "the address is not text to act on";
-    expectAddedAndDone();
+    expectAddedAndDone(QStringLiteral("Added 1 file to Orion"));
     EXPECT_TRUE(indexedText(orion).contains(QStringLiteral("burns kerosene")));
     EXPECT_EQ(doubles.clipboard->text(), QStringLiteral("my own note")) << "the user's clipboard is given back";
     EXPECT_TRUE(doubles.clipboard->read().urls.isEmpty());
@@ -283,7 +299,7 @@ TEST_F(PaletteAddToBrainRoute, FilesTheDesktopNamesAsAddressesAreAddedAsFiles)
         return;
     }
     EXPECT_EQ(keys->copies, 1) << "the desktop's selection needed no Copy";
-    expectAddedAndDone();
+    expectAddedAndDone(QStringLiteral("Added 1 file to Orion"));
     EXPECT_TRUE(indexedText(orion).contains(QStringLiteral("Four astronauts")));
     EXPECT_EQ(brains->selectedBrain.get()->objectId, vega.objectId);
 }

@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/UserDefaults.h"
+#include "platform/AccessibilityDouble.h"
 #include "platform/LocalNotifications.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
@@ -421,7 +422,7 @@ TEST(PreferencesRoute, TurningNotificationsOnAsksTheDesktop)
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 
-// No desktop here lets the program read the browser's address: the General pane's switch for it
+// Without an accessibility service no browser tells its address: the General pane's switch for it
 // says so under its texts in the program's words, is not shown on and cannot be moved, and the
 // stored choice stays for a desktop that can.
 TEST_F(PreferencesRouteOverHome, TheBrowserAddressSwitchSaysItIsUnavailableHere)
@@ -461,6 +462,33 @@ TEST_F(PreferencesRouteOverHome, TheBrowserAddressSwitchSaysItIsUnavailableHere)
         namesTheWindowsMenu = namesTheWindowsMenu || label->text().contains(u"☰");
     }
     EXPECT_EQ(namesTheWindowsMenu, !statusArea);
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+// Where the accessibility service runs, browsers tell their page's address: the switch shows the
+// stored choice, moves, and what it shows is what the readers then go by.
+TEST_F(PreferencesRouteOverHome, TheBrowserAddressSwitchWorksWhereTheAddressCanBeRead)
+{
+    AppEnvironment composed = environment();
+    composed.accessibility = std::make_shared<ScriptedAccessibility>();
+    ApplicationShell shell(application(), std::move(composed));
+    UserDefaults& defaults = *shell.delegate().environment().defaults;
+    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
+    ASSERT_NE(route, nullptr);
+    auto* general = qobject_cast<PreferenceLumenoGeneralView*>(route->pane());
+    ASSERT_NE(general, nullptr);
+    LumenoGeneralActionView* row = general->row(GeneralPreferncesLumenoEnum::browserURLReading);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->unavailableNote(), nullptr);
+    EXPECT_TRUE(row->toggle()->isEnabled());
+    EXPECT_TRUE(row->toggle()->isChecked()) << "on until the user turns it off";
+    QTest::mouseClick(row->toggle(), Qt::LeftButton);
+    EXPECT_FALSE(row->toggle()->isChecked());
+    EXPECT_TRUE(defaults.contains(u"browserURLReadingEnabled"_s));
+    EXPECT_FALSE(defaults.boolValue(u"browserURLReadingEnabled"_s, true));
+    QTest::mouseClick(row->toggle(), Qt::LeftButton);
+    EXPECT_TRUE(row->toggle()->isChecked());
+    EXPECT_TRUE(defaults.boolValue(u"browserURLReadingEnabled"_s));
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 

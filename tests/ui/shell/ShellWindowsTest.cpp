@@ -832,6 +832,67 @@ TEST_F(SeededShellLaunch, TheLoadingMarkHidesInOtherApplicationsAndComesBackWher
     EXPECT_TRUE(panel.appActive().isEmpty());
 }
 
+// The writing host reads the page in front from the desktop double.
+class ShellReadingThePage : public SeededShellLaunch
+{
+protected:
+    ShellReadingThePage() { hostReadsTheDesktop = true; }
+
+    std::shared_ptr<ScriptedElement> fieldOnPage(const QString& address)
+    {
+        auto page = std::make_shared<ScriptedElement>();
+        page->texts.insert(AXAttribute::Role, AXRole::webArea);
+        page->texts.insert(AXAttribute::DocumentAddress, address);
+        std::shared_ptr<ScriptedElement> field = page->addChild();
+        field->texts.insert(AXAttribute::Role, AXRole::textField);
+        pages.append(page);
+        return field;
+    }
+    QList<std::shared_ptr<ScriptedElement>> pages;
+};
+
+// A mark that began on a browser page hides while the user is elsewhere and comes back on that
+// page once it is read again; on another page of the browser it stays away. With page reading
+// switched off the browser is one application like any other.
+TEST_F(ShellReadingThePage, TheLoadingMarkOfABrowserPageComesBackOnThatPage)
+{
+    MyLoadingPanel& panel = shell->openers().loadingPanel();
+    const std::shared_ptr<ScriptedElement> tides = fieldOnPage(QStringLiteral("https://example.org/tides"));
+    const std::shared_ptr<ScriptedElement> moon = fieldOnPage(QStringLiteral("https://example.org/moon"));
+    desktop->focused = tides;
+    bringToFront(QStringLiteral("firefox"), 11);
+    host->setBusy(true);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return panel.isVisible(); }));
+    EXPECT_EQ(panel.appUrl(), QStringLiteral("https://example.org/tides"));
+
+    desktop->focused = nullptr;
+    bringToFront(QStringLiteral("xterm"), 10);
+    EXPECT_FALSE(panel.isVisible());
+    desktop->focused = tides;
+    bringToFront(QStringLiteral("firefox"), 11);
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return panel.isVisible(); }))
+        << "back on the page the request started on";
+
+    bringToFront(QStringLiteral("xterm"), 10);
+    desktop->focused = moon;
+    bringToFront(QStringLiteral("firefox"), 11);
+    EXPECT_TRUE(async_test::twoTimersFire());
+    EXPECT_FALSE(panel.isVisible()) << "another page of the browser";
+    host->setBusy(false);
+
+    shell->delegate().environment().defaults->setValue(QStringLiteral("browserURLReadingEnabled"), false);
+    desktop->focused = tides;
+    host->setBusy(true);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return panel.isVisible(); }));
+    EXPECT_TRUE(panel.appUrl().isEmpty()) << "no page is read while the user has switched it off";
+    bringToFront(QStringLiteral("xterm"), 10);
+    EXPECT_FALSE(panel.isVisible());
+    desktop->focused = moon;
+    bringToFront(QStringLiteral("firefox"), 11);
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return panel.isVisible(); }));
+    host->setBusy(false);
+}
+
 // The desktop's service reads on a thread of its own; the double given one stands in for it.
 class ShellReadingOnTheAccessibilityThread : public SeededShellLaunch
 {
@@ -1176,6 +1237,7 @@ TEST_F(SeededShellLaunch, TheStatusMenusPresetSnippetAndArticleEntriesReachTheir
         QString path;
     };
     const Case articles[] = {
+        { QStringLiteral("Rewrite"), QStringLiteral("Learn more"), helpArticles::rewrite },
         { QStringLiteral("Content"), QStringLiteral("Learn more"), helpArticles::content },
         { QStringLiteral("Utils"), QStringLiteral("Learn more"), helpArticles::utils },
         { QStringLiteral("Utils"), QStringLiteral("Create a presentation"), helpArticles::presentation },

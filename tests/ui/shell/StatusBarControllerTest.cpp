@@ -87,7 +87,11 @@ TEST_F(StatusMenu, ClassicMenuPutsTheWritingActionsFirst)
     QAction* rewrite = item(menu, QStringLiteral("Rewrite"));
     ASSERT_TRUE(rewrite && rewrite->menu());
     EXPECT_EQ(itemTitles(*rewrite->menu()),
-        (texts({ "Professional", "Friendly", "Brevane mode", "Viral mode", "Persuasive" })));
+        (texts({ "Professional", "Friendly", "Brevane mode", "Viral mode", "Persuasive", "-", "Learn more" })));
+    controller.setRewriteTones({ QStringLiteral("Formal"), QString() });
+    EXPECT_EQ(itemTitles(*item(menu, QStringLiteral("Rewrite"))->menu()),
+        (texts(
+            { "Professional", "Friendly", "Brevane mode", "Viral mode", "Persuasive", "-", "Formal", "Learn more" })));
     EXPECT_EQ(item(menu, QStringLiteral("Fix grammar"))->toolTip(), QStringLiteral("Fix grammar mistakes"));
 }
 

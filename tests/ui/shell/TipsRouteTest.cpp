@@ -28,6 +28,7 @@
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/ShortcutGlassButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/theme/ThemeStyle.h"
@@ -398,13 +399,17 @@ TEST(TipsRoute, TheGuidedSequenceRunsFromTheWelcomeToTheWorkflowsOnTheProgramsOw
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
+    // A laptop's screen, with room for the window and its frame.
+    checks::ScreenOfSize screen;
+    ASSERT_TRUE(screen.set(QSize(1440, 900)));
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
     ApplicationShell shell(*application, trustingDesktop(home, doubles, server));
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
-    main->window()->resize(1280, 900);
+    // A laptop's window, where the cards once stood over the controls they explain.
+    main->window()->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(storeBrains(main, shell.delegate().brains(), { u"Research"_s }));
     engagement::TipEngine& tips = *shell.tips();
     QWidget* window = main->window();
@@ -488,6 +493,16 @@ TEST(TipsRoute, TheGuidedSequenceRunsFromTheWelcomeToTheWorkflowsOnTheProgramsOw
                }();
         EXPECT_EQ(bubble->tip(), step.tip);
         EXPECT_EQ(bubble->window(), window);
+        // The card stands beside what it explains, never over it, and the window stays whole.
+        const QRect target(host->mapTo(window, QPoint(0, 0)), host->size());
+        const QRect card = bubble->geometry();
+        EXPECT_FALSE(card.intersects(target)) << "the card at " << card.x() << "," << card.y() << " " << card.width()
+                                              << "x" << card.height() << " covers its control at " << target.x() << ","
+                                              << target.y() << " " << target.width() << "x" << target.height();
+        EXPECT_TRUE(window->rect().contains(card)) << "the card leaves the window";
+        EXPECT_TRUE(checks::staysOnScreen(window));
+        checks::checkedShot(
+            window, checks::artifactPath(u"tips-sequence-"_s + chat::inAppTip::name(step.tip) + u".png"_s));
         QTest::mouseClick(bubble->actionButton(), Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return !bubbleOn(host); }));
         EXPECT_FALSE(tips.eligible(step.tip)) << "its button ends it";
@@ -497,6 +512,51 @@ TEST(TipsRoute, TheGuidedSequenceRunsFromTheWelcomeToTheWorkflowsOnTheProgramsOw
     for (const Step& step : sequence) {
         EXPECT_FALSE(tips.eligible(step.tip)) << chat::inAppTip::name(step.tip).toStdString();
     }
+}
+
+// The brain screen's tour, the other guided walk, in a brain's chat at a laptop's size: each card
+// stands beside the control it lights, inside the window, and its Next goes on to the end.
+TEST(TipsRoute, TheBrainToursCardsStandBesideTheControlsTheyLight)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* window = main->window();
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(storeBrains(main, shell.delegate().brains(), { u"Research"_s }));
+    QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+    ASSERT_FALSE(rows.isEmpty());
+    QTest::mouseClick(rows.first(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return program_over_home::findVisibleAnywhere<KnowledgeBaseLumenoView>(); }));
+
+    QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+    const int total = main->model().totalTourSteps();
+    ASSERT_GT(total, 0) << "the restart key starts the tour";
+    BrainSpotlightOverlay* overlay = main->tourOverlay();
+    ASSERT_NE(overlay, nullptr);
+    QStringList lit;
+    for (int step = 1; step <= total; ++step) {
+        const QString anchor = main->model().currentTourAnchor();
+        SCOPED_TRACE(anchor.toStdString());
+        ASSERT_TRUE(processEventsUntil([&] { return overlay->isVisible() && overlay->spotlightRect(); }))
+            << "the step's control is not on screen";
+        lit << anchor;
+        const QRect card(overlay->card()->mapTo(window, QPoint(0, 0)), overlay->card()->size());
+        const QRect control = overlay->spotlightRect()->translated(overlay->mapTo(window, QPoint(0, 0)));
+        EXPECT_FALSE(card.intersects(control)) << "the card at " << card.y() << ".." << card.bottom()
+                                               << " covers the control at " << control.y() << ".." << control.bottom();
+        EXPECT_TRUE(window->rect().contains(card)) << "the card leaves the window";
+        checks::checkedShot(window, checks::artifactPath(u"tips-tour-"_s + anchor + u".png"_s));
+        QTest::mouseClick(overlay->nextButton(), Qt::LeftButton);
+    }
+    EXPECT_TRUE(main->model().currentTourAnchor().isEmpty()) << "the last Next ends the tour";
+    EXPECT_EQ(lit.size(), QSet<QString>(lit.begin(), lit.end()).size())
+        << "a step came twice: " << lit.join(u", "_s).toStdString();
 }
 
 // The tips off the guided sequence stand on the controls their screens give them: the brain

@@ -79,12 +79,12 @@ TEST(WorkflowWebToolsRouteTest, AWebFetchStepReadsThroughTheProgramsWebReaderAnd
     }
     EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/tides")).size(), 1u);
 
-    // Without the host typed in the settings, this computer is never asked.
+    // Without the host typed in the settings, this computer is never asked, and the step with no
+    // page to go on fails rather than pass the failure on as the page.
     Program untyped({}, server.baseUrl());
     ASSERT_TRUE(async_test::processEventsUntil([&] { return untyped.launched; }));
     EXPECT_EQ(untyped.fetch(address),
-        QStringLiteral("Content from ") + address + QStringLiteral(":\n\n") + WebToolLogic::fetchError
-            + QStringLiteral("\n\n"));
+        QStringLiteral("failed: The page could not be fetched. Check its address and run the workflow again."));
     EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/tides")).size(), 1u);
 }
 

@@ -222,6 +222,10 @@ ExportView::ExportView(QString lastMessage, QString lastQuery, chat::ExportSheet
     m_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     m_shortcut->setContext(Qt::WindowShortcut);
     connect(m_shortcut, &QShortcut::activated, this, [this] { startExport(); });
+    // Escape is the close button's, wherever the sheet has the focus.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, m_close, &QAbstractButton::click);
     connect(m_model.get(), &ObservableObject::objectWillChange, this, [this] {
         QMetaObject::invokeMethod(
             this, [this] { refresh(); }, Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "chat/ViewModel.h"
 #include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/chat/screen/RightSideBarContexts.h"
+#include "ui/kit/CustomPopover.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,14 +82,22 @@ void ChatMessageLumenoView::refreshReferencesPanel()
         m_model->renderModel().showRightSidebar = false;
         // Closed means gone, not hidden: the next opening starts from its first page again.
         delete m_references.data();
+        delete m_referencesCard.data();
         return;
     }
     if (!m_references) {
         m_references = new RightSideBarContexts(m_model->renderModel(), m_render, this);
         connect(
             m_references, &RightSideBarContexts::closeRequested, this, [this] { m_model->showContextView.set(false); });
-        // A column of its own beside the chat: the chat narrows instead of being covered.
-        static_cast<QHBoxLayout*>(layout())->addWidget(m_references);
+        if (m_referencesInCard) {
+            // Laid over the chat, which keeps its width; `placeOverlays` sets where.
+            m_referencesCard = new CustomPopover(m_references, this);
+            m_referencesCard->setObjectName(QStringLiteral("referencesCard"));
+            m_referencesCard->show();
+        } else {
+            // A column of its own beside the chat: the chat narrows instead of being covered.
+            static_cast<QHBoxLayout*>(layout())->addWidget(m_references);
+        }
         m_references->show();
     }
     placeOverlays();
@@ -161,7 +170,14 @@ void ChatMessageLumenoView::placeOverlays()
 {
     // The side bar takes the host's right edge, at most 400 points and half the host wide, as tall
     // as the host; the session's messages stay on top of everything.
-    if (m_references) {
+    if (m_referencesCard) {
+        // The card stands off the edges by its shadow's reach, so the outline and shadow show.
+        constexpr int margin = 8;
+        const int cardWidth = std::min(400, width() / 2);
+        m_referencesCard->setGeometry(
+            width() - cardWidth - margin, margin, cardWidth, std::max(0, height() - 2 * margin));
+        m_referencesCard->raise();
+    } else if (m_references) {
         m_references->setFixedWidth(std::min(400, width() / 2));
     }
     m_messages->raise();

@@ -34,6 +34,11 @@ public:
     /// Makes the composer's settings button (`flag`) open and close this screen's settings panel,
     /// as the header's gear does; the two always agree.
     void followSettingsButton(Published<bool>& flag);
+    /// Draws the references side bar in the popover card laid over the chat's right edge, as the
+    /// classic chat window shows it, instead of in a column that narrows the chat.
+    void showReferencesInCard() { m_referencesInCard = true; }
+    /// The card that holds the references side bar; none while it is closed or drawn as a column.
+    QWidget* referencesCard() const { return m_referencesCard.data(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -49,6 +54,8 @@ private:
     ChatSettingsView* m_settings = nullptr;
     RenderServices m_render;
     QPointer<RightSideBarContexts> m_references;
+    QPointer<QWidget> m_referencesCard;
+    bool m_referencesInCard = false;
     QWidget* m_messages = nullptr;
     QVBoxLayout* m_messagesLayout = nullptr;
     QList<QUuid> m_bannerIds;

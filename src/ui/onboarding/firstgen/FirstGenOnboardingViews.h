@@ -3,6 +3,7 @@
 #include "foundation/Observable.h"
 #include "onboarding/firstgen/OnboardingVM.h"
 #include "onboarding/video/VideoService.h"
+#include "ui/theme/CorvaneTheme.h"
 
 #include <QAbstractButton>
 #include <QPointer>
