@@ -3,11 +3,10 @@
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/KeyValueStore.h"
-#include "foundation/Tasks.h"
+#include "foundation/PinnedDownload.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/SpeechWhisper.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -61,17 +60,6 @@ const WhisperFiles& whisperFiles()
         return out;
     }();
     return files;
-}
-
-/// The file's SHA-256 in lower-case hex; empty when it cannot be read. Blocking.
-QString speechModelSha256(const QString& path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
-        return QString();
-    }
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 AppError catalogueError(QString message)
@@ -277,71 +265,42 @@ QCoro::Task<Result<void>> SpeechModelCatalogue::download(QString name)
 
     QPointer<SpeechModelCatalogue> self(this);
     const qint64 size = entry->size;
-    const QString sha256 = entry->sha256;
-    HttpRequest request = HttpRequest::get(m_baseUrl.resolved(QUrl(entry->sourceFile)));
-    request.timeout = std::chrono::milliseconds(0);
-    request.inactivityTimeout = std::chrono::seconds(60);
-    request.maxResponseBytes = size;
-    // Checked beside the final name, so a bad body never replaces a good model.
-    const QString arriving = pathOf(name) + QStringLiteral(".download");
+    const PinnedSource source { m_baseUrl.resolved(QUrl(entry->sourceFile)), size, entry->sha256 };
     auto progress = [self, name, size](qint64 received, qint64) {
         if (self) {
             self->setProgress(name, std::min(0.999, double(received) / double(size)));
         }
     };
-    auto transfer = m_http->download(request, arriving, progress, token);
-    const Result<HttpResponse> reply = co_await std::move(transfer);
+    // A cut transfer leaves its bytes for the next try to continue from; the file takes its place
+    // only once its size and checksum are the published ones, so the engine never reads another.
+    const QString destination = pathOf(name);
+    auto transfer = fetchPinnedFile(m_http.get(), source, destination, progress, token);
+    const Result<void> fetched = co_await std::move(transfer);
     if (!self) {
-        QFile::remove(arriving);
         co_return catalogueError(QStringLiteral("The download was stopped."));
     }
     // A newer download of the same model owns the entry now.
     const bool current = m_downloads.value(name) == token;
-    auto failed = [&](AppError error) -> Result<void> {
-        QFile::remove(arriving);
-        if (current) {
-            m_downloads.remove(name);
-            setProgress(name, 0);
+    if (!current || token.isCancelled()) {
+        // Cancelled, or a newer download of the same model took over: the user asked for both. A
+        // cancel gives the download up, so its bytes go too.
+        if (token.isCancelled()) {
+            QFile::remove(pinnedPartialPath(destination));
         }
-        print("Speech model download failed:", error.describe());
-        return error;
-    };
-    if (!current) {
-        // Cancelled, or a newer download of the same model took over: the user asked for both.
-        QFile::remove(arriving);
         co_return speechError(
             SpeechError::Cancelled, QStringLiteral("The download of the %1 model was stopped.").arg(name));
     }
-    if (!reply) {
-        if (isHttpError(reply.error(), HttpError::TooLarge)) {
-            co_return failed(catalogueError(QStringLiteral("The downloaded file is larger than the published %1 "
-                                                           "model, so it was deleted.")
-                                                .arg(name)));
+    if (!fetched) {
+        m_downloads.remove(name);
+        setProgress(name, 0);
+        print("Speech model download failed:", fetched.error().describe());
+        if (isPinnedFileMismatch(fetched.error()) || isHttpError(fetched.error(), HttpError::TooLarge)) {
+            co_return catalogueError(QStringLiteral("The downloaded file is not the published %1 model (its size "
+                                                    "or checksum differs), so it was deleted.")
+                                         .arg(name));
         }
-        co_return failed(catalogueError(
-            QStringLiteral("The %1 model could not be downloaded: %2").arg(name, reply.error().message())));
-    }
-    // The engine reads the file as it finds it: only the published bytes may reach it.
-    auto hashing = offload([arriving, size]() -> QString {
-        return QFileInfo(arriving).size() == size ? speechModelSha256(arriving) : QString();
-    });
-    const QString actual = co_await std::move(hashing);
-    if (!self) {
-        QFile::remove(arriving);
-        co_return catalogueError(QStringLiteral("The download was stopped."));
-    }
-    if (!(m_downloads.value(name) == token)) {
-        QFile::remove(arriving);
-        co_return catalogueError(QStringLiteral("The download was restarted."));
-    }
-    if (actual != sha256) {
-        co_return failed(catalogueError(QStringLiteral("The downloaded file is not the published %1 model (its size "
-                                                       "or checksum differs), so it was deleted.")
-                                            .arg(name)));
-    }
-    QFile::remove(pathOf(name));
-    if (!QFile::rename(arriving, pathOf(name))) {
-        co_return failed(catalogueError(QStringLiteral("The model file could not be put in place.")));
+        co_return catalogueError(
+            QStringLiteral("The %1 model could not be downloaded: %2").arg(name, fetched.error().message()));
     }
     m_downloads.remove(name);
     if (SpeechModelEntry* done = find(name)) {

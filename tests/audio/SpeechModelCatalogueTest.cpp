@@ -4,6 +4,7 @@
 #include "platform/SpeechWhisper.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ServedFile.h"
 #include "support/TinyWhisperModel.h"
 
 #include <QCryptographicHash>
@@ -203,6 +204,29 @@ TEST_F(SpeechModelCatalogueTest, ADownloadLandsOnlyWhenItIsThePublishedFile)
     EXPECT_TRUE(catalogue->deleteModel(QStringLiteral("Tiny")));
     EXPECT_FALSE(settings->contains(speechModelKey)) << "deleting the chosen model returns to the built-in engine";
     EXPECT_TRUE(folder().isEmpty());
+}
+
+// A model is hundreds of megabytes: a transfer cut by the network goes on from what arrived.
+TEST_F(SpeechModelCatalogueTest, ACutDownloadContinuesWhereItStoppedAndLandsWhole)
+{
+    server.respond("GET", QStringLiteral("/models/ggml-tiny.bin"), test::ServedFile { tinyModel, true, 1 }.responder());
+    const auto catalogue = make();
+    const Result<void> cut = awaitResult(catalogue->download(QStringLiteral("Tiny")));
+    ASSERT_FALSE(cut.ok());
+    EXPECT_TRUE(cut.error().message().contains(QLatin1String("could not be downloaded")))
+        << cut.error().message().toStdString();
+    EXPECT_FALSE(catalogue->model(QStringLiteral("Tiny"))->isDownloaded);
+    EXPECT_EQ(catalogue->engine()->current(), builtIn) << "nothing hears with half a model";
+
+    const Result<void> resumed = awaitResult(catalogue->download(QStringLiteral("Tiny")));
+    ASSERT_TRUE(resumed.ok()) << resumed.error().describe().toStdString();
+    const std::vector<test::RecordedRequest> asked = server.requestsTo("GET", QStringLiteral("/models/ggml-tiny.bin"));
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_TRUE(asked.back().header("Range").startsWith("bytes=")) << "the rest only is asked for";
+    EXPECT_NE(asked.back().header("Range"), "bytes=0-");
+    EXPECT_TRUE(catalogue->model(QStringLiteral("Tiny"))->isDownloaded);
+    EXPECT_EQ(folder(), QStringList { QStringLiteral("Tiny.bin") });
+    EXPECT_NE(catalogue->engine()->current(), builtIn);
 }
 
 TEST_F(SpeechModelCatalogueTest, AModelWithoutAPublishedFileIsNeverFetched)
