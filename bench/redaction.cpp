@@ -1,9 +1,9 @@
 // bench-deps: corvane_redaction
 // Redaction throughput on texts of 0.5 to 8 MiB in which about 2% of the characters are personal data, with the
 // Linux tagger, language identification and data detector.
+#include "detector/LanguageTaggerGazetteer.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
-#include "platform/LanguageTaggerGazetteer.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PIIRedactor.h"
 

@@ -1,6 +1,6 @@
+#include "detector/LanguageTaggerGazetteer.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
-#include "platform/LanguageTaggerGazetteer.h"
 #include "redaction/PIIDetector.h"
 
 #include "QtPrinters.h"
