@@ -9,7 +9,7 @@ namespace corvane::gazetteer {
 /// demo", "at 4. Scones") has no street after its number.
 bool Tagger::addressOpensAt(qsizetype k) const
 {
-    static const WordSet units = wordSet(u"unit units arch suite flat floor block");
+    static const WordSet units = wordList(u"addressOpensAt.units");
     if (k + 1 >= m_words.size() || m_words[k + 1].start != m_words[k].writtenEnd + 1) {
         return false;
     }
@@ -33,8 +33,8 @@ void Tagger::addFirmsAtTheirAddress(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet being = wordSet(u"is are");
-    static const WordSet placing = wordSet(u"now still upstairs downstairs just right");
+    static const WordSet being = wordList(u"addFirmsAtTheirAddress.being");
+    static const WordSet placing = wordList(u"addFirmsAtTheirAddress.placing");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype at = 2; at + 1 < m_words.size(); ++at) {
@@ -99,7 +99,7 @@ void Tagger::dropStreetsReadAsFirms(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet ways = wordSet(u"street road lane avenue crescent terrace boulevard");
+    static const WordSet ways = wordList(u"dropStreetsReadAsFirms.ways");
     out.removeIf([this](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             return false;
@@ -120,9 +120,9 @@ bool Tagger::movesPremises(qsizetype from, qsizetype to, bool endsInCommonWord) 
         || !(endsInCommonWord || noWords(from, to) || joinedByAmpersand(from, to))) {
         return false;
     }
-    static const WordSet auxiliaries = wordSet(u"has have had is are was were");
-    static const WordSet moving = wordSet(u"moved moving relocated relocating");
-    static const WordSet where = wordSet(u"to from into out now again upstairs downstairs premises");
+    static const WordSet auxiliaries = wordList(u"movesPremises.auxiliaries");
+    static const WordSet moving = wordList(u"movesPremises.moving");
+    static const WordSet where = wordList(u"movesPremises.where");
     qsizetype k = to;
     if (!m_words[k].capitalised && auxiliaries.contains(key(m_words[k])) && !closesClause(m_words[k])) {
         ++k;
@@ -150,30 +150,7 @@ bool Tagger::movesPremises(qsizetype from, qsizetype to, bool endsInCommonWord) 
 
 const WordSet& Tagger::addressNouns()
 {
-    static const WordSet set = wordSet(u"customer customers client clients member members user users colleague "
-                                       u"colleagues team partner partners friend friends guest guests reader "
-                                       u"readers applicant candidate subscriber subscribers parent parents "
-                                       u"student students neighbour neighbours kunde kundin kunden mitglied "
-                                       u"mitglieder nutzer nutzerin kollege kollegin kollegen partnerin gast "
-                                       u"gäste leser leserin bewerber bewerberin eltern cliente clienta clientes "
-                                       u"membre membres utilisateur utilisatrice collègue collègues équipe "
-                                       u"partenaire ami amie amis invité invitée lecteur lectrice candidat "
-                                       u"candidate miembro miembros socio socia usuario usuaria colega colegas "
-                                       u"equipo amigo amiga amigos invitado invitada lector lectora candidato "
-                                       u"candidata padres vecino vecina voisin voisine nachbar nachbarin "
-                                       // Whom a round letter goes to, by what they are to its sender.
-                                       u"resident residents occupier occupiers homeowner homeowners householder "
-                                       u"householders tenant tenants leaseholder leaseholders patient patients "
-                                       u"passenger passengers visitor visitors supporter supporters donor donors "
-                                       u"volunteer volunteers shopper shoppers traveller travellers employee "
-                                       u"employees participant participants attendee attendees delegate "
-                                       u"delegates shareholder shareholders investor investors owner owners "
-                                       // The whole room, greeted at once.
-                                       u"everyone everybody folks guys people zusammen allerseits leute alle "
-                                       u"tous toutes todos todas compañero compañera compañeros compañeras "
-                                       // Family, greeted by what they are to the writer.
-                                       u"mum mom dad mummy mommy daddy grandma grandpa granny grandad mama papa "
-                                       u"oma opa maman mamie papi mamá papá abuela abuelo");
+    static const WordSet set = wordList(u"addressNouns.set");
     return set;
 }
 
@@ -204,15 +181,10 @@ bool Tagger::isStreetName(const Word& w) const
 {
     static const Endings endings { u"straße"_qs, u"strasse"_qs, u"str"_qs, u"weg"_qs, u"platz"_qs, u"allee"_qs,
         u"gasse"_qs, u"chaussee"_qs };
-    static const WordSet kinds = wordSet(
-        u"land bundes staats kreis seiten neben quer umgehungs zufahrts durchgangs einkaufs wohn spiel schnell "
-        u"einbahn rad geh fuß feld wander rund schul arbeits heim rück um aus lebens hin weiter zu post "
-        u"dienst see luft wasser holz irr fahr wald forst kies schotter flucht rettungs verkehrs wirtschafts "
-        u"königs rechts lösungs bildungs mittel park sport fest zelt camping stell sitz steh lager bau kinder "
-        u"kinderspiel wende halte start lande rast markt dorf sack arbeit heimat schleich fern ab über unter");
+    static const WordSet kinds = wordList(u"isStreetName.kinds");
     // The stems that make a kind only of a path or a square ("Schulweg", "Marktplatz") name many a street:
     // "Schulstraße", "Parkstraße", "Marktgasse".
-    static const WordSet streetNames = wordSet(u"schul park wald post markt mittel lager holz see");
+    static const WordSet streetNames = wordList(u"isStreetName.streetNames");
     const QStringView word = lower(w);
     const QString* end = endings.first(word, [this, &w](const QString& end, qsizetype) {
         // "Hauptstr." keeps its full stop out of the word.
@@ -238,9 +210,9 @@ bool Tagger::streetFollowsPreposition(qsizetype k) const
     if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)) {
         return false;
     }
-    static const WordSet joined = wordSet(u"am im zur");
-    static const WordSet articles = wordSet(u"der dem die");
-    static const WordSet ahead = wordSet(u"in an auf aus von bis ecke");
+    static const WordSet joined = wordList(u"streetFollowsPreposition.joined");
+    static const WordSet articles = wordList(u"streetFollowsPreposition.articles");
+    static const WordSet ahead = wordList(u"streetFollowsPreposition.ahead");
     // "In der Goethestraße" opens its sentence with the preposition.
     const bool placed = joined.contains(key(m_words[k - 1]))
         || (k >= 2 && articles.contains(key(m_words[k - 1]))
@@ -252,11 +224,8 @@ bool Tagger::streetFollowsPreposition(qsizetype k) const
 /// an adjective, which keeps its capital in German only as part of a name, and the kind of way or square.
 bool Tagger::namesAStreet(qsizetype k) const
 {
-    static const WordSet ways = wordSet(u"straße strasse str. allee platz weg ring damm ufer chaussee gasse "
-                                        u"steig steg brücke tor markt graben wall promenade dom münster");
-    static const WordSet adjectives = wordSet(u"alte alten neue neuen lange langen breite breiten hohe "
-                                              u"hohen große großen kleine kleinen obere oberen untere "
-                                              u"unteren krumme krummen schöne schönen");
+    static const WordSet ways = wordList(u"namesAStreet.ways");
+    static const WordSet adjectives = wordList(u"namesAStreet.adjectives");
     if (k + 1 >= m_words.size() || !ways.contains(key(m_words[k + 1]))) {
         return false;
     }
@@ -283,7 +252,7 @@ bool Tagger::afterPostalCode(qsizetype from) const
             return false;
         }
     }
-    static const WordSet prepositions = wordSet(u"in an aus nach von bei to in à a en de");
+    static const WordSet prepositions = wordList(u"afterPostalCode.prepositions");
     const Word& before = m_words[from - 2];
     const QStringView gap = trim(QStringView(m_text).sliced(before.writtenEnd, code.start - before.writtenEnd));
     // Four digits after a preposition are more often a year ("en 2019 Pedro").
@@ -301,8 +270,7 @@ bool Tagger::premisesOfATown(qsizetype from) const
         || !ofWords().contains(key(m_words[from - 1])) || m_words[from - 2].capitalised) {
         return false;
     }
-    static const WordSet premises
-        = wordSet(u"bodega taller almacén planta fábrica nave obrador caveau atelier entrepôt dépôt usine");
+    static const WordSet premises = wordList(u"premisesOfATown.premises");
     return premises.contains(key(m_words[from - 2]));
 }
 

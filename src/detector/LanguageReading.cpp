@@ -7,13 +7,10 @@ namespace corvane::gazetteer {
 std::array<int, languageCount> languageEvidence(const QString& text, const WordList& all)
 {
     static const std::array<WordSet, languageCount> marks = {
-        wordSet(u"the and of to is are was with for you this that please mr mrs ms today tomorrow will"),
-        wordSet(u"der die das und ist sind mit für sie wir ich nicht bitte auf den dem herr frau heute morgen "
-                u"wird hat es im am zum zur vor um gibt bei von aus"),
-        wordSet(u"le la les et est sont avec pour vous nous je ne pas au aux du des monsieur madame mme "
-                u"aujourd demain sera une qui dans chez mais très aussi cette il elle ils ont depuis"),
-        wordSet(u"el la los las y es son con para usted nosotros yo no por del señor señora sr sra hoy mañana "
-                u"será una que desde hasta pero muy también está están hay al lo"),
+        wordList(u"en.evidence"),
+        wordList(u"de.evidence"),
+        wordList(u"fr.evidence"),
+        wordList(u"es.evidence"),
     };
     std::array<int, languageCount> counts {};
     for (const Word& w : all) {

@@ -1,7 +1,10 @@
 #include "detector/Lexicon.h"
 
 #include "platform/WordDictionary.h"
+
+#include <QDir>
 #include <QFile>
+#include <QMutex>
 
 namespace corvane::gazetteer {
 
@@ -22,122 +25,94 @@ WordSet readList(const QString& name)
     return entries;
 }
 
+namespace {
+
+/// The rules' word lists: each file holds lists under a name in brackets, their words parted by blanks over as many
+/// lines as they take, with "#" opening a comment line.
+struct ShippedWordLists
+{
+    QHash<QString, WordSet> lists;
+    QStringList names;
+    QMutex missingLock;
+    QStringList missing;
+
+    ShippedWordLists()
+    {
+        const QDir folder(u":/detector"_qs);
+        for (const QString& fileName : folder.entryList({ u"*.txt"_qs }, QDir::Files, QDir::Name)) {
+            QFile file(folder.filePath(fileName));
+            if (!file.open(QIODevice::ReadOnly)) {
+                qWarning("detector word list %s is unreadable", qPrintable(fileName));
+                continue;
+            }
+            WordSet* current = nullptr;
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+                if (line.startsWith(u'#')) {
+                    continue;
+                }
+                if (line.startsWith(u'[') && line.endsWith(u']')) {
+                    const QString name = line.sliced(1, line.size() - 2);
+                    if (lists.contains(name)) {
+                        qWarning("detector word list %s is named twice", qPrintable(name));
+                    }
+                    names.append(name);
+                    current = &lists[name];
+                    continue;
+                }
+                if (current == nullptr) {
+                    continue;
+                }
+                for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
+                    current->insert(word);
+                }
+            }
+        }
+    }
+};
+
+ShippedWordLists& shippedWordLists()
+{
+    static ShippedWordLists shipped;
+    return shipped;
+}
+
+} // namespace
+
+const WordSet& wordList(QStringView name)
+{
+    ShippedWordLists& shipped = shippedWordLists();
+    const auto found = shipped.lists.constFind(name.toString());
+    if (found != shipped.lists.cend()) {
+        return *found;
+    }
+    qWarning("detector word list %s is missing", qPrintable(name.toString()));
+    const QMutexLocker lock(&shipped.missingLock);
+    shipped.missing.append(name.toString());
+    static const WordSet none;
+    return none;
+}
+
+QStringList missingWordLists()
+{
+    ShippedWordLists& shipped = shippedWordLists();
+    const QMutexLocker lock(&shipped.missingLock);
+    return shipped.missing;
+}
+
+QStringList wordListNames()
+{
+    return shippedWordLists().names;
+}
+
 const WordSet& organizationSuffixes()
 {
-    static const WordSet set = wordSet(
-        u"Inc Inc. Incorporated Corp Corp. Corporation Co Co. Company Ltd Ltd. Limited LLC LLP L.L.C. PLC plc Plc "
-        u"GmbH gGmbH mbH AG KG KGaA OHG GbR UG e.V. eG SE SA S.A. SAS S.A.S. SARL S.à.r.l. SASU EURL SNC SCI S.L. SL "
-        u"S.L.U. SLU S.Coop. SRL Srl S.r.l. SpA S.p.A. BV B.V. NV N.V. AB AS A/S ASA Oy Oyj Pty Group Gruppe Groupe "
-        u"Grupo Holdings Holding Partners Associates Industries Enterprises Traders Trading Logistics Analytics "
-        u"Systems Technologies Technology Solutions Consulting Media Motors Airlines Pharma Pharmaceuticals Energy "
-        u"Foods Capital Insurance Labs Software Ventures Services Bank Banking Hotels Airways Brewery Studios "
-        u"Logistik Maschinenbau Versicherung Versicherungen Werke Bau Immobilien Verlag Handel "
-        u"Construcciones Transportes Distribuciones Asociados Associés Söhne Rail Railway Railways Water Power Trust "
-        u"Telecom Airport Aeropuerto Flughafen Aéroport "
-        // More legal forms, and trades that close a firm's name.
-        u"S.A.U. SAU S.L.L. S.A.L. S.C.P. SCOP SCA SELARL SELAS e.K. Frères Fils Hermanos Hnos. Sons Brothers Bros. "
-        u"Solicitors Accountants Architects Engineering Construction Contractors Builders Publishing Publishers "
-        u"Properties Estates Biotech Therapeutics Networks Communications Robotics Aerospace Manufacturing Supplies "
-        u"Dental Pharmacy Bakery Farms Productions Haulage Removals Vineyards Winery Distillery Partner Kollegen "
-        // Trades that close a French, Spanish or German firm's name ("Vauclair Informatique", "Rabier Ingénierie").
-        u"Cie Cie. Informatique Ingénierie Télécom Télécoms Distribution Immobilier Environnement Bâtiment "
-        u"Développement Emballages Industrie Avocats Conseil Expertise Nettoyage Sécurité Électricité Chauffage "
-        u"Paysages Travaux Rénovation Automobiles Transports Logistique Informática Ingeniería Inmobiliaria Abogados "
-        u"Consultores Distribución Reformas Informatik Haustechnik Gebäudetechnik Elektrotechnik Medientechnik "
-        u"Beratung Immobilien Gastronomie "
-        // Trades and kinds that close the names of small firms ("Ashby & Lunt Surveyors", "Brisolux Energía",
-        // "Conservas Quillén e Hijos").
-        u"Surveyors Plumbing Heating Roofing Joinery Electrical Electricians Landscaping "
-        u"Interiors Opticians Energía Arquitectura Arquitectos Ingenieros Asesores "
-        u"Hijos Hijas Énergie Architectes Notaires Energie Architekten mbB PartG Lettings Homes Creative Digital "
-        u"Design Tech "
-
-        // The housing and workers' co-operatives and the collectives that close a name ("Ferncliff Housing
-        // Co-operative").
-        u"Co-operative Co-op Cooperative Collective "
-        // The forms British and Irish charities, community firms and companies limited by guarantee take ("Fernhill
-        // Larder CIO", "Saltings Bike Hub CIC").
-        u"CIO SCIO CIC CLG DAC");
+    static const WordSet set = wordList(u"organizationSuffixes.set");
     return set;
 }
 
 const WordSet& organizationHeads()
 {
-    static const WordSet set = wordSet(
-        u"university universität université universidad universitat universiteit hospital hôpital hospitalier "
-        u"klinikum klinik clinic clinique clínica charité infirmary college collège colegio school schule école "
-        u"escuela institute institut instituto museum musée museo ministry ministerium ministère ministerio "
-        // Museums, zoos and planetariums named after their town ("Muséum de Toulouse", "Zoo Osnabrück").
-        u"muséum zoo planetarium planetario planétarium tierpark aquarium acuario "
-        u"foundation stiftung fondation fundación bank banco banque sparkasse academy akademie académie academia "
-        u"centre center zentrum centro council agency agentur agence agencia "
-        // Firms and bodies named by what they are, in the four languages.
-        u"trust society association union cooperative volksbank raiffeisenbank stadtwerke genossenschaft "
-        u"versicherung krankenkasse ingenieurbüro compagnie caisse société mutuelle crédit laboratoires ateliers "
-        u"établissements transports éditions coopérative fédération syndicat chambre office cooperativa caja "
-        u"bodegas talleres seguros editorial suministros mancomunidad consorcio asociación federación sindicato "
-        u"ayuntamiento diputación "
-        // The kinds of firm that open a Spanish, French or German name ("Grupo Valdés", "Transportes Ruiz").
-        u"grupo groupe gruppe transportes construcciones distribuciones industrias inversiones servicios "
-        u"soluciones laboratorios laboratorio gebrüder "
-        // Shops and trades named after their owner ("Bäckerei Schmitt", "Boulangerie Martin").
-        u"bäckerei metzgerei autohaus schreinerei tischlerei gärtnerei apotheke kanzlei brauerei druckerei "
-        u"spedition boulangerie pâtisserie boucherie pharmacie librairie imprimerie garage panadería farmacia "
-        u"librería gestoría asesoría ferretería "
-        u"elektro sanitär optik reisebüro fahrschule gasthof gasthaus weingut zimmerei dachdeckerei malerbetrieb "
-        u"steinmetz cabinet assurances fromagerie menuiserie charcuterie plomberie quincaillerie épicerie brasserie "
-        u"domaine "
-        // French legal forms written before the name ("SARL Dumoulin Bâtiment", "SCI Les Tilleuls").
-        u"sarl sas sasu eurl sci snc scop selarl ets ets. "
-        u"carpintería fontanería pastelería carnicería peluquería joyería zapatería óptica inmobiliaria "
-        u"autoescuela "
-        // Public bodies, schools, courts and inns that open a name in French and Spanish.
-        u"mairie préfecture sous-préfecture lycée auberge tribunal entreprise chu chr ehpad conseil hôtel hotel "
-        u"restaurant restaurante atelier conservatoire théâtre gendarmerie commissariat médiathèque bibliothèque "
-        u"juzgado hostal hochschule gymnasium realschule grundschule gesamtschule praxis werft getränke möbel "
-        u"reifen blumen fliesen rechtsanwälte anwaltskanzlei steuerberater steuerberatung gebr. "
-        // Spanish trades that open a firm's name before its owner's ("Autos Quillén", "Estudio Ruiz Arquitectura
-        // Asociados", "Conservas Quillén").
-        u"autos estudio conservas muebles maderas recambios neumáticos viajes frutas aceites cafetería "
-        u"instalaciones gráficas limpiezas excavaciones reformas climatización hermanos brauhaus saneamientos "
-        u"pinturas aluminios persianas toldos mudanzas asador taberna mesón "
-        // French shops named after their owner ("Optique Lebrun", "Traiteur Morel").
-        u"optique coiffure traiteur fleuriste serrurerie pressing vignobles "
-        // Practices of the health trades and agencies that open a firm's name ("Kinésithérapie des Capucins",
-        // "Podología Santa Engracia", "Physiotherapie am Markt", "Autocares Monleón").
-        u"physiotherapie kinésithérapie kiné ostéopathie orthophonie podologie fisioterapia podología "
-        u"osteopatía logopedia osteopathie ergotherapie logopädie immobilière immo autocares "
-        // Practices named by their speciality ("Radiologie am Stadtpark", "Cardiología Levante").
-        u"radiologie kardiologie dermatologie orthopädie urologie gynäkologie neurologie zahnmedizin radiología "
-        u"cardiología dermatología traumatología ginecología cardiologie "
-        // The places that put guests up, before their name ("Résidence Les Pins", "Pension Waldblick").
-        u"résidence gîte camping pension "
-        // Nurseries, and the trades Spanish names its shops by before their owner ("Electrodomésticos Lorca").
-        u"kita kindergarten electrodomésticos deportes regalos materiales calzados tejidos piensos "
-        // The estate a Spanish wedding is held at, the grocer's and the state primary school ("Finca El Olivar",
-        // "Ultramarinos Casa Julia", "CEIP Los Almendros").
-        u"finca ultramarinos ceip "
-        // A café named before its owner or its word ("Café Löwenzahn", "Café Rouge").
-        u"café "
-        // German print works, parishes and fire brigades, before their name or their town ("Druckhaus Sonnenglanz",
-        // "Feuerwehr Aigen"); a cake shop's word more often opens what it sells.
-        u"druckhaus pfarre pfarrei feuerwehr "
-        // A Latin American doctor's or dentist's practice ("Consultorio dental Sonrisas").
-        u"consultorio "
-        // Workshops, theatres, bakeries, savings banks and associations that open a name in Spanish and Catalan
-        // ("Taller de Cerámica Roda", "Teatro Campoamor", "Caixa Ontinyent", "Associació de Veïns del Carme").
-        u"taller teatro teatre caixa associació "
-        // The state secondary and vocational schools beside the primary ones, and the fishermen's and the
-        // religious brotherhoods ("IES Ramón y Cajal", "Cofradía de Pescadores de Lastres").
-        u"ies cifp cofradía hermandad "
-        // The French trades named by what they make or grow, and the Catalan bakery and pelota court ("Filature du
-        // Bessin", "Cartonnages du Lot", "Ferme des Trois Chênes", "Forn de la Seu", "Trinquet de Pelayo").
-        u"filature cartonnages ferme forn trinquet "
-        // German farms and riding stables, named by their owner or where they are ("Biohof Lindenkamp").
-        u"biohof reiterhof bauernhof ferienhof obsthof gestüt "
-        // The Irish words for a school that open its name in Ireland's English too ("Scoil Bhríde Ennis", "Coláiste
-        // Íde", "Gaelscoil na Cille").
-        u"scoil gaelscoil bunscoil naíscoil coláiste colaiste gaelcholáiste");
+    static const WordSet set = wordList(u"organizationHeads.set");
     return set;
 }
 

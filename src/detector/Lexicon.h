@@ -9,6 +9,14 @@ namespace corvane::gazetteer {
 /// The word lists shipped as resources: one entry per line, lower case, "#" starts a comment line.
 WordSet readList(const QString& name);
 
+/// The rules' own word list of that name, from the lists the program ships beside its gazetteers (all of them read
+/// once, on the first ask); an empty set, with a warning, for a name no list has.
+const WordSet& wordList(QStringView name);
+/// The names asked of `wordList` that no shipped list has: none, unless a rule and the lists disagree.
+QStringList missingWordLists();
+/// The names of every shipped list of the rules, in the order the files give them.
+QStringList wordListNames();
+
 /// Legal forms and words that end organisation names, as written (case matters: "AS" and "SE" are
 /// forms, "as" and "se" are particles; "plc" is written in lower case too).
 const WordSet& organizationSuffixes();

@@ -12,38 +12,16 @@ namespace corvane::gazetteer {
 /// "my new colleague is called Anna" and "un cliente llamado Rubén Ortega" name someone.
 void Tagger::dropNamesGivenToThings(QList<NameToken>& out) const
 {
-    static const WordSet naming = wordSet(u"called named nicknamed christened dubbed heißt heisst namens "
-                                          u"appelle s'appelle s\u2019appelle appelé appelée nommé nommée "
-                                          u"baptisé baptisée surnommé surnommée llama llamado llamada "
-                                          u"bautizado bautizada apodado apodada");
+    static const WordSet naming = wordList(u"dropNamesGivenToThings.naming");
     // Between the verb and the name: "heißt bei uns Helga", "is just called Kevin", "se llama internamente".
-    static const WordSet fillers = wordSet(u"just simply now internally here bei uns jetzt einfach intern hier "
-                                           u"nur ici simplement désormais maintenant aquí simplemente ahora "
-                                           u"internamente");
-    static const WordSet nameWords = wordSet(u"name nom nombre");
-    static const WordSet being = wordSet(u"is est es ist");
-    static const WordSet things = wordSet(
-        u"printer printers copier scanner server servers laptop computer machine robot bot chatbot van lorry truck "
-        u"car bus boat ship horse pony dog puppy cat kitten parrot goldfish tortoise hamster rabbit mascot plant "
-        u"cactus kettle fridge router network wifi drone hoover vacuum tractor forklift boiler oven "
-        u"drucker kopierer rechner maschine kaffeemaschine roboter transporter auto boot schiff pferd hund welpe "
-        u"katze kater papagei maskottchen pflanze kaktus wasserkocher kühlschrank netzwerk wlan drohne "
-        u"staubsauger traktor gabelstapler bürohund "
-        u"imprimante photocopieuse serveur ordinateur robot camionnette camion voiture bateau cheval poney chien "
-        u"chienne chiot chat chatte chaton perroquet mascotte plante bouilloire frigo routeur réseau aspirateur "
-        u"tracteur impresora fotocopiadora escáner servidor ordenador portátil máquina cafetera furgoneta camión "
-        u"coche barco caballo poni perro perra cachorro gato gata loro mascota planta hervidor nevera red dron "
-        u"aspiradora tractor carretilla");
+    static const WordSet fillers = wordList(u"dropNamesGivenToThings.fillers");
+    static const WordSet nameWords = wordList(u"dropNamesGivenToThings.nameWords");
+    static const WordSet being = wordList(u"dropNamesGivenToThings.being");
+    static const WordSet things = wordList(u"dropNamesGivenToThings.things");
     // "the dog Max", "The dog is Pádraig", "unser Hund Bello", "mi gata Luna": an animal's word names the pet
     // right after it, or is said to be it, with no verb that gives the name; "the dog is Max's" is his.
-    static const WordSet animals = wordSet(
-        u"dog dogs puppy cat cats kitten horse pony donkey parrot budgie goldfish tortoise hamster rabbit hund "
-        u"hündin welpe katze kater kätzchen pferd pony esel papagei hase kaninchen chien chienne "
-        u"chiot chat chatte chaton cheval poney âne perroquet lapin perro perra cachorro gato gata gatito "
-        u"caballo poni burro loro conejo");
-    static const WordSet owners = wordSet(u"the our my his her their your der die das unser unsere mein meine "
-                                          u"sein seine ihr ihre le la notre mon ma son sa el la nuestro nuestra "
-                                          u"mi su");
+    static const WordSet animals = wordList(u"dropNamesGivenToThings.animals");
+    static const WordSet owners = wordList(u"dropNamesGivenToThings.owners");
     const auto namedPet = [&](qsizetype from) {
         const Word& name = m_words[from];
         const Word& before = m_words[from - 1];
@@ -97,8 +75,8 @@ void Tagger::dropNamesGivenToThings(QList<NameToken>& out) const
 /// Every name of the run before the comma goes; "Kiel, the app's home town" describes no app.
 void Tagger::dropAppsNamedByTheirApposition(QList<NameToken>& out) const
 {
-    static const WordSet articles = wordSet(u"the a an die das der eine ein la le el una un");
-    static const WordSet ofs = wordSet(u"for of that von für zum zur des du de del pour para que");
+    static const WordSet articles = wordList(u"dropAppsNamedByTheirApposition.articles");
+    static const WordSet ofs = wordList(u"dropAppsNamedByTheirApposition.ofs");
     constexpr qsizetype kindReach = 3;
     const auto isApp = [&](const Word& w) {
         QStringView word = lower(w);
@@ -151,8 +129,7 @@ void Tagger::dropAppsNamedByTheirApposition(QList<NameToken>& out) const
 /// runs the project ("the team Anna leads has moved").
 void Tagger::dropCodeNamesOfProjects(QList<NameToken>& out) const
 {
-    static const WordSet kinds = wordSet(u"project projects team squad operation codename code-name projekt projet "
-                                         u"proyecto equipo équipe initiative programme program workstream");
+    static const WordSet kinds = wordList(u"dropCodeNamesOfProjects.kinds");
     out.removeIf([&](const NameToken& t) {
         const qsizetype from = wordAt(t.start);
         if (t.hypotheses.isEmpty() || from < 1 || from >= m_words.size() || m_words[from].start != t.start
@@ -185,14 +162,10 @@ void Tagger::dropTownsAThingIsNamedAfter(QList<NameToken>& out) const
     }
     // The kinds of land a region's name follows: "Costa de Almería", "Côte de Granit Rose".
     static const WordSet lands = [] {
-        WordSet spanishLands = wordSet(u"provincia comunidad región costa sierra valle isla islas ría río lago "
-                                       u"puerto bahía monte cabo campo ciudad villa pueblo barrio distrito zona "
-                                       u"área comarca condado vega tierra montes picos");
-        return spanishLands.unite(wordSet(u"province région département côte vallée val île îles lac port baie "
-                                          u"mont cap ville village quartier district zone pays canton commune "
-                                          u"agglomération métropole"));
+        WordSet spanishLands = wordList(u"dropTownsAThingIsNamedAfter.spanishLands");
+        return spanishLands.unite(wordList(u"dropTownsAThingIsNamedAfter.1"));
     }();
-    static const WordSet of = wordSet(u"de del du");
+    static const WordSet of = wordList(u"dropTownsAThingIsNamedAfter.of");
     const quint8 language = m_language == spanish ? quint8(spanishWord) : quint8(frenchWord);
     const Lexicon& l = m_lexicon;
     out.removeIf([&](const NameToken& t) {
@@ -250,7 +223,7 @@ void Tagger::dropLegalFormsThatOpenCodes(QList<NameToken>& out) const
             return false;
         }
         // The code may be read as one word with its letters ("AG-3391"), so the form is read off the text.
-        static const WordSet forms = wordSet(u"GmbH AG KG UG SA SL SAS SARL SE");
+        static const WordSet forms = wordList(u"dropLegalFormsThatOpenCodes.forms");
         const QStringView text = QStringView(m_text).sliced(t.start, t.end - t.start);
         const qsizetype blank = text.lastIndexOf(u' ');
         if (blank < 0 || !forms.contains(text.sliced(blank + 1))) {
@@ -265,9 +238,9 @@ void Tagger::dropLegalFormsThatOpenCodes(QList<NameToken>& out) const
 /// Whether word `k` follows, at most two words on, the words a mail program opens its signing line with.
 bool Tagger::sentFromDevice(qsizetype k) const
 {
-    static const WordSet sent = wordSet(u"sent envoyé enviado gesendet");
-    static const WordSet from = wordSet(u"from de desde von");
-    static const WordSet devices = wordSet(u"my mon ma mi meinem meiner");
+    static const WordSet sent = wordList(u"sentFromDevice.sent");
+    static const WordSet from = wordList(u"sentFromDevice.from");
+    static const WordSet devices = wordList(u"sentFromDevice.devices");
     qsizetype at = k - 1;
     if (at >= 0 && devices.contains(key(m_words[at]))) {
         --at;
@@ -282,8 +255,7 @@ bool Tagger::hostedOn(qsizetype from) const
     if (m_language != english || from < 2 || m_words[from - 1].capitalised || lower(m_words[from - 1]) != u"on") {
         return false;
     }
-    static const WordSet hosting = wordSet(u"host hosts hosted hosting run runs running ran deploy deploys deployed "
-                                           u"deploying live lives built build store stores stored");
+    static const WordSet hosting = wordList(u"hostedOn.hosting");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 4 && !m_words[k].capitalised; --k) {
         if (hosting.contains(key(m_words[k]))) {
             return true;
@@ -302,9 +274,9 @@ bool Tagger::uploadedTo(qsizetype from, qsizetype to, NameTag tag) const
     if (from < 2 || (tag != NameTag::organizationName && tag != NameTag::placeName)) {
         return false;
     }
-    static const WordSet destinations = wordSet(u"to onto a auf sur");
-    static const WordSet through = wordSet(u"via über");
-    static const WordSet with = wordSet(u"with mit avec con");
+    static const WordSet destinations = wordList(u"uploadedTo.destinations");
+    static const WordSet through = wordList(u"uploadedTo.through");
+    static const WordSet with = wordList(u"uploadedTo.with");
     const WordKey& before = key(m_words[from - 1]);
     const bool byWayOf = through.contains(before) || (before.text == u"de" && lower(m_words[from - 2]) == u"través");
     // "synced it with Dropbox": what a file is kept in step with is a service too; "shared it with
@@ -318,37 +290,16 @@ bool Tagger::uploadedTo(qsizetype from, qsizetype to, NameTag tag) const
                                              [this](const Word& w) { return isKnownWord(w); })) {
         return false;
     }
-    static const WordSet verbs = wordSet(u"upload uploaded uploads uploading post posted posts posting publish "
-                                         u"published publishes share shared shares sharing stream streamed "
-                                         u"export exported exports sync synced push pushed "
-                                         u"sube subo subimos subí subió subir subido subes publica publicamos "
-                                         u"publicar publicó publicado comparte compartimos compartir exporta "
-                                         u"exportar publiez publier publié publie publions partagez partager "
-                                         u"partagé partage exportez exporter mettez mettre lade laden hochladen "
-                                         u"teile teilen teilt veröffentlicht veröffentlichen exportiert "
-                                         // Where a file is saved, copied or backed up to is where it is kept.
-                                         u"save saved saves saving copy copied copies backed archive archived "
-                                         u"guarda guardamos guardé guardado copia copiado enregistre enregistré "
-                                         u"enregistrez sauvegardé sauvegardez copié speichern gespeichert "
-                                         u"speichere kopiert kopieren");
+    static const WordSet verbs = wordList(u"uploadedTo.verbs");
     // "Send the file to Dropbox": a file sent to a product is kept there, where "sent my CV to Google" writes to
     // the firm; parcels and letters go to towns and firms, so only files and products.
-    static const WordSet sending = wordSet(u"send sent sends sending envoie envoyé envoyez envoyer envía envié "
-                                           u"enviar enviamos schicke schicken schickt geschickt sende senden");
-    static const WordSet files = wordSet(u"file files folder folders photo photos picture pictures recording "
-                                         u"recordings slides notes backup backups screenshot screenshots video "
-                                         u"videos spreadsheet export exports fichier fichiers dossier photos "
-                                         u"archivo archivos carpeta fotos datei dateien ordner fotos");
+    static const WordSet sending = wordList(u"uploadedTo.sending");
+    static const WordSet files = wordList(u"uploadedTo.files");
     bool sentFile = false;
-    static const WordSet syncVerbs = wordSet(u"sync synced syncs syncing synchronise synchronised synchronize "
-                                             u"synchronized integrate integrated integrates sincroniza "
-                                             u"sincronizamos sincronizar sincronizado synchronisé synchroniser "
-                                             u"synchronisiert synchronisieren");
+    static const WordSet syncVerbs = wordList(u"uploadedTo.syncVerbs");
     // The verb governs every destination after it in its clause ("… to YouTube and the slides to …");
     // a new clause or another verb's "-ing" has a destination of its own ("before moving to Harrogate").
-    static const WordSet clauseBreaks = wordSet(u"before after while when then because since until unless "
-                                                u"antes después luego cuando porque avant après puis quand "
-                                                u"parce bevor nachdem dann wenn weil");
+    static const WordSet clauseBreaks = wordList(u"uploadedTo.clauseBreaks");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 14; --k) {
         const Word& w = m_words[k];
         if (syncedWith ? syncVerbs.contains(key(w)) : verbs.contains(key(w))) {
@@ -381,18 +332,7 @@ bool Tagger::firmUsedAsProduct(qsizetype at) const
     if (firm.possessive || !(l.neverNames.contains(key(firm)) || l.organizations.contains(key(firm)))) {
         return false;
     }
-    static const WordSet parts = wordSet(
-        u"dashboard dashboards channel channels page pages workspace board boards ticket tickets folder folders "
-        u"account accounts link links app integration export import sync file files doc docs sheet sheets "
-        u"calendar inbox thread chat call login password notifications settings repo repository instance tenant "
-        u"licence license licences licenses subscription subscriptions seats plugin extension playlist playlists "
-        u"profile post posts feed story stories "
-        u"video videos photo photos group parcel package delivery order orders ride shelf wardrobe listing "
-        u"basket cart wishlist voucher gift prime music drive maps pay store review reviews report reports "
-        u"alert alerts notification email emails newsletter update outage refund "
-        // The same things in French and Spanish, which name them before the firm.
-        u"colis commande compte abonnement appli application profil chaîne vidéo liste playlist fil "
-        u"paquete pedido cuenta suscripción aplicación perfil canal vídeo lista página tienda");
+    static const WordSet parts = wordList(u"firmUsedAsProduct.parts");
     const auto lowerWordAt = [this](qsizetype k) {
         return k >= 0 && k < m_words.size() && !m_words[k].capitalised;
     };
@@ -405,10 +345,7 @@ bool Tagger::firmUsedAsProduct(qsizetype at) const
         return true;
     }
     // "a Bosch drill", "the Lego set", "the Canon printer": a firm's name before the goods it makes.
-    static const WordSet goods = wordSet(u"phone phones laptop laptops tablet printer printers camera cameras car "
-                                         u"cars tv watch headphones earbuds fridge drill set sets console speaker "
-                                         u"speakers charger keyboard mouse monitor router bike scooter vacuum "
-                                         u"dishwasher kettle mattress shoes trainers boots jacket bag");
+    static const WordSet goods = wordList(u"firmUsedAsProduct.goods");
     // "Oracle licences are up for renewal", "Lego sets for the raffle": the same at a sentence's start, where
     // no article stands; "Oracle engineers visited" are the firm's.
     // "Tesco vouchers": the plural of a part or a good.
@@ -434,11 +371,10 @@ bool Tagger::firmUsedAsProduct(qsizetype at) const
     }
     // "with Ryanair or Vueling": a firm listed beside one used as a product is one too.
     const auto ownWares = [this](qsizetype k) {
-        static const WordSet owners
-            = wordSet(u"its their sein seine seinen ihr ihre ihren son sa ses leur leurs su sus");
+        static const WordSet owners = wordList(u"firmUsedAsProduct.owners");
         return k < m_words.size() && owners.contains(key(m_words[k]));
     };
-    static const WordSet conjunctions = wordSet(u"or and oder und ou et o y");
+    static const WordSet conjunctions = wordList(u"firmUsedAsProduct.conjunctions");
     if (at >= 2 && lowerWordAt(at - 1) && conjunctions.contains(key(m_words[at - 1])) && m_words[at - 2].capitalised
         && !m_words[at - 2].possessive && firmUsedAsProduct(at - 2)) {
         return true;
@@ -451,30 +387,26 @@ bool Tagger::firmUsedAsProduct(qsizetype at) const
         return true;
     }
     // "took an Uber to the station", "booked an Airbnb near the venue": a firm counted like a thing.
-    static const WordSet indefinite = wordSet(u"a an un une una ein eine einen");
-    static const WordSet after = wordSet(u"to near in at for from with on and or but home back for pour à en "
-                                         u"para hasta nach zum zur");
+    static const WordSet indefinite = wordList(u"firmUsedAsProduct.indefinite");
+    static const WordSet after = wordList(u"firmUsedAsProduct.after");
     if (at > 0 && indefinite.contains(key(m_words[at - 1]))
         && (closesClause(firm) || (lowerWordAt(at + 1) && after.contains(key(m_words[at + 1]))))) {
         return true;
     }
     // "The Uber to the airport cost more than the flight": a ride there and back; "the BBC in Manchester" is the
     // firm's office.
-    static const WordSet definite = wordSet(u"the");
-    static const WordSet ride = wordSet(u"to from home back");
+    static const WordSet definite = wordList(u"firmUsedAsProduct.definite");
+    static const WordSet ride = wordList(u"firmUsedAsProduct.ride");
     if (at > 0 && definite.contains(key(m_words[at - 1])) && lowerWordAt(at + 1)
         && m_words[at + 1].start - firm.writtenEnd == 1 && ride.contains(key(m_words[at + 1]))) {
         return true;
     }
     // "my Samsung died", "mein Samsung ist aus", "mi Samsung se apagó": what someone owns and what then
     // breaks or runs is a thing; "my Siemens colleagues" work at the firm.
-    static const WordSet possessives = wordSet(u"my your his her our their mein meine dein deine sein seine "
-                                               u"unser unsere mon ma ton ta son sa notre votre mi tu su");
-    static const WordSet states = wordSet(u"is was has had needs keeps kept died broke crashed stopped froze "
-                                          u"ist war hat hatte braucht ging geht est a était s s'est se es está "
-                                          u"estaba fue ha");
+    static const WordSet possessives = wordList(u"firmUsedAsProduct.possessives");
+    static const WordSet states = wordList(u"firmUsedAsProduct.states");
     // "our Airbnb in Porto": what is someone's and stands somewhere is a thing too.
-    static const WordSet standing = wordSet(u"in at near on im in am dans à en");
+    static const WordSet standing = wordList(u"firmUsedAsProduct.standing");
     if (at > 0 && possessives.contains(key(m_words[at - 1]))
         && (closesClause(firm)
             || (lowerWordAt(at + 1)
@@ -483,7 +415,7 @@ bool Tagger::firmUsedAsProduct(qsizetype at) const
     }
     // "Netflix is down again", "Spotify keeps crashing", "Netflix spinnt", "Spotify no funciona": only a
     // program or a device goes down, hangs or stops working; "Tesla is down 5%" is the firm's share price.
-    static const WordSet clauses = wordSet(u"and but so then und aber dann et mais puis y pero luego");
+    static const WordSet clauses = wordList(u"firmUsedAsProduct.clauses");
     const bool opensClause = at == 0 || firm.sentenceStart || afterDeterminer || closesClause(m_words[at - 1])
         || (lowerWordAt(at - 1) && clauses.contains(key(m_words[at - 1])));
     if (opensClause && breaksDown(at)) {
@@ -492,10 +424,7 @@ bool Tagger::firmUsedAsProduct(qsizetype at) const
     // "Salesforce shows 42 open leads", "Shopify handles the orders", "Notion zeigt alle Aufgaben": what a
     // program does is show, list and keep what people put in it; "Salesforce hired 200 engineers" and
     // "Salesforce shows its new assistant" are the firm.
-    static const WordSet showing = wordSet(u"shows showed lists listed displays displayed flags flagged tracks "
-                                           u"tracked stores stored syncs synced sorts sorted highlights handles "
-                                           u"zeigt zeigte listet speichert markiert affiche indique liste stocke "
-                                           u"signale muestra indica lista guarda registra");
+    static const WordSet showing = wordList(u"firmUsedAsProduct.showing");
     if (opensClause && l.neverNames.contains(key(firm)) && at + 1 < m_words.size()
         && m_words[at + 1].start - firm.writtenEnd == 1 && lowerWordAt(at + 1) && showing.contains(key(m_words[at + 1]))
         && !ownWares(at + 2)) {
@@ -506,11 +435,7 @@ bool Tagger::firmUsedAsProduct(qsizetype at) const
         return true;
     }
     // "watched Netflix", "regardé Netflix", "search Wikipedia": what is watched or searched is the product.
-    static const WordSet consuming = wordSet(u"watch watched watching watches stream streamed streaming binge "
-                                             u"binged regarder regardé regardons regarde ver vimos veo vemos "
-                                             u"schauen geschaut schaue gucken geguckt search searched searching "
-                                             u"browse browsed durchsuche durchsuchen cherche chercher busca buscar "
-                                             u"busqué check checked consult consulted");
+    static const WordSet consuming = wordList(u"firmUsedAsProduct.consuming");
     if (at >= 1 && (lowerWordAt(at - 1) || m_words[at - 1].sentenceStart) && consuming.contains(key(m_words[at - 1]))) {
         return true;
     }
@@ -520,30 +445,26 @@ bool Tagger::firmUsedAsProduct(qsizetype at) const
     const WordKey& before = key(m_words[at - 1]);
     // "paid with PayPal", "pagué con PayPal", "ordered dinner through Deliveroo": the means of paying or
     // ordering.
-    static const WordSet means = wordSet(u"with by via through con avec par mit per über");
+    static const WordSet means = wordList(u"firmUsedAsProduct.means");
     if (means.contains(before) && verbNear(at, payingVerbs())) {
         return true;
     }
     // "die Zugangsdaten für Dropbox", "the password for Slack", "el acceso a Spotify": what one logs into is the
     // program.
-    static const WordSet forIt = wordSet(u"for für pour à de para a zu");
-    static const WordSet access = wordSet(u"password passwords login logins credentials access passwort "
-                                          u"zugangsdaten zugang logindaten kennwort identifiants accès passe "
-                                          u"contraseña contraseñas acceso accesos credenciales");
+    static const WordSet forIt = wordList(u"firmUsedAsProduct.forIt");
+    static const WordSet access = wordList(u"firmUsedAsProduct.access");
     if (forIt.contains(before) && l.neverNames.contains(key(firm)) && access.contains(key(m_words[at - 2]))) {
         return true;
     }
     // "exported the data from SAP": where data is taken from is the product that holds it.
-    static const WordSet out = wordSet(u"from out aus de desde");
+    static const WordSet out = wordList(u"firmUsedAsProduct.out");
     if (out.contains(before) && l.neverNames.contains(key(firm)) && verbNear(at, takingVerbs())) {
         return true;
     }
     // "found it on Amazon", "bei Amazon gefunden", "trouvé sur Amazon", "lo compré en Amazon": where goods are
     // found, bought or sold online is the shop.
-    static const WordSet buying = wordSet(u"found find bought buy buying ordered sold sell selling listed "
-                                          u"gefunden gekauft kaufe kaufen bestellt verkauft trouvé acheté achète "
-                                          u"commandé vendu encontré encontramos compré compramos vendí vendido");
-    static const WordSet shops = wordSet(u"on bei sur en");
+    static const WordSet buying = wordList(u"firmUsedAsProduct.buying");
+    static const WordSet shops = wordList(u"firmUsedAsProduct.shops");
     return shops.contains(before) && (verbNear(at, buying) || verbNear(at, payingVerbs()));
 }
 
@@ -553,26 +474,8 @@ bool Tagger::firmUsedAsProduct(qsizetype at) const
 /// does an English word that may be a verb ("the BBC reports", "the firm announced").
 bool Tagger::firmsThing(qsizetype k) const
 {
-    static const WordSet firms = wordSet(
-        u"team teams staff employee employees engineer engineers developer developers colleague colleagues people "
-        u"worker workers manager managers boss founder founders executive executives director directors "
-        u"office offices headquarters hq campus factory plant branch site board shareholders stock stocks "
-        u"spokesperson spokesman spokeswoman press statement recruiter recruiters interview job offer deal "
-        u"partnership merger acquisition takeover earnings profit revenue strike union lawyer lawyers rep "
-        u"representative contact internship intern pension salary contract ceo cto cfo coo hr "
-        // The rounds a charity or a helper makes to a shop ("takes the Lidl collection round on Fridays").
-        u"collection collections "
-        u"employés employé salariés salarié équipe équipes directeur directrice pdg siège bureau bureaux usine "
-        u"agence magasin actions action contrat stage poste offre entretien porte-parole dirigeants fondateur "
-        u"empleados empleado equipo trabajadores trabajador director directora sede oficina oficinas fábrica "
-        u"planta tienda acciones contrato puesto oferta entrevista portavoz consejo directivos presidente "
-        u"fundador gerente "
-        // What a firm sends and is asked for: its reports, quotes, invoices, letters, answers and meetings.
-        u"rapport rapports audit devis facture factures proposition étude courrier lettre réponse réunion appel "
-        u"informe informes auditoría propuesta presupuesto factura facturas estudio carta respuesta reunión "
-        u"llamada correo");
-    static const WordSet verbs = wordSet(u"is was are were has had have will would can could should must may "
-                                         u"might did does do said says");
+    static const WordSet firms = wordList(u"firmsThing.firms");
+    static const WordSet verbs = wordList(u"firmsThing.verbs");
     const Word& w = m_words[k];
     const QStringView word = lower(w);
     if (firms.contains(key(w)) || m_profile->organizationCues.contains(key(w)) || isStop(w) || word.size() < 3) {
@@ -585,15 +488,10 @@ bool Tagger::firmsThing(qsizetype k) const
 /// Whether what follows word `at`, in its clause, says it fails the way programs and devices fail.
 bool Tagger::breaksDown(qsizetype at) const
 {
-    static const WordSet failing = wordSet(u"crashed crashes crashing froze freezes freezing hangs lags lagging "
-                                           u"skipping skips "
-                                           u"buffering glitching spinnt hängt stürzt plante plantent rame bugue "
-                                           u"cuelga colgó falla");
-    static const WordSet down = wordSet(u"down offline full voll plein pleine lleno llena");
-    static const WordSet working = wordSet(u"work works working load loads loading open opens start starts print "
-                                           u"prints funktioniert lädt läuft druckt marche fonctionne charge "
-                                           u"imprime funciona carga abre arranca");
-    static const WordSet negations = wordSet(u"not doesn't don't won't isn't can't nicht ne no n'");
+    static const WordSet failing = wordList(u"breaksDown.failing");
+    static const WordSet down = wordList(u"breaksDown.down");
+    static const WordSet working = wordList(u"breaksDown.working");
+    static const WordSet negations = wordList(u"breaksDown.negations");
     bool negated = false;
     for (qsizetype k = at + 1; k < m_words.size() && k <= at + 4 && !closesClause(m_words[k - 1]); ++k) {
         const Word& w = m_words[k];
@@ -603,7 +501,7 @@ bool Tagger::breaksDown(qsizetype at) const
         const bool number = w.writtenEnd < m_text.size() && m_text[w.writtenEnd] == u' '
             && w.writtenEnd + 1 < m_text.size() && m_text[w.writtenEnd + 1].isDigit();
         // "Dropbox is full"; "Google is full of ads" says what it holds.
-        static const WordSet of = wordSet(u"of von de");
+        static const WordSet of = wordList(u"breaksDown.of");
         const bool holds = k + 1 < m_words.size() && of.contains(key(m_words[k + 1]));
         if (failing.contains(key(w)) || (down.contains(key(w)) && !number && !holds)
             || (negated && working.contains(key(w)))) {
@@ -640,18 +538,14 @@ bool Tagger::namesAThing(qsizetype from, qsizetype to) const
         return true;
     }
     // "Storm Eunice", "Sturmtief Sabine", "la borrasca Filomena", "el huracán Katrina": a storm's name.
-    static const WordSet storms = wordSet(
-        u"storm hurricane typhoon cyclone tornado sturm sturmtief orkan orkantief tiefdruckgebiet hurrikan taifun "
-        u"zyklon wirbelsturm tempête ouragan typhon cyclone dépression borrasca huracán tormenta tifón ciclón "
-        u"temporal");
+    static const WordSet storms = wordList(u"namesAThing.storms");
     if (from > 0 && storms.contains(key(m_words[from - 1]))
         && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
         return true;
     }
     // "reading Harry Potter", "los niños leen Mafalda": what is read is a book; someone's letter is read with
     // its possessive ("reading Sarah's notes").
-    static const WordSet reading = wordSet(u"read reads reading reread rereading liest lesen lese lest gelesen "
-                                           u"lis lisons lisez lire lisent lee leen leo leemos leer leído");
+    static const WordSet reading = wordList(u"namesAThing.reading");
     if (from >= 1 && !m_words[from - 1].capitalised && reading.contains(key(m_words[from - 1]))
         && !m_words[to - 1].possessive) {
         return true;
@@ -659,12 +553,8 @@ bool Tagger::namesAThing(qsizetype from, qsizetype to) const
     // "the Lincoln Room", "the Grace Hopper Room", "Happy Hour", "Earth Day": rooms and lines are named after
     // people, and times after what happens in them; a surname the lists know keeps the person ("Anna Hall"),
     // and a given name before a time keeps her ("Doris Day").
-    static const WordSet facilities = wordSet(u"room rooms suite lounge lab building auditorium theatre theater "
-                                              u"library gallery boardroom line wing "
-                                              // "the Peter Principle", "the Turing Award": ideas and prizes too.
-                                              u"principle effect paradox theorem technique matrix algorithm "
-                                              u"method syndrome equation conjecture prize award medal lecture");
-    static const WordSet times = wordSet(u"hour day days week month year night morning evening weekend");
+    static const WordSet facilities = wordList(u"namesAThing.facilities");
+    static const WordSet times = wordList(u"namesAThing.times");
     const Word& end = m_words[to - 1];
     if (to - from >= 2 && !l.family.contains(key(end))
         && (facilities.contains(key(end))
@@ -673,7 +563,7 @@ bool Tagger::namesAThing(qsizetype from, qsizetype to) const
     }
     // "Select Grace Period in the billing menu", "Choose Mark as Read from the menu": what a screen offers to
     // pick is its label; "Select Anna from the list" picks someone, so only a given name that is also a word.
-    static const WordSet picking = wordSet(u"select choose pick tap press click toggle enable disable tick untick");
+    static const WordSet picking = wordList(u"namesAThing.picking");
     if (from >= 1 && picking.contains(key(m_words[from - 1])) && l.givenWords.contains(key(m_words[from]))
         && onScreen(from)) {
         return true;
@@ -704,7 +594,7 @@ bool Tagger::namesAThing(qsizetype from, qsizetype to) const
         return true;
     }
     // "a little Ruby", "un peu de Python": what is measured out is a thing.
-    static const WordSet amounts = wordSet(u"bit lot lots plenty touch dash loads peu poco bisschen");
+    static const WordSet amounts = wordList(u"namesAThing.amounts");
     const auto lowerAt = [this](qsizetype k) {
         return k >= 0 && !m_words[k].capitalised ? lower(m_words[k]) : QStringView();
     };
@@ -715,8 +605,7 @@ bool Tagger::namesAThing(qsizetype from, qsizetype to) const
     }
     // "Heather grey or Navy", "Rose gold", "Olive green": a name right before a colour's word is the shade, in
     // English, where someone's name is followed by what they do.
-    static const WordSet shades
-        = wordSet(u"grey gray gold green blue pink red white black brown yellow purple silver beige");
+    static const WordSet shades = wordList(u"namesAThing.shades");
     if (m_language == english && to - from == 1 && to < m_words.size() && !m_words[to].capitalised
         && m_words[to].start - w.writtenEnd == 1 && m_text[w.writtenEnd] == u' ' && shades.contains(key(m_words[to]))
         && (m_words[to].writtenEnd >= m_text.size() || m_text[m_words[to].writtenEnd] != u'-')) {
@@ -724,7 +613,7 @@ bool Tagger::namesAThing(qsizetype from, qsizetype to) const
     }
     // "painted it in Sage and Ivory", "Georgia for headings": no one is in a colour or a font; a person after
     // "in" is written with a possessive ("in Sarah's folder"), and a town there is a listed place.
-    static const WordSet inside = wordSet(u"in into");
+    static const WordSet inside = wordList(u"namesAThing.inside");
     const qsizetype head = listHead(from);
     if (head > 0 && !m_words[head - 1].capitalised && inside.contains(key(m_words[head - 1])) && m_language == english
         && l.given.contains(key(w)) && !l.places.contains(key(w)) && !metByChance(head)) {
@@ -732,7 +621,7 @@ bool Tagger::namesAThing(qsizetype from, qsizetype to) const
     }
     // "pedimos la cena por Glovo", "über Doctolib gebucht": what one orders or books through is a service, even
     // one no list knows; "booked it through Sarah" stays hers.
-    static const WordSet through = wordSet(u"via through über por par per");
+    static const WordSet through = wordList(u"namesAThing.through");
     if (from >= 2 && !m_words[from - 1].capitalised && through.contains(key(m_words[from - 1])) && !isKnownWord(w)
         && verbNear(from, payingVerbs())) {
         return true;
@@ -747,8 +636,7 @@ bool Tagger::namesAThing(qsizetype from, qsizetype to) const
 /// Whether the sentence around word `at` speaks of a screen's parts: a menu, a button, a tab.
 bool Tagger::onScreen(qsizetype at) const
 {
-    static const WordSet parts = wordSet(u"menu menus button buttons option options tab tabs field fields dropdown "
-                                         u"screen dialog checkbox toolbar sidebar settings");
+    static const WordSet parts = wordList(u"onScreen.parts");
     for (qsizetype k = at + 1; k < m_words.size() && k <= at + 10 && !m_words[k].sentenceStart; ++k) {
         if (parts.contains(key(m_words[k]))) {
             return true;
@@ -768,8 +656,7 @@ bool Tagger::onScreen(qsizetype at) const
 /// "use Georgia for headings", "set the font to Helvetica Neue": a name in a clause about type is a font's.
 bool Tagger::inTypography(qsizetype from, qsizetype to) const
 {
-    static const WordSet type = wordSet(u"font fonts typeface typefaces heading headings schrift schriftart "
-                                        u"schriftarten police polices typographie fuente fuentes tipografía");
+    static const WordSet type = wordList(u"inTypography.type");
     // "Set the headings in Georgia and the body text in Helvetica": after "in", back to the sentence's start.
     const qsizetype reach = from >= 1 && lower(m_words[from - 1]) == u"in" ? 8 : 4;
     // A menu's item keeps its capital ("Editor Font, pick Monaco"), where a sentence's first word says nothing.
@@ -795,14 +682,8 @@ bool Tagger::inTypography(qsizetype from, qsizetype to) const
 /// "BrightPath"), and so are surnames ("McDonald", "DeLuca") and given names ("MaryBeth").
 bool Tagger::isCodeIdentifier(const Word& w) const
 {
-    static const WordSet parts = wordSet(
-        u"service services manager renderer controller factory exception error handler builder list map set "
-        u"provider helper test tests view model store client server gateway adapter repository parser loader "
-        u"writer reader config delegate context queue cache util utils type impl base interface module component "
-        u"widget dialog window panel worker job task event listener request response count size index table "
-        u"record entry key value name mapper scheduler validator formatter serializer importer exporter");
-    static const WordSet openings = wordSet(u"mc mac fitz de di da du del della dela des le la lo van vande vander "
-                                            u"von ten ter st saint sainte o");
+    static const WordSet parts = wordList(u"isCodeIdentifier.parts");
+    static const WordSet openings = wordList(u"isCodeIdentifier.openings");
     qsizetype humps = 0;
     qsizetype first = -1;
     qsizetype last = -1;
@@ -829,27 +710,16 @@ bool Tagger::isCodeIdentifier(const Word& w) const
 /// launched in Ludlow" and "the servers in Frankfurt" stay towns.
 bool Tagger::toolOfCode(qsizetype at) const
 {
-    static const WordSet prepositions = wordSet(u"in into under en dans im unter");
+    static const WordSet prepositions = wordList(u"toolOfCode.prepositions");
     if (at < 2 || m_words[at - 1].capitalised || !prepositions.contains(key(m_words[at - 1]))
         || m_lexicon.places.contains(key(m_words[at]))) {
         return false;
     }
     // Nouns only code has: "the library" or "the service" may be a town's, as "the tests" may be a clinic's.
-    static const WordSet code = wordSet(u"code codebase script scripts parser parsers backend frontend app apps "
-                                        u"microservice microservices api apis framework module modules plugin "
-                                        u"plugins test tests build builds compiler notebook notebooks function "
-                                        u"functions method methods query queries bug bugs prototype cli sdk "
-                                        u"software firmware logs metrics repo repository skript skripte "
-                                        u"anwendung modul logiciel application appli código aplicación módulo");
-    static const WordSet writing = wordSet(u"write writes wrote written writing run runs ran running "
-                                           u"schreiben schreibt schreibe geschrieben läuft laufen écrit écrits "
-                                           u"écrite écrire écrivons tourne tournent escrito escrita escribimos "
-                                           u"escribe escribir corre corren");
-    static const WordSet porting = wordSet(u"rewrote rewritten rewrite rewriting ported porting coded "
-                                           u"reimplemented compiled refactored reescrito reescribimos réécrit "
-                                           u"réécrire umgeschrieben portiert");
-    static const WordSet breaks = wordSet(u"before after while when then because since until unless and but or "
-                                          u"und aber oder et mais ou y pero");
+    static const WordSet code = wordList(u"toolOfCode.code");
+    static const WordSet writing = wordList(u"toolOfCode.writing");
+    static const WordSet porting = wordList(u"toolOfCode.porting");
+    static const WordSet breaks = wordList(u"toolOfCode.breaks");
     bool noun = false;
     bool verb = false;
     for (qsizetype k = at - 2; k >= 0 && k >= at - 8; --k) {
@@ -891,10 +761,7 @@ bool Tagger::inHeading(qsizetype from, qsizetype to) const
     };
     // A heading's lower-case words only join its capitalised ones; "Yevgenia left a note:" has a verb, and is a
     // sentence whose colon brings in what the note says.
-    static const WordSet joiners = wordSet(u"a an the of and or for to in on at by with from vs via per nor into "
-                                           u"und der die das für mit von im am zum zur auf oder "
-                                           u"de du des la le les et pour en au aux à avec sur ou "
-                                           u"del el los las y e o para con por al");
+    static const WordSet joiners = wordList(u"inHeading.joiners");
     const auto shortOrCapital = [this](qsizetype k) {
         const Word& w = m_words[k];
         return w.capitalised || (w.text.size() <= 4 && joiners.contains(key(w)))
@@ -936,7 +803,7 @@ bool Tagger::inHeading(qsizetype from, qsizetype to) const
         }
     }
     // "Next Steps and Open Questions": a conjunction joins headings' words as well as people.
-    static const WordSet conjunctions = wordSet(u"and or et ou y o");
+    static const WordSet conjunctions = wordList(u"inHeading.conjunctions");
     return from == begin || !m_profile->personCues.contains(key(m_words[from - 1]))
         || conjunctions.contains(key(m_words[from - 1]));
 }
@@ -945,8 +812,7 @@ bool Tagger::inHeading(qsizetype from, qsizetype to) const
 /// the firm sells; "the Allianz Arena" is a place.
 bool Tagger::firmsProduct(qsizetype from, qsizetype to) const
 {
-    static const WordSet sites = wordSet(u"arena stadium stadion park center centre tower hall halle platz plaza "
-                                         u"field campus building gebäude turm tour torre estadio");
+    static const WordSet sites = wordList(u"firmsProduct.sites");
     return to - from >= 2 && m_lexicon.organizations.contains(key(m_words[from]))
         && !m_lexicon.organizations.contains(phrase(from, to)) && !sites.contains(key(m_words[to - 1]));
 }
@@ -972,10 +838,10 @@ bool Tagger::reachedOnline(qsizetype from, qsizetype to) const
     }
     // "log in to", "signed into", "connecte-toi sur", "inicia sesión en": one logs into a program; "logged the
     // hours in Grimsby" logs something else.
-    static const WordSet logging = wordSet(u"log logged logging sign signed signing");
-    static const WordSet onto = wordSet(u"to into at on in");
-    static const WordSet logins = wordSet(u"login sesión connecté connectée");
-    static const WordSet connecting = wordSet(u"connecte connectez connecter");
+    static const WordSet logging = wordList(u"reachedOnline.logging");
+    static const WordSet onto = wordList(u"reachedOnline.onto");
+    static const WordSet logins = wordList(u"reachedOnline.logins");
+    static const WordSet connecting = wordList(u"reachedOnline.connecting");
     const QStringView before = lowerAt(from - 2);
     if (onto.contains(preposition)
         && (((before == u"in" || before == u"on") && logging.contains(wordKey(lowerAt(from - 3))))
@@ -987,9 +853,8 @@ bool Tagger::reachedOnline(qsizetype from, qsizetype to) const
         return true;
     }
     // "message me on", "schreib mir über", "écris-moi sur", "escríbeme por": what one is written to over.
-    static const WordSet carriers = wordSet(u"on via through über auf per sur par por");
-    static const WordSet writtenTo = wordSet(u"me us mir uns dir moi nous escríbeme escríbenos llámame "
-                                             u"mándame avísame envíame mándanos envíanos");
+    static const WordSet carriers = wordList(u"reachedOnline.carriers");
+    static const WordSet writtenTo = wordList(u"reachedOnline.writtenTo");
     const bool carried = carriers.contains(preposition);
     // An adverb may stand between: "schreib mir lieber über".
     if (carried
@@ -998,7 +863,7 @@ bool Tagger::reachedOnline(qsizetype from, qsizetype to) const
         return true;
     }
     // "Mándame el archivo por WeTransfer": Spanish joins the one written to to its verb, before what is sent.
-    static const WordSet sendMe = wordSet(u"mándame mándanos envíame envíanos pásame pásanos");
+    static const WordSet sendMe = wordList(u"reachedOnline.sendMe");
     for (qsizetype k = from - 2; carried && k >= 0 && k >= from - 5 && !closesClause(m_words[k]); --k) {
         if (sendMe.contains(key(m_words[k]))) {
             return true;
@@ -1008,22 +873,13 @@ bool Tagger::reachedOnline(qsizetype from, qsizetype to) const
     // that branch's ("the figures from Grimsby"), so those only where a verb of coming or lying stands between
     // ("the numbers come from Tableau", "die Belege liegen in Sevdesk"); a meeting in a town is held "in" or
     // "à" it, so meetings only after a carrier's preposition.
-    static const WordSet holders = wordSet(u"from in into aus von in dans de desde en");
+    static const WordSet holders = wordList(u"reachedOnline.holders");
     if (!carried && !holders.contains(preposition)) {
         return false;
     }
-    static const WordSet data = wordSet(
-        u"numbers figures data report reports alert alerts notification notifications invoices receipts tasks "
-        u"contract contracts documents dashboards metrics logs leads entries records emails payslips "
-        u"zahlen daten bericht berichte rechnungen belege aufgaben dokumente verträge protokoll abrechnung "
-        u"meldungen données chiffres rapport rapports factures tâches contrat documents notifications devis "
-        u"fiches datos cifras informe informes facturas tareas contrato documentos notificaciones");
-    static const WordSet meetings = wordSet(u"meeting meetings call calls chat webinar besprechung anruf termin "
-                                            u"réunion appel visio reunión llamada videollamada");
-    static const WordSet lying = wordSet(u"come comes came coming live lives lived sit sits stay stays are is were "
-                                         u"was lie lies kept stored saved kommen kommt kam kamen liegen liegt lagen "
-                                         u"sind ist stehen steht landen viennent vient sont est restent arrivent "
-                                         u"vienen viene vinieron están está son es llegan quedan");
+    static const WordSet data = wordList(u"reachedOnline.data");
+    static const WordSet meetings = wordList(u"reachedOnline.meetings");
+    static const WordSet lying = wordList(u"reachedOnline.lying");
     bool verb = false;
     for (qsizetype k = from - 2; k >= 0 && k >= from - 4; --k) {
         const Word& w = m_words[k];
@@ -1053,20 +909,14 @@ bool Tagger::enteredInto(qsizetype from, qsizetype to) const
     // "Rellena el formulario en Factorial", "apunta tus horas en Quorbix": Spanish puts towns after "en" too, so
     // only a name no list knows as a town, after filling in a form or noting hours.
     if (m_language == spanish) {
-        static const WordSet filling = wordSet(u"rellena rellenar rellenad rellené rellenado introduce introducir "
-                                               u"introducid registra registrar registrad apunta apuntar apuntad "
-                                               u"anota anotar anotad ficha fichar");
+        static const WordSet filling = wordList(u"enteredInto.filling");
         return lower(m_words[from - 1]) == u"en" && !m_lexicon.places.contains(key(m_words[from]))
             && verbNear(from, filling);
     }
     if (m_language != french || lower(m_words[from - 1]) != u"dans") {
         return false;
     }
-    static const WordSet entering = wordSet(u"poser posez pose posé posée saisir saisissez saisis saisi saisie "
-                                            u"déclarer déclarez déclaré renseigner renseignez renseigné "
-                                            u"enregistrer enregistrez enregistré ranger rangez rangé classer "
-                                            u"classez classé ajouter ajoutez ajouté noter notez noté importer "
-                                            u"importez importé déposer déposez déposé");
+    static const WordSet entering = wordList(u"enteredInto.entering");
     return verbNear(from, entering);
 }
 
@@ -1079,8 +929,8 @@ bool Tagger::enteredInto(qsizetype from, qsizetype to) const
 /// a town alone before "die App" stay the town.
 bool Tagger::calledAnAppAfterward(qsizetype from, qsizetype to) const
 {
-    static const WordSet articles = wordSet(u"die der das the la el le l");
-    static const WordSet apps = wordSet(u"app appli application aplicación");
+    static const WordSet articles = wordList(u"calledAnAppAfterward.articles");
+    static const WordSet apps = wordList(u"calledAnAppAfterward.apps");
     qsizetype end = to;
     while (end < m_words.size() && end - to < 3 && m_words[end].capitalised && onlyBlanksBetween(end - 1, end)) {
         ++end;
@@ -1101,33 +951,16 @@ bool Tagger::calledAnAppAfterward(qsizetype from, qsizetype to) const
 
 bool Tagger::productNamedAfterTown(qsizetype from, qsizetype to, bool afterPreposition) const
 {
-    static const WordSet kinds = wordSet(u"template templates theme themes skin skins layout layouts font fonts "
-                                         u"editor edition editions tier lock locks update updates release releases "
-                                         u"plugin plugins extension extensions add-on add-ons widget widgets "
-                                         u"typeface typefaces "
-                                         u"modèle modèles thème thèmes gabarit gabarits police plantilla "
-                                         u"plantillas tema temas fuente edición logiciel application appli outil "
-                                         u"aplicación herramienta programa paquete "
-                                         // A design or a mock-up is named as its product is: "la maquette
-                                         // Bordeaux", "el diseño Toledo", "the Denver mockup".
-                                         u"design designs mockup mockups mock-up wireframe wireframes prototype "
-                                         u"prototypes maquette maquettes diseño diseños maqueta "
-                                         u"maquetas boceto bocetos prototipo prototipos");
+    static const WordSet kinds = wordList(u"productNamedAfterTown.kinds");
     // "12 × Oxford shirts", "the Guernsey sweater", "Windsor chairs": clothes, shoes and furniture are sold by
     // the style a town gave its name to; "the Leeds shop" and "the Manchester desk" (who answers there) are the
     // town's.
-    static const WordSet goods = wordSet(u"shirt shirts shoe shoes boot boots top tops sweater sweaters jumper "
-                                         u"jumpers jacket jackets coat coats blazer blazers trousers jeans dress "
-                                         u"dresses scarf scarves hat hats cap caps socks gloves knitwear chair "
-                                         u"chairs sofa sofas lamp lamps rug rugs mug mugs plate plates laptop "
-                                         u"laptops");
+    static const WordSet goods = wordList(u"productNamedAfterTown.goods");
     // German writes the kind of product before its name, with its capital: "die Themes Lübeck und Potsdam",
     // "das Paket Potsdam", "die App Lugano"; "die Stadt Potsdam" is the town.
-    static const WordSet germanKinds = wordSet(u"theme themes template templates vorlage vorlagen design designs "
-                                               u"layout layouts schriftart schriftarten paket pakete app apps "
-                                               u"software programm plugin plugins tool tools edition tarif tarife");
-    static const WordSet tiers = wordSet(u"pro plus premium express lite max cloud enterprise starter basic");
-    static const WordSet ands = wordSet(u"and or et ou y o und oder");
+    static const WordSet germanKinds = wordList(u"productNamedAfterTown.germanKinds");
+    static const WordSet tiers = wordList(u"productNamedAfterTown.tiers");
+    static const WordSet ands = wordList(u"productNamedAfterTown.ands");
     const auto kindAt = [this](qsizetype k, qsizetype after) {
         return k < m_words.size() && !m_words[k].capitalised && m_words[k].start - m_words[after].writtenEnd == 1
             && kinds.contains(key(m_words[k]));
@@ -1205,13 +1038,8 @@ bool Tagger::townClosesAThingsName(qsizetype from) const
     if ((m_language != french && m_language != spanish) || from < 2) {
         return false;
     }
-    static const WordSet ofWords = wordSet(u"de del du des d");
-    static const WordSet openPlaces = wordSet(
-        u"calle avenida avda paseo plaza carrera camino ronda travesía rúa carretera rue avenue boulevard chemin "
-        u"allée impasse quai route cours estación aeropuerto puerta gare aéroport porte ayuntamiento concello "
-        u"ajuntament mairie ville hôtel municipalidad alcaldía diputación cabildo gobierno junta xunta generalitat "
-        u"comunidad communauté conseil consell département préfecture région región provincia costa côte golfe "
-        u"cabo cap castillo château catedral cathédrale universidad université hospital hôpital centro centre");
+    static const WordSet ofWords = wordList(u"townClosesAThingsName.ofWords");
+    static const WordSet openPlaces = wordList(u"townClosesAThingsName.openPlaces");
     const Word& of = m_words[from - 1];
     const Word& head = m_words[from - 2];
     const bool elided = of.writtenEnd == m_words[from].start - 1 && isApostrophe(m_text[of.writtenEnd]);
@@ -1251,11 +1079,8 @@ bool Tagger::namesAThingOfATown(qsizetype from, qsizetype to) const
 /// accounts", "Le thème Nantes remplace Lille". A town the sentence goes to or is in keeps its preposition.
 bool Tagger::amongProductsNamedAfterTowns(qsizetype from, qsizetype to) const
 {
-    static const WordSet kinds = wordSet(u"template templates theme themes skin skins layout layouts font fonts "
-                                         u"typeface typefaces mockup mockups wireframe wireframes modèle modèles "
-                                         u"thème thèmes gabarit gabarits maquette maquettes plantilla plantillas "
-                                         u"tema temas diseño diseños maqueta maquetas vorlage vorlagen");
-    static const WordSet ands = wordSet(u"and or");
+    static const WordSet kinds = wordList(u"amongProductsNamedAfterTowns.kinds");
+    static const WordSet ands = wordList(u"amongProductsNamedAfterTowns.ands");
     if (to < m_words.size() && !m_words[to].capitalised && townNouns().contains(key(m_words[to]))
         && !ands.contains(key(m_words[to]))) {
         return false;
@@ -1299,7 +1124,7 @@ bool Tagger::quotedAlone(qsizetype start, qsizetype end) const
 bool Tagger::besideProductInList(qsizetype at) const
 {
     const Lexicon& l = m_lexicon;
-    static const WordSet conjunctions = wordSet(u"or and oder und ou et o y u");
+    static const WordSet conjunctions = wordList(u"besideProductInList.conjunctions");
     const auto product = [&](qsizetype k) {
         return k >= 0 && k < m_words.size() && m_words[k].capitalised && l.neverNames.contains(key(m_words[k]))
             && !l.given.contains(key(m_words[k]));
@@ -1348,13 +1173,11 @@ bool Tagger::besideProductInList(qsizetype at) const
 /// leaking, running or not starting.
 bool Tagger::runsAsAMachine(qsizetype k) const
 {
-    static const WordSet owners = wordSet(u"the my our your his her their die der das meine mein unsere unser "
-                                          u"el mi su nuestro la le ma mon notre");
-    static const WordSet running = wordSet(u"parked needs leaking leaks läuft lief springt arranca arrancaba "
-                                           u"funciona démarre marche");
+    static const WordSet owners = wordList(u"runsAsAMachine.owners");
+    static const WordSet running = wordList(u"runsAsAMachine.running");
     // "Der Audi von Hartmut", "la Renault de Pierre", "el Seat de Marta": the car someone owns, by their given
     // name.
-    static const WordSet ofSomeone = wordSet(u"von de of");
+    static const WordSet ofSomeone = wordList(u"runsAsAMachine.ofSomeone");
     if (k >= 1 && k + 2 < m_words.size() && articles().contains(key(m_words[k - 1])) && !m_words[k].possessive
         && !m_words[k + 1].capitalised && ofSomeone.contains(key(m_words[k + 1])) && m_words[k + 2].capitalised
         && m_lexicon.given.contains(key(m_words[k + 2])) && !m_lexicon.givenWords.contains(key(m_words[k + 2]))
@@ -1362,7 +1185,7 @@ bool Tagger::runsAsAMachine(qsizetype k) const
         && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)) {
         return true;
     }
-    static const WordSet negations = wordSet(u"not no nicht ne n'");
+    static const WordSet negations = wordList(u"runsAsAMachine.negations");
     if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || !owners.contains(key(m_words[k - 1]))
         || m_words[k].possessive) {
         return false;
@@ -1376,8 +1199,8 @@ bool Tagger::runsAsAMachine(qsizetype k) const
         return true;
     }
     // "The Tesla in the car park has been charging since Monday": where the car stands, then what it does.
-    static const WordSet standing = wordSet(u"in at on outside");
-    static const WordSet charging = wordSet(u"charging charged parked leaking");
+    static const WordSet standing = wordList(u"runsAsAMachine.standing");
+    static const WordSet charging = wordList(u"runsAsAMachine.charging");
     if (m_language != english || at >= m_words.size() || !standing.contains(key(m_words[at]))) {
         return false;
     }
@@ -1412,9 +1235,7 @@ bool Tagger::programInSoftwareClause(qsizetype from, qsizetype to) const
     }
     // "la app marca micros que nunca pasan por Tiquipaya", "no encuentra paradas en Sacaba": where buses pass or
     // stop, an app's review or not, is a town or a district; no program has stops.
-    static const WordSet stops = wordSet(
-        u"pasan pasa pasar paran para parada paradas estación estaciones passes pass stop stops station stations "
-        u"passent passe arrêt arrêts gare gares halten hält haltestelle haltestellen bahnhof");
+    static const WordSet stops = wordList(u"programInSoftwareClause.stops");
     if (from >= 2 && m_profile->placePrepositions.contains(key(m_words[from - 1]))
         && stops.contains(key(m_words[from - 2]))) {
         return false;
@@ -1426,26 +1247,10 @@ bool Tagger::programInSoftwareClause(qsizetype from, qsizetype to) const
 /// and guides, or what one keeps in a program.
 bool Tagger::speaksOfSoftware(qsizetype from, qsizetype to) const
 {
-    static const WordSet software = wordSet(
-        u"access sign-in signin login logins log logged fails failed crash crashes crashed bug bugs fix fixed "
-        u"fixes sync synced syncs syncing update updated updates install installed uninstall guide guides docs "
-        u"workspace workspaces template templates plugin plugins extension extensions browser app apps version "
-        u"release workaround export exported import imported feature features settings "
-        u"accès connexion bug plantage mise synchronisation version guide modèle "
-        u"acceso sesión error fallo actualización sincronización versión guía plantilla "
-        u"zugang anmeldung fehler absturz aktualisierung synchronisierung version vorlage");
+    static const WordSet software = wordList(u"speaksOfSoftware.software");
     // What one keeps, opens and finds in a program, which a town holds none of: "comments in Drafto on the
     // screens", "the logs in Logvista", "das Ticket in Ticketra angelegt".
-    static const WordSet kept = wordSet(
-        u"comments screen screens dashboard dashboards log logs channels file files folder folders spreadsheet "
-        u"spreadsheets doc docs document documents tab tabs wiki roadmap backlog repo repository branch pipeline "
-        u"database integration integrations notification notifications backup backups password slides checklist "
-        u"checklists demo demos rota rotas payroll timesheet timesheets workflow workflows automatically "
-        u"onboarding tracking kanban sprint sprints "
-        u"commentaires écran écrans fichier fichiers onglet lien exporté importé sauvegarde "
-        u"comentarios pantalla pantallas archivo archivos carpeta carpetas tablero enlace exportado importado "
-        u"kommentare datei dateien ordner tabelle tabellen hochgeladen exportiert importiert gespeichert angelegt "
-        u"eingetragen");
+    static const WordSet kept = wordList(u"speaksOfSoftware.kept");
     // The clause before the name, back to its sentence's start and no further than eight words.
     for (qsizetype k = from - 1; k >= 0 && k >= from - 8; --k) {
         if (software.contains(key(m_words[k])) || kept.contains(key(m_words[k]))) {

@@ -11,12 +11,8 @@ namespace corvane::gazetteer {
 /// booked") and a name before the noun it qualifies ("the Leeds office is free") stay.
 void Tagger::dropRoomsALineOffers(QList<NameToken>& out) const
 {
-    static const WordSet rooms = wordSet(u"room rooms salle salles sala salas saal raum räume screen projector "
-                                         u"whiteboard webcam beamer leinwand projecteur vidéoprojecteur proyector "
-                                         u"pantalla");
-    static const WordSet availability = wordSet(u"free frei libre libres disponible disponibles taken booked "
-                                                u"belegt besetzt voll gebucht prise pris occupée réservée réservé "
-                                                u"ocupada ocupado reservada reservado fits double-booked");
+    static const WordSet rooms = wordList(u"dropRoomsALineOffers.rooms");
+    static const WordSet availability = wordList(u"dropRoomsALineOffers.availability");
     const Lexicon& l = m_lexicon;
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = wordAt(t.start);
@@ -52,13 +48,11 @@ void Tagger::dropRoomsALineOffers(QList<NameToken>& out) const
 /// Dr Okafor for a check-up" and "has Anna on the call" name someone.
 void Tagger::dropRoomsHeldForAMeeting(QList<NameToken>& out) const
 {
-    static const WordSet holding = wordSet(u"book books booked booking rebook rebooked reserve reserved has have "
-                                           u"had");
-    static const WordSet owners = wordSet(u"my our your the a his her their");
-    static const WordSet meetings = wordSet(u"call calls meeting meetings interview interviews standup stand-up "
-                                            u"retro catch-up demo workshop one-to-one 1:1");
-    static const WordSet stretches = wordSet(u"morning afternoon day evening week");
-    static const WordSet whole = wordSet(u"whole entire");
+    static const WordSet holding = wordList(u"dropRoomsHeldForAMeeting.holding");
+    static const WordSet owners = wordList(u"dropRoomsHeldForAMeeting.owners");
+    static const WordSet meetings = wordList(u"dropRoomsHeldForAMeeting.meetings");
+    static const WordSet stretches = wordList(u"dropRoomsHeldForAMeeting.stretches");
+    static const WordSet whole = wordList(u"dropRoomsHeldForAMeeting.whole");
     if (m_language != english) {
         return;
     }
@@ -99,9 +93,8 @@ void Tagger::dropRoomsHeldForAMeeting(QList<NameToken>& out) const
 /// one desk or one window of them. A well-known town ("the desk in Leeds") is where the office is.
 bool Tagger::inTheRoomOfAFurnishing(qsizetype k) const
 {
-    static const WordSet furnishings = wordSet(u"desk table sofa couch whiteboard projector shelf shelves window "
-                                               u"windows radiator fridge microwave kettle seat chair chairs");
-    static const WordSet determiners = wordSet(u"the my our your his her their");
+    static const WordSet furnishings = wordList(u"inTheRoomOfAFurnishing.furnishings");
+    static const WordSet determiners = wordList(u"inTheRoomOfAFurnishing.determiners");
     if (m_language != english || k < 3 || lower(m_words[k - 1]) != u"in" || !onlyBlanksBetween(k - 1, k)
         || !onlyBlanksBetween(k - 2, k - 1) || !onlyBlanksBetween(k - 3, k - 2)) {
         return false;
@@ -117,11 +110,10 @@ bool Tagger::inTheRoomOfAFurnishing(qsizetype k) const
 /// Elbe" keeps the one who acts.
 void Tagger::dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
 {
-    static const WordSet roomLabels = wordSet(u"room rooms salle salles sala salas raum räume raumplan "
-                                              u"raumbelegung besprechungsräume meetingräume");
-    static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
-    static const WordSet purposes = wordSet(u"for is are pour est sont para es está están für ist sind bleibt");
-    static const WordSet holdingVerbs = wordSet(u"has hosts hat a accueille tiene");
+    static const WordSet roomLabels = wordList(u"dropRoomsListedUnderTheirLabel.roomLabels");
+    static const WordSet joiners = wordList(u"dropRoomsListedUnderTheirLabel.joiners");
+    static const WordSet purposes = wordList(u"dropRoomsListedUnderTheirLabel.purposes");
+    static const WordSet holdingVerbs = wordList(u"dropRoomsListedUnderTheirLabel.holdingVerbs");
     constexpr qsizetype labelReach = 40;
     const auto labelledRooms = [&](qsizetype start) {
         const qsizetype lineStart = lineAround(start).first;
@@ -177,19 +169,9 @@ void Tagger::dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
 /// Hughes") and someone of a clause about the thing ("call the office Anna runs") stay.
 void Tagger::dropNamesARoomIsGiven(QList<NameToken>& out) const
 {
-    static const WordSet naming = wordSet(u"call calls calling name names naming rename renamed renaming nickname "
-                                          u"nennen nennt nannten taufen tauft umbenennen appeler appelle "
-                                          u"appelons appelez nommer nomme nommons baptiser baptise renommer "
-                                          u"llamar llama llamamos llamad llamemos bautizar bautizamos");
-    static const WordSet determiners = wordSet(u"the our this that these those den die das unseren unsere "
-                                               u"diesen le la les l notre nos ce cette el la los las nuestro "
-                                               u"nuestra nuestros nuestras a");
-    static const WordSet places = wordSet(
-        u"kitchen room rooms meeting office offices floor floors lounge corner shed cupboard desk desks wifi "
-        u"network printer printers server servers van car boat dog cat plant robot bot machine projects project "
-        u"küche raum räume besprechungsraum besprechungsräume büro drucker server hund katze auto cuisine salle "
-        u"salles bureau imprimante serveur chien chat voiture cocina sala salas oficina impresora servidor perro "
-        u"gato coche");
+    static const WordSet naming = wordList(u"dropNamesARoomIsGiven.naming");
+    static const WordSet determiners = wordList(u"dropNamesARoomIsGiven.determiners");
+    static const WordSet places = wordList(u"dropNamesARoomIsGiven.places");
     const auto tagOf = [](const NameToken& t) {
         return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
     };
@@ -304,31 +286,16 @@ void Tagger::dropItemsOfAPriceList(QList<NameToken>& out) const
 /// engineers" counts the engineers, and a share ("Anna (40%)") is no strength.
 void Tagger::dropGoodsMeasuredOut(QList<NameToken>& out) const
 {
-    static const WordSet counts = wordSet(
-        u"two three four five six seven eight nine ten eleven twelve twenty dozen few several "
-        u"zwei drei vier fünf sechs sieben acht neun zehn zwölf deux trois quatre cinq six sept huit neuf dix "
-        u"douze dos tres cuatro cinco seis siete ocho nueve diez doce");
+    static const WordSet counts = wordList(u"dropGoodsMeasuredOut.counts");
     // A measure takes a single count too: "a jar of", "une bouteille de", "una caja de".
-    static const WordSet singles = wordSet(u"a an one un une una uno ein eine einen");
-    static const WordSet measures = wordSet(
-        u"case cases box boxes bottle bottles jar jars pint pints can cans tin tins pack packs packet packets "
-        u"crate crates bag bags slice slices cup cups glass glasses mug mugs kilo kilos pound pounds loaf "
-        u"loaves tub tubs pot pots punnet punnets sack sacks barrel barrels keg kegs tray trays magnum "
-        u"magnums litre litres liter liters jug jugs carafe carafes scoop scoops sachet sachets carton cartons "
-        u"bar bars bouteille bouteilles caisse caisses verre verres boîte boîtes paquet paquets tranche "
-        u"tranches tasse tasses douzaine fût fûts pichet pichets caja cajas botella botellas lata latas vaso "
-        u"vasos copa copas tarro tarros paquete paquetes bolsa bolsas litro litros docena tazas taza saco sacos "
-        u"barril barriles");
-    static const WordSet ofs = wordSet(u"of de del");
+    static const WordSet singles = wordList(u"dropGoodsMeasuredOut.singles");
+    static const WordSet measures = wordList(u"dropGoodsMeasuredOut.measures");
+    static const WordSet ofs = wordList(u"dropGoodsMeasuredOut.ofs");
     // "at two", "um drei", "a las seis": a count of hours says when, and who comes then may follow.
-    static const WordSet hours
-        = wordSet(u"at by until till from to before after around about since um bis ab gegen à vers las");
-    static const WordSet weights = wordSet(u"g kg mg ml cl l oz lb lbs");
+    static const WordSet hours = wordList(u"dropGoodsMeasuredOut.hours");
+    static const WordSet weights = wordList(u"dropGoodsMeasuredOut.weights");
     // What may follow the counted goods without being the noun they describe.
-    static const WordSet links = wordSet(
-        u"for to and or on in at from with by of each a an the please is are was were will if this that these "
-        u"those et ou pour à au aux le la les de du des en y o para por con el los las und oder für mit zu am "
-        u"im von bis");
+    static const WordSet links = wordList(u"dropGoodsMeasuredOut.links");
     const auto isCount = [&](qsizetype k) {
         const Word& w = m_words[k];
         return !w.capitalised && (counts.contains(key(w)) || std::all_of(w.text.begin(), w.text.end(), [](QChar c) {
@@ -401,18 +368,12 @@ void Tagger::dropItemsOfTrackerLists(QList<NameToken>& out) const
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
     const quint8 wanted = common[std::size_t(m_language)];
     // Words that name the list itself, wherever they stand in its label ("Labels we use in the tracker:").
-    static const WordSet listWords
-        = wordSet(u"agenda changelog backlog roadmap sprint sprints tracker labels tags milestone "
-                  u"tagesordnung neuerungen änderungen nouveautés étiquettes novedades etiquetas orden");
+    static const WordSet listWords = wordList(u"dropItemsOfTrackerLists.listWords");
     // What happened to a change, as a label of one word ("Fixed:", "Neu:", "Corregido:").
-    static const WordSet changeWords = wordSet(u"new added improved changed fixed removed shipped slipped "
-                                               u"deprecated neu hinzugefügt verbessert geändert behoben entfernt "
-                                               u"nouveau nouveauté ajouté amélioré corrigé modifié supprimé "
-                                               u"nuevo nueva añadido mejorado corregido cambiado eliminado");
+    static const WordSet changeWords = wordList(u"dropItemsOfTrackerLists.changeWords");
     // The fields of a ticket whose values follow them without a colon ("label Invoicing", "estado Cerrado").
-    static const WordSet fieldWords
-        = wordSet(u"label tag status priority etiqueta estado prioridad étiquette statut priorité");
-    static const WordSet joiners = wordSet(u"and or y o e et ou und oder");
+    static const WordSet fieldWords = wordList(u"dropItemsOfTrackerLists.fieldWords");
+    static const WordSet joiners = wordList(u"dropItemsOfTrackerLists.joiners");
     const Lexicon& l = m_lexicon;
     // Features borrow words from any of the languages ("Roadmap", "Rota"), and a word English also spells as a
     // name ("Autumn Roadmap") stays a word where no list holds it as a common given name.
@@ -519,17 +480,9 @@ void Tagger::dropItemsOfTrackerLists(QList<NameToken>& out) const
 /// with a preposition ("lunch with Chiamaka Nwosu"), opens the sentence or does what the verb after says.
 void Tagger::dropDishesOfMeals(QList<NameToken>& out) const
 {
-    static const WordSet meals = wordSet(
-        u"lunch lunches dinner dinners breakfast brunch supper menu menus canteen cafeteria buffet dessert "
-        u"desserts starter starters pudding dish dishes tasting takeaway ate eaten tasty delicious yummy review "
-        u"sampler déjeuner dîner repas cantine plat plats goûter apéro dégustation comida cena almuerzo "
-        u"desayuno menú postre postres plato platos comedor tapas pintxos raciones degustación reseña "
-        u"mittagessen abendessen frühstück speisekarte kantine nachtisch gericht gerichte");
+    static const WordSet meals = wordList(u"dropDishesOfMeals.meals");
     // What stands before a dish named on its own: an article or a possessive, a word of praise, a list's join.
-    static const WordSet openers = wordSet(
-        u"the a an our your my their this that best proper lovely great good excellent delicious fresh "
-        u"homemade real favourite amazing tasty and or le la les un une du des ce cette meilleur bon bonne et ou "
-        u"el los las una mi su buen buena mejor rico rica y o der die das ein eine den dem unser unsere und oder");
+    static const WordSet openers = wordList(u"dropDishesOfMeals.openers");
     const Lexicon& l = m_lexicon;
     // A review or a menu speaks of the meal once for all its sentences: the line counts, a few dozen words of it.
     const auto inAMealsSentence = [&](qsizetype from, qsizetype to) {
@@ -591,9 +544,7 @@ void Tagger::dropDepartmentsSignedIn(QList<NameToken>& out) const
     static const std::array<quint8, languageCount> common
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
     const quint8 wanted = common[std::size_t(m_language)];
-    static const WordSet departmentWords
-        = wordSet(u"services service department team division unit directorate management operations support "
-                  u"servicios servicio departamento département direction abteilung");
+    static const WordSet departmentWords = wordList(u"dropDepartmentsSignedIn.departmentWords");
     const Lexicon& l = m_lexicon;
     const auto plainWord = [&](const Word& w) {
         return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
@@ -641,9 +592,8 @@ void Tagger::dropDepartmentsOfAPublicBody(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet departmentWords
-        = wordSet(u"services service department team division unit directorate office");
-    static const WordSet bodies = wordSet(u"council authority trust university hospital constabulary police");
+    static const WordSet departmentWords = wordList(u"dropDepartmentsOfAPublicBody.departmentWords");
+    static const WordSet bodies = wordList(u"dropDepartmentsOfAPublicBody.bodies");
     const Lexicon& l = m_lexicon;
     const auto plainWord = [&](const Word& w) {
         return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
@@ -688,9 +638,8 @@ void Tagger::dropCoursesNamedByWhatTheyTeach(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet courses = wordSet(u"training course courses workshop workshops seminar seminars class "
-                                           u"classes session sessions refresher exam certificate");
-    static const WordSet clubs = wordSet(u"Club");
+    static const WordSet courses = wordList(u"dropCoursesNamedByWhatTheyTeach.courses");
+    static const WordSet clubs = wordList(u"dropCoursesNamedByWhatTheyTeach.clubs");
     const Lexicon& l = m_lexicon;
     const auto plainWord = [&](const Word& w) {
         return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
@@ -732,7 +681,7 @@ void Tagger::dropFeaturesThatFail(QList<NameToken>& out) const
     static const std::array<quint8, languageCount> common
         = { englishWord, germanWord | germanNoun | englishWord, frenchWord | englishWord, spanishWord | englishWord };
     const quint8 wanted = common[std::size_t(m_language)];
-    static const WordSet definite = wordSet(u"the la el le les los las die der das den dem");
+    static const WordSet definite = wordList(u"dropFeaturesThatFail.definite");
     const Lexicon& l = m_lexicon;
     const auto plainWord = [&](const Word& w) {
         return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
@@ -761,8 +710,7 @@ void Tagger::dropFeaturesThatFail(QList<NameToken>& out) const
         if (!organizationHeads().contains(key(m_words[from]))) {
             return true;
         }
-        static const WordSet devices = wordSet(u"print prints printing imprime imprimen imprimir druckt drucken "
-                                               u"imprimer crashes crashed freezes hangs cuelga falla");
+        static const WordSet devices = wordList(u"dropFeaturesThatFail.devices");
         for (qsizetype k = to; k < m_words.size() && k <= to + 4 && !closesClause(m_words[k - 1]); ++k) {
             if (devices.contains(key(m_words[k]))) {
                 return true;
@@ -780,10 +728,7 @@ void Tagger::dropFeaturesThatFail(QList<NameToken>& out) const
 /// "at number 5 Anna Roberts").
 const WordSet& Tagger::numberedThings()
 {
-    static const WordSet numbered
-        = wordSet(u"flat room unit suite house desk locker apt apartment no number platform gate "
-                  u"table seat year class group team floor level building block wohnung "
-                  u"zimmer raum etage salle bureau appartement piso planta sala");
+    static const WordSet numbered = wordList(u"numberedThings.numbered");
     return numbered;
 }
 
@@ -820,9 +765,7 @@ bool Tagger::counted(qsizetype start) const
         return m_text[wordEnd - 1] == u':' || m_text[wordEnd - 1] == u',' || m_text[wordEnd - 1] == u';';
     }
     const QStringView word = QStringView(m_text).sliced(w, wordEnd - w);
-    static const WordSet times = wordSet(u"at on by until till from to in since before after around about of "
-                                         u"um am bis ab seit vom zum zur im an à le du au en dès depuis vers a el "
-                                         u"las los desde hasta de del");
+    static const WordSet times = wordList(u"counted.times");
     const QString lowered = word.toString().toLower();
     return !word.front().isUpper() && !times.contains(wordKey(lowered)) && !numberedThings().contains(wordKey(lowered));
 }
@@ -836,8 +779,7 @@ void Tagger::dropRoomsNamedByTheirArticle(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet rooms = wordSet(u"snug bothy byre den nook attic cellar lounge parlour annexe annex "
-                                         u"glebe hayloft granary outhouse");
+    static const WordSet rooms = wordList(u"dropRoomsNamedByTheirArticle.rooms");
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = wordAt(t.start);
         return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::organizationName
@@ -854,7 +796,7 @@ void Tagger::dropTrackersLabels(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet labelling = wordSet(u"add added adding apply applied applying set with remove removed");
+    static const WordSet labelling = wordList(u"dropTrackersLabels.labelling");
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = wordAt(t.start);
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName || k < 1
@@ -896,12 +838,12 @@ bool Tagger::saidToBeRooms(qsizetype k) const
         k += 2;
     }
     // "are in the meeting room" is where people are; "are the meeting rooms" what the names are.
-    static const WordSet being = wordSet(u"is are");
+    static const WordSet being = wordList(u"saidToBeRooms.being");
     if (k + 1 >= m_words.size() || !being.contains(key(m_words[k]))
         || !m_profile->determiners.contains(key(m_words[k + 1]))) {
         return false;
     }
-    static const WordSet rooms = wordSet(u"room rooms");
+    static const WordSet rooms = wordList(u"saidToBeRooms.rooms");
     for (qsizetype r = k + 1; r < m_words.size() && r <= k + 6 && !m_words[r].sentenceStart; ++r) {
         if (rooms.contains(key(m_words[r]))) {
             return true;
@@ -914,7 +856,7 @@ bool Tagger::saidToBeRooms(qsizetype k) const
 bool Tagger::onShoppingList(qsizetype k) const
 {
     // Asked of every name found: only an item, after the label's colon, a comma or a conjunction, is looked for.
-    static const WordSet joining = wordSet(u"and und et y e");
+    static const WordSet joining = wordList(u"onShoppingList.joining");
     const qsizetype gapStart = k > 0 ? m_words[k - 1].writtenEnd : 0;
     const bool item = commaBefore(k) || (k > 0 && !m_words[k - 1].capitalised && joining.contains(key(m_words[k - 1])))
         || indexOfChar(QStringView(m_text).first(m_words[k].start), u':', gapStart) >= 0;
@@ -997,8 +939,7 @@ bool Tagger::countedItem(qsizetype k) const
 /// the work, where "Autos Medina" names the owner.
 bool Tagger::goodsDescribed(qsizetype from, qsizetype to) const
 {
-    static const WordSet trades = wordSet(u"autos estudio conservas muebles maderas recambios neumáticos viajes "
-                                          u"frutas aceites cafetería");
+    static const WordSet trades = wordList(u"goodsDescribed.trades");
     if (to - from != 2 || !trades.contains(key(m_words[from]))) {
         return false;
     }
@@ -1063,7 +1004,7 @@ bool Tagger::madeWithGermanGoods(qsizetype from, qsizetype to) const
 /// "in Sage, Olive and Ivory"); `k` when it stands alone.
 qsizetype Tagger::listHead(qsizetype k) const
 {
-    static const WordSet conjunctions = wordSet(u"and or");
+    static const WordSet conjunctions = wordList(u"listHead.conjunctions");
     for (int members = 0; members < 6 && k >= 2; ++members) {
         const qsizetype before = conjunctions.contains(key(m_words[k - 1])) ? k - 2 : k - 1;
         const QStringView gap = trim(QStringView(m_text).sliced(
@@ -1084,7 +1025,7 @@ qsizetype Tagger::listHead(qsizetype k) const
 /// word `k` itself ("salle Garonne", "Meeting room Brunel", "Salas: Guadiana").
 bool Tagger::roomNamedNearby(qsizetype k) const
 {
-    static const WordSet rooms = wordSet(u"room rooms salle salles sala salas saal säle raum räume");
+    static const WordSet rooms = wordList(u"roomNamedNearby.rooms");
     const auto sameLine = [this](qsizetype a, qsizetype b) {
         return indexOfChar(
                    QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd), u'\n')
@@ -1112,8 +1053,7 @@ bool Tagger::roomNamedNearby(qsizetype k) const
 /// the land around a town, only in a sentence about a meeting.
 bool Tagger::namesARoom(qsizetype from) const
 {
-    static const WordSet rooms = wordSet(u"room salle sala saal besprechungsraum konferenzraum meetingraum "
-                                         u"sitzungsraum seminarraum");
+    static const WordSet rooms = wordList(u"namesARoom.rooms");
     // "en Salle Lumière", "la Sala Ebro": the room's word may open the run with its capital.
     if (from + 1 < m_words.size() && m_words[from + 1].capitalised && rooms.contains(key(m_words[from]))
         && m_words[from + 1].start - m_words[from].writtenEnd == 1) {
@@ -1132,13 +1072,13 @@ bool Tagger::namesARoom(qsizetype from) const
     const WordKey& room = key(m_words[from - 1]);
     if (rooms.contains(room)) {
         // "la sala El Sótano", "la salle La Cigale": a hall whose name keeps its article is a venue of its own.
-        static const WordSet articles = wordSet(u"el la los las le les");
+        static const WordSet articles = wordList(u"namesARoom.articles");
         return !(m_words[from].capitalised && !m_words[from].sentenceStart && articles.contains(key(m_words[from]))
             && from + 1 < m_words.size() && m_words[from + 1].capitalised);
     }
 
     // "in the Thames room", "the Ebro meeting room".
-    static const WordSet roomWords = wordSet(u"room rooms meeting");
+    static const WordSet roomWords = wordList(u"namesARoom.roomWords");
     if (m_language == english && from + 1 < m_words.size() && !m_words[from + 1].capitalised
         && roomWords.contains(key(m_words[from + 1])) && m_words[from + 1].start - m_words[from].writtenEnd == 1
         && from >= 1 && m_profile->determiners.contains(key(m_words[from - 1]))) {
@@ -1151,8 +1091,7 @@ bool Tagger::namesARoom(qsizetype from) const
     if (!m_lexicon.places.contains(key(m_words[from])) && !m_lexicon.worldPlaces.contains(key(m_words[from]))) {
         return true;
     }
-    static const WordSet meetings = wordSet(u"sitzung besprechung meeting termin workshop schulung gespräch "
-                                            u"vorstellungsgespräch interview treffen");
+    static const WordSet meetings = wordList(u"namesARoom.meetings");
     for (qsizetype k = from - 2; k >= 0; --k) {
         if (meetings.contains(key(m_words[k]))) {
             return true;
@@ -1177,22 +1116,7 @@ bool Tagger::namesAKindOfGoods(QStringView word)
 /// The words of food and drink that follow a dish's or a maker's name ("hotpot", "cakes", "tarta").
 const WordSet& Tagger::foods()
 {
-    static const WordSet set = wordSet(
-        u"pie pies tart tarts cake cakes pudding puddings hotpot stew pasty pasties sausage sausages ham cheese "
-        u"cheeses sponge bun buns scone scones biscuit biscuits fudge toffee sauce gravy crumble rarebit cream "
-        u"tea ale cider gin whisky whiskey rum relish mustard chutney pickle roll rolls bread loaf steak beef "
-        u"chicken pork lamb duck salmon eggs egg peach pears pear apple apples muffin muffins pancakes crêpe "
-        u"crêpes crepe tarte gâteau quiche soupe poulet pommes sole omelette galette tarta torta pastel flan "
-        u"crema tortilla queso jamón chorizo morcilla sopa pollo huevos salsa kuchen torte wurst käse suppe "
-        u"schnitzel brot salad salads sandwich sandwiches slice slices potato potatoes beans soup jam "
-        u"marmalade coca roscón turrón rhum chocolat citron miel amandes pommes tartas tortas pasteles quesos "
-        u"turrones roscones honey butter shortbread flapjack flapjacks brownie brownies cookie cookies doughnut "
-        u"doughnuts bagel bagels pâté terrine mousse trifle custard sorbet cheesecake lemonade syrup compote caldo "
-        u"cocido potaje guiso arroz paella fabada gazpacho salmorejo pisto empanada empanadas croquetas natillas "
-        u"churros bizcocho polvorones ensalada helado pulpo merluza bacalao lentejas migas horchata cassola gelat "
-        u"arròs fideuà escudella allioli beurre blanquette cassoulet gratin choucroute potage velouté fondue "
-        u"raclette tartiflette gaufre gaufres brioche éclair macarons fromage confiture croque rillettes quenelles "
-        u"soufflé clafoutis");
+    static const WordSet set = wordList(u"foods.set");
     return set;
 }
 
@@ -1200,7 +1124,7 @@ const WordSet& Tagger::foods()
 /// side of them, or on the one side where the list goes on: the items are apart by a comma or a conjunction.
 bool Tagger::dishesAround(qsizetype from, qsizetype to) const
 {
-    static const WordSet ors = wordSet(u"or and oder und ou et o y");
+    static const WordSet ors = wordList(u"dishesAround.ors");
     const auto food = [this](qsizetype k) {
         return foods().contains(key(m_words[k]));
     };
@@ -1282,7 +1206,7 @@ bool Tagger::namesADish(qsizetype from, qsizetype to) const
     // "Victoria Sponge", "40 Chelsea Buns": a cake or a bun named after someone or a town, capitalised whole, where
     // a surname that is a meat's or a fish's word stays someone's ("Charles Lamb"), and a venue opened by its
     // article ("The Gilded Pear") is the venue, and so is a pair joined by an ampersand ("Ficelle & Fromage").
-    static const WordSet surnames = wordSet(u"lamb duck salmon ham pears peach sole pear");
+    static const WordSet surnames = wordList(u"namesADish.surnames");
     if (to - from >= 2 && food(to - 1) && !surnames.contains(key(m_words[to - 1])) && m_words[to - 1].capitalised
         && !m_words[to - 1].possessive && !m_lexicon.family.contains(key(m_words[to - 1])) && !isTitle(m_words[from])
         && !articles().contains(key(m_words[from])) && !ampersandBetween(to - 2, to - 1)) {
@@ -1299,8 +1223,7 @@ bool Tagger::namesADish(qsizetype from, qsizetype to) const
     // "Tarta de Santiago": the dish's name with a particle between, capitalised as a name is; "la tarta de Lucía"
     // is hers.
     // "el Salmorejo de Casa Rufino": a kitchen named after "de" is where the dish is cooked, the kitchen's name.
-    static const WordSet kitchens = wordSet(u"casa bar restaurante mesón taberna bodega café cafetería asador "
-                                            u"hotel maison chez restaurant brasserie bistrot auberge");
+    static const WordSet kitchens = wordList(u"namesADish.kitchens");
     qsizetype before = from - 1;
     if (!m_words[before].capitalised && before >= 1
         && (lower(m_words[before]) == u"de" || lower(m_words[before]) == u"del")) {

@@ -12,11 +12,9 @@ namespace corvane::gazetteer {
 /// kind the same way ("so no Champagne, sorry"), where Spanish "no" denies a verb.
 void Tagger::dropWhatAnArticleCounts(QList<NameToken>& out) const
 {
-    static const WordSet englishArticles = wordSet(u"a an");
-    static const WordSet anyLanguage = wordSet(u"un une una unos unas ein eine einen einem einer eines");
-    static const WordSet grammarWords
-        = wordSet(u"and or but for with to from of in on at by as is was de del y o e con "
-                  u"para por en et ou avec pour du des und oder mit für von aus zu im am");
+    static const WordSet englishArticles = wordList(u"dropWhatAnArticleCounts.englishArticles");
+    static const WordSet anyLanguage = wordList(u"dropWhatAnArticleCounts.anyLanguage");
+    static const WordSet grammarWords = wordList(u"dropWhatAnArticleCounts.grammarWords");
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = wordAt(t.start);
         if (t.hypotheses.isEmpty() || k < 1 || k >= m_words.size() || m_words[k].start != t.start
@@ -50,19 +48,14 @@ void Tagger::dropWhatAnArticleCounts(QList<NameToken>& out) const
 /// someone.
 void Tagger::dropAssistantsSpokenTo(QList<NameToken>& out) const
 {
-    static const WordSet assistants = wordSet(u"alexa siri cortana bixby google mycroft clova");
+    static const WordSet assistants = wordList(u"dropAssistantsSpokenTo.assistants");
     // Only a name nobody bears is woken by "OK" alone: "OK Google".
-    static const WordSet waking = wordSet(u"ok okay");
-    static const WordSet greeting = wordSet(u"hey hi hello hallo dis oye hola");
-    static const WordSet asking = wordSet(u"ask tell frag frage sag sage demande demandez dis pídele pide dile "
-                                          u"pregúntale");
+    static const WordSet waking = wordList(u"dropAssistantsSpokenTo.waking");
+    static const WordSet greeting = wordList(u"dropAssistantsSpokenTo.greeting");
+    static const WordSet asking = wordList(u"dropAssistantsSpokenTo.asking");
     // "demande à Alexa", "pídele a Alexa".
-    static const WordSet to = wordSet(u"à a");
-    static const WordSet commands = wordSet(
-        u"play plays playing spiel spiele spielen joue jouer lance lancer mets mettre pon ponga poner reproduce "
-        u"timer timers alarm alarms lights thermostat heating weather music song songs playlist radio podcast "
-        u"volume wecker licht musik wetter lied heizung minuteur réveil alarme lumière lumières musique météo "
-        u"chanson temporizador alarma luces música canción calefacción");
+    static const WordSet to = wordList(u"dropAssistantsSpokenTo.to");
+    static const WordSet commands = wordList(u"dropAssistantsSpokenTo.commands");
     constexpr qsizetype commandReach = 6;
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = wordAt(t.start);
@@ -176,7 +169,7 @@ void Tagger::dropCharactersAndNamesakes(QList<NameToken>& out) const
 /// real one is named by its town, its founder or more words ("Ludlow Chess Club", "St Mary's School").
 void Tagger::dropClubsNamedByTheirActivity(QList<NameToken>& out) const
 {
-    static const WordSet heads = wordSet(u"club school");
+    static const WordSet heads = wordList(u"dropClubsNamedByTheirActivity.heads");
     if (m_language != english) {
         return;
     }
@@ -208,10 +201,8 @@ void Tagger::dropClubsNamedByTheirActivity(QList<NameToken>& out) const
 /// right before the verb of what it needs or is due; "Tamsin booked Rolo in for a groom" keeps who acts.
 void Tagger::dropPetsGivenTheirCare(QList<NameToken>& out) const
 {
-    static const WordSet needing = wordSet(u"needs need is are gets get has have");
-    static const WordSet care = wordSet(u"kennel kennels groom grooming claws clip clips worming wormer flea fleas "
-                                        u"microchip microchipping spay spaying neuter neutering walkies farrier "
-                                        u"deshedding de-shedding");
+    static const WordSet needing = wordList(u"dropPetsGivenTheirCare.needing");
+    static const WordSet care = wordList(u"dropPetsGivenTheirCare.care");
     constexpr qsizetype careReach = 4;
     if (m_language != english) {
         return;
@@ -270,20 +261,13 @@ void Tagger::dropPetsGivenTheirCare(QList<NameToken>& out) const
 /// items parted by commas and "and"; "learning with Anna" and "rehearsals at The Maltings" keep the name.
 void Tagger::dropPiecesBeingRehearsed(QList<NameToken>& out) const
 {
-    static const WordSet learning = wordSet(
-        u"learn learns learning learnt learned rehearse rehearses rehearsing rehearsed practise practises "
-        u"practising practice practicing sing sings singing sang perform performs performing performed "
-        u"lernen lernt proben probt singen singt apprend apprennent apprenons "
-        u"apprendre répète répètent répétons répéter chante chantent chantons chanter aprende aprenden "
-        u"aprendemos aprender ensaya ensayan ensayamos ensayar canta cantan cantamos cantar stage stages staging "
-        u"staged");
+    static const WordSet learning = wordList(u"dropPiecesBeingRehearsed.learning");
     // A book club reads a title, but a paper too ("reading The Irish Times"): only a title that goes on with
     // "of", as a paper's name does not ("The Remains of the Day").
-    static const WordSet reading = wordSet(u"read reads reading");
+    static const WordSet reading = wordList(u"dropPiecesBeingRehearsed.reading");
     // "rehearsals for", "Proben für", "répétitions de", "ensayos de": the noun and the word it takes.
-    static const WordSet rehearsals = wordSet(u"rehearsals rehearsal auditions audition proben probe répétitions "
-                                              u"répétition ensayos ensayo");
-    static const WordSet rehearsalLinks = wordSet(u"for of für von pour de du des para del");
+    static const WordSet rehearsals = wordList(u"dropPiecesBeingRehearsed.rehearsals");
+    static const WordSet rehearsalLinks = wordList(u"dropPiecesBeingRehearsed.rehearsalLinks");
     const auto tagOf = [](const NameToken& t) {
         return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
     };
@@ -322,11 +306,8 @@ void Tagger::dropPiecesBeingRehearsed(QList<NameToken>& out) const
 /// comma or a conjunction; a firm the lists know stays.
 void Tagger::dropWorksOfAProgramme(QList<NameToken>& out) const
 {
-    static const WordSet labels = wordSet(u"season repertoire setlist playlist programme program répertoire "
-                                          u"programmation saison repertorio programa temporada spielplan "
-                                          u"programm carols hymns songs tunes lieder chansons cantiques "
-                                          u"canciones villancicos");
-    static const WordSet joiners = wordSet(u"and or und oder et ou y o e");
+    static const WordSet labels = wordList(u"dropWorksOfAProgramme.labels");
+    static const WordSet joiners = wordList(u"dropWorksOfAProgramme.joiners");
     constexpr qsizetype labelReach = 40;
     // The end of the label's sentence, found once for each line: the items of one list are asked in turn.
     qsizetype askedLine = -1;
@@ -397,15 +378,7 @@ void Tagger::dropWorksOfAProgramme(QList<NameToken>& out) const
 /// The languages English names with a capital, as one speaks, writes or translates into them.
 const WordSet& Tagger::languageNames()
 {
-    static const WordSet set = wordSet(
-        u"english irish welsh scottish gaelic scots cornish manx breton polish ukrainian russian romanian "
-        u"bulgarian czech slovak slovene slovenian hungarian croatian serbian bosnian albanian macedonian greek "
-        u"turkish kurdish arabic hebrew persian farsi dari pashto urdu hindi punjabi bengali gujarati marathi "
-        u"tamil telugu kannada malayalam sinhala nepali chinese mandarin cantonese japanese korean vietnamese "
-        u"thai khmer lao burmese tagalog filipino malay indonesian swahili somali amharic tigrinya yoruba igbo "
-        u"hausa zulu xhosa afrikaans dutch flemish german french spanish catalan galician basque portuguese "
-        u"italian latin swedish norwegian danish icelandic finnish estonian latvian lithuanian maltese "
-        u"luxembourgish yiddish esperanto");
+    static const WordSet set = wordList(u"languageNames.set");
     return set;
 }
 
@@ -417,8 +390,8 @@ void Tagger::dropLanguagesSpokenOrWritten(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet into = wordSet(u"in into from to");
-    static const WordSet ands = wordSet(u"and or");
+    static const WordSet into = wordList(u"dropLanguagesSpokenOrWritten.into");
+    static const WordSet ands = wordList(u"dropLanguagesSpokenOrWritten.ands");
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = wordAt(t.start);
         if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k - 1].capitalised
@@ -442,10 +415,9 @@ void Tagger::dropLanguagesSpokenOrWritten(QList<NameToken>& out) const
 /// a day of a rota, though "Thu" and "Sat" are given names too. Alone ("Thu is off sick") it may be someone.
 void Tagger::dropShortDaysListedWithDays(QList<NameToken>& out) const
 {
-    static const WordSet shortDays = wordSet(u"mon tue tues wed weds thu thur thurs fri sat sun");
-    static const WordSet days = wordSet(u"mon tue tues wed weds thu thur thurs fri sat sun monday tuesday "
-                                        u"wednesday thursday friday saturday sunday");
-    static const WordSet joiners = wordSet(u"and or to till until");
+    static const WordSet shortDays = wordList(u"dropShortDaysListedWithDays.shortDays");
+    static const WordSet days = wordList(u"dropShortDaysListedWithDays.days");
+    static const WordSet joiners = wordList(u"dropShortDaysListedWithDays.joiners");
     if (m_language != english) {
         return;
     }
@@ -482,8 +454,8 @@ void Tagger::dropSaintsDays(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet saints = wordSet(u"st st. saint");
-    static const WordSet days = wordSet(u"day eve night");
+    static const WordSet saints = wordList(u"dropSaintsDays.saints");
+    static const WordSet days = wordList(u"dropSaintsDays.days");
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = wordAt(t.start);
         const qsizetype last = wordAt(t.end) - 1;
@@ -537,10 +509,8 @@ void Tagger::dropColoursNamedAfterTowns(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet colours
-        = wordSet(u"blue grey gray red yellow pink purple white black brown orange violet ochre");
-    static const WordSet paint = wordSet(u"paint paints painted glaze glazes glazed colour colours color colors "
-                                         u"shade shades finish tiles tile mug mugs wool yarn");
+    static const WordSet colours = wordList(u"dropColoursNamedAfterTowns.colours");
+    static const WordSet paint = wordList(u"dropColoursNamedAfterTowns.paint");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             return false;
@@ -566,16 +536,9 @@ void Tagger::dropWhatParaAndPorLeadTo(QList<NameToken>& out) const
         return;
     }
     // The words of going and travelling either may follow.
-    static const WordSet going = wordSet(
-        u"ir voy vas va vamos vais van fui fue fuimos fueron iré irá iremos irán vuelo vuelos tren trenes autobús "
-        u"bus viaje viajes billete billetes ruta camino rumbo");
-    static const WordSet passing = wordSet(
-        u"pasar pasa pasan pasamos pasaremos pasé pasó pasando pasado paso pasad pasaré pasará viajar viaja viajan "
-        u"viajamos viajé viajó viajando recorrer recorre recorremos recorrimos recorrido volar vuela vuelan "
-        u"volamos volé voló pasear pasea paseamos paseé paseando paseo caminar caminamos conducir circular "
-        u"escala gira");
-    static const WordSet leaving = wordSet(u"salir sale salen salimos saldremos salió salgo saliendo partir parte "
-                                           u"parten partimos partió");
+    static const WordSet going = wordList(u"dropWhatParaAndPorLeadTo.going");
+    static const WordSet passing = wordList(u"dropWhatParaAndPorLeadTo.passing");
+    static const WordSet leaving = wordList(u"dropWhatParaAndPorLeadTo.leaving");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             return false;
@@ -609,9 +572,7 @@ void Tagger::dropWhatParaAndPorLeadTo(QList<NameToken>& out) const
 /// The months, the days of the week and the feasts English names when something happens.
 const WordSet& Tagger::monthsAndDays()
 {
-    static const WordSet set = wordSet(u"january february march april may june july august september october "
-                                       u"november december monday tuesday wednesday thursday friday saturday "
-                                       u"sunday christmas easter");
+    static const WordSet set = wordList(u"monthsAndDays.set");
     return set;
 }
 
@@ -636,12 +597,8 @@ bool Tagger::namesACharacter(qsizetype from, qsizetype to) const
             return true;
         }
     }
-    static const WordSet goods = wordSet(
-        u"sticker stickers plush plushie plushies toy toys figurine figurines figure figures costume costumes "
-        u"mug mugs poster posters t-shirt t-shirts hoodie hoodies lunchbox keyring keyrings cosplay merch "
-        u"merchandise cartoon cartoons peluche peluches figurine figurines déguisement autocollants pegatinas "
-        u"disfraz muñeco muñecos aufkleber plüschtier kostüm cake cakes");
-    static const WordSet conjunctions = wordSet(u"and or und oder et ou y o");
+    static const WordSet goods = wordList(u"namesACharacter.goods");
+    static const WordSet conjunctions = wordList(u"namesACharacter.conjunctions");
     // The list of single names this one belongs to runs on to its last member.
     qsizetype end = to;
     while (to - from == 1 && end + 1 < m_words.size() && !m_words[end].capitalised
@@ -652,9 +609,7 @@ bool Tagger::namesACharacter(qsizetype from, qsizetype to) const
     }
     // "un gâteau Pat' Patrouille", "una tarta de Bob Esponja": French and Spanish name the goods first. After "de"
     // the goods may be someone's ("la tarta de Lucía", "el disfraz de Lucía Pérez").
-    static const WordSet goodsFirst = wordSet(u"gâteau gâteaux déguisement déguisements peluche peluches "
-                                              u"figurine figurines autocollants tarta tartas pastel disfraz "
-                                              u"disfraces muñeco muñecos pegatinas");
+    static const WordSet goodsFirst = wordList(u"namesACharacter.goodsFirst");
     if ((m_language == french || m_language == spanish) && from >= 1) {
         const bool of = from >= 2 && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"de";
         const bool someones = of
@@ -687,24 +642,23 @@ bool Tagger::commonWordsOfAnyLanguage(qsizetype from, qsizetype to) const
 bool Tagger::namesAFeast(qsizetype from) const
 {
     const QStringView first = lower(m_words[from]);
-    static const WordSet saints = wordSet(u"san santa santo sant saint sainte sankt");
+    static const WordSet saints = wordList(u"namesAFeast.saints");
     const qsizetype hyphen = indexOfChar(first, u'-');
     const bool saint
         = saints.contains(key(m_words[from])) || (hyphen > 0 && saints.contains(wordKey(first.left(hyphen))));
     if (!saint || from < 1 || m_words[from - 1].capitalised) {
         return false;
     }
-    static const WordSet feasts = wordSet(u"verbena noche fiesta fiestas día feria romería fête fêtes nuit feu "
-                                          u"feux festival");
-    static const WordSet of = wordSet(u"de del la");
+    static const WordSet feasts = wordList(u"namesAFeast.feasts");
+    static const WordSet of = wordList(u"namesAFeast.of");
     const WordKey& before = key(m_words[from - 1]);
     if (hyphen > 0 && m_language == french && before.text == u"la") {
         return true;
     }
     // "antes de San Fermín", "después de San Juan", "tras San Isidro": what comes before or after a saint's name
     // is the saint's day, where one goes to a town named after the saint ("hasta San Sebastián").
-    static const WordSet beforeOrAfter = wordSet(u"antes después");
-    static const WordSet until = wordSet(u"tras");
+    static const WordSet beforeOrAfter = wordList(u"namesAFeast.beforeOrAfter");
+    static const WordSet until = wordList(u"namesAFeast.until");
     if (m_language == spanish && saints.contains(key(m_words[from])) && from + 1 < m_words.size()
         && m_lexicon.given.contains(key(m_words[from + 1]))
         && (until.contains(before)
@@ -722,12 +676,7 @@ bool Tagger::namesAFeast(qsizetype from) const
 const WordSet& Tagger::holidays()
 {
     static const WordSet set = [] {
-        WordSet s = wordSet(u"christmas xmas easter thanksgiving halloween hanukkah chanukah diwali ramadan eid "
-                            u"passover pentecost advent lent epiphany weihnachten ostern pfingsten silvester "
-                            u"fasching karneval fastnacht heiligabend noël pâques toussaint pentecôte réveillon "
-                            u"navidad nochebuena nochevieja pascua carnaval nikolaus chandeleur reyes "
-                            u"rosenmontag karfreitag ostermontag pfingstmontag fronleichnam allerheiligen "
-                            u"allerseelen himmelfahrt reformationstag ascension assomption hogmanay");
+        WordSet s = wordList(u"holidays.s");
         for (const char16_t* phrase :
             { u"boxing day", u"new year", u"new year's", u"new year's eve", u"christmas eve", u"christmas day",
                 u"black friday", u"cyber monday", u"good friday", u"easter monday", u"easter sunday", u"labour day",
@@ -768,12 +717,7 @@ bool Tagger::settingChangedTo(qsizetype from, qsizetype to) const
     if (l.places.contains(word) || l.worldPlaces.contains(word) || l.placeWords.contains(word)) {
         return false;
     }
-    static const WordSet changing = wordSet(u"move moves moved moving switch switches switched switching set "
-                                            u"sets setting change changes changed changing drop drops dropped "
-                                            u"dropping revert reverts reverted reset resets flip flips flipped "
-                                            u"toggle toggled upgrade upgrades upgraded downgrade downgrades "
-                                            u"downgraded migrate migrates migrated rename renamed default "
-                                            u"defaults status");
+    static const WordSet changing = wordList(u"settingChangedTo.changing");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 6; --k) {
         if (changing.contains(key(m_words[k]))) {
             return true;
@@ -788,9 +732,7 @@ bool Tagger::settingChangedTo(qsizetype from, qsizetype to) const
 /// "Saludos, Recursos Humanos", "Best regards, Customer Service": a letter signed by a team.
 bool Tagger::namesATeam(qsizetype from, qsizetype to) const
 {
-    static const WordSet teams = wordSet(u"human resources customer service services team recursos humanos "
-                                         u"atención cliente clientes ressources humaines relation équipe "
-                                         u"kundenservice kundendienst personalabteilung");
+    static const WordSet teams = wordList(u"namesATeam.teams");
     return std::any_of(m_words.begin() + from, m_words.begin() + to,
         [this](const Word& w) { return teams.contains(key(w)) || departments().contains(key(w)); });
 }
@@ -799,9 +741,8 @@ bool Tagger::namesATeam(qsizetype from, qsizetype to) const
 /// "el puesto de Analista de Datos", "the role of Head Chef".
 bool Tagger::namesAPost(qsizetype k) const
 {
-    static const WordSet posts = wordSet(u"poste postes fonction rôle puesto puestos cargo plaza role position post "
-                                         u"job title");
-    static const WordSet of = wordSet(u"de d of");
+    static const WordSet posts = wordList(u"namesAPost.posts");
+    static const WordSet of = wordList(u"namesAPost.of");
     return k >= 2 && !m_words[k - 1].capitalised && of.contains(key(m_words[k - 1])) && !m_words[k - 2].capitalised
         && posts.contains(key(m_words[k - 2]));
 }

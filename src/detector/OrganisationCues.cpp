@@ -12,12 +12,7 @@ bool Tagger::afterFirmLabel(qsizetype from) const
     if (from == 0) {
         return false;
     }
-    static const WordSet labels = wordSet(u"client customer employer supplier vendor company firm hotel venue "
-                                          u"accommodation caterer contractor landlord insurer bank kunde "
-                                          u"auftraggeber arbeitgeber lieferant firma unternehmen hotel unterkunft "
-                                          u"versicherung vermieter client fournisseur employeur entreprise "
-                                          u"société hébergement hôtel prestataire assureur cliente proveedor "
-                                          u"empresa empleador alojamiento aseguradora");
+    static const WordSet labels = wordList(u"afterFirmLabel.labels");
     const Word& label = m_words[from - 1];
     const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
     // "Firma: Encarna Soler, presidenta": a Spanish letter's "Firma" is its signature, which someone gives.
@@ -51,7 +46,7 @@ std::pair<qsizetype, qsizetype> Tagger::bodyNamedByItsLine(qsizetype i) const
         // A product's review goes on with what it did ("The Dyson arrived early"), a venue's with where it is or
         // a comma; and a review that opens with its verdict ("Tolle Beratung im …") names no one with words.
         const qsizetype end = venueNameEnd(i);
-        static const WordSet where = wordSet(u"on in at à au en sur near");
+        static const WordSet where = wordList(u"bodyNamedByItsLine.where");
         const qsizetype after = m_words[end - 1].writtenEnd;
         const bool placed = after < m_text.size()
             && (m_text[after] == u','
@@ -61,8 +56,7 @@ std::pair<qsizetype, qsizetype> Tagger::bodyNamedByItsLine(qsizetype i) const
                     && (m_text[after + 1] == u'\u2014' || m_text[after + 1] == u'\u2013')));
         // "★★☆☆☆ — Salt Shed, Portrush.", "★★★★☆ — Wren, Quay Road.": a venue's town or street after the comma,
         // which a product's review never gives, says a name of common words is the venue's.
-        static const WordSet streets
-            = wordSet(u"street road lane avenue quay square row parade terrace crescent hill way place");
+        static const WordSet streets = wordList(u"bodyNamedByItsLine.streets");
         const Lexicon& l = m_lexicon;
         const bool inItsTown = end < m_words.size() && m_words[end].capitalised && after + 2 < m_text.size()
             && m_text[after] == u',' && m_words[end].start == after + 2
@@ -85,7 +79,7 @@ std::pair<qsizetype, qsizetype> Tagger::bodyNamedByItsLine(qsizetype i) const
         return {};
     }
     // Minutes open a line with their word, then the body's name, then a comma and the day's number.
-    static const WordSet minutesWords = wordSet(u"minutes protokoll acta compte");
+    static const WordSet minutesWords = wordList(u"bodyNamedByItsLine.minutesWords");
     if (w.capitalised && opensLine(i) && minutesWords.contains(key(w)) && i + 1 < m_words.size()) {
         qsizetype from = i + 1;
         if (lower(w) == u"compte") {
@@ -94,7 +88,7 @@ std::pair<qsizetype, qsizetype> Tagger::bodyNamedByItsLine(qsizetype i) const
             }
             ++from;
         }
-        static const WordSet leading = wordSet(u"de du des del la l der des of the");
+        static const WordSet leading = wordList(u"bodyNamedByItsLine.leading");
         while (from < m_words.size() && from - i < 5 && !m_words[from].capitalised
             && leading.contains(key(m_words[from]))) {
             ++from;
@@ -181,11 +175,7 @@ bool Tagger::namedInCapitalisedWords(qsizetype from, qsizetype to) const
     if (m_language != french && m_language != spanish) {
         return false;
     }
-    static const WordSet jobs = wordSet(
-        u"responsable directeur directrice gérant gérante chargé chargée assistant assistante comptable chef "
-        u"conseiller conseillère président présidente secrétaire service jefe jefa director directora gerente "
-        u"coordinador coordinadora técnico técnica presidente presidenta secretario secretaria asesor asesora "
-        u"responsables departamento área equipo équipe");
+    static const WordSet jobs = wordList(u"namedInCapitalisedWords.jobs");
     qsizetype capitals = 0;
     for (qsizetype k = from; k < to; ++k) {
         const Word& w = m_words[k];
@@ -202,7 +192,7 @@ bool Tagger::isHeadWord(const Word& w) const
 {
     // The letters a sports club's name opens with, as written ("TSV Eintracht Wolfhagen", "CD Atlético
     // Quintanar", "US Morteau Rugby"): in lower case most are words.
-    static const WordSet clubs = wordSet(u"FC SV TSV VfB VfL TuS SpVgg SC US AS RC OGC CD CF UD SD RCD CA AFC");
+    static const WordSet clubs = wordList(u"isHeadWord.clubs");
     if (w.organizationHead < 0) {
         // French and Spanish put the club before its name ("Club Balonmano Guadalajara"), as English puts it
         // after ("Holloway Tennis Club").
@@ -210,7 +200,7 @@ bool Tagger::isHeadWord(const Word& w) const
             = (w.text == u"Club" || w.text == u"Bar") && (m_language == french || m_language == spanish);
         // The trades Spanish opens a shop's name with, before its word or its owner ("Imprenta Tinta Roja",
         // "Cerámica Triana", "Quesos Pastor").
-        static const WordSet spanishTrades = wordSet(u"imprenta cerámica quesos vinos");
+        static const WordSet spanishTrades = wordList(u"isHeadWord.spanishTrades");
         const bool tradeFirst = m_language == spanish && spanishTrades.contains(key(w));
         w.organizationHead = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text)
                 || clubFirst || tradeFirst
@@ -229,9 +219,8 @@ bool Tagger::hasOrganizationHead(qsizetype from, qsizetype to) const
     }
     // "das Seniorenheim Am Lindenhang", "die Vinothek am Markt", "Physio am Kirchplatz": German homes, wine shops
     // and physiotherapists are named by where they are; alone, or joined to another noun by "und", they are any.
-    static const WordSet namedByWhere
-        = wordSet(u"seniorenheim pflegeheim altenheim kinderheim jugendheim seniorenresidenz vinothek physio");
-    static const WordSet where = wordSet(u"am im an");
+    static const WordSet namedByWhere = wordList(u"hasOrganizationHead.namedByWhere");
+    static const WordSet where = wordList(u"hasOrganizationHead.where");
     // "la Maison des Associations", "la Maison de Quartier Saint-Jean": the house a French town gives a group of
     // its people, or a quarter, is a public body; a house of one thing ("la Maison de la Chimie") is a venue.
     if (m_language == french && from + 2 < m_words.size() && lower(m_words[from]) == u"maison"
@@ -251,9 +240,7 @@ bool Tagger::hasOrganizationHead(qsizetype from, qsizetype to) const
 /// Awards Night").
 bool Tagger::worksFor(qsizetype from, qsizetype to, qsizetype at) const
 {
-    static const WordSet standsFor = wordSet(u"society centre center institute foundation trust association "
-                                             u"department campaign alliance commission coalition council fund "
-                                             u"network partnership committee office league union");
+    static const WordSet standsFor = wordList(u"worksFor.standsFor");
     return m_language == english && to - from >= 2 && at < m_words.size() && lower(m_words[at]) == u"for"
         && !standsFor.contains(key(m_words[to - 1]));
 }
@@ -295,7 +282,7 @@ bool Tagger::firmByItsRole(qsizetype from, qsizetype to) const
     const WordSet& kinds = tradeKinds();
     // "our plumber, Dripfix,", "our new caterer, Spice Route,".
     if (from >= 2 && gapBefore(from) == u", "_qs && lowerIn(from - 1, kinds)) {
-        static const WordSet owners = wordSet(u"our my your their the his her");
+        static const WordSet owners = wordList(u"firmByItsRole.owners");
         for (qsizetype k = from - 2; k >= 0 && k >= from - 3; --k) {
             if (owners.contains(key(m_words[k])) && (!m_words[k].capitalised || m_words[k].sentenceStart)) {
                 return true;
@@ -307,10 +294,9 @@ bool Tagger::firmByItsRole(qsizetype from, qsizetype to) const
     }
     // "Sunny Side Up, the breakfast café on Castle Street", "Spice Route, the Gujarati food truck": the kind after
     // the comma, where "Femi, the café owner" is someone's job there.
-    static const WordSet articles = wordSet(u"the a an our");
-    static const WordSet prepositions = wordSet(u"for of at in on with to from by");
-    static const WordSet peopleThere
-        = wordSet(u"owner owners manager managers staff chef team founder boss worker workers");
+    static const WordSet articles = wordList(u"firmByItsRole.articles");
+    static const WordSet prepositions = wordList(u"firmByItsRole.prepositions");
+    static const WordSet peopleThere = wordList(u"firmByItsRole.peopleThere");
     if (to + 1 < m_words.size() && !last.possessive && gapBefore(to) == u", "_qs && lowerIn(to, articles)) {
         for (qsizetype k = to + 1; k < m_words.size() && k <= to + 4; ++k) {
             if (gapBefore(k) != u" "_qs || m_words[k].possessive || lowerIn(k, prepositions)) {
@@ -322,19 +308,14 @@ bool Tagger::firmByItsRole(qsizetype from, qsizetype to) const
         }
     }
     // "owner of Loaf & Ladle", "the team at Brightwater": the people only a firm has, of it or at it.
-    static const WordSet ofOrAt = wordSet(u"of at");
-    static const WordSet firmsPeople = wordSet(u"owner owners co-owner founder founders co-founder ceo md boss "
-                                               u"manager managers staff team employees franchisee");
+    static const WordSet ofOrAt = wordList(u"firmByItsRole.ofOrAt");
+    static const WordSet firmsPeople = wordList(u"firmByItsRole.firmsPeople");
     if (from >= 2 && gapBefore(from) == u" "_qs && lowerIn(from - 1, ofOrAt) && lowerIn(from - 2, firmsPeople)
         && !last.possessive) {
         return true;
     }
     // "Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API still times out".
-    static const WordSet firmsOwn = wordSet(
-        u"site website app shop store storefront menu prices pricing api apis staff premises warehouse depot fleet "
-        u"vans yard kitchen checkout catalogue catalog showroom franchise branch branches headquarters hq "
-        u"customers owner owners founder founders ceo chef baristas engineers drivers deliveries invoices portal "
-        u"helpdesk office offices taproom");
+    static const WordSet firmsOwn = wordList(u"firmByItsRole.firmsOwn");
     // "API" is written in capitals.
     const auto owned = [this](qsizetype k) {
         return k < m_words.size() && firmsOwn.contains(key(m_words[k]));
@@ -345,7 +326,7 @@ bool Tagger::firmByItsRole(qsizetype from, qsizetype to) const
     if (to + 1 < m_words.size() && gapBefore(to) == u", "_qs && lower(m_words[to]) == u"whose" && owned(to + 1)) {
         return true;
     }
-    static const WordSet subordinators = wordSet(u"because as since that if when although though after once");
+    static const WordSet subordinators = wordList(u"firmByItsRole.subordinators");
     if ((startsClause(from) || lowerIn(from - 1, subordinators)) && !last.possessive) {
         for (qsizetype k = to; k + 1 < m_words.size() && k < to + 12; ++k) {
             if ((m_words[k].capitalised && !owned(k))
@@ -359,14 +340,11 @@ bool Tagger::firmByItsRole(qsizetype from, qsizetype to) const
     }
     // "raise a PO for Sitwell", "quotes from Deskcraft", "scones from Salt & Barley", "supplied by Oakline",
     // "thanks for choosing Sparks & Co".
-    static const WordSet dealtFrom
-        = wordSet(u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased "
-                  u"reminder receipt statement refund "
-                  u"snacks scones cakes pastries sandwiches buns bakes");
-    static const WordSet dealtFor = wordSet(u"po invoice");
-    static const WordSet dealtBy = wordSet(u"supplied delivered catered invoiced");
-    static const WordSet dealtWith = wordSet(u"booked going go went sticking stick signed partnered");
-    static const WordSet paying = wordSet(u"pay paid");
+    static const WordSet dealtFrom = wordList(u"firmByItsRole.dealtFrom");
+    static const WordSet dealtFor = wordList(u"firmByItsRole.dealtFor");
+    static const WordSet dealtBy = wordList(u"firmByItsRole.dealtBy");
+    static const WordSet dealtWith = wordList(u"firmByItsRole.dealtWith");
+    static const WordSet paying = wordList(u"firmByItsRole.paying");
     if (from >= 2 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised) {
         const QStringView before = lower(m_words[from - 1]);
         const Word& deal = m_words[from - 2];
@@ -388,7 +366,7 @@ bool Tagger::firmByItsRole(qsizetype from, qsizetype to) const
         return true;
     }
     // "can Boxwell supply", "Oakline stocks the desks".
-    static const WordSet supplying = wordSet(u"supply supplies supplied stocks sells caters quoted");
+    static const WordSet supplying = wordList(u"firmByItsRole.supplying");
     if (!last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs && lowerIn(to, supplying)
         && (!first.sentenceStart || noWords(from, to) || endsInCommonWord)) {
         return true;
@@ -415,11 +393,10 @@ bool Tagger::actsAsAFirm(qsizetype from, qsizetype to) const
             : nullptr;
     };
     if (startsClause(from) && !last.possessive && !m_profile->determiners.contains(key(m_words[from]))) {
-        static const std::array<WordSet, languageCount> billings = { wordSet(u"invoiced invoices billed "
-                                                                             u"overcharged undercharged refunded"),
-            wordSet(u"rechnete"), wordSet(u"facture facturé"), wordSet(u"facturó factura") };
+        static const std::array<WordSet, languageCount> billings = { wordList(u"en.actsAsAFirm"),
+            wordList(u"de.actsAsAFirm"), wordList(u"fr.actsAsAFirm"), wordList(u"es.actsAsAFirm") };
         const WordSet& billing = billings[std::size_t(m_language)];
-        static const WordSet clitics = wordSet(u"us me nos me nous m'a nous uns mir");
+        static const WordSet clitics = wordList(u"actsAsAFirm.clitics");
         const Word* verb = next(to - 1);
         if (verb && clitics.contains(key(*verb))) {
             verb = next(to);
@@ -428,8 +405,7 @@ bool Tagger::actsAsAFirm(qsizetype from, qsizetype to) const
             return true;
         }
         // "Atlassian raised its prices": a firm's own prices, fees and staff.
-        static const WordSet firmsOwn = wordSet(u"prices price fees rates tariffs staff workforce headquarters "
-                                                u"offices profits shares");
+        static const WordSet firmsOwn = wordList(u"actsAsAFirm.firmsOwn");
         const Word* its = verb ? next(to) : nullptr;
         const Word* owned = its && lower(*its) == u"its" ? next(to + 1) : nullptr;
         if (m_language == english && owned && firmsOwn.contains(key(*owned))) {
@@ -438,7 +414,7 @@ bool Tagger::actsAsAFirm(qsizetype from, qsizetype to) const
     }
     // "She joined Brackwell in 2021", "he joins Ironbridge next month": one joins a firm; "joined Sarah for lunch"
     // is someone's name, which the lists know.
-    static const WordSet joining = wordSet(u"joined joins joining");
+    static const WordSet joining = wordList(u"actsAsAFirm.joining");
     return m_language == english && from >= 1 && !m_words[from - 1].capitalised
         && joining.contains(key(m_words[from - 1])) && !last.possessive && noWords(from, to);
 }
@@ -450,7 +426,7 @@ bool Tagger::articleOpensFirm(qsizetype k) const
     }
     // "the social is at The Wheatsheaf", "the gig at The Boat Shed": English gives a pub or a venue its article
     // with a capital.
-    static const WordSet openers = wordSet(u"les la le los las el the");
+    static const WordSet openers = wordList(u"articleOpensFirm.openers");
     const Word& article = m_words[k];
     const Word& cue = m_words[k - 1];
     if (m_language == english && article.capitalised && lower(article) == u"the" && theOpensName(k)) {
@@ -515,8 +491,7 @@ bool Tagger::closesSmallFirm(qsizetype from, qsizetype to) const
     // "Little Acorns Nursery", "Wild Sorrel Flowers": two words or more before the kind name a firm, where one
     // names a department ("Customer Care") and an article a club's or a page's kind ("the Tennis Club"); so does
     // one word where an order comes from it or one calls it ("call Harbour Print", "from Hedgerow Yarns").
-    static const WordSet contacted = wordSet(
-        u"from call called calling ring rang phone phoned email emailed contact contacted chase chased chasing");
+    static const WordSet contacted = wordList(u"closesSmallFirm.contacted");
     const bool afterArticle
         = from > 0 && !m_words[from - 1].capitalised && m_profile->determiners.contains(key(m_words[from - 1]));
     if (to - from == 2 && firmOnlyKinds().contains(m_words[to - 1].text)) {
@@ -526,7 +501,7 @@ bool Tagger::closesSmallFirm(qsizetype from, qsizetype to) const
         // "thanks to Pennant Tailoring", "the figures for Tidewater Insights": after a preposition, a word and
         // a trade name the firm, where a page or a feature is opened, seen or clicked ("see Upcoming Events") and
         // a participle says what the things are ("Upcoming Events", "Saved Prints").
-        static const WordSet prepositions = wordSet(u"for at to with from by since of about via than");
+        static const WordSet prepositions = wordList(u"closesSmallFirm.prepositions");
         const QStringView opening = lower(m_words[from]);
         const bool afterLowerWord = from > 0 && !m_words[from - 1].capitalised
             && m_words[from].start - m_words[from - 1].writtenEnd == 1 && !endsIn(opening, u"ing"_qs)
@@ -556,7 +531,7 @@ bool Tagger::ampersandJoinsNoPeople(qsizetype from, qsizetype to) const
 bool Tagger::commonNounsJoined(qsizetype from, qsizetype to) const
 {
     // "Sparks & Co", "Hooks & Co.": a legal form after the ampersand makes a firm of any words.
-    static const WordSet forms = wordSet(u"co co. cie cie. company ltd ltd. inc inc. llp gmbh kg");
+    static const WordSet forms = wordList(u"commonNounsJoined.forms");
     if (forms.contains(key(m_words[to - 1]))) {
         return false;
     }
@@ -605,7 +580,7 @@ bool Tagger::commonWordsJoinedByHyphens(const Word& w) const
     }
     static const std::array<quint8, languageCount> common
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
-    static const WordSet prefixes = wordSet(u"pre post co re non self cross multi sub inter anti");
+    static const WordSet prefixes = wordList(u"commonWordsJoinedByHyphens.prefixes");
     const quint8 wanted = common[std::size_t(m_language)];
     int parts = 0;
     for (const QStringView part : lower(w).split(u'-')) {
@@ -626,26 +601,15 @@ bool Tagger::commonWordsJoinedByHyphens(const Word& w) const
 /// The departments a firm is split into, which office text names like people ("ask Legal", "cc Finance").
 const WordSet& Tagger::departments()
 {
-    static const WordSet set
-        = wordSet(u"support legal finance marketing sales procurement facilities engineering operations accounting "
-                  u"accounts payroll compliance security purchasing recruiting recruitment research design product "
-                  u"billing reception dispatch infrastructure management treasury audit helpdesk "
-                  u"vertrieb einkauf buchhaltung personalabteilung rechtsabteilung kundendienst controlling verwaltung "
-                  u"empfang juridique comptabilité achats ventes accueil finanzas ventas compras contabilidad soporte "
-                  u"recepción administración logística dirección calidad informática sistemas comunicación operaciones "
-                  u"producción tesorería auditoría expansión almacén logistique direction qualité informatique "
-                  u"communication production trésorerie logistik qualität produktion");
+    static const WordSet set = wordList(u"departments.set");
     return set;
 }
 
 /// "salió ayer por SEUR", "shipped via UPS", "verschickt mit DPD": what goods travel by is a carrier.
 bool Tagger::shippedBy(qsizetype from) const
 {
-    static const WordSet by = wordSet(u"by via with por par avec mit per");
-    static const WordSet shipping = wordSet(u"shipped ships sent dispatched posted delivered salió salen sale "
-                                            u"enviado enviamos envié enviaron mandado entregado expédié expédiée "
-                                            u"envoyé envoyée livré livrée parti partie verschickt versendet "
-                                            u"geliefert geschickt");
+    static const WordSet by = wordList(u"shippedBy.by");
+    static const WordSet shipping = wordList(u"shippedBy.shipping");
     return from >= 1 && !m_words[from - 1].capitalised && by.contains(key(m_words[from - 1]))
         && verbNear(from, shipping);
 }
@@ -654,9 +618,8 @@ bool Tagger::shippedBy(qsizetype from) const
 /// "Leiter der".
 bool Tagger::headsSomething(qsizetype from) const
 {
-    static const WordSet heads = wordSet(u"head jefe jefa responsable directeur directrice directora leiter "
-                                         u"leiterin");
-    static const WordSet of = wordSet(u"of de du des der für");
+    static const WordSet heads = wordList(u"headsSomething.heads");
+    static const WordSet of = wordList(u"headsSomething.of");
     return from + 1 < m_words.size() && heads.contains(key(m_words[from])) && of.contains(key(m_words[from + 1]))
         && !m_words[from + 1].capitalised;
 }
@@ -665,12 +628,8 @@ bool Tagger::headsSomething(qsizetype from) const
 /// sent or handed to by its letters is a department; "moved to NYC" stays the town.
 bool Tagger::sentToDepartment(qsizetype from) const
 {
-    static const WordSet to = wordSet(u"to aux au a al an zur zum");
-    static const WordSet sending = wordSet(u"send sent sends forward forwarded submit submitted hand handed "
-                                           u"envoyez envoie envoyer envoyé transmettez transmettre transmis "
-                                           u"manda mandar mandé envía enviar envié reenvía entrega entregar "
-                                           u"schicke schicken schickt geschickt leite leiten weiterleiten "
-                                           u"sende senden gib geben");
+    static const WordSet to = wordList(u"sentToDepartment.to");
+    static const WordSet sending = wordList(u"sentToDepartment.sending");
     return from >= 1 && !m_words[from - 1].capitalised && to.contains(key(m_words[from - 1]))
         && verbNear(from, sending);
 }
@@ -679,7 +638,7 @@ bool Tagger::sentToDepartment(qsizetype from) const
 bool Tagger::ownsNothing(qsizetype k) const
 {
     // "It's Anna Schmidt's.", "Tom Jones's is here": what someone owns may be named before.
-    static const WordSet next = wordSet(u"and or for on at in with to from but");
+    static const WordSet next = wordList(u"ownsNothing.next");
     const qsizetype after = m_words[k].writtenEnd;
     if (after >= m_text.size() || m_text[after] != u' ' || k + 1 >= m_words.size()) {
         return false;
@@ -716,13 +675,8 @@ bool Tagger::fromAFirm(qsizetype k) const
 /// before the verb or, in a question, between the modal and the verb, is a supplier.
 bool Tagger::deliversGoods(qsizetype from, qsizetype to) const
 {
-    static const WordSet delivering = wordSet(u"deliver delivers delivered ship ships shipped supply supplies "
-                                              u"supplied dispatch dispatches dispatched livrer livre livrent "
-                                              u"livrera livreront expédier expédie enviar enviarnos enviarnos "
-                                              u"entregar entrega entregan suministrar liefern liefert lieferte");
-    static const WordSet modals = wordSet(u"can can't cannot could couldn't will won't may might should "
-                                          u"puede pueden podrá podrán peut peuvent pourra pourront kann können "
-                                          u"konnte wird werden");
+    static const WordSet delivering = wordList(u"deliversGoods.delivering");
+    static const WordSet modals = wordList(u"deliversGoods.modals");
     const auto lowerAt = [this](qsizetype k) -> const Word* {
         return k >= 0 && k < m_words.size() && !m_words[k].capitalised ? &m_words[k] : nullptr;
     };
@@ -755,22 +709,18 @@ bool Tagger::dealtWithAsAFirm(qsizetype from, qsizetype to) const
         || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
         return false;
     }
-    static const WordSet picking = wordSet(u"chosen chose choose picked shortlisted contracted engaged appointed");
+    static const WordSet picking = wordList(u"dealtWithAsAFirm.picking");
     const WordKey& before = key(m_words[from - 1]);
     if (picking.contains(before)) {
-        static const WordSet purposes = wordSet(u"for to as");
+        static const WordSet purposes = wordList(u"dealtWithAsAFirm.purposes");
         return to < m_words.size() && !m_words[to].capitalised && purposes.contains(key(m_words[to]))
             && m_words[to].start - m_words[to - 1].writtenEnd == 1;
     }
-    static const WordSet throughs = wordSet(u"from with via");
+    static const WordSet throughs = wordList(u"dealtWithAsAFirm.throughs");
     if (!throughs.contains(before)) {
         return false;
     }
-    static const WordSet trading = wordSet(u"order orders ordered ordering quote quotes quoted quotation invoice "
-                                           u"invoices invoiced bill billed bought buy buying purchase purchased "
-                                           u"purchasing supplied supply supplies deposit held contract contracted "
-                                           u"signed sign switched switch switching insured policy subscription "
-                                           u"renewed tender estimate delivery delivered shipment refund");
+    static const WordSet trading = wordList(u"dealtWithAsAFirm.trading");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 6; --k) {
         const Word& w = m_words[k];
         // "Order #TB-40912 from …": a reference may stand between, but no clause's end.
@@ -815,7 +765,7 @@ bool Tagger::firmsSupport(qsizetype from, qsizetype to) const
     if (next.capitalised || next.start - last.writtenEnd != 1) {
         return false;
     }
-    static const WordSet desks = wordSet(u"support helpdesk");
+    static const WordSet desks = wordList(u"firmsSupport.desks");
     const bool desk = desks.contains(key(next))
         || (lower(next) == u"customer" && to + 1 < m_words.size() && !m_words[to + 1].capitalised
             && namesATeam(to + 1, to + 2));
@@ -834,11 +784,10 @@ bool Tagger::firmsSupport(qsizetype from, qsizetype to) const
     if (commonWordsOnly(from, to) && !l.organizations.contains(phrase(from, to))) {
         return false;
     }
-    static const WordSet contacting = wordSet(u"with contact contacted contacting call called calling ring rang "
-                                              u"phone phoned email emailed emailing message messaged from to");
+    static const WordSet contacting = wordList(u"firmsSupport.contacting");
     const bool contacted = from > 0 && !m_words[from - 1].capitalised && contacting.contains(key(m_words[from - 1]));
     // "Brenmoor's support team": a support desk of its own needs no verb before it.
-    static const WordSet teams = wordSet(u"team desk staff");
+    static const WordSet teams = wordList(u"firmsSupport.teams");
     const bool ownDesk = last.possessive && to + 1 < m_words.size() && teams.contains(key(m_words[to + 1]));
     return contacted || ownDesk;
 }

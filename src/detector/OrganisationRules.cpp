@@ -12,15 +12,9 @@ namespace corvane::gazetteer {
 /// Brenninger").
 void Tagger::dropFirmsOwnedByTheWriter(QList<NameToken>& out) const
 {
-    static const WordSet possessives
-        = wordSet(u"our your my their his her its notre votre mon ma mes nos vos leur leurs sa son ses nuestro nuestra "
-                  u"nuestros nuestras mi mis tu tus su sus unser unsere unseren unserem unserer euer eure mein meine "
-                  u"meinen dein deine");
+    static const WordSet possessives = wordList(u"dropFirmsOwnedByTheWriter.possessives");
     // "my Google contact", "our Deloitte auditors": the people one deals with there, whose firm it stays.
-    static const WordSet people = wordSet(
-        u"contact contacts colleague colleagues auditor auditors rep reps representative representatives engineer "
-        u"engineers consultant consultants adviser advisor advisers advisors partner partners people team friends "
-        u"manager managers account");
+    static const WordSet people = wordList(u"dropFirmsOwnedByTheWriter.people");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             return false;
@@ -46,7 +40,7 @@ void Tagger::dropFirmsOwnedByTheWriter(QList<NameToken>& out) const
 void Tagger::addFirmsListedWithFirms(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
-    static const WordSet ands = wordSet(u"and und et y e or oder ou o");
+    static const WordSet ands = wordList(u"addFirmsListedWithFirms.ands");
     // The words of the list's item before (`step` -1) or after (+1) the one that spans words `from` to `to`.
     const auto neighbour = [&](qsizetype from, qsizetype to, int step) -> std::pair<qsizetype, qsizetype> {
         if (step < 0) {
@@ -157,8 +151,8 @@ void Tagger::addFirmsCalledThey(QList<NameToken>& out) const
         return word.size() > 3 && word.endsWith(u's')
             && ((d.spellings(word.chopped(1)) & englishWord) || (d.spellings(word.chopped(2)) & englishWord));
     };
-    static const WordSet pluralVerbs = wordSet(u"have haven't haven’t are aren't aren’t were weren't weren’t");
-    static const WordSet adverbs = wordSet(u"still now just already never also always finally");
+    static const WordSet pluralVerbs = wordList(u"addFirmsCalledThey.pluralVerbs");
+    static const WordSet adverbs = wordList(u"addFirmsCalledThey.adverbs");
     // "they", "their" or "them" at word `k`; with its capital too where it opens a clause (`opening`).
     const auto they = [this](qsizetype k, bool opening = false) {
         const QStringView w = lower(m_words[k]);
@@ -193,7 +187,7 @@ void Tagger::addFirmsCalledThey(QList<NameToken>& out) const
         bool calledThey = false;
         if (namedWithCommonWords(k, e)) {
             // "Copperkettle still haven't sent", where "Violet and Indigo are" are two and "Timesheets are" many.
-            static const WordSet joining = wordSet(u"and or & nor plus");
+            static const WordSet joining = wordList(u"addFirmsCalledThey.joining");
             const bool one = !lower(last).endsWith(u's') && (k == 0 || !joining.contains(key(m_words[k - 1])))
                 && (k == 0 || m_text[m_words[k - 1].writtenEnd] != u',') && last.end - last.start > 1;
             qsizetype verb = e;
@@ -285,8 +279,7 @@ void Tagger::addFirmsSpeakingForThemselves(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet writing
-        = wordSet(u"replied replies asks asked wrote writes responded emailed texted messaged");
+    static const WordSet writing = wordList(u"addFirmsSpeakingForThemselves.writing");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
@@ -349,9 +342,9 @@ void Tagger::addFirmsThatAreChased(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet chasing = wordSet(u"chase chases chased chasing ask asked asking");
-    static const WordSet asking = wordSet(u"ask asked asking");
-    static const WordSet askedOf = wordSet(u"about for whether if");
+    static const WordSet chasing = wordList(u"addFirmsThatAreChased.chasing");
+    static const WordSet asking = wordList(u"addFirmsThatAreChased.asking");
+    static const WordSet askedOf = wordList(u"addFirmsThatAreChased.askedOf");
     QList<NameToken> more;
     for (qsizetype k = 1; k < m_words.size(); ++k) {
         const Word& verb = m_words[k - 1];
@@ -377,10 +370,10 @@ void Tagger::addFirmsThatAreChased(QList<NameToken>& out) const
     }
     // "Nia asks whether Paper Moon could handle the invitations": what one asks whether it could take work on
     // is a supplier too.
-    static const WordSet wondering = wordSet(u"asks asked asking wonders wondered wondering");
-    static const WordSet whether = wordSet(u"whether if");
-    static const WordSet could = wordSet(u"could can would");
-    static const WordSet takingOn = wordSet(u"handle handles supply deliver cater cover");
+    static const WordSet wondering = wordList(u"addFirmsThatAreChased.wondering");
+    static const WordSet whether = wordList(u"addFirmsThatAreChased.whether");
+    static const WordSet could = wordList(u"addFirmsThatAreChased.could");
+    static const WordSet takingOn = wordList(u"addFirmsThatAreChased.takingOn");
     for (qsizetype k = 2; k + 2 < m_words.size(); ++k) {
         const Word& asked = m_words[k - 2];
         const Word& conjunction = m_words[k - 1];
@@ -410,8 +403,8 @@ void Tagger::addFirmsSaidToBeSomeones(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet copulas = wordSet(u"is are was were");
-    static const WordSet owners = wordSet(u"my our your his her their");
+    static const WordSet copulas = wordList(u"addFirmsSaidToBeSomeones.copulas");
+    static const WordSet owners = wordList(u"addFirmsSaidToBeSomeones.owners");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 3 < m_words.size(); ++k) {
@@ -472,9 +465,8 @@ void Tagger::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
         return;
     }
     const Lexicon& l = m_lexicon;
-    static const WordSet meetings = wordSet(u"stand-up standup retro retrospective kickoff kick-off sync check-in "
-                                            u"catch-up workshop");
-    static const WordSet shipping = wordSet(u"ship deliver send post");
+    static const WordSet meetings = wordList(u"addFirmsOfMeetingsAndParcels.meetings");
+    static const WordSet shipping = wordList(u"addFirmsOfMeetingsAndParcels.shipping");
     // A name no list knows as someone's or somewhere, of at most four words.
     const auto firmsName = [&](qsizetype from, qsizetype end) {
         const Word& first = m_words[from];
@@ -528,7 +520,7 @@ void Tagger::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
     }
     // "The samples went with Gull Freight, tracking GF22…": what a parcel goes with or by, before its
     // tracking number, is the carrier; an article there with its capital opens the carrier's name ("An Seol").
-    static const WordSet carried = wordSet(u"with via by");
+    static const WordSet carried = wordList(u"addFirmsOfMeetingsAndParcels.carried");
     for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
         if (!carried.contains(key(m_words[k - 1])) || m_words[k - 1].capitalised || !m_words[k].capitalised
             || m_words[k].start != m_words[k - 1].writtenEnd + 1) {
@@ -555,7 +547,7 @@ void Tagger::addFirmsSomeoneIsFrom(QList<NameToken>& out) const
         return;
     }
     const Lexicon& l = m_lexicon;
-    static const WordSet teams = wordSet(u"team teams ops squad crew desk office hr it");
+    static const WordSet teams = wordList(u"addFirmsSomeoneIsFrom.teams");
     QList<NameToken> more;
     for (const NameToken& t : out) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
@@ -609,10 +601,8 @@ void Tagger::addFirmsThingsComeFrom(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet things = wordSet(u"settings setting office offices property ground floor leave mode menu "
-                                          u"screen page view panel drive banking desk reception storage inbox "
-                                          u"folder account accounts app portal dashboard tab hall room rooms");
-    static const WordSet verbsInS = wordSet(u"is was has says does goes comes arrives delivers sends");
+    static const WordSet things = wordList(u"addFirmsThingsComeFrom.things");
+    static const WordSet verbsInS = wordList(u"addFirmsThingsComeFrom.verbsInS");
     QList<NameToken> more;
     for (qsizetype k = 1; k < m_words.size(); ++k) {
         const Word& from = m_words[k - 1];
@@ -656,8 +646,8 @@ void Tagger::joinFirmsReadAsATown(QList<NameToken>& out) const
     }
     const Lexicon& l = m_lexicon;
     // Only English joins a firm's words by its prepositions; elsewhere they take the towns that follow them.
-    static const WordSet englishConnectors = wordSet(u"in to on of and for");
-    static const WordSet conjunctions = wordSet(u"et y e");
+    static const WordSet englishConnectors = wordList(u"joinFirmsReadAsATown.englishConnectors");
+    static const WordSet conjunctions = wordList(u"joinFirmsReadAsATown.conjunctions");
     const WordSet& connectors = m_language == english ? englishConnectors : conjunctions;
     static const std::array<quint8, languageCount> common
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
@@ -769,8 +759,7 @@ void Tagger::dropQuestionsVerb(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet verbs = wordSet(u"can could will would should shall may might must does did do is are was "
-                                         u"were has have had");
+    static const WordSet verbs = wordList(u"dropQuestionsVerb.verbs");
     QList<qsizetype> teams;
     for (qsizetype index = 0; index < out.size(); ++index) {
         NameToken& t = out[index];
@@ -826,9 +815,7 @@ void Tagger::addFirmsThatOrderOrBill(QList<NameToken>& out) const
     if (m_language != french && m_language != spanish) {
         return;
     }
-    static const WordSet dealing = wordSet(u"pide pidió commande factura facturó facture envía envió envoie manda "
-                                           u"mandó sube subió baja bajó confirma confirmó confirme livre livra "
-                                           u"entrega entregó cobra cobró augmente");
+    static const WordSet dealing = wordList(u"addFirmsThatOrderOrBill.dealing");
     const Lexicon& l = m_lexicon;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
         const Word& head = m_words[k];
@@ -927,7 +914,7 @@ void Tagger::addFirmsDealtWithByTheirWords(QList<NameToken>& out) const
     if (m_language != french && m_language != spanish) {
         return;
     }
-    static const WordSet dealtWith = wordSet(u"pour chez avec a para");
+    static const WordSet dealtWith = wordList(u"addFirmsDealtWithByTheirWords.dealtWith");
     const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
@@ -944,14 +931,13 @@ void Tagger::addFirmsDealtWithByTheirWords(QList<NameToken>& out) const
         };
         // "Xavi habla con Pasarela Andina", "merci à Fleurs de Lune": one speaks, meets and works with someone
         // and thanks them, in the present as in the past.
-        static const WordSet speaking = wordSet(u"habla hablo hablamos hablan reunión reunirse quedamos queda "
-                                                u"trabaja trabajo colabora colaboramos negocia coordina contacta");
-        static const WordSet thanking = wordSet(u"merci grâce parlé écrit téléphoné");
+        static const WordSet speaking = wordList(u"addFirmsDealtWithByTheirWords.speaking");
+        static const WordSet thanking = wordList(u"addFirmsDealtWithByTheirWords.thanking");
         const bool speaksWith = k >= 2 && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
             && ((m_language == spanish && lower(before) == u"con" && speaking.contains(key(m_words[k - 2])))
                 || (m_language == french && lower(before) == u"à" && thanking.contains(key(m_words[k - 2]))));
         // A feast or a firm's own service is thanked too ("merci à Fête de la Musique", "grâce à Service Client").
-        static const WordSet noFirms = wordSet(u"fête fêtes festival service services équipe");
+        static const WordSet noFirms = wordList(u"addFirmsDealtWithByTheirWords.noFirms");
         const bool withWhom = (!before.capitalised && lower(before) == u"con" && verbBefore())
             || (speaksWith && !noFirms.contains(key(head)));
         if (!head.capitalised || head.sentenceStart || before.capitalised
@@ -996,14 +982,10 @@ void Tagger::addFirmsThatDealInCommonWords(QList<NameToken>& out) const
     if (m_language != french && m_language != spanish) {
         return;
     }
-    static const WordSet dealing = wordSet(
-        u"sube suben envía envió entrega entregó cobra cobró factura facturó ofrece ofreció responde respondió "
-        u"contesta contestó confirma confirmó envoie livre facture propose répond confirme augmente");
-    static const WordSet auxiliaries = wordSet(u"ha han a ont");
-    static const WordSet dealt = wordSet(u"enviado entregado cobrado facturado ofrecido respondido contestado "
-                                         u"confirmado envoyé livré facturé proposé répondu confirmé augmenté");
-    static const WordSet staff = wordSet(u"recursos ressources humanos humaines service servicio équipe equipo "
-                                         u"atención");
+    static const WordSet dealing = wordList(u"addFirmsThatDealInCommonWords.dealing");
+    static const WordSet auxiliaries = wordList(u"addFirmsThatDealInCommonWords.auxiliaries");
+    static const WordSet dealt = wordList(u"addFirmsThatDealInCommonWords.dealt");
+    static const WordSet staff = wordList(u"addFirmsThatDealInCommonWords.staff");
     const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
@@ -1051,9 +1033,8 @@ void Tagger::addFirmsDeliveriesAreFor(QList<NameToken>& out) const
     if (m_language != french && m_language != spanish) {
         return;
     }
-    static const WordSet labels = wordSet(u"livraison livraisons envoi expédition colis envío envíos entrega entregas "
-                                          u"paquete");
-    static const WordSet forWhom = wordSet(u"pour para");
+    static const WordSet labels = wordList(u"addFirmsDeliveriesAreFor.labels");
+    static const WordSet forWhom = wordList(u"addFirmsDeliveriesAreFor.forWhom");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
@@ -1091,7 +1072,7 @@ void Tagger::addFirmsOfDeliveryNotes(QList<NameToken>& out) const
     if (m_language != german) {
         return;
     }
-    static const WordSet notes = wordSet(u"lieferschein rechnung gutschrift lieferung");
+    static const WordSet notes = wordList(u"addFirmsOfDeliveryNotes.notes");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     // A run of capitalised words from `from`, joined by blanks, hyphens or "&", that no list knows as a town or
@@ -1161,12 +1142,10 @@ void Tagger::addGermanFirmsDealingWithoutArticle(QList<NameToken>& out) const
     if (m_language != german) {
         return;
     }
-    static const WordSet dealing = wordSet(u"liefert lieferte schickt schickte antwortet antwortete bestätigt "
-                                           u"bestätigte berechnet berechnete bietet sponsert spendet meldet");
-    static const WordSet auxiliaries = wordSet(u"hat hatte");
-    static const WordSet dealt = wordSet(u"geliefert geschickt geantwortet bestätigt abgesagt zugesagt angeboten "
-                                         u"berechnet gemeldet zurückgerufen");
-    static const WordSet openers = wordSet(u"und auch aber");
+    static const WordSet dealing = wordList(u"addGermanFirmsDealingWithoutArticle.dealing");
+    static const WordSet auxiliaries = wordList(u"addGermanFirmsDealingWithoutArticle.auxiliaries");
+    static const WordSet dealt = wordList(u"addGermanFirmsDealingWithoutArticle.dealt");
+    static const WordSet openers = wordList(u"addGermanFirmsDealingWithoutArticle.openers");
     QList<NameToken> more;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
         const Word& name = m_words[k];
@@ -1209,11 +1188,8 @@ void Tagger::addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
     if (m_language != french && m_language != spanish) {
         return;
     }
-    static const WordSet owned = wordSet(
-        u"adresse siège bureaux locaux entrepôt plombier électricien livreur livreurs camionnette camion facture "
-        u"factures devis identifiants oficina oficinas sede nave fontanero electricista repartidor repartidores "
-        u"furgoneta camión factura facturas presupuesto claves");
-    static const WordSet of = wordSet(u"de du del");
+    static const WordSet owned = wordList(u"addFirmsOfWhatOnlyFirmsHave.owned");
+    static const WordSet of = wordList(u"addFirmsOfWhatOnlyFirmsHave.of");
     const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
@@ -1229,15 +1205,14 @@ void Tagger::addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
         }
         qsizetype end = venueNameEnd(k);
         // "Gota a Gota", "Clé en Main": a name of common words joins them as the language does.
-        static const WordSet joins = wordSet(u"a en sur sous sin con");
+        static const WordSet joins = wordList(u"addFirmsOfWhatOnlyFirmsHave.joins");
         while (end + 1 < m_words.size() && !m_words[end].capitalised && joins.contains(key(m_words[end]))
             && m_words[end + 1].capitalised && m_words[end].start == m_words[end - 1].writtenEnd + 1
             && m_words[end + 1].start == m_words[end].writtenEnd + 1) {
             end = venueNameEnd(end + 1);
         }
         // The offices of a firm's people and customers ("Recursos Humanos", "Service Clients").
-        static const WordSet staff = wordSet(u"recursos ressources humanos humaines personal personnel cliente "
-                                             u"clientes client clients atención");
+        static const WordSet staff = wordList(u"addFirmsOfWhatOnlyFirmsHave.staff");
         qsizetype capitals = 0;
         bool words = true;
         for (qsizetype w = k; w < end && words; ++w) {
@@ -1275,7 +1250,7 @@ void Tagger::addFirmsOfSomeoneNamed(QList<NameToken>& out) const
         return;
     }
     const Lexicon& l = m_lexicon;
-    static const WordSet of = wordSet(u"de del");
+    static const WordSet of = wordList(u"addFirmsOfSomeoneNamed.of");
     QList<NameToken> more;
     for (const NameToken& t : out) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
@@ -1331,7 +1306,7 @@ void Tagger::splitFirmsOffSomeoneNamed(QList<NameToken>& out) const
             continue;
         }
         // "Laia de Tinta y Tela": a firm's words joined by "and", where someone's run stops.
-        static const WordSet ands = wordSet(u"y e et");
+        static const WordSet ands = wordList(u"splitFirmsOffSomeoneNamed.ands");
         if (to + 1 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
             && m_words[to + 1].capitalised && joinable(m_text, m_words[to - 1].writtenEnd, m_words[to].start)
             && joinable(m_text, m_words[to].writtenEnd, m_words[to + 1].start)) {
@@ -1368,12 +1343,7 @@ bool Tagger::joinedByAmpersand(qsizetype from, qsizetype to) const
     if (!ampersand) {
         return false;
     }
-    static const WordSet headings = wordSet(u"health safety terms conditions questions answers pros cons tips "
-                                            u"tricks news events food drink drinks arts crafts rules regulations "
-                                            u"mergers acquisitions profit loss research development sales "
-                                            u"marketing training learning leisure travel culture fashion beauty "
-                                            u"home garden bed breakfast fish chips salt pepper rock roll black "
-                                            u"white");
+    static const WordSet headings = wordList(u"joinedByAmpersand.headings");
     for (qsizetype k = from; k < to; ++k) {
         const Word& w = m_words[k];
         if (w.text.size() < 2 || w.possessive || headings.contains(key(w)) || departments().contains(key(w))

@@ -10,7 +10,7 @@ namespace corvane::gazetteer {
 /// punctuation, lower-case word or line break; `from` when word `from` opens none.
 qsizetype Tagger::venueNameEnd(qsizetype from) const
 {
-    static const WordSet joining = wordSet(u"de du des do da dos das del d l of the la le les los las el y et and");
+    static const WordSet joining = wordList(u"venueNameEnd.joining");
     if (from >= m_words.size() || !m_words[from].capitalised) {
         return from;
     }
@@ -54,11 +54,10 @@ void Tagger::dropServiceKindsBeforeCoinedNames(QList<NameToken>& out) const
     if (m_language != german && m_language != french) {
         return;
     }
-    static const WordSet germanKinds = wordSet(u"tischlerei schreinerei malerei spedition elektro druckerei "
-                                               u"physiotherapie ferienwohnung verein");
+    static const WordSet germanKinds = wordList(u"dropServiceKindsBeforeCoinedNames.germanKinds");
     static const Endings germanKindEnds { u"verwaltung"_qs, u"büro"_qs };
-    static const WordSet frenchKinds = wordSet(u"traiteur syndic association foodtruck food-truck");
-    static const WordSet frenchArticles = wordSet(u"le la les aux au");
+    static const WordSet frenchKinds = wordList(u"dropServiceKindsBeforeCoinedNames.frenchKinds");
+    static const WordSet frenchArticles = wordList(u"dropServiceKindsBeforeCoinedNames.frenchArticles");
     static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs, u"meyer"_qs,
         u"brock"_qs, u"beck"_qs, u"schmidt"_qs, u"schmitt"_qs, u"weber"_qs, u"bauer"_qs, u"huber"_qs, u"hofer"_qs };
     const WordDictionary& d = WordDictionary::shipped();
@@ -132,12 +131,12 @@ void Tagger::dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const
     if (m_language != german) {
         return;
     }
-    static const WordSet labels = wordSet(u"kunde kundin lieferant lieferantin");
+    static const WordSet labels = wordList(u"dropKindsBeforeNamesOfTheirOwnKind.labels");
     static const Endings meetings { u"runde"_qs, u"sitzung"_qs, u"besprechung"_qs };
     // The compounds naming a letter, a list, a form or a call of the firm's, which no firm's name opens with.
     static const Endings papers { u"brief"_qs, u"liste"_qs, u"formular"_qs, u"rückruf"_qs, u"rundschreiben"_qs,
         u"protokoll"_qs, u"mitteilung"_qs, u"einladung"_qs, u"anfrage"_qs };
-    static const WordSet pluralTrades = wordSet(u"conseils services solutions");
+    static const WordSet pluralTrades = wordList(u"dropKindsBeforeNamesOfTheirOwnKind.pluralTrades");
     for (NameToken& t : out) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             continue;
@@ -161,8 +160,7 @@ void Tagger::dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const
             || agencyKinds().contains(key(kind)) || aboutTheFirm;
         // Partners, sons and brothers close the name of a firm its kind opens ("Garage Moulin Frères"), and French
         // and Spanish bodies run their kind on ("Centre Hospitalier", "Cave Coopérative").
-        static const WordSet partners = wordSet(u"frères fils associés associates hermanos hnos. hijos hijas söhne "
-                                                u"partner partners kollegen asociados sons brothers bros. cie cie.");
+        static const WordSet partners = wordList(u"dropKindsBeforeNamesOfTheirOwnKind.partners");
         bool joined = false;
         for (qsizetype w = k + 1; w < to && !joined; ++w) {
             joined = ampersandBetween(w - 1, w) || lower(m_words[w]) == u"et" || lower(m_words[w]) == u"y"
@@ -206,7 +204,7 @@ void Tagger::dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out) const
         const Word& adjective = m_words[k + 1];
         // "frente al Teatro Principal", "au Théâtre Municipal": a theatre goes by its adjective alone, as no
         // feature or room of a program does.
-        static const WordSet theatres = wordSet(u"teatro teatre théâtre");
+        static const WordSet theatres = wordList(u"dropKindsNamedOnlyByAnAdjective.theatres");
         if (!kind.capitalised || !adjective.capitalised || isAcronym(kind) || isAcronym(adjective)
             || theatres.contains(key(kind)) || !(isHeadWord(kind) || m_profile->organizationCues.contains(key(kind)))
             || !joinable(m_text, kind.writtenEnd, adjective.start)) {
@@ -227,8 +225,8 @@ void Tagger::dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out) const
 /// dishes is a restaurant's, bar's or café's, which the name after it is.
 void Tagger::addKitchensOfMenus(QList<NameToken>& out) const
 {
-    static const WordSet menus = wordSet(u"menu menus carte carta speisekarte menú");
-    static const WordSet of = wordSet(u"at of from du de del von vom im bei chez");
+    static const WordSet menus = wordList(u"addKitchensOfMenus.menus");
+    static const WordSet of = wordList(u"addKitchensOfMenus.of");
     QList<NameToken> more;
     for (qsizetype k = 2; k < m_words.size(); ++k) {
         const Word& first = m_words[k];
@@ -275,10 +273,9 @@ void Tagger::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet notices
-        = wordSet(u"notice notices rota newsletter letter minutes bulletin booking invoice receipt quote");
-    static const WordSet joining = wordSet(u"to of and &");
-    static const WordSet salesNotes = wordSet(u"notes summary recap");
+    static const WordSet notices = wordList(u"addFirmsHeadedByTheirKind.notices");
+    static const WordSet joining = wordList(u"addFirmsHeadedByTheirKind.joining");
+    static const WordSet salesNotes = wordList(u"addFirmsHeadedByTheirKind.salesNotes");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 1; k < m_words.size(); ++k) {
@@ -355,14 +352,11 @@ void Tagger::addClientsOfAStudio(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet made = wordSet(u"logo logos rebrand branding brand refresh website site menu menus boards "
-                                        u"poster posters flyer flyers leaflet leaflets signage fascia packaging "
-                                        u"concepts mockups illustrations artwork labels");
+    static const WordSet made = wordList(u"addClientsOfAStudio.made");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    static const WordSet madeAfter = wordSet(u"programme programmes design series campaign");
-    static const WordSet events
-        = wordSet(u"fair fete festival day night week weekend party gala run quiz launch conference summit show");
+    static const WordSet madeAfter = wordList(u"addClientsOfAStudio.madeAfter");
+    static const WordSet events = wordList(u"addClientsOfAStudio.events");
     for (qsizetype k = 2; k < m_words.size(); ++k) {
         const Word& forWord = m_words[k - 1];
         if (!m_words[k].capitalised || m_words[k].sentenceStart || forWord.capitalised || lower(forWord) != u"for"
@@ -426,8 +420,8 @@ void Tagger::addFirmsAfterTheirKind(QList<NameToken>& out) const
     }
     const Lexicon& l = m_lexicon;
     const WordSet& kinds = tradeKinds();
-    static const WordSet owners = wordSet(u"the a an our their your my his her");
-    static const WordSet copulas = wordSet(u"is was");
+    static const WordSet owners = wordList(u"addFirmsAfterTheirKind.owners");
+    static const WordSet copulas = wordList(u"addFirmsAfterTheirKind.copulas");
     const auto lowerIn = [this](qsizetype k, const WordSet& set) {
         return k >= 0 && k < m_words.size() && !m_words[k].capitalised && set.contains(key(m_words[k]));
     };
@@ -484,9 +478,7 @@ void Tagger::addShopsNamedInThePossessive(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet verbs = wordSet(u"did didn't didn’t do don't don’t have haven't haven’t are aren't "
-                                         u"aren’t were weren't weren’t sell sold stock stocked deliver delivered "
-                                         u"fixed fitted quoted charged");
+    static const WordSet verbs = wordList(u"addShopsNamedInThePossessive.verbs");
     QList<NameToken> more;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
         const Word& w = m_words[k];
@@ -517,10 +509,10 @@ void Tagger::addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet saints = wordSet(u"st st. saint");
+    static const WordSet saints = wordList(u"addInstitutionsNamedAfterSaints.saints");
     // The words that close the name: what the institution is.
-    static const WordSet kinds = wordSet(u"school academy college primary nursery infants juniors");
-    static const WordSet lowerKinds = wordSet(u"school parish primary academy college");
+    static const WordSet kinds = wordList(u"addInstitutionsNamedAfterSaints.kinds");
+    static const WordSet lowerKinds = wordList(u"addInstitutionsNamedAfterSaints.lowerKinds");
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
         const Word& saint = m_words[k];
@@ -566,7 +558,7 @@ void Tagger::addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
 void Tagger::addClientsByTheirAccount(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
-    static const WordSet accounts = wordSet(u"account accounts");
+    static const WordSet accounts = wordList(u"addClientsByTheirAccount.accounts");
     QList<NameToken> more;
     for (qsizetype a = 3; a < m_words.size(); ++a) {
         const Word& account = m_words[a];
@@ -616,8 +608,8 @@ void Tagger::addClientsNamedWithCommonWords(QList<NameToken>& out) const
     }
     addClientsByTheirAccount(out);
     const Lexicon& l = m_lexicon;
-    static const WordSet clients = wordSet(u"client clients customer customers");
-    static const WordSet owners = wordSet(u"the our a my your their this that new");
+    static const WordSet clients = wordList(u"addClientsNamedWithCommonWords.clients");
+    static const WordSet owners = wordList(u"addClientsNamedWithCommonWords.owners");
     QList<NameToken> more;
     for (qsizetype k = 0; k < m_words.size(); ++k) {
         const Word& first = m_words[k];
@@ -677,7 +669,7 @@ void Tagger::addBodiesOfTheirVolunteers(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet people = wordSet(u"volunteers trustees members");
+    static const WordSet people = wordList(u"addBodiesOfTheirVolunteers.people");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
@@ -712,7 +704,7 @@ void Tagger::joinCompassPointsToBodies(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet compass = wordSet(u"north south east west central");
+    static const WordSet compass = wordList(u"joinCompassPointsToBodies.compass");
     for (NameToken& t : out) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             continue;
@@ -791,9 +783,8 @@ void Tagger::addGermanClubsNamedByTheirKind(QList<NameToken>& out) const
         return;
     }
     static const Endings clubs { u"verein"_qs, u"vereins"_qs };
-    static const WordSet definite = wordSet(u"der die dem den des vom beim zum unser unsere unserem unseren "
-                                            u"unseres euer eure eurem euren");
-    static const WordSet describedBy = wordSet(u"aus in der des");
+    static const WordSet definite = wordList(u"addGermanClubsNamedByTheirKind.definite");
+    static const WordSet describedBy = wordList(u"addGermanClubsNamedByTheirKind.describedBy");
     QList<NameToken> more;
     for (qsizetype k = 1; k < m_words.size(); ++k) {
         const Word& w = m_words[k];
@@ -857,9 +848,9 @@ void Tagger::addBandsNamedWithTheirArticle(QList<NameToken>& out) const
         addSupportActs(out);
         return;
     }
-    static const WordSet bands = wordSet(u"band bands banda grupo groupe konzert concierto concert");
-    static const WordSet of = wordSet(u"de von der música musique");
-    static const WordSet nameArticles = wordSet(u"die der das les le la los las el");
+    static const WordSet bands = wordList(u"addBandsNamedWithTheirArticle.bands");
+    static const WordSet of = wordList(u"addBandsNamedWithTheirArticle.of");
+    static const WordSet nameArticles = wordList(u"addBandsNamedWithTheirArticle.nameArticles");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
@@ -898,8 +889,8 @@ void Tagger::addCouncilsThatWrite(QList<NameToken>& out) const
     if (m_language == english) {
         return;
     }
-    static const WordSet councils = wordSet(u"mairie ville ayuntamiento concello ajuntament gemeinde stadt");
-    static const WordSet of = wordSet(u"de d del");
+    static const WordSet councils = wordList(u"addCouncilsThatWrite.councils");
+    static const WordSet of = wordList(u"addCouncilsThatWrite.of");
     for (NameToken& t : out) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             continue;
@@ -938,8 +929,8 @@ void Tagger::dropFeastsReadAsFirms(QList<NameToken>& out) const
     if (m_language == english) {
         return;
     }
-    static const WordSet days = wordSet(u"día fiesta fiestas feria noche semana fête jour nuit tag fest");
-    static const WordSet of = wordSet(u"de del des du der");
+    static const WordSet days = wordList(u"dropFeastsReadAsFirms.days");
+    static const WordSet of = wordList(u"dropFeastsReadAsFirms.of");
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = wordAt(t.start);
         return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::organizationName
@@ -960,8 +951,8 @@ void Tagger::addVenuesNamedByTheirKind(QList<NameToken>& out) const
     }
     // A cathedral, a basilica or a shrine is a landmark named after its town ("Catedral de Zamora"), which stays
     // the place it is in.
-    static const WordSet kinds = wordSet(u"église iglesia chapelle capilla casino mercat mercado cave");
-    static const WordSet adjectives = wordSet(u"central principal");
+    static const WordSet kinds = wordList(u"addVenuesNamedByTheirKind.kinds");
+    static const WordSet adjectives = wordList(u"addVenuesNamedByTheirKind.adjectives");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
@@ -975,7 +966,7 @@ void Tagger::addVenuesNamedByTheirKind(QList<NameToken>& out) const
         }
         const Word& next = m_words[k + 1];
         // The name follows the kind straight ("Sainte-Croix", "Central") or after "de" ("du Tourbillon").
-        static const WordSet saints = wordSet(u"san santa santo sant st st. ste ste. saint sainte");
+        static const WordSet saints = wordList(u"addVenuesNamedByTheirKind.saints");
         const QStringView first = lower(next);
         const bool named = !next.capitalised || adjectives.contains(key(next)) || saints.contains(key(next))
             || first.startsWith(u"saint-") || first.startsWith(u"sainte-")
@@ -1005,12 +996,10 @@ void Tagger::addVenuesOfEvents(QList<NameToken>& out) const
     if (m_language != spanish && m_language != french) {
         return;
     }
-    static const WordSet events
-        = wordSet(u"concierto conciertos presentación estreno actuación recital función espectáculo concert concerts "
-                  u"spectacle représentation soirée présentation");
-    static const WordSet at = wordSet(u"en au à");
-    static const WordSet articles = wordSet(u"el la los las le les l");
-    static const WordSet squares = wordSet(u"plaza calle avenida paseo parque place rue avenue parc jardin");
+    static const WordSet events = wordList(u"addVenuesOfEvents.events");
+    static const WordSet at = wordList(u"addVenuesOfEvents.at");
+    static const WordSet articles = wordList(u"addVenuesOfEvents.articles");
+    static const WordSet squares = wordList(u"addVenuesOfEvents.squares");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
@@ -1050,9 +1039,9 @@ void Tagger::addAttractionsGroupsVisit(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet visiting = wordSet(u"visit visits visiting visited");
-    static const WordSet journeys = wordSet(u"trip trips outing outings excursion");
-    static const WordSet kinds = wordSet(u"museum castle gardens zoo aquarium gallery abbey planetarium arboretum");
+    static const WordSet visiting = wordList(u"addAttractionsGroupsVisit.visiting");
+    static const WordSet journeys = wordList(u"addAttractionsGroupsVisit.journeys");
+    static const WordSet kinds = wordList(u"addAttractionsGroupsVisit.kinds");
     const qsizetype size = m_words.size();
     QList<NameToken> more;
     for (qsizetype k = 1; k < size; ++k) {
@@ -1101,10 +1090,8 @@ void Tagger::addShopsNamedAfterTheirKeeper(QList<NameToken>& out) const
     if (m_language != spanish) {
         return;
     }
-    static const WordSet courtesies = wordSet(u"don doña");
-    static const WordSet notShops = wordSet(
-        u"calle avenida plaza paseo camino pasaje carrera colonia barrio señor señora doctor doctora profesor "
-        u"profesora padre madre tío tía abuelo abuela hermano hermana vecino vecina santo san");
+    static const WordSet courtesies = wordList(u"addShopsNamedAfterTheirKeeper.courtesies");
+    static const WordSet notShops = wordList(u"addShopsNamedAfterTheirKeeper.notShops");
     QList<NameToken> more;
     for (qsizetype k = 1; k + 2 < m_words.size(); ++k) {
         const Word& kind = m_words[k];
@@ -1163,7 +1150,7 @@ int Tagger::candidateKind(qsizetype k) const
 /// name's too. The end of the name that opens at word `i`, or `i`; a town after "de" is where the school stands.
 qsizetype Tagger::schoolNamedAfterSomeone(qsizetype i) const
 {
-    static const WordSet schools = wordSet(u"collège lycée école colegio instituto escuela");
+    static const WordSet schools = wordList(u"schoolNamedAfterSomeone.schools");
     // "al colegio CEIP Rosalía de Castro": a school's letters of its own kind open its name.
     if (i < 1 || (m_language != french && m_language != spanish) || m_words[i - 1].capitalised
         || !schools.contains(key(m_words[i - 1])) || m_words[i].start - m_words[i - 1].writtenEnd != 1
@@ -1210,9 +1197,9 @@ bool Tagger::kindBefore(qsizetype from) const
     if (from < 3 || (m_language != french && m_language != spanish)) {
         return false;
     }
-    static const WordSet of = wordSet(u"de d");
+    static const WordSet of = wordList(u"kindBefore.of");
     // "la sala de reuniones Alhambra": a room named so is no firm, where "la sala Galileo" may be a venue.
-    static const WordSet rooms = wordSet(u"sala salle");
+    static const WordSet rooms = wordList(u"kindBefore.rooms");
     const Word& opening = m_words[from - 3];
     return !kind.capitalised && !described.capitalised && of.contains(key(described))
         && (!opening.capitalised || opening.sentenceStart) && !rooms.contains(key(opening))
@@ -1224,13 +1211,7 @@ bool Tagger::kindBefore(qsizetype from) const
 /// plumber, Dripfix", "the florist Petal Pushers", "Clearsight is the agency").
 const WordSet& Tagger::tradeKinds()
 {
-    static const WordSet kinds = wordSet(
-        u"company firm supplier suppliers vendor agency consultancy bakery wholesaler distributor manufacturer "
-        u"retailer stockist caterer caterers charity pub restaurant venue band studio café cafe clinic co-op "
-        u"cooperative collective truck shop deli bistro bar salon gym nursery brewery bakers plumber plumbers "
-        u"electrician electricians builder builders roofer roofers florist florists printer printers cleaners "
-        u"decorators landscaper landscapers locksmith garage courier couriers movers glaziers joiners carpenters "
-        u"contractor contractors provider startup start-up hotel chain");
+    static const WordSet kinds = wordList(u"tradeKinds.kinds");
     return kinds;
 }
 
@@ -1256,13 +1237,13 @@ bool Tagger::kindDescribedBefore(qsizetype k) const
         return false;
     }
     qsizetype at = k - 1;
-    static const WordSet of = wordSet(u"de d");
+    static const WordSet of = wordList(u"kindDescribedBefore.of");
     if (at >= 1 && !m_words[at].capitalised && of.contains(key(m_words[at]))) {
         --at;
     } else if (!looksLikeAdjective(m_words[k])) {
         return false;
     }
-    static const WordSet rooms = wordSet(u"sala salle salon bureau despacho centre centro");
+    static const WordSet rooms = wordList(u"kindDescribedBefore.rooms");
     const Word& kind = m_words[at];
     for (qsizetype w = at; w < k; ++w) {
         const QChar after = m_text[m_words[w].writtenEnd];
@@ -1294,8 +1275,7 @@ bool Tagger::kindDescribed(qsizetype from, qsizetype to) const
 /// A given name there is a person's ("our caterer, Janet"), and a run of common words a description.
 bool Tagger::namedAfterItsKind(qsizetype from, qsizetype to) const
 {
-    static const WordSet possessives = wordSet(u"our my your their his her unser unsere unseren unserem mein "
-                                               u"meine ihr ihre notre nos votre mon ma nuestro nuestra mi su");
+    static const WordSet possessives = wordList(u"namedAfterItsKind.possessives");
     const Lexicon& l = m_lexicon;
     // Asked of every run of capitals, nearly none of which follows a comma or an article after one.
     if (from < 2 || to - from > 4 || m_words[from].sentenceStart) {
@@ -1329,58 +1309,7 @@ bool Tagger::namedAfterItsKind(qsizetype from, qsizetype to) const
 /// Club"), so a common word of the language alone before them names nobody's firm.
 const WordSet& Tagger::smallFirmKinds()
 {
-    static const WordSet kinds = wordSet(
-        // Practices of the health and care trades.
-        u"Care Cardiology Dermatology Orthodontics Podiatry Chiropody Chiropractic Osteopathy Physio Audiology "
-        u"Optometrists Chemists Dentistry Dentists Surgery Hospice Vets Nursery Nurseries Preschool Pre-School "
-        u"Counselling Therapies Wellbeing Fitness Gym Yoga Pilates "
-        // Schools, clubs, choirs, theatres and charities.
-        u"Primary Tutors Tuition Club Choir Chorus Chorale Singers Orchestra Players Theatre Rescue Sanctuary "
-        u"Foodbank Housing United "
-        // Shops, trades and services.
-        u"Lets Letting Rentals Realty Freight Couriers Deliveries Storage Bakehouse Bakers Butchers Fishmongers "
-        u"Greengrocers Grocers Seafoods Seafood Provisions Deli Delicatessen Patisserie Creamery Dairy Roasters "
-        u"Tearoom Tearooms Kitchen Kitchens Grill Diner Pizzeria Takeaway Inn Tavern Brasserie Insights Hire "
-        u"Autos Garage Tyres Taxis Cars Travel Tours Holidays Events Agents Florists Jewellers Tailors Barbers "
-        u"Salon Spa Gallery Bookshop Stores Wholesale Wholesalers Electrics Plumbers Decorators Carpentry "
-        u"Fencing Paving Drainage Groundworks Landscapes Kennels Cattery Grooming Consultants Consultancy "
-        u"Advisors Advisers Accountancy Bookkeeping Mortgages Wealth Investments Brokers Lending Cleaners "
-        u"Laundry Electronics Computers Printers Glass Solar Renewables Developments Property Apparel Clothing "
-        u"Textiles Furniture Carpets Windows Bathrooms Timber Steel Metals Vineyard Distillers Collective "
-        u"Outdoor Outdoors "
-        // Printers, studios, makers and the trades of a high street, and the societies a street or a hobby has.
-        u"Press Print Printing Prints Studio Hosting Hub Flowers Yarns Wools Crafts Parcels Cycles Bikes Books "
-        u"Records Photography Bistro Café Cafe Coffee Canteen Cellars Wines Ales Guesthouse Hostel Society "
-        u"Association Playgroup Clinic Pets Aquatics Butchery Gifts Boutique Emporium Outfitters Merchants Beauty "
-        u"Nails Hairdressers Glazing Scaffolding Tiling Flooring Upholstery Cleaning Gardening Coaches Skips "
-        // The trades that serve offices and homes, and the places that put guests up ("Brackwater Payroll",
-        // "Kestrel Fibre", "Glenmoor Lodge").
-        u"Payroll Uniforms Workwear Fibre Broadband Recruitment Staffing Catering Caterers Packaging Signs Signage "
-        u"Locksmiths Glaziers Fabrications Lodge Cottages Retreats Campsite Caravans Motorhomes Removals Cabs "
-        u"Footwear Shoes Knitwear Homeware Hardware Furnishings Fabrics Lighting Paints Tiles Data Leisure "
-        u"Highways Cartons Shipping Freight Couriers Movers "
-        // Trades more of a high street's small firms close their names with ("Harrow Tailoring", "Acorn
-        // Montessori", "Holt Legal").
-        u"Tailoring Legal Montessori Childcare Aesthetics Physiotherapy Osteopaths "
-        u"Plastering Plasterers Brickwork Driveways Ceramics Pottery Jewellery Eyewear Brewing Roastery "
-        u"Confectionery Chocolates Hampers Translations Tutoring Upholsterers Garages "
-        // Shops, workshops and clubs of a town's side streets; what a shop sells by the piece ("Winter Knits",
-        // "Coffee Makers") names its goods, not its maker.
-        u"Taproom Smokehouse Chippy Fishbar Larder Farmshop Orchards Blooms Florals Floristry Botanicals "
-        u"Apothecary Antiques Reclamation Salvage Glassworks Ironworks Metalwork Woodworks Alterations "
-        u"Launderette Laundrette Cobblers Aerials Guitars Pianos Hobbies Barbershop Lashes Brows Tanning "
-        u"Optical Stables Equestrian Saddlery Poultry Grocery Wholefoods Organics Guttering Boilers Notaries "
-        u"Karate Judo Crossfit Runners Rowing Kayaks Glamping Lodges "
-        // The works, repairers and dealers that serve a trade, and the newsagent's, chip shop and crèche of a
-        // town ("Hanlon Motor Works", "Cullen's Newsagents", "Rathmore Community Crèche").
-        u"Works Repairs Parts Providers Newsagents Newsagent Chipper Creche Crèche Weddings "
-        // The partnerships, guilds and practices that join trades or professionals under one name.
-        u"Partnership Alliance Guild Practice Federation "
-        // The sport a club plays ("Rezé Handball", "Morteau Rugby").
-        u"Handball Basket Rugby Football Volley Hockey Cricket Netball "
-        // What a town's or a school's sports club is called after ("Ringwood Rovers", "Thornbury Tigers").
-        u"Rovers Rangers Wanderers Harriers Athletic Albion Tigers Lions Eagles Hawks Falcons Wolves Bears "
-        u"Sharks Panthers Dragons Warriors Titans Raiders Strikers");
+    static const WordSet kinds = wordList(u"smallFirmKinds.kinds");
     return kinds;
 }
 
@@ -1389,11 +1318,7 @@ const WordSet& Tagger::smallFirmKinds()
 /// "Bramble Tearooms"), where "the Tennis Club" and "Customer Care" stay.
 const WordSet& Tagger::firmOnlyKinds()
 {
-    static const WordSet kinds = wordSet(
-        u"Inn Tavern Brasserie Pizzeria Bistro Guesthouse Hostel Deli Delicatessen Patisserie Tearoom Tearooms "
-        u"Takeaway Bakehouse Bakers Butchers Fishmongers Greengrocers Florists Jewellers Tailors Barbers Vets "
-        u"Dentists Chemists Optometrists Kennels Cattery Roasters Creamery Distillers Vineyard Emporium Outfitters "
-        u"Hairdressers Plumbers Decorators Upholstery Glazing Scaffolding");
+    static const WordSet kinds = wordList(u"firmOnlyKinds.kinds");
     return kinds;
 }
 
@@ -1402,8 +1327,8 @@ const WordSet& Tagger::firmOnlyKinds()
 /// alone are any such hall ("the Village Hall") and a hall inside a building is a room ("Main Hall").
 bool Tagger::halledKind(qsizetype k) const
 {
-    static const WordSet halls = wordSet(u"community village parish church assembly memorial");
-    static const WordSet shops = wordSet(u"farm");
+    static const WordSet halls = wordList(u"halledKind.halls");
+    static const WordSet shops = wordList(u"halledKind.shops");
     const Word& kind = m_words[k + 1];
     const QStringView last = lower(kind);
     const bool hall = last == u"hall";
@@ -1431,7 +1356,7 @@ bool Tagger::kindInsideAClause(qsizetype k) const
 /// had there: "Bei Lidl gibt es…", "En Primark hay…", "Chez Picard, il y a…", "At Tesco there are…".
 bool Tagger::shopWithGoods(qsizetype k) const
 {
-    static const WordSet openers = wordSet(u"bei beim chez en at in dans");
+    static const WordSet openers = wordList(u"shopWithGoods.openers");
     if (k < 1 || !m_words[k - 1].sentenceStart || !openers.contains(key(m_words[k - 1])) || k + 2 >= m_words.size()) {
         return false;
     }
@@ -1445,8 +1370,7 @@ bool Tagger::shopWithGoods(qsizetype k) const
         return true;
     }
     // "Chez Picard, les glaces sont en promotion", "At Tesco, coffee is on offer": what is on offer there.
-    static const WordSet offers = wordSet(u"promotion promo soldes offer sale discount discounted angebot "
-                                          u"reduziert rabatt oferta ofertas rebajas descuento");
+    static const WordSet offers = wordList(u"shopWithGoods.offers");
     for (qsizetype w = at; w < m_words.size() && w <= at + 8; ++w) {
         if (m_words[w].capitalised && w > at) {
             return false;
@@ -1474,20 +1398,7 @@ bool Tagger::tradeBeforeName(qsizetype from, qsizetype to) const
     }
     const Word& trade = m_words[from];
     const Lexicon& l = m_lexicon;
-    static const WordSet others = wordSet(
-        // Streets, squares and ways.
-        u"calle avenida plaza paseo camino carretera ronda travesía glorieta callejón rambla pasaje rue avenue "
-        u"place boulevard chemin allée impasse quai cours route square passage "
-        // Landforms, waters and regions.
-        u"río lago monte sierra puerto isla costa valle cabo playa pico mont lac île côte vallée plage pic col "
-        u"golfe baie pointe forêt bois "
-        // Feasts, saints and relatives.
-        u"semana día fiesta feria virgen nuestra nuestro tío tía abuelo abuela primo prima mamá papá madre padre "
-        u"hermano hermana fête jour tonton tata mamie papi papy mémé pépé oncle tante cousin cousine frère soeur "
-        u"sœur mère père "
-        // Rooms, buildings and roles people are named or found by.
-        u"sala salle aula edificio bâtiment planta étage puerta porte profesor profesora maestro maestra "
-        u"directeur directrice director directora");
+    static const WordSet others = wordList(u"tradeBeforeName.others");
     if (to - from != 2 || isKnownWord(trade) || isStop(trade) || others.contains(key(trade)) || isTitle(trade)
         || !commonWordsOnly(from, from + 1)) {
         return false;

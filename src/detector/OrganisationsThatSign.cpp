@@ -40,10 +40,9 @@ void Tagger::addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
     if (m_language == english) {
         return;
     }
-    static const WordSet signs = wordSet(u"hotel hôtel pension gasthof gasthaus kita kindergarten hostal imprenta "
-                                         u"restaurant restaurante café bar");
+    static const WordSet signs = wordList(u"addFirmsOfLetterheadsBeforeADash.signs");
     // "Cabinet de podologie Pas à Pas": French joins the words of a shop's name with "à" too.
-    static const WordSet joins = wordSet(u"de del d la le les l el los las que a à y e et und & du des aux au en");
+    static const WordSet joins = wordList(u"addFirmsOfLetterheadsBeforeADash.joins");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
@@ -143,9 +142,9 @@ void Tagger::readLetterheadPracticesAsTheirDoctor(QList<NameToken>& out) const
     if (m_language == english) {
         return;
     }
-    static const WordSet of = wordSet(u"du de del");
+    static const WordSet of = wordList(u"readLetterheadPracticesAsTheirDoctor.of");
     static const Endings practices { u"praxis"_qs };
-    static const WordSet kinds = wordSet(u"praxis cabinet consultorio consulta clínica");
+    static const WordSet kinds = wordList(u"readLetterheadPracticesAsTheirDoctor.kinds");
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
         const Word& kind = m_words[k];
         if (!kind.capitalised || !opensTextLine(k) || !(kinds.contains(key(kind)) || practices.any(lower(kind), 3))) {
@@ -231,9 +230,8 @@ void Tagger::addFirmsADocumentOpensWith(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet papers = wordSet(u"invoice receipt quote quotation estimate statement remittance");
-    static const WordSet twoWordPapers
-        = wordSet(u"payment reminder delivery note order confirmation credit note purchase order");
+    static const WordSet papers = wordList(u"addFirmsADocumentOpensWith.papers");
+    static const WordSet twoWordPapers = wordList(u"addFirmsADocumentOpensWith.twoWordPapers");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
@@ -242,7 +240,7 @@ void Tagger::addFirmsADocumentOpensWith(QList<NameToken>& out) const
         }
         qsizetype from = k + 1;
         if (!papers.contains(key(m_words[k]))) {
-            static const WordSet seconds = wordSet(u"reminder note confirmation order");
+            static const WordSet seconds = wordList(u"addFirmsADocumentOpensWith.seconds");
             if (!twoWordPapers.contains(key(m_words[k])) || m_words[k + 1].capitalised
                 || !seconds.contains(key(m_words[k + 1]))) {
                 continue;
@@ -325,15 +323,10 @@ void Tagger::addFirmsADocumentOpensWith(QList<NameToken>& out) const
 /// ("Morning all — standup"), and a sentence after the dash asks or tells something ("Quick one — does anyone…").
 void Tagger::addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>& more) const
 {
-    static const WordSet papers = wordSet(
-        u"notice notices list timetable dates agreement letter notes newsletter bulletin update schedule programme "
-        u"program rota minutes invitation menu events prices fixtures results terms form report agenda brochure "
-        u"catalogue reminder confirmation details information guide hours offers");
-    static const WordSet events = wordSet(u"fair fayre fete festival day days night week weekend party gala run "
-                                          u"quiz launch conference summit show concert meeting evening sale race "
-                                          u"match tournament walk trip camp");
-    static const WordSet joiners = wordSet(u"and of the");
-    static const WordSet addressed = wordSet(u"for to");
+    static const WordSet papers = wordList(u"addFirmsHeadingTheirPapers.papers");
+    static const WordSet events = wordList(u"addFirmsHeadingTheirPapers.events");
+    static const WordSet joiners = wordList(u"addFirmsHeadingTheirPapers.joiners");
+    static const WordSet addressed = wordList(u"addFirmsHeadingTheirPapers.addressed");
     const Lexicon& l = m_lexicon;
     const QStringView text(m_text);
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
@@ -421,16 +414,10 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
     };
     static const QStringList separators
         = { u" \u2014 "_qs, u" \u2013 "_qs, u" \u00b7 "_qs, u" | "_qs, u" @ "_qs, u", "_qs };
-    static const WordSet roles = wordSet(
-        u"manager lead head director officer coordinator co-ordinator assistant founder co-founder owner partner "
-        u"administrator secretary treasurer chair designer engineer consultant advisor adviser executive "
-        u"supervisor receptionist team leitung leiter leiterin geschäftsführer geschäftsführerin inhaber inhaberin "
-        u"responsable directeur directrice gérant gérante chargé chargée gerente director directora jefe jefa "
-        u"coordinadora coordinador asesor asesora berater beraterin conseiller conseillère");
+    static const WordSet roles = wordList(u"addFirmsOfSignatureLines.roles");
     // The team a message is signed by is no firm ("— Radu, Customer Success", "Leandro | Help Desk").
-    static const WordSet teams = wordSet(u"care success help desk office ayuda atención client clients clientes hr "
-                                         u"it service services team équipe equipo");
-    static const WordSet joiners = wordSet(u"to of and & de du des d' la le y del und von the");
+    static const WordSet teams = wordList(u"addFirmsOfSignatureLines.teams");
+    static const WordSet joiners = wordList(u"addFirmsOfSignatureLines.joiners");
     const auto wordsIn = [this](qsizetype start, qsizetype end) {
         return std::pair { wordAt(start), wordAt(end) };
     };
@@ -589,13 +576,10 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
 void Tagger::addSignersFirms(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
-    static const WordSet withFirm = wordSet(u"from of at von bei de du chez del");
-    static const WordSet contacts = wordSet(u"tel tel. phone mobile mob fon telefon handy tél tél. téléphone "
-                                            u"portable móvil teléfono email e-mail mail");
+    static const WordSet withFirm = wordList(u"addSignersFirms.withFirm");
+    static const WordSet contacts = wordList(u"addSignersFirms.contacts");
     // The sign-offs a writer's name follows, in the singular too ("Un saludo,").
-    static const WordSet signOffs = wordSet(u"regards wishes thanks cheers best grüßen grüße gruß grüsse "
-                                            u"cordialement amitiés bises salutations saludo saludos abrazo "
-                                            u"abrazos atentamente");
+    static const WordSet signOffs = wordList(u"addSignersFirms.signOffs");
     QList<NameToken> more;
     QList<qsizetype> firms;
     for (qsizetype index = 0; index < out.size(); ++index) {
@@ -771,8 +755,8 @@ void Tagger::addFirmsThatSign(QList<NameToken>& out) const
     if (m_language == english) {
         return;
     }
-    static const WordSet teams = wordSet(u"équipe team equipo");
-    static const WordSet of = wordSet(u"vom von der de del");
+    static const WordSet teams = wordList(u"addFirmsThatSign.teams");
+    static const WordSet of = wordList(u"addFirmsThatSign.of");
     const Lexicon& l = m_lexicon;
     const QStringView text(m_text);
     QList<NameToken> more;
@@ -838,7 +822,7 @@ void Tagger::addFirmsSigningAsTheirTeam(QList<NameToken>& out) const
     const WordDictionary& d = WordDictionary::shipped();
     QList<NameToken> more;
     if (m_language == german) {
-        static const WordSet yours = wordSet(u"ihr dein euer eure unser");
+        static const WordSet yours = wordList(u"addFirmsSigningAsTheirTeam.yours");
         for (qsizetype k = 1; k < m_words.size(); ++k) {
             const Word& w = m_words[k];
             const QStringView word = lower(w);
@@ -877,11 +861,7 @@ void Tagger::addFirmsSigningAsTheirTeam(QList<NameToken>& out) const
 /// The offices, desks and groups that sign a message as a whole, as a department does.
 const WordSet& Tagger::signingOffices()
 {
-    static const WordSet set = wordSet(u"office desk team admin staff crew committee board front frontdesk "
-                                       u"secretary secretariat organisers organizers everyone all "
-                                       u"oficina recepción secretaría dirección administración equipo junta "
-                                       u"comisión conserjería organización accueil secrétariat direction équipe "
-                                       u"bureau administration comité conciergerie organisation");
+    static const WordSet set = wordList(u"signingOffices.set");
     return set;
 }
 
@@ -889,18 +869,16 @@ const WordSet& Tagger::signingOffices()
 /// "merci à", "gracias a", "thanks to", "thank you to", "danke an", "assigned to", "zugewiesen an".
 bool Tagger::thanked(qsizetype from) const
 {
-    static const WordSet to = wordSet(u"à a to an");
+    static const WordSet to = wordList(u"thanked.to");
     // "Grüße an Jurgita", "besos a Nahia", "love to Wren": greetings are sent to someone as thanks are.
-    static const WordSet thanks = wordSet(u"merci grâce gracias thanks danke grazie obrigado obrigada grüße grüsse "
-                                          u"gruß greetings love bises bisous amitiés saludos besos recuerdos");
+    static const WordSet thanks = wordList(u"thanked.thanks");
     if (from < 2 || m_words[from - 1].capitalised || !to.contains(key(m_words[from - 1]))
         || m_words[from].start - m_words[from - 1].writtenEnd != 1
         || m_words[from - 1].start - m_words[from - 2].writtenEnd != 1) {
         return false;
     }
     // "zugewiesen an Veikko", "assigned to Thiago", "asignado a Jhon": a ticket or a task is someone's.
-    static const WordSet assigned = wordSet(u"assigned reassigned zugewiesen zugeteilt assigné assignée attribué "
-                                            u"attribuée asignado asignada asignados reasignado");
+    static const WordSet assigned = wordList(u"thanked.assigned");
     const WordKey& before = key(m_words[from - 2]);
     return thanks.contains(before) || assigned.contains(before)
         || (from >= 3 && lower(m_words[from - 2]) == u"you" && lower(m_words[from - 3]) == u"thank");
@@ -917,12 +895,8 @@ bool Tagger::documentOfAFirm(qsizetype from, qsizetype to) const
     if (from < 2 || to - from > 3 || m_words[from - 1].capitalised || m_words[to - 1].possessive) {
         return false;
     }
-    static const WordSet of = wordSet(u"de d del from von vom");
-    static const WordSet documents
-        = wordSet(u"invoice invoices quote quotes quotation estimate bill receipt statement contract "
-                  u"facture factures devis reçu contrat bon avoir "
-                  u"factura facturas presupuesto presupuestos albarán recibo contrato "
-                  u"rechnung rechnungen angebot angebote auftragsbestätigung mahnung gutschrift vertrag");
+    static const WordSet of = wordList(u"documentOfAFirm.of");
+    static const WordSet documents = wordList(u"documentOfAFirm.documents");
     const qsizetype document = from - 2;
     if (!of.contains(key(m_words[from - 1])) || (m_words[document].capitalised && m_profile->capitalsMarkNames)
         || !documents.contains(key(m_words[document]))) {

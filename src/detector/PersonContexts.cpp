@@ -12,7 +12,7 @@ bool Tagger::listedBeside(qsizetype from, qsizetype to) const
     if (to <= from || to - from > 10) {
         return false;
     }
-    static const WordSet joins = wordSet(u"and the und die der das et le la les y el los las");
+    static const WordSet joins = wordList(u"listedBeside.joins");
     const QStringView between = QStringView(m_text).sliced(from, to - from);
     if (between == u", " || between == u" & ") {
         return true;
@@ -46,8 +46,7 @@ bool Tagger::irishPrefix(QStringView name, qsizetype wordStart, qsizetype capita
 /// or legal form; "Client: Harbour Print" is named with words.
 bool Tagger::namedAsSomeone(qsizetype from, qsizetype to) const
 {
-    static const WordSet mayBeSomeone
-        = wordSet(u"client customer landlord kunde kundin auftraggeber vermieter cliente clienta");
+    static const WordSet mayBeSomeone = wordList(u"namedAsSomeone.mayBeSomeone");
     if (from == 0 || !mayBeSomeone.contains(key(m_words[from - 1])) || to - from < 2 || to - from > 3
         || endsWithSuffix(from, to) || hasOrganizationHead(from, to)) {
         return false;
@@ -104,7 +103,7 @@ bool Tagger::reportsOwnWork(qsizetype at) const
     if (w.capitalised) {
         return false;
     }
-    static const WordSet states = wordSet(u"still done finished off back");
+    static const WordSet states = wordList(u"reportsOwnWork.states");
     if (states.contains(key(w)) || outOfWork(at) || followedByPastOfSomeone(at - 1, true)) {
         return true;
     }
@@ -135,27 +134,7 @@ bool Tagger::reportsOwnWork(qsizetype at) const
 /// "buddy Nurul", "locataire Aune Kettunen".
 const WordSet& Tagger::peoplesRoles()
 {
-    static const WordSet set = wordSet(
-        u"tenant tenants landlord landlady buddy mentor mentee colleague coworker teammate intern trainee "
-        u"apprentice "
-        u"admin administrator assistant manager boss supervisor recruiter candidate applicant client customer "
-        u"patient neighbour neighbor flatmate housemate roommate cousin nephew niece grandson granddaughter nanny "
-        u"childminder tutor pupil courier caller locataire propriétaire collègue voisin voisine stagiaire "
-        u"cousine tuteur tutrice élève patiente cliente inquilino inquilina vecino vecina compañero compañera "
-        u"becario becaria paciente friend approver reviewer agent driver cleaner plumber electrician builder "
-        u"accountant solicitor lawyer nurse teacher trainer stylist photographer babysitter carer caretaker "
-        u"steward receptionist dentist therapist physio counsellor secretary treasurer captain hygienist "
-        u"optician pharmacist midwife "
-        // The posts of a board, a club or a practice in French and Spanish, as a minute or a letter writes them
-        // before who holds them ("la tesorera Maite Urrutia", "notre trésorière Gaëlle Nedelec").
-        u"président présidente trésorier trésorière secrétaire gérant gérante coordinateur coordinatrice "
-        u"formateur formatrice animateur animatrice entraîneur infirmier infirmière "
-        u"institutrice instituteur notaire plombier électricien nounou "
-        u"presidente presidenta vicepresidente vicepresidenta tesorero tesorera secretario secretaria "
-        u"administrador administradora mentora tutora gerente encargado encargada coordinador coordinadora "
-        u"entrenador entrenadora profesor profesora maestro maestra enfermero enfermera fisioterapeuta "
-        u"portavoz delegado delegada asesor asesora abogado abogada fontanero electricista "
-        u"cuidador cuidadora niñera repartidor repartidora");
+    static const WordSet set = wordList(u"peoplesRoles.set");
     return set;
 }
 
@@ -164,7 +143,7 @@ qsizetype Tagger::nameAfterRole(qsizetype k) const
     const WordSet& roles = peoplesRoles();
     // Roles that are verbs too ("contact Quorvane for a quote", "hire Brightpath") only where "is" says the name
     // is the role: "their IT contact is Torunn".
-    static const WordSet saidRoles = wordSet(u"contact contacts hire host guide coach lead");
+    static const WordSet saidRoles = wordList(u"nameAfterRole.saidRoles");
     const Lexicon& l = m_lexicon;
     if (!m_profile->capitalsMarkNames || k == 0) {
         return k;
@@ -178,8 +157,7 @@ qsizetype Tagger::nameAfterRole(qsizetype k) const
     const bool owned = ownedRelationBefore(k);
     // "the secretary, Úna Cuffe, by Friday", "with the hygienist, Yaaba.": an English role an article or a
     // possessive opens, and after its comma who holds it; the name closes its clause.
-    static const WordSet determined = wordSet(u"the our my your their his her el la nuestro nuestra mi su le "
-                                              u"notre mon ma");
+    static const WordSet determined = wordList(u"nameAfterRole.determined");
     const bool apposed = (m_language == english || m_language == french || m_language == spanish) && k >= 2
         && !m_words[k - 1].capitalised && !m_words[k - 2].capitalised
         && m_words[k].start - m_words[k - 1].writtenEnd == 2 && m_text[m_words[k - 1].writtenEnd] == u','
@@ -269,10 +247,7 @@ bool Tagger::isTitle(const Word& w) const
     // The abbreviated titles of the four languages are titles whatever the language the text is taken for: a
     // short letter is often read as another language ("Sr. Radulescu, le comunicamos…"). Family words stand
     // before a relative's given name as a title does ("Mamie Jeanine", "Tante Hedwig", "Auntie Grace").
-    static const WordSet anyLanguage = wordSet(u"sr. sra. srta. dña. mme mme. mlle mlle. hr. dr. dra. prof. "
-                                               u"mamie mémé papi papy pépé tatie tonton oma opa tante onkel "
-                                               u"abuela abuelo yaya yayo tía tío auntie aunt uncle grandma "
-                                               u"grandpa granny nana revd revd.");
+    static const WordSet anyLanguage = wordList(u"isTitle.anyLanguage");
     if (w.title < 0) {
         w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
     }
@@ -283,9 +258,7 @@ bool Tagger::isTitle(const Word& w) const
 /// is a given name: "Mr Nana Asamoah", "Frau Tante" is no one's way of writing.
 bool Tagger::relativeWordAsName(qsizetype k) const
 {
-    static const WordSet relatives = wordSet(u"mamie mémé papi papy pépé tatie tonton oma opa tante onkel abuela "
-                                             u"abuelo yaya yayo tía tío auntie aunt uncle grandma grandpa granny "
-                                             u"nana");
+    static const WordSet relatives = wordList(u"relativeWordAsName.relatives");
     return k >= 1 && relatives.contains(key(m_words[k])) && !relatives.contains(key(m_words[k - 1]))
         && isTitle(m_words[k - 1]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
 }
@@ -368,15 +341,7 @@ bool Tagger::givenNamesJoined(const Word& w) const
 /// dictionary holds most of them, so they look like names no list knows ("Righto, will do", "Servus, kurze Frage").
 const WordSet& Tagger::exclamations()
 {
-    static const WordSet set = wordSet(
-        u"cheerio alrighty alright righto okey okie okey-dokey coolio anyhoo lmao lmfao rofl oopsie oopsies woohoo "
-        u"woop whoop yippee yay yikes huzzah hurrah hooray blimey crikey cripes brill wahey tada ta-da aight ight "
-        u"dang darn naw nah yeh yup yep mhm uh-huh ugh urgh argh gah meh welp phew whew eek hmm hm erm umm ahh "
-        u"aww ooh oof yass soz thx ty tbh idk imo imho btw fyi omg lol haha hehe jaja jeje "
-        u"servus moin moinsen grüezi hallöchen hurra juhu juchu jippie krass achso naja tja puh uff hui oha "
-        u"boah mensch nö jo joa jein yo "
-        u"ouf oups bof zut mince ouais ouaip bah euh hein coucou bisous hop allez tiens "
-        u"venga vale ostras jolín jo órale caramba uy ay huy ojalá anda hala ándale chale guay porfa");
+    static const WordSet set = wordList(u"exclamations.set");
     return set;
 }
 
@@ -427,7 +392,7 @@ bool Tagger::opensMessageAddressed(qsizetype k, bool nameNoListKnows) const
         }
     }
     // "Oolong, no milk and no sugar", "Rooibos, sans sucre": how one wants the thing, not what one tells someone.
-    static const WordSet howWanted = wordSet(u"no with without extra plus ohne mit kein keine sans avec sin con poco");
+    static const WordSet howWanted = wordList(u"opensMessageAddressed.howWanted");
     if ((nameNoListKnows && clause < 3) || howWanted.contains(key(m_words[k + 1]))) {
         return false;
     }
@@ -450,25 +415,13 @@ bool Tagger::opensMessageAddressed(qsizetype k, bool nameNoListKnows) const
 /// Officer".
 const WordSet& Tagger::jobTitles()
 {
-    static const WordSet set = wordSet(
-        u"manager director officer assistant coordinator co-ordinator administrator executive accountant "
-        u"secretary receptionist consultant specialist analyst supervisor engineer designer developer advisor "
-        u"adviser lead maker brewer baker chef cook owner founder co-founder chair chairperson chairman "
-        u"chairwoman treasurer florist editor producer organiser organizer captain coach teacher headteacher "
-        u"principal caretaker clerk registrar librarian curator technician nurse partner president trustee "
-        u"volunteer instructor trainer tutor planner buyer surveyor architect solicitor pharmacist vet dentist "
-        u"therapist hygienist midwife optician physio warden ranger keeper proprietor winemaker distiller "
-        u"roaster barista butcher farmer grower beekeeper potter carpenter joiner plumber electrician builder "
-        u"decorator gardener groomer stylist photographer illustrator translator conductor steward landlord "
-        u"landlady contact rep representative");
+    static const WordSet set = wordList(u"jobTitles.set");
     return set;
 }
 
 const WordSet& Tagger::jobRoles()
 {
-    static const WordSet set = wordSet(u"manager director officer assistant coordinator administrator executive "
-                                       u"accountant secretary receptionist consultant specialist analyst "
-                                       u"supervisor engineer designer developer advisor adviser lead");
+    static const WordSet set = wordList(u"jobRoles.set");
     return set;
 }
 
@@ -478,9 +431,7 @@ const WordSet& Tagger::jobRoles()
 /// Whether word `k` follows "from" after a noun of what only people give over work: a check, a review, news.
 bool Tagger::sentBySomeone(qsizetype k) const
 {
-    static const WordSet given = wordSet(u"news note notes message messages email emails e-mail text texts reply "
-                                         u"replies answer feedback check review reviews approval sign-off "
-                                         u"go-ahead input thanks ok okay update updates word");
+    static const WordSet given = wordList(u"sentBySomeone.given");
     return k >= 2 && lower(m_words[k - 1]) == u"from" && !m_words[k - 2].capitalised && onlyBlanksBetween(k - 2, k - 1)
         && given.contains(key(m_words[k - 2]));
 }
@@ -488,9 +439,7 @@ bool Tagger::sentBySomeone(qsizetype k) const
 /// What people call their relatives and the people they work for, capitalised as names are ("Mum said…").
 const WordSet& Tagger::kinAndRoles()
 {
-    static const WordSet set = wordSet(u"mum mom mummy mommy mam dad daddy mother father gran granny grandma grandpa "
-                                       u"grandad granddad nan nana nanna auntie aunty aunt uncle sister brother son "
-                                       u"daughter wife husband boss manager teacher doctor nurse coach");
+    static const WordSet set = wordList(u"kinAndRoles.set");
     return set;
 }
 
@@ -509,9 +458,7 @@ bool Tagger::labelsAPerson(qsizetype from, qsizetype to) const
     const bool named = std::any_of(m_words.begin() + from, m_words.begin() + to,
         [this](const Word& w) { return m_lexicon.given.contains(key(w)) || m_lexicon.family.contains(key(w)); });
     // "Present: Dagny, Torvald": who was there or sent apologies is listed by name, one word each.
-    static const WordSet attendance = wordSet(u"present absent apologies attendees participants invitees "
-                                              u"anwesend entschuldigt teilnehmer présents excusés participants "
-                                              u"presentes ausentes asistentes");
+    static const WordSet attendance = wordList(u"labelsAPerson.attendance");
     const qsizetype after = m_words[to - 1].writtenEnd;
     const bool listed = to - from == 1 && attendance.contains(key(m_words[from - 1]))
         && (after >= m_text.size() || m_text[after] == u',' || m_text[after] == u';' || m_text[after] == u'\n')
@@ -530,11 +477,7 @@ bool Tagger::labelsAPerson(qsizetype from, qsizetype to) const
 /// Aksoy, Malte; entschuldigt: …"). Teams, products and code are no one.
 bool Tagger::inAttendanceList(qsizetype from, qsizetype to) const
 {
-    static const WordSet labels = wordSet(u"present presents absent apologies attendees attending participants "
-                                          u"invitees anwesend abwesend entschuldigt teilnehmer teilnehmende "
-                                          u"présents présentes présent présente excusé excusée excusés excusées "
-                                          u"absents absentes presentes asistentes ausentes excusa excusan "
-                                          u"excusados participantes");
+    static const WordSet labels = wordList(u"inAttendanceList.labels");
     const auto endsItem = [this](qsizetype k) {
         const qsizetype after = m_words[k].writtenEnd;
         if (after >= m_text.size()) {
@@ -606,23 +549,8 @@ bool Tagger::inAttendanceList(qsizetype from, qsizetype to) const
 /// it asks for someone, 0 where there is none.
 int Tagger::afterPersonLabel(qsizetype from) const
 {
-    static const WordSet names = wordSet(u"name fullname nom prénom nombre apellidos ansprechpartner "
-                                         u"ansprechpartnerin interlocuteur interlocutrice");
-    static const WordSet labels
-        = wordSet(u"contact owner assignee reporter attendee attendees participant participants signed signatory "
-                  u"applicant employee tenant landlord guest speaker host organiser organizer requester contact "
-                  u"responsable participants signataire demandeur contacto responsable participantes asistentes "
-                  u"firmado solicitante titular kontakt teilnehmer teilnehmende verantwortlich unterzeichnet "
-                  u"antragsteller antragstellerin mieter vermieter present absent apologies invitees chair "
-                  // Whom a booking or an order is for, where a firm's name is read first: "Client : …", "Kunde:".
-                  u"client customer kunde kundin cliente clienta "
-                  u"anwesend entschuldigt présents excusés presentes ausentes "
-                  // The people a booking, a file or a review is about: "Traveller:", "Candidat :", "Paciente:".
-                  u"traveller traveler passenger candidate patient reviewer approver author member volunteer "
-                  u"reisender fahrgast bewerber bewerberin patientin passager passagère candidat candidate "
-                  u"patiente pasajero pasajera candidato candidata paciente "
-                  // A message's header: "From:", "Von:", "De :", "Para:".
-                  u"from to cc bcc von an de para à");
+    static const WordSet names = wordList(u"afterPersonLabel.names");
+    static const WordSet labels = wordList(u"afterPersonLabel.labels");
     if (from == 0) {
         return 0;
     }
@@ -639,25 +567,14 @@ int Tagger::afterPersonLabel(qsizetype from) const
 /// The roles German names someone by before the surname ("Kollege Hagen", "Bürgermeisterin Brandt").
 const WordSet& Tagger::germanRoles()
 {
-    static const WordSet set
-        = wordSet(u"kollege kollegin chef chefin trainer trainerin kunde kundin nachbar nachbarin onkel tante opa oma "
-                  u"pfarrer pfarrerin bürgermeister bürgermeisterin kommissar kommissarin direktor direktorin rektor "
-                  u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin "
-                  // One gives one's child things as well as naming it ("Ihrem Kind Pflaster mitgeben"), so only a
-                  // name the lists know follows it as the child's.
-                  u"kind enkelkind")
-              .unite(germanKin());
+    static const WordSet set = WordSet(wordList(u"germanRoles.set")).unite(germanKin());
     return set;
 }
 
 /// The relatives German names before their given name ("meine Schwester Hilke", "mein Sohn Jannik").
 const WordSet& Tagger::germanKin()
 {
-    static const WordSet set = wordSet(
-        u"schwester bruder tochter sohn mutter vater mama papa cousine cousin nichte neffe enkel enkelin schwager "
-        u"schwägerin schwiegermutter schwiegervater schwiegersohn schwiegertochter mann freundin freund patenkind "
-        u"patentante patenonkel verlobter verlobte verlobten ehemann ehefrau lebensgefährte "
-        u"lebensgefährtin stiefsohn stieftochter stiefvater stiefmutter großmutter großvater");
+    static const WordSet set = wordList(u"germanKin.set");
     return set;
 }
 
@@ -665,7 +582,7 @@ const WordSet& Tagger::germanKin()
 /// now" is a release and "is out of stock" a product.
 bool Tagger::outOfWork(qsizetype k) const
 {
-    static const WordSet when = wordSet(u"sick ill today tomorrow until till this all");
+    static const WordSet when = wordList(u"outOfWork.when");
     if (k + 1 >= m_words.size() || m_words[k].capitalised || lower(m_words[k]) != u"out"
         || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_words[k + 1].capitalised) {
         return false;
@@ -683,7 +600,7 @@ bool Tagger::outOfWork(qsizetype k) const
 bool Tagger::afterSignOff(qsizetype k) const
 {
     // A letter is signed off in its writer's language whatever a short text is taken for.
-    static const WordSet signOffs = wordSet(u"cordialement amicalement atentamente");
+    static const WordSet signOffs = wordList(u"afterSignOff.signOffs");
     if (k >= 1 && commaBefore(k) && signOffs.contains(key(m_words[k - 1]))) {
         return true;
     }
@@ -693,14 +610,14 @@ bool Tagger::afterSignOff(qsizetype k) const
     const QStringView last = lower(m_words[k - 1]);
     const QStringView before = lower(m_words[k - 2]);
     // "Happy birthday, Covadonga!", "Feliz cumpleaños, Íñigo": wishes a name follows.
-    static const WordSet birthdays = wordSet(u"birthday cumpleaños anniversaire geburtstag");
-    static const WordSet wishing = wordSet(u"happy feliz joyeux zum");
+    static const WordSet birthdays = wordList(u"afterSignOff.birthdays");
+    static const WordSet wishing = wordList(u"afterSignOff.wishing");
     if (birthdays.contains(key(m_words[k - 1])) && wishing.contains(key(m_words[k - 2]))) {
         return true;
     }
     // "Thanks a million, Bláthnaid", "Thank you so much, Efua", "Thanks again, Ros": thanks made stronger.
-    static const WordSet thanks = wordSet(u"thanks thank");
-    static const WordSet stronger = wordSet(u"million much lot again");
+    static const WordSet thanks = wordList(u"afterSignOff.thanks");
+    static const WordSet stronger = wordList(u"afterSignOff.stronger");
     if (stronger.contains(key(m_words[k - 1])) && !departments().contains(key(m_words[k]))
         && (thanks.contains(key(m_words[k - 2])) || (k >= 3 && thanks.contains(key(m_words[k - 3])))
             || (k >= 4 && thanks.contains(key(m_words[k - 4])) && lower(m_words[k - 3]) == u"you"))) {
@@ -719,7 +636,7 @@ bool Tagger::afterSignOff(qsizetype k) const
 /// of a conjunction (`after`: the given name comes first), with nothing capitalised after the pair.
 bool Tagger::listedWithSomeone(qsizetype k, bool after) const
 {
-    static const WordSet conjunctions = wordSet(u"and et y e");
+    static const WordSet conjunctions = wordList(u"listedWithSomeone.conjunctions");
     const qsizetype first = after ? k - 2 : k;
     if (first < 0 || first + 2 >= m_words.size() || m_words[first + 1].capitalised
         || !conjunctions.contains(key(m_words[first + 1]))) {
@@ -743,8 +660,8 @@ bool Tagger::lowerCaseName(qsizetype k) const
     if (!m_profile->capitalsMarkNames || w.text.size() < 3 || !w.text[0].isLower()) {
         return false;
     }
-    static const WordSet greetings = wordSet(u"hi hey hiya thanks thx cheers ta morning");
-    static const WordSet saying = wordSet(u"said says asked wants thinks");
+    static const WordSet greetings = wordList(u"lowerCaseName.greetings");
+    static const WordSet saying = wordList(u"lowerCaseName.saying");
     const bool greeted = k >= 1 && greetings.contains(key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
     const bool says = k + 1 < m_words.size() && saying.contains(key(m_words[k + 1]))
         && m_words[k + 1].start - w.writtenEnd == 1 && (k == 0 || closesClause(m_words[k - 1]) || w.sentenceStart);
@@ -791,12 +708,10 @@ bool Tagger::signsOffText(qsizetype k) const
 /// sent it?", with the auxiliary opening the sentence or after its question word, and a question mark closing it.
 bool Tagger::subjectOfQuestion(qsizetype k) const
 {
-    static const WordSet auxiliaries = wordSet(u"did does do can could would will should has have is was");
-    static const WordSet questions = wordSet(u"where when why how what which who");
+    static const WordSet auxiliaries = wordList(u"subjectOfQuestion.auxiliaries");
+    static const WordSet questions = wordList(u"subjectOfQuestion.questions");
     // What people do and programs do not: "Why does Zorblix crash?" asks about a program.
-    static const WordSet acts = wordSet(u"leave left go gone say said send sent book booked call called ask "
-                                        u"asked want sign signed park parked meet met bring brought drive come "
-                                        u"tell told think mean");
+    static const WordSet acts = wordList(u"subjectOfQuestion.acts");
     if (k < 1 || k + 1 >= m_words.size() || m_words[k].start - m_words[k - 1].writtenEnd != 1
         || !auxiliaries.contains(key(m_words[k - 1])) || !followedByVerbLike(k)
         || !acts.contains(key(m_words[k + 1]))) {
@@ -824,8 +739,8 @@ bool Tagger::subjectOfQuestion(qsizetype k) const
 /// of what people do follows the two.
 bool Tagger::pairedWithSomeone(qsizetype k) const
 {
-    static const WordSet conjunctions = wordSet(u"and et y e und");
-    static const WordSet plurals = wordSet(u"are were have will sont ont seront son están han van sind haben");
+    static const WordSet conjunctions = wordList(u"pairedWithSomeone.conjunctions");
+    static const WordSet plurals = wordList(u"pairedWithSomeone.plurals");
     if (k + 3 >= m_words.size() || m_words[k + 1].capitalised || !conjunctions.contains(key(m_words[k + 1]))
         || m_words[k + 1].start - m_words[k].writtenEnd != 1) {
         return false;
@@ -894,10 +809,8 @@ bool Tagger::aloneAfterSignOff(qsizetype from, qsizetype to) const
 /// message the line opening with its noun quotes, with a colon after them.
 bool Tagger::messageFrom(qsizetype from, qsizetype to) const
 {
-    static const WordSet messages = wordSet(u"message reply answer response note comment email update "
-                                            u"mensaje respuesta nota comentario correo réponse mot commentaire "
-                                            u"nachricht antwort notiz kommentar");
-    static const WordSet fromWords = wordSet(u"from de von");
+    static const WordSet messages = wordList(u"messageFrom.messages");
+    static const WordSet fromWords = wordList(u"messageFrom.fromWords");
     if (from < 2 || !fromWords.contains(key(m_words[from - 1])) || !messages.contains(key(m_words[from - 2]))
         || !(m_words[from - 2].sentenceStart || opensLine(from - 2))) {
         return false;
@@ -972,12 +885,8 @@ bool Tagger::vietnameseOrder(qsizetype k) const
 {
     // "Le", "Do", "Ho" and "Ly" only with their accents: without, they are words of French and English too ("Le
     // Van Gogh du musée").
-    static const WordSet families = wordSet(u"nguyen nguyễn tran trần lê pham phạm hoang hoàng huynh huỳnh phan "
-                                            u"vu vũ vo võ dang đặng bui bùi đỗ hồ ngo ngô duong dương lý truong "
-                                            u"trương dinh đinh trinh trịnh luong lương dao đào lam lâm cao "
-                                            u"hà quach quách kieu kiều luu lưu doan đoàn vuong vương thái trieu "
-                                            u"triệu tạ tô châu mai lại khúc đàm tăng");
-    static const WordSet middles = wordSet(u"thi thị van văn");
+    static const WordSet families = wordList(u"vietnameseOrder.families");
+    static const WordSet middles = wordList(u"vietnameseOrder.middles");
     return k + 2 < m_words.size() && m_words[k].capitalised && m_words[k + 1].capitalised && m_words[k + 2].capitalised
         && families.contains(key(m_words[k])) && middles.contains(key(m_words[k + 1]))
         && m_words[k + 1].start - m_words[k].writtenEnd == 1 && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1;
@@ -1055,12 +964,12 @@ bool Tagger::fromWhereSomeoneIs(qsizetype k) const
         || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1) {
         return false;
     }
-    static const WordSet nearby = wordSet(u"upstairs downstairs next");
+    static const WordSet nearby = wordList(u"fromWhereSomeoneIs.nearby");
     if (!m_words[k + 2].capitalised && nearby.contains(key(m_words[k + 2]))) {
         return true;
     }
-    static const WordSet owners = wordSet(u"our the your their my");
-    static const WordSet groups = wordSet(u"team office department branch desk");
+    static const WordSet owners = wordList(u"fromWhereSomeoneIs.owners");
+    static const WordSet groups = wordList(u"fromWhereSomeoneIs.groups");
     if (m_words[k + 2].capitalised || !owners.contains(key(m_words[k + 2]))) {
         return false;
     }

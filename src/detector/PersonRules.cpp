@@ -70,12 +70,9 @@ void Tagger::addAccountHolders(QList<NameToken>& out) const
 /// alone.
 void Tagger::dropPeopleAfterAnArticle(QList<NameToken>& out) const
 {
-    static const WordSet articles = wordSet(u"the le el la");
-    static const WordSet singlingOut = wordSet(u"from who whom that of at du de qui que");
-    static const WordSet aboutSomeone = wordSet(
-        u"biography biographies biopic documentary memoir memoirs portrait story life estate family case trial "
-        u"funeral wedding birthday interview statue exhibition retrospective novel novels book books album albums "
-        u"film films song songs play plays concert tribute lecture quote quotes years era");
+    static const WordSet articles = wordList(u"dropPeopleAfterAnArticle.articles");
+    static const WordSet singlingOut = wordList(u"dropPeopleAfterAnArticle.singlingOut");
+    static const WordSet aboutSomeone = wordList(u"dropPeopleAfterAnArticle.aboutSomeone");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
             return false;
@@ -107,7 +104,7 @@ void Tagger::dropPeopleAfterAnArticle(QList<NameToken>& out) const
 /// is the service's; no surname is "Live" or "Online", so it is no one's name.
 void Tagger::dropPeopleNamedLikeServices(QList<NameToken>& out) const
 {
-    static const WordSet serviceTails = wordSet(u"live mobile mobil online app");
+    static const WordSet serviceTails = wordList(u"dropPeopleNamedLikeServices.serviceTails");
     out.removeIf([&](const NameToken& t) {
         const qsizetype from = wordAt(t.start);
         const qsizetype to = wordAt(t.end);
@@ -448,9 +445,8 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
             continue;
         }
         // "Respuesta de Paco: cambia…", "Nachricht von Kerrin: …": whose message a line opens with.
-        static const WordSet messages = wordSet(u"message reply answer response mensaje respuesta réponse "
-                                                u"nachricht antwort");
-        static const WordSet fromWords = wordSet(u"from de von");
+        static const WordSet messages = wordList(u"addSpeakersMentionsAndMailboxes.messages");
+        static const WordSet fromWords = wordList(u"addSpeakersMentionsAndMailboxes.fromWords");
         if (opening.isEmpty() && messages.contains(key(w)) && k + 2 < m_words.size() && !m_words[k + 1].capitalised
             && fromWords.contains(key(m_words[k + 1])) && mayBeSomeone(m_words[k + 2]) && !m_words[k + 2].possessive
             && !covered(m_words[k + 2], m_words[k + 2])
@@ -490,7 +486,7 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
         const bool bullet = opening == u"-" || opening == u"*" || opening == u"•" || opening == u"–" || opening == u"—";
         const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
         // "Summer: closed on Sundays": a season heads a notice's line.
-        static const WordSet seasons = wordSet(u"spring summer autumn winter");
+        static const WordSet seasons = wordList(u"addSpeakersMentionsAndMailboxes.seasons");
         // "Okonjo: I'll take it", "Grace: 🙃 I booked the van", "Itziar: voy yo": who writes in the first person
         // or answers as people do speaks the line, by any name a list knows or none, a face or a Spanish
         // question's mark between; a label or a program speaks of what it heads, never as "I".
@@ -529,7 +525,7 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
 /// article it is a role ("the Mayor himself").
 void Tagger::addPeopleSaidToBeThemselves(QList<NameToken>& out) const
 {
-    static const WordSet selves = wordSet(u"herself himself elle-même lui-même");
+    static const WordSet selves = wordList(u"addPeopleSaidToBeThemselves.selves");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
@@ -563,10 +559,8 @@ void Tagger::addPeopleARoleIsGivenTo(QList<NameToken>& out) const
     if (m_language != german) {
         return;
     }
-    static const WordSet roles = wordSet(
-        u"pate patin vertretung vertreter vertreterin ansprechpartner ansprechpartnerin ansprechperson kontakt "
-        u"betreuer betreuerin mentor mentorin leitung zuständig verantwortlich");
-    static const WordSet verbs = wordSet(u"ist macht übernimmt wird bleibt");
+    static const WordSet roles = wordList(u"addPeopleARoleIsGivenTo.roles");
+    static const WordSet verbs = wordList(u"addPeopleARoleIsGivenTo.verbs");
     const Lexicon& l = m_lexicon;
     bool changed = false;
     for (qsizetype k = 2; k < m_words.size(); ++k) {
@@ -602,7 +596,7 @@ void Tagger::addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
     if (m_language != english || indexOfChar(m_text, u',') < 0) {
         return;
     }
-    static const WordSet owners = wordSet(u"our my your his her their the");
+    static const WordSet owners = wordList(u"addPeopleByTheirJobAfterAComma.owners");
     const Lexicon& l = m_lexicon;
     const QStringView text(m_text);
     const auto nameWord = [&](const Word& w) {
@@ -698,8 +692,8 @@ void Tagger::addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet selves = wordSet(u"i'm i’m");
-    static const WordSet closing = wordSet(u"from and here");
+    static const WordSet selves = wordList(u"addPeopleWhoIntroduceThemselves.selves");
+    static const WordSet closing = wordList(u"addPeopleWhoIntroduceThemselves.closing");
     const Lexicon& l = m_lexicon;
     const auto nameWord = [&](qsizetype at, bool first, bool anyWord) {
         const Word& w = m_words[at];
@@ -763,11 +757,7 @@ void Tagger::addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
 /// that no dictionary holds or a list gives someone, says whose it is; a firm's pricing or its API says nothing.
 void Tagger::addOwnersOfPersonalThings(QList<NameToken>& out) const
 {
-    static const WordSet personal = wordSet(
-        u"mood band birthday wedding wife husband partner girlfriend boyfriend mum mam mom dad mother father son "
-        u"daughter kids children baby dog cat laptop phone mobile desk car bike flat house keys jacket coat bag "
-        u"leaving retirement farewell fault turn shift idea knee back leg arm cold flu sister brother granny gran "
-        u"nan parents family friend");
+    static const WordSet personal = wordList(u"addOwnersOfPersonalThings.personal");
     const Lexicon& l = m_lexicon;
     bool changed = false;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
@@ -799,9 +789,9 @@ void Tagger::addOwnersOfPersonalThings(QList<NameToken>& out) const
 /// are here.
 void Tagger::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
 {
-    static const WordSet where = wordSet(u"from in");
-    static const WordSet owners = wordSet(u"our the your their my");
-    static const WordSet groups = wordSet(u"team office department branch desk shop store kitchen warehouse");
+    static const WordSet where = wordList(u"addPeopleOfATeamWhoAct.where");
+    static const WordSet owners = wordList(u"addPeopleOfATeamWhoAct.owners");
+    static const WordSet groups = wordList(u"addPeopleOfATeamWhoAct.groups");
     const Lexicon& l = m_lexicon;
     bool changed = false;
     for (qsizetype k = 0; k + 3 < m_words.size(); ++k) {
@@ -842,9 +832,7 @@ void Tagger::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
                 const bool here = lower(after) == u"here"
                     && (close >= m_text.size() || m_text[close] == u'.' || m_text[close] == u','
                         || m_text[close] == u'!');
-                static const WordSet calls
-                    = wordSet(u"rang called phoned emailed rings calls phones emails wrote writes asked asks "
-                              u"says said wants wanted");
+                static const WordSet calls = wordList(u"addPeopleOfATeamWhoAct.calls");
                 if (here || calls.contains(key(after))) {
                     last = end - 1;
                 }
@@ -889,8 +877,8 @@ void Tagger::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
 /// gives way to; "thanks to Covid," is a cause, and a team is thanked too ("thanks to Finance for").
 void Tagger::addPeoplePraisedFor(QList<NameToken>& out) const
 {
-    static const WordSet praise = wordSet(u"thanks thank kudos shoutout shout-out congrats congratulations props");
-    static const WordSet reasons = wordSet(u"for on");
+    static const WordSet praise = wordList(u"addPeoplePraisedFor.praise");
+    static const WordSet reasons = wordList(u"addPeoplePraisedFor.reasons");
     const Lexicon& l = m_lexicon;
     bool changed = false;
     for (qsizetype k = 2; k + 2 < m_words.size(); ++k) {
@@ -931,17 +919,13 @@ void Tagger::addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet modals = wordSet(u"can could will would should did does");
-    static const WordSet beings = wordSet(u"is was");
-    static const WordSet adverbs = wordSet(u"still just also already ever");
-    static const WordSet acts
-        = wordSet(u"pick bring look call ring come take drop collect cover help meet chase give do text phone pop "
-                  u"grab fetch mind feed walk join host drive cook sort fix swap open lock");
-    static const WordSet doing
-        = wordSet(u"bringing covering doing coming picking collecting taking driving cooking hosting leading "
-                  u"joining helping minding working running chairing dropping");
-    static const WordSet posts = wordSet(u"desk rota shift call duty till door bar");
-    static const WordSet away = wordSet(u"in off free around about back here");
+    static const WordSet modals = wordList(u"addPeopleAQuestionAsksAbout.modals");
+    static const WordSet beings = wordList(u"addPeopleAQuestionAsksAbout.beings");
+    static const WordSet adverbs = wordList(u"addPeopleAQuestionAsksAbout.adverbs");
+    static const WordSet acts = wordList(u"addPeopleAQuestionAsksAbout.acts");
+    static const WordSet doing = wordList(u"addPeopleAQuestionAsksAbout.doing");
+    static const WordSet posts = wordList(u"addPeopleAQuestionAsksAbout.posts");
+    static const WordSet away = wordList(u"addPeopleAQuestionAsksAbout.away");
     const Lexicon& l = m_lexicon;
     bool changed = false;
     for (qsizetype k = 1; k + 2 < m_words.size(); ++k) {
@@ -992,17 +976,11 @@ void Tagger::addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
 /// field that goes on with common words ("To: all staff", "Owner: Finance") or a town names no one.
 void Tagger::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
 {
-    static const WordSet labels = wordSet(
-        u"from to cc bcc attn fao attendees present apologies invitees guests owner owners assignee assignees "
-        u"reviewer reviewers approver approvers requester reporter organiser organizer host chair "
-        u"von an kopie teilnehmer teilnehmende anwesend entschuldigt de à pour copie participants présents "
-        u"excusés para asistentes participantes");
-    static const WordSet rollCalls = wordSet(u"attendees present apologies invitees teilnehmer teilnehmende "
-                                             u"anwesend entschuldigt participants présents excusés asistentes");
-    static const WordSet ands = wordSet(u"and und et y e");
+    static const WordSet labels = wordList(u"addPeopleAfterHeaderLabels.labels");
+    static const WordSet rollCalls = wordList(u"addPeopleAfterHeaderLabels.rollCalls");
+    static const WordSet ands = wordList(u"addPeopleAfterHeaderLabels.ands");
     const Lexicon& l = m_lexicon;
-    static const WordSet groups = wordSet(u"board committee council team staff ops crew management leadership "
-                                          u"vorstand team équipe bureau conseil junta equipo dirección");
+    static const WordSet groups = wordList(u"addPeopleAfterHeaderLabels.groups");
     const auto calledOnRoll = [&](qsizetype at) {
         const Word& w = m_words[at];
         const WordKey& lowerWord = key(w);
@@ -1026,7 +1004,7 @@ void Tagger::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
     };
     // "Firma: Encarna Soler", "Recibe: Chelo Mas": who signs a Spanish letter or receives a delivery; German
     // heads a firm's name with the same "Firma".
-    static const WordSet spanishSigners = wordSet(u"firma firmado firmada recibe recibido recibida");
+    static const WordSet spanishSigners = wordList(u"addPeopleAfterHeaderLabels.spanishSigners");
     QList<NameToken> more;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
         const Word& label = m_words[k];
@@ -1305,7 +1283,7 @@ void Tagger::addListedPeople(QList<NameToken>& out) const
         }
         // "two cafés in Leith and Portobello", "tiendas en Getxo y Sopela": a list right after a preposition of
         // where something is, with no one found in it, lists places, however the lists know the names.
-        static const WordSet where = wordSet(u"in near around across outside throughout dans en");
+        static const WordSet where = wordList(u"addListedPeople.where");
         const qsizetype opening = *std::min_element(items.begin(), items.end());
         const auto oneWord = [&](qsizetype at) {
             return m_words[at].capitalised && !m_words[at].possessive
@@ -1396,11 +1374,8 @@ bool Tagger::addressedAfterAReply(qsizetype k) const
     if (before != u", " && before != u" ") {
         return false;
     }
-    static const WordSet replies = wordSet(
-        u"fine noted ok okay sure great lovely perfect brilliant grand agreed understood cool nice excellent "
-        u"gotcha "
-        u"thanks thank cheers ta sorry apologies fair welcome congrats congratulations well good sounds yes no of");
-    static const WordSet bare = wordSet(u"yes no of");
+    static const WordSet replies = wordList(u"addressedAfterAReply.replies");
+    static const WordSet bare = wordList(u"addressedAfterAReply.bare");
     qsizetype b = k - 1;
     for (; b >= 0 && k - b <= 3; --b) {
         const qsizetype start = b > 0 ? m_words[b - 1].writtenEnd : 0;
@@ -1439,22 +1414,16 @@ bool Tagger::addressedByComma(qsizetype k) const
     if (gap.size() > 3 || gap.contains(u'\n')) {
         return false;
     }
-    static const WordSet orders = wordSet(u"ring call send bring check grab give let tell ask text email book");
+    static const WordSet orders = wordList(u"addressedByComma.orders");
     if (dash && orders.contains(key(next))) {
         return true;
     }
-    static const WordSet openers = wordSet(
-        u"i i'm i've i'll i'd can could would will please you you're you've you'll you'd we we're we've we'll we'd "
-        u"let just do did are have "
-        u"does was were is has should any welcome thanks thank congrats congratulations "
-        u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
-        u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "
-        u"bitte ich hast wir denk schau");
+    static const WordSet openers = wordList(u"addressedByComma.openers");
     if (openers.contains(key(next)) || orderedByName(k + 1)) {
         return true;
     }
     // "Maarten, übernimmst du das?", "Solène, prends tu le train ?": a question puts its verb before "du" or "tu".
-    static const WordSet youAfterVerb = wordSet(u"du tu vous");
+    static const WordSet youAfterVerb = wordList(u"addressedByComma.youAfterVerb");
     return k + 2 < m_words.size() && !next.capitalised && !m_words[k + 2].capitalised
         && m_words[k + 2].start - next.writtenEnd == 1 && youAfterVerb.contains(key(m_words[k + 2]));
 }
@@ -1468,8 +1437,8 @@ bool Tagger::joinedToMe(qsizetype from) const
         || m_words[from + 2].start - m_words[from + 1].writtenEnd != 1) {
         return false;
     }
-    static const WordSet conjunctions = wordSet(u"and und et y");
-    static const WordSet me = wordSet(u"i me ich moi yo");
+    static const WordSet conjunctions = wordList(u"joinedToMe.conjunctions");
+    static const WordSet me = wordList(u"joinedToMe.me");
     // The clause's start is asked last: it costs the most, and few names are followed by "and I".
     return conjunctions.contains(key(m_words[from + 1])) && me.contains(key(m_words[from + 2])) && startsClause(from);
 }
@@ -1478,9 +1447,8 @@ bool Tagger::joinedToMe(qsizetype from) const
 /// talk; a program is added to a stack or a page ("add Stripe to the checkout").
 bool Tagger::addedToAGroup(qsizetype k) const
 {
-    static const WordSet adding = wordSet(u"add added adding invite invited inviting");
-    static const WordSet groups
-        = wordSet(u"channel chat group call thread meeting invite rota team list loop distribution");
+    static const WordSet adding = wordList(u"addedToAGroup.adding");
+    static const WordSet groups = wordList(u"addedToAGroup.groups");
     if (!adding.contains(key(m_words[k - 1])) || k + 2 >= m_words.size() || lower(m_words[k + 1]) != u"to") {
         return false;
     }
@@ -1502,7 +1470,7 @@ bool Tagger::addressedWithoutComma(qsizetype k) const
     if (m_language != english) {
         return false;
     }
-    static const WordSet asking = wordSet(u"can could will would do did are have");
+    static const WordSet asking = wordList(u"addressedWithoutComma.asking");
     qsizetype at = k + 1;
     if (!lowerWordAt(at).text.isEmpty() && asking.contains(lowerWordAt(at))) {
         ++at;

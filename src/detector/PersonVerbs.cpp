@@ -13,14 +13,13 @@ namespace corvane::gazetteer {
 /// follows the name.
 bool Tagger::saidToBeFreeOrTaken(qsizetype k, bool listed) const
 {
-    static const WordSet taken = wordSet(u"taken booked belegt besetzt gebucht prise pris occupée réservée réservé "
-                                         u"ocupada ocupado reservada reservado double-booked");
-    static const WordSet free = wordSet(u"free frei libre disponible");
+    static const WordSet taken = wordList(u"saidToBeFreeOrTaken.taken");
+    static const WordSet free = wordList(u"saidToBeFreeOrTaken.free");
     const auto said = [&](qsizetype r) {
         return taken.contains(key(m_words[r])) || (!listed && free.contains(key(m_words[r])));
     };
-    static const WordSet copulas = wordSet(u"ist is est está esta es sind are bleibt stays remains reste queda");
-    static const WordSet articles = wordSet(u"der die das the le la l el");
+    static const WordSet copulas = wordList(u"saidToBeFreeOrTaken.copulas");
+    static const WordSet articles = wordList(u"saidToBeFreeOrTaken.articles");
     if (k + 1 < m_words.size() && onlyBlanksBetween(k, k + 1) && copulas.contains(key(m_words[k + 1]))) {
         for (qsizetype r = k + 2; r < m_words.size() && r - k <= 5 && onlyBlanksBetween(r - 1, r); ++r) {
             if (said(r)) {
@@ -41,26 +40,15 @@ bool Tagger::saidToBeFreeOrTaken(qsizetype k, bool listed) const
 /// only be someone, so the name may be a word too.
 bool Tagger::ownedRelationBefore(qsizetype k) const
 {
-    static const WordSet owners = wordSet(u"my our his her their your");
+    static const WordSet owners = wordList(u"ownedRelationBefore.owners");
     // Parents go unnamed mostly ("my mum"), and a boss, a doctor or a coach may be a program or a bus.
-    static const WordSet relations
-        = wordSet(u"wife husband fiancé fiancée girlfriend boyfriend son daughter stepson stepdaughter godson "
-                  u"goddaughter sister brother gran granny grandma grandpa grandad granddad nan nana nanna auntie "
-                  u"aunty aunt uncle cousin nephew niece grandson granddaughter friend neighbour neighbor flatmate "
-                  u"housemate roommate");
+    static const WordSet relations = wordList(u"ownedRelationBefore.relations");
     // Posts only people hold; a client's, a patient's or an admin's name may be a portal's or a console's.
-    static const WordSet posts = wordSet(u"hire intern trainee apprentice receptionist colleague coworker "
-                                         u"teammate supervisor mentor tutor nanny childminder babysitter carer "
-                                         u"cleaner plumber electrician builder accountant solicitor lawyer stylist "
-                                         u"photographer therapist physio counsellor landlord landlady");
-    static const WordSet epithets
-        = wordSet(u"new little big older younger eldest youngest oldest lovely old current former");
+    static const WordSet posts = wordList(u"ownedRelationBefore.posts");
+    static const WordSet epithets = wordList(u"ownedRelationBefore.epithets");
     // "mi nieto Antón", "ma fille Capucine": French and Spanish put the possessive right before the relative too.
-    static const WordSet ownersAbroad = wordSet(u"mi mis tu su nuestro nuestra mon ma ton ta son sa notre votre");
-    static const WordSet relationsAbroad
-        = wordSet(u"hijo hija nieto nieta hermano hermana sobrino sobrina marido esposo esposa novio novia "
-                  u"cuñado cuñada suegro suegra ahijado ahijada fils fille petit-fils petite-fille frère sœur "
-                  u"mari époux épouse neveu nièce filleul filleule copain copine");
+    static const WordSet ownersAbroad = wordList(u"ownedRelationBefore.ownersAbroad");
+    static const WordSet relationsAbroad = wordList(u"ownedRelationBefore.relationsAbroad");
     const bool abroad = m_language == french || m_language == spanish;
     if ((m_language != english && !abroad) || k < 2) {
         return false;
@@ -91,10 +79,7 @@ bool Tagger::ownedRelationBefore(qsizetype k) const
 /// room free at 11?", "can someone cover Friday?", "kann jemand…?", "quelqu'un peut…?", "¿alguien puede…?".
 bool Tagger::asksInChat(qsizetype k) const
 {
-    static const WordSet openings = wordSet(
-        u"is are was can could would will shall should does do did has have anyone someone who where when what "
-        u"any ist sind kann könnte hat habt wer wo wann gibt est peut quelqu qui où quand hay alguien puede quién "
-        u"dónde cuándo");
+    static const WordSet openings = wordList(u"asksInChat.openings");
     if (!openings.contains(key(m_words[k]))) {
         return false;
     }
@@ -113,9 +98,7 @@ bool Tagger::followedByVerbLike(qsizetype k, bool stopWordsToo) const
         return false;
     }
     const Word& next = m_words[k + 1];
-    static const WordSet grammar = wordSet(u"and or of in on at to for from with by the a an y o e de del la el en "
-                                           u"con para por et ou du des le les au aux pour avec sur und oder von mit "
-                                           u"für im am zum zur der die das");
+    static const WordSet grammar = wordList(u"followedByVerbLike.grammar");
     return !next.capitalised && next.start - m_words[k].writtenEnd == 1 && !grammar.contains(key(next))
         && (stopWordsToo || !isStop(next)) && !isSuffix(next);
 }
@@ -123,24 +106,14 @@ bool Tagger::followedByVerbLike(qsizetype k, bool stopWordsToo) const
 /// The verbs of taking data out of where it is kept: exporting, importing, downloading.
 const WordSet& Tagger::takingVerbs()
 {
-    static const WordSet set = wordSet(u"export exported exporting import imported importing download "
-                                       u"downloaded pull pulled extract extracted exportiert importiert "
-                                       u"exportieren heruntergeladen exporté importé exporter téléchargé "
-                                       u"exportado importado exportar descargado descargamos migrate migrated "
-                                       u"migrating migré migrer migrés migrées migrado migramos migrar migriert "
-                                       u"migrieren");
+    static const WordSet set = wordList(u"takingVerbs.set");
     return set;
 }
 
 /// The verbs of paying, ordering and booking, through whatever does it for someone.
 const WordSet& Tagger::payingVerbs()
 {
-    static const WordSet set = wordSet(u"pay paid paying pays payé payer payez paie pagué pagar pagamos pago "
-                                       u"paga zahlen bezahlt bezahlen gezahlt zahle bezahle order ordered "
-                                       u"ordering book booked booking bestellt bestellen bestelle buchen "
-                                       u"gebucht commandé commander commandez réservé réserver pedí pedir pide "
-                                       u"pida pidan pedid "
-                                       u"pedimos reservé reservar reservamos reserva");
+    static const WordSet set = wordList(u"payingVerbs.set");
     return set;
 }
 
@@ -191,8 +164,7 @@ bool Tagger::saidNearOnItsLine(qsizetype k, const WordSet& words) const
 /// The word after word `k` is a modal verb, with only a blank between: "Mark will", "Grant can".
 bool Tagger::followedByModal(qsizetype k) const
 {
-    static const WordSet modals = wordSet(u"will would can could should shall must wird würde kann konnte soll "
-                                          u"muss");
+    static const WordSet modals = wordList(u"followedByModal.modals");
     return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && !m_words[k + 1].capitalised
         && modals.contains(key(m_words[k + 1]));
 }
@@ -201,12 +173,7 @@ bool Tagger::followedByModal(qsizetype k) const
 /// Tous", "Hola a Todos".
 const WordSet& Tagger::pronouns()
 {
-    static const WordSet set = wordSet(
-        u"nobody everyone everybody someone somebody anyone anybody none both either neither few others people "
-        u"mine yours ours theirs niemand jemand jeder keiner alle man personne quelqu'un chacun tous toutes cela "
-        u"ceci celui celle ceux celles certains plusieurs aucun aucune quiconque nadie alguien todos todas cada "
-        u"esto eso aquello ello ellos ellas ustedes vosotros nosotros quien quién alguno alguna ninguno ninguna "
-        u"cualquiera muchos varios todo nada");
+    static const WordSet set = wordList(u"pronouns.set");
     return set;
 }
 
@@ -219,24 +186,19 @@ bool Tagger::followedByPersonOnlyVerb(qsizetype k) const
         || w.text.size() < 3 || !w.text[1].isLower() || isCodeIdentifier(w)) {
         return false;
     }
-    static const WordSet verbs = wordSet(
-        u"asked asks emailed phoned rang replied prefers preferred wants wanted "
-        u"suggested agreed promised s'occupe demande pense veut préfère dit propose rejoint pregunta preguntó "
-        u"quiere quería prefiere dijo dice propone "
-        // What people do in a team's notes: ask for, talk to, look over, bring and pick up.
-        u"pide pidió habla habló revisa revisó repite avisa avisó trae recoge regarde relit apporte négocie");
+    static const WordSet verbs = wordList(u"followedByPersonOnlyVerb.verbs");
     // "Customers asked", "Users want", "Staff agreed": the people a firm deals with, and English plurals, are
     // many people and none by name.
-    static const WordSet many = wordSet(u"staff folks crew management leadership board audience public");
+    static const WordSet many = wordList(u"followedByPersonOnlyVerb.many");
     const bool plural = m_language == english && lower(w).endsWith(u's');
     // "Ikechukwu says the van is booked": English nouns say things too ("Policy says", "Research shows"), so
     // only a word with no noun's ending.
-    static const WordSet saying = wordSet(u"says said");
+    static const WordSet saying = wordList(u"followedByPersonOnlyVerb.saying");
     static const Endings nounEnds { u"cy"_qs, u"ch"_qs, u"ge"_qs, u"ce"_qs, u"ry"_qs, u"ly"_qs, u"al"_qs };
     const bool says = m_language == english && saying.contains(key(m_words[k + 1])) && !looksLikeCommonNoun(w)
         && !hasAbstractEnding(w) && !nounEnds.any(lower(w));
     // "Yerlan se incorpora al equipo", "Osagie se encarga del turno": who joins a team or takes a task on.
-    static const WordSet reflexiveActs = wordSet(u"incorpora incorporó encarga encargó ocupa ocupó");
+    static const WordSet reflexiveActs = wordList(u"followedByPersonOnlyVerb.reflexiveActs");
     const bool joins = m_language == spanish && lower(m_words[k + 1]) == u"se" && k + 2 < m_words.size()
         && !m_words[k + 2].capitalised && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1
         && reflexiveActs.contains(key(m_words[k + 2]));
@@ -254,9 +216,9 @@ bool Tagger::referredToByPronoun(qsizetype k) const
     if (m_language != english || !followedByVerbLike(k)) {
         return false;
     }
-    static const WordSet personal = wordSet(u"he she he's she's he'd she'd he'll she'll himself herself his");
-    static const WordSet before = wordSet(u"on in with for at from about into after");
-    static const WordSet being = wordSet(u"is was");
+    static const WordSet personal = wordList(u"referredToByPronoun.personal");
+    static const WordSet before = wordList(u"referredToByPronoun.before");
+    static const WordSet being = wordList(u"referredToByPronoun.being");
     if (k + 2 < m_words.size() && being.contains(key(m_words[k + 1])) && !m_words[k + 2].capitalised
         && (lower(m_words[k + 2]) == u"her" || lower(m_words[k + 2]) == u"his")) {
         return false;
@@ -287,7 +249,7 @@ bool Tagger::referredToByPronoun(qsizetype k) const
 /// Whether word `k` is followed by a verb of thinking, with only a blank between.
 bool Tagger::thinksAsSomeone(qsizetype k) const
 {
-    static const WordSet thinking = wordSet(u"thinks reckons wonders prefers suggests");
+    static const WordSet thinking = wordList(u"thinksAsSomeone.thinking");
     if (thinking.contains(lowerWordAt(k + 1))) {
         return true;
     }
@@ -295,13 +257,13 @@ bool Tagger::thinksAsSomeone(qsizetype k) const
     // or asks people, and thanks them; a program asks for a thing or to do one ("Setup asks for the key"), and
     // "Huge thanks to…" are the thanks themselves.
     // "Linnet is helping after lunch", "Bracken is judging the jam": what people are busy doing for others.
-    static const WordSet being = wordSet(u"is was");
-    static const WordSet helping = wordSet(u"helping judging coaching chairing babysitting volunteering");
+    static const WordSet being = wordList(u"thinksAsSomeone.being");
+    static const WordSet helping = wordList(u"thinksAsSomeone.helping");
     if (being.contains(lowerWordAt(k + 1)) && k + 2 < m_words.size() && helping.contains(lowerWordAt(k + 2))) {
         return true;
     }
-    static const WordSet asking = wordSet(u"asks thanks");
-    static const WordSet forWhat = wordSet(u"for to");
+    static const WordSet asking = wordList(u"thinksAsSomeone.asking");
+    static const WordSet forWhat = wordList(u"thinksAsSomeone.forWhat");
     const WordKey after = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};
     return asking.contains(lowerWordAt(k + 1)) && !after.text.isEmpty() && !forWhat.contains(after);
 }
@@ -310,8 +272,8 @@ bool Tagger::thinksAsSomeone(qsizetype k) const
 /// question or an exclamation, a new line or a quotation ends.
 bool Tagger::pronounLaterInSentence(qsizetype k) const
 {
-    static const WordSet personal = wordSet(u"he she he's she's he'd she'd he'll she'll himself herself his");
-    static const WordSet before = wordSet(u"on in with for at from about into after to");
+    static const WordSet personal = wordList(u"pronounLaterInSentence.personal");
+    static const WordSet before = wordList(u"pronounLaterInSentence.before");
     for (qsizetype at = k + 1; at < m_words.size(); ++at) {
         const Word& w = m_words[at];
         const QStringView gap
@@ -338,9 +300,7 @@ bool Tagger::pronounLaterInSentence(qsizetype k) const
 /// The word after word `k` says what someone said or asked, with only a blank between.
 bool Tagger::followedBySayingVerb(qsizetype k) const
 {
-    static const WordSet verbs = wordSet(u"said says told asked wrote replied answered agreed explained "
-                                         u"mentioned thinks thought promised sagte schrieb fragte antwortete "
-                                         u"dit écrit demande répond dijo escribió preguntó respondió");
+    static const WordSet verbs = wordList(u"followedBySayingVerb.verbs");
     return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && !m_words[k + 1].capitalised
         && verbs.contains(key(m_words[k + 1]));
 }
@@ -348,11 +308,8 @@ bool Tagger::followedBySayingVerb(qsizetype k) const
 /// Whether word `from` follows a preposition that follows a verb of working for someone.
 bool Tagger::afterEmploymentVerb(qsizetype from) const
 {
-    static const WordSet prepositions = wordSet(u"at for by bei für pour chez par en para por");
-    static const WordSet verbs
-        = wordSet(u"work works worked working employed hired arbeitet arbeitete arbeiten gearbeitet angestellt "
-                  u"beschäftigt travaille travaillait travaillé employé employée embauché embauchée trabaja trabajaba "
-                  u"trabajó trabajo empleado empleada contratado contratada");
+    static const WordSet prepositions = wordList(u"afterEmploymentVerb.prepositions");
+    static const WordSet verbs = wordList(u"afterEmploymentVerb.verbs");
     return from >= 2 && !m_words[from - 1].capitalised && prepositions.contains(key(m_words[from - 1]))
         && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
         && verbs.contains(key(m_words[from - 2]));
@@ -366,13 +323,7 @@ bool Tagger::afterEmploymentVerb(qsizetype from) const
 /// What people do at work that nothing else does: ask, want, draft, check, take something on.
 const WordSet& Tagger::peoplesActs()
 {
-    static const WordSet set
-        = wordSet(u"asks asked wants wanted prefers preferred suggests suggested knows knew needs arrives arrived left "
-                  u"likes liked loves loved hates hated enjoys enjoyed bought brought paid owns "
-                  u"leaves covers covered handles handled drafts drafted checks checked booked sent emailed rang "
-                  u"meint meinte fragt fragte kommt kam übernimmt übernahm möchte kümmert schreibt "
-                  u"s'occupe occupe demande pense veut voulait vient arrive propose préfère attend gère "
-                  u"pregunta preguntó quiere quería viene vino llega llegó prefiere lleva propone espera");
+    static const WordSet set = wordList(u"peoplesActs.set");
     return set;
 }
 
@@ -385,15 +336,14 @@ bool Tagger::actsAsSomeone(qsizetype k, bool wordLike) const
     if (fromWords().contains(next)) {
         return fromATeam(k);
     }
-    static const WordSet being = wordSet(u"is was ist war est était sera está estaba estará");
+    static const WordSet being = wordList(u"actsAsSomeone.being");
     if (wordLike) {
         // "Rocío estará de vacaciones", "Clémence sera absente": a word is not away, off sick or on leave.
-        static const WordSet absent = wordSet(u"away sick absent krank abwesend malade absente absents ausente "
-                                              u"enfermo enferma");
-        static const WordSet leave = wordSet(u"urlaub vacances congé vacaciones baja permiso leave holiday holidays");
-        static const WordSet on = wordSet(u"on in im en de");
+        static const WordSet absent = wordList(u"actsAsSomeone.absent");
+        static const WordSet leave = wordList(u"actsAsSomeone.leave");
+        static const WordSet on = wordList(u"actsAsSomeone.on");
         // "Moira and Callum McAuley own it": listed with someone's full name.
-        static const WordSet conjunctions = wordSet(u"and und et y e");
+        static const WordSet conjunctions = wordList(u"actsAsSomeone.conjunctions");
         if (conjunctions.contains(next) && k + 3 < m_words.size() && m_words[k + 2].capitalised
             && m_words[k + 3].capitalised && m_lexicon.given.contains(key(m_words[k + 2]))
             && !m_lexicon.givenWords.contains(key(m_words[k + 2]))
@@ -412,7 +362,7 @@ bool Tagger::actsAsSomeone(qsizetype k, bool wordLike) const
         return true;
     }
     // "Eudora et Hollis sont absents": listed with someone else's given name.
-    static const WordSet conjunctions = wordSet(u"and und et y e");
+    static const WordSet conjunctions = wordList(u"actsAsSomeone.conjunctions2");
     if (conjunctions.contains(next) && k + 2 < m_words.size() && m_words[k + 2].capitalised
         && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1 && m_lexicon.given.contains(key(m_words[k + 2]))
         && !m_lexicon.givenWords.contains(key(m_words[k + 2]))) {
@@ -423,14 +373,10 @@ bool Tagger::actsAsSomeone(qsizetype k, bool wordLike) const
     if (m_lexicon.places.contains(key(m_words[k]))) {
         return false;
     }
-    static const WordSet awayOrWhen = wordSet(u"off away home sick here today heute krank hier diese dieser diesen bis "
-                                              u"ab seit ici malade absent absente aujourd hoy aquí enfermo enferma "
-                                              u"ausente");
-    static const WordSet in = wordSet(u"in at im am en au à chez de");
-    static const WordSet articles = wordSet(u"the a an le la l un une el");
-    static const WordSet spots = wordSet(u"office meeting meetings hospital bed training court büro urlaub "
-                                         u"homeoffice krankenhaus réunion congé bureau vacances déplacement "
-                                         u"reunión oficina vacaciones baja viaje permiso");
+    static const WordSet awayOrWhen = wordList(u"actsAsSomeone.awayOrWhen");
+    static const WordSet in = wordList(u"actsAsSomeone.in");
+    static const WordSet articles = wordList(u"actsAsSomeone.articles");
+    static const WordSet spots = wordList(u"actsAsSomeone.spots");
     const WordKey then = lowerWordAt(k + 2);
     if (!being.contains(next) || then.text.isEmpty()) {
         return false;
@@ -439,8 +385,7 @@ bool Tagger::actsAsSomeone(qsizetype k, bool wordLike) const
         return true;
     }
     // "Tiwaloluwa is coeliac", "Oyelade was delighted": what only a body or a mind is.
-    static const WordSet states = wordSet(u"coeliac celiac allergic pregnant vegan vegetarian diabetic unwell "
-                                          u"poorly delighted thrilled upset grateful retired");
+    static const WordSet states = wordList(u"actsAsSomeone.states");
     if (m_language == english && states.contains(then)) {
         return true;
     }
@@ -464,8 +409,8 @@ bool Tagger::actsAsSomeone(qsizetype k, bool wordLike) const
 /// "Happy Birthday Tegwen!!", "Feliz cumpleaños Aritz".
 bool Tagger::birthdayWish(qsizetype from, qsizetype to) const
 {
-    static const WordSet birthdays = wordSet(u"birthday bday cumpleaños anniversaire geburtstag");
-    static const WordSet wishing = wordSet(u"happy feliz joyeux bon zum");
+    static const WordSet birthdays = wordList(u"birthdayWish.birthdays");
+    static const WordSet wishing = wordList(u"birthdayWish.wishing");
     if (from < 2 || m_words[from].start - m_words[from - 1].writtenEnd != 1
         || !birthdays.contains(key(m_words[from - 1])) || !wishing.contains(key(m_words[from - 2]))) {
         return false;
@@ -480,8 +425,7 @@ bool Tagger::birthdayWish(qsizetype from, qsizetype to) const
 /// before it: "have both asked", "has already left", "will check".
 bool Tagger::personalVerbAfter(qsizetype k) const
 {
-    static const WordSet helpers = wordSet(u"have has had will would is are was were both also just already all "
-                                           u"then still ont sont han están haben sind");
+    static const WordSet helpers = wordList(u"personalVerbAfter.helpers");
     qsizetype at = k + 1;
     while (at < m_words.size() && at <= k + 3 && !m_words[at].capitalised
         && m_words[at].start - m_words[at - 1].writtenEnd == 1 && helpers.contains(key(m_words[at]))) {
@@ -489,8 +433,8 @@ bool Tagger::personalVerbAfter(qsizetype k) const
     }
     if (at + 2 < m_words.size() && lowerWordAt(at).text == u"be") {
         // "Ultan and Cathaoir will be your crew": what only people are to someone.
-        static const WordSet whose = wordSet(u"your our the their");
-        static const WordSet crews = wordSet(u"crew hosts guides drivers movers instructors teachers");
+        static const WordSet whose = wordList(u"personalVerbAfter.whose");
+        static const WordSet crews = wordList(u"personalVerbAfter.crews");
         const WordKey determiner = lowerWordAt(at + 1);
         const WordKey noun = lowerWordAt(at + 2);
         if (whose.contains(determiner) && (crews.contains(noun) || peoplesRoles().contains(noun))) {
@@ -505,7 +449,7 @@ bool Tagger::personalVerbAfter(qsizetype k) const
 /// dictionary holds, opening a clause joined by a conjunction, and what they then do is what people do.
 bool Tagger::pairActs(qsizetype k) const
 {
-    static const WordSet conjunctions = wordSet(u"and et y e und");
+    static const WordSet conjunctions = wordList(u"pairActs.conjunctions");
     if (!startsClause(k) || k + 2 >= m_words.size() || m_words[k + 1].capitalised
         || !conjunctions.contains(key(m_words[k + 1])) || !noWords(k, k + 1)) {
         return false;
@@ -528,7 +472,7 @@ bool Tagger::followedByVerbOfSomeone(qsizetype k) const
     }
     // "Anneli already has the laptop", "Ilse just rang": an adverb of time may stand between the subject and its
     // verb.
-    static const WordSet adverbs = wordSet(u"already just also still never finally always often usually");
+    static const WordSet adverbs = wordList(u"followedByVerbOfSomeone.adverbs");
     qsizetype at = k + 1;
     if (adverbs.contains(key(m_words[at])) && at + 1 < m_words.size() && !m_words[at + 1].capitalised
         && m_words[at + 1].start - m_words[at].writtenEnd == 1) {
@@ -536,10 +480,7 @@ bool Tagger::followedByVerbOfSomeone(qsizetype k) const
     }
     const QStringView next = lower(m_words[at]);
     // "Maciej is on leave", "Erlend was brilliant", "Tuomas has the keys": the auxiliaries have a subject too.
-    static const WordSet pasts = wordSet(u"left took made said sent brought told gave got went came found won ran "
-                                         u"bought paid rang wrote drove met kept lost spent put set sat stood ate did "
-                                         u"is was has had will can would could should can't cannot won't "
-                                         u"wouldn't couldn't shouldn't didn't doesn't isn't wasn't hasn't");
+    static const WordSet pasts = wordList(u"followedByVerbOfSomeone.pasts");
     return pasts.contains(key(m_words[at])) || endsIn(next, u"ed"_qs)
         || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
 }
@@ -548,10 +489,8 @@ bool Tagger::followedByVerbOfSomeone(qsizetype k) const
 /// in someone's life and the word that says whose.
 bool Tagger::afterLifeEvent(qsizetype from) const
 {
-    static const WordSet whose = wordSet(u"de von of");
-    static const WordSet events
-        = wordSet(u"cumpleaños boda comunión bautizo santo despedida anniversaire mariage baptême communion "
-                  u"geburtstag hochzeit taufe konfirmation kommunion birthday wedding christening funeral");
+    static const WordSet whose = wordList(u"afterLifeEvent.whose");
+    static const WordSet events = wordList(u"afterLifeEvent.events");
     return from >= 2 && !m_words[from - 1].capitalised && whose.contains(key(m_words[from - 1]))
         && m_words[from].start - m_words[from - 1].writtenEnd == 1
         && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1 && events.contains(key(m_words[from - 2]));
@@ -562,12 +501,12 @@ bool Tagger::afterLifeEvent(qsizetype from) const
 /// `to`: the end of the name, whose last word the clause's end or "from" follows ("soy Dzifa Amedzro, busco…").
 bool Tagger::introducesSelf(qsizetype from, qsizetype to) const
 {
-    static const WordSet selves = wordSet(u"i'm i’m");
+    static const WordSet selves = wordList(u"introducesSelf.selves");
     if (from < 1 || (m_words[from - 1].capitalised && !selves.contains(key(m_words[from - 1])))
         || m_words[from].start - m_words[from - 1].writtenEnd != 1 || from + 1 > m_words.size()) {
         return false;
     }
-    static const WordSet itIs = wordSet(u"it's soy c'est i'm i’m");
+    static const WordSet itIs = wordList(u"introducesSelf.itIs");
     // "it's" is split as a possessive.
     const Word& before = m_words[from - 1];
     // "Hi, this is Senga at the vets": a call's or a message's way of saying who speaks.
@@ -584,7 +523,7 @@ bool Tagger::introducesSelf(qsizetype from, qsizetype to) const
         return true;
     }
     // "it's Kemi at Harrow Glass", "this is Senga from the vets", "soy Maider de Txoko".
-    static const WordSet froms = wordSet(u"from de at");
+    static const WordSet froms = wordList(u"introducesSelf.froms");
     return closesClause(m_words[last])
         || (!m_words[last + 1].capitalised && froms.contains(key(m_words[last + 1]))
             && m_words[last + 1].start - m_words[last].writtenEnd == 1);
@@ -594,7 +533,7 @@ bool Tagger::introducesSelf(qsizetype from, qsizetype to) const
 /// its clause and says who writes, with "here" and the end of the clause after it.
 bool Tagger::namesSelfHere(qsizetype from) const
 {
-    static const WordSet here = wordSet(u"here ici aquí hier");
+    static const WordSet here = wordList(u"namesSelfHere.here");
     if (from + 1 >= m_words.size() || !here.contains(key(m_words[from + 1]))
         || m_words[from + 1].start - m_words[from].writtenEnd != 1 || !startsClause(from)) {
         return false;
@@ -615,8 +554,8 @@ bool Tagger::namesSelfHere(qsizetype from) const
 /// "Ran into Farouk at the allotments", "bumped into Radomir": whom one met by chance, not where one went.
 bool Tagger::metByChance(qsizetype from) const
 {
-    static const WordSet verbs = wordSet(u"ran run bumped bump running bumping");
-    static const WordSet into = wordSet(u"into");
+    static const WordSet verbs = wordList(u"metByChance.verbs");
+    static const WordSet into = wordList(u"metByChance.into");
     return from >= 2 && !m_words[from - 1].capitalised && into.contains(key(m_words[from - 1]))
         && verbs.contains(key(m_words[from - 2]));
 }
@@ -625,13 +564,13 @@ bool Tagger::metByChance(qsizetype from) const
 /// with who is to do what, the way minutes list their actions without the label.
 bool Tagger::takesAnAction(qsizetype from, qsizetype to) const
 {
-    static const WordSet toWord = wordSet(u"to");
+    static const WordSet toWord = wordList(u"takesAnAction.toWord");
     if (to + 1 >= m_words.size() || !toWord.contains(key(m_words[to])) || m_words[to + 1].capitalised
         || m_words[to].start - m_words[to - 1].writtenEnd != 1 || !followedByVerbLike(to, true)) {
         return false;
     }
     // "Zorblix to be updated": what is to be done to a thing.
-    static const WordSet passives = wordSet(u"be get");
+    static const WordSet passives = wordList(u"takesAnAction.passives");
     if (passives.contains(key(m_words[to + 1]))) {
         return false;
     }
@@ -688,9 +627,7 @@ bool Tagger::speaksInChat(qsizetype from) const
 /// someone…"; a program's notice opens with what happened ("Jira: build failed").
 bool Tagger::repliesInChat(qsizetype k) const
 {
-    static const WordSet replies = wordSet(u"np ok okay yes yeah yep nope no sure ta thx thanks lol haha omg me i "
-                                           u"can could who anyone someone sorry ja nein ich wer kann oui non moi je "
-                                           u"qui ok merci sí si yo quién vale gracias");
+    static const WordSet replies = wordList(u"repliesInChat.replies");
     return k < m_words.size() && !m_words[k].capitalised && replies.contains(key(m_words[k]));
 }
 
@@ -698,7 +635,7 @@ bool Tagger::repliesInChat(qsizetype k) const
 /// and come before the "to" of what they are to do.
 bool Tagger::ownsAnAction(qsizetype from, qsizetype to) const
 {
-    static const WordSet labels = wordSet(u"action actions");
+    static const WordSet labels = wordList(u"ownsAnAction.labels");
     if (from < 1 || to + 1 >= m_words.size() || !labels.contains(key(m_words[from - 1])) || !opensLine(from)
         || lower(m_words[to]) != u"to" || m_words[to + 1].capitalised) {
         return false;
@@ -712,21 +649,16 @@ bool Tagger::ownsAnAction(qsizetype from, qsizetype to) const
 /// auxiliary that may stand before it: "revisó", "la revisó", "a relu", "l'a envoyé", "s'en occupe".
 bool Tagger::didWhatPeopleDo(qsizetype k) const
 {
-    static const WordSet spanishPronouns = wordSet(u"lo la los las le les me te nos se");
-    static const WordSet spanishActs
-        = wordSet(u"revisó terminó llamó envió escribió mandó pidió dijo preguntó contestó respondió confirmó "
-                  u"firmó pagó reservó organizó preparó presentó aprobó habló comentó avisó trajo compró corrigió "
-                  u"validó");
-    static const WordSet frenchAuxiliaries = wordSet(u"a l'a l’a m'a m’a nous vous lui");
-    static const WordSet frenchActs
-        = wordSet(u"relu lu terminé fini envoyé appelé écrit répondu confirmé signé payé réservé organisé "
-                  u"préparé présenté validé approuvé corrigé vérifié demandé dit parlé contacté relancé prévenu");
-    static const WordSet frenchSelves = wordSet(u"s'en s’en s'occupe s’occupe se");
-    static const WordSet frenchCharges = wordSet(u"occupe charge");
+    static const WordSet spanishPronouns = wordList(u"didWhatPeopleDo.spanishPronouns");
+    static const WordSet spanishActs = wordList(u"didWhatPeopleDo.spanishActs");
+    static const WordSet frenchAuxiliaries = wordList(u"didWhatPeopleDo.frenchAuxiliaries");
+    static const WordSet frenchActs = wordList(u"didWhatPeopleDo.frenchActs");
+    static const WordSet frenchSelves = wordList(u"didWhatPeopleDo.frenchSelves");
+    static const WordSet frenchCharges = wordList(u"didWhatPeopleDo.frenchCharges");
     // "Rocío ya actualizó", "Philippine a déjà mis à jour": an adverb of time may stand before the verb or after
     // its auxiliary.
-    static const WordSet spanishAdverbs = wordSet(u"ya también todavía aún nunca siempre");
-    static const WordSet frenchAdverbs = wordSet(u"déjà bien encore aussi enfin jamais tout");
+    static const WordSet spanishAdverbs = wordList(u"didWhatPeopleDo.spanishAdverbs");
+    static const WordSet frenchAdverbs = wordList(u"didWhatPeopleDo.frenchAdverbs");
     qsizetype at = k + 1;
     if (m_language == spanish && spanishAdverbs.contains(lowerWordAt(at))) {
         ++at;
@@ -778,11 +710,8 @@ bool Tagger::didWhatPeopleDo(qsizetype k) const
 /// "talk", "reply", "forward this", "hand it".
 bool Tagger::directedAtSomeone(qsizetype k) const
 {
-    static const WordSet saying = wordSet(u"thanks thank questions question talk talking talked speak speaking "
-                                          u"spoke reply replied replies forward forwarded introduce introduced "
-                                          u"hand handed give gave apologise apologised apologize apologized "
-                                          u"listen listened explain explained");
-    static const WordSet objects = wordSet(u"it this that them these those him her me us");
+    static const WordSet saying = wordList(u"directedAtSomeone.saying");
+    static const WordSet objects = wordList(u"directedAtSomeone.objects");
     if (k >= 1 && !m_words[k].capitalised && objects.contains(key(m_words[k]))) {
         --k;
     }
@@ -792,9 +721,7 @@ bool Tagger::directedAtSomeone(qsizetype k) const
 /// The participles of what people do to papers and meetings, before "by" and who did it.
 const WordSet& Tagger::doneBySomeone()
 {
-    static const WordSet set = wordSet(u"taken written signed approved reviewed led presented organised organized "
-                                       u"chaired requested submitted prepared drafted compiled authored "
-                                       u"countersigned");
+    static const WordSet set = wordList(u"doneBySomeone.set");
     return set;
 }
 
@@ -804,28 +731,22 @@ bool Tagger::askedByName(qsizetype k) const
 {
     // "Contact Loveday at…": the verb may open the sentence, as long as what it names does not go on to be
     // something ("Ask Jeeves was a search engine").
-    static const WordSet being = wordSet(u"is was has had are were will would");
+    static const WordSet being = wordList(u"askedByName.being");
     if (k < 1 || (m_words[k - 1].capitalised && (!m_words[k - 1].sentenceStart || being.contains(lowerAfter(k))))) {
         return false;
     }
     if (m_language == french) {
         // "merci de contacter Kévin à l'accueil", "prévenez Gwenola": one calls firms too, so only the verbs of
         // reaching someone.
-        static const WordSet calling = wordSet(u"contacter contactez contacte prévenir prévenez remercier remerciez");
+        static const WordSet calling = wordList(u"askedByName.calling");
         // "demande à Ebele si…", "dis à Aubin que…": one asks and tells people, where one writes to firms too.
-        static const WordSet telling = wordSet(u"demander demande demandez dire dis dites téléphoner parler");
+        static const WordSet telling = wordList(u"askedByName.telling");
         return calling.contains(key(m_words[k - 1]))
             || (k >= 2 && lower(m_words[k - 1]) == u"à" && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
                 && telling.contains(key(m_words[k - 2])));
     }
     if (m_language == spanish) {
-        static const WordSet calling
-            = wordSet(u"llama llamad llamar llámale avisa avisad avisar pregunta preguntad "
-                      u"preguntar pregúntale escribe escribid escríbele dile decidle "
-                      u"saluda saludad invita invitad felicita felicitad contacta "
-                      u"contactad "
-                      // "¿viste a Iñaki?", "manda a Quique con la furgo": whom one sees, looks for or sends.
-                      u"vio viste visto veis busca buscad buscas encontrado manda mandad mandas");
+        static const WordSet calling = wordList(u"askedByName.calling2");
         return k >= 2 && lower(m_words[k - 1]) == u"a" && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
             && calling.contains(key(m_words[k - 2]));
     }
@@ -838,10 +759,7 @@ bool Tagger::askedByName(qsizetype k) const
 /// The verbs whose object is someone: one asks, tells, thanks and copies in people, not towns.
 const WordSet& Tagger::askingVerbs()
 {
-    static const WordSet set = wordSet(u"ask asked tell told thank thanks cc ping pinged remind reminded email "
-                                       u"contact contacted "
-                                       u"emailed welcome welcomed congratulate fragt frag frage demande demandez "
-                                       u"pregunta pregúntale");
+    static const WordSet set = wordList(u"askingVerbs.set");
     return set;
 }
 
@@ -853,8 +771,8 @@ bool Tagger::followedByClitic(qsizetype k) const
     if ((!inFrench && m_language != spanish) || k + 2 >= m_words.size()) {
         return false;
     }
-    static const WordSet spanishClitics = wordSet(u"me te nos os le les");
-    static const WordSet frenchClitics = wordSet(u"me te nous vous lui leur");
+    static const WordSet spanishClitics = wordList(u"followedByClitic.spanishClitics");
+    static const WordSet frenchClitics = wordList(u"followedByClitic.frenchClitics");
     const Word& clitic = m_words[k + 1];
     if (clitic.capitalised || m_words[k + 2].capitalised || clitic.start - m_words[k].writtenEnd != 1) {
         return false;
@@ -871,8 +789,7 @@ bool Tagger::followedByClitic(qsizetype k) const
 /// part of a time ("Summer's end").
 bool Tagger::ownedBySomeone(qsizetype k) const
 {
-    static const WordSet times = wordSet(u"end start beginning day days eve night nights morning mornings time "
-                                         u"light heat colours colors first last");
+    static const WordSet times = wordList(u"ownedBySomeone.times");
     return k + 1 < m_words.size() && !m_words[k + 1].capitalised && m_words[k + 1].start - m_words[k].writtenEnd == 1
         && !isStop(m_words[k + 1]) && !times.contains(key(m_words[k + 1]));
 }
@@ -888,16 +805,8 @@ bool Tagger::followedByPastOfSomeone(qsizetype k, bool anyGap) const
     if (next.text.isEmpty() || k + 2 > m_words.size()) {
         return false;
     }
-    static const WordSet irregular
-        = wordSet(u"got did made took gave brought bought sent told said met spent caught taught thought felt held "
-                  u"led paid sold spoke wrote found kept won lost drove flew rode ran sat stood understood chose "
-                  u"forgot forgave ate drank slept woke wore sang swam");
-    static const WordSet machines = wordSet(
-        u"crashed failed updated launched released stopped synced loaded deployed rebooted restarted froze expired "
-        u"renewed charged billed flagged blocked logged errored timed uploaded downloaded installed processed "
-        u"declined rejected accepted detected returned raised added removed changed started finished closed opened "
-        u"shipped dropped listed priced rated ranked based named called powered hosted owned backed funded "
-        u"acquired merged lost won ran kept");
+    static const WordSet irregular = wordList(u"followedByPastOfSomeone.irregular");
+    static const WordSet machines = wordList(u"followedByPastOfSomeone.machines");
     if (machines.contains(next)) {
         return false;
     }
@@ -913,11 +822,8 @@ bool Tagger::followedByPastOfSomeone(qsizetype k, bool anyGap) const
 /// milk", "holds the spare keys". A product sends, runs and syncs; "Quorbix queues look healthy" is a noun.
 bool Tagger::followedByPresentOfSomeone(qsizetype k) const
 {
-    static const WordSet verbs = wordSet(u"does holds brings teaches cooks drives chairs judges leads coaches "
-                                         u"cleans collects organises organizes bakes minds babysits reviews "
-                                         u"chases visits mentors tutors runs keeps writes hosts");
-    static const WordSet objects = wordSet(u"the a an his her their our my your its it them him us me this that "
-                                           u"these those some all both up out in on at to with for over off");
+    static const WordSet verbs = wordList(u"followedByPresentOfSomeone.verbs");
+    static const WordSet objects = wordList(u"followedByPresentOfSomeone.objects");
     return verbs.contains(lowerWordAt(k + 1)) && objects.contains(lowerWordAt(k + 2));
 }
 
@@ -925,15 +831,13 @@ bool Tagger::followedByPresentOfSomeone(qsizetype k) const
 /// study and commute, or be off sick or away; a thing comes, is here and has things too.
 bool Tagger::actsAsSomeoneInGerman(qsizetype k) const
 {
-    static const WordSet acts = wordSet(u"fragt fragte übernimmt übernahm kümmert meint meinte sagt sagte schreibt "
-                                        u"schrieb ruft rief arbeitet wohnt lebt studiert pendelt bestätigt möchte "
-                                        u"entschuldigt erklärt");
+    static const WordSet acts = wordList(u"actsAsSomeoneInGerman.acts");
     const WordKey next = lowerWordAt(k + 1);
     if (acts.contains(next)) {
         return true;
     }
-    static const WordSet being = wordSet(u"ist war");
-    static const WordSet away = wordSet(u"krank abwesend verhindert erkältet");
+    static const WordSet being = wordList(u"actsAsSomeoneInGerman.being");
+    static const WordSet away = wordList(u"actsAsSomeoneInGerman.away");
     const WordKey then = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};
     return being.contains(next)
         && (away.contains(then)
@@ -947,7 +851,7 @@ bool Tagger::actsAsSomeoneInGerman(qsizetype k) const
 bool Tagger::followedByThirdPersonVerb(qsizetype k) const
 {
     // "Aimée le rappelle", "Félicité les prévient": French puts the object's pronoun before the verb.
-    static const WordSet frenchObjects = wordSet(u"le la les");
+    static const WordSet frenchObjects = wordList(u"followedByThirdPersonVerb.frenchObjects");
     if (m_language == french && k + 2 < m_words.size() && !m_words[k + 1].capitalised
         && m_words[k + 1].start - m_words[k].writtenEnd == 1 && frenchObjects.contains(key(m_words[k + 1]))
         && followedByThirdPersonVerb(k + 1)) {
@@ -968,12 +872,10 @@ bool Tagger::followedByThirdPersonVerb(qsizetype k) const
     };
     // The verbs of the third person that make no infinitive by their ending, and the adjectives and participles
     // that end as verbs do.
-    static const WordSet frenchIrregular
-        = wordSet(u"fait dit met part sort vient tient prend rejoint écrit lit vit suit peut veut doit sait");
+    static const WordSet frenchIrregular = wordList(u"followedByThirdPersonVerb.frenchIrregular");
     static const Endings describing { u"ale"_qs, u"âle"_qs, u"elle"_qs, u"ique"_qs, u"ible"_qs, u"able"_qs, u"ada"_qs,
         u"ado"_qs, u"ida"_qs, u"ido"_qs, u"osa"_qs, u"oso"_qs, u"ica"_qs, u"ente"_qs, u"ante"_qs };
-    static const WordSet germanAdverbs
-        = wordSet(u"nicht jetzt erst bereits meist zuerst sonst selbst fast gut heute bist");
+    static const WordSet germanAdverbs = wordList(u"followedByThirdPersonVerb.germanAdverbs");
     // "rappelle", "jette", "achète", "préfère": the verbs whose stem doubles its consonant or takes a grave accent
     // before a silent "e" make their infinitive without either ("rappeler", "acheter"); "belle" makes none.
     const qsizetype grave = next.lastIndexOf(u'è');
@@ -1004,10 +906,7 @@ bool Tagger::followedByThirdPersonVerb(qsizetype k) const
 /// Whether the word after word `k` is a verb as a sentence's subject takes it ("feiert", "ist", "plant").
 bool Tagger::followedByFiniteVerb(qsizetype k) const
 {
-    static const WordSet verbs = wordSet(u"ist war hat hatte wird wurde bleibt liegt lag gehört gehörte "
-                                         u"feiert feierte bekommt bekam erhält erhielt plant plante baut "
-                                         u"baute zählt zählte sucht suchte grenzt wächst wuchs verliert "
-                                         u"verlor investiert lädt lud");
+    static const WordSet verbs = wordList(u"followedByFiniteVerb.verbs");
     const WordKey& next = lowerAfter(k);
     return !next.text.isEmpty() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && verbs.contains(next);
 }
@@ -1016,11 +915,10 @@ bool Tagger::followedByFiniteVerb(qsizetype k) const
 /// contact", "was our new admin".
 bool Tagger::saidToBeSomeonesRole(qsizetype k) const
 {
-    static const WordSet being = wordSet(u"is was");
-    static const WordSet whose = wordSet(u"the your our my their his her");
+    static const WordSet being = wordList(u"saidToBeSomeonesRole.being");
+    static const WordSet whose = wordList(u"saidToBeSomeonesRole.whose");
     // Roles that are said of someone more than put before their name.
-    static const WordSet said
-        = wordSet(u"contact artist designer developer engineer organiser organizer lead owner host coordinator doctor");
+    static const WordSet said = wordList(u"saidToBeSomeonesRole.said");
     const WordKey verb = lowerWordAt(k + 1);
     const WordKey determiner = lowerWordAt(k + 2);
     if (verb.text.isEmpty() || determiner.text.isEmpty() || !being.contains(verb) || !whose.contains(determiner)) {
@@ -1042,9 +940,7 @@ bool Tagger::saidToBeSomeonesRole(qsizetype k) const
 /// for someone stands there, where a screen's, a dish's or a pet's stands after other verbs.
 bool Tagger::askedOrWith(qsizetype k) const
 {
-    static const WordSet asking = wordSet(u"ask asked asking tell told call called ring rang phone phoned email "
-                                          u"emailed text texted thank thanked thanks message messaged contact "
-                                          u"contacted remind reminded with by");
+    static const WordSet asking = wordList(u"askedOrWith.asking");
     return k > 0 && asking.contains(key(m_words[k - 1])) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
 }
 

@@ -83,9 +83,8 @@ bool Tagger::townJoinedByParticle(const Word& w) const
     if (!w.capitalised || indexOfChar(w.text, u'-') < 0) {
         return false;
     }
-    static const WordSet particles
-        = wordSet(u"sur sous en la le les lès lez de du des aux in on upon under by am an im ob");
-    static const WordSet personParticles = wordSet(u"de du des la le");
+    static const WordSet particles = wordList(u"townJoinedByParticle.particles");
+    static const WordSet personParticles = wordList(u"townJoinedByParticle.personParticles");
     constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord;
     const QList<QStringView> parts = w.text.split(u'-');
     bool particle = false;
@@ -144,10 +143,7 @@ bool Tagger::outdoorsAt(qsizetype k) const
     if (m_language != english) {
         return false;
     }
-    static const WordSet doing
-        = wordSet(u"swim swims swimming swam dip dips walk walks walking surf surfing paddle "
-                  u"paddling hike hiking stuck delayed parked bus buses ferry ferries tram trams slipway pier "
-                  u"jetty beach flags tide lifeguard lifeguards");
+    static const WordSet doing = wordList(u"outdoorsAt.doing");
     for (qsizetype b = k - 2; b >= 0 && b >= k - 6; --b) {
         if (doing.contains(key(m_words[b]))) {
             return true;
@@ -163,8 +159,7 @@ bool Tagger::outdoorsAt(qsizetype k) const
 /// an event; "works at Hooli" and "met her at Hooli" stay the firm.
 bool Tagger::atAnEvent(qsizetype from) const
 {
-    static const WordSet cues = wordSet(u"keynote keynotes talk talks booth stand presented presenting spoke "
-                                        u"speaking panel panels exhibited exhibiting exhibitor exhibitors");
+    static const WordSet cues = wordList(u"atAnEvent.cues");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 5; --k) {
         if (cues.contains(key(m_words[k]))) {
             return true;
@@ -212,7 +207,7 @@ bool Tagger::opensWithAKindOfPlace(qsizetype from, qsizetype to) const
     const Word& first = m_words[from];
     const Word& last = m_words[to - 1];
     // A wood, a garden, a bridge or a harbour names shops and firms as often ("chez Bois Flotté").
-    static const WordSet grounds = wordSet(u"cerro colina loma playa isla monte sierra valle mont île plage");
+    static const WordSet grounds = wordList(u"opensWithAKindOfPlace.grounds");
     if (!grounds.contains(key(first)) || first.possessive || last.possessive || isAcronym(last)) {
         return false;
     }
@@ -224,9 +219,7 @@ bool Tagger::opensWithAKindOfPlace(qsizetype from, qsizetype to) const
 /// Américas").
 const WordSet& Tagger::kindsOfPlace()
 {
-    static const WordSet set
-        = wordSet(u"jardin jardins parc bois mont lac pont port île plage quartier faubourg jardín parque playa "
-                  u"monte lago puente puerto isla barrio sierra valle río cerro colina loma");
+    static const WordSet set = wordList(u"kindsOfPlace.set");
     return set;
 }
 
@@ -234,14 +227,7 @@ const WordSet& Tagger::kindsOfPlace()
 /// Bristol team", "the York train").
 const WordSet& Tagger::townNouns()
 {
-    static const WordSet where = wordSet(
-        u"office offices branch branches site sites depot depots warehouse warehouses shop shops store stores "
-        u"unit units surgery clinic clinics studio studios showroom showrooms plant factory lab labs hub campus "
-        u"data centre center line desk one ones team teams staff crew area areas region side end hotel hotels "
-        u"airport station stations train trains flight flights trip trips visit visits route routes event events "
-        u"venue show fair conference summit meetup marathon market markets school schools hospital college "
-        u"university port docks yard premises location locations headquarters council number numbers address "
-        u"and or");
+    static const WordSet where = wordList(u"townNouns.where");
     return where;
 }
 
@@ -252,8 +238,7 @@ const WordSet& Tagger::townNouns()
 /// codename, a tea or a dish named after it. German gives every noun a capital and its towns rules of their own.
 bool Tagger::townIsWhatAClauseSpeaksOf(qsizetype to) const
 {
-    static const WordSet follows = wordSet(u"is are was were has have had will would can could should may might must "
-                                           u"does did do and or est sont et ou es son y o");
+    static const WordSet follows = wordList(u"townIsWhatAClauseSpeaksOf.follows");
     return m_profile->capitalsMarkNames && to < m_words.size() && !m_words[to].capitalised
         && m_words[to].start - m_words[to - 1].writtenEnd == 1 && follows.contains(key(m_words[to]));
 }
@@ -278,11 +263,8 @@ NameTag Tagger::placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPla
     const WordKey& lowerFirst = key(first);
     const Word& before = m_words[from - 1];
     // A town's or a borough's quarter keeps its compass point as its name ("im Stadtteil Nord", "distrito Sur").
-    static const WordSet compass = wordSet(u"nord süd sud ost west ouest est norte sur este oeste north south "
-                                           u"east");
-    static const WordSet areas = wordSet(u"stadt gemeinde dorf ort ortsteil stadtteil bezirk stadtbezirk kreis "
-                                         u"landkreis kanton region quartier arrondissement distrito barrio zona "
-                                         u"district ward borough");
+    static const WordSet compass = wordList(u"placeTheClauseUndoes.compass");
+    static const WordSet areas = wordList(u"placeTheClauseUndoes.areas");
     if (compass.contains(lowerFirst) && before.capitalised && !before.sentenceStart
         && first.start - before.writtenEnd == 1 && !areas.contains(key(before)) && commonWordsOnly(from - 1, from)) {
         return NameTag::other;
@@ -291,13 +273,7 @@ NameTag Tagger::placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPla
     // waits for, where the verb moves no one to a town; "vamos a Burgos" keeps the town. Whom one sees, looks for
     // or sends off takes it too ("¿viste a Iñaki?", "manda a Quique"), where a town is seen without it; "ve a
     // Toledo" is where one goes.
-    static const WordSet personalA = wordSet(
-        u"traer trae traes traen traigo traerá traeré traerán trajo recoger recoge recojo recogemos recogerá "
-        u"recogeré recogió llamar llama llamo llamé llamamos invitar invita invito invitamos avisar avisa aviso "
-        u"avisamos saludar saluda saludo ayudar ayuda ayudo esperar espera espero esperamos conocer conoce conozco "
-        u"cuidar cuida cuido acompañar acompaña acompaño ver veo ves vi viste vio visto vimos buscar busca "
-        u"buscas busco buscamos buscó encontrar encuentra encuentras encontré encontró mandar manda mandas mando "
-        u"mandad mande mandé mandó");
+    static const WordSet personalA = wordList(u"placeTheClauseUndoes.personalA");
     // The verbs of calling, asking and writing to someone take it in every person and mood ("llamen a Nicéforo",
     // "pregúntale a", "escriban a"), read by their stem.
     static const std::array<QStringView, 8> askingStems { u"llam", u"contact", u"pregunt", u"avis", u"salud", u"invit",
@@ -316,9 +292,8 @@ NameTag Tagger::placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPla
     // "so no Champagne", "le Beaujolais reste interdit le midi", "un Chablis bien frais": a wine or a spirit named
     // after its region is the drink wherever no preposition puts something in the region ("dans le Beaujolais",
     // "in der Champagne", "we drove to Rioja").
-    static const WordSet drinks = wordSet(u"champagne beaujolais chablis cognac armagnac chianti prosecco sancerre "
-                                          u"muscadet calvados rioja");
-    static const WordSet inWords = wordSet(u"dans im ins");
+    static const WordSet drinks = wordList(u"placeTheClauseUndoes.drinks");
+    static const WordSet inWords = wordList(u"placeTheClauseUndoes.inWords");
     const auto placedBy = [this](const Word& w) {
         return !w.capitalised && (m_profile->placePrepositions.contains(key(w)) || inWords.contains(key(w)));
     };
@@ -333,7 +308,7 @@ NameTag Tagger::placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPla
     const QStringView word = lower(first);
     // "To Do:", "To Book:", "Nice to Have": a list's heading or a label the infinitive "to" opens names what is
     // left to do.
-    static const WordSet infinitives = wordSet(u"have do be go get make see buy read try know");
+    static const WordSet infinitives = wordList(u"placeTheClauseUndoes.infinitives");
     if (m_language == english && lower(before) == u"to"
         && (infinitives.contains(lowerFirst)
             || (before.sentenceStart && first.writtenEnd < m_text.size() && m_text[first.writtenEnd] == u':'
@@ -389,8 +364,7 @@ bool Tagger::whereARideGoes(qsizetype from) const
     if (m_language != english || from < 2 || m_words[from].possessive) {
         return false;
     }
-    static const WordSet rides = wordSet(u"taxi taxis cab cabs train trains flight flights bus buses coach ferry "
-                                         u"lift ride uber drive tram");
+    static const WordSet rides = wordList(u"whereARideGoes.rides");
     const Word& to = m_words[from - 1];
     const Word& ride = m_words[from - 2];
     const WordKey& name = key(m_words[from]);
@@ -415,12 +389,8 @@ bool Tagger::whereOneLeavesFrom(qsizetype from, qsizetype to) const
         || (!elided && m_words[from].start - of.writtenEnd != 1) || of.start - lead.writtenEnd != 1) {
         return false;
     }
-    static const WordSet leaving = wordSet(
-        u"part partent partons partez partir parti partie partis décolle décollent revient reviennent revenir "
-        u"revenu revenue rentre rentrent rentrer rentré sale salen salimos salir salió salía vuelve vuelven "
-        u"volvemos volver volvió regresa regresan regresar regresó parte parten partió despega despegan");
-    static const WordSet rounds
-        = wordSet(u"ruta rutas recorrido trayecto mercado mercadillo marché trajet maraude itinéraire");
+    static const WordSet leaving = wordList(u"whereOneLeavesFrom.leaving");
+    static const WordSet rounds = wordList(u"whereOneLeavesFrom.rounds");
     // Tasks and files leave a program too ("las tareas salen de Asana"): a verb of leaving says where from only
     // in a clause about a journey.
     const auto onAJourney = [this, from] {
@@ -452,13 +422,7 @@ bool Tagger::whereOneLeavesFrom(qsizetype from, qsizetype to) const
 /// are the lists' ("interested in Leeds").
 bool Tagger::prepositionSaysNoPlace(qsizetype from) const
 {
-    static const WordSet governors
-        = wordSet(u"interested involved specialised specialized specialises specializes specialising specializing "
-                  u"experienced skilled trained expert experts invest invested investing belongs belong belonged "
-                  u"answers answer answered listen listened reply replied replies talk talked talking speak spoke "
-                  u"speaking chat chatted good better best great bien mejor mejoras mejora cambios interesado "
-                  u"interesada interesados experto experta especializado especializada intéressé intéressée "
-                  u"spécialisé spécialisée demander demandé demande parler parlé répondre");
+    static const WordSet governors = wordList(u"prepositionSaysNoPlace.governors");
     if (from < 2) {
         return false;
     }
@@ -537,7 +501,7 @@ bool Tagger::startsJourney(qsizetype from, qsizetype to) const
         leads = l.places.contains(target) || l.worldPlaces.contains(target);
     } else if (gap == u" " && !m_words[to].capitalised && m_words[to + 1].capitalised
         && m_words[to + 1].start - m_words[to].writtenEnd == 1) {
-        static const WordSet toWords = wordSet(u"to a à nach");
+        static const WordSet toWords = wordList(u"startsJourney.toWords");
         leads = toWords.contains(key(m_words[to]));
     }
     if (!leads) {
@@ -558,11 +522,7 @@ bool Tagger::startsJourney(qsizetype from, qsizetype to) const
 
 const WordSet& Tagger::travelWords()
 {
-    static const WordSet set
-        = wordSet(u"flight flights train trains ferry ferries booking trip journey route coach "
-                  u"vuelo vuelos tren billete billetes reserva viaje vol vols billet billets autobús autocar "
-                  u"avión ferri barco bateau avion navette bus "
-                  u"réservation voyage trajet flug zug fähre fahrt reise buchung");
+    static const WordSet set = wordList(u"travelWords.set");
     return set;
 }
 
@@ -607,7 +567,7 @@ bool Tagger::followsPlaceInList(qsizetype from, const QList<NameToken>& out) con
     if (previous.hypotheses.isEmpty() || previous.hypotheses.first().tag != NameTag::placeName) {
         return false;
     }
-    static const WordSet conjunctions = wordSet(u"and or und oder sowie et ou y e o");
+    static const WordSet conjunctions = wordList(u"followsPlaceInList.conjunctions");
     qsizetype k = from - 1;
     bool conjunction = false;
     if (!m_words[k].capitalised && conjunctions.contains(key(m_words[k]))) {
@@ -634,11 +594,7 @@ bool Tagger::isPlaceCue(const WordKey& lower) const
         return false;
     }
     // The kinds of town before "-stadt", "-gemeinde", "-ort" and "-dorf"; "Darmstadt" and "Weinstadt" are towns.
-    static const WordSet kinds
-        = wordSet(u"universitäts residenz bischofs kur messe berg grenz hafen industrie dom fachwerk barock kaiser "
-                  u"festspiel studenten bäder garnisons handels reichs bezirks provinz orts verbands samt stadt land "
-                  u"einheits wohn geburts heimat luftkur ferien urlaubs wallfahrts nachbar ausflugs bade küsten "
-                  u"fischer winzer");
+    static const WordSet kinds = wordList(u"isPlaceCue.kinds");
     static const Endings ends { u"stadt"_qs, u"gemeinde"_qs, u"ort"_qs, u"dorf"_qs };
     const QString* end = ends.first(lower.text);
     return end && kinds.contains(lower.text.chopped(end->size())) && !m_lexicon.places.contains(lower);
@@ -667,17 +623,14 @@ bool Tagger::townAfterFirm(qsizetype from, const QList<NameToken>& out) const
 /// The spots in a town that German names with "am" or "im" after the town ("in Zell am Bahnhof").
 const WordSet& Tagger::townSpots()
 {
-    static const WordSet set = wordSet(u"bahnhof hauptbahnhof markt marktplatz rathaus hafen flughafen "
-                                       u"wochenende abend morgen nachmittag vormittag mittag ende anfang "
-                                       u"rand stadtrand ortsrand ufer strand platz eingang ausgang tor "
-                                       u"zentrum telefon schalter kiosk café hotel büro");
+    static const WordSet set = wordList(u"townSpots.set");
     return set;
 }
 
 /// "Schloss Neuschwanstein", "Kloster Andechs", "Burg Eltz": a landmark named with its kind.
 bool Tagger::namesALandmark(qsizetype k) const
 {
-    static const WordSet kinds = wordSet(u"schloss schloß burg burgruine kloster abtei stift festung zitadelle");
+    static const WordSet kinds = wordList(u"namesALandmark.kinds");
     if (k + 1 >= m_words.size() || !kinds.contains(key(m_words[k]))) {
         return false;
     }
@@ -699,8 +652,8 @@ bool Tagger::mountainFollowsPreposition(qsizetype k) const
     if (k < 1 || w.possessive || m_words[k - 1].capitalised) {
         return false;
     }
-    static const WordSet joined = wordSet(u"zum vom am");
-    static const WordSet articles = wordSet(u"den die das dem");
+    static const WordSet joined = wordList(u"mountainFollowsPreposition.joined");
+    static const WordSet articles = wordList(u"mountainFollowsPreposition.articles");
     const WordKey& before = key(m_words[k - 1]);
     const bool placed = joined.contains(before)
         || (k >= 2 && articles.contains(before) && !m_words[k - 2].capitalised && lower(m_words[k - 2]) == u"auf");
@@ -709,12 +662,7 @@ bool Tagger::mountainFollowsPreposition(qsizetype k) const
     }
     static const Endings endings { u"berg"_qs, u"stein"_qs, u"spitze"_qs, u"horn"_qs, u"kopf"_qs, u"kogel"_qs,
         u"kofel"_qs, u"joch"_qs, u"platte"_qs, u"wand"_qs };
-    static const WordSet kinds
-        = wordSet(u"eis schulden müll wein haus arbeits grund meilen eck grab prüf edel back pflaster stolper kiesel "
-                  u"feuer gallen nieren blasen zahn kalk ziegel grenz mauer bau spiel berg hinter dick quer holz trotz "
-                  u"wasser glatz kohl schlaf tabellen konzern partei messer unternehmens verbands vereins führungs "
-                  u"landes bundes welt stadt spitzen leistungs füll signal alp wald nas jagd post schreib tisch herd "
-                  u"kochplatte fest ess schall lein trenn stell leit schrank mess glas fels stahl gips");
+    static const WordSet kinds = wordList(u"mountainFollowsPreposition.kinds");
     const QString* end = endings.first(word);
     if (end) {
         const QStringView stem = word.chopped(end->size());
@@ -727,11 +675,7 @@ bool Tagger::mountainFollowsPreposition(qsizetype k) const
         return false;
     }
     // The sentence says someone climbs, hikes or looks out.
-    static const WordSet cues
-        = wordSet(u"wandern wandert wanderte wanderten gewandert wanderung wanderer hinauf herauf hoch steigen stieg "
-                  u"stiegen gestiegen steigt besteigen bestieg bestiegen besteigung klettern klettert kletterte "
-                  u"kletterten geklettert aufstieg abstieg gipfel seilbahn gondel bergbahn zahnradbahn sessellift "
-                  u"ausflug bergtour tour blick aussicht fotos hütte");
+    static const WordSet cues = wordList(u"mountainFollowsPreposition.cues");
     for (qsizetype b = std::max<qsizetype>(0, k - 8); b < std::min<qsizetype>(m_words.size(), k + 6); ++b) {
         if (b != k && cues.contains(key(m_words[b]))) {
             return true;
@@ -750,7 +694,7 @@ bool Tagger::isTownDistrict(const Word& w) const
     }
     const QStringView town = word.left(hyphen);
     const QStringView district = word.sliced(hyphen + 1);
-    static const WordSet parts = wordSet(u"mitte nord süd ost west innenstadt altstadt zentrum");
+    static const WordSet parts = wordList(u"isTownDistrict.parts");
     return district.size() >= 4 && m_lexicon.places.contains(town)
         && (parts.contains(district) || m_lexicon.places.contains(district)
             || (looksLikeGermanPlace(partOfWord(w.text.sliced(hyphen + 1), district))
@@ -760,9 +704,8 @@ bool Tagger::isTownDistrict(const Word& w) const
 /// "am Titisee", "zum Schliersee": a lake's name after the words that take one, minus the kinds of lake.
 bool Tagger::lakeFollowsPreposition(qsizetype k) const
 {
-    static const WordSet before = wordSet(u"am im zum vom den dem");
-    static const WordSet kinds
-        = wordSet(u"bade stau bagger wald berg krater binnen tief hoch fisch eis bade bergbau tage moor");
+    static const WordSet before = wordList(u"lakeFollowsPreposition.before");
+    static const WordSet kinds = wordList(u"lakeFollowsPreposition.kinds");
     const QStringView word = lower(m_words[k]);
     if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || word.size() < 7
         || !endsIn(word, u"see"_qs) || isKnownWord(m_words[k])) {
@@ -783,17 +726,13 @@ bool Tagger::regionFollowsPreposition(qsizetype k) const
         && word.size() > 10) {
         return true;
     }
-    static const WordSet before = wordSet(u"im ins vom zum durchs dem das");
+    static const WordSet before = wordList(u"regionFollowsPreposition.before");
     if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || !before.contains(key(m_words[k - 1]))
         || isKnownWord(m_words[k])) {
         return false;
     }
     static const Endings endings { u"tal"_qs, u"gau"_qs, u"land"_qs, u"viertel"_qs };
-    static const WordSet kinds = wordSet(
-        u"aus in um hinter heimat bundes flach fest acker weide neu wunder märchen schlaraffen niemands vater "
-        u"mutter ur hoch tief grün bau wald berg hügel feuchte frei spiel kapi hospi digi por sprach ferien "
-        u"urlaubs ziel herkunfts gast partner nachbar stadt wohn rotlicht kneipen szene villen regierungs bank "
-        u"arbeiter studenten hafen uni bahnhofs alt neu industrie gewerbe dritte zweite erste nachbar");
+    static const WordSet kinds = wordList(u"regionFollowsPreposition.kinds");
     const QString* end = endings.first(word);
     if (!end) {
         return false;
@@ -813,8 +752,7 @@ bool Tagger::regionFollowsPreposition(qsizetype k) const
 /// made from a place or a people and the kind of landscape it names.
 bool Tagger::namesALandscape(qsizetype k) const
 {
-    static const WordSet landscapes = wordSet(u"see heide wald bucht meer alb alpen land berg bergland "
-                                              u"seenplatte höhe moor marsch becken schweiz forst tal hafen");
+    static const WordSet landscapes = wordList(u"namesALandscape.landscapes");
     static const Endings adjectiveEndings { u"er"_qs, u"ische"_qs, u"ischer"_qs, u"isches"_qs, u"ischen"_qs,
         u"ischem"_qs };
     const QStringView adjective = lower(m_words[k]);
@@ -824,18 +762,12 @@ bool Tagger::namesALandscape(qsizetype k) const
 
 bool Tagger::afterPlaceLabel(qsizetype from) const
 {
-    static const WordSet labels = wordSet(u"city town birthplace hometown ort wohnort geburtsort "
-                                          u"ausstellungsort heimatort standort sitz stadt ville lieu "
-                                          u"naissance commune ciudad localidad municipio población "
-                                          u"nacimiento residencia birth residence ziel zielort reiseziel "
-                                          u"abfahrtsort ankunftsort destination destino in aus");
+    static const WordSet labels = wordList(u"afterPlaceLabel.labels");
     if (from == 0) {
         return false;
     }
     // German labels of a place in a form: "Lieferort", "Einsatzort", "Firmensitz", "Treffpunkt".
-    static const WordSet germanLabels = wordSet(u"treffpunkt wohnsitz firmensitz hauptsitz herkunft "
-                                                u"filiale niederlassung region bundesland kanton "
-                                                u"landkreis gemeinde ortschaft ortsteil stadtteil");
+    static const WordSet germanLabels = wordList(u"afterPlaceLabel.germanLabels");
     const Word& label = m_words[from - 1];
     const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
     const QStringView word = lower(label);
@@ -858,7 +790,7 @@ bool Tagger::describesTown(qsizetype from) const
     if (sentence.contains(u" Einwohner")) {
         return true;
     }
-    static const WordSet verbs = wordSet(u"hat ist war hatte zählt gehört");
+    static const WordSet verbs = wordList(u"describesTown.verbs");
     if (!verbs.contains(lowerAfter(from))) {
         return false;
     }
@@ -871,9 +803,7 @@ bool Tagger::describesTown(qsizetype from) const
 /// word between it and the town.
 bool Tagger::afterTravelVerb(qsizetype from) const
 {
-    static const WordSet verbs = wordSet(u"besuchen besucht besuchte besuchten verlassen verlässt verließ "
-                                         u"verließen erreichen erreicht erreichte erreichten durchqueren "
-                                         u"durchquert durchquerte passieren passierte passierten");
+    static const WordSet verbs = wordList(u"afterTravelVerb.verbs");
     // "erreichte ein Brief": the word after an article is a thing the verb's subject is.
     if (from >= 1 && m_profile->determiners.contains(key(m_words[from - 1]))) {
         return false;
@@ -901,7 +831,7 @@ bool Tagger::townDespiteNounEnding(qsizetype k) const
     if (after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'!' || m_text[after] == u'?') {
         return true;
     }
-    static const WordSet verbs = wordSet(u"liegt liegen ist sind war wird hat");
+    static const WordSet verbs = wordList(u"townDespiteNounEnding.verbs");
     const WordKey& next = lowerAfter(k);
     return verbs.contains(next) || looksLikeParticiple(next.text);
 }
@@ -913,7 +843,7 @@ bool Tagger::townAfterMovingVerb(qsizetype k) const
 {
     const Word& w = m_words[k];
     const QStringView word = lower(w);
-    static const WordSet prepositions = wordSet(u"in nach aus von über bei");
+    static const WordSet prepositions = wordList(u"townAfterMovingVerb.prepositions");
     if (k < 1 || word.size() < 5 || w.possessive || m_words[k - 1].capitalised
         || !prepositions.contains(key(m_words[k - 1]))) {
         return false;
@@ -927,15 +857,8 @@ bool Tagger::townAfterMovingVerb(qsizetype k) const
         || isBareGermanNoun(word) || nextIsNumber(k)) {
         return false;
     }
-    static const WordSet verbs = wordSet(
-        u"zog zogen zieht ziehen ziehe umziehen stammt stammen stammte stammten stamme kommt kommen kam kamen "
-        u"komme wohnt wohnen wohnte wohnten wohne lebt leben lebte lebten lebe geboren aufgewachsen reist reisen "
-        u"reiste reisten fährt fahren fuhr fuhren fahre fliegt fliegen flog flogen pendelt pendeln pendelte "
-        u"pendelten wechselt wechselte wechselten floh flohen flieht übersiedelt übersiedelte gebürtig");
-    static const WordSet participles = wordSet(
-        u"gezogen umgezogen gefahren gereist geflogen gekommen geboren aufgewachsen gewohnt gelebt zurückgekehrt "
-        u"ausgewandert eingewandert geflohen gependelt versetzt gewechselt gegangen aufgebrochen abgereist "
-        u"angekommen übergesiedelt umziehen ziehen fahren reisen fliegen pendeln zurück");
+    static const WordSet verbs = wordList(u"townAfterMovingVerb.verbs");
+    static const WordSet participles = wordList(u"townAfterMovingVerb.participles");
     if (participles.contains(lowerAfter(k))) {
         return true;
     }
@@ -985,12 +908,9 @@ bool Tagger::germanTownAfterPreposition(qsizetype from, qsizetype to) const
     if (from == 0 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
         return false;
     }
-    static const WordSet prepositions = wordSet(u"in nach aus zwischen nahe unweit bis über ab durch um");
-    static const WordSet onTheWay = wordSet(u"vor hinter");
-    static const WordSet praise = wordSet(u"sonnigen schönen beschaulichen idyllischen malerischen "
-                                          u"verschlafenen nahen benachbarten nahegelegenen kleinen "
-                                          u"großen alten fernen hübschen ruhigen ländlichen historischen "
-                                          u"romantischen verträumten wunderschönen");
+    static const WordSet prepositions = wordList(u"germanTownAfterPreposition.prepositions");
+    static const WordSet onTheWay = wordList(u"germanTownAfterPreposition.onTheWay");
+    static const WordSet praise = wordList(u"germanTownAfterPreposition.praise");
     const QStringView before = lower(m_words[from - 1]);
     // Only these words before a name make it a town below: most capitalised words follow none of them.
     const WordKey& beforeKey = key(m_words[from - 1]);
@@ -1029,7 +949,7 @@ bool Tagger::germanTownAfterPreposition(qsizetype from, qsizetype to) const
     }
     // "vorbei an Gossenried", "grenzt an Wulfsrode": "an" takes a town only after the words of passing
     // or bordering ("an Bord", "an Ostern" stay apart).
-    static const WordSet passing = wordSet(u"vorbei grenzt grenzen grenzte angrenzend vorüber");
+    static const WordSet passing = wordList(u"germanTownAfterPreposition.passing");
     if (before == u"an" && from >= 2 && !m_words[from - 2].capitalised && passing.contains(key(m_words[from - 2]))
         && to - from == 1) {
         return true;
@@ -1044,9 +964,9 @@ bool Tagger::germanTownAfterPreposition(qsizetype from, qsizetype to) const
                   || m_lexicon.worldPlaces.contains(key(m_words[from]))))
         || (before.size() >= 5 && endsIn(before, u"en"_qs) && to - from == 1 && looksLikeGermanPlace(m_words[from]));
     if (from >= 2 && praised && !m_words[from - 2].capitalised) {
-        static const WordSet joined = wordSet(u"im vom beim");
-        static const WordSet articles = wordSet(u"dem der");
-        static const WordSet ahead = wordSet(u"in aus nach von bei");
+        static const WordSet joined = wordList(u"germanTownAfterPreposition.joined");
+        static const WordSet articles = wordList(u"germanTownAfterPreposition.articles");
+        static const WordSet ahead = wordList(u"germanTownAfterPreposition.ahead");
         if (joined.contains(key(m_words[from - 2]))
             || (from >= 3 && articles.contains(key(m_words[from - 2])) && !m_words[from - 3].capitalised
                 && ahead.contains(key(m_words[from - 3])))) {
@@ -1055,18 +975,8 @@ bool Tagger::germanTownAfterPreposition(qsizetype from, qsizetype to) const
     }
     if (before == u"von") {
         // "südlich von Zeven", "in der Nähe von Jever" say where a town is, too.
-        static const WordSet onwards = wordSet(u"nach bis über zur zum in aus entfernt");
-        static const WordSet whereabouts = wordSet(u"nördlich südlich östlich westlich unweit nähe "
-                                                   u"umgebung umland stadtrand ortsrand rand ostwärts "
-                                                   u"bürgermeister bürgermeisterin einwohner einwohnerin "
-                                                   u"innenstadt altstadt zentrum rathaus hafen bahnhof "
-                                                   u"umgehung ortsumgehung ortseingang ortsausgang "
-                                                   u"nordöstlich nordwestlich südöstlich südwestlich "
-                                                   u"außerhalb oberhalb unterhalb kilometer km "
-                                                   u"norden süden osten westen nordosten nordwesten "
-                                                   u"südosten südwesten vorort vororte stadtteil "
-                                                   u"ortsteil ortskern marktplatz gegend bewohner "
-                                                   u"bewohnerin bürger gemeinderat stadtrat");
+        static const WordSet onwards = wordList(u"germanTownAfterPreposition.onwards");
+        static const WordSet whereabouts = wordList(u"germanTownAfterPreposition.whereabouts");
         return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(key(m_words[from - 2])));
     }
     if (before == u"bei") {
@@ -1103,14 +1013,12 @@ bool Tagger::comesFrom(qsizetype from) const
     if (m_language != spanish || from < 2) {
         return false;
     }
-    static const WordSet of = wordSet(u"de");
+    static const WordSet of = wordList(u"comesFrom.of");
     const Word& preposition = m_words[from - 1];
     if (preposition.capitalised || !of.contains(key(preposition))) {
         return false;
     }
-    static const WordSet origin = wordSet(
-        u"viene vienen vengo venimos venía vino vinieron llega llegan llegó llegamos llegaron procede proceden "
-        u"procedente procedentes natural naturales oriundo oriunda originario originaria nacido nacida");
+    static const WordSet origin = wordList(u"comesFrom.origin");
     const Word& verb = m_words[from - 2];
     return (!verb.capitalised || verb.sentenceStart) && origin.contains(key(verb));
 }
@@ -1121,8 +1029,7 @@ bool Tagger::comesFrom(qsizetype from) const
 /// bei Uslar"), or a noun of premises, ground or crossing ("das Lager bei Lohne", "die Fähre bei Bleckede").
 bool Tagger::nearTownAfterBei(qsizetype from) const
 {
-    static const WordSet lying
-        = wordSet(u"liegt liegen lag lagen wohnt wohnen wohnte direkt gleich kurz dicht nahe ganz");
+    static const WordSet lying = wordList(u"nearTownAfterBei.lying");
     if (from < 2) {
         return false;
     }
@@ -1160,9 +1067,7 @@ bool Tagger::germanFirmAfterBei(qsizetype from, qsizetype to) const
         return false;
     }
     // "bei" also says when ("bei Regen", "bei Pech"): a firm needs someone working, being or buying there.
-    static const WordSet cues = wordSet(u"arbeitet arbeite arbeiten arbeitete arbeiteten ist bin sind war "
-                                        u"waren angestellt beschäftigt tätig kaufe kaufen kauft bestelle "
-                                        u"bestellen bestellt jahre jahren monate monaten seit");
+    static const WordSet cues = wordList(u"germanFirmAfterBei.cues");
     for (qsizetype k = std::max<qsizetype>(0, from - 4); k < from - 1; ++k) {
         if (cues.contains(key(m_words[k]))) {
             return true;
@@ -1218,8 +1123,8 @@ bool Tagger::hasGermanPlaceEnding(const Word& w) const
 /// parish, "de" or "of" between them or not.
 bool Tagger::parishOfSaint(qsizetype k) const
 {
-    static const WordSet parishes = wordSet(u"paroisse parroquia parish pfarrei pfarrgemeinde");
-    static const WordSet of = wordSet(u"de of");
+    static const WordSet parishes = wordList(u"parishOfSaint.parishes");
+    static const WordSet of = wordList(u"parishOfSaint.of");
     qsizetype cue = k - 1;
     if (cue >= 1 && !m_words[cue].capitalised && of.contains(key(m_words[cue]))) {
         --cue;
@@ -1228,7 +1133,7 @@ bool Tagger::parishOfSaint(qsizetype k) const
         || !parishes.contains(key(m_words[cue]))) {
         return false;
     }
-    static const WordSet saints = wordSet(u"san santa santo sant st st. ste ste. sankt");
+    static const WordSet saints = wordList(u"parishOfSaint.saints");
     const QStringView word = lower(m_words[k]);
     return (saints.contains(key(m_words[k])) && k + 1 < m_words.size() && m_words[k + 1].capitalised)
         || word.startsWith(u"saint-") || word.startsWith(u"sainte-") || word.startsWith(u"sankt-");
@@ -1243,10 +1148,7 @@ bool Tagger::atSomeonesHome(qsizetype k) const
         || m_words[k].possessive || isAcronym(m_words[k]) || !noWords(k, k + 1)) {
         return false;
     }
-    static const WordSet visiting = wordSet(
-        u"viens vient venez venons viennent venir venu venue dors dort dormir dormi dîne dîner "
-        u"dîné mange manger soir soirée soirées fête apéro raclette anniversaire laissé laissée laissés laissées "
-        u"oublié oubliée oubliés oubliées rangé rangée");
+    static const WordSet visiting = wordList(u"atSomeonesHome.visiting");
     return verbNear(k, visiting);
 }
 
@@ -1258,12 +1160,7 @@ bool Tagger::hasTownEnding(qsizetype k, bool onlyTowns) const
     static const Endings endings { u"dorf"_qs, u"hausen"_qs, u"ingen"_qs, u"stedt"_qs, u"rode"_qs, u"hofen"_qs,
         u"beuren"_qs, u"weiler"_qs, u"kirchen"_qs, u"brück"_qs, u"hagen"_qs, u"büttel"_qs, u"heim"_qs, u"bach"_qs,
         u"feld"_qs, u"berg"_qs, u"burg"_qs, u"stadt"_qs, u"reuth"_qs, u"ried"_qs, u"grün"_qs, u"zell"_qs };
-    static const WordSet nouns = wordSet(
-        u"alten pflege wohn kinder tier senioren studenten jugend ferien erholungs vereins club eigen "
-        u"obdachlosen heim um vor spiel arbeits tätigkeits aufgaben sicht eingabe text such schlacht acker stör "
-        u"kraft magnet sonnenblumen getreide minen fuß fußball wein eis schulden müll sand ritter trutz wild "
-        u"sturz gieß gebirgs haupt innen alt groß klein vor heimat partner welt millionen land geburts zu "
-        u"herein hinein ein ab an aus bei vorbei freizeit pfarr sport schulland gemeinde schützen");
+    static const WordSet nouns = wordList(u"hasTownEnding.nouns");
     const QStringView word = lower(m_words[k]);
     // "für" takes many nouns: there only the endings that no everyday compound has.
     static const qsizetype townOnlyEndings = 12;
@@ -1282,8 +1179,7 @@ bool Tagger::hasTownEnding(qsizetype k, bool onlyTowns) const
 /// put first by a word of time.
 bool Tagger::afterTownVerb(qsizetype k) const
 {
-    static const WordSet verbs = wordSet(u"liegt lag gehört gehörte feiert feierte bekommt bekam erhält "
-                                         u"erhielt plant plante zählt zählte wächst wuchs verliert verlor");
+    static const WordSet verbs = wordList(u"afterTownVerb.verbs");
     return k >= 1 && !m_words[k - 1].capitalised && verbs.contains(key(m_words[k - 1]))
         && m_words[k].start - m_words[k - 1].writtenEnd == 1;
 }

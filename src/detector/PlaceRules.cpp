@@ -14,8 +14,7 @@ void Tagger::dropGermanPlacesInTitles(QList<NameToken>& out) const
     if (m_language != german) {
         return;
     }
-    static const WordSet openers
-        = wordSet(u"der die das dem den des ein eine einem einen an am auf im in zum zur vom von bei beim");
+    static const WordSet openers = wordList(u"dropGermanPlacesInTitles.openers");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             return false;
@@ -42,18 +41,12 @@ void Tagger::dropGermanPlacesInTitles(QList<NameToken>& out) const
 /// the Leeds office") stays.
 void Tagger::dropTownsGivenAsNames(QList<NameToken>& out) const
 {
-    static const WordSet callingVerbs = wordSet(
-        u"call calls calling name names naming dub nennen nennt nannten taufen tauft appelle appeler "
-        u"appelons appelez appelait baptiser baptise llamar llamamos llamo llamaremos llama llamaban bautizar "
-        u"bautizamos");
-    static const WordSet renamingVerbs
-        = wordSet(u"rename renames renaming renamed umbenennen renommer renomme renommé renombrar renombramos");
-    static const WordSet nameNouns = wordSet(u"name names codename code-name codenames nom nombre projektname "
-                                             u"arbeitstitel arbeitsname");
-    static const WordSet asWords = wordSet(u"as comme como als");
-    static const WordSet copulas = wordSet(u"is was ist war est était es era");
-    static const WordSet afterwards = wordSet(
-        u"instead too then for because and or but since from nennen taufen lieber seit plutôt depuis mejor desde");
+    static const WordSet callingVerbs = wordList(u"dropTownsGivenAsNames.callingVerbs");
+    static const WordSet renamingVerbs = wordList(u"dropTownsGivenAsNames.renamingVerbs");
+    static const WordSet nameNouns = wordList(u"dropTownsGivenAsNames.nameNouns");
+    static const WordSet asWords = wordList(u"dropTownsGivenAsNames.asWords");
+    static const WordSet copulas = wordList(u"dropTownsGivenAsNames.copulas");
+    static const WordSet afterwards = wordList(u"dropTownsGivenAsNames.afterwards");
     const Lexicon& l = m_lexicon;
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = wordAt(t.start);
@@ -110,7 +103,7 @@ void Tagger::dropTownsGivenAsNames(QList<NameToken>& out) const
             return true;
         }
         // "The codename for the Q3 launch is Kyoto"; "her name is Florence" is someone's.
-        static const WordSet codeNames = wordSet(u"codename code-name codenames projektname arbeitstitel arbeitsname");
+        static const WordSet codeNames = wordList(u"dropTownsGivenAsNames.codeNames");
         if (k >= 2 && onlyBlanksBetween(k - 1, k) && copulas.contains(key(m_words[k - 1]))) {
             for (qsizetype r = k - 2; r >= 0 && k - r <= 8; --r) {
                 if (closesClause(m_words[r])) {
@@ -137,14 +130,9 @@ void Tagger::dropSpanishTownsNoPrepositionLeadsTo(QList<NameToken>& out) const
     if (m_language != spanish) {
         return;
     }
-    static const WordSet premises
-        = wordSet(u"tienda sede oficina oficinas delegación almacén planta fábrica centro sucursal nave obra hotel "
-                  u"aeropuerto estación puerto feria congreso evento mercado playa zona");
-    static const WordSet takingPlaces
-        = wordSet(u"visita conozco conoce "
-                  u"visitan conoces recorre deja cruza explora abandona encanta encantan gusta gustan adoro adoramos "
-                  u"echo extraño extrañamos añoro veo");
-    static const WordSet conjunctions = wordSet(u"y o e u ni");
+    static const WordSet premises = wordList(u"dropSpanishTownsNoPrepositionLeadsTo.premises");
+    static const WordSet takingPlaces = wordList(u"dropSpanishTownsNoPrepositionLeadsTo.takingPlaces");
+    static const WordSet conjunctions = wordList(u"dropSpanishTownsNoPrepositionLeadsTo.conjunctions");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             return false;
@@ -280,7 +268,7 @@ void Tagger::dropGermanKindsDescribedWhere(QList<NameToken>& out) const
     if (m_language != german) {
         return;
     }
-    static const WordSet where = wordSet(u"am an im");
+    static const WordSet where = wordList(u"dropGermanKindsDescribedWhere.where");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             return false;

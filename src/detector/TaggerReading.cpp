@@ -220,7 +220,7 @@ bool Tagger::namedByNoOnesNames(const NameToken& t) const
     // "Thanks, Eithne Rudd" closing a letter: a writer signs with their name, whose surname is a word as often as
     // not ("Askew", "Baker"), where a product's first word is one too.
     const qsizetype after = second.writtenEnd;
-    static const WordSet desks = wordSet(u"support desk helpdesk office care sales accounts");
+    static const WordSet desks = wordList(u"namedByNoOnesNames.desks");
     const bool signsLetter = k >= 1 && commaBefore(k) && noWords(k, k + 1) && !namesATeam(k, k + 2)
         && !desks.contains(key(second)) && !isHeadWord(second) && !isSuffix(second)
         && (m_profile->greetings.contains(key(m_words[k - 1])) || afterSignOff(k))
@@ -271,8 +271,8 @@ bool Tagger::endsInLetters(const NameToken& t) const
 /// Whether word `k` is one end of "from … to …" between two capitalised names, in any of the four languages.
 bool Tagger::movedBetween(qsizetype k) const
 {
-    static const WordSet fromWords = wordSet(u"from de von desde");
-    static const WordSet toWords = wordSet(u"to à a nach zu hasta");
+    static const WordSet fromWords = wordList(u"movedBetween.fromWords");
+    static const WordSet toWords = wordList(u"movedBetween.toWords");
     const auto capitalisedAt = [this](qsizetype at) {
         return at >= 0 && at < m_words.size() && m_words[at].capitalised && !m_words[at].sentenceStart;
     };
@@ -308,7 +308,7 @@ bool Tagger::headsALineAlone(qsizetype k, qsizetype from, qsizetype to) const
         const WordDictionary& d = WordDictionary::shipped();
         // "Orthopädie Am Rosentor", "Physiotherapie Im Hof": a name opened by a capitalised preposition is where
         // the firm is, made its name.
-        static const WordSet where = wordSet(u"am im an auf zum zur");
+        static const WordSet where = wordList(u"headsALineAlone.where");
         if (to - from >= 2 && where.contains(key(m_words[from])) && m_words[from + 1].capitalised) {
             return m_language == german && !schools.any(lower(m_words[k]), 3);
         }
@@ -341,7 +341,7 @@ bool Tagger::headsALineAlone(qsizetype k, qsizetype from, qsizetype to) const
         return false;
     }
     if (from == k + 2) {
-        static const WordSet small = wordSet(u"de du des del la le les el los las y et en a am im an");
+        static const WordSet small = wordList(u"headsALineAlone.small");
         return m_language != german && !small.contains(key(m_words[k + 1]))
             && (spellingsOf(m_words[k + 1]) & (frenchWord | spanishWord)) != 0;
     }
@@ -447,7 +447,7 @@ bool Tagger::continues(qsizetype k) const
         return true;
     }
     // "Wilhelmina Mon, Ebuka Tue": a rota's day, written short, is no one's surname.
-    static const WordSet days = wordSet(u"Mon Tue Tues Wed Thu Thur Thurs Fri Sat");
+    static const WordSet days = wordList(u"continues.days");
     if (days.contains(w.text) && previous.capitalised && !days.contains(previous.text)) {
         return false;
     }
@@ -480,7 +480,7 @@ bool Tagger::commonWordInPossessiveNames(qsizetype k) const
         || lower(m_words[k - 2]) != u"the" || !joinable(m_text, m_words[k - 2].writtenEnd, owner.start)) {
         return false;
     }
-    static const WordSet ownedByTheCalendar = wordSet(u"day eve night evening birthday report update");
+    static const WordSet ownedByTheCalendar = wordList(u"commonWordInPossessiveNames.ownedByTheCalendar");
     const Lexicon& l = m_lexicon;
     const WordKey& base = key(owner);
     return (spellingsOf(owner) & englishWord) != 0 && (spellingsOf(w) & englishWord) != 0 && !l.given.contains(base)
@@ -590,8 +590,7 @@ bool Tagger::orderedByName(qsizetype k) const
     if (w.capitalised) {
         return false;
     }
-    static const WordSet orders = wordSet(u"delete remove bin forward chase ring call send bring grab check "
-                                          u"remember text email book");
+    static const WordSet orders = wordList(u"orderedByName.orders");
     if (orders.contains(key(w))) {
         return true;
     }
@@ -622,8 +621,8 @@ bool Tagger::hyphenedCommonWords(const Word& w) const
     if (indexOfChar(word, u'-') < 0) {
         return false;
     }
-    static const WordSet prefixes = wordSet(u"pre post co re non sub multi self cross");
-    static const WordSet saints = wordSet(u"saint sainte st san santa santo sankt");
+    static const WordSet prefixes = wordList(u"hyphenedCommonWords.prefixes");
+    static const WordSet saints = wordList(u"hyphenedCommonWords.saints");
     const WordDictionary& d = WordDictionary::shipped();
     for (const QStringView part : word.tokenize(u'-')) {
         const QString piece = part.toString();
@@ -652,13 +651,8 @@ bool Tagger::coinedFromWords(const Word& w)
         || !std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; })) {
         return false;
     }
-    static const WordSet landscape
-        = wordSet(u"land lands castle stone stoke end row water haven hill hills wood woods moor side brook cliff "
-                  u"ridge bank marsh heath green ness church cross head market over fleet holm hope mill mills "
-                  u"acre acres stock ditch down downs dean bourne rock wold fold hall bay sea isle wich cot cote "
-                  u"ford ham mouth more shaw wick ton town ville berg burg hole");
-    static const WordSet heads = wordSet(u"new old north south east west upper lower great little long high "
-                                         u"kings bishops saint market church castle port king queen");
+    static const WordSet landscape = wordList(u"coinedFromWords.landscape");
+    static const WordSet heads = wordList(u"coinedFromWords.heads");
     static const std::array<QStringView, 3> makersEndings { u"ly", u"ify", u"io" };
     const WordDictionary& dictionary = WordDictionary::shipped();
     const auto english = [&dictionary](QStringView part) {
@@ -731,7 +725,7 @@ bool Tagger::articleBeforeName(qsizetype k) const
     if ((m_language != french && m_language != spanish) || k < 1) {
         return false;
     }
-    static const WordSet articles = wordSet(u"le la les el los las al au aux del du");
+    static const WordSet articles = wordList(u"articleBeforeName.articles");
     const Word& before = m_words[k - 1];
     if (before.capitalised && !before.sentenceStart) {
         return false;
@@ -742,7 +736,7 @@ bool Tagger::articleBeforeName(qsizetype k) const
 /// Whether word `k` opens a sentence or a clause: after punctuation or a conjunction that joins clauses.
 bool Tagger::startsClause(qsizetype k) const
 {
-    static const WordSet clauses = wordSet(u"and but so then while und aber dann während et mais puis y pero");
+    static const WordSet clauses = wordList(u"startsClause.clauses");
     return m_words[k].sentenceStart
         || (k > 0
             && (closesClause(m_words[k - 1])

@@ -32,7 +32,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // A known firm's possessive is its own shop or product ("Apple's App Store"), no second firm.
     if (m_language == english && j < m_words.size() && m_words[j - 1].possessive
         && !m_lexicon.neverNames.contains(key(m_words[i])) && !listed(m_lexicon.organizations, i, j)) {
-        static const WordSet places = wordSet(u"Bar Restaurant Shop Pub Café Cafe Kitchen Studio Salon Store");
+        static const WordSet places = wordList(u"tagRunAt.places");
         qsizetype end = j;
         for (qsizetype at = j; at < m_words.size() && at < j + 4; ++at) {
             const Word& w = m_words[at];
@@ -90,7 +90,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
                     && (l.given.contains(key(m_words[i + 1])) || (noWords(i + 1, i + 2) && twoParticlesAhead()))));
         // "Nurul Izzah binti Rahman", "Khalid bin Walid": "bin" and "binti" say whose son or daughter someone is,
         // and join the father's name to a given name of one word or two, whichever list knows it.
-        static const WordSet patronymics = wordSet(u"bin binti bint ibn");
+        static const WordSet patronymics = wordList(u"tagRunAt.patronymics");
         const bool patronymic = joins == 0 && extended - i <= 2 && k < m_words.size()
             && patronymics.contains(key(m_words[k])) && l.given.contains(key(m_words[i]));
         const qsizetype particleAt = k;
@@ -107,24 +107,24 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         // "hat Jorrit den Wochenplan angepasst", "gibt Anna die Schlüssel ab": in German an article alone after a
         // given name opens the object, whose noun has its capital; "van den Berg" and "von der Heyde" take two
         // particles.
-        static const WordSet germanArticles = wordSet(u"der die das den dem des");
+        static const WordSet germanArticles = wordList(u"tagRunAt.germanArticles");
         if (personStart && !m_profile->capitalsMarkNames && connectors == 1
             && germanArticles.contains(key(m_words[particleAt]))) {
             break;
         }
         // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
         // names, where "Lefebvre Frères et Fils" is one.
-        static const WordSet joiningConjunctions = wordSet(u"and und et y e");
+        static const WordSet joiningConjunctions = wordList(u"tagRunAt.joiningConjunctions");
         // "in der Musikschule und im Sportverein": German joins two places the same way, a preposition after the
         // conjunction.
-        static const WordSet germanPrepositionsJoined = wordSet(u"am im an für unter vor");
+        static const WordSet germanPrepositionsJoined = wordList(u"tagRunAt.germanPrepositionsJoined");
         const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(key(m_words[extended]))
             && (articles().contains(key(m_words[extended + 1]))
                 || (m_language == german && germanPrepositionsJoined.contains(key(m_words[extended + 1]))));
         // "Open the Customer Care page", "Thanks for Brindle Vets": a sentence's first word that is a common word
         // of the language, a verb mostly, then "the" or "for", opens the clause, not a name; "Friends of the
         // Earth" joins by "of".
-        static const WordSet clauseJoins = wordSet(u"the for");
+        static const WordSet clauseJoins = wordList(u"tagRunAt.clauseJoins");
         const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart && m_language == english
             && clauseJoins.contains(key(m_words[particleAt])) && commonWordsOnly(i, extended);
         // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On
@@ -135,16 +135,13 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
             && (endsWithSuffix(i, extended) || (i >= 2 && commaBefore(i) && m_words[i - 1].capitalised));
         // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
         // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
-        static const WordSet bareArticles = wordSet(u"la le les el los las");
+        static const WordSet bareArticles = wordList(u"tagRunAt.bareArticles");
         const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
             && hasOrganizationHead(i, extended) && bareArticles.contains(key(m_words[particleAt]));
         const bool forWhom = connectors >= 1 && worksFor(i, extended, particleAt);
         // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name;
         // so is one after "am" or "im" in German ("die Musikschule Lienz am Freitag", "der Hofladen im Mai").
-        static const WordSet germanWhen = wordSet(
-            u"montag dienstag mittwoch donnerstag freitag samstag sonntag wochenende januar jänner februar feber "
-            u"märz april mai juni juli august september oktober november dezember abend morgen vormittag "
-            u"nachmittag");
+        static const WordSet germanWhen = wordList(u"tagRunAt.germanWhen");
         if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom
             || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
             || (m_language == english && monthsAndDays().contains(key(m_words[k])))
@@ -158,12 +155,12 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         // "la Clínica Ortega Lamas de Calahorra", "l'École Paul-Bert de Dinan": an institution that has a name
         // of its own, then "de" and a town, is the institution and the town it stands in. "la Mairie de Lannion",
         // "el Ayuntamiento de Cuenca": a town's own office goes by the town alone, which is then the only name.
-        static const WordSet ofWordsBeforeTown = wordSet(u"de del du");
+        static const WordSet ofWordsBeforeTown = wordList(u"tagRunAt.ofWordsBeforeTown");
         if (joins == 0 && (m_language == french || m_language == spanish) && connectors == 1 && end - k == 1
             && ofWordsBeforeTown.contains(key(m_words[particleAt])) && isHeadWord(m_words[i])
             && (l.places.contains(key(m_words[k])) || l.worldPlaces.contains(key(m_words[k])))
             && !isHeadWord(m_words[k]) && !isSuffix(m_words[k]) && !l.given.contains(key(m_words[k]))) {
-            static const WordSet townsOffices = wordSet(u"mairie ayuntamiento");
+            static const WordSet townsOffices = wordList(u"tagRunAt.townsOffices");
             const bool townsOffice = extended - i == 1
                 && ((particleAt == extended && townsOffices.contains(key(m_words[i])))
                     || (particleAt == extended + 1 && lower(m_words[i]) == u"conseil"
@@ -177,7 +174,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         }
         // "die Pension Bergblick am Tegernsee": a lodge or a firm with a name of its own, then "am" and a town or a
         // lake the lists know, is the firm and where it stands; "die Radiologie am Stadtpark" is named by where.
-        static const WordSet germanWhere = wordSet(u"am an im");
+        static const WordSet germanWhere = wordList(u"tagRunAt.germanWhere");
         if (joins == 0 && m_language == german && connectors == 1 && end - k == 1 && extended - i >= 2
             && germanWhere.contains(key(m_words[particleAt])) && hasOrganizationHead(i, extended)
             && (l.places.contains(key(m_words[k])) || l.worldPlaces.contains(key(m_words[k])))
@@ -202,7 +199,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
                            && !m_profile->greetings.contains(key(w)));
                });
         // "Padres e Hijos", "Pères et Fils": kin joined to kin is no firm; "Moliner e Hijos" names its owner.
-        static const WordSet kin = wordSet(u"hijos hijas hermanos hnos. fils frères sons brothers bros. söhne");
+        static const WordSet kin = wordList(u"tagRunAt.kin");
         const bool kinOnly = end - k == 1 && kin.contains(key(m_words[k]))
             && std::all_of(m_words.begin() + i, m_words.begin() + extended,
                 [this](const Word& w) { return looksLikeCommonNoun(w); });
@@ -221,7 +218,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         // particle that is no conjunction and one more word make one town, unless a given name
         // starts it ("Juan de la Cruz") or a department does, whose town follows ("el equipo de Ventas de
         // Madrid").
-        static const WordSet conjunctions = wordSet(u"and und et y");
+        static const WordSet conjunctions = wordList(u"tagRunAt.conjunctions");
         bool particlesOnly = true;
         for (qsizetype c = extended; c < k; ++c) {
             particlesOnly = particlesOnly && !conjunctions.contains(key(m_words[c]));
@@ -303,7 +300,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
             || (m_profile->capitalsMarkNames && restIsName && w.text.size() <= 4 && !isKnownWord(w)
                 && m_profile->personCues.contains(key(w)));
         // "Familie Köhler", "das Ehepaar Brandt": a household goes by its surname, which is someone's.
-        static const WordSet households = wordSet(u"familie ehepaar eheleute");
+        static const WordSet households = wordList(u"tagRunAt.households");
         const bool household = !m_profile->capitalsMarkNames && households.contains(key(w))
             && l.family.contains(key(rest)) && !l.places.contains(key(rest));
         // "Kollege Hagen", "Trainer Minden": after a role, as after a title, a name that is also a town's is
@@ -314,8 +311,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         // "April Hughes", "May Fletcher": a month that is also a given name opens the name before a surname,
         // or before another unknown word where no word of time puts the month first ("in May Fletcher
         // joined").
-        static const WordSet timeWords = wordSet(u"in by since until till during from of to on before after "
-                                                 u"next last this every early late mid end");
+        static const WordSet timeWords = wordList(u"tagRunAt.timeWords");
         const bool monthAsName = from + 2 == j && isStop(w) && l.given.contains(key(w))
             && (l.family.contains(key(rest))
                 || (!l.places.contains(key(rest)) && !l.organizations.contains(key(rest)) && !isStop(rest)
@@ -331,19 +327,18 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
             && !rest.possessive;
         // "Marks & Spencer": what an ampersand joins is one name.
         // "Can Harvey and Jolene pick up the banners?": a question's verb opens it, though "Can" is a name too.
-        static const WordSet auxiliaries
-            = wordSet(u"can could would should did does do has have had is are was were shall");
+        static const WordSet auxiliaries = wordList(u"tagRunAt.auxiliaries");
         const bool question
             = w.sentenceStart && m_language == english && auxiliaries.contains(key(w)) && l.given.contains(key(rest));
         // "Happy Birthday Tegwen!!": a heading's capitals on the wish.
-        static const WordSet wishing = wordSet(u"happy feliz joyeux");
-        static const WordSet birthdays = wordSet(u"birthday bday cumpleaños anniversaire geburtstag");
+        static const WordSet wishing = wordList(u"tagRunAt.wishing");
+        static const WordSet birthdays = wordList(u"tagRunAt.birthdays");
         const bool wish = (wishing.contains(key(w)) && birthdays.contains(key(rest)))
             || (from > i && birthdays.contains(key(w)) && wishing.contains(key(m_words[from - 1])));
         // "der Verein TSV Eintracht Wolfhagen", "die Praxis Dr. Bachmaier & Kollegen": German gives the kind of a
         // club or a practice its capital, and the name after it stands on its own; "die Praxis Dr. Ruhland" is
         // named by the kind and the doctor both.
-        static const WordSet kinds = wordSet(u"verein praxis");
+        static const WordSet kinds = wordList(u"tagRunAt.kinds");
         if (!m_profile->capitalsMarkNames && w.text.size() == 6 && kinds.contains(key(w))
             && ((isTitle(rest) && endsWithSuffix(from + 1, j)) || (isHeadWord(rest) && isAcronym(rest)))) {
             ++from;
@@ -371,14 +366,14 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
             && isHeadWord(rest) && !isHeadWord(w) && commonWordsOnly(from, from + 1) && labelEndsAt(j);
         // "Mme Le Gall", "M. La Rochelle", "Herr De Vries": after a title an article with its capital opens the
         // surname.
-        static const WordSet particles = wordSet(u"le la les du de des del della di da van von");
+        static const WordSet particles = wordList(u"tagRunAt.particles");
         const bool particleAfterTitle = afterTitle && from + 1 < j && particles.contains(key(w));
         // "Hi, I'm Karolina from Willowmere Vets": who introduces themself is no part of their name.
-        static const WordSet selves = wordSet(u"i'm i’m");
+        static const WordSet selves = wordList(u"tagRunAt.selves");
         const bool self = m_language == english && selves.contains(key(w));
         // "Thu Agata and Kabir", "Sat Ottoline": a rota's day, written short, before who works it, by a given
         // name alone; "Thu Trang Nguyen" is a Vietnamese given name and its family's.
-        static const WordSet shortDays = wordSet(u"Mon Tue Tues Wed Thu Thur Thurs Fri Sat Sun");
+        static const WordSet shortDays = wordList(u"tagRunAt.shortDays");
         const bool shortDay = shortDays.contains(w.text) && restIsName && j - from == 2;
         // "Los de Txoko Digital mandaron…": a particle left first by the article before it opens no name.
         const bool particleFirst = from > i && !w.capitalised && !particleAfterTitle && m_profile->capitalsMarkNames
@@ -510,8 +505,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         for (qsizetype k = from + 1; k < j; ++k) {
             const Word& noun = m_words[k - 1];
             // "Ruppiner Schweiz", "Hohe Tauern": an adjective keeps its capital only as part of the name.
-            static const WordSet adjectives
-                = wordSet(u"hohe hoher große großer kleine kleiner alte alter neue neuer obere oberer untere unterer");
+            static const WordSet adjectives = wordList(u"tagRunAt.adjectives");
             const QStringView word = lower(noun);
             const bool adjective = adjectives.contains(key(noun))
                 || (endsIn(word, u"er"_qs) && !germanRoles().contains(key(noun))) || endsIn(word, u"ische"_qs)
@@ -602,8 +596,8 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         const Word& particle = m_words[j];
         // "Les Potagers de la Butte", "La Grange aux Hirondelles", "Amigos de los Caminos": French and Spanish
         // put an article after the particle, or join the two into one.
-        static const WordSet contracted = wordSet(u"aux au");
-        static const WordSet articlesAfter = wordSet(u"la l los las");
+        static const WordSet contracted = wordList(u"tagRunAt.contracted");
+        static const WordSet articlesAfter = wordList(u"tagRunAt.articlesAfter");
         const bool withArticle = j + 2 < m_words.size() && !m_words[j + 1].capitalised
             && articlesAfter.contains(key(m_words[j + 1])) && m_profile->connectors.contains(key(particle))
             && joinable(m_text, particle.writtenEnd, m_words[j + 1].start);
@@ -633,7 +627,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         }
     }
     // "Lowther Road Allotment Society AGM": the letters of the meeting a club holds are no part of its name.
-    static const WordSet meetings = wordSet(u"agm egm");
+    static const WordSet meetings = wordList(u"tagRunAt.meetings");
     if (m_profile->capitalsMarkNames && j - from >= 3 && isAcronym(m_words[j - 1])
         && meetings.contains(key(m_words[j - 1])) && endsWithSuffix(from, j - 1)) {
         --j;
@@ -641,10 +635,8 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // "drive her to Ardmore Sunday", "the van is in with Dunmore Motors Friday": English leaves out the "on"
     // before a weekday, which says when and names no part of the town or the firm; the feasts keep theirs
     // ("Easter Sunday", "Good Friday"), and after a given name it may be a surname.
-    static const WordSet englishWeekdays
-        = wordSet(u"monday tuesday wednesday thursday friday saturday sunday mondays tuesdays wednesdays thursdays "
-                  u"fridays saturdays sundays");
-    static const WordSet feasts = wordSet(u"good palm easter holy ash black cyber super");
+    static const WordSet englishWeekdays = wordList(u"tagRunAt.englishWeekdays");
+    static const WordSet feasts = wordList(u"tagRunAt.feasts");
     if (m_language == english && j - from >= 2 && !l.given.contains(key(m_words[from]))
         && englishWeekdays.contains(key(m_words[j - 1])) && !feasts.contains(key(m_words[j - 2]))
         && !holidays().contains(key(m_words[j - 2]))) {
@@ -680,8 +672,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     }
     // "Hamburgs Hafen": a town's genitive, which no firm's name runs on from; an unknown town's too
     // when what follows belongs only to towns ("Uslars Bürgermeister").
-    static const WordSet townParts = wordSet(u"bürgermeister bürgermeisterin innenstadt altstadt rathaus "
-                                             u"einwohner einwohnerinnen stadtrat ortskern stadtteile hafen");
+    static const WordSet townParts = wordList(u"tagRunAt.townParts");
     // "die Täler des Harzes": a short name takes "-es".
     if (genitive && lower(first).endsWith(u"es"_qs) && lower(first).size() > 5
         && l.places.contains(lower(first).chopped(2))) {
@@ -962,9 +953,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         // "Nahia con el informe, Santiago con las alertas", "demande à Nancy, qui…": a town the lists know that is
         // also a common given name is someone where no preposition of place ("cerca de Santiago") stands before it.
         // A short line may be read in another language than its own, so every language's prepositions count.
-        static const WordSet whereFrom
-            = wordSet(u"de del d of from near around outside cerca desde hacia près depuis vers via through por "
-                      u"von aus bei nahe in at to into à a en jusqu jusqu'à jusqu’à hasta para nach zu pour dans");
+        static const WordSet whereFrom = wordList(u"tagRunAt.whereFrom");
         if ((!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j)))
             || townClosesAThingsName(from)) {
             hypotheses.clear();
@@ -1464,7 +1453,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     }
     // German nouns have capitals, so after "Hohenwarth, " a noun may follow ("Beginn im Juli"): a listed
     // town needs a town's ending or a conjunction next to it.
-    static const WordSet listConjunctions = wordSet(u"und oder sowie");
+    static const WordSet listConjunctions = wordList(u"tagRunAt.listConjunctions");
     const auto listedInGerman = [&] {
         return looksLikeGermanPlace(last)
             || (!looksLikeNoun(last)
@@ -1485,9 +1474,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         hypotheses = { { NameTag::placeName, 0.8 } };
     }
     // "Ayuntamiento de Getafe, Servicio de Urbanismo": a town hall's department after its town is none.
-    static const WordSet serviceOf
-        = wordSet(u"service services servicio servicios departamento département department direction dirección "
-                  u"concejalía área pôle bureau oficina");
+    static const WordSet serviceOf = wordList(u"tagRunAt.serviceOf");
     if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && followsPlaceInList(from, out)
         && !isStop(first) && !serviceOf.contains(key(first)) && !departments().contains(key(first))
         && (m_profile->capitalsMarkNames || listedInGerman())) {
@@ -1510,12 +1497,8 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // meets, talks and works in pairs with someone, by a name that no list knows and no dictionary holds, where no
     // reading as a firm or a town stood; what one deploys, pays or signs with is a program, and a name before a
     // noun ("with Keycard access") describes it.
-    static const WordSet withWords = wordSet(u"with avec con");
-    static const WordSet togetherWords = wordSet(
-        u"meeting meetings call calls chat catch-up catchup session panel pairing paired pair interview check "
-        u"checked speak spoke speaking talk talked talking met meet sitting sat working worked shift rota "
-        u"booked appointment appointments viewing viewings lesson lessons session sessions visit "
-        u"réunion rendez-vous entretien vérification point appel échange reunión llamada entrevista cita charla");
+    static const WordSet withWords = wordList(u"tagRunAt.withWords");
+    static const WordSet togetherWords = wordList(u"tagRunAt.togetherWords");
     // An English text uses no other language's words, so a name that is only one of theirs is none ("Sota").
     const bool noWordOfTheText
         = noWords(from, j) || (m_language == english && noEnglishWord(first) && !properNameOnly(first));
@@ -1530,8 +1513,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // "collect at our Headingley shop", "the Didsbury branch": a name between an article or a possessive and the
     // premises a firm keeps in a town is the town's or its district's, where no list knows it as a firm's or as a
     // common given name or surname ("the Camden site", "our Leith studio": people go without the article).
-    static const WordSet premises = wordSet(u"shop shops store stores branch branches office offices depot site "
-                                            u"warehouse showroom studio clinic salon unit units yard");
+    static const WordSet premises = wordList(u"tagRunAt.premises");
     if (hypotheses.isEmpty() && m_language == english && n == 1 && afterDeterminer && !first.possessive
         && !isStop(first) && !isAcronym(first) && j < m_words.size() && !m_words[j].capitalised
         && m_words[j].start - first.writtenEnd == 1 && premises.contains(key(m_words[j]))
@@ -1569,8 +1551,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // "runs on Dropbox", "in SAP", "usa Salesforce": a firm named like the product people work in,
     // right after the word that puts work into it, is the product; "at Dropbox" or "bei SAP" stay the
     // firm.
-    static const WordSet productPrepositions = wordSet(
-        u"in on into via im über auf mit sur dans en con use uses using update usa usan utiliza utilise nutzen");
+    static const WordSet productPrepositions = wordList(u"tagRunAt.productPrepositions");
     if (n == 1 && !hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && from > 0
         && productPrepositions.contains(key(m_words[from - 1])) && l.neverNames.contains(key(first))
         && !afterEmploymentVerb(from)) {
@@ -1579,12 +1560,10 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     }
     // "Haga clic en Guardar y luego en Finalizar", "click on Submit": what is clicked is a button.
     // A button's label reads like a sentence: "the button says Continue to Checkout".
-    static const WordSet clicks = wordSet(u"click clic cliquez klicken tap tippen pulse pulsa press button "
-                                          u"buttons bouton botón knopf schaltfläche");
+    static const WordSet clicks = wordList(u"tagRunAt.clicks");
     // "the Quartermaster module in Ledgerly", "l'onglet Export dans Quorbix": a program's part lies in the program;
     // "the training module runs in Leeds" is held somewhere.
-    static const WordSet parts = wordSet(u"module modules plugin plugins widget widgets tab tabs toggle onglet "
-                                         u"módulo pestaña modul");
+    static const WordSet parts = wordList(u"tagRunAt.parts");
     if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from >= 2
         && m_profile->placePrepositions.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
         && parts.contains(key(m_words[from - 2]))) {
@@ -1646,11 +1625,8 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // "a jar of Branston", "a glass of Pimm's", "une bouteille de Chablis", "una lata de Cola Cao": what a jar, a
     // bottle or a packet holds is goods, whoever or wherever they are named after; a trade's name after it says
     // whose they are ("le verre de Cristallerie du Rance", "les cartons de Papeterie Dubois").
-    static const WordSet containers = wordSet(u"jar jars tin tins bottle bottles packet packets box boxes bag bags "
-                                              u"carton cartons tub tubs cup cups glass glasses pint pints bouteille "
-                                              u"bouteilles verre verres tasse boîte paquet sachet botella botellas "
-                                              u"vaso vasos taza tarro lata latas bote");
-    static const WordSet ofGoods = wordSet(u"of de d");
+    static const WordSet containers = wordList(u"tagRunAt.containers");
+    static const WordSet ofGoods = wordList(u"tagRunAt.ofGoods");
     if (!hypotheses.isEmpty() && !first.possessive && !last.possessive && from >= 2 && !afterTitle
         && !m_words[from - 1].capitalised && ofGoods.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
         && containers.contains(key(m_words[from - 2])) && !isHeadWord(first)) {
@@ -1680,7 +1656,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     }
     // "mit DHL verschickt", "shipped via UPS", "enviado con SEUR": the carrier a parcel goes with is the service
     // it is sent by, as the post is; "sent by Siemens" is who sent it.
-    static const WordSet carriedWith = wordSet(u"via with mit per con por par avec");
+    static const WordSet carriedWith = wordList(u"tagRunAt.carriedWith");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && from >= 1
         && carriedWith.contains(key(m_words[from - 1])) && (l.organizations.contains(joined) || isAcronym(first))
         && shippedBy(from)) {
@@ -1753,12 +1729,9 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     }
     // "Gruppe Volleyball Mittwoch", "Grupo Pádel Martes", "Groupe Foot du jeudi": a group named by the day it meets
     // on is a chat's or a class's, no firm.
-    static const WordSet weekdays = wordSet(u"monday tuesday wednesday thursday friday saturday sunday montag "
-                                            u"dienstag mittwoch donnerstag freitag samstag sonntag lundi mardi "
-                                            u"mercredi jeudi vendredi samedi dimanche lunes martes miércoles "
-                                            u"jueves viernes sábado domingo");
+    static const WordSet weekdays = wordList(u"tagRunAt.weekdays");
     // "du jeudi", "del martes"; "firmamos con Talleres Ibarluce Hermanos el lunes" names when, not whose day.
-    static const WordSet ofADay = wordSet(u"of du de del vom von");
+    static const WordSet ofADay = wordList(u"tagRunAt.ofADay");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
         && (weekdays.contains(key(last))
             || (j + 1 < m_words.size() && !m_words[j].capitalised && ofADay.contains(key(m_words[j]))
@@ -1779,7 +1752,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     }
     // "arriving from St Just", "moved to St Agnes": a saint's name after a place's preposition is the town named
     // after the saint.
-    static const WordSet saints = wordSet(u"st st. ste ste.");
+    static const WordSet saints = wordList(u"tagRunAt.saints");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !afterTitle
         && afterPreposition && !ofWords().contains(key(m_words[from - 1])) && saints.contains(key(first))) {
         hypotheses = { { NameTag::placeName, 0.8 } };
@@ -1787,7 +1760,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // "geboren in Novi Sad", "nació en San Pedro Sula", "grew up in Santa Rosa": nobody is born or lives in
     // someone, so a given name and a word no list knows as a surname, right after "in", "nach" or "en", are a
     // town's name; "in Anna Schmidts Büro" owns what follows, and a surname makes the pair someone.
-    static const WordSet townOnlyPrepositions = wordSet(u"in nach en");
+    static const WordSet townOnlyPrepositions = wordList(u"tagRunAt.townOnlyPrepositions");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !afterTitle
         && !afterGreeting && from > 0 && !m_words[from - 1].capitalised
         && townOnlyPrepositions.contains(key(m_words[from - 1])) && !first.possessive && !last.possessive
@@ -1806,7 +1779,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     }
     // "the Santander app", "the Halifax website": a bank or a firm named after a town, by what it runs online; "the
     // Leeds office" is the town's.
-    static const WordSet online = wordSet(u"app apps website login portal");
+    static const WordSet online = wordList(u"tagRunAt.online");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && from > 0
         && m_profile->determiners.contains(key(m_words[from - 1])) && j < m_words.size() && !m_words[j].capitalised
         && m_words[j].start - last.writtenEnd == 1 && online.contains(key(m_words[j]))) {
@@ -1836,7 +1809,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         hypotheses.clear();
     }
     // "Ivy Cottage", "Mill Farm": a house's name, which the address it opens carries; "Anna Lodge" is someone.
-    static const WordSet houses = wordSet(u"cottage cottages farm farmhouse lodge barn manor grange bungalow");
+    static const WordSet houses = wordList(u"tagRunAt.houses");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
         && houses.contains(key(last)) && !(l.given.contains(key(first)) && !l.givenWords.contains(key(first)))) {
         hypotheses.clear();
@@ -1856,7 +1829,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     }
     // "Felices Reyes", "Frohe Ostern", "Happy Diwali": what one wishes someone happy is a feast; "Happy birthday,
     // Anna" has its comma.
-    static const WordSet wishes = wordSet(u"happy merry feliz felices joyeux joyeuse joyeuses frohe frohes froher");
+    static const WordSet wishes = wordList(u"tagRunAt.wishes");
     if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from >= 1
         && wishes.contains(key(m_words[from - 1])) && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
         hypotheses.clear();
@@ -1978,7 +1951,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // "a bistro in Clifton", "vive en Richmond", "parked near Kenton": nobody is in, at or near someone, so a town
     // the general gazetteer names like a less common given name is the town there, unless someone's possessive or
     // surname follows.
-    static const WordSet whereIn = wordSet(u"in en à at near around");
+    static const WordSet whereIn = wordList(u"tagRunAt.whereIn");
     if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && n == 1
         && m_profile->capitalsMarkNames && !afterTitle && !sentenceStart && !first.possessive && from > 0
         && !m_words[from - 1].capitalised && whereIn.contains(key(m_words[from - 1]))
@@ -1989,9 +1962,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // "Quedamos en Triana", "abrimos otra tienda en Leire": one is in a place and not in someone, so a lone name
     // read as a less common given name or a surname, right after "en" or "in", is the place, where no surname
     // follows; one believes in, trusts in and thinks of someone ("confío en Marta", "pienso en Laura").
-    static const WordSet trustIn = wordSet(u"believe believes believed believing confío confía confiamos confían "
-                                           u"confiar confiaba confié pienso piensa pensamos piensan pensar "
-                                           u"pensando pensé pensaba");
+    static const WordSet trustIn = wordList(u"tagRunAt.trustIn");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
         && m_profile->capitalsMarkNames && !afterTitle && !sentenceStart && !first.possessive && from > 0
         && !m_words[from - 1].capitalised && (lower(m_words[from - 1]) == u"in" || lower(m_words[from - 1]) == u"en")

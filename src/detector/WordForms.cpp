@@ -9,10 +9,7 @@ namespace corvane::gazetteer {
 /// "Collection", "Lunch"), by its ending or as one of the few that have none.
 bool Tagger::englishNounOfWhatHappens(const Word& w) const
 {
-    static const WordSet plain = wordSet(u"lunch dinner breakfast brunch supper tea coffee drinks party class "
-                                         u"classes rehearsal rehearsals practice training pickup pick-up drop-off "
-                                         u"entrance entry reception check-in parking storage delivery "
-                                         u"school church mass service office home work");
+    static const WordSet plain = wordList(u"englishNounOfWhatHappens.plain");
     const QStringView word = lower(w);
     return plain.contains(key(w)) || endsIn(word, u"ing"_qs) || endsIn(word, u"tion"_qs) || endsIn(word, u"sion"_qs)
         || endsIn(word, u"ment"_qs);
@@ -24,13 +21,7 @@ bool Tagger::isSuffix(const Word& w) const
     if (w.suffix < 0) {
         // Trades and services that close firms' names ("Pitcairn Packaging", "Fairlight Dental Practice"), which
         // German borrows as nouns ("die Kosten für Catering").
-        static const WordSet trades
-            = wordSet(u"Practice Packaging Recruitment Security Cleaning Catering Printing Fabrication Flooring "
-                      u"Glazing Scaffolding Plastics Recycling Coaches Healthcare Veterinary Hardware Fitters "
-                      u"Fabrications Fibre Brewing Brewers Orthopaedics Physiotherapy Café Cafe Bistro Arms "
-                      u"Harriers Rovers Wanderers Athletic "
-                      // The letters that close a Gaelic, rugby or tennis club's name ("Kilcormac Ladies GFC").
-                      u"GFC GAA RFC RUFC LTC");
+        static const WordSet trades = wordList(u"isSuffix.trades");
         w.suffix = organizationSuffixes().contains(w.text) || (m_profile->capitalsMarkNames && trades.contains(w.text))
             ? 1
             : 0;
@@ -49,7 +40,7 @@ bool Tagger::nounBeforeArticle(qsizetype k) const
     if ((m_language != french && m_language != spanish) || k < 1) {
         return false;
     }
-    static const WordSet articles = wordSet(u"la le les el los las un una une al del au du des");
+    static const WordSet articles = wordList(u"nounBeforeArticle.articles");
     const Word& noun = m_words[k];
     const Word& article = m_words[k - 1];
     return (!article.capitalised || article.sentenceStart) && articles.contains(key(article)) && noun.text.size() >= 3
@@ -203,7 +194,7 @@ bool Tagger::looksLikeAdjective(const Word& w) const
 /// "im Winter", "zum Glück": German prepositions that carry an article, which names of people do not take.
 bool Tagger::afterGermanContraction(qsizetype k) const
 {
-    static const WordSet set = wordSet(u"im am zum zur vom beim ins ans");
+    static const WordSet set = wordList(u"afterGermanContraction.set");
     // "Im Winter" opens its sentence with the preposition.
     return !m_profile->capitalsMarkNames && k >= 1 && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)
         && set.contains(key(m_words[k - 1]));
@@ -250,10 +241,7 @@ bool Tagger::modifiesNoun(qsizetype k) const
         || !(WordDictionary::shipped().spellings(key(m_words[k]).hash) & englishWord)) {
         return false;
     }
-    static const WordSet when = wordSet(u"yesterday today tomorrow tonight now again too also here there later "
-                                        u"soon first last next back please pls thanks about for from to with at in "
-                                        u"on of by into onto over under after before since until and or but nor "
-                                        u"so as than that who if because while says said");
+    static const WordSet when = wordList(u"modifiesNoun.when");
     const Word& next = m_words[k + 1];
     return !isStop(next) && !when.contains(key(next)) && commonWordsOnly(k + 1, k + 2) && !followedBySayingVerb(k)
         && !followedByPersonVerb(k) && !followedByModal(k) && !followedByAct(k) && !followedByVerbOfSomeone(k)
@@ -264,9 +252,7 @@ bool Tagger::modifiesNoun(qsizetype k) const
 /// a verb of reaching someone that closes its clause is whom one calls, asks or has seen.
 bool Tagger::reachedInGerman(qsizetype k) const
 {
-    static const WordSet reaching
-        = wordSet(u"anrufen angerufen zurückrufen zurückgerufen erreichen erreicht fragen gefragt gesehen kontaktieren "
-                  u"kontaktiert informieren informiert benachrichtigen benachrichtigt anschreiben angeschrieben");
+    static const WordSet reaching = wordList(u"reachedInGerman.reaching");
     if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - m_words[k].writtenEnd != 1
         || !reaching.contains(key(m_words[k + 1]))) {
         return false;
