@@ -53,7 +53,7 @@ private:
     /// The conjunctions that join a list's last item.
     static const WordSet& listConjunctions()
     {
-        static const WordSet set = wordSet(u"and und et y e or oder ou o");
+        static const WordSet set = wordList(u"listConjunctions.set");
         return set;
     }
     QStringView lower(const Word& w) const { return w.lower.text; }
@@ -75,7 +75,7 @@ private:
     /// Whether the lower-case words `from` to `to` are one conjunction ("und" in "Schmidt und Partner").
     bool particlesOnlyConjunction(qsizetype from, qsizetype to) const
     {
-        static const WordSet conjunctions = wordSet(u"und and et y e");
+        static const WordSet conjunctions = wordList(u"particlesOnlyConjunction.conjunctions");
         return to - from == 1 && conjunctions.contains(key(m_words[from]));
     }
     /// Whether the dictionaries hold word `w` only as an English proper name, with its capital, and as no common word
@@ -94,8 +94,7 @@ private:
     /// Whether the run closes with a legal form written short ("S.A.", "GmbH", "SARL").
     bool legalFormCloses(qsizetype from, qsizetype to) const
     {
-        static const WordSet forms = wordSet(u"GmbH gGmbH AG KG OHG GbR UG e.V. eG SA S.A. SAS SARL SL S.L. SLU "
-                                             u"S.L.U. S.A.U. S.Coop. EURL SCI");
+        static const WordSet forms = wordList(u"legalFormCloses.forms");
         return to > from && forms.contains(m_words[to - 1].text);
     }
     bool commonWordsOnly(qsizetype from, qsizetype to) const;
@@ -131,8 +130,7 @@ private:
     /// its projector, its whiteboard.
     bool roomKitNearby(qsizetype k) const
     {
-        static const WordSet kit = wordSet(u"screen projector whiteboard webcam beamer leinwand projecteur "
-                                           u"vidéoprojecteur rétroprojecteur proyector pantalla");
+        static const WordSet kit = wordList(u"roomKitNearby.kit");
         return saidNearOnItsLine(k, kit);
     }
     bool oneClause(qsizetype from, qsizetype to) const;
@@ -149,19 +147,19 @@ private:
     /// "de", "d", "du": after them a capitalised word says whose or which, not where.
     static const WordSet& ofWords()
     {
-        static const WordSet set = wordSet(u"de d du");
+        static const WordSet set = wordList(u"ofWords.set");
         return set;
     }
     /// Seas and lakes that a town is "an der" or "am" without being named after ("Kühlungsborn an der Ostsee").
     static const WordSet& seas()
     {
-        static const WordSet set = wordSet(u"ostsee nordsee");
+        static const WordSet set = wordList(u"seas.set");
         return set;
     }
     /// The words that open the names of English villages told from their neighbours ("Little Wittenham").
     static const WordSet& villagePrefixes()
     {
-        static const WordSet set = wordSet(u"little long great upper lower nether east west north south");
+        static const WordSet set = wordList(u"villagePrefixes.set");
         return set;
     }
     bool opensLine(qsizetype from) const;
@@ -175,7 +173,7 @@ private:
     /// Whether a genitive article follows word `k` with only a blank between ("Abschluss des Studiums").
     bool followedByGenitive(qsizetype k) const
     {
-        static const WordSet articles = wordSet(u"des der eines einer");
+        static const WordSet articles = wordList(u"followedByGenitive.articles");
         return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1
             && articles.contains(lowerAfter(k));
     }
@@ -211,7 +209,7 @@ private:
     /// which goes by its surname.
     bool afterHousehold(qsizetype from) const
     {
-        static const WordSet households = wordSet(u"famille familia");
+        static const WordSet households = wordList(u"afterHousehold.households");
         return from >= 1 && !m_words[from - 1].capitalised && m_words[from].start - m_words[from - 1].writtenEnd == 1
             && households.contains(key(m_words[from - 1]));
     }
@@ -226,23 +224,23 @@ private:
     /// The conjunctions that list people: "Anna and Kasia", "Kasia or Wojtek", "Yannick et Aïcha".
     static const WordSet& orWords()
     {
-        static const WordSet set = wordSet(u"and or et ou y o e und oder");
+        static const WordSet set = wordList(u"orWords.set");
         return set;
     }
     static const WordSet& definiteArticles()
     {
-        static const WordSet set = wordSet(u"the le la les l el los las");
+        static const WordSet set = wordList(u"definiteArticles.set");
         return set;
     }
     static const WordSet& articles()
     {
-        static const WordSet set = wordSet(u"the a an der die das ein eine le la les un une el los las una");
+        static const WordSet set = wordList(u"articles.set");
         return set;
     }
     /// The words that say where someone is from: "from accounts", "aus dem Vertrieb", "de Contabilidad".
     static const WordSet& fromWords()
     {
-        static const WordSet set = wordSet(u"from of von aus de del");
+        static const WordSet set = wordList(u"fromWords.set");
         return set;
     }
     bool startsClause(qsizetype k) const;
@@ -302,16 +300,14 @@ private:
     /// "Ab Pettenhofen fährt…"), which a sentence's capital joins to the town's name.
     static const WordSet& germanOpeningPrepositions()
     {
-        static const WordSet set = wordSet(u"nahe um unweit bis ab hinter vor bei zwischen gegenüber entlang "
-                                           u"nördlich südlich östlich westlich");
+        static const WordSet set = wordList(u"germanOpeningPrepositions.set");
         return set;
     }
     bool isBareGermanNoun(QStringView word) const;
     /// Capitalised German words for stretches of time: "drei Jahre bei Quandtwerk" is where, not near what.
     static const WordSet& germanTimeNouns()
     {
-        static const WordSet set
-            = wordSet(u"jahr jahre jahren monat monate monaten woche wochen tag tage tagen stunde stunden zeit");
+        static const WordSet set = wordList(u"germanTimeNouns.set");
         return set;
     }
     bool modifiesNoun(qsizetype k) const;
@@ -360,8 +356,7 @@ private:
     /// speaks of what it heads ("Jira: build failed", "Status: done").
     bool speaksInTheFirstPerson(qsizetype at) const
     {
-        static const WordSet firstPerson = wordSet(u"i i'm i'll i've i'd i’m i’ll i’ve i’d we're we'll we’re we’ll "
-                                                   u"je j'ai j’ai moi ich yo voy");
+        static const WordSet firstPerson = wordList(u"speaksInTheFirstPerson.firstPerson");
         return firstPerson.contains(key(m_words[at])) || repliesInChat(at);
     }
     bool ownedRelationBefore(qsizetype k) const;
@@ -402,7 +397,7 @@ private:
     /// The verbs a request to contact or pay a firm opens with.
     static const WordSet& requestVerbs()
     {
-        static const WordSet set = wordSet(u"chase call ring phone email text ask remind pay invoice thank contact");
+        static const WordSet set = wordList(u"requestVerbs.set");
         return set;
     }
     bool followedByClitic(qsizetype k) const;
@@ -413,7 +408,7 @@ private:
     /// book club", "Ivy keeps our list"), not a particle: "Time runs out", "Rose keeps up" are what words do.
     bool followedByPresentOfSomeoneAndWhat(qsizetype k) const
     {
-        static const WordSet determiners = wordSet(u"the a an his her their our my your this that these those");
+        static const WordSet determiners = wordList(u"followedByPresentOfSomeoneAndWhat.determiners");
         return followedByPresentOfSomeone(k) && determiners.contains(lowerWordAt(k + 2));
     }
     bool actsAsSomeoneInGerman(qsizetype k) const;
@@ -561,7 +556,7 @@ private:
     /// kind that opens a name as the name's.
     static const WordSet& agencyKinds()
     {
-        static const WordSet set = wordSet(u"agence agencia inmobiliaria gestoría");
+        static const WordSet set = wordList(u"agencyKinds.set");
         return set;
     }
     bool kindInsideAClause(qsizetype k) const;
@@ -621,7 +616,7 @@ private:
     /// The prepositions after which a German name with no article is mostly a firm's ("bei", "von", "mit").
     static const WordSet& germanFirmPrepositions()
     {
-        static const WordSet set = wordSet(u"bei von mit");
+        static const WordSet set = wordList(u"germanFirmPrepositions.set");
         return set;
     }
     bool coinedGermanName(qsizetype from, qsizetype to) const;
@@ -757,7 +752,7 @@ private:
     /// The capitalised words of a kind of place that a name in the possessive opens, in English ("Bishop's Castle").
     static const WordSet& possessedPlaces()
     {
-        static const WordSet set = wordSet(u"wall castle bay cross end point hill wood island isle abbey bridge");
+        static const WordSet set = wordList(u"possessedPlaces.set");
         return set;
     }
     bool wordsAcrossParticles(qsizetype from, qsizetype to) const;
@@ -769,20 +764,18 @@ private:
     /// The words that end the English names of a town's open grounds, its parks and its piers.
     static const WordSet& openGrounds()
     {
-        static const WordSet set = wordSet(u"common fields gardens quarter park heath green croft pier quay harbour "
-                                           u"square wells point strand sands cove moor downs");
+        static const WordSet set = wordList(u"openGrounds.set");
         return set;
     }
     /// The grounds' words that also close a kind of place named with common words ("Business Park", "Village Green").
     static const WordSet& parksAndPiers()
     {
-        static const WordSet set = wordSet(u"park parks green quay harbour square wells point strand");
+        static const WordSet set = wordList(u"parksAndPiers.set");
         return set;
     }
     static const WordSet& landforms()
     {
-        static const WordSet set = wordSet(u"falls lake bay island islands valley forest beach hills mountains "
-                                           u"peak cape canyon glacier coast gorge");
+        static const WordSet set = wordList(u"landforms.set");
         return set;
     }
     static bool hasEnglishTownEnding(const Word& w);
@@ -794,7 +787,7 @@ private:
     /// The countries, regions and cities written in capitals the way people write them ("in NYC", "por EEUU").
     static const WordSet& placeAcronyms()
     {
-        static const WordSet set = wordSet(u"uk usa us eeuu eua uae eau nyc la dc sf rdc cdmx caba bcn idf nrw brd gb");
+        static const WordSet set = wordList(u"placeAcronyms.set");
         return set;
     }
     NameTag placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPlaceCue) const;
@@ -819,7 +812,7 @@ private:
     /// Words that open the names of German towns.
     static const WordSet& germanPlacePrefixes()
     {
-        static const WordSet set = wordSet(u"bad sankt st. neu alt groß klein ober unter nieder hohen markt");
+        static const WordSet set = wordList(u"germanPlacePrefixes.set");
         return set;
     }
     bool afterPlaceLabel(qsizetype from) const;
@@ -830,12 +823,12 @@ private:
     /// German prepositions after which a person's name alone makes no sense ("wohnen in Achim").
     static const WordSet& germanTownOnlyPrepositions()
     {
-        static const WordSet set = wordSet(u"in nach aus");
+        static const WordSet set = wordList(u"germanTownOnlyPrepositions.set");
         return set;
     }
     static const WordSet& germanArticleParticles()
     {
-        static const WordSet set = wordSet(u"der des dem am im an");
+        static const WordSet set = wordList(u"germanArticleParticles.set");
         return set;
     }
     bool mayBeGermanTown(qsizetype k) const;
@@ -848,7 +841,7 @@ private:
     /// German prepositions that take a town without an article ("im", "am" and "zum" carry one).
     static const WordSet& placeWordsBefore()
     {
-        static const WordSet set = wordSet(u"in nach aus von bei bis über ab nahe um");
+        static const WordSet set = wordList(u"placeWordsBefore.set");
         return set;
     }
     bool looksLikeGermanPlace(const Word& w) const;
@@ -856,14 +849,13 @@ private:
     /// Surnames that are also the English words for a kind of place, which close a park's, a green's or a hall's name.
     static const WordSet& placeKindSurnames()
     {
-        static const WordSet set = wordSet(u"park hall green hill wood field fields bridge house court lane street "
-                                           u"gardens garden moor heath vale dale brook cross");
+        static const WordSet set = wordList(u"placeKindSurnames.set");
         return set;
     }
     /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn", "bin Rashid".
     static const WordSet& surnameParticleWords()
     {
-        static const WordSet set = wordSet(u"van von der den ter de la del della di da du des ap bin ibn bint binti");
+        static const WordSet set = wordList(u"surnameParticleWords.set");
         return set;
     }
     bool parishOfSaint(qsizetype k) const;
@@ -873,8 +865,7 @@ private:
     /// German nouns that are spelt like towns: "das Porto" is postage, "der Kiel" a keel, "der Hof" a yard.
     static const WordSet& germanNounsLikeTowns()
     {
-        static const WordSet set = wordSet(u"porto kiel hof halle wels lauf bar weil zell burg rain mark bergen "
-                                           u"essen lohr werne stade");
+        static const WordSet set = wordList(u"germanNounsLikeTowns.set");
         return set;
     }
 

@@ -16,6 +16,13 @@ inline bool endsIn(QStringView word, QStringView end)
     return word.size() >= end.size() && std::equal(end.begin(), end.end(), word.end() - end.size());
 }
 
+/// Whether `text` starts with `start`, letter for letter: asked at every blank of a text, where the general
+/// comparison costs more than the few letters it compares.
+inline bool startsIn(QStringView text, QStringView start)
+{
+    return text.size() >= start.size() && std::equal(start.begin(), start.end(), text.begin());
+}
+
 /// Where `c` first stands in `text` from `from` on, or -1: the general search costs more than a word's few letters.
 inline qsizetype indexOfChar(QStringView text, char16_t c, qsizetype from = 0)
 {
@@ -262,7 +269,5 @@ private:
     bool m_lastTwo = false;
     std::array<std::vector<Entry>, 128> m_byLast;
 };
-
-WordSet wordSet(const char16_t* list);
 
 } // namespace corvane::gazetteer
