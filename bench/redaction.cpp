@@ -37,6 +37,26 @@ const bench::Prose& germanWords()
     return words;
 }
 
+const bench::Prose& frenchWords()
+{
+    static const bench::Prose words { bench::frenchFiller(),
+        { u"Pierre Dubois"_qs, u"à Villeurbanne"_qs, u"Mme Lefèvre"_qs, u"+33 1 23 45 67 89"_qs,
+            u"FR76 3000 6000 0112 3456 7890 189"_qs, u"Dubois Transports SARL"_qs, u"12 rue de la Paix, 75002 Paris"_qs,
+            u"claire.martin@exemple.fr"_qs, u"chez Renault"_qs, u"Jean-Luc Moreau"_qs },
+        u" a dit le "_qs };
+    return words;
+}
+
+const bench::Prose& spanishWords()
+{
+    static const bench::Prose words { bench::spanishFiller(),
+        { u"María García"_qs, u"en Alcobendas"_qs, u"la señora Beltrán"_qs, u"+34 912 345 678"_qs,
+            u"ES91 2100 0418 4502 0005 1332"_qs, u"Construcciones Ibarra S.L."_qs, u"Calle Mayor 25, 28013 Madrid"_qs,
+            u"jorge.ruiz@ejemplo.es"_qs, u"de Telefónica"_qs, u"José Luis Ortega"_qs },
+        u" dijo el "_qs };
+    return words;
+}
+
 std::shared_ptr<PIIDetector> linuxDetector()
 {
     return std::make_shared<PIIDetector>(std::make_shared<GazetteerLanguageTagger>(),
@@ -146,19 +166,38 @@ void BM_Redact(benchmark::State& state)
 }
 BENCHMARK(BM_Redact)->Arg(1 << 19)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RedactGerman(benchmark::State& state)
+/// Redacts prose of `words` of the benchmark's length, each time in a fresh conversation.
+void redactProse(benchmark::State& state, const bench::Prose& words)
 {
-    const QString text = bench::makeProse(state.range(0), 0.02, germanWords());
+    const QString text = bench::makeProse(state.range(0), 0.02, words);
     QTemporaryDir dir;
     PIIRedactor redactor({ linuxDetector(), nullptr, nullptr, nullptr, EntityMapFiles(dir.path()), 256 });
-    benchmark::DoNotOptimize(redactor.redact(warmText(germanWords()), u"Bench"_qs, u"warm"_qs));
+    benchmark::DoNotOptimize(redactor.redact(warmText(words), u"Bench"_qs, u"warm"_qs));
     int scope = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(redactor.redact(text, u"Bench"_qs, QString::number(++scope)));
     }
     countCharacters(state, text);
 }
-BENCHMARK(BM_RedactGerman)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each language at 1 and 8 MiB: its cost per character stays the same as the text grows.
+void BM_RedactGerman(benchmark::State& state)
+{
+    redactProse(state, germanWords());
+}
+BENCHMARK(BM_RedactGerman)->Arg(1 << 19)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RedactFrench(benchmark::State& state)
+{
+    redactProse(state, frenchWords());
+}
+BENCHMARK(BM_RedactFrench)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RedactSpanish(benchmark::State& state)
+{
+    redactProse(state, spanishWords());
+}
+BENCHMARK(BM_RedactSpanish)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

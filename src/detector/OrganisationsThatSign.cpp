@@ -464,7 +464,7 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
             qsizetype width = 0;
             if (at < lineEnd && (m_text[at] == u' ' || m_text[at] == u',')) {
                 for (const QString& separator : separators) {
-                    if (QStringView(m_text).sliced(at, lineEnd - at).startsWith(separator)) {
+                    if (startsIn(QStringView(m_text).sliced(at, lineEnd - at), separator)) {
                         width = separator.size();
                         break;
                     }

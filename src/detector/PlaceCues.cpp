@@ -180,7 +180,7 @@ bool Tagger::hasEnglishTownEnding(const Word& w)
         u"minster", u"bridge", u"dale", u"combe", u"thorpe", u"don", u"burgh", u"shire", u"sey", u"mere", u"low",
         u"gate", u"hurst", u"stow", u"town" };
     const QStringView word = w.lower.text;
-    return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
+    return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return endsIn(word, end); });
 }
 
 /// The openings of Irish, Scottish and Welsh towns' and townlands' names, the Gaelic and Welsh words for a town, a
@@ -192,7 +192,7 @@ bool Tagger::hasGaelicTownOpening(const Word& w)
         u"strath", u"aber", u"llan", u"kil", u"rath", u"tully", u"inish", u"auchter" };
     const QStringView word = w.lower.text;
     return std::any_of(openings.begin(), openings.end(),
-        [word](QStringView opening) { return word.size() >= opening.size() + 3 && word.startsWith(opening); });
+        [word](QStringView opening) { return word.size() >= opening.size() + 3 && startsIn(word, opening); });
 }
 
 /// "en Cerro Concepción", "a Isla Negra", "en Playa Ancha", "au Mont Valérien": French and Spanish write a hill,
@@ -333,7 +333,7 @@ NameTag Tagger::placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPla
     }
     static const std::array<QStringView, 5> fields { u"ática", u"ítica", u"ística", u"logía", u"grafía" };
     if (m_language == spanish && !before.capitalised && word.size() > 6
-        && std::any_of(fields.begin(), fields.end(), [word](QStringView end) { return word.endsWith(end); })
+        && std::any_of(fields.begin(), fields.end(), [word](QStringView end) { return endsIn(word, end); })
         && commonWordsOnly(from, to)) {
         return NameTag::other;
     }

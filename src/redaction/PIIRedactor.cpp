@@ -752,8 +752,9 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     detail::Replacements replacements;
     int count = 0;
     QMap<QString, RedactedPIIItem> items;
+    const PlaceholderWords sourceWords(text);
     for (const DetectedPIIEntity& entity : entities) {
-        const QString placeholder = s->map.getOrCreatePlaceholder(entity.text, entity.type, text);
+        const QString placeholder = s->map.getOrCreatePlaceholder(entity.text, entity.type, sourceWords);
         if (entity.start < 0 || entity.end > text.size()
             || QStringView(text).mid(entity.start, entity.length()) != entity.text
             || !replacements.take(entity.start, entity.end, placeholder)) {
