@@ -25,83 +25,83 @@ WordSet readList(const QString& name)
     return entries;
 }
 
-namespace {
-
-/// The rules' word lists: each file holds lists under a name in brackets, their words parted by blanks over as many
-/// lines as they take, with "#" opening a comment line.
-struct ShippedWordLists
+RuleLists readRuleLists()
 {
-    QHash<QString, WordSet> lists;
-    QStringList names;
-    QMutex missingLock;
-    QStringList missing;
-
-    ShippedWordLists()
-    {
-        const QDir folder(u":/detector"_qs);
-        for (const QString& fileName : folder.entryList({ u"*.txt"_qs }, QDir::Files, QDir::Name)) {
-            QFile file(folder.filePath(fileName));
-            if (!file.open(QIODevice::ReadOnly)) {
-                qWarning("detector word list %s is unreadable", qPrintable(fileName));
+    RuleLists read;
+    const QDir folder(u":/detector"_qs);
+    for (const QString& fileName : folder.entryList({ u"*.txt"_qs }, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(fileName));
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning("detector word list %s is unreadable", qPrintable(fileName));
+            continue;
+        }
+        WordSet* current = nullptr;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            if (line.startsWith(u'#')) {
                 continue;
             }
-            WordSet* current = nullptr;
-            for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-                if (line.startsWith(u'#')) {
-                    continue;
+            if (line.startsWith(u'[') && line.endsWith(u']')) {
+                const QString name = line.sliced(1, line.size() - 2);
+                if (read.byName.contains(name)) {
+                    qWarning("detector word list %s is named twice", qPrintable(name));
                 }
-                if (line.startsWith(u'[') && line.endsWith(u']')) {
-                    const QString name = line.sliced(1, line.size() - 2);
-                    if (lists.contains(name)) {
-                        qWarning("detector word list %s is named twice", qPrintable(name));
-                    }
-                    names.append(name);
-                    current = &lists[name];
-                    continue;
-                }
-                if (current == nullptr) {
-                    continue;
-                }
-                for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
-                    current->insert(word);
-                }
+                read.names.append(name);
+                current = &read.byName[name];
+                continue;
+            }
+            if (current == nullptr) {
+                continue;
+            }
+            for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
+                current->insert(word);
             }
         }
     }
+    return read;
+}
+
+namespace {
+
+/// The names asked that no list has, kept apart from the lexicon, which never changes once read.
+struct MissingLists
+{
+    QMutex lock;
+    QStringList names;
 };
 
-ShippedWordLists& shippedWordLists()
+MissingLists& missingLists()
 {
-    static ShippedWordLists shipped;
-    return shipped;
+    static MissingLists missing;
+    return missing;
 }
 
 } // namespace
 
 const WordSet& wordList(QStringView name)
 {
-    ShippedWordLists& shipped = shippedWordLists();
-    const auto found = shipped.lists.constFind(name.toString());
-    if (found != shipped.lists.cend()) {
+    const RuleLists& lists = lexicon().rules;
+    const auto found = lists.byName.constFind(name.toString());
+    if (found != lists.byName.cend()) {
         return *found;
     }
     qWarning("detector word list %s is missing", qPrintable(name.toString()));
-    const QMutexLocker lock(&shipped.missingLock);
-    shipped.missing.append(name.toString());
+    MissingLists& missing = missingLists();
+    const QMutexLocker lock(&missing.lock);
+    missing.names.append(name.toString());
     static const WordSet none;
     return none;
 }
 
 QStringList missingWordLists()
 {
-    ShippedWordLists& shipped = shippedWordLists();
-    const QMutexLocker lock(&shipped.missingLock);
-    return shipped.missing;
+    MissingLists& missing = missingLists();
+    const QMutexLocker lock(&missing.lock);
+    return missing.names;
 }
 
 QStringList wordListNames()
 {
-    return shippedWordLists().names;
+    return lexicon().rules.names;
 }
 
 const WordSet& organizationSuffixes()

@@ -9,8 +9,18 @@ namespace corvane::gazetteer {
 /// The word lists shipped as resources: one entry per line, lower case, "#" starts a comment line.
 WordSet readList(const QString& name);
 
-/// The rules' own word list of that name, from the lists the program ships beside its gazetteers (all of them read
-/// once, on the first ask); an empty set, with a warning, for a name no list has.
+/// The rules' own word lists: each file of resources/detector holds lists under a name in brackets, their words
+/// parted by blanks over as many lines as they take, with "#" opening a comment line.
+struct RuleLists
+{
+    QHash<QString, WordSet> byName;
+    /// In the order the files give them.
+    QStringList names;
+};
+RuleLists readRuleLists();
+
+/// The rules' own word list of that name, from the lexicon's (read once, with it); an empty set, with a warning, for
+/// a name no list has.
 const WordSet& wordList(QStringView name);
 /// The names asked of `wordList` that no shipped list has: none, unless a rule and the lists disagree.
 QStringList missingWordLists();
@@ -28,8 +38,12 @@ const WordSet& organizationHeads();
 /// is German, as English surnames end the same way ("Marchbank", "Fairservice").
 bool isOrganizationHead(const WordKey& lower, bool german);
 
+/// Every word the rules know, read once from the program's resources: the gazetteers of names and places and the
+/// rules' own word lists. Nothing in it changes once read, so any thread may ask it.
 struct Lexicon
 {
+    /// The rules' own lists, which `wordList` asks by name.
+    RuleLists rules = readRuleLists();
     /// Given names that only the lists of births abroad, of names given in other countries or the romanisations of
     /// Chinese and Korean names hold, and no dictionary: families' names from many origins, read as given names where a
     /// name's place asks for one, while the rules for names no list knows read them still.
