@@ -266,8 +266,40 @@ private:
     bool aloneInItsWords(qsizetype k) const;
     std::pair<qsizetype, qsizetype> lineAround(qsizetype at) const;
 
-    // The reading of one run of capitalised words (TaggerRuns.cpp).
+    // The reading of one run of capitalised words: where it ends (TaggerRuns.cpp), the kind its words and the words
+    // around it say it is (TaggerRunKinds.cpp), and what the sentence says against that kind (TaggerRunDoubts.cpp).
+    /// A run whose ends are found, with what the rules that read its kind ask of the words around it.
+    struct Run
+    {
+        qsizetype start;
+        qsizetype from;
+        qsizetype end;
+        const Word& first;
+        const Word& last;
+        /// The run's lower case and hash: its one word's own, or its words' together.
+        const WordKey& joined;
+        bool afterTitle;
+        bool afterGreeting;
+        bool afterDeterminer;
+        bool sentenceStart;
+        bool afterPlaceCue;
+        bool townWithParticle;
+        bool articleFirm;
+        bool afterPreposition;
+        bool afterFirmPreposition;
+        bool unknownWords;
+        bool afterOrganizationCue;
+        bool lowerBefore;
+        bool lowerAfterRun;
+        bool lowerNext;
+        /// Whether what the run does, rather than its words, read it as someone: common words may name them then.
+        bool readByWhatItDoes = false;
+        /// Whether the run's possessive is its name's own: a saint's school, church or hospital ("St Aldhelm's").
+        bool saintsInstitution = false;
+    };
     qsizetype tagRunAt(qsizetype i, QList<NameToken>& out) const;
+    QList<NameTagHypothesis> kindOfRun(Run& run, const QList<NameToken>& out) const;
+    void reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, const QList<NameToken>& out) const;
 
     // The forms of common words in each language: plurals, noun endings, German compounds (WordForms.cpp).
     bool englishNounOfWhatHappens(const Word& w) const;
