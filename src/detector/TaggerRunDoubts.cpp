@@ -42,7 +42,7 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     }
     // German nouns have capitals, so after "Hohenwarth, " a noun may follow ("Beginn im Juli"): a listed
     // town needs a town's ending or a conjunction next to it.
-    static const WordSet listConjunctions = wordList(u"tagRunAt.listConjunctions");
+    static const WordSet listConjunctions = wordList(u"reconsiderKind.listConjunctions");
     const auto listedInGerman = [&] {
         return looksLikeGermanPlace(last)
             || (!looksLikeNoun(last)
@@ -63,7 +63,7 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
         hypotheses = { { NameTag::placeName, 0.8 } };
     }
     // "Ayuntamiento de Getafe, Servicio de Urbanismo": a town hall's department after its town is none.
-    static const WordSet serviceOf = wordList(u"tagRunAt.serviceOf");
+    static const WordSet serviceOf = wordList(u"reconsiderKind.serviceOf");
     if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && followsPlaceInList(from, out)
         && !isStop(first) && !serviceOf.contains(key(first)) && !departments().contains(key(first))
         && (m_profile->capitalsMarkNames || listedInGerman())) {
@@ -86,8 +86,8 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     // meets, talks and works in pairs with someone, by a name that no list knows and no dictionary holds, where no
     // reading as a firm or a town stood; what one deploys, pays or signs with is a program, and a name before a
     // noun ("with Keycard access") describes it.
-    static const WordSet withWords = wordList(u"tagRunAt.withWords");
-    static const WordSet togetherWords = wordList(u"tagRunAt.togetherWords");
+    static const WordSet withWords = wordList(u"reconsiderKind.withWords");
+    static const WordSet togetherWords = wordList(u"reconsiderKind.togetherWords");
     // An English text uses no other language's words, so a name that is only one of theirs is none ("Sota").
     const bool noWordOfTheText
         = noWords(from, j) || (m_language == english && noEnglishWord(first) && !properNameOnly(first));
@@ -102,7 +102,7 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     // "collect at our Headingley shop", "the Didsbury branch": a name between an article or a possessive and the
     // premises a firm keeps in a town is the town's or its district's, where no list knows it as a firm's or as a
     // common given name or surname ("the Camden site", "our Leith studio": people go without the article).
-    static const WordSet premises = wordList(u"tagRunAt.premises");
+    static const WordSet premises = wordList(u"reconsiderKind.premises");
     if (hypotheses.isEmpty() && m_language == english && n == 1 && afterDeterminer && !first.possessive
         && !isStop(first) && !isAcronym(first) && j < m_words.size() && !m_words[j].capitalised
         && m_words[j].start - first.writtenEnd == 1 && premises.contains(key(m_words[j]))
@@ -140,7 +140,7 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     // "runs on Dropbox", "in SAP", "usa Salesforce": a firm named like the product people work in,
     // right after the word that puts work into it, is the product; "at Dropbox" or "bei SAP" stay the
     // firm.
-    static const WordSet productPrepositions = wordList(u"tagRunAt.productPrepositions");
+    static const WordSet productPrepositions = wordList(u"reconsiderKind.productPrepositions");
     if (n == 1 && !hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && from > 0
         && productPrepositions.contains(key(m_words[from - 1])) && l.neverNames.contains(key(first))
         && !afterEmploymentVerb(from)) {
@@ -149,10 +149,10 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     }
     // "Haga clic en Guardar y luego en Finalizar", "click on Submit": what is clicked is a button.
     // A button's label reads like a sentence: "the button says Continue to Checkout".
-    static const WordSet clicks = wordList(u"tagRunAt.clicks");
+    static const WordSet clicks = wordList(u"reconsiderKind.clicks");
     // "the Quartermaster module in Ledgerly", "l'onglet Export dans Quorbix": a program's part lies in the program;
     // "the training module runs in Leeds" is held somewhere.
-    static const WordSet parts = wordList(u"tagRunAt.parts");
+    static const WordSet parts = wordList(u"reconsiderKind.parts");
     if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from >= 2
         && m_profile->placePrepositions.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
         && parts.contains(key(m_words[from - 2]))) {
@@ -214,8 +214,8 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     // "a jar of Branston", "a glass of Pimm's", "une bouteille de Chablis", "una lata de Cola Cao": what a jar, a
     // bottle or a packet holds is goods, whoever or wherever they are named after; a trade's name after it says
     // whose they are ("le verre de Cristallerie du Rance", "les cartons de Papeterie Dubois").
-    static const WordSet containers = wordList(u"tagRunAt.containers");
-    static const WordSet ofGoods = wordList(u"tagRunAt.ofGoods");
+    static const WordSet containers = wordList(u"reconsiderKind.containers");
+    static const WordSet ofGoods = wordList(u"reconsiderKind.ofGoods");
     if (!hypotheses.isEmpty() && !first.possessive && !last.possessive && from >= 2 && !afterTitle
         && !m_words[from - 1].capitalised && ofGoods.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
         && containers.contains(key(m_words[from - 2])) && !isHeadWord(first)) {
@@ -245,7 +245,7 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     }
     // "mit DHL verschickt", "shipped via UPS", "enviado con SEUR": the carrier a parcel goes with is the service
     // it is sent by, as the post is; "sent by Siemens" is who sent it.
-    static const WordSet carriedWith = wordList(u"tagRunAt.carriedWith");
+    static const WordSet carriedWith = wordList(u"reconsiderKind.carriedWith");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && from >= 1
         && carriedWith.contains(key(m_words[from - 1])) && (l.organizations.contains(joined) || isAcronym(first))
         && shippedBy(from)) {
@@ -318,9 +318,9 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     }
     // "Gruppe Volleyball Mittwoch", "Grupo Pádel Martes", "Groupe Foot du jeudi": a group named by the day it meets
     // on is a chat's or a class's, no firm.
-    static const WordSet weekdays = wordList(u"tagRunAt.weekdays");
+    static const WordSet weekdays = wordList(u"reconsiderKind.weekdays");
     // "du jeudi", "del martes"; "firmamos con Talleres Ibarluce Hermanos el lunes" names when, not whose day.
-    static const WordSet ofADay = wordList(u"tagRunAt.ofADay");
+    static const WordSet ofADay = wordList(u"reconsiderKind.ofADay");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
         && (weekdays.contains(key(last))
             || (j + 1 < m_words.size() && !m_words[j].capitalised && ofADay.contains(key(m_words[j]))
@@ -341,7 +341,7 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     }
     // "arriving from St Just", "moved to St Agnes": a saint's name after a place's preposition is the town named
     // after the saint.
-    static const WordSet saints = wordList(u"tagRunAt.saints");
+    static const WordSet saints = wordList(u"reconsiderKind.saints");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !afterTitle
         && afterPreposition && !ofWords().contains(key(m_words[from - 1])) && saints.contains(key(first))) {
         hypotheses = { { NameTag::placeName, 0.8 } };
@@ -349,7 +349,7 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     // "geboren in Novi Sad", "nació en San Pedro Sula", "grew up in Santa Rosa": nobody is born or lives in
     // someone, so a given name and a word no list knows as a surname, right after "in", "nach" or "en", are a
     // town's name; "in Anna Schmidts Büro" owns what follows, and a surname makes the pair someone.
-    static const WordSet townOnlyPrepositions = wordList(u"tagRunAt.townOnlyPrepositions");
+    static const WordSet townOnlyPrepositions = wordList(u"reconsiderKind.townOnlyPrepositions");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !afterTitle
         && !afterGreeting && from > 0 && !m_words[from - 1].capitalised
         && townOnlyPrepositions.contains(key(m_words[from - 1])) && !first.possessive && !last.possessive
@@ -368,7 +368,7 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     }
     // "the Santander app", "the Halifax website": a bank or a firm named after a town, by what it runs online; "the
     // Leeds office" is the town's.
-    static const WordSet online = wordList(u"tagRunAt.online");
+    static const WordSet online = wordList(u"reconsiderKind.online");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && from > 0
         && m_profile->determiners.contains(key(m_words[from - 1])) && j < m_words.size() && !m_words[j].capitalised
         && m_words[j].start - last.writtenEnd == 1 && online.contains(key(m_words[j]))) {
@@ -398,7 +398,7 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
         hypotheses.clear();
     }
     // "Ivy Cottage", "Mill Farm": a house's name, which the address it opens carries; "Anna Lodge" is someone.
-    static const WordSet houses = wordList(u"tagRunAt.houses");
+    static const WordSet houses = wordList(u"reconsiderKind.houses");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
         && houses.contains(key(last)) && !(l.given.contains(key(first)) && !l.givenWords.contains(key(first)))) {
         hypotheses.clear();
@@ -418,7 +418,7 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     }
     // "Felices Reyes", "Frohe Ostern", "Happy Diwali": what one wishes someone happy is a feast; "Happy birthday,
     // Anna" has its comma.
-    static const WordSet wishes = wordList(u"tagRunAt.wishes");
+    static const WordSet wishes = wordList(u"reconsiderKind.wishes");
     if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from >= 1
         && wishes.contains(key(m_words[from - 1])) && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
         hypotheses.clear();
@@ -540,7 +540,7 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     // "a bistro in Clifton", "vive en Richmond", "parked near Kenton": nobody is in, at or near someone, so a town
     // the general gazetteer names like a less common given name is the town there, unless someone's possessive or
     // surname follows.
-    static const WordSet whereIn = wordList(u"tagRunAt.whereIn");
+    static const WordSet whereIn = wordList(u"reconsiderKind.whereIn");
     if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && n == 1
         && m_profile->capitalsMarkNames && !afterTitle && !sentenceStart && !first.possessive && from > 0
         && !m_words[from - 1].capitalised && whereIn.contains(key(m_words[from - 1]))
@@ -551,7 +551,7 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     // "Quedamos en Triana", "abrimos otra tienda en Leire": one is in a place and not in someone, so a lone name
     // read as a less common given name or a surname, right after "en" or "in", is the place, where no surname
     // follows; one believes in, trusts in and thinks of someone ("confío en Marta", "pienso en Laura").
-    static const WordSet trustIn = wordList(u"tagRunAt.trustIn");
+    static const WordSet trustIn = wordList(u"reconsiderKind.trustIn");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
         && m_profile->capitalsMarkNames && !afterTitle && !sentenceStart && !first.possessive && from > 0
         && !m_words[from - 1].capitalised && (lower(m_words[from - 1]) == u"in" || lower(m_words[from - 1]) == u"en")

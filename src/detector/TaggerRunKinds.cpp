@@ -256,7 +256,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "Nahia con el informe, Santiago con las alertas", "demande à Nancy, qui…": a town the lists know that is
         // also a common given name is someone where no preposition of place ("cerca de Santiago") stands before it.
         // A short line may be read in another language than its own, so every language's prepositions count.
-        static const WordSet whereFrom = wordList(u"tagRunAt.whereFrom");
+        static const WordSet whereFrom = wordList(u"kindOfRun.whereFrom");
         if ((!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j)))
             || townClosesAThingsName(from)) {
             hypotheses.clear();
