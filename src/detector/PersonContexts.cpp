@@ -898,6 +898,10 @@ bool Tagger::arabicArticleSurname(const Word& w)
 {
     static const std::array<QStringView, 12> articles
         = { u"al-", u"el-", u"ul-", u"ud-", u"ad-", u"ar-", u"as-", u"ash-", u"at-", u"az-", u"an-", u"adh-" };
+    // Every run's next word is asked this: the article's first letter turns nearly all of them away at once.
+    if (w.text.size() < 5 || (w.text[0] != u'a' && w.text[0] != u'e' && w.text[0] != u'u')) {
+        return false;
+    }
     return std::any_of(articles.begin(), articles.end(), [&w](QStringView article) {
         return w.text.size() > article.size() + 2 && w.text.startsWith(article) && w.text[article.size()].isUpper()
             && w.text[article.size() + 1].isLower();

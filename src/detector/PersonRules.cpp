@@ -366,8 +366,19 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
             }
         }
     }
+    // Every part of every mailbox's name: most pairs of capitalised words share none, and folding a word to plain
+    // letters costs more than asking this first.
+    WordSet mailboxParts;
+    for (const QStringList& parts : std::as_const(mailboxes)) {
+        for (const QString& part : parts) {
+            mailboxParts.insert(part);
+        }
+    }
     const auto inMailbox = [&](const Word& a, const Word& b) {
         const QString first = plainLetters(lower(a).toString());
+        if (!mailboxParts.contains(QStringView(first))) {
+            return false;
+        }
         const QString second = plainLetters(lower(b).toString());
         return std::any_of(mailboxes.begin(), mailboxes.end(),
             [&](const QStringList& parts) { return parts.contains(first) && parts.contains(second); });
