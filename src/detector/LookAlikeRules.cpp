@@ -127,6 +127,19 @@ void Tagger::dropCharactersAndNamesakes(QList<NameToken>& out) const
         }
         return s;
     }();
+    // The first words of the entries above, their possessive also without it: a run whose first word is none of
+    // them is none of the entries, and most runs are turned away before their words are written out.
+    static const WordSet firstWords = [] {
+        WordSet s;
+        for (const QString& name : named) {
+            const QString first = name.section(u' ', 0, 0);
+            s.insert(first);
+            if (first.endsWith(u"'s"_qs)) {
+                s.insert(first.chopped(2));
+            }
+        }
+        return s;
+    }();
     // The longest entry above, in words.
     constexpr qsizetype longest = 4;
     const auto written = [this](qsizetype from, qsizetype to) {
@@ -153,7 +166,8 @@ void Tagger::dropCharactersAndNamesakes(QList<NameToken>& out) const
         }
         for (qsizetype from = std::max<qsizetype>(0, first - 2); from <= first; ++from) {
             for (qsizetype to = last + 1; to <= std::min<qsizetype>(m_words.size(), from + longest); ++to) {
-                if (!m_words[from].capitalised || !named.contains(written(from, to))) {
+                if (!m_words[from].capitalised || !firstWords.contains(key(m_words[from]))
+                    || !named.contains(written(from, to))) {
                     continue;
                 }
                 const bool greeted = from >= 1 && m_profile->greetings.contains(key(m_words[from - 1]));
@@ -632,8 +646,7 @@ bool Tagger::commonWordsOfAnyLanguage(qsizetype from, qsizetype to) const
     constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
     return std::all_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
         return !isKnownWord(w)
-            && ((WordDictionary::shipped().spellings(key(w).hash) & common) != 0
-                || (m_language == german && germanFeminine(lower(w))));
+            && ((dictionarySpellings(w) & common) != 0 || (m_language == german && germanFeminine(lower(w))));
     });
 }
 

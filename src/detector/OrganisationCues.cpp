@@ -548,11 +548,10 @@ bool Tagger::coinedGermanName(qsizetype from, qsizetype to) const
     static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs, u"meyer"_qs,
         u"weber"_qs, u"bauer"_qs, u"berger"_qs, u"huber"_qs, u"hofer"_qs, u"schmidt"_qs, u"schneider"_qs, u"brock"_qs,
         u"beck"_qs };
-    const WordDictionary& d = WordDictionary::shipped();
     for (qsizetype k = from; k < to; ++k) {
         const Word& w = m_words[k];
         if (!w.capitalised || w.initial || isTitle(w) || w.text.size() < 4 || m_lexicon.family.contains(key(w))
-            || m_lexicon.given.contains(key(w)) || d.spellings(key(w).hash) != 0) {
+            || m_lexicon.given.contains(key(w)) || dictionarySpellings(w) != 0) {
             return false;
         }
         // "bei Klützow", "bei Jahreszahlung": near a town, or on the terms a noun names.

@@ -110,7 +110,7 @@ void Tagger::dropServiceKindsBeforeCoinedNames(QList<NameToken>& out) const
                 && !looksLikeGermanPlace(name) && !surnameEnds.any(word, 2)
                 && (joinsTwoNouns(word) || endsInNoun(word) || startsWithNoun(word)
                     || ((word.size() >= 8 || nameGoesOn)
-                        && (d.spellings(key(name).hash) & (germanNoun | germanWord)) != 0));
+                        && (dictionarySpellings(name) & (germanNoun | germanWord)) != 0));
         } else {
             coined = frenchKinds.contains(key(kind)) && frenchArticles.contains(key(name)) && k + 2 < m_words.size()
                 && m_words[k + 2].capitalised && m_words[k + 2].end <= t.end;
@@ -819,8 +819,7 @@ void Tagger::addGermanSchoolsNamedAfterSomeone(QList<NameToken>& out) const
         const Word& w = m_words[k];
         const QStringView word = lower(w);
         const qsizetype school = schools.longest(word, 3);
-        if (!w.capitalised || w.possessive || school == 0 || word.size() - school < 4
-            || d.spellings(key(w).hash) != 0) {
+        if (!w.capitalised || w.possessive || school == 0 || word.size() - school < 4 || dictionarySpellings(w) != 0) {
             continue;
         }
         QStringView head = word.chopped(school);
@@ -1266,7 +1265,7 @@ bool Tagger::kindDescribed(qsizetype from, qsizetype to) const
     }
     const Word& w = m_words[from];
     static const Endings inflected { u"e"_qs, u"er"_qs, u"es"_qs, u"en"_qs, u"em"_qs };
-    const quint8 spellings = WordDictionary::shipped().spellings(key(w).hash);
+    const quint8 spellings = dictionarySpellings(w);
     return !isKnownWord(w) && (spellings & germanWord) && !(spellings & germanNoun) && inflected.any(lower(w));
 }
 

@@ -110,7 +110,7 @@ bool Tagger::reportsOwnWork(qsizetype at) const
     const QStringView word = lower(w);
     const WordDictionary& d = WordDictionary::shipped();
     if (m_language == english) {
-        return word.size() >= 6 && word.endsWith(u"ing") && (d.spellings(key(w).hash) & englishWord) != 0;
+        return word.size() >= 6 && word.endsWith(u"ing") && (dictionarySpellings(w) & englishWord) != 0;
     }
     // French writes the past participle of its verbs in "-er" with "-é": the infinitive made from it is a word.
     if (m_language == french && word.size() >= 5 && word.endsWith(u'é')) {
@@ -682,8 +682,7 @@ bool Tagger::lowerCaseName(qsizetype k) const
     }
     // A less common given name is someone's there too ("jess said she'd look"), where no dictionary holds it.
     return m_lexicon.given.contains(key(w)) && !m_lexicon.givenWords.contains(key(w))
-        && (WordDictionary::shipped().spellings(key(w).hash) & (englishWord | germanWord | frenchWord | spanishWord))
-        == 0;
+        && (dictionarySpellings(w) & (englishWord | germanWord | frenchWord | spanishWord)) == 0;
 }
 
 /// Whether word `k`, alone as a sentence after another that a full stop, an exclamation or a question mark closed,
@@ -994,7 +993,7 @@ bool Tagger::fromWhereSomeoneIs(qsizetype k) const
 bool Tagger::givenWordBeforeCommonWord(qsizetype from, qsizetype to, bool greeted) const
 {
     if (to - from != 2 || m_language != english || greeted || !m_lexicon.givenWords.contains(key(m_words[from]))
-        || !(WordDictionary::shipped().spellings(key(m_words[from]).hash) & englishWord) || !commonWordsOnly(to - 1, to)
+        || !(dictionarySpellings(m_words[from]) & englishWord) || !commonWordsOnly(to - 1, to)
         || m_words[to - 1].possessive) {
         return false;
     }

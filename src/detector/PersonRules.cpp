@@ -199,7 +199,14 @@ void Tagger::joinCatalanSurnames(QList<NameToken>& out) const
 /// name before them, where a word that opens the sentence is no given name ("Hi Ó Cuinn").
 void Tagger::joinIrishSurnames(QList<NameToken>& out) const
 {
-    const QStringList& particles = irishParticles();
+    // Asked of every word of the text: a set of the particles, not their list.
+    static const WordSet particles = [] {
+        WordSet s;
+        for (const QString& particle : irishParticles()) {
+            s.insert(particle);
+        }
+        return s;
+    }();
     const auto surnameAt = [this](qsizetype at) {
         if (at >= m_words.size()) {
             return false;

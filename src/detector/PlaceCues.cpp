@@ -128,7 +128,7 @@ bool Tagger::commonWordsNamingNoTown(qsizetype from, qsizetype to) const
         return false;
     }
     const bool properToo = std::any_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
-        return (WordDictionary::shipped().spellings(key(w).hash) & (englishProperName | otherCapitalised)) != 0
+        return (dictionarySpellings(w) & (englishProperName | otherCapitalised)) != 0
             || m_lexicon.places.contains(key(w)) || m_lexicon.townsNamedByWords.contains(key(w));
     });
     const WordKey joined = to - from == 1 ? key(m_words[from]) : phrase(from, to);

@@ -78,17 +78,26 @@ private:
         static const WordSet conjunctions = wordList(u"particlesOnlyConjunction.conjunctions");
         return to - from == 1 && conjunctions.contains(key(m_words[from]));
     }
+    /// The spellings the dictionaries give word `w`'s lower case, remembered on the word: the rules of a run ask
+    /// them of the same words many times.
+    quint8 dictionarySpellings(const Word& w) const
+    {
+        if (w.spellings < 0) {
+            w.spellings = WordDictionary::shipped().spellings(key(w).hash);
+        }
+        return quint8(w.spellings);
+    }
     /// Whether the dictionaries hold word `w` only as an English proper name, with its capital, and as no common word
     /// of any language.
     bool properNameOnly(const Word& w) const
     {
-        return WordDictionary::shipped().spellings(key(w).hash) == englishProperName && !spanishForm(lower(w));
+        return dictionarySpellings(w) == englishProperName && !spanishForm(lower(w));
     }
     /// The spellings the dictionaries give a word (`WordSpelling`), and for Spanish, whose list holds only the plain
     /// forms, those of the word a plural, a participle or a gerund comes from.
     quint8 spellingsOf(const Word& w) const
     {
-        const quint8 spellings = WordDictionary::shipped().spellings(key(w).hash);
+        const quint8 spellings = dictionarySpellings(w);
         return spellings == 0 && m_language == spanish && spanishForm(lower(w)) ? quint8(spanishWord) : spellings;
     }
     /// Whether the run closes with a legal form written short ("S.A.", "GmbH", "SARL").
@@ -103,8 +112,7 @@ private:
     /// language's word ("Juno" is Spanish), which an English sentence does not use.
     bool noEnglishWord(const Word& w) const
     {
-        return (WordDictionary::shipped().spellings(key(w).hash) & englishWord) == 0
-            && std::none_of(w.text.begin(), w.text.end(), isApostrophe);
+        return (dictionarySpellings(w) & englishWord) == 0 && std::none_of(w.text.begin(), w.text.end(), isApostrophe);
     }
     bool orderedByName(qsizetype k) const;
     /// Whether punctuation or the text's end follows word `w`.

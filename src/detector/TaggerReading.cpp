@@ -320,7 +320,7 @@ bool Tagger::headsALineAlone(qsizetype k, qsizetype from, qsizetype to) const
             if (m_lexicon.family.contains(key(w)) || m_lexicon.given.contains(key(w)) || surnameEnds.any(word, 2)) {
                 return false;
             }
-            if ((d.spellings(key(w).hash) & (germanNoun | germanWord)) != 0) {
+            if ((dictionarySpellings(w) & (germanNoun | germanWord)) != 0) {
                 return true;
             }
             // "Elbblick", "Wurzelwerk": a compound ending in a word the dictionary holds.
@@ -573,7 +573,7 @@ bool Tagger::noWords(qsizetype from, qsizetype to) const
 {
     for (qsizetype k = from; k < to; ++k) {
         const Word& w = m_words[k];
-        if (WordDictionary::shipped().spellings(key(w).hash) != 0 || spanishForm(lower(w))
+        if (dictionarySpellings(w) != 0 || spanishForm(lower(w))
             || std::any_of(w.text.begin(), w.text.end(), isApostrophe)) {
             return false;
         }

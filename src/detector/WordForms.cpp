@@ -238,7 +238,7 @@ bool Tagger::modifiesNoun(qsizetype k) const
 {
     if (m_language != english || m_words[k].possessive || k + 1 >= m_words.size() || m_words[k + 1].capitalised
         || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_text[m_words[k].writtenEnd] != u' '
-        || !(WordDictionary::shipped().spellings(key(m_words[k]).hash) & englishWord)) {
+        || !(dictionarySpellings(m_words[k]) & englishWord)) {
         return false;
     }
     static const WordSet when = wordList(u"modifiesNoun.when");

@@ -35,6 +35,8 @@ struct Word
     mutable signed char germanTown = -1;
     /// Whether the word as written is a legal form or a word that ends firms' names ("GmbH", "Logistik").
     mutable signed char suffix = -1;
+    /// The dictionaries' spellings of the word's lower case (`WordSpelling`), once a rule has asked (-1 until then).
+    mutable qint16 spellings = -1;
 };
 
 /// A word that is no word of the text, made to ask the rules about a part of one ("Welzhausens" without its "s").
