@@ -462,7 +462,18 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
         bool closingDash = false;
         for (qsizetype at = lineStart; at <= lineEnd; ++at) {
             qsizetype width = 0;
-            if (at < lineEnd && (m_text[at] == u' ' || m_text[at] == u',')) {
+            // Each separator's first two characters are a blank and a mark, or a comma and a blank: most blanks
+            // and commas are followed by neither, and are no separator.
+            const auto mayOpenSeparator = [&] {
+                if (at + 1 >= lineEnd) {
+                    return false;
+                }
+                const char16_t next = m_text[at + 1].unicode();
+                return m_text[at] == u','
+                    ? next == u' '
+                    : next == u'\u2014' || next == u'\u2013' || next == u'\u00b7' || next == u'|' || next == u'@';
+            };
+            if (at < lineEnd && (m_text[at] == u' ' || m_text[at] == u',') && mayOpenSeparator()) {
                 for (const QString& separator : separators) {
                     if (startsIn(QStringView(m_text).sliced(at, lineEnd - at), separator)) {
                         width = separator.size();
