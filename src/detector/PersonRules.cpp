@@ -382,6 +382,11 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
         }
     }
     const auto inMailbox = [&](const Word& a, const Word& b) {
+        const QStringView lowerA = lower(a);
+        if (std::all_of(lowerA.begin(), lowerA.end(), [](QChar c) { return c.unicode() < 0x80; })
+            && !mailboxParts.contains(lowerA)) {
+            return false;
+        }
         const QString first = plainLetters(lower(a).toString());
         if (!mailboxParts.contains(QStringView(first))) {
             return false;

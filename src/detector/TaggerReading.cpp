@@ -398,6 +398,10 @@ bool Tagger::afterClockStamp(const Word& w) const
 /// `text` without its accents: a mailbox's name is mostly written in plain letters ("jose.garcia" for José García).
 QString Tagger::plainLetters(const QString& text)
 {
+    // Plain ASCII has no accents to take off and is its own decomposition.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        return text;
+    }
     QString plain;
     plain.reserve(text.size());
     for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
