@@ -175,12 +175,13 @@ bool Tagger::atAnEvent(qsizetype from) const
 /// seldom have.
 bool Tagger::hasEnglishTownEnding(const Word& w)
 {
-    static const std::array<QStringView, 33> endings { u"ton", u"ham", u"by", u"ford", u"field", u"bury", u"ley",
-        u"worth", u"wick", u"caster", u"chester", u"mouth", u"borough", u"stead", u"well", u"ing", u"pool", u"port",
-        u"minster", u"bridge", u"dale", u"combe", u"thorpe", u"don", u"burgh", u"shire", u"sey", u"mere", u"low",
-        u"gate", u"hurst", u"stow", u"town" };
-    const QStringView word = w.lower.text;
-    return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return endsIn(word, end); });
+    // Asked of most runs in every language: the endings by their last letters, not one after another.
+    static const Endings endings { u"ton"_qs, u"ham"_qs, u"by"_qs, u"ford"_qs, u"field"_qs, u"bury"_qs, u"ley"_qs,
+        u"worth"_qs, u"wick"_qs, u"caster"_qs, u"chester"_qs, u"mouth"_qs, u"borough"_qs, u"stead"_qs, u"well"_qs,
+        u"ing"_qs, u"pool"_qs, u"port"_qs, u"minster"_qs, u"bridge"_qs, u"dale"_qs, u"combe"_qs, u"thorpe"_qs,
+        u"don"_qs, u"burgh"_qs, u"shire"_qs, u"sey"_qs, u"mere"_qs, u"low"_qs, u"gate"_qs, u"hurst"_qs, u"stow"_qs,
+        u"town"_qs };
+    return endings.any(w.lower.text);
 }
 
 /// The openings of Irish, Scottish and Welsh towns' and townlands' names, the Gaelic and Welsh words for a town, a
