@@ -1,8 +1,8 @@
-// bench-deps: corvane_platform
+// bench-deps: corvane_detector
 // The name tagger alone on 1 MiB of German, English, French and Spanish prose with a few names in it: German
 // capitalises every noun, so nearly every other word is asked the name rules, which makes German the tagger's slow
 // case.
-#include "platform/LanguageTaggerGazetteer.h"
+#include "detector/LanguageTaggerGazetteer.h"
 #include "platform/WordDictionary.h"
 
 #include "BenchProse.h"

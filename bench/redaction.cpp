@@ -1,9 +1,9 @@
 // bench-deps: corvane_redaction
 // Redaction throughput on texts of 0.5 to 8 MiB in which about 2% of the characters are personal data, with the
 // Linux tagger, language identification and data detector.
+#include "detector/LanguageTaggerGazetteer.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
-#include "platform/LanguageTaggerGazetteer.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PIIRedactor.h"
 
@@ -34,6 +34,26 @@ const bench::Prose& germanWords()
             u"DE89 3704 0044 0532 0130 00"_qs, u"Brandt Logistik GmbH"_qs, u"Herr Brandt aus Eschwege"_qs,
             u"in Rosenheim Markus Lehner"_qs, u"k.weber@beispiel.de"_qs, u"Lindenweg 4, 34117 Kassel"_qs },
         u" sagte der "_qs };
+    return words;
+}
+
+const bench::Prose& frenchWords()
+{
+    static const bench::Prose words { bench::frenchFiller(),
+        { u"Pierre Dubois"_qs, u"à Villeurbanne"_qs, u"Mme Lefèvre"_qs, u"+33 1 23 45 67 89"_qs,
+            u"FR76 3000 6000 0112 3456 7890 189"_qs, u"Dubois Transports SARL"_qs, u"12 rue de la Paix, 75002 Paris"_qs,
+            u"claire.martin@exemple.fr"_qs, u"chez Renault"_qs, u"Jean-Luc Moreau"_qs },
+        u" a dit le "_qs };
+    return words;
+}
+
+const bench::Prose& spanishWords()
+{
+    static const bench::Prose words { bench::spanishFiller(),
+        { u"María García"_qs, u"en Alcobendas"_qs, u"la señora Beltrán"_qs, u"+34 912 345 678"_qs,
+            u"ES91 2100 0418 4502 0005 1332"_qs, u"Construcciones Ibarra S.L."_qs, u"Calle Mayor 25, 28013 Madrid"_qs,
+            u"jorge.ruiz@ejemplo.es"_qs, u"de Telefónica"_qs, u"José Luis Ortega"_qs },
+        u" dijo el "_qs };
     return words;
 }
 
@@ -146,19 +166,38 @@ void BM_Redact(benchmark::State& state)
 }
 BENCHMARK(BM_Redact)->Arg(1 << 19)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RedactGerman(benchmark::State& state)
+/// Redacts prose of `words` of the benchmark's length, each time in a fresh conversation.
+void redactProse(benchmark::State& state, const bench::Prose& words)
 {
-    const QString text = bench::makeProse(state.range(0), 0.02, germanWords());
+    const QString text = bench::makeProse(state.range(0), 0.02, words);
     QTemporaryDir dir;
     PIIRedactor redactor({ linuxDetector(), nullptr, nullptr, nullptr, EntityMapFiles(dir.path()), 256 });
-    benchmark::DoNotOptimize(redactor.redact(warmText(germanWords()), u"Bench"_qs, u"warm"_qs));
+    benchmark::DoNotOptimize(redactor.redact(warmText(words), u"Bench"_qs, u"warm"_qs));
     int scope = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(redactor.redact(text, u"Bench"_qs, QString::number(++scope)));
     }
     countCharacters(state, text);
 }
-BENCHMARK(BM_RedactGerman)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each language at 1 and 8 MiB: its cost per character stays the same as the text grows.
+void BM_RedactGerman(benchmark::State& state)
+{
+    redactProse(state, germanWords());
+}
+BENCHMARK(BM_RedactGerman)->Arg(1 << 19)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RedactFrench(benchmark::State& state)
+{
+    redactProse(state, frenchWords());
+}
+BENCHMARK(BM_RedactFrench)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RedactSpanish(benchmark::State& state)
+{
+    redactProse(state, spanishWords());
+}
+BENCHMARK(BM_RedactSpanish)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -51,23 +51,37 @@ bool isPlaceholderWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
-/// Whether `source` holds `token` with no letter, digit or underscore right before or after it.
-bool holdsPlaceholderWord(QStringView source, const QString& token)
+} // namespace
+
+PlaceholderWords::PlaceholderWords(QStringView source)
 {
-    for (qsizetype at = source.indexOf(token); at >= 0; at = source.indexOf(token, at + 1)) {
-        const qsizetype after = at + token.size();
-        if ((at == 0 || !isPlaceholderWordCharacter(source[at - 1]))
-            && (after >= source.size() || !isPlaceholderWordCharacter(source[after]))) {
-            return true;
+    // Every placeholder is a word of its own with an underscore and a number at its end: only such words are kept.
+    qsizetype at = 0;
+    while (at < source.size()) {
+        if (!isPlaceholderWordCharacter(source[at])) {
+            ++at;
+            continue;
+        }
+        const qsizetype start = at;
+        bool underscore = false;
+        while (at < source.size() && isPlaceholderWordCharacter(source[at])) {
+            underscore = underscore || source[at] == u'_';
+            ++at;
+        }
+        if (underscore && source[at - 1].isDigit()) {
+            m_words.insert(source.sliced(start, at - start).toString());
         }
     }
-    return false;
 }
-
-} // namespace
 
 QString EntityMap::getOrCreatePlaceholder(
     const QString& text, PIIEntityType type, QStringView source, const QDateTime& now)
+{
+    return getOrCreatePlaceholder(text, type, PlaceholderWords(source), now);
+}
+
+QString EntityMap::getOrCreatePlaceholder(
+    const QString& text, PIIEntityType type, const PlaceholderWords& sourceWords, const QDateTime& now)
 {
     const QString key = normalize(text);
     auto existing = m_mappings.find(key);
@@ -80,7 +94,7 @@ QString EntityMap::getOrCreatePlaceholder(
     do {
         ++number;
         placeholder = placeholderPrefix(type) + u'_' + QString::number(number);
-    } while (holdsPlaceholderWord(source, placeholder));
+    } while (sourceWords.contains(placeholder));
     m_counters.insert(type, number);
     m_mappings.insert(key, EntityMapping { text, placeholder, type, now, 1 });
     m_reverseMap.insert(placeholder, text);

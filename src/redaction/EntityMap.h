@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -23,6 +24,19 @@ struct EntityMapping
     int occurrences = 1;
 
     bool operator==(const EntityMapping&) const = default;
+};
+
+/// The words of a text shaped like placeholders ("PERSON_1"), read once: a text with many new values asks about
+/// each of them, and reading a long text again for every one made redaction slower the longer the text.
+class PlaceholderWords
+{
+public:
+    explicit PlaceholderWords(QStringView source);
+    /// Whether the text holds `placeholder` with no letter, digit or underscore right before or after it.
+    bool contains(const QString& placeholder) const { return m_words.contains(placeholder); }
+
+private:
+    QSet<QString> m_words;
 };
 
 /// The placeholder table of one redaction scope (a brain, or a brain and a conversation): every value
@@ -49,6 +63,9 @@ public:
     /// `source` already holds as a word of its own (the user wrote "PERSON_1" there), so the answer's
     /// restoring never turns the user's own word into the value.
     QString getOrCreatePlaceholder(const QString& text, PIIEntityType type, QStringView source,
+        const QDateTime& now = QDateTime::currentDateTimeUtc());
+    /// The same, with the source's placeholder-shaped words read beforehand, for many values of one text.
+    QString getOrCreatePlaceholder(const QString& text, PIIEntityType type, const PlaceholderWords& sourceWords,
         const QDateTime& now = QDateTime::currentDateTimeUtc());
     std::optional<QString> resolve(const QString& placeholder) const;
     int entityCount() const { return int(m_mappings.size()); }

@@ -850,6 +850,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     detail::Replacements replacements;
     int count = 0;
     QMap<QString, RedactedPIIItem> items;
+    const PlaceholderWords sourceWords(text);
     const auto refreshForms = [&s] {
         if (s->formsCount != s->map.entityCount()) {
             s->forms = PersonNameForms::of(s->map);
@@ -882,7 +883,8 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                 entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
             }
         }
-        const QString placeholder = owner ? *owner : s->map.getOrCreatePlaceholder(entity.text, entity.type, text);
+        const QString placeholder
+            = owner ? *owner : s->map.getOrCreatePlaceholder(entity.text, entity.type, sourceWords);
         if (entity.start < 0 || entity.end > text.size()
             || QStringView(text).mid(entity.start, entity.length()) != entity.text
             || !replacements.take(entity.start, entity.end, placeholder)) {

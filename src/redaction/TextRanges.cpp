@@ -214,14 +214,29 @@ bool startsFromTheTop(QStringView before, QChar separator)
     return separator == u'/' && (before.front() == u'/' || before.startsWith(u"file:", Qt::CaseInsensitive));
 }
 
+/// Where `root` stands, in any case, right after a path separator, in ascending order. Separators are rare in prose
+/// and found at the speed of a plain search, where a search for the root in any case reads every character slowly.
+QList<qsizetype> rootsAfterSeparators(const QString& text, QStringView root)
+{
+    QList<qsizetype> at;
+    for (const QChar separator : { QChar(u'/'), QChar(u'\\') }) {
+        for (qsizetype k = text.indexOf(separator); k >= 0; k = text.indexOf(separator, k + 1)) {
+            if (QStringView(text).sliced(k + 1).startsWith(root, Qt::CaseInsensitive)) {
+                at.append(k + 1);
+            }
+        }
+    }
+    std::sort(at.begin(), at.end());
+    return at;
+}
+
 } // namespace
 
 QList<std::pair<qsizetype, qsizetype>> accountsInHomeFolders(const QString& text)
 {
     QList<std::pair<qsizetype, qsizetype>> found;
     for (const QStringView root : { QStringView(u"home"), QStringView(u"Users") }) {
-        for (qsizetype at = text.indexOf(root, 0, Qt::CaseInsensitive); at >= 0;
-             at = text.indexOf(root, at + 1, Qt::CaseInsensitive)) {
+        for (const qsizetype at : rootsAfterSeparators(text, root)) {
             if (at == 0 || !isPathSeparator(text[at - 1])) {
                 continue;
             }

@@ -35,6 +35,38 @@ TEST(EntityMap, NumbersPlaceholdersPerKindAndKeepsFirstSeenValues)
     EXPECT_EQ(map.getOrCreatePlaceholder(QStringLiteral("Carl"), PIIEntityType::person), u"PERSON_1"_qs);
 }
 
+// A placeholder the user's own text already holds as a word is skipped, so restoring the answer never turns their
+// word into a value; the same letters inside a longer word are no such word.
+TEST(EntityMap, NewValuesSkipPlaceholdersTheSourceHoldsAsWords)
+{
+    struct Case
+    {
+        const char16_t* source;
+        const char16_t* placeholder;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { u"Anna met Carl.", u"PERSON_1" },
+             { u"Is PERSON_1 a placeholder?", u"PERSON_2" },
+             { u"(PERSON_1), PERSON_2; PERSON_3.", u"PERSON_4" },
+             { u"PERSON_1", u"PERSON_2" },
+             { u"xPERSON_1 PERSON_1x _PERSON_1 PERSON_1_ PERSON_12 person_1", u"PERSON_1" },
+             { u"EMAIL_1 and ORG_1 are other kinds'.", u"PERSON_1" },
+             { u"PERSON_2 only", u"PERSON_1" },
+         }) {
+        const QString source = QString::fromUtf16(c.source);
+        EntityMap map;
+        EXPECT_EQ(
+            map.getOrCreatePlaceholder(u"Anna"_qs, PIIEntityType::person, source), QString::fromUtf16(c.placeholder))
+            << qPrintable(source);
+        // Values of one text share one reading of it, and go on numbering past what it holds.
+        EntityMap shared;
+        const PlaceholderWords words(source);
+        const QString first = shared.getOrCreatePlaceholder(u"Anna"_qs, PIIEntityType::person, words);
+        EXPECT_EQ(first, QString::fromUtf16(c.placeholder)) << qPrintable(source);
+        EXPECT_FALSE(words.contains(shared.getOrCreatePlaceholder(u"Carl"_qs, PIIEntityType::person, words)));
+    }
+}
+
 TEST(EntityMap, JsonRoundTripKeepsEverythingIncludingCounters)
 {
     EntityMap map(QStringLiteral("brain-1"));

@@ -1,4 +1,4 @@
-#include "platform/LanguageTaggerGazetteer.h"
+#include "detector/LanguageTaggerGazetteer.h"
 
 #include <gtest/gtest.h>
 

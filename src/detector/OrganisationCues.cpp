@@ -1,0 +1,794 @@
+#include "detector/Tagger.h"
+#include "platform/WordDictionary.h"
+
+#include <algorithm>
+
+namespace corvane::gazetteer {
+
+/// Whether word `from` follows, with its colon, a label that asks for a firm: the kinds of firm the language names
+/// before one, and the client, the employer and the house one stays at ("Kunde:", "Hébergement :", "Venue:").
+bool Tagger::afterFirmLabel(qsizetype from) const
+{
+    if (from == 0) {
+        return false;
+    }
+    static const WordSet labels = wordList(u"afterFirmLabel.labels");
+    const Word& label = m_words[from - 1];
+    const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
+    // "Firma: Encarna Soler, presidenta": a Spanish letter's "Firma" is its signature, which someone gives.
+    return indexOfChar(gap, u':') >= 0 && trim(gap) == u":" && labels.contains(key(label))
+        && !(m_language == spanish && lower(label) == u"firma");
+}
+
+/// The firm or club a line's shape names, as the words `[from, to)`; empty where there is none. "Review: ★★★★☆
+/// Casa Lupita on Mill Road", "Avis : ★★★☆☆ Le Comptoir de Zélie": what a review rates after its stars is a
+/// venue. "Minutes — Ashwell Harriers, 6 October", "Protokoll Kleingartenverein Sonnenwinkel, 4. Oktober", "Acta
+/// de la Peña Los Amigos, 5 de octubre": the body whose meeting minutes open with its name and the date. "(VP
+/// Logistics, Skerry Shipping)", "(Einkaufsleiter, Möbelhaus Ringler)": after someone's name, the role in brackets
+/// and, after its comma, the firm.
+std::pair<qsizetype, qsizetype> Tagger::bodyNamedByItsLine(qsizetype i) const
+{
+    const Word& w = m_words[i];
+    // A review's stars, blanks and one dash or colon aside, right before the name ("★★☆☆☆ — The Copper Pan").
+    qsizetype at = w.start;
+    while (at > 0 && m_text[at - 1] == u' ') {
+        --at;
+    }
+    if (at > 1
+        && (m_text[at - 1] == u'\u2014' || m_text[at - 1] == u'\u2013' || m_text[at - 1] == u':'
+            || m_text[at - 1] == u'-')) {
+        --at;
+        while (at > 0 && m_text[at - 1] == u' ') {
+            --at;
+        }
+    }
+    if (at > 0 && (m_text[at - 1] == u'\u2605' || m_text[at - 1] == u'\u2606')) {
+        // A product's review goes on with what it did ("The Dyson arrived early"), a venue's with where it is or
+        // a comma; and a review that opens with its verdict ("Tolle Beratung im …") names no one with words.
+        const qsizetype end = venueNameEnd(i);
+        static const WordSet where = wordList(u"bodyNamedByItsLine.where");
+        const qsizetype after = m_words[end - 1].writtenEnd;
+        const bool placed = after < m_text.size()
+            && (m_text[after] == u','
+                || (end < m_words.size() && !m_words[end].capitalised && where.contains(key(m_words[end]))
+                    && m_words[end].start == after + 1)
+                || (after + 1 < m_text.size() && m_text[after] == u' '
+                    && (m_text[after + 1] == u'\u2014' || m_text[after + 1] == u'\u2013')));
+        // "★★☆☆☆ — Salt Shed, Portrush.", "★★★★☆ — Wren, Quay Road.": a venue's town or street after the comma,
+        // which a product's review never gives, says a name of common words is the venue's.
+        static const WordSet streets = wordList(u"bodyNamedByItsLine.streets");
+        const Lexicon& l = m_lexicon;
+        const bool inItsTown = end < m_words.size() && m_words[end].capitalised && after + 2 < m_text.size()
+            && m_text[after] == u',' && m_words[end].start == after + 2
+            && (((l.places.contains(key(m_words[end])) || l.worldPlaces.contains(key(m_words[end])))
+                    && closesClause(m_words[end]))
+                || (end + 1 < m_words.size() && m_words[end + 1].capitalised && streets.contains(key(m_words[end + 1]))
+                    && m_words[end + 1].start == m_words[end].writtenEnd + 1));
+        // "The Gilded Fig", "Le Comptoir de Mamie Lou": a name its article opens may be of words.
+        const bool opensWithArticle = end - i >= 2 && articles().contains(key(w)) && m_words[i + 1].capitalised;
+        const bool ofItsKind = end - i >= 2 && (hasOrganizationHead(i, end) || endsWithSuffix(i, end));
+        // "★★★★☆ : Bouchon des Filles, Presqu'île": French and Spanish give a verdict's first word alone its
+        // capital, so common words that all take one name the venue.
+        const bool capitalsThroughout
+            = (m_language == french || m_language == spanish) && end - i >= 2 && m_words[end - 1].capitalised;
+        if (end - i <= 6 && placed
+            && (opensWithArticle || ofItsKind || capitalsThroughout || inItsTown || !commonWordsOfAnyLanguage(i, end))
+            && !m_lexicon.places.contains(phrase(i, end))) {
+            return { i, end };
+        }
+        return {};
+    }
+    // Minutes open a line with their word, then the body's name, then a comma and the day's number.
+    static const WordSet minutesWords = wordList(u"bodyNamedByItsLine.minutesWords");
+    if (w.capitalised && opensLine(i) && minutesWords.contains(key(w)) && i + 1 < m_words.size()) {
+        qsizetype from = i + 1;
+        if (lower(w) == u"compte") {
+            if (lower(m_words[from]) != u"rendu") {
+                return {};
+            }
+            ++from;
+        }
+        static const WordSet leading = wordList(u"bodyNamedByItsLine.leading");
+        while (from < m_words.size() && from - i < 5 && !m_words[from].capitalised
+            && leading.contains(key(m_words[from]))) {
+            ++from;
+        }
+        const qsizetype end = venueNameEnd(from);
+        if (end == from || end - from > 6 || end >= m_words.size()
+            || (end - from == 1 && commonWordsOfAnyLanguage(from, end))) {
+            return {};
+        }
+        const qsizetype after = m_words[end - 1].writtenEnd;
+        if (after + 2 < m_text.size() && m_text[after] == u',' && m_text[after + 1] == u' '
+            && m_text[after + 2].isDigit()) {
+            return { from, end };
+        }
+        return {};
+    }
+    // "Supplier: Quellmark", "Cliente: Nubeclara Sistemas", "Hotel: Casa do Rio": a form's or a note's label that
+    // asks for a firm, a client or the house one stays at, with its colon.
+    if (w.capitalised && afterFirmLabel(i)) {
+        const qsizetype end = venueNameEnd(i);
+        const Lexicon& l = m_lexicon;
+        const Phrase name = phrase(i, end);
+        if (end - i <= 5 && !isStop(w) && !isTitle(w) && !l.places.contains(name) && !l.worldPlaces.contains(name)
+            && !(l.given.contains(key(w)) && !endsWithSuffix(i, end)) && !namedAsSomeone(i, end)
+            && !l.neverNames.contains(key(w)) && !departments().contains(key(w)) && !articles().contains(key(w))
+            && !(end - i == 1 && commonWordsOfAnyLanguage(i, end))) {
+            return { i, end };
+        }
+        return {};
+    }
+    // A role in brackets after a name, then the firm up to the closing bracket.
+    if (w.start < 2 || m_text[w.start - 1] != u'(' || i == 0 || !m_words[i - 1].capitalised) {
+        return {};
+    }
+    qsizetype comma = i;
+    while (comma < m_words.size() && comma - i < 3 && m_text.size() > m_words[comma].writtenEnd
+        && m_text[m_words[comma].writtenEnd] != u',' && m_text[m_words[comma].writtenEnd] != u')') {
+        ++comma;
+    }
+    if (comma >= m_words.size() || comma - i >= 3 || m_text[m_words[comma].writtenEnd] != u','
+        || comma + 1 >= m_words.size() || m_words[comma + 1].start != m_words[comma].writtenEnd + 2) {
+        return {};
+    }
+    const qsizetype from = comma + 1;
+    const qsizetype end = venueNameEnd(from);
+    if (end == from || end - from > 4 || m_words[end - 1].writtenEnd >= m_text.size()
+        || m_text[m_words[end - 1].writtenEnd] != u')' || isTitle(m_words[from])
+        || (m_lexicon.given.contains(key(m_words[from])) && !endsWithSuffix(from, end))
+        || m_lexicon.places.contains(phrase(from, end))) {
+        return {};
+    }
+    // The role's words are no one's and no firm's: the walk goes on after the firm.
+    return { from, end };
+}
+
+/// Whether words `from` to `to` are a name made of common words of English or of two of them run together ("Slow
+/// Pour", "Copperkettle"), as small firms are named, where someone goes by a name the lists of given names know or
+/// one no dictionary holds. A sentence's first word has its capital anyway: there only two words run together say
+/// it is a name.
+bool Tagger::namedWithCommonWords(qsizetype from, qsizetype to) const
+{
+    const Lexicon& l = m_lexicon;
+    if (l.given.contains(key(m_words[from]))) {
+        return false;
+    }
+    for (qsizetype k = from; k < to; ++k) {
+        const Word& word = m_words[k];
+        const bool dictionaryWord = (spellingsOf(word) & englishWord) != 0;
+        if (isStop(word) || isTitle(word) || isAcronym(word) || pronouns().contains(key(word))
+            || departments().contains(key(word)) || l.neverNames.contains(key(word)) || l.places.contains(key(word))
+            || !(dictionaryWord ? !(k == from && word.sentenceStart) : joinsTwoEnglishWords(word))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Whether the words `from` to `to`, closing a French or Spanish signature after the writer's name, are a name
+/// made of common words ("Pain Doré", "Clé de Voûte"): those languages write common words in lower case, so two
+/// of them with their capitals are a firm's name, unless they say the writer's job or department ("Responsable
+/// Achats", "Jefa de Ventas").
+bool Tagger::namedInCapitalisedWords(qsizetype from, qsizetype to) const
+{
+    if (m_language != french && m_language != spanish) {
+        return false;
+    }
+    static const WordSet jobs = wordList(u"namedInCapitalisedWords.jobs");
+    qsizetype capitals = 0;
+    for (qsizetype k = from; k < to; ++k) {
+        const Word& w = m_words[k];
+        if (jobs.contains(key(w)) || departments().contains(key(w)) || isAcronym(w)) {
+            return false;
+        }
+        capitals += w.capitalised ? 1 : 0;
+    }
+    return capitals >= 2;
+}
+
+/// `isOrganizationHead` of a word's lower case, remembered on the word.
+bool Tagger::isHeadWord(const Word& w) const
+{
+    // The letters a sports club's name opens with, as written ("TSV Eintracht Wolfhagen", "CD Atlético
+    // Quintanar", "US Morteau Rugby"): in lower case most are words.
+    static const WordSet clubs = wordList(u"isHeadWord.clubs");
+    if (w.organizationHead < 0) {
+        // French and Spanish put the club before its name ("Club Balonmano Guadalajara"), as English puts it
+        // after ("Holloway Tennis Club").
+        const bool clubFirst
+            = (w.text == u"Club" || w.text == u"Bar") && (m_language == french || m_language == spanish);
+        // The trades Spanish opens a shop's name with, before its word or its owner ("Imprenta Tinta Roja",
+        // "Cerámica Triana", "Quesos Pastor").
+        static const WordSet spanishTrades = wordList(u"isHeadWord.spanishTrades");
+        const bool tradeFirst = m_language == spanish && spanishTrades.contains(key(w));
+        w.organizationHead = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text)
+                || clubFirst || tradeFirst
+            ? 1
+            : 0;
+    }
+    return w.organizationHead == 1;
+}
+
+bool Tagger::hasOrganizationHead(qsizetype from, qsizetype to) const
+{
+    for (qsizetype k = from; k < to; ++k) {
+        if (isHeadWord(m_words[k])) {
+            return true;
+        }
+    }
+    // "das Seniorenheim Am Lindenhang", "die Vinothek am Markt", "Physio am Kirchplatz": German homes, wine shops
+    // and physiotherapists are named by where they are; alone, or joined to another noun by "und", they are any.
+    static const WordSet namedByWhere = wordList(u"hasOrganizationHead.namedByWhere");
+    static const WordSet where = wordList(u"hasOrganizationHead.where");
+    // "la Maison des Associations", "la Maison de Quartier Saint-Jean": the house a French town gives a group of
+    // its people, or a quarter, is a public body; a house of one thing ("la Maison de la Chimie") is a venue.
+    if (m_language == french && from + 2 < m_words.size() && lower(m_words[from]) == u"maison"
+        && m_words[from + 2].capitalised && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start)
+        && (lower(m_words[from + 1]) == u"des"
+            || (lower(m_words[from + 1]) == u"de" && lower(m_words[from + 2]) == u"quartier"))) {
+        return true;
+    }
+    return m_language == german && from + 2 < m_words.size() && namedByWhere.contains(key(m_words[from]))
+        && where.contains(key(m_words[from + 1])) && m_words[from + 2].capitalised
+        && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start);
+}
+
+/// "Society for the Protection of Birds", "Department for Education": "for" at `at` joins what a body stands for
+/// to the kind of body that the words `from` to `to` close, where after a firm's own name it says whom or what the
+/// firm works for ("a quote from Tolley Print for the Ashcombe Civic Society", "thanks The Copperfield Bistro for
+/// Awards Night").
+bool Tagger::worksFor(qsizetype from, qsizetype to, qsizetype at) const
+{
+    static const WordSet standsFor = wordList(u"worksFor.standsFor");
+    return m_language == english && to - from >= 2 && at < m_words.size() && lower(m_words[at]) == u"for"
+        && !standsFor.contains(key(m_words[to - 1]));
+}
+
+/// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is
+/// named with: set beside the kind of firm it is ("our plumber, Dripfix,", "Sunny Side Up, the breakfast café"),
+/// owning what only a firm has ("Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API"),
+/// run by the people only a firm has ("owner of Loaf & Ladle", "the team at Brightwater") or dealt with as only a
+/// firm is ("a PO for Sitwell", "quotes from Deskcraft", "supplied by Oakline", "can Boxwell supply"). Someone's
+/// given name alone fills those slots too ("our plumber, Dave", "Ana's site", "a quote from Priya"): a run that
+/// reads as someone's is theirs, unless it ends in a common word no one is named with ("Marlowe Fresh Produce").
+bool Tagger::firmByItsRole(qsizetype from, qsizetype to) const
+{
+    if (m_language != english || to <= from) {
+        return false;
+    }
+    const Lexicon& l = m_lexicon;
+    const Word& first = m_words[from];
+    const Word& last = m_words[to - 1];
+    const qsizetype n = to - from;
+    if (isStop(first) || isTitle(first) || isAcronym(first) || departments().contains(key(first))
+        || l.neverNames.contains(key(first)) || pronouns().contains(key(first)) || l.places.contains(key(first))
+        || l.worldPlaces.contains(key(first)) || (from >= 1 && m_profile->greetings.contains(key(m_words[from - 1])))) {
+        return false;
+    }
+    const bool endsInCommonWord = n >= 2 && (spellingsOf(last) & englishWord) != 0 && !l.family.contains(key(last))
+        && !l.given.contains(key(last));
+    if ((l.given.contains(key(first)) || (n == 1 && l.family.contains(key(first)))) && !endsInCommonWord) {
+        return false;
+    }
+    // Word `k` in lower case and in `set`.
+    const auto lowerIn = [this](qsizetype k, const WordSet& set) {
+        return k >= 0 && k < m_words.size() && !m_words[k].capitalised && set.contains(key(m_words[k]));
+    };
+    // What stands between word `k - 1` and word `k`.
+    const auto gapBefore = [this](qsizetype k) {
+        return QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+    };
+    const WordSet& kinds = tradeKinds();
+    // "our plumber, Dripfix,", "our new caterer, Spice Route,".
+    if (from >= 2 && gapBefore(from) == u", "_qs && lowerIn(from - 1, kinds)) {
+        static const WordSet owners = wordList(u"firmByItsRole.owners");
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 3; --k) {
+            if (owners.contains(key(m_words[k])) && (!m_words[k].capitalised || m_words[k].sentenceStart)) {
+                return true;
+            }
+            if (m_words[k].capitalised) {
+                break;
+            }
+        }
+    }
+    // "Sunny Side Up, the breakfast café on Castle Street", "Spice Route, the Gujarati food truck": the kind after
+    // the comma, where "Femi, the café owner" is someone's job there.
+    static const WordSet articles = wordList(u"firmByItsRole.articles");
+    static const WordSet prepositions = wordList(u"firmByItsRole.prepositions");
+    static const WordSet peopleThere = wordList(u"firmByItsRole.peopleThere");
+    if (to + 1 < m_words.size() && !last.possessive && gapBefore(to) == u", "_qs && lowerIn(to, articles)) {
+        for (qsizetype k = to + 1; k < m_words.size() && k <= to + 4; ++k) {
+            if (gapBefore(k) != u" "_qs || m_words[k].possessive || lowerIn(k, prepositions)) {
+                break;
+            }
+            if (lowerIn(k, kinds)) {
+                return !lowerIn(k + 1, peopleThere);
+            }
+        }
+    }
+    // "owner of Loaf & Ladle", "the team at Brightwater": the people only a firm has, of it or at it.
+    static const WordSet ofOrAt = wordList(u"firmByItsRole.ofOrAt");
+    static const WordSet firmsPeople = wordList(u"firmByItsRole.firmsPeople");
+    if (from >= 2 && gapBefore(from) == u" "_qs && lowerIn(from - 1, ofOrAt) && lowerIn(from - 2, firmsPeople)
+        && !last.possessive) {
+        return true;
+    }
+    // "Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API still times out".
+    static const WordSet firmsOwn = wordList(u"firmByItsRole.firmsOwn");
+    // "API" is written in capitals.
+    const auto owned = [this](qsizetype k) {
+        return k < m_words.size() && firmsOwn.contains(key(m_words[k]));
+    };
+    if (last.possessive && owned(to)) {
+        return true;
+    }
+    if (to + 1 < m_words.size() && gapBefore(to) == u", "_qs && lower(m_words[to]) == u"whose" && owned(to + 1)) {
+        return true;
+    }
+    static const WordSet subordinators = wordList(u"firmByItsRole.subordinators");
+    if ((startsClause(from) || lowerIn(from - 1, subordinators)) && !last.possessive) {
+        for (qsizetype k = to; k + 1 < m_words.size() && k < to + 12; ++k) {
+            if ((m_words[k].capitalised && !owned(k))
+                || (k > to && closesClause(m_words[k - 1]) && m_text[m_words[k - 1].writtenEnd] != u',')) {
+                break;
+            }
+            if (lower(m_words[k]) == u"their" && owned(k + 1)) {
+                return true;
+            }
+        }
+    }
+    // "raise a PO for Sitwell", "quotes from Deskcraft", "scones from Salt & Barley", "supplied by Oakline",
+    // "thanks for choosing Sparks & Co".
+    static const WordSet dealtFrom = wordList(u"firmByItsRole.dealtFrom");
+    static const WordSet dealtFor = wordList(u"firmByItsRole.dealtFor");
+    static const WordSet dealtBy = wordList(u"firmByItsRole.dealtBy");
+    static const WordSet dealtWith = wordList(u"firmByItsRole.dealtWith");
+    static const WordSet paying = wordList(u"firmByItsRole.paying");
+    if (from >= 2 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised) {
+        const QStringView before = lower(m_words[from - 1]);
+        const Word& deal = m_words[from - 2];
+        // The slot's noun or verb, with its capital where it opens the sentence ("Quotes from Bagsworth").
+        const auto dealt = [&](const WordSet& set) {
+            return (!deal.capitalised || deal.sentenceStart) && set.contains(key(deal));
+        };
+        if ((before == u"from" && dealt(dealtFrom)) || (before == u"by" && dealt(dealtBy))
+            || (before == u"for" && dealtFor.contains(key(deal)))
+            || (before == u"with" && endsInCommonWord && dealt(dealtWith))
+            || (before == u"choosing" && lower(deal) == u"for")) {
+            return true;
+        }
+    }
+    // People are paid and booked with too ("pay Hyacinth", "booked with Nazanin"): a firm's name there ends in a
+    // common word.
+    if (endsInCommonWord && from >= 1 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised
+        && paying.contains(key(m_words[from - 1]))) {
+        return true;
+    }
+    // "can Boxwell supply", "Oakline stocks the desks".
+    static const WordSet supplying = wordList(u"firmByItsRole.supplying");
+    if (!last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs && lowerIn(to, supplying)
+        && (!first.sentenceStart || noWords(from, to) || endsInCommonWord)) {
+        return true;
+    }
+    return movesPremises(from, to, endsInCommonWord);
+}
+
+/// "Quorbix invoiced us twice", "Atlassian raised its prices", "she joined Brackwell in 2021": what only a firm
+/// does to its customers, the prices and staff only a firm has, and the one people join to work for, name a firm
+/// no list knows.
+bool Tagger::actsAsAFirm(qsizetype from, qsizetype to) const
+{
+    const Word& last = m_words[to - 1];
+    // "I've refunded", "We'll bill": a pronoun and its verb, which no firm's name is.
+    static const Endings contractions { u"'ve"_qs, u"’ve"_qs, u"'ll"_qs, u"’ll"_qs, u"'re"_qs, u"’re"_qs, u"'d"_qs,
+        u"’d"_qs, u"'m"_qs, u"’m"_qs };
+    if (contractions.any(lower(m_words[from]))) {
+        return false;
+    }
+    const auto next = [this](qsizetype k) -> const Word* {
+        return k + 1 < m_words.size() && !m_words[k + 1].capitalised
+                && m_words[k + 1].start - m_words[k].writtenEnd == 1
+            ? &m_words[k + 1]
+            : nullptr;
+    };
+    if (startsClause(from) && !last.possessive && !m_profile->determiners.contains(key(m_words[from]))) {
+        static const std::array<WordSet, languageCount> billings = { wordList(u"en.actsAsAFirm"),
+            wordList(u"de.actsAsAFirm"), wordList(u"fr.actsAsAFirm"), wordList(u"es.actsAsAFirm") };
+        const WordSet& billing = billings[std::size_t(m_language)];
+        static const WordSet clitics = wordList(u"actsAsAFirm.clitics");
+        const Word* verb = next(to - 1);
+        if (verb && clitics.contains(key(*verb))) {
+            verb = next(to);
+        }
+        if (verb && billing.contains(key(*verb))) {
+            return true;
+        }
+        // "Atlassian raised its prices": a firm's own prices, fees and staff.
+        static const WordSet firmsOwn = wordList(u"actsAsAFirm.firmsOwn");
+        const Word* its = verb ? next(to) : nullptr;
+        const Word* owned = its && lower(*its) == u"its" ? next(to + 1) : nullptr;
+        if (m_language == english && owned && firmsOwn.contains(key(*owned))) {
+            return true;
+        }
+    }
+    // "She joined Brackwell in 2021", "he joins Ironbridge next month": one joins a firm; "joined Sarah for lunch"
+    // is someone's name, which the lists know.
+    static const WordSet joining = wordList(u"actsAsAFirm.joining");
+    return m_language == english && from >= 1 && !m_words[from - 1].capitalised
+        && joining.contains(key(m_words[from - 1])) && !last.possessive && noWords(from, to);
+}
+
+bool Tagger::articleOpensFirm(qsizetype k) const
+{
+    if (k < 1 || k + 1 >= m_words.size() || !m_profile->capitalsMarkNames) {
+        return false;
+    }
+    // "the social is at The Wheatsheaf", "the gig at The Boat Shed": English gives a pub or a venue its article
+    // with a capital.
+    static const WordSet openers = wordList(u"articleOpensFirm.openers");
+    const Word& article = m_words[k];
+    const Word& cue = m_words[k - 1];
+    if (m_language == english && article.capitalised && lower(article) == u"the" && theOpensName(k)) {
+        return true;
+    }
+    return article.capitalised && !article.sentenceStart && openers.contains(key(article)) && !cue.capitalised
+        && (m_profile->organizationCues.contains(key(cue)) || m_profile->organizationPrepositions.contains(key(cue))
+            || nounBeforeArticle(k - 1) || kindDescribedBefore(k - 1))
+        && m_words[k + 1].capitalised && !isStop(m_words[k + 1]) && !inHeading(k, k + 2);
+}
+
+/// "The Velvet Pylons play The Cellar Bar", "Venue: The Old Corn Exchange", "Menu at The Hare & Hound": English
+/// writes "the" with a capital inside a sentence only as the first word of a name, a band's, a pub's or a venue's;
+/// after a label's colon, where any sentence may start, only before two capitalised words or more. A heading gives
+/// every word its capital, unless its small words keep theirs; a team ("Regards, The Finance Team"), a firm's thing
+/// ("The Dyson") and what a quotation names stay apart.
+bool Tagger::theOpensName(qsizetype k) const
+{
+    const Word& article = m_words[k];
+    qsizetype end = k + 1;
+    while (end < m_words.size() && continues(end)) {
+        ++end;
+    }
+    if (end == k + 1 || isStop(m_words[k + 1]) || m_words[end - 1].possessive || namesATeam(k + 1, end)) {
+        return false;
+    }
+    const QStringView gap
+        = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, article.start - m_words[k - 1].writtenEnd);
+    const bool afterColon = article.sentenceStart && gap.contains(u':') && !gap.contains(u'\n');
+    if (article.sentenceStart ? !afterColon || end - k < 3 : m_words[k - 1].capitalised && !commaBefore(k)) {
+        return false;
+    }
+    if (end - k == 2 && m_lexicon.organizations.contains(key(m_words[k + 1]))) {
+        return false;
+    }
+    return !inHeading(k, end) || (!m_words[k - 1].capitalised && !article.sentenceStart);
+}
+
+bool Tagger::closesSmallFirm(qsizetype from, qsizetype to) const
+{
+    // "Smile Studio Keswick", "Brindmoor Vets Ashbourne": the town a firm's branch is in may close its name.
+    if (to - from >= 3 && m_language == english && m_lexicon.places.contains(key(m_words[to - 1]))
+        && !m_words[to - 1].possessive && smallFirmKinds().contains(m_words[to - 2].text)
+        && !m_lexicon.places.contains(phrase(from, to))) {
+        --to;
+    }
+    if (m_language == english && to - from >= 3 && halledKind(to - 2)) {
+        return true;
+    }
+    if (!m_profile->capitalsMarkNames || to - from < 2 || !smallFirmKinds().contains(m_words[to - 1].text)) {
+        return false;
+    }
+    // "Anna Care", "Tom Cars": a given name before one such word is someone's name and the surname it also is.
+    const Lexicon& l = m_lexicon;
+    const WordKey& first = key(m_words[from]);
+    if (to - from == 2 && l.given.contains(first) && !l.givenWords.contains(first)) {
+        return false;
+    }
+    if (!commonWordsOnly(from, to - 1)) {
+        return true;
+    }
+    // "Little Acorns Nursery", "Wild Sorrel Flowers": two words or more before the kind name a firm, where one
+    // names a department ("Customer Care") and an article a club's or a page's kind ("the Tennis Club"); so does
+    // one word where an order comes from it or one calls it ("call Harbour Print", "from Hedgerow Yarns").
+    static const WordSet contacted = wordList(u"closesSmallFirm.contacted");
+    const bool afterArticle
+        = from > 0 && !m_words[from - 1].capitalised && m_profile->determiners.contains(key(m_words[from - 1]));
+    if (to - from == 2 && firmOnlyKinds().contains(m_words[to - 1].text)) {
+        return !departments().contains(first) && !m_lexicon.neverNames.contains(first);
+    }
+    if (to - from == 2) {
+        // "thanks to Pennant Tailoring", "the figures for Tidewater Insights": after a preposition, a word and
+        // a trade name the firm, where a page or a feature is opened, seen or clicked ("see Upcoming Events") and
+        // a participle says what the things are ("Upcoming Events", "Saved Prints").
+        static const WordSet prepositions = wordList(u"closesSmallFirm.prepositions");
+        const QStringView opening = lower(m_words[from]);
+        const bool afterLowerWord = from > 0 && !m_words[from - 1].capitalised
+            && m_words[from].start - m_words[from - 1].writtenEnd == 1 && !endsIn(opening, u"ing"_qs)
+            && !endsIn(opening, u"ed"_qs);
+        return m_language == english && from > 0 && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
+            && (contacted.contains(key(m_words[from - 1])) || (afterLowerWord && !afterArticle))
+            && !namesATeam(from, to) && !m_words[from].sentenceStart && !departments().contains(first)
+            && !m_lexicon.neverNames.contains(first);
+    }
+    return !departments().contains(first) && !afterArticle;
+}
+
+/// Whether a run of words joined by an ampersand holds a word that is no given name: "Health & Safety" and
+/// "Ashby & Lunt" are no one's name, "Anna & Tom" are two people's.
+bool Tagger::ampersandJoinsNoPeople(qsizetype from, qsizetype to) const
+{
+    bool ampersand = false;
+    bool allGiven = true;
+    for (qsizetype k = from; k < to; ++k) {
+        ampersand = ampersand || (k > from && ampersandBetween(k - 1, k));
+        allGiven = allGiven && m_lexicon.given.contains(key(m_words[k])) && !m_lexicon.family.contains(key(m_words[k]));
+    }
+    return ampersand && !allGiven;
+}
+
+/// Whether the words `from` to `to` joined by an ampersand are all common nouns ("Fathers & Sons", "Cats & Dogs").
+bool Tagger::commonNounsJoined(qsizetype from, qsizetype to) const
+{
+    // "Sparks & Co", "Hooks & Co.": a legal form after the ampersand makes a firm of any words.
+    static const WordSet forms = wordList(u"commonNounsJoined.forms");
+    if (forms.contains(key(m_words[to - 1]))) {
+        return false;
+    }
+    return ampersandJoinsNoPeople(from, to)
+        && std::all_of(m_words.begin() + from, m_words.begin() + to,
+            [this](const Word& w) { return looksLikeCommonNoun(w) || isSuffix(w); });
+}
+
+/// Whether each word of a German run is made up, as firms' names are: no dictionary holds it, and it is no
+/// surname the lists hold; a compound is made up when its last noun is and the whole is not ("Tütenwerk").
+/// Surnames compound too ("Kornmüller", "Ostermann"), so the endings of surnames make none.
+bool Tagger::coinedGermanName(qsizetype from, qsizetype to) const
+{
+    static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs, u"meyer"_qs,
+        u"weber"_qs, u"bauer"_qs, u"berger"_qs, u"huber"_qs, u"hofer"_qs, u"schmidt"_qs, u"schneider"_qs, u"brock"_qs,
+        u"beck"_qs };
+    for (qsizetype k = from; k < to; ++k) {
+        const Word& w = m_words[k];
+        if (!w.capitalised || w.initial || isTitle(w) || w.text.size() < 4 || m_lexicon.family.contains(key(w))
+            || m_lexicon.given.contains(key(w)) || dictionarySpellings(w) != 0) {
+            return false;
+        }
+        // "bei Klützow", "bei Jahreszahlung": near a town, or on the terms a noun names.
+        static const Endings nounEnds { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
+            u"nis"_qs, u"ismus"_qs };
+        const QStringView word = lower(w);
+        // A town's name no list holds reads like any coined word, but two common nouns joined without a town's
+        // ending name a shop or a firm ("Hafenkante", "Kistenkönig"), as towns are seldom named so.
+        if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || looksLikeGermanPlace(w)
+            || (mayBeGermanTown(k) && !joinsTwoNouns(word) && !nounAfterAWordsStem(word))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// "in Pre-Sales", "moved to Follow-Up", "en Post-Venta": one word of the language's common words joined by
+/// hyphens, a prefix among them, is a team's, a stage's or a state's name. Towns joined so hold a name of their own
+/// ("Stratford-upon-Avon", "Saint-Malo") or are the lists'.
+bool Tagger::commonWordsJoinedByHyphens(const Word& w) const
+{
+    if (indexOfChar(w.text, u'-') < 0 || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))
+        || m_lexicon.townsNamedByWords.contains(key(w)) || m_lexicon.organizations.contains(key(w))) {
+        return false;
+    }
+    static const std::array<quint8, languageCount> common
+        = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+    static const WordSet prefixes = wordList(u"commonWordsJoinedByHyphens.prefixes");
+    const quint8 wanted = common[std::size_t(m_language)];
+    int parts = 0;
+    for (const QStringView part : lower(w).split(u'-')) {
+        // The key only views its text, so the part must outlive it.
+        const QString text = part.toString();
+        const WordKey k = wordKey(text);
+        const quint8 spellings = WordDictionary::shipped().spellings(k.hash);
+        if (part.size() < 2 || m_lexicon.given.contains(k) || m_lexicon.family.contains(k)
+            || m_lexicon.places.contains(k) || (spellings & (englishProperName | otherCapitalised)) != 0
+            || !((spellings & wanted) != 0 || prefixes.contains(k))) {
+            return false;
+        }
+        ++parts;
+    }
+    return parts >= 2;
+}
+
+/// The departments a firm is split into, which office text names like people ("ask Legal", "cc Finance").
+const WordSet& Tagger::departments()
+{
+    static const WordSet set = wordList(u"departments.set");
+    return set;
+}
+
+/// "salió ayer por SEUR", "shipped via UPS", "verschickt mit DPD": what goods travel by is a carrier.
+bool Tagger::shippedBy(qsizetype from) const
+{
+    static const WordSet by = wordList(u"shippedBy.by");
+    static const WordSet shipping = wordList(u"shippedBy.shipping");
+    return from >= 1 && !m_words[from - 1].capitalised && by.contains(key(m_words[from - 1]))
+        && verbNear(from, shipping);
+}
+
+/// Whether words `from` and on open a role by who heads what: "Head of", "Jefe de", "Responsable des",
+/// "Leiter der".
+bool Tagger::headsSomething(qsizetype from) const
+{
+    static const WordSet heads = wordList(u"headsSomething.heads");
+    static const WordSet of = wordList(u"headsSomething.of");
+    return from + 1 < m_words.size() && heads.contains(key(m_words[from])) && of.contains(key(m_words[from + 1]))
+        && !m_words[from + 1].capitalised;
+}
+
+/// "Envoyez le dossier aux RH", "Manda el contrato a RRHH", "leite es an die HR weiter": what papers are
+/// sent or handed to by its letters is a department; "moved to NYC" stays the town.
+bool Tagger::sentToDepartment(qsizetype from) const
+{
+    static const WordSet to = wordList(u"sentToDepartment.to");
+    static const WordSet sending = wordList(u"sentToDepartment.sending");
+    return from >= 1 && !m_words[from - 1].capitalised && to.contains(key(m_words[from - 1]))
+        && verbNear(from, sending);
+}
+
+/// Whether no noun follows the possessive word `k`: a conjunction or a preposition comes next.
+bool Tagger::ownsNothing(qsizetype k) const
+{
+    // "It's Anna Schmidt's.", "Tom Jones's is here": what someone owns may be named before.
+    static const WordSet next = wordList(u"ownsNothing.next");
+    const qsizetype after = m_words[k].writtenEnd;
+    if (after >= m_text.size() || m_text[after] != u' ' || k + 1 >= m_words.size()) {
+        return false;
+    }
+    return !m_words[k + 1].capitalised && m_words[k + 1].start == after + 1 && next.contains(key(m_words[k + 1]));
+}
+
+/// "Fraser from Ellwood Brandt Recruitment", "Yaw from Skylark Fibre": whether a firm's name follows word `k` and
+/// "from", ending in a word that closes firms' names.
+bool Tagger::fromAFirm(qsizetype k) const
+{
+    if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || lower(m_words[k + 1]) != u"from"
+        || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1) {
+        return false;
+    }
+    for (qsizetype at = k + 2; at < m_words.size() && at <= k + 5 && m_words[at].capitalised; ++at) {
+        // "Ifechukwu from Salt & Barley", "Darragh from Harrow Glass": a firm the kind of a small one closes, or
+        // whose two words an ampersand joins, is one too.
+        if (at > k + 2 && m_language == english && ampersandBetween(at - 1, at)) {
+            return true;
+        }
+        if (at > k + 2 && !joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
+            return false;
+        }
+        if (at > k + 2 && (isSuffix(m_words[at]) || (m_language == english && closesSmallFirm(k + 2, at + 1)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// "can Northfold Cartons deliver 6,000 boxes?", "Quellby can't deliver before May", "¿puede Embalajes Ruiz
+/// enviarnos…?", "kann Hanse Umzüge liefern": what delivers or ships goods, the run `from` to `to` as its subject
+/// before the verb or, in a question, between the modal and the verb, is a supplier.
+bool Tagger::deliversGoods(qsizetype from, qsizetype to) const
+{
+    static const WordSet delivering = wordList(u"deliversGoods.delivering");
+    static const WordSet modals = wordList(u"deliversGoods.modals");
+    const auto lowerAt = [this](qsizetype k) -> const Word* {
+        return k >= 0 && k < m_words.size() && !m_words[k].capitalised ? &m_words[k] : nullptr;
+    };
+    const Word* after = lowerAt(to);
+    if (!after || m_words[to].start - m_words[to - 1].writtenEnd != 1 || m_words[to - 1].possessive) {
+        return false;
+    }
+    if (delivering.contains(key(*after))) {
+        const Word* modal = lowerAt(from - 1);
+        return modal && modals.contains(key(*modal));
+    }
+    if (!modals.contains(key(*after))) {
+        return false;
+    }
+    const Word* verb = lowerAt(to + 1);
+    if (verb && (lower(*verb) == u"not" || lower(*verb) == u"pas" || lower(*verb) == u"nicht")) {
+        verb = lowerAt(to + 2);
+    }
+    return verb && delivering.contains(key(*verb)) && startsClause(from);
+}
+
+/// "an order from Larkspur Uniforms", "a quote from Harlow Fabrications", "the deposit is held with Tenancy
+/// Guard", "we've chosen Kestrel Ridge IT for the laptops": whether word `from` is what one buys from, pays, signs
+/// with or picks to supply something, in English: after "from", "with" or "via" that a word of trading opens a
+/// few words before in the same clause, or right after a verb of picking a supplier with "for" or "to" after the
+/// run that ends at `to`. People are met "with" and thanked "for", but nobody is ordered from or held with.
+bool Tagger::dealtWithAsAFirm(qsizetype from, qsizetype to) const
+{
+    if (m_language != english || from < 2 || m_words[from - 1].capitalised
+        || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
+        return false;
+    }
+    static const WordSet picking = wordList(u"dealtWithAsAFirm.picking");
+    const WordKey& before = key(m_words[from - 1]);
+    if (picking.contains(before)) {
+        static const WordSet purposes = wordList(u"dealtWithAsAFirm.purposes");
+        return to < m_words.size() && !m_words[to].capitalised && purposes.contains(key(m_words[to]))
+            && m_words[to].start - m_words[to - 1].writtenEnd == 1;
+    }
+    static const WordSet throughs = wordList(u"dealtWithAsAFirm.throughs");
+    if (!throughs.contains(before)) {
+        return false;
+    }
+    static const WordSet trading = wordList(u"dealtWithAsAFirm.trading");
+    for (qsizetype k = from - 2; k >= 0 && k >= from - 6; --k) {
+        const Word& w = m_words[k];
+        // "Order #TB-40912 from …": a reference may stand between, but no clause's end.
+        const QStringView gap = QStringView(m_text).mid(w.writtenEnd, m_words[k + 1].start - w.writtenEnd);
+        if (std::any_of(gap.begin(), gap.end(), [](QChar c) { return u".,;:!?()\n"_qs.contains(c); })) {
+            return false;
+        }
+        if (trading.contains(key(w))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// "Pizza from Forno Rosso: Margherita, Hawaiian…", "Order #4091 from Threadbare Uniforms: 20 × polo shirts": what
+/// comes from a name before a colon that opens a line's list is goods from a supplier; a town a list knows or
+/// shaped like one, a message's writer ("Message from Caspian: …") and a given name stay what they are.
+bool Tagger::supplierBeforeItsGoods(qsizetype from, qsizetype to) const
+{
+    if (m_language != english || from < 2 || to - from > 3 || m_words[from - 1].capitalised
+        || lower(m_words[from - 1]) != u"from" || !labelEndsAt(to) || !opensLine(from - 2) || messageFrom(from, to)) {
+        return false;
+    }
+    const Lexicon& l = m_lexicon;
+    const Word& first = m_words[from];
+    const Phrase joined = phrase(from, to);
+    return !m_words[to - 1].possessive && !isStop(first) && !l.given.contains(key(first)) && !l.places.contains(joined)
+        && !l.worldPlaces.contains(joined) && !departments().contains(key(first)) && !namesATeam(from, to)
+        && !commonWordsOnly(from, to) && !hasEnglishTownEnding(m_words[to - 1]);
+}
+
+/// "in touch with Pebblestone support", "I emailed Quillfield support", "Brenmoor's support team replied": only a
+/// firm has a support desk one contacts, or one of its own; a department ("IT support") and a product that no
+/// firm is named for stay apart.
+bool Tagger::firmsSupport(qsizetype from, qsizetype to) const
+{
+    if (m_language != english || to - from > 2 || to >= m_words.size()) {
+        return false;
+    }
+    const Word& last = m_words[to - 1];
+    const Word& next = m_words[to];
+    if (next.capitalised || next.start - last.writtenEnd != 1) {
+        return false;
+    }
+    static const WordSet desks = wordList(u"firmsSupport.desks");
+    const bool desk = desks.contains(key(next))
+        || (lower(next) == u"customer" && to + 1 < m_words.size() && !m_words[to + 1].capitalised
+            && namesATeam(to + 1, to + 2));
+    if (!desk) {
+        return false;
+    }
+    const Lexicon& l = m_lexicon;
+    for (qsizetype k = from; k < to; ++k) {
+        const Word& w = m_words[k];
+        if ((k + 1 < to && w.possessive) || isStop(w) || isAcronym(w) || departments().contains(key(w))
+            || l.neverNames.contains(key(w)) || l.given.contains(key(w)) || l.places.contains(key(w))
+            || pronouns().contains(key(w))) {
+            return false;
+        }
+    }
+    if (commonWordsOnly(from, to) && !l.organizations.contains(phrase(from, to))) {
+        return false;
+    }
+    static const WordSet contacting = wordList(u"firmsSupport.contacting");
+    const bool contacted = from > 0 && !m_words[from - 1].capitalised && contacting.contains(key(m_words[from - 1]));
+    // "Brenmoor's support team": a support desk of its own needs no verb before it.
+    static const WordSet teams = wordList(u"firmsSupport.teams");
+    const bool ownDesk = last.possessive && to + 1 < m_words.size() && teams.contains(key(m_words[to + 1]));
+    return contacted || ownDesk;
+}
+
+} // namespace corvane::gazetteer

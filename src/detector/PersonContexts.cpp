@@ -1,0 +1,1066 @@
+#include "detector/Tagger.h"
+#include "platform/WordDictionary.h"
+
+#include <algorithm>
+
+namespace corvane::gazetteer {
+
+/// Whether only a comma, "and", "&" or an article stands between two names, from `from` to `to`: they are items
+/// of one list.
+bool Tagger::listedBeside(qsizetype from, qsizetype to) const
+{
+    if (to <= from || to - from > 10) {
+        return false;
+    }
+    static const WordSet joins = wordList(u"listedBeside.joins");
+    const QStringView between = QStringView(m_text).sliced(from, to - from);
+    if (between == u", " || between == u" & ") {
+        return true;
+    }
+    const QStringView inner = trim(between.startsWith(u',') ? between.sliced(1) : between);
+    for (const QStringView part : inner.split(u' ', Qt::SkipEmptyParts)) {
+        if (!joins.contains(wordKey(part.toString().toLower()))) {
+            return false;
+        }
+    }
+    return !inner.isEmpty() || between.startsWith(u',');
+}
+
+/// Whether the word of `name` from `wordStart`, whose capital is at `capital`, is an Irish surname after its
+/// particle with the "h" or the "n" put before its vowel ("Ó hAodha", "Uí nDónaill").
+bool Tagger::irishPrefix(QStringView name, qsizetype wordStart, qsizetype capital)
+{
+    if (capital - wordStart != 1 || (name[wordStart] != u'h' && name[wordStart] != u'n') || wordStart < 2
+        || name[wordStart - 1] != u' ') {
+        return false;
+    }
+    const QStringView before = name.first(wordStart - 1);
+    return std::any_of(irishParticles().begin(), irishParticles().end(), [&](const QString& particle) {
+        return before.endsWith(particle)
+            && (before.size() == particle.size() || before[before.size() - particle.size() - 1] == u' ');
+    });
+}
+
+/// "Client : Evrard Kerhervé", "Kunde: Okafor Nwachukwu": a client or a landlord may be someone, whose name is a
+/// surname the lists know or a name no dictionary holds, then a surname no dictionary holds, without a firm's kind
+/// or legal form; "Client: Harbour Print" is named with words.
+bool Tagger::namedAsSomeone(qsizetype from, qsizetype to) const
+{
+    static const WordSet mayBeSomeone = wordList(u"namedAsSomeone.mayBeSomeone");
+    if (from == 0 || !mayBeSomeone.contains(key(m_words[from - 1])) || to - from < 2 || to - from > 3
+        || endsWithSuffix(from, to) || hasOrganizationHead(from, to)) {
+        return false;
+    }
+    const Word& first = m_words[from];
+    return (m_lexicon.family.contains(key(first)) || noWords(from, from + 1)) && noWords(from + 1, to)
+        && std::none_of(
+            m_words.begin() + from, m_words.begin() + to, [](const Word& w) { return isAcronym(w) || w.possessive; });
+}
+
+/// Whether word `w` is a word of any of the languages with an "s" added, or the plural of who does a word's act,
+/// which the dictionaries leave out ("Updates", "Blockers"): a label's heading, where a name seldom ends so.
+bool Tagger::pluralOfAnyWord(const Word& w) const
+{
+    const QStringView word = lower(w);
+    const WordDictionary& d = WordDictionary::shipped();
+    return word.size() >= 4 && word.endsWith(u's')
+        && (d.spellings(word.chopped(1)) != 0 || (word.endsWith(u"ers") && d.spellings(word.chopped(3)) != 0));
+}
+
+/// `pluralOfAnyWord` in the line's own language only: a Spanish name may end as a French plural does ("Ares").
+bool Tagger::pluralOfOwnWord(const Word& w) const
+{
+    const quint8 own = m_language == french ? frenchWord : m_language == spanish ? spanishWord : germanWord;
+    const QStringView word = lower(w);
+    const WordDictionary& d = WordDictionary::shipped();
+    return word.size() >= 4 && word.endsWith(u's')
+        && ((d.spellings(word.chopped(1)) & own) != 0
+            || (word.endsWith(u"es") && (d.spellings(word.chopped(2)) & own) != 0));
+}
+
+/// Whether `gap`, after a name opening a chat's line, is its colon, and at most a face or the opening mark of a
+/// Spanish question after it before the words: "Grace: 🙃 I booked the van", "Nuria: ¿quién trae las sillas?".
+bool Tagger::speakersColon(QStringView gap)
+{
+    if (gap == u": " || gap == u" : ") {
+        return true;
+    }
+    if (!(gap.startsWith(u": ") || gap.startsWith(u" : ")) || indexOfChar(gap, u'\n') >= 0) {
+        return false;
+    }
+    const QStringView marks = trim(gap.sliced(gap.front() == u' ' ? 2 : 1));
+    return marks.size() <= 4 && std::all_of(marks.begin(), marks.end(), [](QChar c) {
+        return c == u'¿' || c == u'¡' || c.isSurrogate() || c.category() == QChar::Symbol_Other;
+    });
+}
+
+/// Whether word `at`, in lower case, opens what a stand-up's line says its writer did or is doing, with the
+/// subject left out as people leave it out there ("found it", "still on the webhooks", "working on the export",
+/// "corrigé en 3.8"); a program's notice names what happened to a thing ("build failed", "3 new errors").
+bool Tagger::reportsOwnWork(qsizetype at) const
+{
+    const Word& w = m_words[at];
+    if (w.capitalised) {
+        return false;
+    }
+    static const WordSet states = wordList(u"reportsOwnWork.states");
+    if (states.contains(key(w)) || outOfWork(at) || followedByPastOfSomeone(at - 1, true)) {
+        return true;
+    }
+    const QStringView word = lower(w);
+    const WordDictionary& d = WordDictionary::shipped();
+    if (m_language == english) {
+        return word.size() >= 6 && word.endsWith(u"ing") && (dictionarySpellings(w) & englishWord) != 0;
+    }
+    // French writes the past participle of its verbs in "-er" with "-é": the infinitive made from it is a word.
+    if (m_language == french && word.size() >= 5 && word.endsWith(u'é')) {
+        const QString infinitive = word.chopped(1).toString() + u"er"_qs;
+        return (d.spellings(QStringView(infinitive)) & frenchWord) != 0;
+    }
+    // German answers with the verb alone, its subject left out ("Ambros: passt.", "Vevi: hängt am Brett"): the
+    // third person in "-t", whose infinitive in "-en" is a word.
+    if (m_language == german && word.size() >= 4 && word.endsWith(u't')) {
+        const QString infinitive = word.chopped(1).toString() + u"en"_qs;
+        return (d.spellings(QStringView(infinitive)) & germanWord) != 0;
+    }
+    return false;
+}
+
+/// The end of the name of one to three words that word `k` opens right after the lower-case noun of a role or a
+/// relation someone has ("tenant", "buddy", "voisine", "inquilina"), each word a given name that is no word, a
+/// surname or no word of any language; `k` where there is none. "the tenant Fairview Lettings" is a firm, whose
+/// words are words.
+/// The roles and relations a person has, which a name may follow as it follows a title: "tenant Baraka Otieno",
+/// "buddy Nurul", "locataire Aune Kettunen".
+const WordSet& Tagger::peoplesRoles()
+{
+    static const WordSet set = wordList(u"peoplesRoles.set");
+    return set;
+}
+
+qsizetype Tagger::nameAfterRole(qsizetype k) const
+{
+    const WordSet& roles = peoplesRoles();
+    // Roles that are verbs too ("contact Quorvane for a quote", "hire Brightpath") only where "is" says the name
+    // is the role: "their IT contact is Torunn".
+    static const WordSet saidRoles = wordList(u"nameAfterRole.saidRoles");
+    const Lexicon& l = m_lexicon;
+    if (!m_profile->capitalsMarkNames || k == 0) {
+        return k;
+    }
+    const bool adjacent = !m_words[k - 1].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1
+        && m_text[m_words[k - 1].writtenEnd] == u' ' && roles.contains(key(m_words[k - 1]));
+    const bool said = k >= 2 && !m_words[k - 1].capitalised && !m_words[k - 2].capitalised
+        && (lower(m_words[k - 1]) == u"is" || lower(m_words[k - 1]) == u"was")
+        && (roles.contains(key(m_words[k - 2])) || saidRoles.contains(key(m_words[k - 2])))
+        && m_words[k].start - m_words[k - 1].writtenEnd == 1 && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
+    const bool owned = ownedRelationBefore(k);
+    // "the secretary, Úna Cuffe, by Friday", "with the hygienist, Yaaba.": an English role an article or a
+    // possessive opens, and after its comma who holds it; the name closes its clause.
+    static const WordSet determined = wordList(u"nameAfterRole.determined");
+    const bool apposed = (m_language == english || m_language == french || m_language == spanish) && k >= 2
+        && !m_words[k - 1].capitalised && !m_words[k - 2].capitalised
+        && m_words[k].start - m_words[k - 1].writtenEnd == 2 && m_text[m_words[k - 1].writtenEnd] == u','
+        && roles.contains(key(m_words[k - 1])) && determined.contains(key(m_words[k - 2]))
+        && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
+    // "my daughter Year 6", "our boss Approved it": a number or a verb's ending tells a word no one is called.
+    const auto ownedName = [&](qsizetype at) {
+        const QStringView word = lower(m_words[at]);
+        return !m_words[at].possessive && !nextIsNumber(at)
+            && (l.given.contains(key(m_words[at]))
+                || !((endsIn(word, u"ed"_qs) || endsIn(word, u"ing"_qs))
+                    && (spellingsOf(m_words[at]) & englishWord) != 0));
+    };
+    if (!adjacent && !said && !owned && !apposed) {
+        return k;
+    }
+    const auto nameWord = [&](qsizetype at) {
+        const Word& w = m_words[at];
+        return w.capitalised && !w.initial && w.text.size() >= 2 && !isAcronym(w) && !isStop(w) && !isTitle(w)
+            && !l.neverNames.contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))
+            && !departments().contains(key(w)) && !isCodeIdentifier(w)
+            && ((l.given.contains(key(w)) && !l.givenWords.contains(key(w))) || l.family.contains(key(w))
+                || noWords(at, at + 1) || (owned && at == k && ownedName(at)));
+    };
+    qsizetype end = k;
+    // "tenant Baraka Otieno", "locataire Aune Kettunen": a given name that is also a word of some language, before
+    // a surname that is none, is still the person the role names.
+    const auto wordBeforeSurname = [&](qsizetype at) {
+        const Word& w = m_words[at];
+        return at == k && at + 1 < m_words.size() && w.capitalised && !w.initial && !w.possessive && w.text.size() >= 3
+            && !isAcronym(w) && !isStop(w) && !isTitle(w) && !l.neverNames.contains(key(w))
+            && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w))
+            && !departments().contains(key(w)) && !isCodeIdentifier(w) && !isSuffix(w) && !isHeadWord(w)
+            && joinable(m_text, w.writtenEnd, m_words[at + 1].start) && nameWord(at + 1) && !m_words[at + 1].possessive
+            && (l.family.contains(key(m_words[at + 1])) || noWords(at + 1, at + 2)) && !isSuffix(m_words[at + 1])
+            && !isHeadWord(m_words[at + 1]);
+    };
+    while (end < m_words.size() && end - k < 3 && (nameWord(end) || wordBeforeSurname(end))
+        && (end == k || joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start))) {
+        if (m_words[end].possessive) {
+            return k;
+        }
+        ++end;
+    }
+    // A longer run of capitals is some other name ("buddy Nurul Izzah Enterprise Solutions").
+    if (end < m_words.size() && end > k && m_words[end].capitalised
+        && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+        return k;
+    }
+    if (apposed && end > k && !adjacent && !said && !owned) {
+        const qsizetype after = m_words[end - 1].writtenEnd;
+        if (after < m_text.size() && m_text[after] != u',' && m_text[after] != u'.' && m_text[after] != u';') {
+            return k;
+        }
+    }
+    return end;
+}
+
+/// Whether a comma, an ampersand or a conjunction may join word `k` to a list's next or last item: asked of every
+/// capitalised word before the list is read.
+bool Tagger::mayBeListed(qsizetype k) const
+{
+    const Word& w = m_words[k];
+    if (k + 1 < m_words.size()) {
+        const qsizetype end = w.writtenEnd;
+        const Word& next = m_words[k + 1];
+        if (end < m_text.size()
+            && (m_text[end] == u',' || (end + 1 < m_text.size() && m_text[end + 1] == u'&')
+                || (!next.capitalised && next.start - end == 1 && listConjunctions().contains(key(next))))) {
+            return true;
+        }
+    }
+    if (k > 0) {
+        const Word& before = m_words[k - 1];
+        const qsizetype end = before.writtenEnd;
+        if (end < m_text.size()
+            && (m_text[end] == u',' || (end + 1 < m_text.size() && m_text[end + 1] == u'&')
+                || (!before.capitalised && w.start - end == 1 && listConjunctions().contains(key(before))))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Tagger::isTitle(const Word& w) const
+{
+    // The abbreviated titles of the four languages are titles whatever the language the text is taken for: a
+    // short letter is often read as another language ("Sr. Radulescu, le comunicamos…"). Family words stand
+    // before a relative's given name as a title does ("Mamie Jeanine", "Tante Hedwig", "Auntie Grace").
+    static const WordSet anyLanguage = wordList(u"isTitle.anyLanguage");
+    if (w.title < 0) {
+        w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
+    }
+    return w.title == 1;
+}
+
+/// Whether word `k`, a word for a relative that stands as a title does ("Nana", "Tante"), follows a title and so
+/// is a given name: "Mr Nana Asamoah", "Frau Tante" is no one's way of writing.
+bool Tagger::relativeWordAsName(qsizetype k) const
+{
+    static const WordSet relatives = wordList(u"relativeWordAsName.relatives");
+    return k >= 1 && relatives.contains(key(m_words[k])) && !relatives.contains(key(m_words[k - 1]))
+        && isTitle(m_words[k - 1]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+}
+
+/// Whether `phrase(from, to)` is in `set`.
+bool Tagger::listed(const WordSet& set, qsizetype from, qsizetype to) const
+{
+    // An empty run joins to "", which no list holds.
+    if (to <= from) {
+        return false;
+    }
+    return set.contains(phrase(from, to));
+}
+
+/// Whether a colon follows word `k - 1`, blanks aside: the run before it is a label's.
+bool Tagger::labelEndsAt(qsizetype k) const
+{
+    qsizetype at = m_words[k - 1].writtenEnd;
+    while (at < m_text.size() && (m_text[at] == u' ' || m_text[at] == u'\u00a0' || m_text[at] == u'\u202f')) {
+        ++at;
+    }
+    return at < m_text.size() && m_text[at] == u':';
+}
+
+/// Whether a capitalised word that no list knows is the plural of a common word of the text's language, of
+/// seven letters or more: "Settings", "Blankets", "Matemáticas".
+bool Tagger::pluralOfCommonWord(const Word& w) const
+{
+    const QStringView word = lower(w);
+    if (word.size() < 7 || !word.endsWith(u's')
+        || !commonWordsOnly(qsizetype(&w - m_words.begin()), qsizetype(&w - m_words.begin()) + 1)) {
+        return false;
+    }
+    static const std::array<quint8, languageCount> common = { englishWord, germanWord, frenchWord, spanishWord };
+    const quint8 wanted = common[std::size_t(m_language)];
+    return (WordDictionary::shipped().spellings(word.chopped(1)) & wanted)
+        || (m_language == spanish && spanishForm(word));
+}
+
+/// "the Ashby Singers", "the Marlow Harmonics": a run of two words or more closed by the plural of a common word
+/// that is no surname names a group, though its first word is a given name.
+bool Tagger::pluralOfCommonWordClosing(qsizetype from, qsizetype to) const
+{
+    const Word& last = m_words[to - 1];
+    const QStringView word = lower(last);
+    if (to - from < 2 || last.possessive || word.size() < 5 || !word.endsWith(u's')
+        || m_lexicon.family.contains(key(last)) || m_lexicon.given.contains(key(last))
+        || m_lexicon.family.contains(word.chopped(1))) {
+        // "the Ashby Smiths" are a household, by its surname in the plural.
+        return false;
+    }
+    static const std::array<quint8, languageCount> common = { englishWord, germanWord, frenchWord, spanishWord };
+    const quint8 wanted = common[std::size_t(m_profile - profiles().data())];
+    return (WordDictionary::shipped().spellings(word.chopped(1)) & wanted) != 0;
+}
+
+/// Whether a word is given names joined by hyphens, each a list's given name and no place's: "Mei-Ling",
+/// "Anne-Sophie", "Hans-Peter".
+bool Tagger::givenNamesJoined(const Word& w) const
+{
+    const QStringView text = w.text;
+    if (indexOfChar(text, u'-') < 0 || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))) {
+        return false;
+    }
+    int parts = 0;
+    for (const QStringView part : text.split(u'-')) {
+        // The key only views its text, so the lower-cased part must outlive it.
+        const QString lowered = part.toString().toLower();
+        const WordKey lowerPart = wordKey(lowered);
+        if (part.size() < 2 || !part[0].isUpper() || !m_lexicon.given.contains(lowerPart)
+            || m_lexicon.places.contains(lowerPart) || m_lexicon.worldPlaces.contains(lowerPart)) {
+            return false;
+        }
+        ++parts;
+    }
+    return parts >= 2;
+}
+
+/// What one calls out, sighs or laughs at a message's start, as chats spell it, in the four languages: no
+/// dictionary holds most of them, so they look like names no list knows ("Righto, will do", "Servus, kurze Frage").
+const WordSet& Tagger::exclamations()
+{
+    static const WordSet set = wordList(u"exclamations.set");
+    return set;
+}
+
+/// Whether word `k` opens the message, or one of its lines, with a comma and then a clause in lower case: whom a
+/// message opens by is whom it speaks to, whatever it goes on with ("Feargus, the van is booked for Friday",
+/// "Wübke, mein Zug hat Verspätung"). A list goes on with its next item ("Quorbix, Zorblat and Leafwater"), and a
+/// thing described closes the description with a second comma ("Quorbix, the new tool, goes live").
+bool Tagger::opensMessageAddressed(qsizetype k, bool nameNoListKnows) const
+{
+    const Word& w = m_words[k];
+    if (k + 2 >= m_words.size() || w.writtenEnd + 1 >= m_text.size() || m_text[w.writtenEnd] != u','
+        || m_words[k + 1].start - w.writtenEnd != 2) {
+        return false;
+    }
+    if (k > 0
+        && indexOfChar(
+               QStringView(m_text).sliced(m_words[k - 1].writtenEnd, w.start - m_words[k - 1].writtenEnd), u'\n')
+            < 0) {
+        return false;
+    }
+    // "Hmm, the printer again", "Yikes, the van", "Servus, der Termin": what one sighs or calls out opens a message
+    // too, short or drawn out; no dictionary holds how it is spelt.
+    const QStringView word = lower(w);
+    bool drawnOut = false;
+    for (qsizetype c = 2; c < word.size() && !drawnOut; ++c) {
+        drawnOut = word[c] == word[c - 1] && word[c] == word[c - 2];
+    }
+    // "Hahaha", "Jajaja", "Hehehe": a laugh repeats its syllable.
+    bool laughs = word.size() >= 4;
+    for (qsizetype c = 2; c < word.size() && laughs; ++c) {
+        laughs = word[c] == word[c - 2];
+    }
+    const Word& next = m_words[k + 1];
+    if (word.size() < 5 || drawnOut || laughs || exclamations().contains(key(w))
+        || m_profile->greetings.contains(key(w)) || next.capitalised || !next.text.front().isLetter()
+        || listConjunctions().contains(key(next))) {
+        return false;
+    }
+    // "Oolong, no sugar.": a thing no list knows on an order line and how one wants it, where a message to
+    // someone goes on in a clause of its own. A given name may open a shorter one ("Siobhán, all good").
+    qsizetype clause = 0;
+    for (qsizetype c = k + 1; nameNoListKnows && c < m_words.size() && clause < 3; ++c) {
+        ++clause;
+        const QStringView gap = gapAfter(c);
+        if (gap.contains(u'.') || gap.contains(u'!') || gap.contains(u'?') || gap.contains(u';')
+            || gap.contains(u'\n')) {
+            break;
+        }
+    }
+    // "Oolong, no milk and no sugar", "Rooibos, sans sucre": how one wants the thing, not what one tells someone.
+    static const WordSet howWanted = wordList(u"opensMessageAddressed.howWanted");
+    if ((nameNoListKnows && clause < 3) || howWanted.contains(key(m_words[k + 1]))) {
+        return false;
+    }
+    const bool describes = articles().contains(key(next)) || m_profile->determiners.contains(key(next));
+    for (qsizetype c = k + 1; describes && c < m_words.size() && c <= k + 6; ++c) {
+        const QStringView gap = gapAfter(c);
+        if (gap.contains(u',')) {
+            return false;
+        }
+        if (gap.contains(u'.') || gap.contains(u'!') || gap.contains(u'?') || gap.contains(u';')
+            || gap.contains(u'\n')) {
+            break;
+        }
+    }
+    return true;
+}
+
+/// The roles English office text gives capitals ("Office Manager", "Finance Director").
+/// The English words a job's title ends in, as signatures write them: "Head Brewer", "Cider Maker", "Events
+/// Officer".
+const WordSet& Tagger::jobTitles()
+{
+    static const WordSet set = wordList(u"jobTitles.set");
+    return set;
+}
+
+const WordSet& Tagger::jobRoles()
+{
+    static const WordSet set = wordList(u"jobRoles.set");
+    return set;
+}
+
+/// "Stand-up", "Pre-Sales", "Follow-up": English common words a hyphen joins are a meeting, a team or a task, in
+/// any language's text; a town so joined holds a word of no dictionary ("Stoke-on-Trent", "Bradford-on-Avon") or
+/// a saint's word that opens towns' names ("Saint-Flour").
+/// Whether word `k` follows "from" after a noun of what only people give over work: a check, a review, news.
+bool Tagger::sentBySomeone(qsizetype k) const
+{
+    static const WordSet given = wordList(u"sentBySomeone.given");
+    return k >= 2 && lower(m_words[k - 1]) == u"from" && !m_words[k - 2].capitalised && onlyBlanksBetween(k - 2, k - 1)
+        && given.contains(key(m_words[k - 2]));
+}
+
+/// What people call their relatives and the people they work for, capitalised as names are ("Mum said…").
+const WordSet& Tagger::kinAndRoles()
+{
+    static const WordSet set = wordList(u"kinAndRoles.set");
+    return set;
+}
+
+/// Whether word `from` follows a form's label for a town and its colon ("Wohnort: Dassel").
+/// Whether the words `from` to `to` follow a label that says a person follows (`afterPersonLabel`) and read like
+/// someone's name: a given name or a surname the lists know, or, after a label that asks for a name ("Name:",
+/// "Nom :"), a first name and a surname no list knows. Teams, bots, products and code are no one.
+bool Tagger::labelsAPerson(qsizetype from, qsizetype to) const
+{
+    const int label = afterPersonLabel(from);
+    if (label == 0 || namesATeam(from, to)
+        || std::any_of(m_words.begin() + from, m_words.begin() + to,
+            [this](const Word& w) { return m_lexicon.neverNames.contains(key(w)) || isCodeIdentifier(w); })) {
+        return false;
+    }
+    const bool named = std::any_of(m_words.begin() + from, m_words.begin() + to,
+        [this](const Word& w) { return m_lexicon.given.contains(key(w)) || m_lexicon.family.contains(key(w)); });
+    // "Present: Dagny, Torvald": who was there or sent apologies is listed by name, one word each.
+    static const WordSet attendance = wordList(u"labelsAPerson.attendance");
+    const qsizetype after = m_words[to - 1].writtenEnd;
+    const bool listed = to - from == 1 && attendance.contains(key(m_words[from - 1]))
+        && (after >= m_text.size() || m_text[after] == u',' || m_text[after] == u';' || m_text[after] == u'\n')
+        && !departments().contains(key(m_words[from])) && !pronouns().contains(key(m_words[from]))
+        && !addressNouns().contains(key(m_words[from])) && !isAcronym(m_words[from]);
+    // "Guest: Aigerim Bekova", "CC: Ragnhild Tveit": two words or more that no dictionary holds, after a label that
+    // asks for someone, are a full name no list knows.
+    const bool unknownFullName = label == 1 && to - from >= 2 && noWords(from, to)
+        && std::none_of(m_words.begin() + from, m_words.begin() + to,
+            [](const Word& w) { return isAcronym(w) || w.initial || w.possessive; });
+    return named || listed || (label == 2 && to - from >= 2) || unknownFullName;
+}
+
+/// Whether the words `from` to `to` are one of the names a list of who was there or sent apologies gives after its
+/// label, each name of one to four words and apart from the next by a comma ("Anwesend: Friederike Kallmeyer, Ugur
+/// Aksoy, Malte; entschuldigt: …"). Teams, products and code are no one.
+bool Tagger::inAttendanceList(qsizetype from, qsizetype to) const
+{
+    static const WordSet labels = wordList(u"inAttendanceList.labels");
+    const auto endsItem = [this](qsizetype k) {
+        const qsizetype after = m_words[k].writtenEnd;
+        if (after >= m_text.size()) {
+            return true;
+        }
+        const QChar c = m_text[after];
+        return c == u',' || c == u';' || c == u'\n' || c == u'.'
+            || (c == u' ' && after + 1 < m_text.size()
+                && (m_text[after + 1] == u';' || m_text[after + 1] == u'(' || m_text[after + 1] == u'\n'));
+    };
+    const auto gapBefore = [this](qsizetype k) {
+        return trim(
+            QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd));
+    };
+    // Asked of most runs, and nearly none follows a colon or a comma.
+    if (from < 1) {
+        return false;
+    }
+    // "Protokoll vom 6. Oktober: anwesend Waltraud Hartung, Bernd": minutes may give the label in lower case
+    // without its colon.
+    const auto bareLabel = [&](qsizetype k) {
+        return gapBefore(k).isEmpty() && !m_words[k - 1].capitalised && labels.contains(key(m_words[k - 1]))
+            && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+    };
+    const QStringView opening = gapBefore(from);
+    if ((opening != u":" && opening != u"," && !bareLabel(from)) || !endsItem(to - 1) || namesATeam(from, to)) {
+        return false;
+    }
+    const auto nobody = [this](const Word& w) {
+        return m_lexicon.neverNames.contains(key(w)) || isCodeIdentifier(w) || pronouns().contains(key(w))
+            || addressNouns().contains(key(w)) || isAcronym(w) || w.possessive;
+    };
+    if (std::any_of(m_words.begin() + from, m_words.begin() + to, nobody)) {
+        return false;
+    }
+    qsizetype k = from;
+    for (int items = 0; items < 12 && k >= 1; ++items) {
+        const QStringView gap = gapBefore(k);
+        if (bareLabel(k)) {
+            return true;
+        }
+        if (gap == u":") {
+            const Word& label = m_words[k - 1];
+            const QStringView before = k >= 2 ? gapBefore(k - 1) : QStringView();
+            return labels.contains(key(label))
+                && (label.sentenceStart || k == 1 || before.contains(u';') || before.contains(u'\n'));
+        }
+        if (gap != u"," || !endsItem(k - 1)) {
+            return false;
+        }
+        // Back over the item before: its capitalised words and a surname's particles.
+        qsizetype start = k - 1;
+        while (start >= 1 && k - start < 4 && gapBefore(start) != u"," && gapBefore(start) != u":"
+            && gapBefore(start).isEmpty()
+            && (m_words[start - 1].capitalised || surnameParticleWords().contains(key(m_words[start - 1])))) {
+            --start;
+        }
+        // A team may send its apologies too ("apologies: Sales Team, …"), and the list goes on.
+        if (!m_words[start].capitalised) {
+            return false;
+        }
+        k = start;
+    }
+    return false;
+}
+
+/// Whether word `from` follows, with its colon, a label that opens a line or a sentence and says a person
+/// follows ("Name:", "Ansprechpartner:", "Contacto :", "Assignee:"): 2 where the label asks for a name, 1 where
+/// it asks for someone, 0 where there is none.
+int Tagger::afterPersonLabel(qsizetype from) const
+{
+    static const WordSet names = wordList(u"afterPersonLabel.names");
+    static const WordSet labels = wordList(u"afterPersonLabel.labels");
+    if (from == 0) {
+        return 0;
+    }
+    const Word& label = m_words[from - 1];
+    const bool opens = label.sentenceStart || from == 1
+        || (label.start > 0 && (m_text[label.start - 1] == u'\n' || m_text[label.start - 1] == u'|'));
+    const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
+    if (!opens || trim(gap) != u":") {
+        return 0;
+    }
+    return names.contains(key(label)) ? 2 : labels.contains(key(label)) ? 1 : 0;
+}
+
+/// The roles German names someone by before the surname ("Kollege Hagen", "Bürgermeisterin Brandt").
+const WordSet& Tagger::germanRoles()
+{
+    static const WordSet set = WordSet(wordList(u"germanRoles.set")).unite(germanKin());
+    return set;
+}
+
+/// The relatives German names before their given name ("meine Schwester Hilke", "mein Sohn Jannik").
+const WordSet& Tagger::germanKin()
+{
+    static const WordSet set = wordList(u"germanKin.set");
+    return set;
+}
+
+/// "is out sick", "is out of office", "is out until Friday": word `k` says someone is not at work, where "is out
+/// now" is a release and "is out of stock" a product.
+bool Tagger::outOfWork(qsizetype k) const
+{
+    static const WordSet when = wordList(u"outOfWork.when");
+    if (k + 1 >= m_words.size() || m_words[k].capitalised || lower(m_words[k]) != u"out"
+        || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_words[k + 1].capitalised) {
+        return false;
+    }
+    const WordKey& next = key(m_words[k + 1]);
+    if (when.contains(next)) {
+        return true;
+    }
+    const qsizetype office = k + 2 < m_words.size() && lower(m_words[k + 2]) == u"the" ? k + 3 : k + 2;
+    return next.text == u"of" && office < m_words.size() && lower(m_words[office]) == u"office";
+}
+
+/// Whether a letter's sign-off of several words and its comma stand right before word `k`: "Bien à vous,", "Un
+/// saludo,", "Take care,", "Bis bald,".
+bool Tagger::afterSignOff(qsizetype k) const
+{
+    // A letter is signed off in its writer's language whatever a short text is taken for.
+    static const WordSet signOffs = wordList(u"afterSignOff.signOffs");
+    if (k >= 1 && commaBefore(k) && signOffs.contains(key(m_words[k - 1]))) {
+        return true;
+    }
+    if (k < 2 || !commaBefore(k)) {
+        return false;
+    }
+    const QStringView last = lower(m_words[k - 1]);
+    const QStringView before = lower(m_words[k - 2]);
+    // "Happy birthday, Covadonga!", "Feliz cumpleaños, Íñigo": wishes a name follows.
+    static const WordSet birthdays = wordList(u"afterSignOff.birthdays");
+    static const WordSet wishing = wordList(u"afterSignOff.wishing");
+    if (birthdays.contains(key(m_words[k - 1])) && wishing.contains(key(m_words[k - 2]))) {
+        return true;
+    }
+    // "Thanks a million, Bláthnaid", "Thank you so much, Efua", "Thanks again, Ros": thanks made stronger.
+    static const WordSet thanks = wordList(u"afterSignOff.thanks");
+    static const WordSet stronger = wordList(u"afterSignOff.stronger");
+    if (stronger.contains(key(m_words[k - 1])) && !departments().contains(key(m_words[k]))
+        && (thanks.contains(key(m_words[k - 2])) || (k >= 3 && thanks.contains(key(m_words[k - 3])))
+            || (k >= 4 && thanks.contains(key(m_words[k - 4])) && lower(m_words[k - 3]) == u"you"))) {
+        return true;
+    }
+    // "Thank you, Eithne Rudd": the thanks of a letter's last line, written out in full.
+    if (last == u"you" && before == u"thank" && !departments().contains(key(m_words[k]))) {
+        return true;
+    }
+    return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
+        || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
+        || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
+}
+
+/// "Yannick et Aïcha", "Nkechi and Chiara": whether word `k` and a given name that is no word stand on either side
+/// of a conjunction (`after`: the given name comes first), with nothing capitalised after the pair.
+bool Tagger::listedWithSomeone(qsizetype k, bool after) const
+{
+    static const WordSet conjunctions = wordList(u"listedWithSomeone.conjunctions");
+    const qsizetype first = after ? k - 2 : k;
+    if (first < 0 || first + 2 >= m_words.size() || m_words[first + 1].capitalised
+        || !conjunctions.contains(key(m_words[first + 1]))) {
+        return false;
+    }
+    const Word& w = m_words[k];
+    const Word& someone = m_words[after ? k - 2 : k + 2];
+    return someone.capitalised && !someone.possessive && m_lexicon.given.contains(key(someone))
+        && !m_lexicon.givenWords.contains(key(someone)) && m_words[first + 1].start - m_words[first].writtenEnd == 1
+        && m_words[first + 2].start - m_words[first + 1].writtenEnd == 1
+        && (first + 3 >= m_words.size() || !m_words[first + 3].capitalised) && !departments().contains(key(w))
+        && !m_lexicon.neverNames.contains(key(w)) && !hasAbstractEnding(w) && !pronouns().contains(key(w))
+        && !isCodeIdentifier(w) && !isAcronym(w) && !(m_language == english && lower(w).endsWith(u's'));
+}
+
+/// "ok thanks rory", "jess said she'd look": chat leaves names in lower case; a given name that is no word of any
+/// of the four languages is someone's after a greeting or thanks, or before what people say.
+bool Tagger::lowerCaseName(qsizetype k) const
+{
+    const Word& w = m_words[k];
+    if (!m_profile->capitalsMarkNames || w.text.size() < 3 || !w.text[0].isLower()) {
+        return false;
+    }
+    static const WordSet greetings = wordList(u"lowerCaseName.greetings");
+    static const WordSet saying = wordList(u"lowerCaseName.saying");
+    const bool greeted = k >= 1 && greetings.contains(key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
+    const bool says = k + 1 < m_words.size() && saying.contains(key(m_words[k + 1]))
+        && m_words[k + 1].start - w.writtenEnd == 1 && (k == 0 || closesClause(m_words[k - 1]) || w.sentenceStart);
+    // "review from @gosia": a chat's mention, in lower case as handles are written.
+    const bool mentioned
+        = w.start > 0 && m_text[w.start - 1] == u'@' && (w.start < 2 || !m_text[w.start - 2].isLetterOrNumber());
+    if (!greeted && !says && !mentioned) {
+        return false;
+    }
+    // "@gosia", "@jmiller": a handle no dictionary holds is a person's, where a team's or a channel's is a word
+    // ("@here", "@support"), joins two or ends as teams and bots do ("@devops", "@dependabot"), or has a hyphen
+    // or digits.
+    static const Endings teamEnds { u"ops"_qs, u"bot"_qs, u"team"_qs, u"admin"_qs, u"desk"_qs, u"help"_qs };
+    if (mentioned && noWords(k, k + 1) && !joinsTwoEnglishWords(w) && !teamEnds.any(lower(w))
+        && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); })
+        && (w.writtenEnd >= m_text.size() || (m_text[w.writtenEnd] != u'-' && m_text[w.writtenEnd] != u'_'))) {
+        return true;
+    }
+    // A less common given name is someone's there too ("jess said she'd look"), where no dictionary holds it.
+    return m_lexicon.given.contains(key(w)) && !m_lexicon.givenWords.contains(key(w))
+        && (dictionarySpellings(w) & (englishWord | germanWord | frenchWord | spanishWord)) == 0;
+}
+
+/// Whether word `k`, alone as a sentence after another that a full stop, an exclamation or a question mark closed,
+/// ends the text or its line, with at most a full stop or an exclamation mark after it.
+bool Tagger::signsOffText(qsizetype k) const
+{
+    const Word& w = m_words[k];
+    if (k == 0 || (k + 1 < m_words.size() && !opensTextLine(k + 1))) {
+        return false;
+    }
+    const qsizetype end = k + 1 < m_words.size() ? m_words[k + 1].start : m_text.size();
+    const QStringView after = trim(QStringView(m_text).sliced(w.writtenEnd, end - w.writtenEnd));
+    if (!(after.isEmpty() || after == u"." || after == u"!")) {
+        return false;
+    }
+    const QStringView before
+        = trim(QStringView(m_text).sliced(m_words[k - 1].writtenEnd, w.start - m_words[k - 1].writtenEnd));
+    return !before.isEmpty() && QStringView(u".!?").contains(before.back()) && !opensTextLine(k);
+}
+
+/// Whether word `k` stands between a question's auxiliary and its verb: "Where did Zaid leave…?", "Has Tendai
+/// sent it?", with the auxiliary opening the sentence or after its question word, and a question mark closing it.
+bool Tagger::subjectOfQuestion(qsizetype k) const
+{
+    static const WordSet auxiliaries = wordList(u"subjectOfQuestion.auxiliaries");
+    static const WordSet questions = wordList(u"subjectOfQuestion.questions");
+    // What people do and programs do not: "Why does Zorblix crash?" asks about a program.
+    static const WordSet acts = wordList(u"subjectOfQuestion.acts");
+    if (k < 1 || k + 1 >= m_words.size() || m_words[k].start - m_words[k - 1].writtenEnd != 1
+        || !auxiliaries.contains(key(m_words[k - 1])) || !followedByVerbLike(k)
+        || !acts.contains(key(m_words[k + 1]))) {
+        return false;
+    }
+    const Word& auxiliary = m_words[k - 1];
+    const bool opens = auxiliary.sentenceStart
+        || (k >= 2 && m_words[k - 2].sentenceStart && questions.contains(key(m_words[k - 2])));
+    if (!opens) {
+        return false;
+    }
+    for (qsizetype at = k + 1; at < m_words.size() && at <= k + 12; ++at) {
+        const qsizetype end = m_words[at].writtenEnd;
+        if (end < m_text.size() && m_text[end] == u'?') {
+            return true;
+        }
+        if (closesClause(m_words[at]) && m_text[end] != u',') {
+            return false;
+        }
+    }
+    return false;
+}
+
+/// Whether word `k` is joined by a conjunction to a given name that is no word, and a verb in the plural or one
+/// of what people do follows the two.
+bool Tagger::pairedWithSomeone(qsizetype k) const
+{
+    static const WordSet conjunctions = wordList(u"pairedWithSomeone.conjunctions");
+    static const WordSet plurals = wordList(u"pairedWithSomeone.plurals");
+    if (k + 3 >= m_words.size() || m_words[k + 1].capitalised || !conjunctions.contains(key(m_words[k + 1]))
+        || m_words[k + 1].start - m_words[k].writtenEnd != 1) {
+        return false;
+    }
+    const Word& other = m_words[k + 2];
+    return other.capitalised && !other.possessive && other.start - m_words[k + 1].writtenEnd == 1
+        && m_lexicon.given.contains(key(other)) && !m_lexicon.givenWords.contains(key(other))
+        && !m_lexicon.places.contains(key(other)) && (plurals.contains(lowerWordAt(k + 3)) || personalVerbAfter(k + 2));
+}
+
+/// Whether the words `from` to `to` stand alone on their line, right under a line that a sign-off ends ("Thanks!",
+/// "Regards,", "Un saludo").
+/// Whether the run from `from` to `to` ends the text, but for a message's kisses, after the stop that closes a
+/// sentence of at least three words.
+bool Tagger::signsAfterLastSentence(qsizetype from, qsizetype to) const
+{
+    if (from < 3 || !m_words[from].sentenceStart) {
+        return false;
+    }
+    const bool kisses = to + 1 == m_words.size() && !m_words[to].capitalised && m_words[to].text.size() <= 3
+        && std::all_of(m_words[to].text.begin(), m_words[to].text.end(), [](QChar c) { return c == u'x'; });
+    // "— Tavish (Membership Secretary)", "Treasa, owner": the writer's post may close the signature, in brackets
+    // or after a comma, in a few words.
+    const QStringView rest = trim(QStringView(m_text).sliced(m_words[to - 1].writtenEnd));
+    const bool postInBrackets = rest.startsWith(u'(') && rest.endsWith(u')') && rest.size() <= 40
+        && indexOfChar(rest, u'\n') < 0 && indexOfChar(rest, u'@') < 0;
+    const bool postAfterComma = rest.startsWith(u',') && m_words.size() - to <= 3 && m_words.size() > to
+        && std::none_of(rest.begin() + 1, rest.end(),
+            [](QChar c) { return c.isDigit() || c == u'@' || c == u',' || c == u'\n' || c == u'(' || c == u':'; });
+    if (to != m_words.size() && !kisses && !postInBrackets && !postAfterComma) {
+        return false;
+    }
+    const qsizetype end = kisses ? m_words[to].writtenEnd : m_words[to - 1].writtenEnd;
+    if (!postInBrackets && !postAfterComma && !trim(QStringView(m_text).sliced(end)).isEmpty()) {
+        return false;
+    }
+    const Word& before = m_words[from - 1];
+    const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, m_words[from].start - before.writtenEnd);
+    const QStringView stop = trim(gap);
+    // A dash after the stop signs as well: "See you then. — Tavish".
+    return gap.size() > stop.size() && !stop.isEmpty()
+        && std::all_of(stop.begin(), stop.end(),
+            [](QChar c) {
+                return c == u'.' || c == u'?' || c == u'!' || c == u'\u2026' || c == u'\u2014' || c == u'\u2013'
+                    || c == u' ' || c == u'-';
+            })
+        && stop.front() != u'-' && stop.front() != u'\u2014' && stop.front() != u'\u2013';
+}
+
+bool Tagger::aloneAfterSignOff(qsizetype from, qsizetype to) const
+{
+    if (from < 1 || !m_profile->greetings.contains(key(m_words[from - 1]))) {
+        return false;
+    }
+    const Word& before = m_words[from - 1];
+    const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, m_words[from].start - before.writtenEnd);
+    const qsizetype after = m_words[to - 1].writtenEnd;
+    const qsizetype lineEnd = to < m_words.size() ? m_words[to].start : m_text.size();
+    return gap.contains(u'\n') && trim(gap).size() <= 2 && m_profile->greetings.contains(key(before))
+        && (lineEnd == m_text.size() || QStringView(m_text).sliced(after, lineEnd - after).contains(u'\n'))
+        && !pronouns().contains(key(m_words[from])) && !addressNouns().contains(key(m_words[from]))
+        && !namesATeam(from, to) && !isAcronym(m_words[from]);
+}
+
+/// "Message from Caspian:", "Respuesta de Paco:", "Nachricht von Ole:": whether the words `from` to `to` say whose
+/// message the line opening with its noun quotes, with a colon after them.
+bool Tagger::messageFrom(qsizetype from, qsizetype to) const
+{
+    static const WordSet messages = wordList(u"messageFrom.messages");
+    static const WordSet fromWords = wordList(u"messageFrom.fromWords");
+    if (from < 2 || !fromWords.contains(key(m_words[from - 1])) || !messages.contains(key(m_words[from - 2]))
+        || !(m_words[from - 2].sentenceStart || opensLine(from - 2))) {
+        return false;
+    }
+    const qsizetype after = m_words[to - 1].writtenEnd;
+    const QStringView rest = QStringView(m_text).sliced(after, std::min<qsizetype>(2, m_text.size() - after));
+    return !rest.isEmpty() && trim(rest).startsWith(u':');
+}
+
+/// "— Ottavio Bianchi-Raines, Head of Sales", "… me la cambiaron. — Maite S.": whether the words `from` to `to`
+/// sign a line or a quotation after a dash that opens the line or follows a sentence's end, and a comma or the
+/// line's end follows them.
+bool Tagger::signsAfterDash(qsizetype from, qsizetype to) const
+{
+    const qsizetype start = m_words[from].start;
+    qsizetype k = start - 1;
+    while (k >= 0 && m_text[k] == u' ') {
+        --k;
+    }
+    if (k < 0 || (m_text[k] != u'\u2014' && m_text[k] != u'\u2013')) {
+        return false;
+    }
+    qsizetype b = k - 1;
+    while (b >= 0 && m_text[b] == u' ') {
+        --b;
+    }
+    if (b >= 0 && m_text[b] != u'\n' && m_text[b] != u'.' && m_text[b] != u'!' && m_text[b] != u'?') {
+        return false;
+    }
+    const qsizetype after = m_words[to - 1].writtenEnd;
+    // "— Aiyana at Tidewater": the writer and the firm they answer for.
+    const bool atFirm = to + 1 < m_words.size() && lower(m_words[to]) == u"at" && m_words[to + 1].capitalised
+        && m_words[to].start == after + 1 && m_words[to + 1].start == m_words[to].writtenEnd + 1;
+    return after >= m_text.size() || m_text[after] == u',' || m_text[after] == u'\n'
+        || (m_text[after] == u'.' && after + 1 >= m_text.size()) || atFirm;
+}
+
+/// Whether word `k` signs a line that a greeting or thanks opens: it follows a comma and ends the line.
+bool Tagger::signsOffLine(qsizetype k) const
+{
+    const Word& w = m_words[k];
+    if (k < 2 || !commaBefore(k) || pronouns().contains(key(w)) || addressNouns().contains(key(w)) || isAcronym(w)) {
+        return false;
+    }
+    const qsizetype after = w.writtenEnd;
+    const QStringView rest
+        = QStringView(m_text).sliced(after, (k + 1 < m_words.size() ? m_words[k + 1].start : m_text.size()) - after);
+    if (k + 1 < m_words.size() && !rest.contains(u'\n')) {
+        return false;
+    }
+    for (qsizetype b = k - 1; b >= 0 && b >= k - 10; --b) {
+        const qsizetype start = b > 0 ? m_words[b - 1].writtenEnd : 0;
+        if (b == 0 || QStringView(m_text).sliced(start, m_words[b].start - start).contains(u'\n')) {
+            return m_profile->greetings.contains(key(m_words[b]));
+        }
+    }
+    return false;
+}
+
+/// "Sven-Ole", "Anna-Lena", "Jean-Baptiste": two given names joined by a hyphen, which the lists hold apart.
+bool Tagger::hyphenatedGiven(const Word& w) const
+{
+    const QStringView word = lower(w);
+    const qsizetype hyphen = indexOfChar(word, u'-');
+    return hyphen > 1 && hyphen + 2 < word.size() && m_lexicon.given.contains(wordKey(word.left(hyphen)))
+        && m_lexicon.given.contains(wordKey(word.mid(hyphen + 1)));
+}
+
+/// Whether word `k` is one of the commonest Vietnamese family names and the next is the middle name "Thi" or "Van",
+/// written with their accents or without: the order of a Vietnamese name, which no other name has.
+bool Tagger::vietnameseOrder(qsizetype k) const
+{
+    // "Le", "Do", "Ho" and "Ly" only with their accents: without, they are words of French and English too ("Le
+    // Van Gogh du musée").
+    static const WordSet families = wordList(u"vietnameseOrder.families");
+    static const WordSet middles = wordList(u"vietnameseOrder.middles");
+    return k + 2 < m_words.size() && m_words[k].capitalised && m_words[k + 1].capitalised && m_words[k + 2].capitalised
+        && families.contains(key(m_words[k])) && middles.contains(key(m_words[k + 1]))
+        && m_words[k + 1].start - m_words[k].writtenEnd == 1 && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1;
+}
+
+/// "al-Hashimi", "el-Sayed", "ud-Din": a surname written with the Arabic article in lower case and its hyphen,
+/// which goes on the name before it as a particle does.
+bool Tagger::arabicArticleSurname(const Word& w)
+{
+    static const std::array<QStringView, 12> articles
+        = { u"al-", u"el-", u"ul-", u"ud-", u"ad-", u"ar-", u"as-", u"ash-", u"at-", u"az-", u"an-", u"adh-" };
+    // Every run's next word is asked this: the article's first letter turns nearly all of them away at once.
+    if (w.text.size() < 5 || (w.text[0] != u'a' && w.text[0] != u'e' && w.text[0] != u'u')) {
+        return false;
+    }
+    return std::any_of(articles.begin(), articles.end(), [&w](QStringView article) {
+        return w.text.size() > article.size() + 2 && w.text.startsWith(article) && w.text[article.size()].isUpper()
+            && w.text[article.size() + 1].isLower();
+    });
+}
+
+/// Whether word `k` follows a person found just before it and a conjunction ("Kasia or Wojtek"), or a comma where
+/// the list goes on after it ("Dagny, Torvald, Ingrid"); "Hi Anna, Quorbix is down" is no list.
+bool Tagger::listedAfterPerson(qsizetype k, const QList<NameToken>& out) const
+{
+    if (k < 1 || out.isEmpty() || out.last().hypotheses.isEmpty()
+        || out.last().hypotheses.first().tag != NameTag::personalName) {
+        return false;
+    }
+    if (k >= 2 && !m_words[k - 1].capitalised && orWords().contains(key(m_words[k - 1]))) {
+        return out.last().end == m_words[k - 2].end;
+    }
+    const Word& w = m_words[k];
+    const Word& before = m_words[k - 1];
+    if (out.last().end != before.end || !commaBefore(k)) {
+        return false;
+    }
+    const qsizetype after = w.writtenEnd;
+    return after >= m_text.size() || m_text[after] == u',' || m_text[after] == u'\n' || m_text[after] == u';'
+        || (after + 1 < m_text.size() && m_text[after] == u' ' && m_text[after + 1] == u'(')
+        || (k + 1 < m_words.size() && !m_words[k + 1].capitalised && orWords().contains(key(m_words[k + 1])));
+}
+
+/// Whether word `k` opens a clause after a comma, before a verb, in a list of clauses whose one before it was
+/// opened by the person found last, also before a verb: "Harriet opened the meeting, Obi presented the figures".
+bool Tagger::clauseLikeThePersonsBefore(qsizetype k, const QList<NameToken>& out) const
+{
+    if (k < 3 || out.isEmpty() || out.last().hypotheses.isEmpty()
+        || out.last().hypotheses.first().tag != NameTag::personalName || !commaBefore(k) || !followedByVerbLike(k)) {
+        return false;
+    }
+    // Back to the person: the words of the clause before are lower case, at most six of them.
+    qsizetype at = k - 1;
+    while (at > 0 && k - at <= 6 && !m_words[at].capitalised) {
+        --at;
+    }
+    const Word& someone = m_words[at];
+    if (someone.end != out.last().end || !followedByVerbLike(at) || k - at < 3) {
+        return false;
+    }
+    // The person opens the clause before: a sentence, a line, a colon or another comma stands before it.
+    if (someone.sentenceStart || at == 0) {
+        return true;
+    }
+    const QStringView gap
+        = QStringView(m_text).sliced(m_words[at - 1].writtenEnd, someone.start - m_words[at - 1].writtenEnd);
+    return gap.contains(u':') || gap.contains(u',') || gap.contains(u'\n');
+}
+
+/// Whether "from" and where people are from follow word `k`: a firm whose name ends in a word that closes firms'
+/// names, the flat upstairs or next door, or a team or an office of ours ("from our Talent team", "from the
+/// Leeds office").
+bool Tagger::fromWhereSomeoneIs(qsizetype k) const
+{
+    if (fromAFirm(k)) {
+        return true;
+    }
+    if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || lower(m_words[k + 1]) != u"from"
+        || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1) {
+        return false;
+    }
+    static const WordSet nearby = wordList(u"fromWhereSomeoneIs.nearby");
+    if (!m_words[k + 2].capitalised && nearby.contains(key(m_words[k + 2]))) {
+        return true;
+    }
+    static const WordSet owners = wordList(u"fromWhereSomeoneIs.owners");
+    static const WordSet groups = wordList(u"fromWhereSomeoneIs.groups");
+    if (m_words[k + 2].capitalised || !owners.contains(key(m_words[k + 2]))) {
+        return false;
+    }
+    for (qsizetype at = k + 3; at < m_words.size() && at <= k + 5; ++at) {
+        if (!joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
+            return false;
+        }
+        if (!m_words[at].capitalised && groups.contains(key(m_words[at]))) {
+            return at > k + 3;
+        }
+    }
+    return false;
+}
+
+/// "Earl Grey", "May Day", "Autumn Mixer", "Joy Division": in English a given name that is also a word, before a
+/// common word no list knows as a surname, names a drink, a day, an event or a band; someone greeted, cued or
+/// saying something by such a name stays someone ("Hi Rose Garden", "ask Amber Field", "Hope Morning said").
+bool Tagger::givenWordBeforeCommonWord(qsizetype from, qsizetype to, bool greeted) const
+{
+    if (to - from != 2 || m_language != english || greeted || !m_lexicon.givenWords.contains(key(m_words[from]))
+        || !(dictionarySpellings(m_words[from]) & englishWord) || !commonWordsOnly(to - 1, to)
+        || m_words[to - 1].possessive) {
+        return false;
+    }
+    const bool cued = from > 0 && m_profile->personCues.contains(key(m_words[from - 1]));
+    return !cued && !followedBySayingVerb(to - 1) && !followedByPersonVerb(to - 1) && !followedByModal(to - 1);
+}
+
+/// "Grace Kim from Stripe joined the call", "Dev from Brightwater asked": right after someone's name, "from" says
+/// whom they work for, where the town they come from is mostly one a list knows ("Tom from Leeds") or is shaped
+/// like one ("from Kettlewick"). 1 for a firm, -1 for a team named with common words, a plural, a gerund or
+/// several of them ("from Planning", "from Customer Services"), which is neither a firm nor a town, and 0 where
+/// the words after "from" are none of these or follow no one.
+int Tagger::personIsFrom(qsizetype from, qsizetype to, const QList<NameToken>& out) const
+{
+    if (m_language != english || from < 2 || to - from > 3 || out.isEmpty() || m_words[from - 1].capitalised
+        || lower(m_words[from - 1]) != u"from" || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
+        return 0;
+    }
+    const NameToken& before = out.last();
+    if (before.hypotheses.isEmpty() || before.hypotheses.first().tag != NameTag::personalName
+        || before.end != m_words[from - 2].end || m_words[from - 1].start - m_words[from - 2].writtenEnd != 1) {
+        return 0;
+    }
+    const Lexicon& l = m_lexicon;
+    const Word& first = m_words[from];
+    const Word& last = m_words[to - 1];
+    const Phrase joined = phrase(from, to);
+    if (first.possessive || last.possessive || isStop(first) || l.places.contains(joined)
+        || l.worldPlaces.contains(joined) || l.given.contains(key(first)) || departments().contains(key(first))
+        || l.neverNames.contains(key(first)) || namesATeam(from, to)) {
+        return 0;
+    }
+    for (qsizetype k = from; k < to; ++k) {
+        const WordKey& word = key(m_words[k]);
+        if ((l.given.contains(word) || l.places.contains(word)) && !l.organizations.contains(word)) {
+            return 0;
+        }
+    }
+    if (commonWordsOnly(from, to)) {
+        return to - from == 1 && !lower(first).endsWith(u"ing") && !looksLikeCommonNoun(last)
+                && !hasAbstractEnding(last)
+            ? 1
+            : -1;
+    }
+    return hasEnglishTownEnding(last) || hasAbstractEnding(last) || looksLikeCommonNoun(last) ? 0 : 1;
+}
+
+/// Whether a short bracket of capitalised words follows word `k` and closes its line: a signature's role,
+/// "(Support Engineer)", "(Head of Sales)".
+bool Tagger::roleInBracketsCloses(qsizetype k) const
+{
+    const qsizetype open = m_words[k].writtenEnd;
+    if (open + 2 >= m_text.size() || m_text[open] != u' ' || m_text[open + 1] != u'(' || !m_text[open + 2].isUpper()) {
+        return false;
+    }
+    // A role is short: the bracket is looked for only that far, whatever the text's length.
+    const qsizetype close
+        = indexOfChar(QStringView(m_text).first(std::min<qsizetype>(m_text.size(), open + 41)), u')', open + 2);
+    if (close < 0) {
+        return false;
+    }
+    const QStringView inside = QStringView(m_text).sliced(open + 2, close - open - 2);
+    const qsizetype lineEnd = indexOfChar(m_text, u'\n', close + 1);
+    const QStringView rest
+        = trim(QStringView(m_text).sliced(close + 1, (lineEnd < 0 ? m_text.size() : lineEnd) - close - 1));
+    return rest.isEmpty()
+        && std::none_of(inside.begin(), inside.end(), [](QChar c) { return c.isDigit() || c == u'@'; });
+}
+
+} // namespace corvane::gazetteer

@@ -1,0 +1,29 @@
+#include "detector/Profile.h"
+
+#include "detector/Lexicon.h"
+
+namespace corvane::gazetteer {
+
+const std::array<Profile, languageCount>& profiles()
+{
+    static const std::array<Profile, languageCount> all = [] {
+        std::array<Profile, languageCount> p;
+        // Each language's grammar words are the lists named after its code ("de.titles"); capitals mark names in
+        // every language but German, where every noun has one.
+        const std::array<const char16_t*, languageCount> codes = { u"en", u"de", u"fr", u"es" };
+        for (int l = 0; l < languageCount; ++l) {
+            const QString code = QString::fromUtf16(codes[std::size_t(l)]);
+            const auto list = [&code](const char16_t* field) -> const WordSet& {
+                return wordList(QString(code + u'.' + QString::fromUtf16(field)));
+            };
+            p[std::size_t(l)] = { list(u"greetings"), list(u"titles"), list(u"determiners"), list(u"placePrepositions"),
+                list(u"organizationPrepositions"), list(u"personCues"), list(u"connectors"), list(u"stopWords"),
+                l != german, list(u"organizationCues"), list(u"personFollowers"), list(u"placeCues") };
+            p[std::size_t(l)].stopWords.unite(wordList(u"all.stopWords"));
+        }
+        return p;
+    }();
+    return all;
+}
+
+} // namespace corvane::gazetteer

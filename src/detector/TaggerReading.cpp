@@ -1,0 +1,828 @@
+#include "detector/Tagger.h"
+#include "platform/WordDictionary.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace corvane::gazetteer {
+
+/// `scratch`: the split of an earlier tagger (`takeSplit`), whose buffers this one reuses.
+Tagger::Tagger(const QString& text, const QString& language, Split&& scratch)
+    : m_text(text)
+{
+    // Without a language from the identifier, the text's own function words pick one.
+    std::optional<Language> chosen = knownLanguage(language);
+    Split provisional;
+    if (!chosen) {
+        provisional = words(text, profiles()[english], std::move(scratch));
+        chosen = guessLanguage(text, provisional.words);
+    }
+    m_language = *chosen;
+    m_profile = &profiles()[*chosen];
+    m_split = *chosen == english && !provisional.words.isEmpty() ? std::move(provisional)
+                                                                 : words(text, *m_profile, std::move(scratch));
+}
+
+QList<NameToken> Tagger::tokens() const
+{
+    QList<NameToken> out;
+    qsizetype i = 0;
+    while (i < m_words.size()) {
+        if (!m_words[i].capitalised) {
+            if (lowerCaseName(i)) {
+                out.append({ m_words[i].start, m_words[i].end, { { NameTag::personalName, 0.76 } } });
+            }
+            ++i;
+            continue;
+        }
+        if (const auto [from, to] = bodyNamedByItsLine(i); to > from) {
+            // "★★★★★ — Bridie Mac's, Quay Street": a shop named in the possessive keeps it in its name.
+            const Word& last = m_words[to - 1];
+            const bool shopsPossessive
+                = last.possessive && last.writtenEnd < m_text.size() && m_text[last.writtenEnd] == u',';
+            out.append({ m_words[from].start, shopsPossessive ? last.writtenEnd : last.end,
+                { { NameTag::organizationName, 0.8 } } });
+            i = to;
+            continue;
+        }
+        const qsizetype next = tagRunAt(i, out);
+        i = std::max(next, i + 1);
+    }
+
+    joinVietnameseFamilies(out);
+    joinCatalanSurnames(out);
+    joinIrishSurnames(out);
+    dropSpanishCourtesyInitials(out);
+    addListedPeople(out);
+    addPeopleAfterHeaderLabels(out);
+    addSpeakersMentionsAndMailboxes(out);
+    addPeopleSaidToBeThemselves(out);
+    addPeoplePraisedFor(out);
+    addPeopleAQuestionAsksAbout(out);
+    addPeopleOfATeamWhoAct(out);
+    addOwnersOfPersonalThings(out);
+    addPeopleARoleIsGivenTo(out);
+    addPeopleByTheirJobAfterAComma(out);
+    addPeopleNamedInFull(out);
+    addPeopleWhoIntroduceThemselves(out);
+    dropLetterheadKinds(out);
+    addSignersFirms(out);
+    addFirmsSignedAfterARole(out);
+    splitFirmsOffSomeoneNamed(out);
+    addFirmsOfSomeoneNamed(out);
+    addFirmsDealtWithByTheirWords(out);
+    addFirmsOfWhatOnlyFirmsHave(out);
+    addGermanFirmsDealingWithoutArticle(out);
+    addFirmsSigningAsTheirTeam(out);
+    addFirmsOfDeliveryNotes(out);
+    addFirmsDeliveriesAreFor(out);
+    addShopsNamedAfterTheirKeeper(out);
+    addVenuesOfEvents(out);
+    addAttractionsGroupsVisit(out);
+    addVenuesNamedByTheirKind(out);
+    addFirmsThatDealInCommonWords(out);
+    dropFeastsReadAsFirms(out);
+    addCouncilsThatWrite(out);
+    addGermanClubsNamedByTheirKind(out);
+    addGermanSchoolsNamedAfterSomeone(out);
+    addFirmsThatSign(out);
+    addBandsNamedWithTheirArticle(out);
+    addFirmsThatOrderOrBill(out);
+    dropQuestionsVerb(out);
+    addFirmsAfterKindLabels(out);
+    addFirmsListedWithFirms(out);
+    retagPlacesListedWithFirms(out);
+    addFirmsCalledThey(out);
+    addFirmsKnownAsTheirLot(out);
+    addFirmsSpeakingForThemselves(out);
+    addFirmsHeadedByTheirKind(out);
+    addFirmsThatAreChased(out);
+    addFirmsSaidToBeSomeones(out);
+    addClientsOfAStudio(out);
+    addFirmsAfterTheirKind(out);
+    addClientsNamedWithCommonWords(out);
+    addInstitutionsNamedAfterSaints(out);
+    addFirmsADocumentOpensWith(out);
+    addShopsNamedInThePossessive(out);
+    addFirmsAtTheirAddress(out);
+    addFirmsOfMeetingsAndParcels(out);
+    addFriendsOfAPlace(out);
+    addFirmsSomeoneIsFrom(out);
+    addFirmsThingsComeFrom(out);
+    addBodiesOfTheirVolunteers(out);
+    joinFirmsReadAsATown(out);
+    joinCompassPointsToBodies(out);
+    joinFirmsNamedWithEn(out);
+    addFirmsOfSignatureLines(out);
+    readPlacesBesideAFirmsKind(out);
+    dropRoomsNamedByTheirArticle(out);
+    dropTrackersLabels(out);
+    addKitchensOfMenus(out);
+    dropServiceKindsBeforeCoinedNames(out);
+    dropKindsBeforeNamesOfTheirOwnKind(out);
+    dropLegalFormsThatOpenCodes(out);
+    addFirmsOfLetterheadsBeforeADash(out);
+    addFirmsThatReplyToReviews(out);
+    readLetterheadPracticesAsTheirDoctor(out);
+    dropKindsNamedOnlyByAnAdjective(out);
+    dropGermanKindsDescribedWhere(out);
+    dropWhatAnArticleCounts(out);
+    dropRoomsALineOffers(out);
+    dropGermanPlacesInTitles(out);
+    dropRoomsListedUnderTheirLabel(out);
+    dropRoomsHeldForAMeeting(out);
+    dropWorksOfAProgramme(out);
+    dropNamesGivenToThings(out);
+    dropPetsGivenTheirCare(out);
+    dropAppsNamedByTheirApposition(out);
+    dropPeopleNamedLikeServices(out);
+    dropClubsNamedByTheirActivity(out);
+    dropAssistantsSpokenTo(out);
+    dropCharactersAndNamesakes(out);
+    dropNamesARoomIsGiven(out);
+    dropCodeNamesOfProjects(out);
+    dropPiecesBeingRehearsed(out);
+    dropItemsOfAPriceList(out);
+    dropGoodsMeasuredOut(out);
+    dropTownsAThingIsNamedAfter(out);
+    dropWhatParaAndPorLeadTo(out);
+    dropSpanishTownsNoPrepositionLeadsTo(out);
+    dropLanguagesSpokenOrWritten(out);
+    dropSaintsDays(out);
+    dropShortDaysListedWithDays(out);
+    dropColoursNamedAfterTowns(out);
+    dropWordsATitleJoinsByTo(out);
+    dropItemsOfTrackerLists(out);
+    dropDishesOfMeals(out);
+    dropDepartmentsSignedIn(out);
+    dropDepartmentsOfAPublicBody(out);
+    dropFeaturesThatFail(out);
+    dropCoursesNamedByWhatTheyTeach(out);
+    dropTownsGivenAsNames(out);
+    dropStreetsReadAsFirms(out);
+    out.removeIf([this](const NameToken& t) {
+        return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
+    });
+    for (NameToken& t : out) {
+        if (!t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::personalName
+            && (endsInLetters(t) || capitalInside(t))) {
+            // Only as sure as the reading as someone was: products end in letters too ("Power BI", "Smart TV").
+            t.hypotheses.first().tag = NameTag::organizationName;
+        }
+    }
+    // "las reservas llegan por TheFork", "die Tickets in ServiceNow": a word with a capital inside is a product's
+    // or a tool's, which no town writes; a firm left for another ("moved from BrightPath to NovaTech") is where
+    // someone worked.
+    const auto writtenLikeAProduct = [this](const NameToken& t) {
+        return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::placeName && capitalInside(t)
+            && !m_lexicon.places.contains(
+                wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()));
+    };
+    out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
+    out.removeIf([this](const NameToken& t) { return namedByNoOnesNames(t); });
+    out.removeIf([this](const NameToken& t) {
+        const qsizetype k = wordAt(t.start);
+        return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::placeName && k < m_words.size()
+            && m_words[k].start == t.start && m_words[k].end == t.end && hyphenedCommonWords(m_words[k]);
+    });
+    joinPlacesBySlash(out);
+    joinTownsByTheirCountry(out);
+    addTownsNamedWithParticles(out);
+    dropFirmsOwnedByTheWriter(out);
+    dropPeopleAfterAnArticle(out);
+    addAccountHolders(out);
+    for (NameToken& t : out) {
+        if (writtenLikeAProduct(t)) {
+            t.hypotheses = { { NameTag::organizationName, 0.8 } };
+        }
+    }
+    return out;
+}
+
+/// "Rota Builder", "Goods In", "Ledger Cloud": two words read as someone's name where no list of given names or
+/// surnames holds either of them and the second is a common word of the language name a product, a feature or a
+/// place in a building; someone whose names no list knows is named with words no dictionary holds.
+bool Tagger::namedByNoOnesNames(const NameToken& t) const
+{
+    if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName || m_language != english) {
+        return false;
+    }
+    const qsizetype k = wordAt(t.start);
+    if (k + 1 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].end != t.end) {
+        return false;
+    }
+    const Lexicon& l = m_lexicon;
+    const Word& first = m_words[k];
+    const Word& second = m_words[k + 1];
+    const auto someonesName = [&](const Word& w) {
+        return l.given.contains(key(w)) || l.family.contains(key(w)) || w.initial || w.possessive || isTitle(w);
+    };
+    // "Thanks, Eithne Rudd" closing a letter: a writer signs with their name, whose surname is a word as often as
+    // not ("Askew", "Baker"), where a product's first word is one too.
+    const qsizetype after = second.writtenEnd;
+    static const WordSet desks = wordList(u"namedByNoOnesNames.desks");
+    const bool signsLetter = k >= 1 && commaBefore(k) && noWords(k, k + 1) && !namesATeam(k, k + 2)
+        && !desks.contains(key(second)) && !isHeadWord(second) && !isSuffix(second)
+        && (m_profile->greetings.contains(key(m_words[k - 1])) || afterSignOff(k))
+        && (after == m_text.size() || m_text[after] == u'\n'
+            || (m_text[after] == u'.' && (after + 1 == m_text.size() || m_text[after + 1] == u'\n')));
+    return !someonesName(first) && !someonesName(second) && (spellingsOf(second) & englishWord) != 0 && !signsLetter;
+}
+
+bool Tagger::capitalInside(const NameToken& t) const
+{
+    static const QStringList prefixes = { u"Mc"_qs, u"Mac"_qs, u"De"_qs, u"Di"_qs, u"Da"_qs, u"Du"_qs, u"Le"_qs,
+        u"La"_qs, u"Van"_qs, u"Von"_qs, u"Fitz"_qs };
+    const QStringView name = QStringView(m_text).sliced(t.start, t.end - t.start);
+    qsizetype wordStart = 0;
+    for (qsizetype k = 1; k < name.size(); ++k) {
+        if (!name[k - 1].isLetter()) {
+            wordStart = k;
+        } else if (name[k].isUpper() && name[k - 1].isLower()
+            && !prefixes.contains(name.sliced(wordStart, k - wordStart)) && !irishPrefix(name, wordStart, k)) {
+            // "JoAnne", "DeShawn": a given name written with a capital inside is still the name.
+            qsizetype wordEnd = k;
+            while (wordEnd < name.size() && name[wordEnd].isLetter()) {
+                ++wordEnd;
+            }
+            if (!m_lexicon.given.contains(wordKey(name.sliced(wordStart, wordEnd - wordStart).toString().toLower()))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Tagger::endsInLetters(const NameToken& t) const
+{
+    const QStringView name = QStringView(m_text).sliced(t.start, t.end - t.start);
+    const qsizetype blank = name.lastIndexOf(u' ');
+    if (blank < 1) {
+        return false;
+    }
+    const QStringView letters = name.sliced(blank + 1);
+    static const QStringList numerals = { u"II"_qs, u"III"_qs, u"IV"_qs, u"VI"_qs, u"VII"_qs, u"VIII"_qs, u"IX"_qs,
+        u"XI"_qs, u"XII"_qs, u"JR"_qs, u"SR"_qs };
+    return letters.size() >= 2 && letters.size() <= 4
+        && std::all_of(letters.begin(), letters.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; })
+        && !numerals.contains(letters);
+}
+
+/// Whether word `k` is one end of "from … to …" between two capitalised names, in any of the four languages.
+bool Tagger::movedBetween(qsizetype k) const
+{
+    static const WordSet fromWords = wordList(u"movedBetween.fromWords");
+    static const WordSet toWords = wordList(u"movedBetween.toWords");
+    const auto capitalisedAt = [this](qsizetype at) {
+        return at >= 0 && at < m_words.size() && m_words[at].capitalised && !m_words[at].sentenceStart;
+    };
+    const auto wordIn = [this](qsizetype at, const WordSet& set) {
+        return at >= 0 && at < m_words.size() && !m_words[at].capitalised && set.contains(key(m_words[at]));
+    };
+    return (wordIn(k - 1, fromWords) && wordIn(k + 1, toWords) && capitalisedAt(k + 2))
+        || (wordIn(k - 1, toWords) && capitalisedAt(k - 2) && wordIn(k - 3, fromWords));
+}
+
+/// Whether word `k` opens the text or a line of it.
+bool Tagger::opensTextLine(qsizetype k) const
+{
+    return k == 0
+        || indexOfChar(
+               QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd),
+               u'\n')
+        >= 0;
+}
+
+/// Whether the kind at word `k`, heading a line that its name at word `from` closes with nothing after it, is
+/// the letter-head's and not the name's ("Hausverwaltung Mainblick", "Praxis für Logopädie Sprachkiste",
+/// "Atelier de céramique Terre Brute"). German writes its trade before the name it goes by; French and Spanish
+/// shops carry theirs on their sign ("Boulangerie Le Fournil", "Estudio Girasol") unless what they do stands
+/// between, and a school is named by its kind and its street or town ("Grundschule Lindenhof"). A German name
+/// no dictionary holds any part of is the owner's, which the sign carries with the trade ("Bäckerei Strobel").
+bool Tagger::headsALineAlone(qsizetype k, qsizetype from, qsizetype to) const
+{
+    if (from == k + 1) {
+        static const Endings schools { u"schule"_qs, u"gymnasium"_qs, u"kolleg"_qs };
+        static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs, u"meyer"_qs,
+            u"brock"_qs, u"beck"_qs, u"schmidt"_qs, u"schmitt"_qs, u"weber"_qs, u"bauer"_qs, u"huber"_qs, u"hofer"_qs };
+        const WordDictionary& d = WordDictionary::shipped();
+        // "Orthopädie Am Rosentor", "Physiotherapie Im Hof": a name opened by a capitalised preposition is where
+        // the firm is, made its name.
+        static const WordSet where = wordList(u"headsALineAlone.where");
+        if (to - from >= 2 && where.contains(key(m_words[from])) && m_words[from + 1].capitalised) {
+            return m_language == german && !schools.any(lower(m_words[k]), 3);
+        }
+        const auto worded = [&](const Word& w) {
+            const QStringView word = lower(w);
+            if (!w.capitalised) {
+                return true;
+            }
+            if (m_lexicon.family.contains(key(w)) || m_lexicon.given.contains(key(w)) || surnameEnds.any(word, 2)) {
+                return false;
+            }
+            if ((dictionarySpellings(w) & (germanNoun | germanWord)) != 0) {
+                return true;
+            }
+            // "Elbblick", "Wurzelwerk": a compound ending in a word the dictionary holds.
+            for (qsizetype cut = 3; word.size() - cut >= 4; ++cut) {
+                if ((d.spellings(word.sliced(cut)) & (germanNoun | germanWord)) != 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        return m_language == german && !schools.any(lower(m_words[k]), 3)
+            && std::all_of(m_words.begin() + from, m_words.begin() + to, worded);
+    }
+    // Only what the firm does between, after "für" or "de": a lower-case word there is where it is ("am Markt").
+    // French and Spanish may say it with an adjective ("Consultorio dental Sonrisas").
+    const QStringView of = lower(m_words[k + 1]);
+    if (m_words[k + 1].capitalised) {
+        return false;
+    }
+    if (from == k + 2) {
+        static const WordSet small = wordList(u"headsALineAlone.small");
+        return m_language != german && !small.contains(key(m_words[k + 1]))
+            && (spellingsOf(m_words[k + 1]) & (frenchWord | spanishWord)) != 0;
+    }
+    return from == k + 3 && (of == u"für" || of == u"de" || (m_language == french && of == u"d"));
+}
+
+/// Drops a reading of the words `begin` to `finish` as someone or a place that no list holds, which a rule guessed
+/// from the words' shape alone, where what stands around them says a firm: "habla con Caixa Ponent", "la sede de
+/// Fruits del Segrià". A given name the lists know opening them stays someone's ("la oficina de Jordi Puig").
+void Tagger::replaceGuessedReading(QList<NameToken>& out, qsizetype begin, qsizetype finish) const
+{
+    const Lexicon& l = m_lexicon;
+    const qsizetype from = wordAt(begin);
+    if (from >= m_words.size() || l.given.contains(key(m_words[from]))) {
+        return;
+    }
+    const QString name = m_text.sliced(begin, finish - begin).toLower();
+    if (l.places.contains(wordKey(name)) || l.worldPlaces.contains(wordKey(name))) {
+        return;
+    }
+    out.removeIf([&](const NameToken& o) {
+        return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
+            && (o.hypotheses.first().tag == NameTag::personalName || o.hypotheses.first().tag == NameTag::placeName);
+    });
+}
+
+/// Whether word `w` follows a clock time alone at its line's start: "[07:02] ", "08:15 ", "[19:04:33] ".
+bool Tagger::afterClockStamp(const Word& w) const
+{
+    const qsizetype from = std::max<qsizetype>(0, w.start - 12);
+    QStringView before = QStringView(m_text).sliced(from, w.start - from);
+    const qsizetype newline = before.lastIndexOf(u'\n');
+    if (newline < 0 && from > 0) {
+        return false;
+    }
+    before = trim(before.sliced(newline + 1));
+    if (before.startsWith(u'[') && before.endsWith(u']')) {
+        before = before.sliced(1, before.size() - 2);
+    }
+    // Hours of one or two digits, then one or two groups of a colon and two digits.
+    const qsizetype colon = indexOfChar(before, u':');
+    if (colon < 1 || colon > 2 || (before.size() - colon) % 3 != 0 || before.size() - colon > 6) {
+        return false;
+    }
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const bool colonPlace = i >= colon && (i - colon) % 3 == 0;
+        if (colonPlace ? before[i] != u':' : !before[i].isDigit()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// `text` without its accents: a mailbox's name is mostly written in plain letters ("jose.garcia" for José García).
+QString Tagger::plainLetters(const QString& text)
+{
+    // Plain ASCII has no accents to take off and is its own decomposition.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        return text;
+    }
+    QString plain;
+    plain.reserve(text.size());
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing) {
+            plain += c;
+        }
+    }
+    return plain;
+}
+
+bool Tagger::isStop(const Word& w) const
+{
+    if (w.stop < 0) {
+        w.stop = m_profile->stopWords.contains(key(w)) ? 1 : 0;
+    }
+    return w.stop == 1;
+}
+
+/// `isKnown` of a word's lower case, remembered on the word: a run's rules ask it of the same words many times.
+bool Tagger::isKnownWord(const Word& w) const
+{
+    if (w.listedAsName < 0) {
+        w.listedAsName = isKnown(key(w)) ? 1 : 0;
+    }
+    return w.listedAsName == 1;
+}
+
+/// Whether word `k` may continue a name that word `k - 1` belongs to.
+bool Tagger::continues(qsizetype k) const
+{
+    const Word& previous = m_words[k - 1];
+    const Word& w = m_words[k];
+    // "Ltd." or "S.A." may end a sentence: nothing after them joins the name, except a title inside a
+    // firm's name ("Zahnarztpraxis Dr. Lindner"), a legal form after another ("GmbH & Co. KG") and
+    // an abbreviated kind of firm ("Gebr. Heinemann").
+    if (written(previous).endsWith(u'.') && !previous.initial && !isPlaceAbbreviation(key(previous))) {
+        const bool titleInFirm
+            = isTitle(previous) && k >= 2 && m_words[k - 2].capitalised && isHeadWord(m_words[k - 2]);
+        const bool formAfterForm
+            = w.capitalised && isSuffix(previous) && isSuffix(w) && joinable(m_text, previous.writtenEnd, w.start);
+        if (!titleInFirm && !formAfterForm && !organizationHeads().contains(key(previous))) {
+            return false;
+        }
+    }
+    if (w.capitalised && isTitle(w) && previous.capitalised && isHeadWord(previous)
+        && joinable(m_text, previous.writtenEnd, w.start) && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
+        return true;
+    }
+    // "Wilhelmina Mon, Ebuka Tue": a rota's day, written short, is no one's surname.
+    static const WordSet days = wordList(u"continues.days");
+    if (days.contains(w.text) && previous.capitalised && !days.contains(previous.text)) {
+        return false;
+    }
+    if (!w.capitalised && previous.capitalised && !previous.possessive && arabicArticleSurname(w)
+        && w.start - previous.writtenEnd == 1 && m_text[previous.writtenEnd] == u' ') {
+        return true;
+    }
+    if (!w.capitalised || (isTitle(w) && !relativeWordAsName(k)) || !joinable(m_text, previous.writtenEnd, w.start)) {
+        return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
+    }
+    // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on, and so does a name its legal form
+    // closes ("Tenby Men's Shed CIO").
+    const auto legalFormNext = [&] {
+        return k + 1 < m_words.size() && m_words[k + 1].capitalised && isSuffix(m_words[k + 1])
+            && m_words[k + 1].start == w.writtenEnd + 1;
+    };
+    return !previous.possessive || isHeadWord(w) || isSuffix(w) || commonWordInPossessiveNames(k) || legalFormNext();
+}
+
+/// "at The Drover's Rest", "The Heron's Reach is booked": English names a pub, a house or a venue with its article,
+/// a common noun in the possessive and the capitalised word it owns; someone's possessive is their name alone
+/// ("Anna's Report"), and a day of the calendar ("The Queen's Birthday"), a heading ("The Chair's Report") or a
+/// place ("Bishop's Castle") is read as such. Without the article the possessive is as often a heading's or a
+/// day's.
+bool Tagger::commonWordInPossessiveNames(qsizetype k) const
+{
+    const Word& owner = m_words[k - 1];
+    const Word& w = m_words[k];
+    if (m_language != english || !w.capitalised || w.possessive || owner.initial || k < 2 || !m_words[k - 2].capitalised
+        || lower(m_words[k - 2]) != u"the" || !joinable(m_text, m_words[k - 2].writtenEnd, owner.start)) {
+        return false;
+    }
+    static const WordSet ownedByTheCalendar = wordList(u"commonWordInPossessiveNames.ownedByTheCalendar");
+    const Lexicon& l = m_lexicon;
+    const WordKey& base = key(owner);
+    return (spellingsOf(owner) & englishWord) != 0 && (spellingsOf(w) & englishWord) != 0 && !l.given.contains(base)
+        && !l.family.contains(base) && !l.places.contains(base) && !isTitle(owner) && !isStop(w)
+        && !l.given.contains(key(w)) && !monthsAndDays().contains(key(w)) && !holidays().contains(key(w))
+        && !possessedPlaces().contains(key(w)) && !ownedByTheCalendar.contains(key(w));
+}
+
+Phrase Tagger::phrase(qsizetype from, qsizetype to) const
+{
+    Phrase p;
+    // Most runs are one word, whose lower case and hash are the word's.
+    if (to - from == 1) {
+        static_cast<WordKey&>(p) = key(m_words[from]);
+        return p;
+    }
+    if (to <= from) {
+        static_cast<WordKey&>(p) = wordKey(QStringView());
+        return p;
+    }
+    const QChar* lowered = m_split.lower.constData();
+    bool apart = true;
+    for (qsizetype k = from; k < to && apart; ++k) {
+        const Word& w = m_words[k];
+        apart = w.lower.text.data() == lowered + w.start
+            && (k + 1 == to || (m_words[k + 1].start == w.end + 1 && m_text[w.end] == u' '));
+    }
+    if (apart) {
+        const qsizetype start = m_words[from].start;
+        p.text = QStringView(lowered + start, m_words[to - 1].end - start);
+    } else {
+        qsizetype size = to - from - 1;
+        for (qsizetype k = from; k < to; ++k) {
+            size += lower(m_words[k]).size();
+        }
+        p.joined.reserve(size);
+        for (qsizetype k = from; k < to; ++k) {
+            if (k > from) {
+                p.joined += u' ';
+            }
+            p.joined += lower(m_words[k]);
+        }
+        p.text = p.joined;
+    }
+    p.hash = hashWord(p.text);
+    return p;
+}
+
+bool Tagger::isKnownRun(qsizetype from, qsizetype to) const
+{
+    if (to <= from) {
+        return false;
+    }
+    if (to - from == 1) {
+        return isKnownWord(m_words[from]);
+    }
+    // A run's rules ask about the same words again and again.
+    if (from != m_knownRunFrom || to != m_knownRunTo) {
+        m_knownRunFrom = from;
+        m_knownRunTo = to;
+        m_knownRun = isKnown(phrase(from, to));
+    }
+    return m_knownRun;
+}
+
+/// Whether every word of the run is a common word of the text's language that no name list knows: written in
+/// lower case in the language's dictionary, or a German noun. The names that are also words ("Rose", "Mark") are
+/// the lists', which their rules decide.
+bool Tagger::commonWordsOnly(qsizetype from, qsizetype to) const
+{
+    static const std::array<quint8, languageCount> common
+        = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+    const quint8 wanted = common[std::size_t(m_language)];
+    for (qsizetype k = from; k < to; ++k) {
+        const Word& w = m_words[k];
+        if (isKnownWord(w) || w.text.size() < 3) {
+            return false;
+        }
+        const quint8 spellings = spellingsOf(w);
+        if (!(spellings & wanted)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Whether no word of the run is a word of any of the four languages in any spelling ("I've" included, which the
+/// lists hold with its apostrophe only): products and headings are mostly named with words.
+bool Tagger::noWords(qsizetype from, qsizetype to) const
+{
+    for (qsizetype k = from; k < to; ++k) {
+        const Word& w = m_words[k];
+        if (dictionarySpellings(w) != 0 || spanishForm(lower(w))
+            || std::any_of(w.text.begin(), w.text.end(), isApostrophe)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Whether word `k`, after a name and its comma, tells the one named what to do: an English verb of what one asks
+/// of a colleague ("Wiremu, delete the card once it's paid"), or a Spanish imperative carrying its pronoun,
+/// accented as only the imperative is ("Nayeli, bórrala", "Urko, mándamelo").
+bool Tagger::orderedByName(qsizetype k) const
+{
+    const Word& w = m_words[k];
+    if (w.capitalised) {
+        return false;
+    }
+    static const WordSet orders = wordList(u"orderedByName.orders");
+    if (orders.contains(key(w))) {
+        return true;
+    }
+    static const Endings pronouns { u"la"_qs, u"lo"_qs, u"le"_qs, u"las"_qs, u"los"_qs, u"les"_qs, u"me"_qs, u"melo"_qs,
+        u"mela"_qs, u"selo"_qs, u"sela"_qs };
+    const QStringView word = lower(w);
+    static const QStringView accented = u"áéíóú";
+    return word.size() >= 5 && pronouns.any(word)
+        && std::any_of(word.begin(), word.end(), [](QChar c) { return accented.contains(c); });
+}
+
+/// Whether the text between words `from` and `to` holds nothing that ends a clause.
+bool Tagger::oneClause(qsizetype from, qsizetype to) const
+{
+    for (qsizetype k = from; k < to; ++k) {
+        for (const QChar c : gapAfter(k)) {
+            if (c == u',' || c == u'.' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u'\n') {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Tagger::hyphenedCommonWords(const Word& w) const
+{
+    const QStringView word = lower(w);
+    if (indexOfChar(word, u'-') < 0) {
+        return false;
+    }
+    static const WordSet prefixes = wordList(u"hyphenedCommonWords.prefixes");
+    static const WordSet saints = wordList(u"hyphenedCommonWords.saints");
+    const WordDictionary& d = WordDictionary::shipped();
+    for (const QStringView part : word.tokenize(u'-')) {
+        const QString piece = part.toString();
+        const WordKey pieceKey = wordKey(piece);
+        if (prefixes.contains(pieceKey)) {
+            continue;
+        }
+        if (part.size() < 2 || (d.spellings(part) & englishWord) == 0 || (d.spellings(part) & englishProperName) != 0
+            || m_lexicon.places.contains(pieceKey) || m_lexicon.given.contains(pieceKey) || saints.contains(pieceKey)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Whether a word no list holds is coined the way programs and services are named: two English words run together
+/// ("Dealbook", "Salesnest", "Campfolio"), or one with a maker's ending ("Spendly", "Slotify", "Plannerio"). Towns
+/// are run together from words too, but from the words of a landscape ("Bayswater", "Maidstone", "Portland") or
+/// with an ending of their own ("Kingsbridge", "Ashford").
+bool Tagger::coinedFromWords(const Word& w)
+{
+    // "BrightPath", "NovaTech": a capital inside marks a firm's name, which its own rules read.
+    const QStringView word = w.lower.text;
+    if (word.size() < 6 || word.size() > 16 || hasEnglishTownEnding(w)
+        || std::any_of(w.text.begin() + 1, w.text.end(), [](QChar c) { return c.isUpper(); })
+        || !std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; })) {
+        return false;
+    }
+    static const WordSet landscape = wordList(u"coinedFromWords.landscape");
+    static const WordSet heads = wordList(u"coinedFromWords.heads");
+    static const std::array<QStringView, 3> makersEndings { u"ly", u"ify", u"io" };
+    const WordDictionary& dictionary = WordDictionary::shipped();
+    const auto english = [&dictionary](QStringView part) {
+        return (dictionary.spellings(wordKey(part).hash) & englishWord) != 0;
+    };
+    bool coined = false;
+    for (qsizetype cut = 3; cut + 2 <= word.size(); ++cut) {
+        const QStringView head = word.first(cut);
+        const QStringView tail = word.sliced(cut);
+        // "Shoreditch" is "shored" and "itch" too: a landscape's word at any cut makes it a town's.
+        if (landscape.contains(wordKey(tail))) {
+            return false;
+        }
+        if (!english(head) || heads.contains(wordKey(head))) {
+            continue;
+        }
+        coined = coined || std::find(makersEndings.begin(), makersEndings.end(), tail) != makersEndings.end()
+            || (tail.size() >= 4 && english(tail));
+    }
+    return coined;
+}
+
+/// Whether no word of the run is a common word of any of the four languages: no word at all, or one the English
+/// dictionaries hold only as a proper name ("Lyle", "Tammy"), which a town's or a firm's name may be too.
+bool Tagger::noCommonWords(qsizetype from, qsizetype to) const
+{
+    constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+    return std::none_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
+        return (spellingsOf(w) & common) != 0 || std::any_of(w.text.begin(), w.text.end(), isApostrophe);
+    });
+}
+
+/// Whether word `from` opens a line or follows a colon ("Ort und Datum: Kandern, 3. Mai").
+bool Tagger::opensLine(qsizetype from) const
+{
+    if (from == 0) {
+        return true;
+    }
+    const QStringView gap
+        = QStringView(m_text).sliced(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd);
+    return indexOfChar(gap, u'\n') >= 0 || (indexOfChar(gap, u':') >= 0 && trim(gap) == u":");
+}
+
+/// Whether a letter's date follows word `k`: "Leisnig, den 3. März", "Vierzon, le 4 mai".
+/// "Teamrunde, 12. Oktober:", "Retro, 3 mars :": whether the line ends in a colon right after the date that
+/// follows word `k`, which heads the notes of a meeting below it; a letter's dateline closes no line so.
+bool Tagger::headsWhatFollows(qsizetype k) const
+{
+    qsizetype end = indexOfChar(QStringView(m_text).sliced(m_words[k].writtenEnd), u'\n');
+    end = end < 0 ? m_text.size() : m_words[k].writtenEnd + end;
+    const QStringView rest = trim(QStringView(m_text).sliced(m_words[k].writtenEnd, end - m_words[k].writtenEnd));
+    return rest.endsWith(u':') && rest.size() <= 24;
+}
+
+/// `pattern` matched at `offset` of the text. The regular expression library checks the UTF-16 of the whole
+/// text from `offset` on before each match, which costs a stretch's length for a match that reads a few
+/// characters: a text without surrogates cannot fail that check, so it is asked once instead.
+QRegularExpressionMatch Tagger::matchAt(const QRegularExpression& pattern, qsizetype offset) const
+{
+    if (m_surrogates < 0) {
+        m_surrogates = hasSurrogate(QStringView(m_text)) ? 1 : 0;
+    }
+    return pattern.match(m_text, offset, QRegularExpression::NormalMatch,
+        m_surrogates == 0 ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption);
+}
+
+/// Whether a French or Spanish definite article, or a preposition joined to one, stands right before word `k`.
+bool Tagger::articleBeforeName(qsizetype k) const
+{
+    if ((m_language != french && m_language != spanish) || k < 1) {
+        return false;
+    }
+    static const WordSet articles = wordList(u"articleBeforeName.articles");
+    const Word& before = m_words[k - 1];
+    if (before.capitalised && !before.sentenceStart) {
+        return false;
+    }
+    return m_words[k].start - before.writtenEnd == 1 && articles.contains(key(before));
+}
+
+/// Whether word `k` opens a sentence or a clause: after punctuation or a conjunction that joins clauses.
+bool Tagger::startsClause(qsizetype k) const
+{
+    static const WordSet clauses = wordList(u"startsClause.clauses");
+    return m_words[k].sentenceStart
+        || (k > 0
+            && (closesClause(m_words[k - 1])
+                || (!m_words[k - 1].capitalised && clauses.contains(key(m_words[k - 1])))));
+}
+
+/// Whether a word no dictionary holds is two English words written together ("Skyscanner", "Rootstock",
+/// "Mailchimp"): the way products and firms are named, where people's names seldom split so.
+bool Tagger::joinsTwoEnglishWords(const Word& w) const
+{
+    const QStringView word = lower(w);
+    const WordDictionary& d = WordDictionary::shipped();
+    const auto english = [&d](QStringView piece) {
+        return (d.spellings(piece) & englishWord) != 0;
+    };
+    // "Standup", "Kickoff": the second word may be a particle of two letters.
+    for (qsizetype cut = 3; cut + 2 <= word.size(); ++cut) {
+        if (english(word.first(cut)) && english(word.sliced(cut))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether the line of word `k` writes the same word in lower case elsewhere, as a word of its own: an address's
+/// or a site's letters ("events.kelso@…", "physiolane.ie") are lower case whatever they name. Asked last, of a
+/// lone capitalised word every other sign has let through, so few words read their line.
+bool Tagger::writtenLowerOnItsLine(qsizetype k) const
+{
+    const auto [start, end] = lineAround(m_words[k].start);
+    const Word* it = std::lower_bound(
+        m_words.begin(), m_words.end(), start, [](const Word& w, qsizetype at) { return w.start < at; });
+    const WordKey& own = m_words[k].lower;
+    const auto inAddress = [this](const Word& w) {
+        const QChar before = w.start > 0 ? m_text[w.start - 1] : QChar();
+        const QChar after = w.writtenEnd < m_text.size() ? m_text[w.writtenEnd] : QChar();
+        return before == u'@' || before == u'.' || before == u'/' || after == u'@'
+            || (after == u'.' && w.writtenEnd + 1 < m_text.size() && m_text[w.writtenEnd + 1].isLetter());
+    };
+    for (; it != m_words.end() && it->start < end; ++it) {
+        if (!it->capitalised && it->lower.hash == own.hash && it->lower.text == own.text && !inAddress(*it)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether word `k` stands where someone's name may: outside any run of capitals, not after a name in the
+/// possessive ("St Stephen's Day") nor after a capital and a joining word ("Food for Thought"); not in quotes or
+/// after a menu's arrow, where a screen's or a button's label stands ("“Save” saves it", "Settings → Users").
+bool Tagger::aloneInItsWords(qsizetype k) const
+{
+    if (k == 0) {
+        return true;
+    }
+    const Word& before = m_words[k - 1];
+    if (before.possessive || (before.capitalised && !startsClause(k - 1) && before.text.size() > 1)) {
+        return false;
+    }
+    const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, m_words[k].start - before.writtenEnd);
+    if (std::any_of(gap.begin(), gap.end(), [](QChar c) {
+            return c == u'→' || c == u'>' || c == u'/' || c == u'"' || c == u'“' || c == u'‘' || c == u'\''
+                || c == u'«';
+        })) {
+        return false;
+    }
+    return !(k >= 2 && !before.capitalised && m_profile->connectors.contains(key(before)) && m_words[k - 2].capitalised
+        && !m_words[k - 2].sentenceStart);
+}
+
+/// The start and the end of the line that holds position `at`.
+std::pair<qsizetype, qsizetype> Tagger::lineAround(qsizetype at) const
+{
+    if (!m_lineBreaksFound) {
+        for (qsizetype k = indexOfChar(m_text, u'\n'); k >= 0; k = indexOfChar(m_text, u'\n', k + 1)) {
+            m_lineBreaks.push_back(k);
+        }
+        m_lineBreaksFound = true;
+    }
+    const auto next = std::lower_bound(m_lineBreaks.begin(), m_lineBreaks.end(), at);
+    const qsizetype start = next == m_lineBreaks.begin() ? 0 : *(next - 1) + 1;
+    return { start, next == m_lineBreaks.end() ? m_text.size() : *next };
+}
+
+} // namespace corvane::gazetteer

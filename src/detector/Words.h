@@ -1,0 +1,141 @@
+#pragma once
+
+#include "detector/Lexicon.h"
+#include <QList>
+
+namespace corvane::gazetteer {
+
+struct Word
+{
+    qsizetype start = 0;
+    /// End of the word as a name: without a possessive "'s".
+    qsizetype end = 0;
+    /// End of the word as written, possessive included.
+    qsizetype writtenEnd = 0;
+    /// The word as written (`start` to `end`) and in lower case: views into the text and its lower-case copy.
+    QStringView text;
+    WordKey lower;
+    bool capitalised = false;
+    /// The word follows a sentence end (or starts the text), where capitals say little.
+    bool sentenceStart = false;
+    bool possessive = false;
+    /// A single capital with its full stop ("F." in "John F. Kennedy").
+    bool initial = false;
+    /// What the ending says, once a rule has asked (-1 until then): the rules ask about a word many times.
+    mutable signed char nounEnding = -1;
+    mutable signed char townEnding = -1;
+    /// Whether the word is in any name list, once a rule has asked (-1 until then).
+    mutable signed char listedAsName = -1;
+    /// Whether the word names a kind of firm or body ("Bank", "Stadtwerke"), once a rule has asked.
+    mutable signed char organizationHead = -1;
+    /// Whether the text's language counts the word as a title or a stop word, once a rule has asked.
+    mutable signed char title = -1;
+    mutable signed char stop = -1;
+    /// Whether the word may be a German town's name rather than a noun, once a rule has asked.
+    mutable signed char germanTown = -1;
+    /// Whether the word as written is a legal form or a word that ends firms' names ("GmbH", "Logistik").
+    mutable signed char suffix = -1;
+    /// The dictionaries' spellings of the word's lower case (`WordSpelling`), once a rule has asked (-1 until then).
+    mutable qint16 spellings = -1;
+};
+
+/// A word that is no word of the text, made to ask the rules about a part of one ("Welzhausens" without its "s").
+inline Word partOfWord(QStringView text, QStringView lower)
+{
+    Word w;
+    w.text = text;
+    w.lower = wordKey(lower);
+    w.capitalised = true;
+    return w;
+}
+
+inline bool isApostrophe(QChar c)
+{
+    return c == u'\'' || c == u'’';
+}
+
+inline bool isWordCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+    }
+    return c.isLetterOrNumber() || c.category() == QChar::Mark_NonSpacing;
+}
+
+/// A text's words in a plain array: the rules ask for words by index millions of times per text.
+class WordList
+{
+public:
+    void reserve(qsizetype n) { m_words.reserve(std::size_t(n)); }
+    /// A new word at the end, to be filled in place.
+    Word& add() { return m_words.emplace_back(); }
+    void clear() { m_words.clear(); }
+    qsizetype size() const { return qsizetype(m_words.size()); }
+    bool isEmpty() const { return m_words.empty(); }
+    const Word& operator[](qsizetype k) const { return m_words.data()[k]; }
+    const Word* begin() const { return m_words.data(); }
+    const Word* end() const { return m_words.data() + m_words.size(); }
+
+private:
+    std::vector<Word> m_words;
+};
+
+/// A text's words and the lower-case copy of the text that their `lower` views point into.
+struct Split
+{
+    WordList words;
+    /// The text with every word in lower case, and what stands between the words as written: the words of a run
+    /// that stand a blank apart are their phrase here without joining them.
+    QString lower;
+    /// The lower case of the few words whose lower case is longer or shorter than they are ("İ").
+    QList<QString> odd;
+    /// The accented capitalised words without their accents, each at its place in `lower`: what `WordKey::folded`
+    /// points into. Sized to the text only once a text has such a word.
+    QString folded;
+};
+
+/// Each lower-case letter of Latin-1 and Latin Extended-A as its plain letter ("é" → "e", "ł" → "l"), 0 for one
+/// that has none or is plain already. Letters that fold to two ("ß", "æ") are left out: a folded word keeps its
+/// length, so that its view stands where the word does.
+const std::array<char16_t, 0x180>& plainLetterOf();
+
+/// What splitting asks of a character: the answers for the first 256 are looked up, not computed.
+enum CharacterClass : quint8
+{
+    wordCharacter = 1,
+    digit = 2,
+    upper = 4,
+    letter = 8,
+    nonSpacingMark = 16,
+};
+
+inline quint8 classify(QChar c)
+{
+    return (isWordCharacter(c) ? wordCharacter : 0) | (c.isDigit() ? digit : 0) | (c.isUpper() ? upper : 0)
+        | (c.isLetter() ? letter : 0) | (c.category() == QChar::Mark_NonSpacing ? nonSpacingMark : 0);
+}
+
+const std::array<quint8, 256>& latin1Classes();
+
+/// `reuse`: the split of an earlier text, whose buffers take this one's words instead of new ones.
+Split words(const QString& text, const Profile& profile, Split&& reuse = {});
+
+/// Whether any UTF-16 unit of `text` is a surrogate, four units at a time: asked of a whole stretch of text.
+bool hasSurrogate(QStringView text);
+
+/// Only blanks, "&" or a hyphen between two words of one name.
+bool joinable(const QString& text, qsizetype from, qsizetype to);
+
+/// Words of a text joined by blanks in lower case: a view into the text's lower-case copy when they stand a blank
+/// apart there, else joined here.
+struct Phrase : WordKey
+{
+    QString joined;
+};
+
+/// Whether `text` holds a multiplication sign, or an "x" between blanks, that may count an item: the characters
+/// are searched for, which is much faster than reading every word.
+bool mayCountItems(QStringView text);
+
+} // namespace corvane::gazetteer
