@@ -27,7 +27,6 @@
 #include "text/Edition.h"
 
 #include <QBuffer>
-#include <QPointer>
 #include <QThread>
 
 namespace corvane {
@@ -59,28 +58,24 @@ public:
         : m_stores(std::move(stores))
     { }
 
+    // A context for each group, never kept: the writer may outlive the store it wrote to.
     void write(const QList<FilePreviews::Picture>& pictures)
     {
         ObjectStore* main = m_stores ? m_stores->mainIfMade() : nullptr;
         if (!main) {
             return;
         }
-        if (!m_context || m_store != main) {
-            m_store = main;
-            m_context = main->newBackgroundContext();
-        }
+        const std::unique_ptr<StoreContext> context = main->newBackgroundContext();
         for (const FilePreviews::Picture& picture : pictures) {
-            m_context->updateField<BrainFiles>(picture.key, "nsPreviewData", std::optional<QByteArray>(picture.png));
+            context->updateField<BrainFiles>(picture.key, "nsPreviewData", std::optional<QByteArray>(picture.png));
         }
-        if (Result<void> saved = m_context->save(); !saved) {
+        if (Result<void> saved = context->save(); !saved) {
             print("Previews were not saved, code ", saved.error().code());
         }
     }
 
 private:
     std::shared_ptr<StoreStacks> m_stores;
-    QPointer<ObjectStore> m_store;
-    std::unique_ptr<StoreContext> m_context;
 };
 
 // A coroutine of its own, not a capturing lambda: the request outlives the call that started it.

@@ -245,7 +245,16 @@ TEST_F(SpeechModelCatalogueTest, AModelWithoutAPublishedFileIsNeverFetched)
 TEST_F(SpeechModelCatalogueTest, CancellingLeavesNothingBehind)
 {
     ScriptedResponse slow;
-    slow.headers = { { "Content-Type", "application/octet-stream" }, { "Content-Length", "100000" } };
+    qint64 published = 0;
+    for (const SpeechModelEntry& e : shippedSpeechModels()) {
+        if (e.name == QLatin1String("Base")) {
+            published = e.size;
+        }
+    }
+    ASSERT_GT(published, 0);
+    // The published size is announced, so the transfer is taken for the model until the cancel.
+    slow.headers
+        = { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(published) } };
     slow.chunks = { { QByteArray("lmgg", 4) + QByteArray(1000, '\1'), 0ms }, { QByteArray(99000 - 4, '\1'), 3000ms } };
     server.on("GET", QStringLiteral("/models/ggml-base.bin"), slow);
     const auto catalogue = make();

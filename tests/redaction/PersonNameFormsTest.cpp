@@ -1,11 +1,11 @@
 // A person a conversation named in full and later by a shorter form: the forms the scope knows them
 // by, and what the redactor sends for them with the shipped detector.
 #include "redaction/PersonNameForms.h"
+#include "detector/LanguageTaggerGazetteer.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
-#include "platform/LanguageTaggerGazetteer.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"

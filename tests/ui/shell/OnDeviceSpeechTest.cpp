@@ -4,6 +4,8 @@
 // the built-in English engine.
 #include "audio/SpeechModelCatalogue.h"
 #include "audio/TranscriptionController.h"
+#include "platform/AlertService.h"
+#include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
 #include "ui/audio/SpeechModelListView.h"
 #include "ui/audio/TranscriptionWindow.h"

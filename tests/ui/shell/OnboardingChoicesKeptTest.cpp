@@ -88,7 +88,8 @@ protected:
     }
 };
 
-/// Whether the catalogue's balanced model can be had (a pinned download) or not (none today).
+/// Whether the catalogue's balanced model can be had (a pinned download) or not (its download taken
+/// away, as for an entry no public record pins).
 class PrivacyBackAndForthTest : public OnboardingChoicesKeptTest, public ::testing::WithParamInterface<bool>
 {
 };
@@ -98,7 +99,16 @@ class PrivacyBackAndForthTest : public OnboardingChoicesKeptTest, public ::testi
 TEST_P(PrivacyBackAndForthTest, TheUsersModelRowsComeBackAfterThePrivateBranch)
 {
     const bool obtainable = GetParam();
-    AppEnvironment e = environmentWithRuntime();
+    std::optional<std::vector<OfflineModel>> models;
+    if (!obtainable) {
+        models = OfflineModelCatalogue(home.path()).availableModels();
+        for (OfflineModel& model : *models) {
+            if (model.id == QLatin1String("qwen3.5:2b")) {
+                model.modelDownloadURL.clear();
+            }
+        }
+    }
+    AppEnvironment e = environmentWithRuntime(std::move(models));
     if (obtainable) {
         QByteArray bytes;
         OfflineModel balanced;
