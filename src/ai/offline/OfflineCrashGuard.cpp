@@ -157,14 +157,14 @@ void OfflineCrashGuard::write(const QString& modelId, Phase phase)
     onWorker(
         [&] {
             QDir().mkpath(m_folder);
-            if (Result<void> written = writeFileAtomically(path, bytes); !written) {
-                print(QStringLiteral("[OfflineCrashGuard] Failed to write marker: ") + written.error().message());
-                return;
-            }
-            // A crash right after this must still find the marker: force it to the device.
+            // Written in place with one sync: the last operation's marker is normally gone by now, so
+            // there is rarely an older one to keep whole, and a power cut inside this write leaves
+            // a file the next launch reads as corrupt, which is what it is. A crash right after this must
+            // still find the marker: it is forced to the device before the operation starts.
             QFile file(path);
-            if (file.open(QIODevice::ReadWrite)) {
-                ::fsync(file.handle());
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+                || !file.flush() || ::fsync(file.handle()) != 0) {
+                print(QStringLiteral("[OfflineCrashGuard] Failed to write marker: ") + file.errorString());
             }
         },
         true);
