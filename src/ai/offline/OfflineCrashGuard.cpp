@@ -47,7 +47,54 @@ OfflineCrashGuard::OfflineCrashGuard(
     , m_settings(settings)
     , m_device(device)
     , m_telemetry(telemetry)
+    , m_worker([this] { runWorker(); })
 { }
+
+OfflineCrashGuard::~OfflineCrashGuard()
+{
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_stopping = true;
+    }
+    m_queueChanged.notify_all();
+    m_worker.join();
+}
+
+void OfflineCrashGuard::runWorker()
+{
+    std::unique_lock lock(m_queueMutex);
+    for (;;) {
+        m_queueChanged.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_queue.empty()) {
+            return;
+        }
+        std::function<void()> work = std::move(m_queue.front());
+        m_queue.pop_front();
+        lock.unlock();
+        work();
+        lock.lock();
+        ++m_done;
+        m_queueChanged.notify_all();
+    }
+}
+
+void OfflineCrashGuard::onWorker(std::function<void()> work, bool wait) const
+{
+    std::unique_lock lock(m_queueMutex);
+    m_queue.push_back(std::move(work));
+    const std::size_t ticket = ++m_asked;
+    m_queueChanged.notify_all();
+    if (wait) {
+        m_queueChanged.wait(lock, [&] { return m_done >= ticket; });
+    }
+}
+
+void OfflineCrashGuard::settle() const
+{
+    std::unique_lock lock(m_queueMutex);
+    const std::size_t ticket = m_asked;
+    m_queueChanged.wait(lock, [&] { return m_done >= ticket; });
+}
 
 QString OfflineCrashGuard::markerPath() const
 {
@@ -106,17 +153,21 @@ void OfflineCrashGuard::write(const QString& modelId, Phase phase)
     Marker marker { modelId, phase, m_device ? m_device->osBuildString() : QStringLiteral("unknown"),
         m_device ? m_device->chipBrandString() : QStringLiteral("unknown"), DeviceInfo::metalFamilyIdentifier(),
         QDateTime::currentDateTimeUtc() };
-    std::lock_guard lock(m_fileMutex);
-    QDir().mkpath(m_folder);
-    if (Result<void> written = writeFileAtomically(path, encode(marker)); !written) {
-        print(QStringLiteral("[OfflineCrashGuard] Failed to write marker: ") + written.error().message());
-        return;
-    }
-    // A crash right after this must still find the marker: force it to the device.
-    QFile file(path);
-    if (file.open(QIODevice::ReadWrite)) {
-        ::fsync(file.handle());
-    }
+    const QByteArray bytes = encode(marker);
+    onWorker(
+        [&] {
+            QDir().mkpath(m_folder);
+            // Written in place with one sync: the last operation's marker is normally gone by now, so
+            // there is rarely an older one to keep whole, and a power cut inside this write leaves
+            // a file the next launch reads as corrupt, which is what it is. A crash right after this must
+            // still find the marker: it is forced to the device before the operation starts.
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+                || !file.flush() || ::fsync(file.handle()) != 0) {
+                print(QStringLiteral("[OfflineCrashGuard] Failed to write marker: ") + file.errorString());
+            }
+        },
+        true);
 }
 
 void OfflineCrashGuard::clear()
@@ -125,26 +176,27 @@ void OfflineCrashGuard::clear()
     if (path.isEmpty()) {
         return;
     }
-    std::lock_guard lock(m_fileMutex);
-    QFile::remove(path);
+    onWorker([path] { QFile::remove(path); }, false);
 }
 
 std::optional<OfflineCrashGuard::RecoveredCrash> OfflineCrashGuard::checkMarkerOnLaunch()
 {
     const QString path = markerPath();
+    settle();
     if (path.isEmpty() || !QFile::exists(path)) {
         return std::nullopt;
     }
     std::optional<Marker> marker;
-    {
-        std::lock_guard lock(m_fileMutex);
-        Result<QByteArray> bytes = readFile(path, 64 * 1024);
-        marker = bytes ? decode(*bytes) : std::nullopt;
-        if (!marker) {
-            print("[OfflineCrashGuard] Corrupt marker, removing");
-            QFile::remove(path);
-        }
-    }
+    onWorker(
+        [&] {
+            Result<QByteArray> bytes = readFile(path, 64 * 1024);
+            marker = bytes ? decode(*bytes) : std::nullopt;
+            if (!marker) {
+                print("[OfflineCrashGuard] Corrupt marker, removing");
+                QFile::remove(path);
+            }
+        },
+        true);
     if (!marker) {
         if (m_telemetry) {
             m_telemetry->emit(OfflineTelemetry::Phase::crashMarkerFound, QString(), QStringLiteral("corrupt marker"),
@@ -170,10 +222,7 @@ std::optional<OfflineCrashGuard::RecoveredCrash> OfflineCrashGuard::checkMarkerO
                 { QStringLiteral("markerMetalFamily"), marker->metalFamily },
                 { QStringLiteral("quarantined"), quarantine } });
     }
-    {
-        std::lock_guard lock(m_fileMutex);
-        QFile::remove(path);
-    }
+    onWorker([path] { QFile::remove(path); }, true);
     return RecoveredCrash { *marker, quarantine };
 }
 

@@ -7,8 +7,12 @@
 #include <QSet>
 #include <QString>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace corvane {
 
@@ -19,8 +23,8 @@ class KeyValueStore;
 /// the next launch; a model that took the program down while loading is then kept in quarantine
 /// until the user resets the on-device runtime.
 ///
-/// Safe from any thread: the marker's file work is serialised by one lock, so a clear followed by
-/// the next write always leaves the new marker.
+/// Safe from any thread: the marker's file work runs in order on one worker thread of its own, so a
+/// clear followed by the next write always leaves the new marker.
 class OfflineCrashGuard
 {
 public:
@@ -54,12 +58,20 @@ public:
 
     /// The marker lives in `folder` (the runtime's own folder); settings hold the quarantine.
     OfflineCrashGuard(QString folder, KeyValueStore* settings, const DeviceInfo* device, OfflineTelemetry* telemetry);
+    /// Waits for a removal still under way.
+    ~OfflineCrashGuard();
+    OfflineCrashGuard(const OfflineCrashGuard&) = delete;
+    OfflineCrashGuard& operator=(const OfflineCrashGuard&) = delete;
 
     QString markerPath() const;
     /// Returns once the marker is on the storage device, or the attempt failed (logged only: the
     /// operation goes ahead either way).
     void write(const QString& modelId, Phase phase);
+    /// Removes the marker in the background and returns at once: the end of a reply never waits
+    /// for the storage device.
     void clear();
+    /// Returns once the file work asked for so far is done.
+    void settle() const;
     /// Reports and removes a marker left by the last run; a load or canary marker quarantines its
     /// model. Called once at launch, before any model loads.
     std::optional<RecoveredCrash> checkMarkerOnLaunch();
@@ -81,11 +93,21 @@ private:
     /// Kept as a sorted list: the stored form carries no order of its own.
     void storeQuarantine(const QSet<QString>& ids);
 
+    /// Runs `work` on the worker after what was asked before it; waits for it when `wait` is set.
+    void onWorker(std::function<void()> work, bool wait) const;
+    void runWorker();
+
     QString m_folder;
     KeyValueStore* m_settings;
     const DeviceInfo* m_device;
     OfflineTelemetry* m_telemetry;
-    mutable std::mutex m_fileMutex;
+    mutable std::mutex m_queueMutex;
+    mutable std::condition_variable m_queueChanged;
+    mutable std::deque<std::function<void()>> m_queue;
+    mutable std::size_t m_done = 0;
+    mutable std::size_t m_asked = 0;
+    bool m_stopping = false;
+    std::thread m_worker;
 };
 
 } // namespace corvane

@@ -50,13 +50,13 @@ TEST_F(CrashGuard, AMarkerLeftByADeadRunQuarantinesOnlyLoadsAndCanaries)
         SCOPED_TRACE(OfflineCrashGuard::phaseName(phase).toStdString());
         guard.clearAllQuarantine();
         guard.write(QStringLiteral("m1"), phase);
-        ASSERT_TRUE(QFile::exists(guard.markerPath()));
+        ASSERT_TRUE(markerLeft(guard));
         const auto found = guard.checkMarkerOnLaunch();
         ASSERT_TRUE(found);
         EXPECT_EQ(found->marker.modelId, QStringLiteral("m1"));
         EXPECT_EQ(found->quarantined, quarantined);
         EXPECT_EQ(guard.isQuarantined(QStringLiteral("m1")), quarantined);
-        EXPECT_FALSE(QFile::exists(guard.markerPath()));
+        EXPECT_FALSE(markerLeft(guard));
     }
     // A model that crashes again is listed once.
     guard.write(QStringLiteral("m1"), OfflineCrashGuard::Phase::load);
@@ -79,7 +79,7 @@ TEST_F(CrashGuard, CorruptMarkersAreReportedAndRemovedWithoutQuarantine)
         SCOPED_TRACE(bytes);
         writeMarker(bytes);
         EXPECT_FALSE(guard.checkMarkerOnLaunch());
-        EXPECT_FALSE(QFile::exists(guard.markerPath()));
+        EXPECT_FALSE(markerLeft(guard));
         EXPECT_TRUE(guard.quarantinedModelIds().isEmpty());
     }
     EXPECT_EQ(crumbs.crumbs().back().message, QStringLiteral("corrupt marker"));

@@ -154,7 +154,7 @@ TEST_F(OfflineModelStates, LoadingAChatModelRunsTheCanaryAndReplacesTheOtherChat
     EXPECT_EQ(states->getState(QStringLiteral("chat-a")), OfflineModelState::loaded);
     ASSERT_TRUE(states->getLoadedChatEngine(QStringLiteral("chat-a")));
     EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("canary.complete")));
-    EXPECT_FALSE(QFile::exists(guard.markerPath()));
+    EXPECT_FALSE(markerLeft(guard));
     EXPECT_EQ(states->totalMemoryUsage(), 1024);
 
     // Loaded already: refused.
@@ -178,7 +178,7 @@ TEST_F(OfflineModelStates, AFailedLoadKeepsTheDownloadAndSaysWhy)
     EXPECT_FALSE(load(*states, "fail-load-model"));
     EXPECT_EQ(states->getState(QStringLiteral("fail-load-model")), OfflineModelState::downloaded);
     EXPECT_TRUE(states->lastLoadErrorByModel().at(QStringLiteral("fail-load-model")).contains(u"memory"));
-    EXPECT_FALSE(QFile::exists(guard.markerPath()));
+    EXPECT_FALSE(markerLeft(guard));
     EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("load.failed")));
     // It may be tried again.
     EXPECT_FALSE(load(*states, "fail-load-model"));

@@ -41,6 +41,14 @@ inline DeviceFacts capableMachine()
 }
 
 /// Creates an empty file, with its folders.
+/// Whether the guard's marker is on disk once the guard's file work so far has run (a clear runs in
+/// the background).
+inline bool markerLeft(const OfflineCrashGuard& guard)
+{
+    guard.settle();
+    return QFile::exists(guard.markerPath());
+}
+
 inline void touchFile(const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -83,7 +83,7 @@ TEST_F(OnDeviceRuntime, AModelLoadsPassesTheCanaryAnswersAndIsUnloadedWhenIdle)
     const QStringList phases = crumbs.phases();
     EXPECT_LT(phases.indexOf(QStringLiteral("load.start")), phases.indexOf(QStringLiteral("canary.complete")));
     EXPECT_TRUE(phases.contains(QStringLiteral("load.complete")));
-    EXPECT_FALSE(QFile::exists(guard.markerPath()));
+    EXPECT_FALSE(markerLeft(guard));
 
     std::shared_ptr<ChatEngine> engine = states->getLoadedChatEngine(id);
     ASSERT_TRUE(engine);
@@ -179,7 +179,7 @@ TEST_F(OnDeviceRuntime, AStreamedReplyTheReaderLeavesStopsTheModel)
     const QString file = QStringLiteral("tiny.gguf");
     EXPECT_TRUE(states->isGenerating(file));
     ASSERT_TRUE(processEventsUntil([&] { return !states->isGenerating(file); }));
-    EXPECT_FALSE(QFile::exists(guard.markerPath()));
+    EXPECT_FALSE(markerLeft(guard));
     const Result<QString> next = awaitResult(engine->generateResponse(QStringLiteral("next"), 0.0, false));
     EXPECT_TRUE(next && !next->isEmpty());
     states->unloadModel(id);
@@ -216,7 +216,7 @@ TEST_F(OnDeviceRuntime, DamagedFilesAreRefusedClearlyAndTheModelMayBeTriedAgain)
         EXPECT_TRUE(why.contains(u"damaged")) << why.toStdString();
         // The message never names where the file is.
         EXPECT_FALSE(why.contains(dir.path()));
-        EXPECT_FALSE(QFile::exists(guard.markerPath()));
+        EXPECT_FALSE(markerLeft(guard));
     }
     // The runtime is still sound: a good model loads after all of them.
     EXPECT_TRUE(load(*states, "tiny"));
@@ -230,7 +230,7 @@ TEST_F(OnDeviceRuntime, AModelWithNoFileHereSaysItHasNoDownloadYet)
     EXPECT_FALSE(load(*states, "absent"));
     const QString why = states->lastLoadErrorByModel().at(QStringLiteral("absent"));
     EXPECT_TRUE(why.contains(u"no download for this computer")) << why.toStdString();
-    EXPECT_FALSE(QFile::exists(guard.markerPath()));
+    EXPECT_FALSE(markerLeft(guard));
 }
 
 TEST_F(OnDeviceRuntime, AModelOverTheMemoryBudgetIsRefusedBeforeTheRuntimeOpensIt)
@@ -261,7 +261,7 @@ TEST_F(OnDeviceRuntime, AModelSetAsideByTheCrashGuardIsRefusedUntilTheUserOverri
 
     settings->setValue(OfflineCrashGuard::overrideKey, true);
     EXPECT_TRUE(load(*states, "tiny"));
-    EXPECT_FALSE(QFile::exists(guard.markerPath()));
+    EXPECT_FALSE(markerLeft(guard));
 }
 
 /// "Corvane Offline" as the program builds it, over the real runtime and a model written here.

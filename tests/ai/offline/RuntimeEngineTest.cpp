@@ -154,16 +154,16 @@ TEST_F(RuntimeEngine, MessageGenerationLeavesTheMarkerOnlyWhileItRuns)
         wire::Message(QStringLiteral("user"), QStringLiteral("hi")) };
     auto generating = chat->generateResponseForMessages(messages, 0.2);
     // The marker is on disk before the runtime answers.
-    EXPECT_TRUE(QFile::exists(guard.markerPath()));
+    EXPECT_TRUE(markerLeft(guard));
     Result<QString> reply = awaitResult(std::move(generating));
     ASSERT_TRUE(reply);
     EXPECT_EQ(*reply, QStringLiteral("reply to: hi [2 messages; system: Be kind]"));
-    EXPECT_FALSE(QFile::exists(guard.markerPath()));
+    EXPECT_FALSE(markerLeft(guard));
 
     const std::vector<wire::Message> failing { wire::Message(QStringLiteral("user"), QStringLiteral("fail")) };
     Result<QString> failed = awaitResult(chat->generateResponseForMessages(failing, 0.2));
     ASSERT_FALSE(failed);
-    EXPECT_FALSE(QFile::exists(guard.markerPath()));
+    EXPECT_FALSE(markerLeft(guard));
     EXPECT_EQ(tracker.current(QStringLiteral("slow-model")), 0);
     EXPECT_EQ(crumbs.phases(),
         (QStringList { QStringLiteral("generate.start"), QStringLiteral("generate.complete"),
@@ -200,7 +200,7 @@ TEST_F(RuntimeEngine, StreamsDeliverEveryPieceTheFinalOneIncluded)
         EXPECT_EQ(outcome.pieces, c.pieces);
         EXPECT_EQ(bool(outcome.error), c.fails);
         EXPECT_EQ(tracker.current(QString::fromUtf8(c.model)), 0);
-        EXPECT_FALSE(QFile::exists(guard.markerPath()));
+        EXPECT_FALSE(markerLeft(guard));
     }
 }
 
