@@ -88,8 +88,8 @@ protected:
     }
 };
 
-/// Whether the catalogue's balanced model can be had (a pinned download) or not (its download taken
-/// away, as for an entry no public record pins).
+/// Whether the catalogue's balanced model can be had (a pinned download) or no on-device model can
+/// (every download taken away, as for entries no public record pins).
 class PrivacyBackAndForthTest : public OnboardingChoicesKeptTest, public ::testing::WithParamInterface<bool>
 {
 };
@@ -103,9 +103,7 @@ TEST_P(PrivacyBackAndForthTest, TheUsersModelRowsComeBackAfterThePrivateBranch)
     if (!obtainable) {
         models = OfflineModelCatalogue(home.path()).availableModels();
         for (OfflineModel& model : *models) {
-            if (model.id == QLatin1String("qwen3.5:2b")) {
-                model.modelDownloadURL.clear();
-            }
+            model.modelDownloadURL.clear();
         }
     }
     AppEnvironment e = environmentWithRuntime(std::move(models));
@@ -127,7 +125,12 @@ TEST_P(PrivacyBackAndForthTest, TheUsersModelRowsComeBackAfterThePrivateBranch)
     auto* privacy = reach<BoardingPrivacyModeNF>(shell);
     ASSERT_NE(privacy, nullptr);
     ASSERT_TRUE(privacy->card(OnboardingPrivacyMode::privateMode)->isSelectedLook());
-    ASSERT_NE(installBalancedModelFrom(shell, privacy), nullptr);
+    BoardingLocalModelDownloadNF* download = installBalancedModelFrom(shell, privacy);
+    if (obtainable) {
+        ASSERT_NE(download, nullptr);
+    } else {
+        EXPECT_EQ(download, nullptr) << "a model with no download offers no install";
+    }
 
     const ModelPreference onDevice { QStringLiteral("Corvane Offline"), QStringLiteral("qwen3.5:2b") };
     if (obtainable) {
