@@ -708,7 +708,14 @@ void AppDelegate::observeIndexingRuns(NotificationCenter& notifications)
     });
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    // A capture in its Copy wait holds the writing host, and through it every platform service,
+    // until the wait ends: it ends on the next turn instead of on a timer nothing may run.
+    if (m_environment.writingHost) {
+        m_environment.writingHost->selectionCapture().close();
+    }
+}
 
 void AppDelegate::applicationDidFinishLaunching()
 {

@@ -60,6 +60,19 @@ SelectionCapture::SelectionCapture(Services services, QObject* parent)
     , m_services(std::move(services))
 { }
 
+void SelectionCapture::close()
+{
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    ++m_abandoned;
+    // On the next turn, not now: the captures' callers resume once whoever quits has finished.
+    for (QTimer* waiting : std::as_const(m_copyWaits)) {
+        waiting->start(0);
+    }
+}
+
 void SelectionCapture::restore(const ClipboardContent& previous)
 {
     const Result<void> restored
@@ -73,7 +86,7 @@ QCoro::Task<std::optional<QString>> SelectionCapture::getData(
     Claim claim, QString appId, QString url, bool filesToo, std::function<void()> copySent)
 {
     QPointer<SelectionCapture> self(this);
-    if (overtaken(claim)) {
+    if (m_closed || overtaken(claim)) {
         co_return std::nullopt;
     }
     m_files.clear();
@@ -109,9 +122,22 @@ QCoro::Task<std::optional<QString>> SelectionCapture::getData(
             co_return std::nullopt;
         }
     }
-    auto waiting = QCoro::sleepFor(m_services.copyDelay);
-    co_await std::move(waiting);
-    if (!self) {
+    if (!m_closed) {
+        // The timer lives in this frame, so the wait ends also when the capture has gone.
+        QTimer waiting;
+        waiting.setSingleShot(true);
+        m_copyWaits.append(&waiting);
+        waiting.start(m_services.copyDelay);
+        co_await waiting;
+        if (!self) {
+            co_return std::nullopt;
+        }
+        m_copyWaits.removeOne(&waiting);
+    }
+    if (m_closed) {
+        if (m_usersClipboard && m_usersClipboard->heldBy == claim.generation) {
+            restore(std::exchange(m_usersClipboard, std::nullopt)->content);
+        }
         co_return std::nullopt;
     }
     // A newer capture began during the wait: what this one would read now may already be that

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class QTimer;
+
 namespace corvane {
 
 class Accessibility;
@@ -94,6 +96,11 @@ public:
     /// A capture under way that has not sent its Copy yet sends none and ends with nothing,
     /// telling the user nothing (a window of this program has the keyboard now).
     void abandon() { ++m_abandoned; }
+    /// The program quits: every capture under way ends with nothing on the next turn, a capture
+    /// in its Copy wait too, giving the user's clipboard back; later ones end at once. A waiting
+    /// capture keeps its host (and every service the host holds) alive, so its wait must not
+    /// depend on a timer that a quitting program may never let fire.
+    void close();
 
     /// The form the last capture found; the next paste uses it.
     PasteType textType() const { return m_capture.textType; }
@@ -132,6 +139,9 @@ private:
     QString m_selected;
     quint64 m_captureGeneration = 0;
     quint64 m_abandoned = 0;
+    bool m_closed = false;
+    /// The timers of the Copy waits under way; `close` cuts them short.
+    QList<QTimer*> m_copyWaits;
     /// The user's own clipboard while a Copy of ours may be on it, and the capture that gives it
     /// back: the one whose Copy went out last. A capture that takes over from one overtaken in
     /// its Copy wait keeps this, not the selection that Copy put there.

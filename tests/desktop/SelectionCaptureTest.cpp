@@ -208,3 +208,22 @@ TEST_F(SelectionCaptureThreadTest, ACaptureOvertakenDuringItsCopyWaitEndsWithNot
     EXPECT_TRUE(alerts->banners().isEmpty());
     EXPECT_EQ(clipboard->text(), QStringLiteral("the user's own secret note"));
 }
+
+// A capture in its Copy wait holds whatever its host holds: when the program quits, closing ends
+// it on the next turn with the user's clipboard given back, and a capture begun later sends no Copy.
+TEST_F(SelectionCaptureTest, ClosingEndsACaptureInItsCopyWaitAndEveryLaterOne)
+{
+    front->selection = ClipboardContent { QStringLiteral("Plan for Q3"), {}, {} };
+    accessibility->focused->range = TextRange { 0, 11 };
+    SelectionCapture capture({ clipboard, front, accessibility, alerts, std::chrono::hours(1), 1ms });
+    auto waiting = capture.getData(QStringLiteral("org.gnome.TextEditor"), {});
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return front->copies == 1; }));
+    capture.close();
+    EXPECT_FALSE(waiting.isReady()) << "the callers resume on the next turn, not inside close";
+    EXPECT_FALSE(awaitResult(std::move(waiting)).has_value());
+    EXPECT_EQ(clipboard->text(), QStringLiteral("the user's own secret note"));
+
+    EXPECT_FALSE(awaitResult(capture.getData({}, {})).has_value());
+    EXPECT_EQ(front->copies, 1);
+    EXPECT_TRUE(alerts->banners().isEmpty());
+}
