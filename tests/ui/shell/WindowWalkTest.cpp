@@ -558,11 +558,12 @@ protected:
         input->release(end);
     }
 
-    /// Runs `step` on a screen of each walked size in each look, the main window filling the screen.
+    /// Runs `step` on a screen of each walked size (a short laptop's among them) in each look, the
+    /// main window filling the screen.
     void atEachScreen(QWidget* window, const std::function<void(const QString& look, QSize size)>& step)
     {
         checks::ScreenOfSize screen;
-        for (const QSize size : { QSize(1280, 720), QSize(1440, 900) }) {
+        for (const QSize size : { QSize(1280, 720), QSize(1440, 900), QSize(1280, 700) }) {
             ASSERT_TRUE(screen.set(size));
             for (const bool dark : { false, true }) {
                 const QString look = applyLook(size, dark);
