@@ -4,11 +4,15 @@
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +24,12 @@ WhatsNewDialog::WhatsNewDialog(const engagement::ReleaseNotes& notes, QWidget* p
     setObjectName(u"whatsNewSheet"_s);
     setWindowTitle(notes.title);
     setWindowModality(Qt::WindowModal);
-    setFixedSize(600, 700);
+    // The notes scroll: on a short screen the sheet takes the room there is, its frame's included.
+    int height = 700;
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        height = std::min(height, screen->availableGeometry().height() - 40);
+    }
+    setFixedSize(600, height);
     const bool dark = CorvaneTheme::isDarkAppearance();
     const QColor accent = CorvaneTheme::Primary::p500().resolve(dark);
     auto* column = new QVBoxLayout(this);

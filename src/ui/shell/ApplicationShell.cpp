@@ -700,7 +700,8 @@ QWidget* ApplicationShell::openOlderPreferences(int tab)
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("olderPreferencesWindow");
     opening.title = QStringLiteral("Corvane Preferences");
-    opening.size = QSize(960, 640);
+    // Its frame included, it lies on half of a wide screen (960 px).
+    opening.size = QSize(952, 640);
     opening.content = [preferences, tab] {
         return preferences->makeOlderPreferences(tab, nullptr);
     };

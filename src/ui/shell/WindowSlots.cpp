@@ -51,6 +51,22 @@ const QStringList& WindowSlots::countedSlots()
     return names;
 }
 
+namespace {
+
+/// Fits `window` to its screen's room, never smaller than its content can be laid out in (a window
+/// whose content cannot shrink so far stays whole and moves to lie on the screen as best it can).
+void fitWithinScreen(QWidget* window)
+{
+    fitOnScreen(window);
+    const QSize least = window->minimumSizeHint();
+    if (least.isValid() && (window->width() < least.width() || window->height() < least.height())) {
+        window->resize(window->size().expandedTo(least));
+        keepOnScreen(window);
+    }
+}
+
+} // namespace
+
 QWidget* WindowSlots::open(const Opening& opening)
 {
     if (opening.regularMode) {
@@ -103,6 +119,15 @@ QWidget* WindowSlots::open(const Opening& opening)
         window->showMaximized();
     } else {
         window->show();
+    }
+    // A window sized for a larger screen takes the room there is once the screen's room shrinks
+    // under it (a laptop leaving its wide display).
+    if (QScreen* screen = window->screen()) {
+        connect(screen, &QScreen::availableGeometryChanged, window, [window] {
+            if (window->isVisible() && !window->isMaximized() && !window->isFullScreen()) {
+                fitWithinScreen(window);
+            }
+        });
     }
     window->raise();
     window->activateWindow();

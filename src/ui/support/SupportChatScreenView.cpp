@@ -45,6 +45,46 @@ QToolButton* toolbarLink(const QString& symbol, const QString& title, QWidget* p
     return link;
 }
 
+/// The toolbar's row of links: on a narrow pane (half a screen) the links keep their symbols and drop
+/// their titles, which their tooltips and accessible names still carry, rather than widen the window.
+class LinkBar : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    QList<QToolButton*> links;
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize full = QWidget::minimumSizeHint();
+        return { full.width() - titlesWidth(false), full.height() };
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const int withTitles = minimumSizeHint().width() + titlesWidth(true);
+        const Qt::ToolButtonStyle style = width() >= withTitles ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+        for (QToolButton* link : std::as_const(links)) {
+            link->setToolButtonStyle(style);
+        }
+    }
+
+private:
+    /// What the titles add to the row: those showing now, or all of them.
+    int titlesWidth(bool all) const
+    {
+        int width = 0;
+        for (const QToolButton* link : links) {
+            if (all || link->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) {
+                width += link->fontMetrics().size(Qt::TextShowMnemonic, link->text()).width() + 4;
+            }
+        }
+        return width;
+    }
+};
+
 // The pane paints its own background; the scrolled pages lie on it.
 void seeThrough(QScrollArea* scroll)
 {
@@ -149,7 +189,7 @@ SupportChatScreenView::~SupportChatScreenView() = default;
 
 QWidget* SupportChatScreenView::makeToolbar()
 {
-    auto* bar = new QWidget(this);
+    auto* bar = new LinkBar(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(16);
@@ -180,6 +220,7 @@ QWidget* SupportChatScreenView::makeToolbar()
         row->addWidget(divider);
         row->addWidget(link);
     }
+    bar->links = { m_faq, m_docs, m_videos, m_clear, m_window };
     return bar;
 }
 

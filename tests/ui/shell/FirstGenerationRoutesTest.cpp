@@ -570,7 +570,7 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
     auto* older = window->findChild<LegacyPreferencesPane*>();
     ASSERT_NE(older, nullptr);
     ASSERT_EQ(older->tabBar()->buttons().size(), 8);
-    EXPECT_EQ(window->size(), QSize(960, 640));
+    EXPECT_EQ(window->size(), QSize(952, 640));
     auto* general = older->rows()->findChild<GeneralPreferncesCallerView*>();
     ASSERT_NE(general, nullptr);
     EXPECT_EQ(general->rows().size(), 23);

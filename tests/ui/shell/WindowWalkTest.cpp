@@ -53,6 +53,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -224,10 +225,12 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
     forgetUnresolvedSymbolNames();
 
     Walk walk;
-    // The two common screen sizes, and the two where reviewers saw the dashboard clipped (below
-    // 880 px high) and the preferences panes wider than their card (1280x800).
+    // The two common screen sizes, the two where reviewers saw the dashboard clipped (below 880 px
+    // high) and the preferences panes wider than their card (1280x800), half of a wide screen and a
+    // laptop's short one.
     checks::ScreenOfSize screen;
-    for (const QSize size : { QSize(1280, 720), QSize(1280, 800), QSize(1280, 860), QSize(1440, 900) }) {
+    for (const QSize size : { QSize(1280, 720), QSize(1280, 800), QSize(1280, 860), QSize(1440, 900), QSize(960, 1040),
+             QSize(1280, 700) }) {
         ASSERT_TRUE(screen.set(size));
         for (const bool dark : { false, true }) {
             const QString look = applyLook(size, dark);
@@ -444,6 +447,27 @@ TEST_F(WindowWalk, TheBrainWindowAndItsSheetsFitAndItsShareSharesTheOpenBrain)
     }));
     walk.check(window, QStringLiteral("brain window"), QSize(1280, 720));
 
+    // Half of a wide screen and a short laptop's: the brain with its knowledge panel keeps to the
+    // screen, its window never asking more room than there is.
+    {
+        checks::ScreenOfSize screen;
+        for (const QSize size : { QSize(960, 1040), QSize(1280, 700) }) {
+            ASSERT_TRUE(screen.set(size));
+            window->showNormal();
+            window->resize(size);
+            checks::letTheLoopRun(50);
+            const QString state = QStringLiteral("brain window at %1x%2").arg(size.width()).arg(size.height());
+            walk.check(window, state, size);
+            EXPECT_LE(window->minimumSizeHint().width(), size.width()) << state.toStdString();
+            // The panel's own content fits the panel, nothing cut at its right.
+            auto* scroll = panel->findChild<QScrollArea*>(QStringLiteral("knowledgeBaseScroll"));
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width()) << state.toStdString();
+            EXPECT_TRUE(panel->isVisible()) << state.toStdString();
+        }
+    }
+    window->resize(1280, 720);
+
     // Share shares the brain on screen.
     ASSERT_TRUE(checks::click(panel->statusRow()->shareButton()));
     EXPECT_TRUE(processEventsUntil([&] { return main->model().share.get().open; }))
@@ -534,11 +558,12 @@ protected:
         input->release(end);
     }
 
-    /// Runs `step` on a screen of each walked size in each look, the main window filling the screen.
+    /// Runs `step` on a screen of each walked size (a short laptop's among them) in each look, the
+    /// main window filling the screen.
     void atEachScreen(QWidget* window, const std::function<void(const QString& look, QSize size)>& step)
     {
         checks::ScreenOfSize screen;
-        for (const QSize size : { QSize(1280, 720), QSize(1440, 900) }) {
+        for (const QSize size : { QSize(1280, 720), QSize(1440, 900), QSize(1280, 700) }) {
             ASSERT_TRUE(screen.set(size));
             for (const bool dark : { false, true }) {
                 const QString look = applyLook(size, dark);

@@ -100,7 +100,10 @@ KnowledgeBaseLumenoView::KnowledgeBaseLumenoView(Figures figures, BrainViewModel
     , m_storeEdition(storeEdition)
 {
     setObjectName(QStringLiteral("knowledgeBasePanel"));
-    setFixedWidth(panelWidth);
+    // Full width wherever there is room; on half a screen the panel narrows before the chat does.
+    setMinimumWidth(narrowPanelWidth);
+    setMaximumWidth(panelWidth);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -118,7 +121,7 @@ KnowledgeBaseLumenoView::KnowledgeBaseLumenoView(Figures figures, BrainViewModel
 
     auto* top = section(content);
     auto* topColumn = new QVBoxLayout(top);
-    topColumn->setContentsMargins(20, 20, 20, 20);
+    topColumn->setContentsMargins(16, 20, 16, 20);
     topColumn->setSpacing(20);
     m_header = new KnowledgeBaseHeaderRow(std::move(onClose), m_hooks.showBrainCreationView, top);
     topColumn->addWidget(m_header);

@@ -61,6 +61,8 @@ public:
         QString lastUpdatedText;
     };
     static constexpr int panelWidth = 400;
+    /// How narrow the panel goes on half a screen before the window must widen.
+    static constexpr int narrowPanelWidth = 285;
     static const QString modelDownloadingWarning;
     static const QString sharedBrainTooltip;
     static const QString modelDownloadingTooltip;
@@ -72,6 +74,8 @@ public:
 
     KnowledgeBaseLumenoView(Figures figures, BrainViewModel& brains, KnowledgeBasePanelHooks hooks,
         std::function<void()> onClose, bool storeEdition, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return { panelWidth, QWidget::sizeHint().height() }; }
 
     const Figures& figures() const { return m_figures; }
     KnowledgeBaseHeaderRow* header() const { return m_header; }

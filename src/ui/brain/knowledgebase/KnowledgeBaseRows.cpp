@@ -150,7 +150,7 @@ KnowledgeBaseMetricsRow::KnowledgeBaseMetricsRow(
     setObjectName(QStringLiteral("metricsRow"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    row->setSpacing(10);
     struct Card
     {
         int value;
