@@ -50,12 +50,15 @@ protected:
         overlay::SmartReplyViewModel model(replying, appType);
         model.inputText = message;
         model.threadText = thread;
-        const std::size_t before = server.requests().size();
+        // The program launched over the home asks other things of the server in the background as
+        // well (its models, its pages): only the replies' requests are counted.
+        const QString completions = QStringLiteral("/v1/chat/completions");
+        const std::size_t before = server.requestsTo("POST", completions).size();
         QCoro::waitFor(model.generate(false));
         EXPECT_TRUE(model.errorText.get().isEmpty()) << model.errorText.get().toStdString();
         shown = model.outputText.get();
         EXPECT_EQ(environment.platform.clipboard->text(), shown) << "the reply is copied as shown";
-        const auto requests = server.requests();
+        const auto requests = server.requestsTo("POST", completions);
         EXPECT_EQ(requests.size(), before + 1);
         return requests.size() > before ? lastMessageOf(requests.back()) : QString();
     }
