@@ -223,24 +223,36 @@ protected:
     }
 
     /// Saves the screen as the step's shot and checks that `control` is drawn where the screen
-    /// reader says it is: its frame on screen holds more than one colour.
+    /// reader says it is: its frame on screen holds more than one colour. Pages fade in, so the
+    /// screen is read again for a few seconds until the control shows.
     void shot(const QString& step, const std::optional<Control>& control)
     {
-        const QImage screen = x11::grabScreen();
+        ASSERT_TRUE(control.has_value()) << step.toStdString();
+        auto drawn = [&control](const QImage& screen) {
+            const QRect frame = control->frame.intersected(screen.rect());
+            std::set<QRgb> colours;
+            for (int y = frame.top(); y <= frame.bottom() && colours.size() < 2; y += 2) {
+                for (int x = frame.left(); x <= frame.right() && colours.size() < 2; x += 2) {
+                    colours.insert(screen.pixel(x, y));
+                }
+            }
+            return colours.size() >= 2;
+        };
+        QImage screen = x11::grabScreen();
+        ASSERT_FALSE(screen.isNull());
+        waitUntil(
+            [&] {
+                screen = x11::grabScreen();
+                return !screen.isNull() && drawn(screen);
+            },
+            5000);
         ASSERT_FALSE(screen.isNull());
         const QString name = QStringLiteral("%1-%2.png").arg(++shotNumber, 2, 10, QChar(u'0')).arg(step);
         EXPECT_TRUE(screen.save(shots + u'/' + name));
-        ASSERT_TRUE(control.has_value()) << step.toStdString();
         const QRect frame = control->frame.intersected(screen.rect());
         ASSERT_FALSE(frame.isEmpty()) << step.toStdString() << ": " << control->name.toStdString() << " is off screen";
-        std::set<QRgb> colours;
-        for (int y = frame.top(); y <= frame.bottom() && colours.size() < 2; y += 2) {
-            for (int x = frame.left(); x <= frame.right() && colours.size() < 2; x += 2) {
-                colours.insert(screen.pixel(x, y));
-            }
-        }
-        EXPECT_GE(colours.size(), 2u) << step.toStdString() << ": " << control->name.toStdString()
-                                      << " is not drawn in " << name.toStdString();
+        EXPECT_TRUE(drawn(screen)) << step.toStdString() << ": " << control->name.toStdString() << " is not drawn in "
+                                   << name.toStdString();
     }
 
     /// The highest text field of the window named `window` (its first, in reading order), taken
