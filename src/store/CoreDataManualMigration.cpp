@@ -25,7 +25,7 @@ BrainFiles& BrainFileTree::record(const BrainFiles& file)
     return it.value();
 }
 
-std::optional<QList<BrainFiles>> BrainFileTree::children(const QUuid& objectId)
+std::optional<QList<BrainFiles>> BrainFileTree::children(QUuid objectId)
 {
     auto cached = m_children.constFind(objectId);
     if (cached == m_children.constEnd()) {
@@ -106,7 +106,8 @@ void backfillLevel(BrainFileTree& tree, StoreContext& context, const std::option
     QStringList pathsMet, QSet<QUuid>& onPath)
 {
     for (const BrainFiles& member : nsSetToBrainfiles(set)) {
-        BrainFiles& file = tree.record(member);
+        // A copy: reading the tree below records more files, which may move the tree's records.
+        BrainFiles file = tree.record(member);
         const QString path = file.path.value_or(QString());
         if (pathsMet.contains(path)) {
             continue;
@@ -127,6 +128,7 @@ void backfillLevel(BrainFileTree& tree, StoreContext& context, const std::option
             }
         }
         if (changed) {
+            tree.record(member) = file;
             context.update(file);
         }
     }

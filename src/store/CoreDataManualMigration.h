@@ -46,8 +46,9 @@ class BrainFileTree
 public:
     explicit BrainFileTree(StoreContext& context);
 
-    /// The members of a record's set; nothing when the set was never made or cannot be read.
-    std::optional<QList<BrainFiles>> children(const QUuid& objectId);
+    /// The members of a record's set; nothing when the set was never made or cannot be read. The id
+    /// is taken by value: callers pass one of this tree's records, which reading the set may move.
+    std::optional<QList<BrainFiles>> children(QUuid objectId);
     BrainFiles& record(const BrainFiles& file);
 
     /// `BrainFileHub.getLoadedFilesList`: distinct paths of indexed records at or below `file`.
