@@ -145,7 +145,7 @@ public:
         }
         QElapsedTimer clock;
         clock.start();
-        const QByteArray name = receiver->metaObject()->className();
+        const QByteArray name = describe(receiver);
         const int type = int(event->type());
         const bool handled = QApplication::notify(receiver, event);
         --m_depth;
@@ -174,6 +174,21 @@ public:
     static constexpr double slowMs = 20;
 
 private:
+    /// The receiver's class with its first ancestors', so that a plain container names the view
+    /// it belongs to.
+    static QByteArray describe(const QObject* receiver)
+    {
+        QByteArray name = receiver->metaObject()->className();
+        int depth = 0;
+        for (const QObject* up = receiver->parent(); up && depth < 4; up = up->parent(), ++depth) {
+            name += QByteArray(" < ") + up->metaObject()->className();
+            if (!up->objectName().isEmpty()) {
+                name += '#' + up->objectName().toUtf8();
+            }
+        }
+        return name;
+    }
+
     int m_depth = 0;
     bool m_tracing = false;
     std::vector<SlowEvent> m_slow;
