@@ -679,7 +679,8 @@ TEST_F(OnboardingWindowTest, ACutModelDownloadResumesIsCheckedStartedAndAnswersT
     ASSERT_TRUE(processEventsUntil([&] {
         QWidget* window = shell.windows().window(WindowSlots::mainWindow);
         main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
-        return main != nullptr;
+        // The window shows first and builds its content on the next turn.
+        return main != nullptr && main->sidebar() != nullptr;
     }));
     if (main->roleSheet() && main->roleSheet()->isVisible()) {
         QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
