@@ -521,7 +521,7 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
                         && (m_text[parts[n - 1].start - 2] == u'.' || m_text[parts[n - 1].start - 2] == u'!'
                             || m_text[parts[n - 1].start - 2] == u'?')));
             const bool signedBefore = n >= 1
-                && ((personAt(parts[n - 1]) != out.end() && !isRole(part) && !last && reaches(parts[n + 1]))
+                && ((!last && reaches(parts[n + 1]) && personAt(parts[n - 1]) != out.end() && !isRole(part))
                     || isRole(parts[n - 1]) || signsLastSentence);
             if (!(signedBefore || (part.afterClosingDash && last)) || !(last || reaches(parts[n + 1]))) {
                 continue;

@@ -71,7 +71,8 @@ void lowerInto(QStringView word, QString& into)
         into.resize(word.size());
         QChar* out = into.data();
         for (const QChar c : word) {
-            *out++ = c.toLower();
+            const char16_t u = c.unicode();
+            *out++ = u >= u'A' && u <= u'Z' ? QChar(char16_t(u + 0x20)) : u < 0x80 ? c : c.toLower();
         }
         return;
     }
