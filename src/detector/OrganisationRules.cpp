@@ -478,7 +478,7 @@ void Tagger::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
     };
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        if (!opensTextLine(k) || !m_words[k].capitalised) {
+        if (!m_words[k].capitalised || !opensTextLine(k)) {
             continue;
         }
         if (meetings.contains(key(m_words[k]))) {
@@ -1038,7 +1038,7 @@ void Tagger::addFirmsDeliveriesAreFor(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        if (!opensTextLine(k) || !labels.contains(key(m_words[k])) || m_words[k + 1].capitalised
+        if (!labels.contains(key(m_words[k])) || !opensTextLine(k) || m_words[k + 1].capitalised
             || !forWhom.contains(key(m_words[k + 1]))) {
             continue;
         }
@@ -1092,7 +1092,7 @@ void Tagger::addFirmsOfDeliveryNotes(QList<NameToken>& out) const
         return to;
     };
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        if (!opensTextLine(k) || !notes.contains(key(m_words[k]))) {
+        if (!notes.contains(key(m_words[k])) || !opensTextLine(k)) {
             continue;
         }
         // Past the note's number ("FS-3390", "Nr. 118") to the colon or the dash that ends the heading.

@@ -191,8 +191,8 @@ void Tagger::addFirmsThatReplyToReviews(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        if (!opensTextLine(k) || lower(m_words[k]) != label || lower(m_words[k + 1]) != u"von"
-            || m_words[k + 1].capitalised) {
+        if (lower(m_words[k]) != label || lower(m_words[k + 1]) != u"von" || m_words[k + 1].capitalised
+            || !opensTextLine(k)) {
             continue;
         }
         const qsizetype from = k + 2;
@@ -235,7 +235,7 @@ void Tagger::addFirmsADocumentOpensWith(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
-        if (!opensTextLine(k) || !m_words[k].capitalised) {
+        if (!m_words[k].capitalised || !opensTextLine(k)) {
             continue;
         }
         qsizetype from = k + 1;
@@ -331,7 +331,7 @@ void Tagger::addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>&
     const QStringView text(m_text);
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
         const Word& first = m_words[k];
-        if (!opensTextLine(k) || !first.capitalised || isStop(first) || isTitle(first) || isAcronym(first)
+        if (!first.capitalised || !opensTextLine(k) || isStop(first) || isTitle(first) || isAcronym(first)
             || monthsAndDays().contains(key(first)) || m_profile->greetings.contains(key(first))) {
             continue;
         }

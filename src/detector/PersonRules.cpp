@@ -14,6 +14,10 @@ void Tagger::addAccountHolders(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     QList<NameToken> holders;
     for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+        // Only a capitalised word is a holder: the cues before it are asked of no other.
+        if (!m_words[k].capitalised) {
+            continue;
+        }
         const Word& of = m_words[k - 1];
         const QStringView before = QStringView(m_text).first(m_words[k].start);
         const bool inCareOf = m_language == english && !of.capitalised
