@@ -451,9 +451,12 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
             || part.startsWith(u"www."_qs);
     };
     QList<NameToken> more;
+    // The text read character by character below, through a pointer of its own the compiler keeps at hand.
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(m_text.constData());
     qsizetype lineStart = 0;
     while (lineStart < m_text.size()) {
-        qsizetype lineEnd = indexOfChar(m_text, u'\n', lineStart);
+        // A line may be the whole text: the library's search reads it many characters at a time.
+        qsizetype lineEnd = m_text.indexOf(u'\n', lineStart);
         if (lineEnd < 0) {
             lineEnd = m_text.size();
         }
@@ -461,6 +464,10 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
         qsizetype partStart = lineStart;
         bool closingDash = false;
         for (qsizetype at = lineStart; at <= lineEnd; ++at) {
+            // A character that is neither a blank nor a comma opens no separator and ends no part.
+            while (at < lineEnd && chars[at] != u' ' && chars[at] != u',') {
+                ++at;
+            }
             qsizetype width = 0;
             // Each separator's first two characters are a blank and a mark, or a comma and a blank: most blanks
             // and commas are followed by neither, and are no separator.
