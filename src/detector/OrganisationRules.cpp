@@ -478,7 +478,7 @@ void Tagger::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
     };
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        if (!opensTextLine(k) || !m_words[k].capitalised) {
+        if (!m_words[k].capitalised || !opensTextLine(k)) {
             continue;
         }
         if (meetings.contains(key(m_words[k]))) {
@@ -1038,7 +1038,7 @@ void Tagger::addFirmsDeliveriesAreFor(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        if (!opensTextLine(k) || !labels.contains(key(m_words[k])) || m_words[k + 1].capitalised
+        if (!labels.contains(key(m_words[k])) || !opensTextLine(k) || m_words[k + 1].capitalised
             || !forWhom.contains(key(m_words[k + 1]))) {
             continue;
         }
@@ -1092,7 +1092,7 @@ void Tagger::addFirmsOfDeliveryNotes(QList<NameToken>& out) const
         return to;
     };
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        if (!opensTextLine(k) || !notes.contains(key(m_words[k]))) {
+        if (!notes.contains(key(m_words[k])) || !opensTextLine(k)) {
             continue;
         }
         // Past the note's number ("FS-3390", "Nr. 118") to the colon or the dash that ends the heading.
@@ -1149,14 +1149,17 @@ void Tagger::addGermanFirmsDealingWithoutArticle(QList<NameToken>& out) const
     QList<NameToken> more;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
         const Word& name = m_words[k];
+        // Only a capitalised word before a lower-case one is asked where it stands: most words are not.
+        if (!name.capitalised || name.possessive || m_words[k + 1].capitalised) {
+            continue;
+        }
         const bool opens = name.sentenceStart || opensTextLine(k)
             || (k > 0 && m_words[k - 1].start < name.start
                 && trim(QStringView(m_text).sliced(m_words[k - 1].writtenEnd, name.start - m_words[k - 1].writtenEnd))
                     == u":")
             || (k > 0 && openers.contains(key(m_words[k - 1]))
                 && (m_words[k - 1].sentenceStart || opensTextLine(k - 1)));
-        if (!opens || !name.capitalised || name.possessive || m_words[k + 1].capitalised
-            || !joinable(m_text, name.writtenEnd, m_words[k + 1].start) || !coinedGermanName(k, k + 1)
+        if (!opens || !joinable(m_text, name.writtenEnd, m_words[k + 1].start) || !coinedGermanName(k, k + 1)
             || departments().contains(key(name)) || m_lexicon.neverNames.contains(key(name))) {
             continue;
         }

@@ -817,9 +817,12 @@ void Tagger::addGermanSchoolsNamedAfterSomeone(QList<NameToken>& out) const
     QList<NameToken> more;
     for (qsizetype k = 0; k < m_words.size(); ++k) {
         const Word& w = m_words[k];
+        if (!w.capitalised || w.possessive) {
+            continue;
+        }
         const QStringView word = lower(w);
         const qsizetype school = schools.longest(word, 3);
-        if (!w.capitalised || w.possessive || school == 0 || word.size() - school < 4 || dictionarySpellings(w) != 0) {
+        if (school == 0 || word.size() - school < 4 || dictionarySpellings(w) != 0) {
             continue;
         }
         QStringView head = word.chopped(school);
@@ -956,7 +959,7 @@ void Tagger::addVenuesNamedByTheirKind(QList<NameToken>& out) const
     QList<NameToken> more;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
         const Word& kind = m_words[k];
-        if (!kind.capitalised || kind.sentenceStart || opensTextLine(k) || !kinds.contains(key(kind))) {
+        if (!kind.capitalised || kind.sentenceStart || !kinds.contains(key(kind)) || opensTextLine(k)) {
             continue;
         }
         const qsizetype end = venueNameEnd(k);

@@ -191,8 +191,8 @@ void Tagger::addFirmsThatReplyToReviews(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        if (!opensTextLine(k) || lower(m_words[k]) != label || lower(m_words[k + 1]) != u"von"
-            || m_words[k + 1].capitalised) {
+        if (lower(m_words[k]) != label || lower(m_words[k + 1]) != u"von" || m_words[k + 1].capitalised
+            || !opensTextLine(k)) {
             continue;
         }
         const qsizetype from = k + 2;
@@ -235,7 +235,7 @@ void Tagger::addFirmsADocumentOpensWith(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
-        if (!opensTextLine(k) || !m_words[k].capitalised) {
+        if (!m_words[k].capitalised || !opensTextLine(k)) {
             continue;
         }
         qsizetype from = k + 1;
@@ -331,7 +331,7 @@ void Tagger::addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>&
     const QStringView text(m_text);
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
         const Word& first = m_words[k];
-        if (!opensTextLine(k) || !first.capitalised || isStop(first) || isTitle(first) || isAcronym(first)
+        if (!first.capitalised || !opensTextLine(k) || isStop(first) || isTitle(first) || isAcronym(first)
             || monthsAndDays().contains(key(first)) || m_profile->greetings.contains(key(first))) {
             continue;
         }
@@ -451,9 +451,12 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
             || part.startsWith(u"www."_qs);
     };
     QList<NameToken> more;
+    // The text read character by character below, through a pointer of its own the compiler keeps at hand.
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(m_text.constData());
     qsizetype lineStart = 0;
     while (lineStart < m_text.size()) {
-        qsizetype lineEnd = indexOfChar(m_text, u'\n', lineStart);
+        // A line may be the whole text: the library's search reads it many characters at a time.
+        qsizetype lineEnd = m_text.indexOf(u'\n', lineStart);
         if (lineEnd < 0) {
             lineEnd = m_text.size();
         }
@@ -461,6 +464,10 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
         qsizetype partStart = lineStart;
         bool closingDash = false;
         for (qsizetype at = lineStart; at <= lineEnd; ++at) {
+            // A character that is neither a blank nor a comma opens no separator and ends no part.
+            while (at < lineEnd && chars[at] != u' ' && chars[at] != u',') {
+                ++at;
+            }
             qsizetype width = 0;
             // Each separator's first two characters are a blank and a mark, or a comma and a blank: most blanks
             // and commas are followed by neither, and are no separator.
@@ -521,7 +528,7 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
                         && (m_text[parts[n - 1].start - 2] == u'.' || m_text[parts[n - 1].start - 2] == u'!'
                             || m_text[parts[n - 1].start - 2] == u'?')));
             const bool signedBefore = n >= 1
-                && ((personAt(parts[n - 1]) != out.end() && !isRole(part) && !last && reaches(parts[n + 1]))
+                && ((!last && reaches(parts[n + 1]) && personAt(parts[n - 1]) != out.end() && !isRole(part))
                     || isRole(parts[n - 1]) || signsLastSentence);
             if (!(signedBefore || (part.afterClosingDash && last)) || !(last || reaches(parts[n + 1]))) {
                 continue;

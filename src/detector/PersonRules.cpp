@@ -14,6 +14,10 @@ void Tagger::addAccountHolders(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     QList<NameToken> holders;
     for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+        // Only a capitalised word is a holder: the cues before it are asked of no other.
+        if (!m_words[k].capitalised) {
+            continue;
+        }
         const Word& of = m_words[k - 1];
         const QStringView before = QStringView(m_text).first(m_words[k].start);
         const bool inCareOf = m_language == english && !of.capitalised
@@ -207,6 +211,22 @@ void Tagger::joinIrishSurnames(QList<NameToken>& out) const
         }
         return s;
     }();
+    // The particles' first letters and their longest: most words open with none of them, or are longer, and are
+    // told apart without hashing them.
+    static const std::pair<QString, qsizetype> shape = [] {
+        std::pair<QString, qsizetype> firsts { QString(), 0 };
+        for (const QString& particle : irishParticles()) {
+            if (!firsts.first.contains(particle.front())) {
+                firsts.first += particle.front();
+            }
+            firsts.second = std::max(firsts.second, particle.size());
+        }
+        return firsts;
+    }();
+    const auto mayBeParticle = [](QStringView word) {
+        return !word.isEmpty() && word.size() <= shape.second && indexOfChar(shape.first, word.front().unicode()) >= 0
+            && particles.contains(word);
+    };
     const auto surnameAt = [this](qsizetype at) {
         if (at >= m_words.size()) {
             return false;
@@ -221,7 +241,7 @@ void Tagger::joinIrishSurnames(QList<NameToken>& out) const
     for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
         const Word& particle = m_words[k];
         const Word& surname = m_words[k + 1];
-        if (!particles.contains(particle.text) || surname.start != particle.writtenEnd + 1
+        if (!mayBeParticle(particle.text) || surname.start != particle.writtenEnd + 1
             || m_text[particle.writtenEnd] != u' ' || !surnameAt(k + 1)) {
             continue;
         }

@@ -722,8 +722,21 @@ void readGermanStreetsThingsAreOn(const QString& text, QList<DetectedPIIEntity>&
         const std::optional<RegexMatch> opening = conjunction.search(clause);
         return opening ? clause.mid(opening->end()) : clause;
     };
+    // A street's name ends in one of the pattern's words, before the line end its "$" allows: most places found end
+    // in none, and are told so without the pattern.
+    static const std::array<QStringView, 15> streetEnds { u"straße", u"strasse", u"gasse", u"weg", u"platz", u"allee",
+        u"damm", u"ufer", u"zeile", u"lände", u"gürtel", u"Straße", u"Strasse", u"Gasse", u"Allee" };
+    const auto mayNameAStreet = [](QStringView name) {
+        if (name.endsWith(u"\r\n")) {
+            name.chop(2);
+        } else if (!name.isEmpty() && QStringView(u"\n\v\f\r\u0085\u2028\u2029").contains(name.back())) {
+            name.chop(1);
+        }
+        return std::any_of(
+            streetEnds.begin(), streetEnds.end(), [name](QStringView end) { return name.endsWith(end); });
+    };
     for (DetectedPIIEntity& e : found) {
-        if (e.type != PIIEntityType::place || !streetName.search(e.text)) {
+        if (e.type != PIIEntityType::place || !mayNameAStreet(e.text) || !streetName.search(e.text)) {
             continue;
         }
         const qsizetype from = std::max<qsizetype>(0, e.start - 80);

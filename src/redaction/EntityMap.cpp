@@ -55,22 +55,21 @@ bool isPlaceholderWordCharacter(QChar c)
 
 PlaceholderWords::PlaceholderWords(QStringView source)
 {
-    // Every placeholder is a word of its own with an underscore and a number at its end: only such words are kept.
-    qsizetype at = 0;
-    while (at < source.size()) {
-        if (!isPlaceholderWordCharacter(source[at])) {
-            ++at;
-            continue;
+    // Every placeholder is a word of its own with an underscore and a number at its end: only the words around an
+    // underscore are read, and the library's search finds those many characters at a time, as most texts hold none.
+    for (qsizetype under = source.indexOf(u'_'); under >= 0;) {
+        qsizetype start = under;
+        while (start > 0 && isPlaceholderWordCharacter(source[start - 1])) {
+            --start;
         }
-        const qsizetype start = at;
-        bool underscore = false;
-        while (at < source.size() && isPlaceholderWordCharacter(source[at])) {
-            underscore = underscore || source[at] == u'_';
-            ++at;
+        qsizetype end = under + 1;
+        while (end < source.size() && isPlaceholderWordCharacter(source[end])) {
+            ++end;
         }
-        if (underscore && source[at - 1].isDigit()) {
-            m_words.insert(source.sliced(start, at - start).toString());
+        if (source[end - 1].isDigit()) {
+            m_words.insert(source.sliced(start, end - start).toString());
         }
+        under = end < source.size() ? source.indexOf(u'_', end) : -1;
     }
 }
 

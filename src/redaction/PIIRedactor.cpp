@@ -190,10 +190,20 @@ public:
     /// False (and nothing taken) when the range overlaps one already taken.
     bool take(qsizetype start, qsizetype end, const QString& with)
     {
-        if (overlapsTaken(start, end) || overlapsTail(start, end)) {
+        // The detector's values come in the order of the text: one after every range taken goes at the tree's end,
+        // where only the last range can overlap it, without a search from the root in a tree of a long text.
+        const bool last = m_ranges.empty() || m_ranges.crbegin()->first < start;
+        if (last ? (!m_ranges.empty() && m_ranges.crbegin()->second.end > start) : overlapsTaken(start, end)) {
             return false;
         }
-        m_ranges.emplace(start, Range { end, with });
+        if (overlapsTail(start, end)) {
+            return false;
+        }
+        if (last) {
+            m_ranges.emplace_hint(m_ranges.cend(), start, Range { end, with });
+        } else {
+            m_ranges.emplace(start, Range { end, with });
+        }
         m_cursorValid = false;
         return true;
     }

@@ -62,6 +62,23 @@ QString wordBefore(const QString& text, qsizetype start, qsizetype* previous = n
     return text.mid(from, at - from).toLower();
 }
 
+/// `word` in lower case, written into `into`, whose buffer the next word reuses: asked of every capitalised word of a
+/// text, where a new string each time cost more than the rest of the reading. Latin-1 letters lower one for one, as
+/// the general mapping lowers them; a word of other letters is lowered the general way.
+void lowerInto(QStringView word, QString& into)
+{
+    if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x100; })) {
+        into.resize(word.size());
+        QChar* out = into.data();
+        for (const QChar c : word) {
+            const char16_t u = c.unicode();
+            *out++ = u >= u'A' && u <= u'Z' ? QChar(char16_t(u + 0x20)) : u < 0x80 ? c : c.toLower();
+        }
+        return;
+    }
+    into = word.toString().toLower();
+}
+
 } // namespace person_role_cues_detail
 
 using namespace person_role_cues_detail;
@@ -174,6 +191,7 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
             people.begin(), people.end(), [&](const auto& p) { return p.second == previous - 1 && isPlainName(p); });
     };
     QList<DetectedPIIEntity> added;
+    QString lowered;
     for (qsizetype at = 0; at < text.size();) {
         if (!text[at].isLetter() || (at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == u'_'))) {
             ++at;
@@ -188,8 +206,9 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
             continue;
         }
         const qsizetype start = end - word.size();
-        if (!m_names.contains(word.toString().toLower()) || covered(start, end)
-            || m_fixed.contains(wordBefore(text, start) + u' ' + word.toString().toLower())) {
+        lowerInto(word, lowered);
+        if (!m_names.contains(lowered) || covered(start, end)
+            || m_fixed.contains(wordBefore(text, start) + u' ' + lowered)) {
             continue;
         }
         // Spanish asks "a Dolores" with the word its article also is.

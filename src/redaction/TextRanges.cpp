@@ -146,10 +146,15 @@ bool isPartOfFileName(const QString& text, qsizetype start, qsizetype end)
         --to;
     }
     const QStringView token = QStringView(text).mid(from, to - from);
-    if (token.contains(u'@') || token.contains(u"://")) {
-        return false;
+    // Asked of every name found, so the token's few characters are read once for all the marks asked of them.
+    bool separated = false;
+    for (qsizetype k = 0; k < token.size(); ++k) {
+        const QChar c = token[k];
+        if (c == u'@' || (c == u':' && k + 2 < token.size() && token[k + 1] == u'/' && token[k + 2] == u'/')) {
+            return false;
+        }
+        separated = separated || c == u'/' || c == u'\\';
     }
-    const bool separated = token.contains(u'/') || token.contains(u'\\');
     const qsizetype extension = detail::extensionLength(token);
     if (!separated && extension == 0) {
         return false;
