@@ -876,7 +876,8 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
     // An answer citing the page names it so too, whichever brain the chat is in.
     const RenderServices render = mainWindowRenderServices(shell.delegate(), nullptr, nullptr);
     ASSERT_TRUE(render.webSourceTitle);
-    EXPECT_EQ(render.webSourceTitle(brains->selectedBrain.get()->name, page), QStringLiteral("Orion launch"));
+    EXPECT_EQ(render.webSourceTitle(brains->selectedBrain.get()->name.value_or(QString()), page),
+        QStringLiteral("Orion launch"));
     EXPECT_EQ(render.webSourceTitle(QString(), page), QStringLiteral("Orion launch"));
     EXPECT_EQ(render.webSourceTitle(QString(), server.url(QStringLiteral("/elsewhere")).toString()), QString());
     EXPECT_EQ(pageRow->capsule(), nullptr) << pageRow->capsule()->text().toStdString();
