@@ -273,6 +273,7 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
     ASSERT_TRUE(processEventsUntil([&] { return sheet->revealButton()->isVisible(); }));
     EXPECT_EQ(
         sheet->notice()->text(), QStringLiteral("Saved as #_Launch_summary__Orion_l.md in %1.").arg(shownDocuments));
+    corvane::test::view_checks::checkedShot(sheet, artifactPath(QStringLiteral("export-sheet-saved.png")));
     // "Show in File Manager" opens the folder through the desktop's opener, never the file itself.
     QTest::mouseClick(sheet->revealButton(), Qt::LeftButton);
     ASSERT_EQ(opener.opened.size(), 2);
