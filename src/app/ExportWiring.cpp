@@ -10,6 +10,7 @@
 #include "redaction/BrainDirectory.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace corvane {
 
@@ -94,10 +95,19 @@ chat::ExportEnvironment ExportWiring::environment() const
     return exports;
 }
 
+QString ExportWiring::userExportsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
 chat::ExportSheetServices ExportWiring::sheetServices() const
 {
     chat::ExportSheetServices services;
     services.environment = environment();
+    // What the user exports from a reply is theirs to find: their documents folder, not the
+    // application folder the agent's and workflows' exports go to.
+    services.environment.exportsFolder = userExportsFolder();
     services.clipboard = m_services.clipboard.get();
     services.alerts = m_services.alerts.get();
     services.pasteBack = m_services.pasteBack;

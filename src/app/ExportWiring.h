@@ -40,9 +40,12 @@ public:
 
     /// The environment exporters are made with; its pointers live as long as this wiring.
     chat::ExportEnvironment environment() const;
-    /// The export sheet's services: the environment, the clipboard, the alerts and the paste into
-    /// the application the user was working in; the views add the opener of written files.
+    /// The export sheet's services: the environment writing into the user's exports folder, the
+    /// clipboard, the alerts and the paste into the application the user was working in; the views
+    /// add the opener of written files and the file manager.
     chat::ExportSheetServices sheetServices() const;
+    /// Where the export sheet writes: the user's documents folder, their home without one.
+    static QString userExportsFolder();
 
 private:
     Services m_services;

@@ -40,6 +40,20 @@ std::optional<WebPageMeta> metaFor(const PageMetas& metas, const QString& addres
     return found == metas.constEnd() ? std::nullopt : std::optional<WebPageMeta>(*found);
 }
 
+// The root's title: the page's own, from the meta handed in or else the one fetched for the main
+// address; a page without one is named by its host, an address nobody fetched by itself.
+QString rootTitle(const std::optional<WebPageMeta>& meta, const QString& address, const QString& unfetched)
+{
+    if (!meta) {
+        return unfetched;
+    }
+    if (!meta->title.trimmed().isEmpty()) {
+        return meta->title.trimmed();
+    }
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() ? url.host() : unfetched;
+}
+
 } // namespace web_rows_detail
 
 using namespace web_rows_detail;
@@ -109,20 +123,22 @@ QUuid convertURLsToBrainFile(BrainFileGraph& graph, const QStringList& urls, con
     root.id = QUuid::createUuid();
     root.createdTime = options.now;
     root.type = options.type;
-    applyMeta(root, mainMeta);
+    const QString mainAddress = urls.size() == 1 ? urls.constFirst() : mainDomain;
+    const std::optional<WebPageMeta> meta = mainMeta ? mainMeta : metaFor(metas, mainAddress);
+    applyMeta(root, meta);
     root.canSync = options.canSync;
     root.isLoaded = brainfile::notIndexed;
     root.externalIntegration = options.externalIntegration;
     if (urls.size() == 1) {
         root.path = urls.constFirst();
-        root.urlTitle = mainMeta ? mainMeta->title : urls.constFirst();
+        root.urlTitle = rootTitle(meta, mainAddress, urls.constFirst());
         root.isFile = true;
         return graph.add(std::move(root));
     }
     const QUrl mainUrl(mainDomain, QUrl::StrictMode);
     const QString rootPath = mainUrl.isValid() && !mainUrl.host().isEmpty() ? mainUrl.host() : mainDomain;
     root.path = rootPath;
-    root.urlTitle = mainMeta ? mainMeta->title : rootPath;
+    root.urlTitle = rootTitle(meta, mainAddress, rootPath);
     root.isFile = false;
     const QString mainLabel = firstLabel(mainDomain).value_or(QString());
     QList<QUuid> children;

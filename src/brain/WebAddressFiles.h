@@ -52,7 +52,9 @@ QUuid MapURLsWithSingleBrainFile(BrainFileGraph& graph, const QStringList& urls,
 
 /// The root row of `urls`: the page itself for one address; else a folder named after the host of
 /// `mainDomain` (or the text itself when it has none) holding a sub-folder for each other
-/// subdomain and, directly, the pages of the main domain's label. `mainMeta` titles the root.
+/// subdomain and, directly, the pages of the main domain's label. The root is titled by the page's
+/// own title: from `mainMeta`, else from the meta fetched for the page (the main domain's, for a
+/// folder); by the host when the page has none, and by the address when nothing was fetched.
 QUuid convertURLsToBrainFile(BrainFileGraph& graph, const QStringList& urls, const QString& mainDomain,
     const std::optional<WebPageMeta>& mainMeta, const PageMetas& metas, const RowOptions& options);
 

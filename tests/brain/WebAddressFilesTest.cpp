@@ -52,6 +52,47 @@ TEST(WebAddressFiles, OneAddressIsOnePageTitledByItsMeta)
     EXPECT_EQ(graph.row(bare).urlTitle, QStringLiteral("https://example.com/notes"));
 }
 
+// The sheets hand no meta of their own: the root takes the title fetched for its page, the host
+// only when the page has none.
+TEST(WebAddressFiles, TheRootIsTitledByTheFetchedPageAndByItsHostWithoutOne)
+{
+    const QString page = QStringLiteral("http://127.0.0.1:8080/orion");
+    const QString other = QStringLiteral("http://127.0.0.1:8080/tides");
+    const auto fetched = [](const QString& title) {
+        WebPageMeta meta;
+        meta.title = title;
+        meta.description = QStringLiteral("About it");
+        return meta;
+    };
+    const struct
+    {
+        const char* what;
+        QStringList urls;
+        PageMetas metas;
+        QString title;
+    } cases[] = {
+        { "one titled page", { page }, { { page, fetched(QStringLiteral("Orion launch")) } },
+            QStringLiteral("Orion launch") },
+        { "one page without a title", { page }, { { page, fetched(QStringLiteral("  ")) } },
+            QStringLiteral("127.0.0.1") },
+        { "one page nobody fetched", { page }, {}, page },
+        { "a site titled by its main page", { page, other },
+            { { page, fetched(QStringLiteral("Orion launch")) }, { other, fetched(QStringLiteral("Tides")) } },
+            QStringLiteral("Orion launch") },
+        { "a site whose main page has no title", { page, other }, { { page, fetched(QString()) } },
+            QStringLiteral("127.0.0.1") },
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        BrainFileGraph graph;
+        const QUuid root = convertURLsToBrainFile(graph, one.urls, page, std::nullopt, one.metas, {});
+        EXPECT_EQ(graph.row(root).urlTitle, one.title);
+        if (one.metas.contains(page)) {
+            EXPECT_EQ(graph.row(root).urlDescription, QStringLiteral("About it"));
+        }
+    }
+}
+
 // Pages of the main label sit under the root; every other subdomain gets a folder, also those
 // listed after the main label, so no address is left without a row.
 TEST(WebAddressFiles, SeveralAddressesAreFiledBySubdomain)

@@ -103,7 +103,8 @@ Hit hitOf(const BrainFiles& row)
 {
     Hit hit;
     hit.path = row.path.value_or(QString());
-    hit.title = row.urlTitle && !row.urlTitle->isEmpty() ? *row.urlTitle : lastComponent(hit.path);
+    hit.ownTitle = row.urlTitle && !row.urlTitle->isEmpty();
+    hit.title = hit.ownTitle ? *row.urlTitle : lastComponent(hit.path);
     hit.status = statusFromRaw(row.isLoaded);
     hit.error = row.error;
     hit.createdTime = row.createdTime;

@@ -43,6 +43,8 @@ struct Hit
 {
     QString path;
     QString title;
+    /// Whether the title is the record's own, not its path's last piece.
+    bool ownTitle = false;
     FileLoadedType status = FileLoadedType::NotIndexed;
     std::optional<QString> error;
     std::optional<QDateTime> createdTime;

@@ -6,7 +6,6 @@
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
 
-#include <QDir>
 #include <QTimer>
 
 namespace corvane::chat {
@@ -16,6 +15,9 @@ ExportViewModel::ExportViewModel(ExportSheetServices services, QObject* parent)
     , selectedFileType(this, ExportType::pdf)
     , isDisabled(this, true)
     , isProcessing(this, false)
+    , savedPath(this)
+    , savedOpened(this, false)
+    , revealFailed(this, false)
     , m_services(std::move(services))
 {
     selectedFileType.set(ExportType::pdf);
@@ -65,16 +67,28 @@ void ExportViewModel::finish(const Result<QString>& written)
         Q_EMIT exportFinished(QString());
         return;
     }
-    if (m_services.openFile && !m_services.openFile(*written)) {
+    // The sheet says where the file went whatever the desktop does with it: without an application
+    // for it the user would otherwise see nothing happen.
+    const bool opened = m_services.openFile && m_services.openFile(*written);
+    if (!opened) {
         print("The exported file could not be opened");
-        // Without an application for the file the user would see nothing happen: say where it is.
-        if (m_services.alerts) {
-            m_services.alerts->showInfo(QStringLiteral("Export saved"),
-                QStringLiteral("No application on this computer opens it. The file is saved as ")
-                    + QDir::toNativeSeparators(*written) + u'.');
-        }
     }
+    revealFailed.set(false);
+    savedOpened.set(opened);
+    savedPath.set(*written);
     Q_EMIT exportFinished(*written);
+}
+
+void ExportViewModel::showSavedInFileManager()
+{
+    if (savedPath.get().isEmpty()) {
+        return;
+    }
+    const bool shown = m_services.revealFile && m_services.revealFile(savedPath.get());
+    if (!shown) {
+        print("No file manager showed the exported file");
+    }
+    revealFailed.set(!shown);
 }
 
 void ExportViewModel::copyLastMessage(const QString& message)

@@ -19,10 +19,13 @@ namespace corvane::chat {
 /// desktop cannot paste into other applications.
 struct ExportSheetServices
 {
+    /// Its folder is where the user finds the sheet's files: a folder of theirs, never a hidden one.
     ExportEnvironment environment;
     Clipboard* clipboard = nullptr;
     AlertService* alerts = nullptr;
     std::function<bool(const QString& path)> openFile;
+    /// Shows a written file's folder in the file manager; false where this desktop has none.
+    std::function<bool(const QString& path)> revealFile;
     std::function<bool(const QString& text)> pasteBack;
 };
 
@@ -41,13 +44,24 @@ public:
     /// True while the chosen format takes no instruction (presentations).
     Published<bool> isDisabled;
     Published<bool> isProcessing;
+    /// The file the last export wrote; empty until one did.
+    Published<QString> savedPath;
+    /// Whether that file's default application took it.
+    Published<bool> savedOpened;
+    /// Whether the last "Show in File Manager" found no file manager.
+    Published<bool> revealFailed;
 
     /// Follows `selectedFileType`; the sheet calls it after every change of the format.
     void canDisableTextEditor();
     /// Starts an export of `text` in the chosen format (fixed now) and returns at once: records
-    /// "Chat.Export", and when the export ends opens the written file or shows why it failed.
-    /// The question the reply answered is not used.
+    /// "Chat.Export", and when the export ends keeps where the file went and opens it, or shows
+    /// why it failed. The question the reply answered is not used.
     void exportFile(const QString& text, const QString& instruction, const QString& lastQuery);
+    /// The folder of the last written file in the file manager; `revealFailed` says when there is
+    /// none to show it.
+    void showSavedInFileManager();
+    /// The folder the sheet's files go to.
+    QString destinationFolder() const { return m_services.environment.exportsFolder; }
     /// The reply on the clipboard as plain text.
     void copyLastMessage(const QString& message);
     /// Half a second later (the sheet's window goes first), the reply into the application the

@@ -10,6 +10,7 @@
 #include "assistant/IndexingDoneNote.h"
 #include "assistant/cards/AssistantLiveIndexingModel.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"
+#include "assistant/queries/BrainFileQuery.h"
 #include "assistant/queries/StoreBrainFileRecords.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
@@ -998,11 +999,37 @@ RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipbo
         const QStringList brains = app->state().brainsState();
         return std::any_of(brains.begin(), brains.end(), holds);
     };
-    // A reply's share button opens the export sheet; what it writes opens with its default application.
-    render.exportView = [app = &delegate, openFile = render.openFile](
+    // A cited web page reads by the title a brain keeps for it: the chat's brain's, else any's. A
+    // page nobody could fetch keeps its address for a title, which names nothing more.
+    render.webSourceTitle = [app = &delegate](const QString& brain, const QString& address) -> QString {
+        const std::unique_ptr<StoreContext> context = app->stores().main().newBackgroundContext();
+        BrainFileQuery::Filter filter;
+        filter.pathContains = address;
+        const auto titleIn = [&](const QString& name) -> QString {
+            for (const BrainFileQuery::Hit& hit : BrainFileQuery::files(*context, name, filter)) {
+                if (hit.path == address && hit.ownTitle && hit.title != address) {
+                    return hit.title;
+                }
+            }
+            return QString();
+        };
+        if (QString title = titleIn(brain); !title.isEmpty()) {
+            return title;
+        }
+        for (const QString& name : app->state().brainsState()) {
+            if (QString title = titleIn(name); !title.isEmpty()) {
+                return title;
+            }
+        }
+        return QString();
+    };
+    // A reply's share button opens the export sheet; what it writes opens with its default
+    // application, and its folder in the file manager on request.
+    render.exportView = [app = &delegate, openFile = render.openFile, revealFile = render.revealFile](
                             const QString& lastMessage, const QString& lastQuery, QWidget* parent) -> QWidget* {
         chat::ExportSheetServices services = app->exports().sheetServices();
         services.openFile = openFile;
+        services.revealFile = revealFile;
         // The reply is the open chat's: a rewrite of it is redacted as that brain's text is.
         const chat::ChatSessionState& session = app->chatSession().session();
         services.environment.brain = ActiveBrain(session.selectedBrain, session.selectedBrainId);

@@ -450,6 +450,11 @@ TEST_F(ExportersTest, TheSheetsModelExportsCopiesAndPastes)
     ASSERT_TRUE(processEventsUntil([&] { return !sheet.isProcessing.get(); }));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened.first()).fileName(), u"Reply_text.md");
+    EXPECT_EQ(sheet.savedPath.get(), opened.first());
+    EXPECT_TRUE(sheet.savedOpened.get());
+    // A desktop without a file manager (none handed in) is told so rather than nothing happening.
+    sheet.showSavedInFileManager();
+    EXPECT_TRUE(sheet.revealFailed.get());
     const auto exported = events.named(QStringLiteral("Chat.Export"));
     ASSERT_EQ(exported.size(), 1);
     EXPECT_EQ(exported.first().second.find(QStringLiteral("exportType"))->toString(), u"md");
@@ -461,6 +466,7 @@ TEST_F(ExportersTest, TheSheetsModelExportsCopiesAndPastes)
     EXPECT_EQ(opened.size(), 1);
     ASSERT_EQ(alerts.banners().size(), 1);
     EXPECT_EQ(alerts.banners().first().title, u"The export failed");
+    EXPECT_EQ(sheet.savedPath.get(), opened.first()) << "the file written before is still where it was said to be";
 
     sheet.copyLastMessage(QStringLiteral("Reply text"));
     EXPECT_EQ(clipboard.text(), u"Reply text");

@@ -44,6 +44,7 @@
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
+#include "ui/shell/MainWindowMaker.h"
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -864,11 +865,21 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
     }
     EXPECT_TRUE(shown.contains(page)) << shown.join(u',').toStdString();
 
-    // The source's detail lists the page as indexed, as the brain's counts say.
+    // The source's detail lists the page as indexed, as the brain's counts say, under the page's
+    // own title rather than its host.
     BrainListViewLumeno* list = openWebPages(1);
     ASSERT_TRUE(list && list->rows().size() == 1);
     const BrainListFileView* pageRow = list->rows().constFirst()->content();
     ASSERT_NE(pageRow, nullptr);
+    ASSERT_NE(pageRow->title(), nullptr);
+    EXPECT_EQ(pageRow->title()->text(), QStringLiteral("Orion launch"));
+    // An answer citing the page names it so too, whichever brain the chat is in.
+    const RenderServices render = mainWindowRenderServices(shell.delegate(), nullptr, nullptr);
+    ASSERT_TRUE(render.webSourceTitle);
+    EXPECT_EQ(render.webSourceTitle(brains->selectedBrain.get()->name.value_or(QString()), page),
+        QStringLiteral("Orion launch"));
+    EXPECT_EQ(render.webSourceTitle(QString(), page), QStringLiteral("Orion launch"));
+    EXPECT_EQ(render.webSourceTitle(QString(), server.url(QStringLiteral("/elsewhere")).toString()), QString());
     EXPECT_EQ(pageRow->capsule(), nullptr) << pageRow->capsule()->text().toStdString();
     ASSERT_NE(pageRow->indexedLabel(), nullptr);
     EXPECT_EQ(pageRow->indexedLabel()->text(), QStringLiteral("Indexed"));

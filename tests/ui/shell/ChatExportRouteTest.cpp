@@ -1,6 +1,6 @@
 // A reply exported as a user exports it: the program composed as `main()` composes it, a chat with
-// the user's own model on a scripted local server, the reply's share button, the export sheet, and
-// the file read back from the application folder's exports.
+// the user's own model on a scripted local server, the reply's share button, the export sheet, the
+// file read back from the user's documents folder, and the sheet's word of where it went.
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/WindowSlots.h"
 
@@ -51,6 +51,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -132,7 +133,10 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
     for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
         models.saveSelection(custom, feature);
     }
-    const QString exports = QDir(environment.brainPaths->getAppDirectory()).filePath(QStringLiteral("exports"));
+    const QString appFolder = environment.brainPaths->getAppDirectory();
+    // The user's documents folder of this test's home.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(QDir::homePath() + u'/')) << documents.toStdString();
     FileOpener opener;
 
     ApplicationShell shell(*application, std::move(environment));
@@ -248,15 +252,33 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
     sheet->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
 
-    // Markdown, rewritten by the user's instruction, lands in the exports folder and is opened.
+    // Before anything is written the sheet says where exports go: a folder the user sees.
+    const QString shownDocuments = QStringLiteral("~/") + QDir::home().relativeFilePath(documents);
+    EXPECT_EQ(sheet->notice()->text(), QStringLiteral("Exports are saved in %1.").arg(shownDocuments));
+    EXPECT_FALSE(sheet->revealButton()->isVisible());
+
+    // Markdown, rewritten by the user's instruction, lands in the documents folder and is opened.
     QTest::mouseClick(sheet->cards()[3], Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return sheet->hint()->text() == u"MD"; }));
     QTest::keyClicks(sheet->instructionField(), QStringLiteral("Make it a summary"));
     QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return opener.opened.size() == 1; }));
     const QString written = opener.opened.first();
-    EXPECT_EQ(QFileInfo(written).absolutePath(), QDir(exports).absolutePath());
+    EXPECT_EQ(QFileInfo(written).absolutePath(), QDir(documents).absolutePath());
+    EXPECT_FALSE(written.startsWith(appFolder)) << "written into the application folder";
+    for (const QString& part : QDir::home().relativeFilePath(written).split(u'/')) {
+        EXPECT_FALSE(part.startsWith(u'.')) << "a hidden folder: " << written.toStdString();
+    }
     EXPECT_EQ(QFileInfo(written).fileName(), u"#_Launch_summary__Orion_l.md");
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->revealButton()->isVisible(); }));
+    EXPECT_EQ(
+        sheet->notice()->text(), QStringLiteral("Saved as #_Launch_summary__Orion_l.md in %1.").arg(shownDocuments));
+    corvane::test::view_checks::checkedShot(sheet, artifactPath(QStringLiteral("export-sheet-saved.png")));
+    // "Show in File Manager" opens the folder through the desktop's opener, never the file itself.
+    QTest::mouseClick(sheet->revealButton(), Qt::LeftButton);
+    ASSERT_EQ(opener.opened.size(), 2);
+    EXPECT_EQ(QDir(opener.opened.last()).absolutePath(), QDir(documents).absolutePath());
+    opener.opened.removeLast();
     QFile file(written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "# Launch summary\n\nOrion launches on March 3.");

@@ -7,12 +7,15 @@
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -212,13 +215,38 @@ ExportView::ExportView(QString lastMessage, QString lastQuery, chat::ExportSheet
     m_export->setObjectName(QStringLiteral("exportButton"));
     m_export->setToolTip(QStringLiteral("Export (Ctrl + \u21B5)"));
     actions->addWidget(m_export);
-    column->addLayout(actions);
+    auto* closing = new QVBoxLayout;
+    closing->setSpacing(8);
+    closing->addLayout(actions);
+
+    // Where the files go, before and after an export: the user must not have to hunt for them.
+    auto* noticeRow = new QHBoxLayout;
+    noticeRow->setSpacing(8);
+    m_notice = plainLabel(QString(), 11, CorvaneTheme::Text::secondary().resolve(dark), QFont::Normal, this);
+    m_notice->setObjectName(QStringLiteral("exportNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_notice->setFixedHeight(3 * m_notice->fontMetrics().lineSpacing() + 2);
+    noticeRow->addWidget(m_notice, 1);
+    m_reveal = new QPushButton(QStringLiteral("Show in File Manager"), this);
+    m_reveal->setObjectName(QStringLiteral("revealExport"));
+    m_reveal->setFlat(true);
+    m_reveal->setCursor(Qt::PointingHandCursor);
+    m_reveal->setFont(pixelFont(11, QFont::Medium));
+    m_reveal->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; padding: 0 2px; text-align: right; }")
+            .arg(export_view_detail::rgba(CorvaneTheme::Primary::p600().resolve(dark))));
+    noticeRow->addWidget(m_reveal, 0, Qt::AlignTop);
+    closing->addLayout(noticeRow);
+    column->addLayout(closing);
     column->addStretch(1);
 
     connect(m_close, &QAbstractButton::clicked, this, [this] { window()->close(); });
     connect(m_copy, &QAbstractButton::clicked, this, [this] { m_model->copyLastMessage(m_lastMessage); });
     connect(m_paste, &QAbstractButton::clicked, this, [this] { m_model->pasteData(m_lastMessage); });
     connect(m_export, &QAbstractButton::clicked, this, [this] { startExport(); });
+    connect(m_reveal, &QAbstractButton::clicked, this, [this] { m_model->showSavedInFileManager(); });
     m_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     m_shortcut->setContext(Qt::WindowShortcut);
     connect(m_shortcut, &QShortcut::activated, this, [this] { startExport(); });
@@ -234,6 +262,19 @@ ExportView::ExportView(QString lastMessage, QString lastQuery, chat::ExportSheet
 }
 
 ExportView::~ExportView() = default;
+
+QString ExportView::shownFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (clean == home) {
+        return QStringLiteral("~");
+    }
+    if (!home.isEmpty() && home != u"/" && clean.startsWith(home + u'/')) {
+        return QStringLiteral("~/") + QDir::toNativeSeparators(clean.mid(home.size() + 1));
+    }
+    return QDir::toNativeSeparators(clean);
+}
 
 void ExportView::startExport()
 {
@@ -264,6 +305,26 @@ void ExportView::refresh()
     m_exporting->setVisible(processing);
     m_export->setVisible(!processing);
     m_shortcut->setEnabled(!processing);
+
+    const QString saved = m_model->savedPath.get();
+    const QString folder = shownFolder(saved.isEmpty() ? m_model->destinationFolder() : QFileInfo(saved).path());
+    QString notice;
+    if (saved.isEmpty()) {
+        if (!m_model->destinationFolder().isEmpty()) {
+            notice = QStringLiteral("Exports are saved in %1.").arg(folder);
+        }
+    } else if (m_model->revealFailed.get()) {
+        notice = QStringLiteral("No file manager opens folders on this computer. %1 is in %2.")
+                     .arg(QFileInfo(saved).fileName(), folder);
+    } else if (m_model->savedOpened.get()) {
+        notice = QStringLiteral("Saved as %1 in %2.").arg(QFileInfo(saved).fileName(), folder);
+    } else {
+        notice = QStringLiteral("Saved as %1 in %2. No application on this computer opens it.")
+                     .arg(QFileInfo(saved).fileName(), folder);
+    }
+    m_notice->setText(notice);
+    m_notice->setToolTip(QDir::toNativeSeparators(saved.isEmpty() ? m_model->destinationFolder() : saved));
+    m_reveal->setVisible(!saved.isEmpty());
 }
 
 } // namespace corvane::ui

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QShortcut;
 class QToolButton;
 
@@ -40,7 +41,8 @@ private:
 
 /// The export sheet of one reply: five format cards, an optional one-line instruction (locked for
 /// presentations, which take none), copy and paste buttons, the chosen format's hint, and Export
-/// (Ctrl+Return), which becomes "Exporting..." while the export runs. It never closes itself;
+/// (Ctrl+Return), which becomes "Exporting..." while the export runs, and under them where the
+/// files go and, once one is written, its name and "Show in File Manager". It never closes itself;
 /// closing it cancels a running export.
 class ExportView : public QWidget
 {
@@ -61,6 +63,11 @@ public:
     QToolButton* copyButton() const { return m_copy; }
     QToolButton* pasteButton() const { return m_paste; }
     CloseButton* closeButton() const { return m_close; }
+    QLabel* notice() const { return m_notice; }
+    QPushButton* revealButton() const { return m_reveal; }
+
+    /// A folder as the user reads it: under their home as "~/…".
+    static QString shownFolder(const QString& folder);
 
 private:
     void refresh();
@@ -81,6 +88,8 @@ private:
     QToolButton* m_copy;
     QToolButton* m_paste;
     CloseButton* m_close;
+    QLabel* m_notice;
+    QPushButton* m_reveal;
     QShortcut* m_shortcut;
 };
 

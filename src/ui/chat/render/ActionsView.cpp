@@ -154,7 +154,9 @@ void ActionsView::openPopover()
     auto* layout = new QVBoxLayout(popover);
     layout->setContentsMargins(10, 10, 10, 10);
     auto* rows = new ActionsRows(m_message, m_query, m_exportView, popover);
-    rows->setFixedSize(contentSize);
+    const int needed
+        = rows->hasHeightForWidth() ? rows->heightForWidth(contentSize.width()) : rows->sizeHint().height();
+    rows->setFixedSize(contentSize.width(), std::max(contentSize.height(), needed));
     layout->addWidget(rows);
     popover->adjustSize();
     // Below the button, its arrow edge on top, kept on the button's screen: above the button when

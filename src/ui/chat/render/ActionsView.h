@@ -33,6 +33,7 @@ class ActionsView : public QWidget
 {
     Q_OBJECT
 public:
+    /// The export view's frame; taller when the view needs it (its word of where the file went).
     static constexpr QSize contentSize { 400, 350 };
 
     ActionsView(QString messageToCopy, QString lastQuery, ExportViewFactory exportView, QWidget* parent = nullptr);

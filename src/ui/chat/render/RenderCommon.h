@@ -50,6 +50,9 @@ struct RenderServices
     /// Whether `path` is a file of the brain named `brain` (any brain when that one has no such
     /// file); without it no reference reveals a local file.
     std::function<bool(const QString& brain, const QString& path)> isBrainSource;
+    /// The title a brain keeps for a web page it holds (the brain named `brain`, else any); empty
+    /// when none does. Without it a cited page is named by its host.
+    std::function<QString(const QString& brain, const QString& address)> webSourceTitle;
     /// Asks where to save a file (proposed name, file-type filter); empty when cancelled.
     std::function<QString(const QString& proposedName, const QString& filter)> chooseSaveLocation;
     /// Folders whose files a reply may offer to open: the program's own output folders.

@@ -182,14 +182,28 @@ void RightSideBarContexts::addCards(int upTo)
     for (int i = m_cards.size(); i < upTo; ++i) {
         const int position = m_order.at(i);
         QWidget* view = nullptr;
-        if (const std::optional<chat::ReferenceCard> card
+        if (std::optional<chat::ReferenceCard> card
             = chat::makeReferenceCard(m_source.contentList, m_source.contextDisplayIndices, position)) {
+            nameWebSource(*card);
             view = makeReferenceCardView(*card, this);
             m_list->insertWidget(m_list->count() - 1, view);
         }
         // A blank passage holds its place in the order without a card.
         m_cards.append({ position, view });
     }
+}
+
+void RightSideBarContexts::nameWebSource(chat::ReferenceCard& card) const
+{
+    // A page reads by the title its brain keeps for it; an address's last piece says nothing.
+    const QUrl address(card.fileNameFullPath, QUrl::StrictMode);
+    if (!(address.scheme() == u"http" || address.scheme() == u"https") || address.host().isEmpty()) {
+        return;
+    }
+    const QString title = m_render.webSourceTitle
+        ? m_render.webSourceTitle(m_source.selectedBrain(), card.fileNameFullPath).trimmed()
+        : QString();
+    card.fileName = title.isEmpty() ? address.host() : title;
 }
 
 void RightSideBarContexts::growIfAtEnd()

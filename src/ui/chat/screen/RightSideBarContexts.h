@@ -51,6 +51,8 @@ private:
     void scrollToPicked();
     void growIfAtEnd();
     void showOpenFailure(const QString& message);
+    /// A web page's card is named by its title, by its host when no brain keeps one.
+    void nameWebSource(chat::ReferenceCard& card) const;
 
     chat::ChatRenderModel& m_source;
     RenderServices m_render;

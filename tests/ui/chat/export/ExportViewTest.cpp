@@ -1,5 +1,5 @@
 // The export sheet offscreen: its opening state, the format cards, the locked instruction of
-// presentations, and an export through its button and its chord.
+// presentations, an export through its button and its chord, and what it says of the file it wrote.
 #include "ui/chat/export/ExportView.h"
 
 #include "platform/AlertService.h"
@@ -54,6 +54,10 @@ protected:
             opened << path;
             return desktopOpensFiles;
         };
+        services.revealFile = [this](const QString& path) {
+            revealed << path;
+            return desktopHasFileManager;
+        };
         auto view = std::make_unique<ExportView>(QStringLiteral("The reply"), QStringLiteral("The question"), services);
         view->resize(400, 350);
         view->show();
@@ -63,13 +67,17 @@ protected:
         return view;
     }
 
-    QTemporaryDir dir;
+    /// The exports go to a folder of the user's, read back as the sheet shows it.
+    QTemporaryDir dir { QDir::homePath() + QStringLiteral("/exports-XXXXXX") };
+    QString shownExports() const { return QStringLiteral("~/%1/exports").arg(QFileInfo(dir.path()).fileName()); }
     HeldModel model;
     InMemoryClipboard clipboard;
     ScriptedAlertService alerts;
     QStringList opened;
+    QStringList revealed;
     /// Whether the desktop has an application for the written file.
     bool desktopOpensFiles = true;
+    bool desktopHasFileManager = true;
 };
 
 TEST_F(ExportViewTest, OpensOnPdfAndPresentationsLockTheInstructionButKeepIt)
@@ -81,6 +89,9 @@ TEST_F(ExportViewTest, OpensOnPdfAndPresentationsLockTheInstructionButKeepIt)
     EXPECT_TRUE(view->placeholder()->isVisible());
     EXPECT_TRUE(view->optionalNote()->isVisible());
     EXPECT_TRUE(view->exportButton()->isVisible());
+    // Where the files will go is said before any is written; there is nothing to show yet.
+    EXPECT_EQ(view->notice()->text(), QStringLiteral("Exports are saved in %1.").arg(shownExports()));
+    EXPECT_FALSE(view->revealButton()->isVisible());
 
     QTest::keyClicks(view->instructionField(), QStringLiteral("Shorter"));
     EXPECT_FALSE(view->placeholder()->isVisible());
@@ -118,35 +129,81 @@ TEST_F(ExportViewTest, ExportWritesTheFileAndTheChordDoesNothingWhileItRuns)
     ASSERT_TRUE(processEventsUntil([&] { return view->exportButton()->isVisible(); }));
     EXPECT_EQ(model.prompts.size(), 1);
     EXPECT_EQ(QFileInfo(opened.first()).fileName(), u"#_Rewritten.md");
+    const QString folder = shownExports();
+    EXPECT_EQ(view->notice()->text(), QStringLiteral("Saved as #_Rewritten.md in %1.").arg(folder));
+    EXPECT_TRUE(alerts.banners().isEmpty());
+
+    // "Show in File Manager" hands the file written, and only on the click.
+    ASSERT_TRUE(view->revealButton()->isVisible());
+    EXPECT_TRUE(revealed.isEmpty());
+    QTest::mouseClick(view->revealButton(), Qt::LeftButton);
+    EXPECT_EQ(revealed, QStringList { opened.first() });
+    EXPECT_EQ(view->notice()->text(), QStringLiteral("Saved as #_Rewritten.md in %1.").arg(folder));
 
     QTest::mouseClick(view->copyButton(), Qt::LeftButton);
     EXPECT_EQ(clipboard.text(), u"The reply");
 }
 
-// A desktop with no application for the written file: the sheet says where the file is, rather
-// than the export seeming to do nothing.
-TEST_F(ExportViewTest, AnExportNoApplicationOpensSaysWhereTheFileIs)
+// A desktop with no application for the written file and no file manager: the sheet says where
+// the file is in words, rather than the export seeming to do nothing.
+TEST_F(ExportViewTest, ADesktopThatOpensNothingIsToldWhereTheFileIs)
 {
     desktopOpensFiles = false;
+    desktopHasFileManager = false;
     auto view = open();
     QTest::mouseClick(view->cards()[2], Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return view->hint()->text() == u"TXT"; }));
     QTest::mouseClick(view->exportButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return opened.size() == 1 && view->exportButton()->isVisible(); }));
     ASSERT_TRUE(QFile::exists(opened.first()));
-    ASSERT_EQ(alerts.banners().size(), 1);
-    const Banner& said = alerts.banners().first();
-    EXPECT_EQ(said.kind, BannerKind::Info);
-    EXPECT_EQ(said.title, u"Export saved");
-    EXPECT_EQ(said.message,
-        QStringLiteral("No application on this computer opens it. The file is saved as ")
-            + QDir::toNativeSeparators(opened.first()) + u'.');
+    const QString name = QFileInfo(opened.first()).fileName();
+    const QString folder = shownExports();
+    ASSERT_TRUE(processEventsUntil([&] { return view->revealButton()->isVisible(); }));
+    EXPECT_EQ(view->notice()->text(),
+        QStringLiteral("Saved as %1 in %2. No application on this computer opens it.").arg(name, folder));
+    EXPECT_EQ(view->notice()->toolTip(), QDir::toNativeSeparators(opened.first()));
 
-    // Where the desktop opens it, nothing more is said.
+    QTest::mouseClick(view->revealButton(), Qt::LeftButton);
+    ASSERT_EQ(revealed.size(), 1);
+    ASSERT_TRUE(processEventsUntil([&] { return view->notice()->text().startsWith(u"No file manager"); }));
+    EXPECT_EQ(view->notice()->text(),
+        QStringLiteral("No file manager opens folders on this computer. %1 is in %2.").arg(name, folder));
+    // The longest word it gives keeps all its lines in the sheet's width.
+    const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/chat-export");
+    QDir().mkpath(shots);
+    corvane::test::view_checks::checkedShot(view.get(), shots + QStringLiteral("/export-view-no-file-manager.png"));
+
+    // The next export, on a desktop that opens it, says only where it went; a second file of the
+    // same reply never replaces the first.
     desktopOpensFiles = true;
     QTest::mouseClick(view->exportButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return opened.size() == 2 && view->exportButton()->isVisible(); }));
-    EXPECT_EQ(alerts.banners().size(), 1);
+    EXPECT_NE(opened.last(), opened.first());
+    EXPECT_TRUE(QFile::exists(opened.first()));
+    ASSERT_TRUE(processEventsUntil([&] { return view->notice()->text().startsWith(u"Saved as"); }));
+    EXPECT_EQ(
+        view->notice()->text(), QStringLiteral("Saved as %1 in %2.").arg(QFileInfo(opened.last()).fileName(), folder));
+    EXPECT_TRUE(alerts.banners().isEmpty());
+}
+
+// Folders under the user's home read as "~/…"; others stay whole.
+TEST(ExportViewFolders, AFolderUnderTheHomeReadsFromTheTilde)
+{
+    const QString home = QDir::homePath();
+    const struct
+    {
+        QString folder;
+        QString shown;
+    } cases[] = {
+        { home + QStringLiteral("/Documents"), QStringLiteral("~/Documents") },
+        { home + QStringLiteral("/Documents/"), QStringLiteral("~/Documents") },
+        { home, QStringLiteral("~") },
+        { home + QStringLiteral("-other/Documents"), home + QStringLiteral("-other/Documents") },
+        { QStringLiteral("/srv/shared/exports"), QStringLiteral("/srv/shared/exports") },
+    };
+    for (const auto& one : cases) {
+        EXPECT_EQ(ExportView::shownFolder(one.folder), one.shown) << one.folder.toStdString();
+    }
 }
 
 TEST_F(ExportViewTest, LooksRightInLightAndDark)

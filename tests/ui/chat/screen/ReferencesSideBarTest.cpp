@@ -69,6 +69,10 @@ protected:
         render.isBrainSource = [this](const QString&, const QString& path) {
             return brainFiles.contains(path);
         };
+        render.webSourceTitle = [this](const QString& brain, const QString& address) {
+            askedTitles.append(brain + u' ' + address);
+            return webTitles.value(address);
+        };
         render.alerts = &alerts;
         host = std::make_unique<ChatMessageLumenoView>(
             screenServices(), [](QWidget* parent) { return new QWidget(parent); }, render);
@@ -107,6 +111,9 @@ protected:
     QStringList openedFiles;
     QStringList revealedFiles;
     QStringList brainFiles;
+    /// The titles the brains keep for web pages, by address.
+    QHash<QString, QString> webTitles;
+    QStringList askedTitles;
 };
 
 TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarBesideTheChat)
@@ -131,6 +138,9 @@ TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarBesideTheChat)
     const QList<QLabel*> names = panel->findChildren<QLabel*>(QStringLiteral("referenceName"));
     ASSERT_EQ(names.size(), 3);
     EXPECT_EQ(names[0]->text(), QStringLiteral("q3-results.pdf"));
+    // A page nobody keeps a title for reads by its host, not by its address's last piece.
+    EXPECT_EQ(names[1]->text(), QStringLiteral("example.com"));
+    EXPECT_EQ(names[2]->text(), QStringLiteral("headcount"));
     const QList<QLabel*> kinds = panel->findChildren<QLabel*>(QStringLiteral("referenceKind"));
     EXPECT_EQ(kinds[1]->text(), QStringLiteral("Web"));
     QTest::qWait(150);
@@ -163,6 +173,27 @@ TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarBesideTheChat)
     threads->session().currentUUID = QUuid::createUuid();
     threads->session().messages.clear();
     ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() == nullptr; }));
+}
+
+// A cited page reads by the title its brain keeps for it, asked for the chat's brain; pages of
+// the same host stay apart by their titles.
+TEST_F(ReferencesSideBarTest, ACitedWebPageReadsByItsTitle)
+{
+    webTitles.insert(QStringLiteral("http://127.0.0.1:8080/orion"), QStringLiteral("Orion launch"));
+    webTitles.insert(QStringLiteral("http://127.0.0.1:8080/tides"), QStringLiteral("  Tides  "));
+    makeHost({ QStringLiteral("The launch is on March 3.\nSource: http://127.0.0.1:8080/orion"),
+        QStringLiteral("High water at noon.\nSource: http://127.0.0.1:8080/tides"),
+        QStringLiteral("No title here.\nSource: http://127.0.0.1:8080/") });
+    host->model().renderModel().openContextSidebar(turn, 0);
+    ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() && host->referencesPanel()->isVisible(); }));
+    const QList<QLabel*> names = host->referencesPanel()->findChildren<QLabel*>(QStringLiteral("referenceName"));
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names[0]->text(), QStringLiteral("Orion launch"));
+    EXPECT_EQ(names[1]->text(), QStringLiteral("Tides"));
+    EXPECT_EQ(names[2]->text(), QStringLiteral("127.0.0.1"));
+    ASSERT_FALSE(askedTitles.isEmpty());
+    EXPECT_EQ(askedTitles.first(),
+        host->model().renderModel().selectedBrain() + QStringLiteral(" http://127.0.0.1:8080/orion"));
 }
 
 // A passage whose text names a program as its "source" cannot make "Open" run it: the source is
