@@ -306,7 +306,8 @@ TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTh
     ASSERT_TRUE(processEventsUntil(filesInContent)) << "the files are not the content area's one screen: " << [&] {
         QStringList names;
         for (QWidget* screen : program.main->content()->screens()) {
-            names << screen->objectName() + QStringLiteral(" ") + QString::fromLatin1(screen->metaObject()->className());
+            names << screen->objectName() + QStringLiteral(" ")
+                    + QString::fromLatin1(screen->metaObject()->className());
         }
         names << QString::number(int(program.main->model().route.get()))
               << QString::number(int(program.main->model().selectedContent.get()))
@@ -352,6 +353,36 @@ TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTh
     }
     ASSERT_NE(notionCard, nullptr);
     EXPECT_EQ(notionCard->mainButton()->text(), QStringLiteral("View"));
+    // A card not connected yet takes the user's auto-sync choice as a connected one does.
+    IntegrationCard* waiting = nullptr;
+    for (IntegrationCard* card : page->cards()) {
+        waiting = !card->record().isActive ? card : waiting;
+    }
+    ASSERT_NE(waiting, nullptr);
+    const QUuid waitingRecord = waiting->record().objectId;
+    const bool syncedBefore = waiting->record().autoSync;
+    const auto storedAutoSync = [&] {
+        for (const ExternalIntegration& record : program.brains->selectedBrainIntegrations()) {
+            if (record.objectId == waitingRecord) {
+                return record.autoSync;
+            }
+        }
+        return syncedBefore;
+    };
+    ASSERT_TRUE(waiting->autoSyncSwitch()->isEnabled());
+    ASSERT_TRUE(corvane::test::view_checks::click(waiting->autoSyncSwitch()));
+    EXPECT_TRUE(processEventsUntil([&] { return storedAutoSync() == !syncedBefore; }));
+    EXPECT_TRUE(processEventsUntil([&] {
+        for (IntegrationCard* card : page->cards()) {
+            if (card->record().objectId == waitingRecord) {
+                return card->isVisible() && card->autoSyncSwitch()->isChecked() == !syncedBefore;
+            }
+        }
+        return false;
+    })) << "the card shows the choice";
+    for (IntegrationCard* card : page->cards()) {
+        notionCard = card->record().isActive ? card : notionCard;
+    }
     QPointer<IntegrationsPage> pageShown(page);
     ASSERT_TRUE(corvane::test::view_checks::click(notionCard->mainButton()));
     ASSERT_TRUE(processEventsUntil(filesInContent));
