@@ -114,7 +114,7 @@ void runSnippet(AppDelegate& delegate, const QString& name)
     detach(delegate.environment().aiEntries->snippets().snippetProcess(name), QStringLiteral("Quick action snippet"));
 }
 
-const QString addSnippetTitle = QStringLiteral("Add a Snippet");
+const QString addSnippetTitle = QStringLiteral("Add Snippet");
 
 // A fresh home has no snippet and no instruction run yet: the empty list says how either comes
 // to be, and leads to the pane where snippets are made.

@@ -316,7 +316,7 @@ TEST_F(QuickActionsOnAFreshHome, TheEmptyListsSayHowToAddOneAndLeadToTheSnippets
         ASSERT_TRUE(bar->emptyHintLabel()->isVisible()) << "the empty list says nothing";
         EXPECT_EQ(bar->emptyHintLabel()->text(), step.hint);
         ASSERT_TRUE(bar->emptyHintButton()->isVisible());
-        EXPECT_EQ(bar->emptyHintButton()->text(), QStringLiteral("Add a Snippet"));
+        EXPECT_EQ(bar->emptyHintButton()->text(), QStringLiteral("Add Snippet"));
         const QStringList faults = corvane::test::view_checks::layoutFaults(bar);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         corvane::test::view_checks::checkedShot(bar,
