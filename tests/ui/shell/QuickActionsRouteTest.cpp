@@ -355,6 +355,7 @@ TEST_F(QuickActionsRoute, WhatIsPickedOrTypedRunsOnTheSelectionOfTheWindowInFron
     ASSERT_EQ(bar->results()->count(), 2);
     EXPECT_EQ(bar->results()->item(0)->text(), QStringLiteral("Snippets > Sign-off"));
     EXPECT_EQ(bar->results()->item(1)->text(), QStringLiteral("Make it formal"));
+    EXPECT_FALSE(bar->emptyHintLabel()->isVisible()) << "a list with entries says nothing of adding one";
     EXPECT_EQ(bar->field()->placeholderText(), QStringLiteral("Quick Actions"));
     EXPECT_TRUE(bar->openWindowBox()->isChecked()) << "no choice stored yet: open in a window";
     corvane::test::view_checks::checkedShot(bar, artifactPath(QStringLiteral("quick-action-bar.png")));
