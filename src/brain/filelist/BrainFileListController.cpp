@@ -41,8 +41,16 @@ BrainFileListController::BrainFileListController(
     , m_connectedSource(std::move(connectedSource))
 {
     if (m_services.brains) {
-        m_services.brains->selectedBrain.subscribe(
-            this, [this](const std::optional<BrainItemNew>&) { resetForBrain(); });
+        // The brain's record comes again after each change of its files (a deletion, a run): the
+        // list then follows inside the folder the user opened; only another brain starts over.
+        m_services.brains->selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>& brain) {
+            const std::optional<QUuid> key = brain ? std::optional<QUuid>(brain->objectId) : std::nullopt;
+            if (key && key == m_listedBrain) {
+                reload();
+                return;
+            }
+            resetForBrain();
+        });
         // The figures are the brain controller's, so every surface of this source shows the same.
         m_services.brains->sourceStatisticsCache.subscribe(
             this, [this](const QHash<QString, SourceStatistics>&) { showCachedStatistics(); });
@@ -53,6 +61,8 @@ BrainFileListController::BrainFileListController(
         // Indexing runs and other surfaces change rows; the list follows without losing its place.
         connect(m_services.store.data(), &ObjectStore::didSave, this, [this] { reload(); });
     }
+    const std::optional<BrainItemNew> shown = brain();
+    m_listedBrain = shown ? std::optional<QUuid>(shown->objectId) : std::nullopt;
     refreshBrainFileArray();
 }
 
@@ -71,6 +81,8 @@ std::optional<BrainItemNew> BrainFileListController::brain() const
 
 void BrainFileListController::resetForBrain()
 {
+    const std::optional<BrainItemNew> shown = brain();
+    m_listedBrain = shown ? std::optional<QUuid>(shown->objectId) : std::nullopt;
     clearTrail();
     previousBrainNameList.set({});
     selectedFileIDs.set({});
@@ -449,14 +461,14 @@ QList<FileMenuItem> BrainFileListController::contextMenuItems(int index)
                 toggleAutoSync(index);
             } });
     }
-    if (isTopLevel()) {
-        if (isIndexing()) {
-            items.append({ QStringLiteral("Brain indexing in-progress"), false, {} });
-        } else {
-            items.append({ QStringLiteral("Delete"), true, [this, index] {
-                              deleteFile(index);
-                          } });
-        }
+    // A file inside a folder is deleted as one at the top level is: its chunks leave the brain, so
+    // no question finds it again.
+    if (isIndexing()) {
+        items.append({ QStringLiteral("Brain indexing in-progress"), false, {} });
+    } else {
+        items.append({ QStringLiteral("Delete"), true, [this, index] {
+                          deleteFile(index);
+                      } });
     }
     return items;
 }
@@ -598,7 +610,12 @@ void BrainFileListController::deleteFile(int index)
     if (!removed) {
         banner(removed.error().message(), LumenoErrorType::warning);
     }
-    refreshBrainFileArray();
+    // Inside a folder the user stays there, the deleted row gone from it.
+    if (isTopLevel()) {
+        refreshBrainFileArray();
+    } else {
+        reload();
+    }
 }
 
 void BrainFileListController::doubleClick(int index)

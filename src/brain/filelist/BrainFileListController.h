@@ -241,6 +241,8 @@ private:
     std::optional<BrainItemNew> brain() const;
     std::optional<QUuid> integrationRecordKey() const;
     void resetForBrain();
+    /// The brain the listing was last reset for: the same brain published again keeps the place.
+    std::optional<QUuid> m_listedBrain;
 
     BrainFileListServices m_services;
     SourceScope m_scope;

@@ -171,11 +171,14 @@ void MainContentView::rebuild()
 {
     const SegmentIcon route = m_model.route.get();
     const bool thread = m_model.showsThread();
-    const bool integrations = (route == SegmentIcon::chat || route == SegmentIcon::home) && m_factory.integrations
-        && m_model.selectedContent.get() == indexing::BrainFileType::Integrations
-        && !m_model.externalIntegrationID.get().has_value();
+    const bool integrationsContent = (route == SegmentIcon::chat || route == SegmentIcon::home)
+        && m_model.selectedContent.get() == indexing::BrainFileType::Integrations;
+    const std::optional<QUuid> openIntegration = m_model.externalIntegrationID.get();
+    const bool integrations = integrationsContent && m_factory.integrations && !openIntegration.has_value();
+    const std::optional<QUuid> integrationFiles
+        = integrationsContent && m_factory.integrationFiles ? openIntegration : std::nullopt;
     const Shown now { route, route == SegmentIcon::chat && thread,
-        route == SegmentIcon::chat && thread && m_model.isRightToggleOn.get(), integrations };
+        route == SegmentIcon::chat && thread && m_model.isRightToggleOn.get(), integrations, integrationFiles };
     // A screen keeps its own state while its route stays: only a change of screen rebuilds.
     if (m_shown == now) {
         return;
@@ -200,6 +203,10 @@ void MainContentView::rebuild()
     };
     if (now.integrations) {
         place(make(m_factory.integrations));
+        return;
+    }
+    if (now.integrationFiles) {
+        place(make(m_factory.integrationFiles));
         return;
     }
     switch (route) {

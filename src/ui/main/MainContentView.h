@@ -5,9 +5,11 @@
 #include "ui/main/LumenoErrorView.h"
 
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QHBoxLayout;
 
@@ -33,6 +35,9 @@ struct MainScreenFactory
     /// The integrations page of the selected brain, in place of the brain's chat while the
     /// window's content is the integrations and no single integration is open.
     Make integrations;
+    /// The files of the one integration the window names (`externalIntegrationID`), in the place
+    /// of the integrations page; it may return none when that integration is gone.
+    Make integrationFiles;
 };
 
 /// The brain banners laid over a screen at one of its right-hand corners. They follow the brain
@@ -114,6 +119,8 @@ private:
         bool thread;
         bool settings;
         bool integrations;
+        /// The integration whose files are shown; none while no integration's files are.
+        std::optional<QUuid> integrationFiles;
         bool operator==(const Shown&) const = default;
     };
 

@@ -54,6 +54,7 @@ void QuickActionBarBinding::update()
     const QScreen* screen = QGuiApplication::primaryScreen();
     presentation.height = screen ? screen->geometry().height() / 4 : TamselQuickActionBar::DefaultHeight;
     presentation.showKeyboardShortcuts = showKeyboardShortcuts;
+    presentation.emptyHint = emptyHint;
     QPointer<QuickActionBarBinding> self(this);
     presentation.didClose = [self] {
         if (self) {

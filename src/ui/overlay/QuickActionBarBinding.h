@@ -40,6 +40,8 @@ public:
     RequiredClickCount requiredClickCount = RequiredClickCount::doubleClick;
     /// The width of the result area; none: the bar's default.
     std::optional<int> barWidth;
+    /// What the list says while it is empty and nothing is typed.
+    QuickActionEmptyHint emptyHint;
     /// Told when the list's selection moves to an entry.
     std::function<void(const inplace::QuickFilter&)> itemSelected;
 

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -57,6 +58,9 @@ QuickActionBarWindow::QuickActionBarWindow(QuickActionContentSource& source, QWi
     , m_spinner(new DelayedSpinner(this))
     , m_openWindow(new QCheckBox(this))
     , m_results(new QListWidget(this))
+    , m_empty(new QWidget(this))
+    , m_emptyText(new QLabel(m_empty))
+    , m_emptyAction(new QPushButton(m_empty))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -76,6 +80,27 @@ QuickActionBarWindow::QuickActionBarWindow(QuickActionContentSource& source, QWi
     row->addWidget(m_openWindow);
     layout->addLayout(row);
     layout->addWidget(m_results);
+    auto* emptyRow = new QHBoxLayout(m_empty);
+    emptyRow->setContentsMargins(32, 4, 8, 8);
+    m_emptyText->setObjectName(QStringLiteral("quickActionEmptyHint"));
+    m_emptyText->setTextFormat(Qt::PlainText);
+    m_emptyText->setWordWrap(true);
+    m_emptyText->setFont(corvaneFont(TextStyleType::regularText, 13));
+    m_emptyText->setForegroundRole(QPalette::PlaceholderText);
+    m_emptyAction->setObjectName(QStringLiteral("quickActionEmptyAction"));
+    m_emptyAction->setCursor(Qt::PointingHandCursor);
+    emptyRow->addWidget(m_emptyText, 1);
+    emptyRow->addWidget(m_emptyAction, 0, Qt::AlignVCenter);
+    layout->addWidget(m_empty);
+    m_empty->hide();
+    connect(m_emptyAction, &QPushButton::clicked, this, [this] {
+        // The bar gives way first: what the button opens takes the front.
+        const std::function<void()> action = m_emptyHint.action;
+        close();
+        if (action) {
+            action();
+        }
+    });
     m_results->setFrameShape(QFrame::NoFrame);
     m_results->setIconSize(QSize(16, 16));
     m_results->setSpacing(5);
@@ -128,6 +153,14 @@ void QuickActionBarWindow::setResultArea(int width, int height)
 void QuickActionBarWindow::setOpenWindow(bool openWindow)
 {
     m_openWindow->setChecked(openWindow);
+}
+
+void QuickActionBarWindow::setEmptyHint(QuickActionEmptyHint hint)
+{
+    m_emptyHint = std::move(hint);
+    m_emptyText->setText(m_emptyHint.text);
+    m_emptyAction->setText(m_emptyHint.actionTitle);
+    m_emptyAction->setVisible(!m_emptyHint.actionTitle.isEmpty() && m_emptyHint.action);
 }
 
 QuickActionBarWindow::~QuickActionBarWindow()
@@ -188,6 +221,8 @@ void QuickActionBarWindow::showResults(const QList<inplace::QuickFilter>& items)
         row->setIcon(m_items[i].openInWindow ? openWindowMark() : blankMark());
     }
     m_results->setVisible(!m_items.isEmpty());
+    // A search for typed text that finds nothing is no sign that there is nothing at all.
+    m_empty->setVisible(m_items.isEmpty() && m_currentSearchText.isEmpty() && !m_emptyHint.text.isEmpty());
     if (!m_items.isEmpty()) {
         m_results->setCurrentRow(0);
     }

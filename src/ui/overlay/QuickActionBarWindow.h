@@ -8,11 +8,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 namespace corvane::ui {
 
@@ -29,6 +32,15 @@ public:
     /// Return on typed text: the field's text as it reads now, and the check box.
     virtual void entered(const QString& instruction, bool openWindow) = 0;
     virtual void cancelled() = 0;
+};
+
+/// What an empty list says while nothing is typed: how entries come to be, and a button that leads
+/// to where they are made (no title: the line alone). No text: the bar shrinks to its field.
+struct QuickActionEmptyHint
+{
+    QString text;
+    QString actionTitle;
+    std::function<void()> action;
 };
 
 /// The quick action bar: a field ("Quick Actions"), the spinner of a search that takes long, the
@@ -56,6 +68,8 @@ public:
     /// Replaces the listed entries at once, outside any search.
     void provideResults(const QList<inplace::QuickFilter>& items);
     void setOpenWindow(bool openWindow);
+    /// Replaces what the empty list says; shown at the next answer.
+    void setEmptyHint(QuickActionEmptyHint hint);
 
     QLineEdit* field() const { return m_field; }
     QCheckBox* openWindowBox() const { return m_openWindow; }
@@ -63,6 +77,9 @@ public:
     /// The entries the list shows, in its order.
     const QList<inplace::QuickFilter>& items() const { return m_items; }
     DelayedSpinner* spinner() const { return m_spinner; }
+    /// The empty list's line and its button (hidden while the list has entries or text is typed).
+    QLabel* emptyHintLabel() const { return m_emptyText; }
+    QPushButton* emptyHintButton() const { return m_emptyAction; }
     /// A search has started and its answer has not arrived.
     bool isSearching() const { return m_task != nullptr; }
     /// The text of the most recent search.
@@ -90,6 +107,10 @@ private:
     DelayedSpinner* m_spinner;
     QCheckBox* m_openWindow;
     QListWidget* m_results;
+    QWidget* m_empty;
+    QLabel* m_emptyText;
+    QPushButton* m_emptyAction;
+    QuickActionEmptyHint m_emptyHint;
     QTimer m_debounce;
     QList<inplace::QuickFilter> m_items;
     std::shared_ptr<inplace::SearchTask> m_task;

@@ -39,6 +39,7 @@ void TamselQuickActionBar::present(Presentation presentation)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setResultArea(width, height);
     window->setShowKeyboardShortcuts(presentation.showKeyboardShortcuts);
+    window->setEmptyHint(std::move(presentation.emptyHint));
     window->setRunsOnSingleClick(requiredClickCount == RequiredClickCount::single);
     window->move(inplace::quickActionBarOrigin(*frame, width));
     connect(window, &QuickActionBarWindow::openWindowToggled, this, [this](bool on) { m_checkBoxSelected = on; });

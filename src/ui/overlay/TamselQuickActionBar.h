@@ -42,6 +42,8 @@ public:
         int width = DefaultWidth;
         int height = DefaultHeight;
         bool showKeyboardShortcuts = false;
+        /// What the list says while it is empty and nothing is typed.
+        QuickActionEmptyHint emptyHint;
         std::function<void()> didClose;
     };
 

@@ -175,6 +175,11 @@ ApplicationShell::ApplicationShell(
     m_quickActions = std::make_unique<ShellQuickActions>(*m_delegate);
     connect(m_quickActions.get(), &ShellQuickActions::chatRequested, this, &ApplicationShell::openChatWith);
     m_snippetFinder = std::make_unique<ShellSnippetFinder>(*m_delegate);
+    // The empty lists lead to the pane where snippets are made.
+    connect(m_quickActions.get(), &ShellQuickActions::snippetsRequested, this,
+        [this] { m_openers->openPreferencesWindow(QStringLiteral("Snippets")); });
+    connect(m_snippetFinder.get(), &ShellSnippetFinder::snippetsRequested, this,
+        [this] { m_openers->openPreferencesWindow(QStringLiteral("Snippets")); });
     // The palette's "Smart Reply" entry shows the smart reply inside the palette.
     m_palette->setEmbeddedViewFactory([this](const palette::EmbeddedViewSpec& view, QWidget* parent) -> QWidget* {
         QPointer<palette::SuperCommandVM> model = m_palette->model();

@@ -73,12 +73,15 @@
 #include "ui/chat/screen/ChatTitleBar.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/engagement/SurveyOverlay.h"
+#include "ui/kit/CorvaneText.h"
+#include "ui/kit/Headings.h"
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SideBarIntegrationsSectionView.h"
 #include "ui/shell/DashboardRoute.h"
 #include "ui/shell/EngagementWiring.h"
 #include "ui/shell/SupportRouteWiring.h"
+#include "ui/theme/NamedColors.h"
 #include "ui/workflow/builder/WorkflowBuilderView.h"
 #include "workflow/WorkflowExecution.h"
 
@@ -364,26 +367,60 @@ void presentConnectionSheet(AppDelegate* delegate, const ExternalIntegration& re
     dialog->open();
 }
 
-// The files that came through one integration of the selected brain, in a sheet of their own.
-QWidget* openIntegrationFiles(AppDelegate* delegate, std::function<void()> openAudioModelWindow,
-    const ExternalIntegration& record, QWidget* parent)
+// The files that came through the integration the window names, where the integrations page
+// stands; "Back" returns to where they were opened from: the page, or the brain's own files.
+QWidget* makeIntegrationFiles(
+    AppDelegate* delegate, mainwindow::MainWindowModel& window, std::shared_ptr<bool> openedFromPage, QWidget* parent)
 {
-    filelist::BrainFileListServices files = brainFileListServices(*delegate, std::move(openAudioModelWindow));
-    if (!files.brains) {
+    BrainViewModel* brains = delegate->brains();
+    const std::optional<QUuid> chosen = window.externalIntegrationID.get();
+    if (!brains || !chosen) {
         return nullptr;
     }
-    auto* list = new QDialog(parent);
-    list->setObjectName(QStringLiteral("integrationFiles"));
-    list->setWindowTitle(record.title.value_or(QString()));
-    list->setAttribute(Qt::WA_DeleteOnClose);
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(
-        makeBrainFileList(std::move(files), { indexing::BrainFileType::Integrations, record.externalIntergrationID },
-            std::nullopt, delegate->environment().platform.alerts.get(), list));
-    list->resize(820, 560);
-    list->show();
-    return list;
+    QPointer<mainwindow::MainWindowModel> owner(&window);
+    const QList<ExternalIntegration> connected = integrationsSectionSource(*brains).connected();
+    const auto found = std::find_if(connected.cbegin(), connected.cend(),
+        [&chosen](const ExternalIntegration& record) { return record.externalIntergrationID == chosen; });
+    filelist::BrainFileListServices files = brainFileListServices(*delegate, {});
+    if (found == connected.cend() || !files.brains) {
+        // Gone (deleted, or another brain's): the page of the brain's integrations instead.
+        QTimer::singleShot(0, parent, [owner] {
+            if (owner) {
+                owner->externalIntegrationID.set(std::nullopt);
+            }
+        });
+        return nullptr;
+    }
+    const bool backToPage = std::exchange(*openedFromPage, false);
+    auto* screen = new QWidget(parent);
+    screen->setObjectName(QStringLiteral("integrationFiles"));
+    auto* column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(4);
+    auto* header = new QHBoxLayout();
+    header->setContentsMargins(12, 0, 12, 0);
+    auto* back = new TextButtonLumenoView(QStringLiteral("Back"), QStringLiteral("chevron.left"), true, screen);
+    back->setObjectName(QStringLiteral("integrationFilesBack"));
+    back->setToolTip(backToPage ? QStringLiteral("Back to the integrations") : QStringLiteral("Back to the brain"));
+    QObject::connect(back, &QAbstractButton::clicked, screen, [owner, backToPage] {
+        if (!owner) {
+            return;
+        }
+        owner->externalIntegrationID.set(std::nullopt);
+        if (!backToPage) {
+            owner->selectedContent.set(indexing::BrainFileType::File);
+        }
+    });
+    header->addWidget(back);
+    auto* title = new CorvaneText(
+        found->title.value_or(QString()), TextStyleType::semiBold, 16, AssetColor::activeTextLumeno(), 1.0, screen);
+    title->setObjectName(QStringLiteral("integrationFilesTitle"));
+    header->addWidget(title, 1);
+    column->addLayout(header);
+    column->addWidget(makeBrainFileList(std::move(files), { indexing::BrainFileType::Integrations, chosen },
+                          std::nullopt, delegate->environment().platform.alerts.get(), screen),
+        1);
+    return screen;
 }
 
 // The brain's embedding service judged as the chat's banners judge it: the line for the user, or
@@ -862,49 +899,11 @@ QWidget* makeWorkflowBuilder(
     return view;
 }
 
-// The files of the integration the sidebar or a card of the integrations page opened, over the
-// window; closing them goes back to where they were opened from. Leaving the brain's screen leaves
-// the integrations too.
-void followIntegrationsPage(
-    mainwindow::MainWindowModel& window, AppDelegate& delegate, std::shared_ptr<bool> openedFromPage, QWidget* host)
+// Leaving the brain's screen, or the brain, leaves its integrations too: the page and the files
+// of one integration give way to the brain's own files.
+void followIntegrationsPage(mainwindow::MainWindowModel& window, AppDelegate& delegate, QWidget* host)
 {
     QPointer<mainwindow::MainWindowModel> owner(&window);
-    AppDelegate* app = &delegate;
-    auto shown = std::make_shared<QPointer<QWidget>>();
-    const auto follow = [owner, app, shown, host, openedFromPage] {
-        const bool wanted = owner && owner->selectedContent.get() == indexing::BrainFileType::Integrations;
-        const std::optional<QUuid> chosen = owner ? owner->externalIntegrationID.get() : std::nullopt;
-        if (!wanted || !chosen || *shown) {
-            return;
-        }
-        BrainViewModel* brains = app->brains();
-        if (!brains) {
-            return;
-        }
-        const QList<ExternalIntegration> connected = integrationsSectionSource(*brains).connected();
-        const auto found = std::find_if(connected.cbegin(), connected.cend(),
-            [&chosen](const ExternalIntegration& record) { return record.externalIntergrationID == chosen; });
-        if (found == connected.cend()) {
-            return;
-        }
-        *shown = openIntegrationFiles(app, {}, *found, host->window());
-        if (!*shown) {
-            return;
-        }
-        const bool backToPage = std::exchange(*openedFromPage, false);
-        QObject::connect(shown->data(), &QObject::destroyed, host, [owner, backToPage] {
-            if (owner && owner->selectedContent.get() == indexing::BrainFileType::Integrations) {
-                owner->externalIntegrationID.set(std::nullopt);
-                if (!backToPage) {
-                    owner->selectedContent.set(indexing::BrainFileType::File);
-                }
-            }
-        });
-    };
-    window.selectedContent.subscribe(
-        host, [follow, host](const indexing::BrainFileType&) { QTimer::singleShot(0, host, follow); });
-    window.externalIntegrationID.subscribe(
-        host, [follow, host](const std::optional<QUuid>&) { QTimer::singleShot(0, host, follow); });
     const auto leave = [owner] {
         if (owner && owner->selectedContent.get() == indexing::BrainFileType::Integrations) {
             owner->externalIntegrationID.set(std::nullopt);
@@ -1245,11 +1244,15 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         = [app, openedFromPage](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
         return main_window_maker_detail::makeIntegrationsPage(app, window, openedFromPage, parent);
     };
+    views.screens.integrationFiles
+        = [app, openedFromPage](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
+        return main_window_maker_detail::makeIntegrationFiles(app, window, openedFromPage, parent);
+    };
     auto model = std::make_unique<mainwindow::MainWindowModel>(std::move(services), opening);
     mainwindow::MainWindowModel* windowModel = model.get();
     auto* view = new LumenoMainView(std::move(model), std::move(views));
     main_window_maker_detail::followAddSourcesSheet(*windowModel, delegate, view);
-    main_window_maker_detail::followIntegrationsPage(*windowModel, delegate, openedFromPage, view);
+    main_window_maker_detail::followIntegrationsPage(*windowModel, delegate, view);
     followWhatsNew(*windowModel, environment.synced, view);
     followTipHeads(*windowModel, view);
     followSurvey(delegate.survey(), view);

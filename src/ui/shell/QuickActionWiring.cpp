@@ -114,7 +114,29 @@ void runSnippet(AppDelegate& delegate, const QString& name)
     detach(delegate.environment().aiEntries->snippets().snippetProcess(name), QStringLiteral("Quick action snippet"));
 }
 
+const QString addSnippetTitle = QStringLiteral("Add Snippet");
+
+// A fresh home has no snippet and no instruction run yet: the empty list says how either comes
+// to be, and leads to the pane where snippets are made.
+template<typename Owner> QuickActionEmptyHint emptyHint(Owner* owner, const QString& text)
+{
+    QPointer<Owner> requester(owner);
+    return { text, addSnippetTitle, [requester] {
+                if (requester) {
+                    Q_EMIT requester->snippetsRequested();
+                }
+            } };
+}
+
 } // namespace quick_actions_detail
+
+const QString ShellQuickActions::emptyHintText
+    = QStringLiteral("Nothing saved yet. Type an instruction and press Return to run it on the selected text; it is "
+                     "kept here for next time. Snippets you add show here too.");
+
+const QString ShellSnippetFinder::emptyHintText
+    = QStringLiteral("No snippets yet. A snippet is an instruction of your own, kept under a name, that runs on "
+                     "the selected text.");
 
 ShellQuickActions::ShellQuickActions(AppDelegate& delegate, QObject* parent)
     : QObject(parent)
@@ -149,6 +171,7 @@ void ShellQuickActions::open()
     m_previousWindow = quick_actions_detail::frontWindow(m_delegate);
     TamselQuickActionBar::Presentation presentation;
     presentation.placeholderText = TamselQuickActionBar::DefaultPlaceholderString;
+    presentation.emptyHint = quick_actions_detail::emptyHint(this, emptyHintText);
     bar.present(std::move(presentation));
 }
 
@@ -254,6 +277,7 @@ ShellSnippetFinder::ShellSnippetFinder(AppDelegate& delegate, QObject* parent)
     });
     m_binding->location = QuickActionBarLocation::screen;
     m_binding->placeholderText = QStringLiteral("Find a Snippet");
+    m_binding->emptyHint = quick_actions_detail::emptyHint(this, emptyHintText);
     connect(m_binding.get(), &QuickActionBarBinding::selectedItemChanged, this, [this] {
         if (const std::optional<inplace::QuickFilter>& picked = m_binding->selectedItem()) {
             run(*picked);

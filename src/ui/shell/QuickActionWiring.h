@@ -37,9 +37,14 @@ public:
     /// The setting that keeps the last open-in-window choice made with Return.
     static inline const QString openWindowKey = QStringLiteral("superCommandOpenWindow");
 
+    /// What the empty bar says on a home with no snippet and no instruction run yet.
+    static const QString emptyHintText;
+
 Q_SIGNALS:
     /// The main window should open on a chat that starts with this opening.
     void chatRequested(const corvane::ChatOpening& opening);
+    /// The user asked, from the empty list, to add a snippet.
+    void snippetsRequested();
 
 private:
     void itemsForSearchTermTask(std::shared_ptr<inplace::SearchTask> task) override;
@@ -72,6 +77,13 @@ public:
     /// Opens the bar on the screen (nothing more while it is open).
     void open();
     QuickActionBarBinding& binding() { return *m_binding; }
+
+    /// What the empty bar says while the user has no snippet.
+    static const QString emptyHintText;
+
+Q_SIGNALS:
+    /// The user asked, from the empty list, to add a snippet.
+    void snippetsRequested();
 
 private:
     void run(const inplace::QuickFilter& snippet);

@@ -5,6 +5,7 @@
 #include "support/AsyncTestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace corvane::filelisttest {
 namespace {
@@ -290,6 +291,48 @@ TEST_F(BrainFileListControllerTest, ADisconnectedFolderLeavesNoChunks)
     EXPECT_TRUE(list->brainFilesArray.get().isEmpty());
 }
 
+// Deleted from inside its folder, a file leaves the brain with its chunks while its neighbour and
+// the folder stay, and the list stays in the folder without the row.
+TEST_F(BrainFileListControllerTest, AFileDeletedInsideItsFolderLeavesNoChunksAndTheFolderStaysOpen)
+{
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    indexingtest::writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes about the roadmap.\n");
+    indexingtest::writeFile(docs + QStringLiteral("/todo.txt"), "Ship the sync before the archive moves.\n");
+    ASSERT_EQ(async_test::awaitResult(vm->startIndexing({ docs })).kind, IndexingStartOutcome::Kind::Started);
+    const auto chunkTexts = [&] {
+        VectorStore::Options options;
+        options.preference = model;
+        auto store
+            = VectorStore::open(*BrainItemHub::indexFolder(*vm->selectedBrain.get(), brainsDirectory()), options);
+        QStringList texts;
+        for (const auto& document : store->documents()) {
+            texts.append(document.text());
+        }
+        return texts.join(u'\n');
+    };
+    ASSERT_TRUE(chunkTexts().contains(QStringLiteral("roadmap")));
+    ConnectedSource local;
+    auto list = makeList({ BrainFileType::File, std::nullopt }, local);
+    ASSERT_EQ(list->brainFilesArray.get().size(), 1);
+    list->doubleClick(0);
+    ASSERT_FALSE(list->isTopLevel());
+    const int plan = indexOf(*list, QDir(docs).filePath(QStringLiteral("plan.txt")));
+    ASSERT_GE(plan, 0);
+    const QList<filelist::FileMenuItem> menu = list->contextMenuItems(plan);
+    ASSERT_FALSE(menu.isEmpty());
+    ASSERT_EQ(menu.last().label, QStringLiteral("Delete"));
+    ASSERT_TRUE(menu.last().enabled);
+    menu.last().action();
+    ASSERT_TRUE(removalEnded());
+    EXPECT_TRUE(async_test::processEventsUntil([&] {
+        return shownPaths(*list) == QStringList { QDir(docs).filePath(QStringLiteral("todo.txt")) };
+    })) << shownPaths(*list).join(u',').toStdString();
+    EXPECT_FALSE(list->isTopLevel()) << "the user is still in the folder";
+    EXPECT_FALSE(chunkTexts().contains(QStringLiteral("roadmap"))) << "no chunk of the deleted file is left";
+    EXPECT_TRUE(chunkTexts().contains(QStringLiteral("archive"))) << "its neighbour keeps its chunks";
+    EXPECT_EQ(storedPaths(), (QStringList { docs, QDir(docs).filePath(QStringLiteral("todo.txt")) }));
+}
+
 TEST_F(BrainFileListControllerTest, IndexNowIndexesTheRowAgainFromInsideAFolder)
 {
     const QString docs = dir.path() + QStringLiteral("/docs");
@@ -355,8 +398,8 @@ TEST_F(BrainFileListControllerTest, TheMenuOffersWhatTheRowAndPlaceAllow)
     EXPECT_FALSE(local->showsDisconnectButton());
     EXPECT_EQ(labels(local->contextMenuItems(0)),
         (QStringList { QStringLiteral("Index now"), QStringLiteral("Copy path"), QStringLiteral("Show in File Manager"),
-            QStringLiteral("Move out of folder") }))
-        << "inside a folder: no auto-sync, no delete";
+            QStringLiteral("Move out of folder"), QStringLiteral("Delete") }))
+        << "inside a folder: no auto-sync, but Delete as at the top level";
     local->copyPath(0);
     EXPECT_EQ(copied, QStringList { QStringLiteral("/docs/deep/nested.md") });
     local->openFile(0);

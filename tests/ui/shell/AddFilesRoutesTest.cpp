@@ -6,6 +6,7 @@
 #include "brain/BrainItemHub.h"
 #include "index/vector/VectorStore.h"
 
+#include "ai/engine/BrainContext.h"
 #include "app/AppDelegate.h"
 #include "brain/AddWebModel.h"
 #include "brain/BrainViewModel.h"
@@ -16,6 +17,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
+#include "rag/BrainContext.h"
 #include "redaction/DataSensitivity.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
@@ -506,6 +508,18 @@ INSTANTIATE_TEST_SUITE_P(Routes, AddFilesRoutesTest,
 /// The brain window's buttons say files and folders: their chooser takes a folder as chosen.
 class AddFolderRoutesTest : public AddFilesRoutesTest
 {
+protected:
+    /// A new brain takes the project folder by the test's route and indexes it.
+    void indexProjectFolder(ApplicationShell& shell)
+    {
+        openNewBrainAndTake(shell, GetParam().route);
+        if (!HasFatalFailure()) {
+            chooseProjectFolder();
+        }
+        if (!HasFatalFailure()) {
+            expectIndexedWithProgress(shell.delegate().chatSession());
+        }
+    }
 };
 
 TEST_P(AddFolderRoutesTest, AChosenFolderIsIndexedIntoTheBrainAsOneFolder)
@@ -513,12 +527,7 @@ TEST_P(AddFolderRoutesTest, AChosenFolderIsIndexedIntoTheBrainAsOneFolder)
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     ApplicationShell shell(*application, environment());
-    openNewBrainAndTake(shell, GetParam().route);
-    if (HasFatalFailure()) {
-        return;
-    }
-    chooseProjectFolder();
-    expectIndexedWithProgress(shell.delegate().chatSession());
+    indexProjectFolder(shell);
     if (HasFatalFailure()) {
         return;
     }
@@ -571,6 +580,97 @@ TEST_P(AddFolderRoutesTest, AChosenFolderIsIndexedIntoTheBrainAsOneFolder)
 INSTANTIATE_TEST_SUITE_P(Routes, AddFolderRoutesTest,
     ::testing::Values(RouteCase { "KnowledgeBasePlus", Route::KnowledgeBasePlus },
         RouteCase { "AddSourcesBrowse", Route::AddSourcesBrowse }),
+    [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
+/// A folder indexed into the brain, one of its files then deleted from inside it in the source's
+/// detail, the road a user takes.
+class FolderFileDeleteRouteTest : public AddFolderRoutesTest
+{
+protected:
+    /// The sources of the brain's answer to a question on the budget, as the chat asks the brain.
+    QStringList budgetSources(ApplicationShell& shell)
+    {
+        BrainContextRequest request;
+        request.brainName = QStringLiteral("Orion Notes");
+        request.textSelected = QStringLiteral("How much does the Orion launch event cost in euros?");
+        request.brainItem = brains->selectedBrain.get();
+        const BrainContextResult found = async_test::awaitResult(
+            shell.delegate().environment().brainContext->getBrainContextEnhancedWithMetadata(request));
+        EXPECT_FALSE(found.error.has_value()) << found.error->describe().toStdString();
+        QStringList sources;
+        for (const Document& document : found.documents) {
+            sources.append(QFileInfo(document.source()).fileName());
+        }
+        return sources;
+    }
+};
+
+// The file's row in the opened folder offers Delete as a top-level row does: chosen, the row leaves
+// the folder, which stays open with the others, and a question on what the file said finds it no more.
+TEST_P(FolderFileDeleteRouteTest, AFileDeletedInsideItsFolderLeavesTheFolderAndTheBrainsAnswers)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, environment());
+    indexProjectFolder(shell);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(budgetSources(shell).contains(QStringLiteral("budget.txt"))) << "the budget is found before";
+
+    ConnectedSourceRow* files = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        files = shownSourceRow(QStringLiteral("Files & Folders"));
+        return files && files->source().fileCount == 3 && files->isEnabled() && !QApplication::activeModalWidget();
+    }));
+    QTest::mouseClick(files, Qt::LeftButton);
+    BrainListViewLumeno* list = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        list = findVisibleAnywhere<BrainListViewLumeno>();
+        return list && list->rows().size() == 1;
+    }));
+    const auto shownNames = [&] {
+        QStringList names;
+        for (const BrainFileRowWidget* row : list->rows()) {
+            names.append(row->content()->title()->text());
+        }
+        return names;
+    };
+    EXPECT_EQ(shownNames(), QStringList { QStringLiteral("Orion") });
+    QTest::mouseDClick(list->rows().constFirst(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 3; })) << shownNames().join(u',').toStdString();
+    BrainFileRowWidget* budget = nullptr;
+    for (BrainFileRowWidget* row : list->rows()) {
+        budget = row->content()->title()->text().startsWith(QStringLiteral("budget")) ? row : budget;
+    }
+    ASSERT_NE(budget, nullptr) << shownNames().join(u',').toStdString();
+
+    QTest::mouseClick(budget->menuButton(), Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (menu = findVisibleAnywhere<QMenu>()); }));
+    const QList<QAction*> actions = menu->actions();
+    const auto remove = std::find_if(
+        actions.begin(), actions.end(), [](QAction* action) { return action->text() == QStringLiteral("Delete"); });
+    ASSERT_NE(remove, actions.end()) << "a file inside a folder offers no Delete";
+    EXPECT_TRUE((*remove)->isEnabled());
+    menu->close();
+    (*remove)->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 2 && !brains->isDeletingFiles.get(); }))
+        << shownNames().join(u',').toStdString();
+    for (const QString& name : shownNames()) {
+        EXPECT_FALSE(name.startsWith(QStringLiteral("budget"))) << name.toStdString();
+    }
+    EXPECT_FALSE(list->controller()->isTopLevel()) << "the folder stays open";
+    EXPECT_TRUE(processEventsUntil([&] {
+        files = shownSourceRow(QStringLiteral("Files & Folders"));
+        return files && files->source().fileCount == 2;
+    }));
+    const QStringList after = budgetSources(shell);
+    EXPECT_FALSE(after.contains(QStringLiteral("budget.txt"))) << after.join(u',').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, FolderFileDeleteRouteTest,
+    ::testing::Values(RouteCase { "KnowledgeBasePlus", Route::KnowledgeBasePlus }),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 /// A home an earlier version left: its files were indexed (their chunks are in the brain's store)

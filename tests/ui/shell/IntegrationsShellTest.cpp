@@ -40,6 +40,7 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/main/MainContentView.h"
 #include "ui/main/SideBarIntegrationsSectionView.h"
 #include "ui/main/SidebarItemView.h"
 
@@ -48,6 +49,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -273,7 +275,8 @@ TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTh
     }
     EXPECT_FALSE(findVisibleAnywhere<sources::AddSourcesSheet>());
 
-    // The connected integration is a branch of the panel's integrations; it opens its own files.
+    // The connected integration is a branch of the panel's integrations; its files open in the
+    // window's content area, where the brain's screen stood, and "Back" returns there.
     SideBarIntegrationsSectionView* section = nullptr;
     IntegrationButtonRow* connected = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
@@ -285,24 +288,62 @@ TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTh
         }
         return connected != nullptr;
     }));
-    connected->click();
+    const int topLevelsBefore = int(QApplication::topLevelWidgets().size());
+    // The section lies at the foot of the panel's scrolling part: the user scrolls down to it.
+    auto* knowledgeScroll = program.window->findChild<QScrollArea*>(QStringLiteral("knowledgeBaseScroll"));
+    ASSERT_NE(knowledgeScroll, nullptr);
+    knowledgeScroll->ensureWidgetVisible(connected);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(corvane::test::view_checks::click(connected));
+    QWidget* shown = nullptr;
     BrainListViewLumeno* files = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        files = findVisibleAnywhere<BrainListViewLumeno>();
+    const auto filesInContent = [&] {
+        const QList<QWidget*> screens = program.main->content()->screens();
+        shown = screens.size() == 1 && screens.first()->objectName() == u"integrationFiles" ? screens.first() : nullptr;
+        files = shown ? main_window_steps::visibleIn<BrainListViewLumeno>(shown) : nullptr;
         return files && files->rows().size() == 1;
-    }));
-    EXPECT_EQ(files->window()->objectName(), QStringLiteral("integrationFiles"));
+    };
+    ASSERT_TRUE(processEventsUntil(filesInContent)) << "the files are not the content area's one screen: " << [&] {
+        QStringList names;
+        for (QWidget* screen : program.main->content()->screens()) {
+            names << screen->objectName() + QStringLiteral(" ")
+                    + QString::fromLatin1(screen->metaObject()->className());
+        }
+        names << QString::number(int(program.main->model().route.get()))
+              << QString::number(int(program.main->model().selectedContent.get()))
+              << QString::number(program.main->model().externalIntegrationID.get().has_value());
+        return names.join(u',').toStdString();
+    }();
+    EXPECT_EQ(files->window(), program.window);
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), topLevelsBefore) << "no window of their own";
     EXPECT_EQ(program.main->model().selectedContent.get(), indexing::BrainFileType::Integrations);
-    QPointer<QWidget> sheet(files->window());
-    sheet->close();
-    ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
+    auto* heading = shown->findChild<QLabel*>(QStringLiteral("integrationFilesTitle"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), QStringLiteral("Notion"));
+    const QStringList faults = corvane::test::view_checks::layoutFaults(program.window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    program.screenshot(program.window, QStringLiteral("integrations-files-in-content.png"));
+    auto* back = shown->findChild<QAbstractButton*>(QStringLiteral("integrationFilesBack"));
+    ASSERT_NE(back, nullptr);
+    QPointer<QWidget> leaving(shown);
+    ASSERT_TRUE(corvane::test::view_checks::click(back));
+    ASSERT_TRUE(processEventsUntil([&] { return !leaving || !leaving->isVisible(); }));
     EXPECT_EQ(program.main->model().selectedContent.get(), indexing::BrainFileType::File)
-        << "closing goes back to the files";
+        << "back goes to the brain it was opened from";
     EXPECT_FALSE(program.main->model().externalIntegrationID.get().has_value());
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* panel = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(program.window);
+        section = panel ? qobject_cast<SideBarIntegrationsSectionView*>(panel->integrationsSection()) : nullptr;
+        return section && section->isVisible();
+    }));
 
-    // The same files reached from the integrations page: the connected card reads "View", and
-    // closing its files goes back to the page.
-    QTest::mouseClick(section->moreButton(), Qt::LeftButton);
+    // The same files reached from the integrations page: the connected card reads "View", its files
+    // take the page's place, and "Back" goes back to the page.
+    knowledgeScroll = program.window->findChild<QScrollArea*>(QStringLiteral("knowledgeBaseScroll"));
+    ASSERT_NE(knowledgeScroll, nullptr);
+    knowledgeScroll->ensureWidgetVisible(section->moreButton());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(corvane::test::view_checks::click(section->moreButton()));
     IntegrationsPage* page = nullptr;
     ASSERT_TRUE(
         processEventsUntil([&] { return (page = main_window_steps::visibleIn<IntegrationsPage>(program.window)); }));
@@ -312,17 +353,49 @@ TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTh
     }
     ASSERT_NE(notionCard, nullptr);
     EXPECT_EQ(notionCard->mainButton()->text(), QStringLiteral("View"));
-    QTest::mouseClick(notionCard->mainButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] {
-        files = findVisibleAnywhere<BrainListViewLumeno>();
-        return files && files->window()->objectName() == u"integrationFiles" && files->rows().size() == 1;
-    }));
-    QPointer<QWidget> again(files->window());
-    again->close();
-    ASSERT_TRUE(processEventsUntil([&] { return !again; }));
+    // A card not connected yet takes the user's auto-sync choice as a connected one does.
+    IntegrationCard* waiting = nullptr;
+    for (IntegrationCard* card : page->cards()) {
+        waiting = !card->record().isActive ? card : waiting;
+    }
+    ASSERT_NE(waiting, nullptr);
+    const QUuid waitingRecord = waiting->record().objectId;
+    const bool syncedBefore = waiting->record().autoSync;
+    const auto storedAutoSync = [&] {
+        for (const ExternalIntegration& record : program.brains->selectedBrainIntegrations()) {
+            if (record.objectId == waitingRecord) {
+                return record.autoSync;
+            }
+        }
+        return syncedBefore;
+    };
+    ASSERT_TRUE(waiting->autoSyncSwitch()->isEnabled());
+    ASSERT_TRUE(corvane::test::view_checks::click(waiting->autoSyncSwitch()));
+    EXPECT_TRUE(processEventsUntil([&] { return storedAutoSync() == !syncedBefore; }));
+    EXPECT_TRUE(processEventsUntil([&] {
+        for (IntegrationCard* card : page->cards()) {
+            if (card->record().objectId == waitingRecord) {
+                return card->isVisible() && card->autoSyncSwitch()->isChecked() == !syncedBefore;
+            }
+        }
+        return false;
+    })) << "the card shows the choice";
+    for (IntegrationCard* card : page->cards()) {
+        notionCard = card->record().isActive ? card : notionCard;
+    }
+    QPointer<IntegrationsPage> pageShown(page);
+    ASSERT_TRUE(corvane::test::view_checks::click(notionCard->mainButton()));
+    ASSERT_TRUE(processEventsUntil(filesInContent));
+    EXPECT_TRUE(!pageShown || !pageShown->isVisible()) << "the files stand in the page's place";
+    back = shown->findChild<QAbstractButton*>(QStringLiteral("integrationFilesBack"));
+    ASSERT_NE(back, nullptr);
+    leaving = shown;
+    ASSERT_TRUE(corvane::test::view_checks::click(back));
+    ASSERT_TRUE(processEventsUntil([&] { return !leaving || !leaving->isVisible(); }));
     EXPECT_TRUE(processEventsUntil([&] { return main_window_steps::visibleIn<IntegrationsPage>(program.window); }))
-        << "closing goes back to the page it was opened from";
+        << "back goes to the page it was opened from";
     EXPECT_EQ(program.main->model().selectedContent.get(), indexing::BrainFileType::Integrations);
+    EXPECT_FALSE(program.main->model().externalIntegrationID.get().has_value());
 }
 
 // The knowledge-base panel lists the brain's integrations under its sources: a default one not

@@ -40,6 +40,7 @@
 #include "ui/overlay/QuickActionBarBinding.h"
 #include "ui/overlay/TamselQuickActionBar.h"
 #include "ui/palette/SuperCommandNewView.h"
+#include "ui/prefs/PreferencesRoute.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ protected:
     {
         serveAnswer(server);
         AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
-        {
+        if (seeded) {
             ObjectStore seed(mainStoreDefinition(), mainStoreProfile(), machine.storeFolder);
             ASSERT_TRUE(seed.isLoaded());
             SnippetItem snippet;
@@ -115,7 +116,9 @@ protected:
         machine.launchWindowDelay = std::chrono::hours(1);
         machine.defaults->setValue(
             QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
-        inplace::saveQuery(*machine.defaults, QStringLiteral("Make it formal"), true);
+        if (seeded) {
+            inplace::saveQuery(*machine.defaults, QStringLiteral("Make it formal"), true);
+        }
         machine.accessibility = desktop;
         machine.windowSystem = windows;
         machine.syntheticKeys = keys;
@@ -252,7 +255,95 @@ protected:
     std::unique_ptr<ApplicationShell> shell;
     /// Launches with the tracing switch on.
     bool traced = false;
+    /// The home holds a snippet and a saved instruction; none: a fresh home.
+    bool seeded = true;
 };
+
+/// The bars on a home where nothing was made yet: no snippet, no instruction run.
+class QuickActionsOnAFreshHome : public QuickActionsRoute
+{
+protected:
+    QuickActionsOnAFreshHome() { seeded = false; }
+
+    QAction* statusEntry(const QString& text)
+    {
+        QAction* entry = nullptr;
+        for (QAction* item : shell->statusBar()->statusBarMenu().actions()) {
+            entry = item->text() == text ? item : entry;
+        }
+        return entry;
+    }
+};
+
+// Both bars open on an empty list that says how entries come to be, and their one button leads to
+// the pane where snippets are made; typed text that finds nothing hides the line, as it says nothing
+// about what is typed.
+TEST_F(QuickActionsOnAFreshHome, TheEmptyListsSayHowToAddOneAndLeadToTheSnippetsPane)
+{
+    struct Case
+    {
+        const char* entry;
+        QString hint;
+        std::function<QuickActionBarWindow*()> open;
+    };
+    QuickActionBarBinding& finder = shell->snippetFinder().binding();
+    const Case cases[] = {
+        { "Quick Actions", ShellQuickActions::emptyHintText,
+            [this] {
+                return openBar();
+            } },
+        { "Find a Snippet", ShellSnippetFinder::emptyHintText,
+            [&]() -> QuickActionBarWindow* {
+                QAction* entry = statusEntry(QStringLiteral("Find a Snippet"));
+                EXPECT_NE(entry, nullptr);
+                if (!entry) {
+                    return nullptr;
+                }
+                entry->trigger();
+                EXPECT_TRUE(processEventsUntil([&] { return finder.quickActionBar().window(); }));
+                QuickActionBarWindow* window = finder.quickActionBar().window();
+                EXPECT_TRUE(processEventsUntil([&] { return window && !window->isSearching(); }));
+                return window;
+            } },
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.entry);
+        bringToFront(QStringLiteral("org.gnome.TextEditor"), 31);
+        QuickActionBarWindow* bar = step.open();
+        ASSERT_NE(bar, nullptr);
+        QPointer<QuickActionBarWindow> shown(bar);
+        EXPECT_EQ(bar->results()->count(), 0);
+        ASSERT_TRUE(bar->emptyHintLabel()->isVisible()) << "the empty list says nothing";
+        EXPECT_EQ(bar->emptyHintLabel()->text(), step.hint);
+        ASSERT_TRUE(bar->emptyHintButton()->isVisible());
+        EXPECT_EQ(bar->emptyHintButton()->text(), QStringLiteral("Add Snippet"));
+        const QStringList faults = corvane::test::view_checks::layoutFaults(bar);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        corvane::test::view_checks::checkedShot(bar,
+            artifactPath(QStringLiteral("empty-") + QString::fromLatin1(step.entry).toLower().replace(u' ', u'-')
+                + QStringLiteral(".png")));
+
+        QTest::keyClicks(bar->field(), QStringLiteral("zzz"));
+        ASSERT_TRUE(processEventsUntil([&] { return bar->currentSearchText() == u"zzz" && !bar->isSearching(); }));
+        EXPECT_FALSE(bar->emptyHintLabel()->isVisible()) << "a search that finds nothing is not an empty home";
+        for (int typed = 0; typed < 3; ++typed) {
+            QTest::keyClick(bar->field(), Qt::Key_Backspace);
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return bar->currentSearchText().isEmpty() && !bar->isSearching(); }));
+        ASSERT_TRUE(bar->emptyHintButton()->isVisible());
+
+        QTest::mouseClick(bar->emptyHintButton(), Qt::LeftButton);
+        EXPECT_TRUE(processEventsUntil([&] { return !shown || !shown->isVisible(); })) << "the bar gives way";
+        PreferenceLumenoView* preferences = nullptr;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (preferences = program_over_home::findVisibleAnywhere<PreferenceLumenoView>()); }));
+        EXPECT_EQ(preferences->shownPane(), PreferenceLeftSideType::snippets);
+        EXPECT_TRUE(chatRequests().empty()) << "nothing ran";
+        preferences->window()->close();
+        ASSERT_TRUE(
+            processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<PreferenceLumenoView>(); }));
+    }
+}
 
 // The bar lists the user's snippets and saved instructions, and what the user picks or types runs
 // on the selection of the window that was in front, in place or in a new chat as the check box says.
@@ -264,6 +355,7 @@ TEST_F(QuickActionsRoute, WhatIsPickedOrTypedRunsOnTheSelectionOfTheWindowInFron
     ASSERT_EQ(bar->results()->count(), 2);
     EXPECT_EQ(bar->results()->item(0)->text(), QStringLiteral("Snippets > Sign-off"));
     EXPECT_EQ(bar->results()->item(1)->text(), QStringLiteral("Make it formal"));
+    EXPECT_FALSE(bar->emptyHintLabel()->isVisible()) << "a list with entries says nothing of adding one";
     EXPECT_EQ(bar->field()->placeholderText(), QStringLiteral("Quick Actions"));
     EXPECT_TRUE(bar->openWindowBox()->isChecked()) << "no choice stored yet: open in a window";
     corvane::test::view_checks::checkedShot(bar, artifactPath(QStringLiteral("quick-action-bar.png")));

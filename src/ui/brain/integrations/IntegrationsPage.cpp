@@ -151,9 +151,8 @@ IntegrationCard::IntegrationCard(const IntegrationsPageServices& services, Exter
     actionRow->addWidget(m_main);
     actionRow->addStretch(1);
     m_autoSync = new QCheckBox(QStringLiteral("Auto-sync"), this);
+    // Chosen before connecting too: the files the connection brings then follow their source at once.
     m_autoSync->setChecked(m_record.autoSync);
-    // Only what came through a connection can follow its source.
-    m_autoSync->setEnabled(m_record.isActive);
     actionRow->addWidget(m_autoSync);
     column->addLayout(actionRow);
 

@@ -264,28 +264,45 @@ TEST_F(IntegrationViewsTest, TheFolderSheetsLearnMoreIsASmallPurpleLink)
     saveShot(*sheet, QStringLiteral("obsidian-sheet-light"));
 }
 
-TEST_F(IntegrationViewsTest, ACardsAutoSyncBoxIsKeptForTheIntegration)
+// The switch is the user's whether or not the source is connected yet: flipped on the card, the
+// choice lands in the integration's record, and a second flip takes it back.
+TEST_F(IntegrationViewsTest, ACardsAutoSyncBoxIsKeptForTheIntegrationConnectedOrNot)
 {
     storedBrain(QStringLiteral("Research"));
     const std::optional<ExternalIntegration> zoom = recordOf(IntegrationType::Zoom);
     ASSERT_TRUE(zoom.has_value());
     ASSERT_TRUE(brains->updateIntegration(zoom->objectId).ok());
-    const bool before = recordOf(IntegrationType::Zoom)->autoSync;
+    ASSERT_TRUE(recordOf(IntegrationType::Zoom)->isActive);
+    ASSERT_FALSE(recordOf(IntegrationType::Roam)->isActive);
     IntegrationsPageServices services;
     services.brains = brains.get();
     IntegrationsPage page(services);
     page.resize(760, 600);
     page.show();
     settle();
-    IntegrationCard* card = nullptr;
-    for (IntegrationCard* candidate : page.cards()) {
-        card = candidate->titleText() == u"Zoom" ? candidate : card;
+    for (const IntegrationType type : { IntegrationType::Zoom, IntegrationType::Roam }) {
+        const QString title = recordOf(type)->title.value_or(QString());
+        SCOPED_TRACE(title.toStdString());
+        const auto card = [&]() -> IntegrationCard* {
+            for (IntegrationCard* candidate : page.cards()) {
+                if (candidate->titleText() == title) {
+                    return candidate;
+                }
+            }
+            return nullptr;
+        };
+        ASSERT_NE(card(), nullptr);
+        const bool before = recordOf(type)->autoSync;
+        ASSERT_TRUE(card()->autoSyncSwitch()->isEnabled());
+        EXPECT_EQ(card()->autoSyncSwitch()->isChecked(), before);
+        QTest::mouseClick(card()->autoSyncSwitch(), Qt::LeftButton);
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return recordOf(type)->autoSync == !before; }));
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return card() && card()->isVisible(); }));
+        EXPECT_EQ(card()->autoSyncSwitch()->isChecked(), !before) << "the page drawn again shows the choice";
+        EXPECT_TRUE(card()->problemText().isEmpty());
+        QTest::mouseClick(card()->autoSyncSwitch(), Qt::LeftButton);
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return recordOf(type)->autoSync == before; }));
     }
-    ASSERT_NE(card, nullptr);
-    ASSERT_TRUE(card->autoSyncSwitch()->isEnabled()) << "an active integration offers the box";
-    QTest::mouseClick(card->autoSyncSwitch(), Qt::LeftButton);
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return recordOf(IntegrationType::Zoom)->autoSync == !before; }));
-    EXPECT_TRUE(card->problemText().isEmpty());
 }
 
 TEST_F(IntegrationViewsTest, ThePageLaysItsCardsOutAgainWhenItsWidthChanges)
@@ -371,7 +388,6 @@ TEST_F(IntegrationViewsTest, ThePageListsCardsByTitleAndItsCardsRenameConnectAnd
     EXPECT_EQ(recordOf(IntegrationType::Roam)->title, QStringLiteral("Roam"));
 
     EXPECT_EQ(roam->mainButton()->text(), QStringLiteral("Connect"));
-    EXPECT_FALSE(roam->autoSyncSwitch()->isEnabled());
     QTest::mouseClick(roam->mainButton(), Qt::LeftButton);
     ASSERT_EQ(connectAsked.size(), 1);
     EXPECT_EQ(connectAsked.front().objectId, recordOf(IntegrationType::Roam)->objectId);
