@@ -494,7 +494,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addNotion(
     ExternalIntegration updated = *current;
     updated.apiSecretRef = account;
     updated.isActive = true;
-    updated.autoSync = brain->autoSync;
+    // The card's auto-sync can be set before the source is connected; connecting keeps that choice.
     updated.lastUpdatedDate = QDateTime::currentDateTimeUtc();
     QStringList listed = updated.selectedListArray();
     for (const QString& page : std::as_const(pages)) {
@@ -509,12 +509,13 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addNotion(
     }
     const int passed = int(pages.size());
     const QUuid integrationKey = updated.objectId;
-    AddRows addRows = [pages, integrationKey, passed](
-                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+    const bool canSync = updated.autoSync;
+    AddRows addRows = [pages, integrationKey, passed, canSync](
+                          const BrainItemNew&, BrainFileGraph& graph, QList<QUuid>& roots) {
         WebAddressFiles::RowOptions options;
         options.type = brainfile::typeIntegrations;
         options.externalIntegration = integrationKey;
-        options.canSync = target.autoSync;
+        options.canSync = canSync;
         // The run picks the source's reader by the integration's kind.
         graph.setIntegrationType(integrationKey, indexing::rawValue(indexing::IntegrationType::Notion));
         for (const QString& page : pages) {
@@ -549,10 +550,11 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addIntegrationPaths(
     }
     const int passed = int(paths.size());
     const QString kind = *record->integrationType;
-    AddRows addRows = [paths, passed, integrationRecord, kind](
+    const bool canSync = record->autoSync;
+    AddRows addRows = [paths, passed, integrationRecord, kind, canSync](
                           const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
         BrainFileHub::LocalRowOptions options;
-        options.isAutoSync = target.autoSync;
+        options.isAutoSync = canSync;
         options.brainFileType = brainfile::typeIntegrations;
         options.externalIntegration = integrationRecord;
         options.integrationType = kind;
@@ -582,16 +584,6 @@ QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::chooseIntegrati
         co_return std::nullopt;
     }
     QPointer<BrainViewModel> self(this);
-    // What the integration brings follows the brain's auto-sync from now on.
-    if (const std::optional<BrainItemNew> brain = selectedBrain.get()) {
-        auto following = updateIntegrationAutoSync(integrationRecord, brain->autoSync);
-        if (Result<void> kept = co_await std::move(following); !kept) {
-            print("The integration's auto-sync was not changed: ", kept.error());
-        }
-    }
-    if (!self) {
-        co_return std::nullopt;
-    }
     FileChoiceRequest request;
     // The root folder of the vault, graph or export; the source reads everything below it.
     request.kind = FileChoiceKind::Folder;
@@ -612,8 +604,12 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addDriveFolders(QUuid brainRec
     QList<DriveFolderPick> folders, std::function<void(IndexingStartOutcome)> onOutcome)
 {
     bool known = false;
+    bool canSync = false;
     for (const ExternalIntegration& candidate : integrationsOf(brainRecord)) {
-        known = known || candidate.objectId == integrationRecord;
+        if (candidate.objectId == integrationRecord) {
+            known = true;
+            canSync = candidate.autoSync;
+        }
     }
     if (!known || folders.isEmpty()) {
         const IndexingStartOutcome refused
@@ -624,21 +620,21 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addDriveFolders(QUuid brainRec
         co_return refused;
     }
     const int passed = int(folders.size());
-    AddRows addRows
-        = [folders, passed, integrationRecord](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
-              drivefiles::RowOptions options;
-              options.integration = integrationRecord;
-              options.folderCanSync = target.autoSync;
-              options.ignorePatterns = target.ignoreFileArray.value_or(QStringList());
-              const drivefiles::Added added = drivefiles::addRows(graph, folders, options);
-              if (added.roots.isEmpty()) {
-                  return IndexingStartOutcome::nothingIndexable(
-                      QStringLiteral("The chosen folders are in this brain already."));
-              }
-              graph.setIntegrationType(integrationRecord, indexing::rawValue(indexing::IntegrationType::GoogleDrive));
-              roots.append(added.roots);
-              return IndexingStartOutcome::started(passed);
-          };
+    AddRows addRows = [folders, passed, integrationRecord, canSync](
+                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+        drivefiles::RowOptions options;
+        options.integration = integrationRecord;
+        options.folderCanSync = canSync;
+        options.ignorePatterns = target.ignoreFileArray.value_or(QStringList());
+        const drivefiles::Added added = drivefiles::addRows(graph, folders, options);
+        if (added.roots.isEmpty()) {
+            return IndexingStartOutcome::nothingIndexable(
+                QStringLiteral("The chosen folders are in this brain already."));
+        }
+        graph.setIntegrationType(integrationRecord, indexing::rawValue(indexing::IntegrationType::GoogleDrive));
+        roots.append(added.roots);
+        return IndexingStartOutcome::started(passed);
+    };
     QPointer<BrainViewModel> self(this);
     auto indexing = indexBrain(brainRecord, std::move(addRows), std::move(onOutcome));
     const IndexingStartOutcome outcome = co_await std::move(indexing);

@@ -189,6 +189,38 @@ TEST_F(IntegrationViewsTest, NotionFromTheAddSourcesSheetFetchesPicksAndAddsWith
     EXPECT_FALSE(sheet->isVisible()) << "Add closes the sheet";
 }
 
+// The card's switch works before the source is connected, so connecting must not put the brain's
+// setting back over what the user chose there: the record and the pages it brings keep the choice.
+TEST_F(IntegrationViewsTest, ConnectingKeepsTheAutoSyncChosenOnTheCardBeforehand)
+{
+    const BrainItemNew brain = storedBrain(QStringLiteral("Research"));
+    const QUuid notionRecord = recordOf(IntegrationType::Notion)->objectId;
+    const bool chosen = !brain.autoSync;
+    ASSERT_TRUE(async_test::awaitResult(brains->updateIntegrationAutoSync(notionRecord, chosen)).ok());
+    server.on("POST", QStringLiteral("/v1/search"), ScriptedResponse::json(searchReply()));
+    auto sheet = openSheetOnApp(QStringLiteral("Notion"));
+    auto* notion = sheet->findChild<NotionConnectionView*>();
+    ASSERT_NE(notion, nullptr);
+    notion->tokenField()->setText(QStringLiteral("ntn_secret"));
+    QTest::mouseClick(notion->fetchButton(), Qt::LeftButton);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return notion->pageList()->isVisible(); }));
+    notion->pageList()->item(0)->setCheckState(Qt::Checked);
+    QTest::mouseClick(notion->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return recordOf(IntegrationType::Notion)->isActive; }));
+    EXPECT_EQ(recordOf(IntegrationType::Notion)->autoSync, chosen);
+    QList<BrainFiles> rows;
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        FetchRequest request;
+        request.predicate = Predicate::equals(QStringLiteral("externalIntegration"), notionRecord);
+        Result<QList<BrainFiles>> found = main.viewContext().fetch<BrainFiles>(request);
+        rows = found ? *found : QList<BrainFiles>();
+        return !rows.isEmpty();
+    }));
+    for (const BrainFiles& row : std::as_const(rows)) {
+        EXPECT_EQ(row.canSync, chosen);
+    }
+}
+
 TEST_F(IntegrationViewsTest, ARefusedTokenShowsNotionsReasonAndKeepsTheTokenField)
 {
     storedBrain(QStringLiteral("Research"));
