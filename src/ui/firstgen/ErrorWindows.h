@@ -30,9 +30,26 @@ struct ErrorMends
     std::function<void()> openProviders;
 };
 
-/// The error window's content: the shared error title and message (the message selectable, as
-/// plain text), an optional illustration and "Contact support", which opens a support e-mail
-/// about this error. A writing command that failed also gets "Retry" and "AI Providers". It
+namespace error_view_detail {
+
+/// A failure as the error window says it: what failed in words, the details (a service's own
+/// words), and a caption with the status a service answered with (empty for none).
+struct FailureWords
+{
+    QString heading;
+    QString words;
+    QString caption;
+};
+
+/// A writing command's failure as the engine describes it ("Bad Response: 503" and the service's
+/// words, or a readable sentence) in the words the window shows.
+FailureWords providerFailureWords(const QString& description);
+
+} // namespace error_view_detail
+
+/// The error window's content: a warning mark, the shared error title and message (the message
+/// selectable, as plain text), an optional illustration and "Contact support", which opens a
+/// support e-mail about this error. A writing command that failed also gets "Retry" and "AI Providers". It
 /// follows the shared state, so a second error reported while the window is open replaces the
 /// first one's text. GUI thread.
 class ErrorView : public QWidget
@@ -51,8 +68,11 @@ public:
     /// last failed action, as sending does: a second mail carries an empty value there.
     QUrl composeSupportMail();
 
+    /// The heading: the shared title, or for a writing command's failure what failed in words.
     QString titleText() const;
     QString messageText() const;
+    /// The status line under a service's failure; empty for other errors.
+    QString captionText() const;
     bool showsImage() const;
     QAbstractButton* contactButton() const;
     QAbstractButton* retryButton() const;
@@ -67,7 +87,9 @@ private:
     UrlOpener m_openUrl;
     QString m_imageName;
     QString m_metaData;
+    QLabel* m_mark;
     CorvaneText* m_title;
+    CorvaneText* m_caption;
     QLabel* m_message;
     QLabel* m_image;
     QPushButton* m_contact;
