@@ -1,6 +1,7 @@
 #include "ui/firstgen/ErrorWindows.h"
 
 #include "ai/engine/AIEngine.h"
+#include "ai/provider/ProviderFailureWords.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "mainwindow/InstallationMail.h"
@@ -18,55 +19,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
-
-namespace error_view_detail {
-
-/// The heading a writing command's failure gets, from the status a service answered with.
-QString headingForStatus(int status)
-{
-    switch (status) {
-    case 400:
-        return QStringLiteral("The AI service refused the request");
-    case 401:
-    case 403:
-        return QStringLiteral("The AI service refused the key");
-    case 404:
-        return QStringLiteral("The AI service does not know this model or address");
-    case 408:
-    case 504:
-        return QStringLiteral("The AI service took too long to answer");
-    case 429:
-        return QStringLiteral("The AI service asks to slow down");
-    case 502:
-    case 503:
-        return QStringLiteral("The AI service is unavailable right now");
-    default:
-        return status >= 500 ? QStringLiteral("The AI service failed to answer")
-                             : QStringLiteral("The AI service answered with an error");
-    }
-}
-
-FailureWords providerFailureWords(const QString& description)
-{
-    // The sends describe a refused request as "Bad Response: <status>", then the service's words.
-    static const QRegularExpression refused(QStringLiteral(R"(^Bad Response: (\d{3})[,\s]*)"));
-    const QRegularExpressionMatch match = refused.match(description);
-    if (!match.hasMatch()) {
-        return { QStringLiteral("The AI provider could not answer"), description.trimmed(), QString() };
-    }
-    const int status = match.captured(1).toInt();
-    QString words = description.mid(match.capturedEnd()).trimmed();
-    if (words.isEmpty()) {
-        words = QStringLiteral("The service gave no reason.");
-    }
-    return { headingForStatus(status), words, QStringLiteral("HTTP status %1").arg(status) };
-}
-
-} // namespace error_view_detail
 
 ErrorView::ErrorView(AppState& state, KeyValueStore& defaults, bool tovaloEdition, UrlOpener openUrl,
     const QString& imageName, const QString& metaData, ErrorMends mends, QWidget* parent)
@@ -195,9 +150,9 @@ void ErrorView::refresh()
     const bool mendable = m_state.errorTitle() == AIEngine::backendErrorTitle;
     // A writing command's failure keeps its title for the window and says what failed in words,
     // the service's own words under it.
-    const error_view_detail::FailureWords words = mendable
-        ? error_view_detail::providerFailureWords(m_state.errorText())
-        : error_view_detail::FailureWords { m_state.errorTitle(), m_state.errorText(), QString() };
+    const ProviderFailureWords words = mendable
+        ? ProviderFailureWords::from(m_state.errorText())
+        : ProviderFailureWords { m_state.errorTitle(), m_state.errorText(), QString() };
     m_title->setText(words.heading);
     m_caption->setText(words.caption);
     m_caption->setVisible(!words.caption.isEmpty());

@@ -30,23 +30,6 @@ struct ErrorMends
     std::function<void()> openProviders;
 };
 
-namespace error_view_detail {
-
-/// A failure as the error window says it: what failed in words, the details (a service's own
-/// words), and a caption with the status a service answered with (empty for none).
-struct FailureWords
-{
-    QString heading;
-    QString words;
-    QString caption;
-};
-
-/// A writing command's failure as the engine describes it ("Bad Response: 503" and the service's
-/// words, or a readable sentence) in the words the window shows.
-FailureWords providerFailureWords(const QString& description);
-
-} // namespace error_view_detail
-
 /// The error window's content: a warning mark, the shared error title and message (the message
 /// selectable, as plain text), an optional illustration and "Contact support", which opens a
 /// support e-mail about this error. A writing command that failed also gets "Retry" and "AI Providers". It

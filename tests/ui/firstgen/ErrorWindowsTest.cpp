@@ -1,6 +1,8 @@
 #include "ui/firstgen/ErrorWindows.h"
 #include "ui/firstgen/CorvaneTryView.h"
 
+#include "ai/provider/ProviderFailureWords.h"
+
 #include "FirstGenTestSupport.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
@@ -103,8 +105,7 @@ TEST(ErrorViewWords, AServicesFailureIsTitledInWordsAboveItsOwnWords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
-        const error_view_detail::FailureWords words
-            = error_view_detail::providerFailureWords(QString::fromUtf8(c.description));
+        const ProviderFailureWords words = ProviderFailureWords::from(QString::fromUtf8(c.description));
         EXPECT_EQ(words.heading, QString::fromUtf8(c.heading));
         EXPECT_EQ(words.words, QString::fromUtf8(c.words));
         EXPECT_EQ(words.caption, QString::fromUtf8(c.caption));

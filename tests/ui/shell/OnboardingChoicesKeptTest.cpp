@@ -348,10 +348,8 @@ TEST_F(OnboardingChoicesKeptTest, ABusyProviderOfTheUsersOffersToAskAgainInstead
     })) << (ask->chat()->bubbles().isEmpty() ? std::string("no bubbles")
                                              : ask->chat()->bubbles().last()->shownText().toStdString())
         << " after " << server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size() << " requests";
-    EXPECT_TRUE(failed->shownFailure().startsWith(u"Custom AI did not answer"_s))
-        << failed->shownFailure().toStdString();
-    EXPECT_TRUE(failed->shownFailure().contains(u"The model is busy, try again shortly"_s))
-        << failed->shownFailure().toStdString();
+    EXPECT_EQ(
+        failed->shownFailure(), u"Custom AI did not answer (HTTP status 503): The model is busy, try again shortly"_s);
     EXPECT_EQ(failed->setupButton()->text(), u"Custom AI Settings"_s);
     ASSERT_TRUE(failed->retryButton()->isVisible());
     test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(QStringLiteral("ask-brain-busy.png")));

@@ -1,5 +1,7 @@
 #include "ui/onboarding/brain/BrainDemoParts.h"
 
+#include "ai/provider/ProviderFailureWords.h"
+
 #include "foundation/Observable.h"
 #include "foundation/Tasks.h"
 #include "onboarding/DemoChat.h"
@@ -242,13 +244,9 @@ ChatBubble::ChatBubble(Style style, QWidget* parent)
     m_retry = new OnboardingSecondaryCTA(QStringLiteral("Try Again"), QStringLiteral("arrow.clockwise"));
     m_retry->setObjectName(QStringLiteral("retryAnswer"));
     connect(m_retry, &QAbstractButton::clicked, this, &ChatBubble::retryRequested);
-    auto* mends = new QHBoxLayout;
-    mends->setContentsMargins(0, 0, 0, 0);
-    mends->setSpacing(8);
-    mends->addWidget(m_retry);
-    mends->addWidget(m_setup);
-    mends->addStretch(1);
-    inner->addLayout(mends);
+    // One above the other: side by side they would widen a bubble past a narrow column.
+    inner->addWidget(m_retry, 0, Qt::AlignLeft);
+    inner->addWidget(m_setup, 0, Qt::AlignLeft);
     m_setup->hide();
     m_retry->hide();
     m_sourcesRow = new QWidget;
@@ -303,9 +301,13 @@ void ChatBubble::setMessage(const OnboardingChatMessage& message, const std::opt
     const bool failed = !m_user && !message.isLoading && message.failure.has_value();
     const bool ownProvider = failed && chosenProvider.has_value();
     QString failure = failed ? message.failure.value() : QString();
-    if (ownProvider) {
-        failure = failure.isEmpty() ? QStringLiteral("%1 did not answer.").arg(*chosenProvider)
-                                    : QStringLiteral("%1 did not answer: %2").arg(*chosenProvider, failure);
+    if (ownProvider && failure.isEmpty()) {
+        failure = QStringLiteral("%1 did not answer.").arg(*chosenProvider);
+    } else if (ownProvider) {
+        const ProviderFailureWords words = ProviderFailureWords::from(failure);
+        failure = words.caption.isEmpty()
+            ? QStringLiteral("%1 did not answer: %2").arg(*chosenProvider, words.words)
+            : QStringLiteral("%1 did not answer (%2): %3").arg(*chosenProvider, words.caption, words.words);
     }
     m_failure->setText(failure);
     m_failure->setVisible(failed && !failure.isEmpty());
