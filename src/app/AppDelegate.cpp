@@ -470,6 +470,19 @@ std::function<QStringList(const QString&)> savedModelsIn(const std::shared_ptr<V
         return store ? store->fetchSelectedModels(provider) : QStringList();
     };
 }
+
+// What every model picker of the program lists: the services' adapters as they are now, so a key
+// saved a moment ago shows its models at once, and for a provider whose adapter lists nothing (its
+// server down at launch) the models its sheet saved.
+std::function<ModelListSources()> pickerModelSources(
+    std::shared_ptr<SharedProviders> shared, const std::shared_ptr<VisibleModelStore>& models)
+{
+    return [shared = std::move(shared), unselected = unselectedModelsIn(models), saved = savedModelsIn(models)] {
+        ModelListSources sources = shared ? shared->modelListSources(unselected) : ModelListSources();
+        sources.savedModels = saved;
+        return sources;
+    };
+}
 } // namespace app_delegate_detail
 
 namespace {
@@ -1085,7 +1098,8 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
         return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
     };
     std::shared_ptr<assistant::AssistantChatRoute> assistantRoute = makeAssistantRoute(stores, shared, m_traceLog,
-        app_delegate_detail::unselectedModelsIn(m_visibleModels), makeBrainAssistantActions(std::move(actionWiring)));
+        app_delegate_detail::pickerModelSources(shared, m_visibleModels),
+        makeBrainAssistantActions(std::move(actionWiring)));
     // A local chat model picks actions itself for messages no pattern took.
     assistantRoute->setChatModel(
         [this] { return m_chatSession->api() ? m_chatSession->api()->getModelPreference() : ModelPreference(); },
@@ -1282,15 +1296,7 @@ BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores,
         });
     };
     services.redactionBrains = std::move(redactionBrains);
-    // The pickers list what the services' adapters hold now, so a key saved a moment ago shows
-    // its models at once.
-    services.modelLists
-        = [shared = std::move(shared), unselected = app_delegate_detail::unselectedModelsIn(m_visibleModels),
-              saved = app_delegate_detail::savedModelsIn(m_visibleModels)] {
-              ModelListSources sources = shared->modelListSources(unselected);
-              sources.savedModels = saved;
-              return sources;
-          };
+    services.modelLists = app_delegate_detail::pickerModelSources(std::move(shared), m_visibleModels);
     WebServices web;
     web.http = std::move(http);
     services.pageMeta = [web](QString address) {

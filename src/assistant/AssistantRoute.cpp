@@ -20,8 +20,7 @@ QList<assistant::AssistantActionPtr> assistantActionList()
 
 std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* stores,
     std::shared_ptr<SharedProviders> providers, std::shared_ptr<assistant::AssistantTraceLog> trace,
-    std::function<std::optional<QStringList>(const QString&)> unselectedModels,
-    QList<assistant::AssistantActionPtr> actions)
+    std::function<ModelListSources()> modelLists, QList<assistant::AssistantActionPtr> actions)
 {
     assistant::AssistantBridgeServices services;
     // Held weakly: a reply still on its way when the program ends (a suggestion asked after an
@@ -49,12 +48,11 @@ std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* s
         Result<std::optional<BrainItemNew>> brain = getBrainObject(name, main->viewContext());
         return brain && brain->has_value();
     };
-    if (providers) {
-        // Models the user unticked are not offered to the assistant either.
-        services.modelCatalog = [providers, unselectedModels] {
+    if (modelLists) {
+        // The assistant switches to what the pickers offer: never a model the user unticked.
+        services.modelCatalog = [modelLists] {
             QMap<QString, QStringList> catalog;
-            for (const auto& [provider, models] :
-                modelLists::getAllSaveModels(providers->modelListSources(unselectedModels), ModelType::chatModel)) {
+            for (const auto& [provider, models] : modelLists::getAllSaveModels(modelLists(), ModelType::chatModel)) {
                 catalog.insert(provider, models);
             }
             return catalog;

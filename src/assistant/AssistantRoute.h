@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/factory/ModelLists.h"
 #include "assistant/AssistantChatRoute.h"
 
 #include <QStringList>
@@ -18,11 +19,11 @@ QList<assistant::AssistantActionPtr> assistantActionList();
 
 /// The chat session's route into the assistant actions, reading brains from the main store and
 /// the chat models from the services' adapters. `trace` is the program's one developer trace.
-/// `unselectedModels` reads the models the user unticked, which the catalogue leaves out.
-/// `actions` join the registry beside `assistantActionList()`.
+/// `modelLists` gives the chat models the assistant may switch to, as the program's pickers list
+/// them (the user's unticked models left out). `actions` join the registry beside
+/// `assistantActionList()`.
 std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* stores,
     std::shared_ptr<SharedProviders> providers, std::shared_ptr<assistant::AssistantTraceLog> trace,
-    std::function<std::optional<QStringList>(const QString&)> unselectedModels,
-    QList<assistant::AssistantActionPtr> actions = {});
+    std::function<ModelListSources()> modelLists, QList<assistant::AssistantActionPtr> actions = {});
 
 } // namespace corvane

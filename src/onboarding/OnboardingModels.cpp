@@ -85,31 +85,12 @@ std::optional<OfflineModel> OnboardingState::selectedLocalModel() const
     return catalogueEntry(m_services.models, selectedLocalModelId.get());
 }
 
-bool OnboardingState::isLocalModelObtainable(const OfflineModel& model) const
-{
-    switch (m_services.models.state(model.id)) {
-    case OfflineModelState::downloaded:
-    case OfflineModelState::loaded:
-        m_foundOnDisk.insert(model.id);
-        return true;
-    case OfflineModelState::compiling:
-    case OfflineModelState::loading:
-        // A load is no proof the files are there: one started on a model without them fails.
-        return model.hasDownload() || m_foundOnDisk.contains(model.id);
-    case OfflineModelState::notDownloaded:
-    case OfflineModelState::downloading:
-    case OfflineModelState::error:
-        break;
-    }
-    return model.hasDownload();
-}
-
 void OnboardingState::persistSelectedLocalModel()
 {
     const std::optional<OfflineModel> model = selectedLocalModel();
     // A row on a model that can never load leaves the chat and the palette answering nothing,
     // over whatever the user had chosen for them.
-    if (!model || !isLocalModelObtainable(*model)) {
+    if (!model || !m_services.models.isObtainable(*model)) {
         return;
     }
     FeatureModelStorage storage(m_services.synced, &m_services.defaults, m_services.tovaloEdition);
@@ -142,11 +123,26 @@ ModelPreference OnboardingState::configuredChatPreference() const
     const bool ownProvider = !m_privacyModeChosen && chatModelChosenByUser();
     if (selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode && !ownProvider) {
         // A model that cannot be had answers nothing: the row the user's choices left answers.
-        if (const std::optional<OfflineModel> model = selectedLocalModel(); model && isLocalModelObtainable(*model)) {
+        if (const std::optional<OfflineModel> model = selectedLocalModel();
+            model && m_services.models.isObtainable(*model)) {
             return offlinePreference(*model);
         }
     }
     return stored.value_or(storage.getDefaultModelPreference());
+}
+
+std::optional<QString> OnboardingState::chosenProviderOf(const OnboardingChatMessage& failed) const
+{
+    const std::optional<ModelPreference>& asked = failed.failedModel;
+    if (!failed.failure || !asked || modelPreference::isCorvaneOffline(*asked) || !chatModelChosenByUser()) {
+        return std::nullopt;
+    }
+    FeatureModelStorage storage(m_services.synced, &m_services.defaults, m_services.tovaloEdition);
+    if (storage.getSelection(DataSensitivityStore::chatFeature) != asked) {
+        return std::nullopt;
+    }
+    const std::optional<AIProviderEnum> kind = aiProvider::fromRaw(asked->provider);
+    return kind ? aiProvider::title(*kind) : asked->provider;
 }
 
 void OnboardingState::beginSelectedModelPreparation()

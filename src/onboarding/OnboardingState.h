@@ -175,8 +175,6 @@ public:
     /// can be had (on this computer, or with a download); what they had before is kept so a later
     /// choice of the hybrid mode gives it back.
     void persistSelectedLocalModel();
-    /// The model is on this computer, or the catalogue names a download for it.
-    bool isLocalModelObtainable(const OfflineModel& model) const;
     /// The model the onboarding's chats answer with: the chosen on-device model in private mode
     /// (while private mode is only preselected, a provider the user set up for the chat takes its
     /// place), else the stored chat model or the default.
@@ -230,6 +228,10 @@ public:
     /// What keeps the onboarding's answers from coming: the provider's words for the latest
     /// failed answer of either chat (possibly empty); none while no answer has failed.
     std::optional<QString> providerFailure() const;
+    /// The provider the user set up for the chat, by its title, when a failed answer was asked of
+    /// it: a sheet is set and the provider did not answer. None when the answer was asked of the
+    /// program's default or an on-device model, which no provider sheet sets.
+    std::optional<QString> chosenProviderOf(const OnboardingChatMessage& failed) const;
     /// Opens the AI Providers sheet over the onboarding window.
     void openAIProviders();
 
@@ -427,8 +429,6 @@ private:
         std::optional<ModelPreference> palette;
     };
     std::optional<RowsBeforeOnDevice> m_rowsBeforeOnDevice;
-    /// The on-device models seen on this computer: one of them loading can still be had.
-    mutable QSet<QString> m_foundOnDisk;
     /// The chat model last found answering at a loopback address, if it was.
     std::optional<ModelPreference> m_providerHere;
     bool m_checkingProviderPlace = false;

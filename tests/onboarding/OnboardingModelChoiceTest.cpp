@@ -107,6 +107,9 @@ TEST(OnboardingModelChoiceTest, OnlyAModelThatCanBeHadTakesTheRowsAndHybridGives
         model.modelSha256.reset();
     }
     auto state = stores.makeState(16);
+    // Nothing that cannot be had is recommended; the model stays chosen from before its download went.
+    EXPECT_EQ(state->selectedLocalModelId.get(), QString());
+    state->selectedLocalModelId.set(u"qwen3.5:2b"_qs);
     FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
     const ModelPreference chat { u"Custom AI"_qs, u"local-model"_qs };
     const ModelPreference palette { u"Custom AI"_qs, u"palette-model"_qs };

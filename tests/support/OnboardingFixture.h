@@ -109,13 +109,20 @@ public:
     QHash<QString, OfflineModelState> states;
     QHash<QString, OfflineDownloadProgress> downloads;
     QStringList loads;
-    /// Models with neither a file here nor a download.
+    /// Models with neither a file here nor a download, whatever else is said of them.
     QSet<QString> unobtainable;
+    /// Models whose files are on this computer: every one the runtime announced downloaded or
+    /// loaded, as files stay where a download put them.
+    QSet<QString> onDisk;
     /// Why a model failed, as the runtime would say it.
     QHash<QString, QString> failures;
 
     std::vector<OfflineModel> availableModels() const override { return models; }
-    bool isObtainable(const OfflineModel& model) const override { return !unobtainable.contains(model.id); }
+    /// The catalogue's rule over what the test said: a download, or files here.
+    bool isObtainable(const OfflineModel& model) const override
+    {
+        return !unobtainable.contains(model.id) && (model.hasDownload() || onDisk.contains(model.id));
+    }
     OfflineModelState state(const QString& modelId) const override
     {
         return states.value(modelId, OfflineModelState::notDownloaded);
@@ -141,6 +148,9 @@ public:
     void setState(const QString& modelId, OfflineModelState state)
     {
         states.insert(modelId, state);
+        if (state == OfflineModelState::downloaded || state == OfflineModelState::loaded) {
+            onDisk.insert(modelId);
+        }
         Q_EMIT changed();
     }
 };

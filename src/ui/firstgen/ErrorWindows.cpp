@@ -1,6 +1,7 @@
 #include "ui/firstgen/ErrorWindows.h"
 
 #include "ai/engine/AIEngine.h"
+#include "ai/provider/ProviderFailureWords.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "mainwindow/InstallationMail.h"
@@ -10,6 +11,8 @@
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 #include "ui/theme/IconTable.h"
+#include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,46 +34,71 @@ ErrorView::ErrorView(AppState& state, KeyValueStore& defaults, bool tovaloEditio
 {
     setObjectName(QStringLiteral("errorView"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 4, 4);
-    m_title = new CorvaneText(QString(), TextStyleType::regularText, 25, KitColor::primary(), 1.0, this);
+    column->setContentsMargins(24, 22, 24, 18);
+    column->setSpacing(0);
+    // A dialog's reading order: the mark and what failed, in words, then the details, then what
+    // mends it at the bottom; the space left over sits above the buttons, never between the lines.
+    auto* head = new QHBoxLayout;
+    head->setSpacing(14);
+    m_mark = new QLabel(this);
+    m_mark->setObjectName(QStringLiteral("errorMark"));
+    m_mark->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    followAppearance(m_mark, [this] {
+        m_mark->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"),
+            CorvaneTheme::Semantic::error().current(), 28, devicePixelRatioF()));
+    });
+    head->addWidget(m_mark, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    m_title = new CorvaneText(QString(), TextStyleType::semiBold, 17, AssetColor::activeTextLumeno(), 1.0, this);
     m_title->setObjectName(QStringLiteral("errorTitle"));
     m_title->setWordWrap(true);
-    m_title->setAlignment(Qt::AlignHCenter);
-    column->addWidget(m_title);
+    texts->addWidget(m_title);
+    m_caption
+        = new CorvaneText(QString(), TextStyleType::regularText, 11, AssetColor::nonActiveTextLumeno(), 1.0, this);
+    m_caption->setObjectName(QStringLiteral("errorCaption"));
+    texts->addWidget(m_caption);
     // Error texts name files, brains and services: plain text the user can select and copy.
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("errorMessage"));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
-    m_message->setAlignment(Qt::AlignHCenter);
+    m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_message->setFont(corvaneFont(TextStyleType::regularText, 13));
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    column->addWidget(m_message);
-    column->addSpacing(10);
+    texts->addSpacing(4);
+    texts->addWidget(m_message);
+    head->addLayout(texts, 1);
+    column->addLayout(head);
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("errorImage"));
     m_image->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_image, 1);
-    column->addStretch(0);
+    column->addSpacing(12);
+    column->addWidget(m_image);
+    column->addStretch(1);
     auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 14, 0, 0);
+    row->setSpacing(8);
+    m_contact = new QPushButton(QStringLiteral("Contact support"), this);
+    m_contact->setObjectName(QStringLiteral("contactSupport"));
+    m_contact->setFont(corvaneFont(TextStyleType::regularText, 12));
+    m_contact->setCursor(Qt::PointingHandCursor);
+    m_contact->setFlat(true);
+    row->addWidget(m_contact);
+    row->addStretch(1);
     // The selection the command ran on is kept: the user can run it again once the provider
     // answers, or go where the provider is set up, without selecting the text again.
-    m_retry = new QPushButton(QStringLiteral("Retry"), this);
-    m_retry->setObjectName(QStringLiteral("retryCommand"));
-    m_retry->setFont(corvaneFont(TextStyleType::regularText, 12));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    row->addWidget(m_retry);
     m_providers = new QPushButton(QStringLiteral("AI Providers"), this);
     m_providers->setObjectName(QStringLiteral("openProviders"));
     m_providers->setFont(corvaneFont(TextStyleType::regularText, 12));
     m_providers->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_providers);
-    row->addStretch(1);
-    m_contact = new QPushButton(QStringLiteral("Contact support"), this);
-    m_contact->setObjectName(QStringLiteral("contactSupport"));
-    m_contact->setFont(corvaneFont(TextStyleType::regularText, 12));
-    m_contact->setCursor(Qt::PointingHandCursor);
-    row->addWidget(m_contact);
-    row->setContentsMargins(0, 0, 20, 20);
+    m_retry = new QPushButton(QStringLiteral("Retry"), this);
+    m_retry->setObjectName(QStringLiteral("retryCommand"));
+    m_retry->setFont(corvaneFont(TextStyleType::regularText, 12));
+    m_retry->setCursor(Qt::PointingHandCursor);
+    m_retry->setDefault(true);
+    row->addWidget(m_retry);
     column->addLayout(row);
     connect(m_contact, &QPushButton::clicked, this, [this] {
         const QUrl mail = composeSupportMail();
@@ -119,9 +147,16 @@ void ErrorView::setDetails(const QString& imageName, const QString& metaData)
 
 void ErrorView::refresh()
 {
-    m_title->setText(m_state.errorTitle());
-    m_message->setText(m_state.errorText());
     const bool mendable = m_state.errorTitle() == AIEngine::backendErrorTitle;
+    // A writing command's failure keeps its title for the window and says what failed in words,
+    // the service's own words under it.
+    const ProviderFailureWords words = mendable
+        ? ProviderFailureWords::from(m_state.errorText())
+        : ProviderFailureWords { m_state.errorTitle(), m_state.errorText(), QString() };
+    m_title->setText(words.heading);
+    m_caption->setText(words.caption);
+    m_caption->setVisible(!words.caption.isEmpty());
+    m_message->setText(words.words);
     m_retry->setVisible(mendable && m_mends.retry && m_mends.canRetry && m_mends.canRetry());
     m_providers->setVisible(mendable && m_mends.openProviders != nullptr);
 }
@@ -142,6 +177,11 @@ QString ErrorView::titleText() const
 QString ErrorView::messageText() const
 {
     return m_message->text();
+}
+
+QString ErrorView::captionText() const
+{
+    return m_caption->isHidden() ? QString() : m_caption->text();
 }
 
 bool ErrorView::showsImage() const

@@ -30,9 +30,9 @@ struct ErrorMends
     std::function<void()> openProviders;
 };
 
-/// The error window's content: the shared error title and message (the message selectable, as
-/// plain text), an optional illustration and "Contact support", which opens a support e-mail
-/// about this error. A writing command that failed also gets "Retry" and "AI Providers". It
+/// The error window's content: a warning mark, the shared error title and message (the message
+/// selectable, as plain text), an optional illustration and "Contact support", which opens a
+/// support e-mail about this error. A writing command that failed also gets "Retry" and "AI Providers". It
 /// follows the shared state, so a second error reported while the window is open replaces the
 /// first one's text. GUI thread.
 class ErrorView : public QWidget
@@ -51,8 +51,11 @@ public:
     /// last failed action, as sending does: a second mail carries an empty value there.
     QUrl composeSupportMail();
 
+    /// The heading: the shared title, or for a writing command's failure what failed in words.
     QString titleText() const;
     QString messageText() const;
+    /// The status line under a service's failure; empty for other errors.
+    QString captionText() const;
     bool showsImage() const;
     QAbstractButton* contactButton() const;
     QAbstractButton* retryButton() const;
@@ -67,7 +70,9 @@ private:
     UrlOpener m_openUrl;
     QString m_imageName;
     QString m_metaData;
+    QLabel* m_mark;
     CorvaneText* m_title;
+    CorvaneText* m_caption;
     QLabel* m_message;
     QLabel* m_image;
     QPushButton* m_contact;

@@ -90,11 +90,16 @@ void ShellOnboardingHost::openMainWindow(const OnboardingMainWindowRequest& requ
     main.selectedContent = request.selectedContent;
     main.initialSourceTab = request.initialSourceTab;
     // On the next turn, once the onboarding window has gone; the test-drive invitation comes
-    // over the main window, once per user.
+    // over the main window, once per user, and leaves the keyboard with the main window the user
+    // is to type in.
     QTimer::singleShot(0, m_openers, [openers = m_openers, main] {
         if (openers) {
-            openers->openLumenoView(main);
-            openers->checkAndOpenCorvaneTry();
+            const QPointer<QWidget> window = openers->openLumenoView(main);
+            openers->checkAndOpenCorvaneTry(false);
+            // A desktop that gives every new window the keyboard anyway gives it back here.
+            if (window) {
+                window->activateWindow();
+            }
         }
     });
 }

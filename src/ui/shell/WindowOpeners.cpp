@@ -420,21 +420,22 @@ QWidget* WindowOpeners::openSettingsWindow(int tabParent)
     return m_services.windows->open(opening);
 }
 
-void WindowOpeners::checkAndOpenCorvaneTry()
+void WindowOpeners::checkAndOpenCorvaneTry(bool takeFocus)
 {
     if (m_services.defaults->boolValue(QStringLiteral("corvaneTry"))) {
         return;
     }
     m_services.defaults->setValue(QStringLiteral("corvaneTry"), true);
-    openCorvaneTryView();
+    openCorvaneTryView(takeFocus);
 }
 
-QWidget* WindowOpeners::openCorvaneTryView()
+QWidget* WindowOpeners::openCorvaneTryView(bool takeFocus)
 {
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("tryCorvaneWindow");
     opening.size = QSize(600, 300);
     opening.regularMode = false;
+    opening.activate = takeFocus;
     FirstGenerationViews* views = &m_firstGeneration;
     opening.content = [views]() -> QWidget* {
         CorvaneTryView* view = views->makeTryView();

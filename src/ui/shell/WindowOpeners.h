@@ -167,8 +167,10 @@ public:
     /// to that tab.
     QWidget* openSettingsWindow(int tabParent = 1);
     /// The try-it window, once per user.
-    void checkAndOpenCorvaneTry();
-    QWidget* openCorvaneTryView();
+    /// `takeFocus`: the window takes the keyboard, as when the user asked for it; an invitation
+    /// shown beside a window just opened leaves the keyboard there.
+    void checkAndOpenCorvaneTry(bool takeFocus = true);
+    QWidget* openCorvaneTryView(bool takeFocus = true);
     QWidget* openEmailTemplate();
     QWidget* openBlogTemplate();
     QWidget* openCopyTemplate();

@@ -114,6 +114,7 @@ QWidget* WindowSlots::open(const Opening& opening)
         window->move(area.center() - QPoint(opening.size.width() / 2, opening.size.height() / 2));
     }
     window->installEventFilter(this);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, !opening.activate);
     slot = window;
     if ((opening.maximized && !previousGeometry) || previousMaximized) {
         window->showMaximized();
@@ -130,7 +131,9 @@ QWidget* WindowSlots::open(const Opening& opening)
         });
     }
     window->raise();
-    window->activateWindow();
+    if (opening.activate) {
+        window->activateWindow();
+    }
     return window;
 }
 

@@ -51,6 +51,8 @@ public:
         /// The window opens maximised, so the window manager keeps its title bar and the panels
         /// of the desktop in view; `size` is what it returns to when made smaller.
         bool maximized = false;
+        /// The window takes the keyboard as it opens; without, the window the user was in keeps it.
+        bool activate = true;
     };
 
     explicit WindowSlots(std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);

@@ -1,6 +1,8 @@
 #include "ui/firstgen/ErrorWindows.h"
 #include "ui/firstgen/CorvaneTryView.h"
 
+#include "ai/provider/ProviderFailureWords.h"
+
 #include "FirstGenTestSupport.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
@@ -76,6 +78,37 @@ TEST_F(ErrorViewTest, TheSupportMailCarriesTheErrorAndItsDiagnosticLines)
         EXPECT_TRUE(body.contains(u"\n Anonymous Support ID - anon-7\n OS Version - "));
         EXPECT_TRUE(body.endsWith(QString::fromUtf8(c.expectedTail))) << body.toStdString();
         EXPECT_FALSE(defaults->contains(QStringLiteral("lastFailedActionAndModel"))) << "read once";
+    }
+}
+
+// A writing command's failure, as the sends describe it, in the words the window shows.
+TEST(ErrorViewWords, AServicesFailureIsTitledInWordsAboveItsOwnWords)
+{
+    struct Case
+    {
+        const char* description;
+        const char* heading;
+        const char* words;
+        const char* caption;
+    };
+    const Case cases[] = {
+        { "Bad Response: 503\n\u201cThe model is busy\u201d", "The AI service is unavailable right now",
+            "\u201cThe model is busy\u201d", "HTTP status 503" },
+        { "Bad Response: 401, invalid key", "The AI service refused the key", "invalid key", "HTTP status 401" },
+        { "Bad Response: 404", "The AI service does not know this model or address", "The service gave no reason.",
+            "HTTP status 404" },
+        { "Bad Response: 429\nSlow down. Try again in 20 seconds.", "The AI service asks to slow down",
+            "Slow down. Try again in 20 seconds.", "HTTP status 429" },
+        { "Bad Response: 500", "The AI service failed to answer", "The service gave no reason.", "HTTP status 500" },
+        { "The server refused the connection.", "The AI provider could not answer",
+            "The server refused the connection.", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        const ProviderFailureWords words = ProviderFailureWords::from(QString::fromUtf8(c.description));
+        EXPECT_EQ(words.heading, QString::fromUtf8(c.heading));
+        EXPECT_EQ(words.words, QString::fromUtf8(c.words));
+        EXPECT_EQ(words.caption, QString::fromUtf8(c.caption));
     }
 }
 

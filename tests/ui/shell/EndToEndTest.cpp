@@ -4,6 +4,7 @@
 #include "ui/shell/WindowSlots.h"
 #include "ui/templates/ShortFormViews.h"
 
+#include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 #include "doubles/FileOpener.h"
 
@@ -29,14 +30,17 @@
 #include "support/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/settings/ModelDropDown.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/ModelPopoverView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
 #include "ui/chat/render/ContextCardsView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
+#include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/chat/screen/RightSideBarContexts.h"
 #include "ui/dashboard/HomeDashboardView.h"
 #include "ui/firstgen/ErrorWindows.h"
@@ -64,6 +68,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -824,6 +829,159 @@ TEST_F(EndToEndTest, TheFirstProviderConnectedOffersItsModelsOnceAndKeepsPickedR
         window, preferences, AIProviderEnum::openAIAzure, server.baseUrl().toString(), QStringLiteral("azure-key")));
     EXPECT_EQ(doubles.alerts->questions().size(), 1);
     EXPECT_EQ(shownModels(window, preferences), adopted);
+}
+
+/// The models a picker lists under `provider` once its group is open, or why it lists none.
+QStringList openedGroupRows(ModelPickerPanel& picker, const QString& provider)
+{
+    QAbstractButton* header = nullptr;
+    if (!processEventsUntil([&] {
+            header = picker.groupHeader(provider);
+            return header && header->isVisible() && !header->rect().isEmpty();
+        })) {
+        return { QStringLiteral("no group: ") + picker.groupTitles().join(u", ") };
+    }
+    const auto rowsOf = [&] {
+        QStringList rows;
+        for (const QString& row : picker.visibleRows()) {
+            if (row.startsWith(provider + u'/')) {
+                rows << row.mid(provider.size() + 1);
+            }
+        }
+        return rows;
+    };
+    if (rowsOf().isEmpty() && picker.emptyText().isEmpty()) {
+        QTest::mouseClick(header, Qt::LeftButton);
+        processEventsUntil([&] { return !rowsOf().isEmpty() || !picker.emptyText().isEmpty(); });
+    }
+    const QStringList rows = rowsOf();
+    return rows.isEmpty() ? QStringList { picker.emptyText() } : rows;
+}
+
+// The models the user ticked in their server's sheet are what every chat picker offers of it: the
+// Model Settings rows of the chat and the palette, the chat's own picker, a new brain's chat
+// picker and the assistant's model switch. So they stay after a relaunch with that server down,
+// when no live list can come.
+TEST_F(EndToEndTest, EveryChatPickerOffersTheTickedModelsOfASavedServerAlsoWhenItIsDown)
+{
+    auto own = std::make_unique<test::ScriptedServer>();
+    own->on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(
+            R"({"object":"list","data":[{"id":"own-model","object":"model"},{"id":"other-model","object":"model"}]})"));
+    const QString custom = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    const QStringList ticked { QStringLiteral("own-model"), QStringLiteral("other-model") };
+    int brains = 0;
+    for (const bool down : { false, true }) {
+        SCOPED_TRACE(down ? "relaunched with the server down" : "once saved");
+        if (down) {
+            own.reset();
+        }
+        const std::unique_ptr<ApplicationShell> program = launchFresh();
+        QWidget* window = nullptr;
+        LumenoMainView* main = nullptr;
+        openMainWindow(*program, window, main);
+        ASSERT_FALSE(HasFatalFailure());
+        PreferenceLumenoView* preferences = openPreferences(window, main);
+        ASSERT_NE(preferences, nullptr);
+        if (!down) {
+            auto* pane = openPane<AIProviderPane>(window, preferences, PreferenceLeftSideType::aiProviders);
+            AIProviderBlock* block = pane ? pane->block(AIProviderEnum::lmStudio) : nullptr;
+            ASSERT_NE(block, nullptr);
+            ProviderConnectionSheet* sheet = openSheetOf(*block);
+            ASSERT_NE(sheet, nullptr);
+            sheet->urlField()->clear();
+            QTest::keyClicks(sheet->urlField(), own->baseUrl().toString() + QStringLiteral("/v1"));
+            QTest::keyClicks(sheet->keyField(), QStringLiteral("own-key"));
+            ASSERT_TRUE(processEventsUntil([&] {
+                QStringList listed;
+                for (QCheckBox* row : sheet->modelRows()) {
+                    if (row->isChecked()) {
+                        listed << row->text();
+                    }
+                }
+                return !sheet->model().checking.get() && listed == ticked;
+            })) << "the sheet does not tick the server's two models";
+            doubles.alerts->setNextAnswer(QStringLiteral("Yes"));
+            QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+            ASSERT_TRUE(processEventsUntil([&] { return block->sheet() == nullptr; }));
+        }
+
+        // Model Settings: the chat's row and the palette's.
+        auto* models = openPane<ModelSettingsPane>(window, preferences, PreferenceLeftSideType::modelSettings);
+        ASSERT_NE(models, nullptr);
+        for (const QString& feature : { QStringLiteral("Zazed Edod"), QStringLiteral("Zudav Adiduda") }) {
+            ModelFeatureRow* row = nullptr;
+            for (ModelFeatureRow* candidate : models->rows()) {
+                row = candidate->feature().title == feature ? candidate : row;
+            }
+            ASSERT_NE(row, nullptr) << feature.toStdString();
+            // The offer put the row on the server; the assistant's switch below moves the chat's.
+            EXPECT_TRUE(row->displayText().endsWith(u" (Custom AI)")) << row->displayText().toStdString();
+            QTest::mouseClick(row->button(), Qt::LeftButton);
+            ASSERT_TRUE(processEventsUntil([&] { return row->popup() && row->popup()->isVisible(); }));
+            EXPECT_EQ(openedGroupRows(*row->popup(), custom), ticked) << feature.toStdString();
+            if (!down) {
+                shoot(row->popup(), QStringLiteral("saved-models-settings.png"));
+            }
+            QTest::keyClick(row->popup(), Qt::Key_Escape);
+            ASSERT_TRUE(processEventsUntil([&] { return row->popup() == nullptr || !row->popup()->isVisible(); }));
+        }
+
+        // The chat's picker, in the general chat's settings.
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+        ChatListLumenoView* list = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (list = findVisible<ChatListLumenoView>(window)); }));
+        QTest::mouseClick(list->settingsToggle(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return list->settingsPanel() && list->settingsPanel()->isVisible(); }));
+        DropDownRow* modelRow = list->settingsPanel()->row(ChatSettingsEnum::model);
+        ASSERT_NE(modelRow, nullptr);
+        ASSERT_TRUE(processEventsUntil([&] {
+            return corvane::test::view_checks::isShown(modelRow->button()) && !modelRow->button()->rect().isEmpty();
+        }));
+        ASSERT_TRUE(corvane::test::view_checks::click(modelRow->button()));
+        QPointer<ModelPopoverView> chatPicker;
+        ASSERT_TRUE(processEventsUntil([&] {
+            chatPicker = qobject_cast<ModelPopoverView*>(modelRow->popup());
+            return chatPicker && chatPicker->isVisible();
+        }));
+        EXPECT_EQ(openedGroupRows(*chatPicker, custom), ticked);
+        if (!down) {
+            shoot(chatPicker, QStringLiteral("saved-models-chat.png"));
+        }
+        QTest::keyClick(chatPicker, Qt::Key_Escape);
+
+        // A new brain's chat picker.
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, program->delegate().brains(),
+            QStringLiteral("Notes %1").arg(++brains), [&](BrainSettingsLumenoView* brainSheet) {
+                // The chat model is one of the sheet's advanced settings.
+                QTest::mouseClick(brainSheet->advancedToggle()->button(), Qt::LeftButton);
+                ModelDropDown* brainPicker = nullptr;
+                ASSERT_TRUE(processEventsUntil([&] {
+                    brainPicker = findVisible<ModelDropDown>(brainSheet, QStringLiteral("chatPicker"));
+                    return brainPicker != nullptr;
+                }));
+                brainPicker->open();
+                ASSERT_TRUE(processEventsUntil([&] { return brainPicker->isOpen(); }));
+                for (const QString& model : ticked) {
+                    EXPECT_NE(brainPicker->row(custom, model), nullptr)
+                        << model.toStdString() << " in " << brainPicker->sections().join(u", ").toStdString();
+                }
+                brainPicker->close();
+            }));
+
+        // The assistant's switch, from the general chat's composer.
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return findVisible<ChatListLumenoView>(window) != nullptr; }));
+        chat::ViewModel& session = program->delegate().chatSession();
+        const qsizetype before = session.messages().size();
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, QStringLiteral("switch to other-model")));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return session.messages().size() > before && !session.hasActiveStreaming()
+                && !session.messages().last().responseText.isEmpty();
+        }));
+        EXPECT_EQ(session.session().currentModel, (ModelPreference { custom, QStringLiteral("other-model") }))
+            << session.messages().last().responseText.toStdString();
+    }
 }
 
 // Ollama, connected from the Offline AI pane, is offered under the name the pane shows.

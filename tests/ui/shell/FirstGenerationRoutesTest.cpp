@@ -469,15 +469,40 @@ TEST_F(FirstGenerationRoutesTest, AFailedWritingCommandOffersRetryAndTheProvider
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* view = window->findChild<ErrorView*>();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->titleText(), u"Backend Error");
+    // The window keeps its title; the view says what failed in words, then the service's own.
+    EXPECT_EQ(window->windowTitle(), u"Backend Error");
+    EXPECT_EQ(view->titleText(), u"The AI service is unavailable right now");
+    EXPECT_EQ(view->captionText(), u"HTTP status 503");
     std::string asked;
     for (const test::RecordedRequest& request : server.requests()) {
         asked += request.method.toStdString() + " " + request.path.toStdString() + "; ";
     }
     EXPECT_TRUE(view->messageText().contains(u"The model is busy, try again shortly"))
         << view->messageText().toStdString() << " after " << asked;
+    EXPECT_FALSE(view->messageText().contains(u"Bad Response")) << view->messageText().toStdString();
     ASSERT_TRUE(view->retryButton()->isVisible());
     ASSERT_TRUE(view->providersButton()->isVisible());
+    // Read as a dialog: heading, status and words together at the top, the mends in the bottom
+    // row, Retry last; what room is left stands above the buttons, not between the lines.
+    const auto box = [&](const char* name) {
+        const QWidget* part = view->findChild<QWidget*>(QString::fromLatin1(name));
+        return part ? QRect(part->mapTo(window, QPoint(0, 0)), part->size()) : QRect();
+    };
+    const QRect heading = box("errorTitle");
+    const QRect caption = box("errorCaption");
+    const QRect words = box("errorMessage");
+    const QRect retry = box("retryCommand");
+    const QRect providers = box("openProviders");
+    const QRect contact = box("contactSupport");
+    EXPECT_LE(heading.top(), 40) << "the heading starts at the top";
+    EXPECT_LE(caption.top() - heading.bottom(), 12);
+    EXPECT_LE(words.top() - caption.bottom(), 16) << "no gap between the failure and the service's words";
+    EXPECT_LT(words.bottom(), retry.top());
+    EXPECT_EQ(retry.top(), providers.top());
+    EXPECT_LT(providers.right(), retry.left()) << "Retry is the last button";
+    EXPECT_LT(contact.right(), providers.left());
+    EXPECT_GE(window->height() - retry.bottom(), 8);
+    EXPECT_LE(window->height() - retry.bottom(), 30) << "the buttons sit at the bottom";
     test::view_checks::checkedShot(
         window, QCoreApplication::applicationDirPath() + u"/artifacts/writing-command-failed.png"_s);
 

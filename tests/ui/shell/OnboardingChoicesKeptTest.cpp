@@ -263,6 +263,9 @@ TEST_F(OnboardingChoicesKeptTest, AProviderSetUpFromTheDemoThroughItsSheetAnswer
     auto* demo = currentPage<BoardingSeeInActionNF>(shell);
     ASSERT_NE(demo, nullptr);
     ChatBubble* failed = demo->chat()->bubbles().at(1);
+    // Nothing of the user's was asked: the answer offers the set-up, not a second try of the same.
+    EXPECT_EQ(failed->setupButton()->text(), u"Set Up AI Provider"_s);
+    EXPECT_FALSE(failed->retryButton()->isVisible());
     clickOnboarding(failed->setupButton());
     QPointer<QDialog> sheet;
     ASSERT_TRUE(processEventsUntil([&] {
@@ -311,6 +314,62 @@ TEST_F(OnboardingChoicesKeptTest, AProviderSetUpFromTheDemoThroughItsSheetAnswer
         }
     }
     EXPECT_GT(asked, 0u);
+}
+
+// "Ask My Brain" answered by the provider the user set up, which refuses the first question as a
+// busy server does: the answer names the provider and its words, and offers to ask again and the
+// provider's settings, never a set-up of what is set. Asking again is answered.
+TEST_F(OnboardingChoicesKeptTest, ABusyProviderOfTheUsersOffersToAskAgainInsteadOfASetUp)
+{
+    AppEnvironment e = environment();
+    answerChats(e, false);
+    auto refused = std::make_shared<std::atomic<bool>>(false);
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [refused](const test::RecordedRequest& request) {
+        // The answer itself is refused, not a helper step asked about the same question.
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        const bool streamed = body.is_object() && body.value("stream", false);
+        if (streamed && request.body.contains("What is in the file?") && !refused->exchange(true)) {
+            return test::ScriptedResponse::json(R"({"error":{"message":"The model is busy, try again shortly"}})", 503);
+        }
+        return test::ScriptedResponse::eventStream(answerChunks());
+    });
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    auto* ask = askPageWithExampleBrain(shell);
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return ask->chat()->field()->isEnabled(); }));
+    const qsizetype shown = ask->chat()->bubbles().size();
+    ask->chat()->field()->setText(QStringLiteral("What is in the file?"));
+    clickOnboarding(ask->chat()->sendButton());
+    ChatBubble* failed = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        failed = ask->chat()->bubbles().size() == shown + 2 ? ask->chat()->bubbles().last() : nullptr;
+        return failed && failed->setupButton()->isVisible();
+    })) << (ask->chat()->bubbles().isEmpty() ? std::string("no bubbles")
+                                             : ask->chat()->bubbles().last()->shownText().toStdString())
+        << " after " << server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size() << " requests";
+    EXPECT_EQ(
+        failed->shownFailure(), u"Custom AI did not answer (HTTP status 503): The model is busy, try again shortly"_s);
+    EXPECT_EQ(failed->setupButton()->text(), u"Custom AI Settings"_s);
+    ASSERT_TRUE(failed->retryButton()->isVisible());
+    test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(QStringLiteral("ask-brain-busy.png")));
+
+    clickOnboarding(failed->retryButton());
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<ChatBubble*> bubbles = ask->chat()->bubbles();
+        return bubbles.size() == shown + 4 && bubbles.last()->shownText() == answerText;
+    }));
+    EXPECT_EQ(ask->chat()->bubbles().at(shown + 2)->shownText(), u"What is in the file?"_s);
+    EXPECT_FALSE(ask->chat()->bubbles().last()->retryButton()->isVisible());
+    std::size_t asked = 0;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (body.is_object() && body.value("stream", false) && request.body.contains("What is in the file?")) {
+            ++asked;
+            EXPECT_TRUE(request.body.contains("\"local-model\"")) << request.body.left(300).toStdString();
+        }
+    }
+    EXPECT_EQ(asked, 2u);
 }
 
 } // namespace ui_shell_onboarding_window_test

@@ -156,6 +156,23 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
         return main && main->isVisible() && main->findChild<LumenoMainView*>();
     }));
     EXPECT_FALSE(shell.windows().isWindowVisible(onboardingWindowSlot));
+    // The test-drive invitation comes with it, once, and leaves the keyboard with the main window
+    // the user is to type in.
+    QWidget* invitation = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        invitation = shell.windows().window(u"tryCorvaneWindow"_qs);
+        return invitation && invitation->isVisible();
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(invitation));
+    QWidget* mainWindow = shell.windows().window(WindowSlots::mainWindow);
+    EXPECT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == mainWindow; }))
+        << "the keyboard is with "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "nobody");
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(QApplication::activeWindow(), mainWindow) << "the invitation took the keyboard";
+    EXPECT_TRUE(invitation->testAttribute(Qt::WA_ShowWithoutActivating));
     // The main window opened after the onboarding, on the chat, is where the assistant introduces
     // itself: the pending introduction is taken.
     ASSERT_TRUE(processEventsUntil([&] { return !defaults.contains(u"pendingAssistantIntroductionV1"_qs); }));

@@ -251,7 +251,8 @@ TEST_F(WindowOpenersTest, ASecondErrorReplacesTheTextOfTheOpenErrorWindow)
         openers->openErrorWindow(QStringLiteral("Backend Error"), QStringLiteral("Second failure & more")), window)
         << "the open window is reused";
     EXPECT_EQ(window->windowTitle(), u"Backend Error");
-    EXPECT_EQ(view->titleText(), u"Backend Error");
+    // A writing command's failure is headed in words; the window keeps the title it was given.
+    EXPECT_EQ(view->titleText(), u"The AI provider could not answer");
     EXPECT_EQ(view->messageText(), u"Second failure & more");
     EXPECT_FALSE(view->showsImage()) << "the second error names no illustration";
 

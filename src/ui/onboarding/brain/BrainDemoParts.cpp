@@ -1,5 +1,7 @@
 #include "ui/onboarding/brain/BrainDemoParts.h"
 
+#include "ai/provider/ProviderFailureWords.h"
+
 #include "foundation/Observable.h"
 #include "foundation/Tasks.h"
 #include "onboarding/DemoChat.h"
@@ -239,8 +241,14 @@ ChatBubble::ChatBubble(Style style, QWidget* parent)
     m_setup = new OnboardingSecondaryCTA(QStringLiteral("Set Up AI Provider"), QStringLiteral("cpu"));
     m_setup->setObjectName(QStringLiteral("setUpProvider"));
     connect(m_setup, &QAbstractButton::clicked, this, &ChatBubble::setupRequested);
+    m_retry = new OnboardingSecondaryCTA(QStringLiteral("Try Again"), QStringLiteral("arrow.clockwise"));
+    m_retry->setObjectName(QStringLiteral("retryAnswer"));
+    connect(m_retry, &QAbstractButton::clicked, this, &ChatBubble::retryRequested);
+    // One above the other: side by side they would widen a bubble past a narrow column.
+    inner->addWidget(m_retry, 0, Qt::AlignLeft);
     inner->addWidget(m_setup, 0, Qt::AlignLeft);
     m_setup->hide();
+    m_retry->hide();
     m_sourcesRow = new QWidget;
     m_sourcesLayout = new QHBoxLayout(m_sourcesRow);
     m_sourcesLayout->setContentsMargins(0, 0, 0, 0);
@@ -252,7 +260,7 @@ ChatBubble::ChatBubble(Style style, QWidget* parent)
     }
 }
 
-void ChatBubble::setMessage(const OnboardingChatMessage& message)
+void ChatBubble::setMessage(const OnboardingChatMessage& message, const std::optional<QString>& chosenProvider)
 {
     m_user = message.isUser;
     while (QLayoutItem* item = m_row->takeAt(0)) {
@@ -287,11 +295,26 @@ void ChatBubble::setMessage(const OnboardingChatMessage& message)
         m_row->addSpacing(60);
     }
     m_text->setText(message.isLoading ? QStringLiteral("Thinking...") : message.text);
-    // A failed answer says why in the provider's words and offers the place to set one up.
+    // A failed answer says why in the provider's words. With nothing set up it offers the set-up;
+    // a provider the user set up that did not answer (busy, unreachable, a model it lacks) is
+    // named, and asking again or its settings mend it, not a set-up that is already done.
     const bool failed = !m_user && !message.isLoading && message.failure.has_value();
-    m_failure->setText(failed ? message.failure.value() : QString());
-    m_failure->setVisible(failed && !message.failure->isEmpty());
+    const bool ownProvider = failed && chosenProvider.has_value();
+    QString failure = failed ? message.failure.value() : QString();
+    if (ownProvider && failure.isEmpty()) {
+        failure = QStringLiteral("%1 did not answer.").arg(*chosenProvider);
+    } else if (ownProvider) {
+        const ProviderFailureWords words = ProviderFailureWords::from(failure);
+        failure = words.caption.isEmpty()
+            ? QStringLiteral("%1 did not answer: %2").arg(*chosenProvider, words.words)
+            : QStringLiteral("%1 did not answer (%2): %3").arg(*chosenProvider, words.caption, words.words);
+    }
+    m_failure->setText(failure);
+    m_failure->setVisible(failed && !failure.isEmpty());
+    m_setup->setText(
+        ownProvider ? QStringLiteral("%1 Settings").arg(*chosenProvider) : QStringLiteral("Set Up AI Provider"));
     m_setup->setVisible(failed);
+    m_retry->setVisible(ownProvider);
     fitText();
     // Sources belong to answers, and only the ask-brain column names them.
     m_sources = (!m_user && m_style == Style::panel) ? message.sources.mid(0, 2) : QStringList();
@@ -392,6 +415,10 @@ public:
         return { empty.title, empty.body };
     }
     void openAIProviders() override { m_state.openAIProviders(); }
+    std::optional<QString> chosenProviderOf(const OnboardingChatMessage& failed) const override
+    {
+        return m_state.chosenProviderOf(failed);
+    }
 
 private:
     OnboardingState& m_state;
@@ -434,6 +461,10 @@ public:
             QStringLiteral("Pick a suggested question or type your own.") };
     }
     void openAIProviders() override { m_state.openAIProviders(); }
+    std::optional<QString> chosenProviderOf(const OnboardingChatMessage& failed) const override
+    {
+        return m_state.chosenProviderOf(failed);
+    }
 
 private:
     OnboardingState& m_state;
@@ -627,11 +658,12 @@ void OnboardingChatPanel::syncBubbles()
             auto* bubble = new ChatBubble(m_style);
             bubble->setAvailableWidth(m_scroll->viewport()->width());
             connect(bubble, &ChatBubble::setupRequested, this, [this] { m_conversation->openAIProviders(); });
+            connect(bubble, &ChatBubble::retryRequested, this, [this, bubble] { askAgain(bubble); });
             // Before the trailing stretch.
             m_messages->insertWidget(m_messages->count() - 1, bubble);
             m_bubbles << bubble;
         }
-        m_bubbles.at(i)->setMessage(messages.at(i));
+        m_bubbles.at(i)->setMessage(messages.at(i), m_conversation->chosenProviderOf(messages.at(i)));
     }
     m_empty->setVisible(messages.isEmpty());
     // A new message brings the list to it again, even after the reader scrolled away.
@@ -639,6 +671,16 @@ void OnboardingChatPanel::syncBubbles()
         m_shownCount = int(messages.size());
         m_followNewest = true;
         QTimer::singleShot(0, this, [this] { showNewest(); });
+    }
+}
+
+void OnboardingChatPanel::askAgain(ChatBubble* answer)
+{
+    // The question is the user's message just above the failed answer.
+    const QList<OnboardingChatMessage> messages = m_conversation->messages();
+    const qsizetype row = m_bubbles.indexOf(answer);
+    if (row > 0 && row < messages.size() && messages.at(row - 1).isUser) {
+        m_conversation->send(messages.at(row - 1).text, false);
     }
 }
 

@@ -116,7 +116,10 @@ public:
         panel,
     };
     explicit ChatBubble(Style style, QWidget* parent = nullptr);
-    void setMessage(const corvane::onboarding::OnboardingChatMessage& message);
+    /// `chosenProvider`: the title of the provider the user set up, when a failed answer was asked
+    /// of it; the failure then names it and offers to ask again and its settings, not a set-up.
+    void setMessage(const corvane::onboarding::OnboardingChatMessage& message,
+        const std::optional<QString>& chosenProvider = std::nullopt);
     QString shownText() const;
     bool showsThinking() const;
     /// The source names shown under the answer.
@@ -124,13 +127,17 @@ public:
     bool isUserSide() const { return m_user; }
     /// The provider's words under a failed answer (empty while hidden).
     QString shownFailure() const;
-    /// The failed answer's way to the AI Providers sheet; hidden on other messages.
+    /// The failed answer's way to the AI Providers sheet ("Set Up AI Provider" while no provider
+    /// of the user's was asked); hidden on other messages.
     QAbstractButton* setupButton() const { return m_setup; }
+    /// A failed answer of the provider the user set up: asks the same question again.
+    QAbstractButton* retryButton() const { return m_retry; }
     /// The width of the list the bubble stands in: its text never asks for more than that leaves.
     void setAvailableWidth(int width);
 
 Q_SIGNALS:
     void setupRequested();
+    void retryRequested();
 
 private:
     /// Keeps a short message on its one line, within the room the list leaves it.
@@ -144,6 +151,7 @@ private:
     QLabel* m_text = nullptr;
     QLabel* m_failure = nullptr;
     QAbstractButton* m_setup = nullptr;
+    QAbstractButton* m_retry = nullptr;
     QWidget* m_sourcesRow = nullptr;
     QHBoxLayout* m_sourcesLayout = nullptr;
     QStringList m_sources;
@@ -169,6 +177,9 @@ public:
     virtual std::pair<QString, QString> emptyState() const = 0;
     /// A failed answer's button: the AI Providers sheet over the onboarding window.
     virtual void openAIProviders() = 0;
+    /// The provider the user set up that gave this failed answer, by its title; none when the
+    /// answer was not asked of one (nothing is set up yet).
+    virtual std::optional<QString> chosenProviderOf(const corvane::onboarding::OnboardingChatMessage& failed) const = 0;
 };
 
 /// Where the onboarding brain's file chat is shown: each place has its own empty-chat words.
@@ -214,6 +225,8 @@ private:
     void send();
     /// Scrolls the list to the newest message: wholly in view, or from its top when taller.
     void showNewest();
+    /// Asks again the question whose answer `answer` failed.
+    void askAgain(ChatBubble* answer);
 
     std::unique_ptr<OnboardingConversation> m_conversation;
     ChatBubble::Style m_style;
