@@ -526,6 +526,44 @@ TEST(IntegrationsShellTest, AnObsidianVaultPickedFromItsSheetIsIndexedThroughThe
     EXPECT_TRUE(connected->drawsIcon()) << "the row shows its kind's symbol";
 }
 
+// The Obsidian card's auto-sync, set before the vault is connected, is what the connected vault and
+// the files it brings keep: the brain's own setting does not come back over the user's choice.
+TEST(IntegrationsShellTest, AVaultConnectedAfterItsCardsAutoSyncWasSetKeepsThatChoice)
+{
+    Program program;
+    const QString vault = program.home.filePath(QStringLiteral("Orion Vault"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(vault + QStringLiteral("/Launch.md"), "# Orion launch\n\nOn March 3.\n"));
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    const auto obsidian = [&]() -> std::optional<ExternalIntegration> {
+        for (const ExternalIntegration& record : program.brains->selectedBrainIntegrations()) {
+            if (record.integrationType == indexing::rawValue(indexing::IntegrationType::Obsidian)) {
+                return record;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(obsidian().has_value());
+    const bool chosen = !program.brains->selectedBrain.get()->autoSync;
+    ASSERT_TRUE(async_test::awaitResult(program.brains->updateIntegrationAutoSync(obsidian()->objectId, chosen)).ok());
+
+    program.doubles.fileChooser->setNextChoice({ vault });
+    ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Obsidian")));
+    FolderConnectionView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = findVisibleAnywhere<FolderConnectionView>()); }));
+    QTest::mouseClick(sheet->selectButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return program.brains->lastReport.get().has_value(); }));
+    ASSERT_EQ(program.brains->lastReport.get()->indexed, 1);
+    EXPECT_EQ(obsidian()->autoSync, chosen);
+    int brought = 0;
+    for (const BrainFiles& row : program.brains->brainFilesArray.get()) {
+        if (row.externalIntegration == obsidian()->objectId) {
+            ++brought;
+            EXPECT_EQ(row.canSync, chosen);
+        }
+    }
+    EXPECT_GT(brought, 0);
+}
+
 // A vault as the note app leaves it: notes at its root and in a folder, and the app's own settings
 // folder. The run's toast counts the notes the brain now holds, neither the folder nor the settings.
 TEST(IntegrationsShellTest, AVaultsToastCountsItsNotesOnly)

@@ -190,7 +190,7 @@ TEST_F(IntegrationViewsTest, NotionFromTheAddSourcesSheetFetchesPicksAndAddsWith
 }
 
 // The card's switch works before the source is connected, so connecting must not put the brain's
-// setting back over what the user chose there: the record and the pages it brings keep the choice.
+// setting back over what the user chose there.
 TEST_F(IntegrationViewsTest, ConnectingKeepsTheAutoSyncChosenOnTheCardBeforehand)
 {
     const BrainItemNew brain = storedBrain(QStringLiteral("Research"));
@@ -208,17 +208,6 @@ TEST_F(IntegrationViewsTest, ConnectingKeepsTheAutoSyncChosenOnTheCardBeforehand
     QTest::mouseClick(notion->addButton(), Qt::LeftButton);
     ASSERT_TRUE(async_test::processEventsUntil([&] { return recordOf(IntegrationType::Notion)->isActive; }));
     EXPECT_EQ(recordOf(IntegrationType::Notion)->autoSync, chosen);
-    QList<BrainFiles> rows;
-    ASSERT_TRUE(async_test::processEventsUntil([&] {
-        FetchRequest request;
-        request.predicate = Predicate::equals(QStringLiteral("externalIntegration"), notionRecord);
-        Result<QList<BrainFiles>> found = main.viewContext().fetch<BrainFiles>(request);
-        rows = found ? *found : QList<BrainFiles>();
-        return !rows.isEmpty();
-    }));
-    for (const BrainFiles& row : std::as_const(rows)) {
-        EXPECT_EQ(row.canSync, chosen);
-    }
 }
 
 TEST_F(IntegrationViewsTest, ARefusedTokenShowsNotionsReasonAndKeepsTheTokenField)
