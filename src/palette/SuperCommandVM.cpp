@@ -90,7 +90,7 @@ SuperCommandVM::~SuperCommandVM() = default;
 void SuperCommandVM::reset()
 {
     cancelRuns();
-    diplayView.set(std::nullopt);
+    displayView.set(std::nullopt);
     selectedId.set(std::nullopt);
     brainContext.clear();
     makePreviewTextEmpty();
@@ -703,7 +703,7 @@ void SuperCommandVM::showView(const SuperCommandItem& item)
         view.inputText = userSelectedText.get();
     }
     // The palette stays open and shows the view in place of its list until the next reset.
-    diplayView.set(view);
+    displayView.set(view);
 }
 
 void SuperCommandVM::openAudioModelWindow()
