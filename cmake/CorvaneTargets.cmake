@@ -120,6 +120,10 @@ function(corvane_domain name)
   if(CORVANE_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   endif()
+  # What scripts/check-folder-map.py holds src/README.md against: the folder and every library linked,
+  # those added after this call included (generator expressions are read once all of CMake has run).
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/folder-map/${target}.txt CONTENT
+    "folder=${ARG_FOLDER}\nexclude=${ARG_EXCLUDE}\nlinks=$<JOIN:$<TARGET_PROPERTY:${target},LINK_LIBRARIES>,;>\n")
 endfunction()
 
 # corvane_tests(<name> [UI] [FOLDER <path under tests>] [EXCLUDE <subfolders>...] [DEPS <targets>...]
