@@ -5,7 +5,8 @@
 
 The configure step writes, for each library, its folder and the libraries it links
 (<build>/folder-map/, see cmake/CorvaneTargets.cmake). The map must name every library once, with
-that folder and exactly the program libraries it links. Then each source's quoted includes are
+that folder and exactly the program libraries it links, and no library may reach itself through its
+links. Then each source's quoted includes are
 followed: a header of another library may only be included where that library is reachable through
 the links, since otherwise the link line no longer tells what depends on what.
 """
@@ -88,10 +89,16 @@ def main():
         if row["links"] != library["links"]:
             missing = sorted(set(library["links"]) - set(row["links"]))
             extra = sorted(set(row["links"]) - set(library["links"]))
-            problems.append(f"{where}: {name} links {', '.join(missing) or 'no more'} beyond the map, "
-                            f"and not {', '.join(extra) or 'less'}")
+            if missing:
+                problems.append(f"{where}: {name} links {', '.join(missing)}, which the map does not list")
+            if extra:
+                problems.append(f"{where}: the map lists {', '.join(extra)} for {name}, which it does not link")
     for name in sorted(set(mapped) - set(libraries)):
         problems.append(f"src/README.md:{mapped[name]['line']}: {name} is no library of the build")
+
+    for name, library in libraries.items():
+        if any(name in reachable(link, libraries, {}) for link in library["links"]):
+            problems.append(f"{name} reaches itself through its links")
 
     memo = {}
     for path in sorted((ROOT / "src").rglob("*")):
