@@ -594,7 +594,7 @@ void SuperCommandVM::followInChat(
             systemMessage
                 = m_services.preview.defaults->stringValue(QStringLiteral("systemMessageDefault"), defaultSystemPrompt);
         }
-    } else if (const std::optional<PaletteBrain> brain = chosen) {
+    } else if (const std::optional<PaletteBrain>& brain = chosen) {
         if (const std::optional<BrainItemNew> record = brainById(brain->id)) {
             brainId = record->brainId;
             if (record->systemHeadline && !record->systemHeadline->isEmpty()) {

@@ -348,7 +348,7 @@ void SuperCommandNewView::open(
     activateWindow();
     m_field->setFocus();
     if (item && item->superCommandCategory == palette::SuperCommandCategory::snippets) {
-        const SuperCommandItem snippet = *item;
+        const SuperCommandItem& snippet = *item;
         QTimer::singleShot(200, this, [this, snippet] {
             if (m_model) {
                 m_model->onEnter(QString(), QString(), snippet);
