@@ -3,6 +3,12 @@ add_library(corvane_common INTERFACE)
 # -pthread (which defines _REENTRANT) comes with GLib's compile flags too; giving it to every target
 # keeps one precompiled header valid for all of them.
 target_compile_options(corvane_common INTERFACE -Wall -Wextra -Wno-missing-field-initializers -pthread)
+# A C cast silently becomes a reinterpret_cast or drops const where a static_cast would refuse; a base
+# without a virtual destructor leaks its derived parts through a base pointer; a derived method that hides
+# the base's virtual of another signature is never called through the base. The tests and benchmarks link
+# this target too; third-party code does not.
+target_compile_options(corvane_common INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual>)
 option(CORVANE_WERROR "Treat warnings in the program's own code as errors" OFF)
 if(CORVANE_WERROR)
   target_compile_options(corvane_common INTERFACE -Werror)
@@ -19,6 +25,8 @@ target_compile_definitions(corvane_common INTERFACE
   _LARGEFILE64_SOURCE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CONTEXTLESS_CONNECT
+  # A signal's int argument reaching a slot that takes a short is a compile error, not a silent cut.
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_USE_QSTRINGBUILDER
   QT_NO_KEYWORDS)
 target_include_directories(corvane_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -112,6 +120,10 @@ function(corvane_domain name)
   if(CORVANE_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   endif()
+  # What scripts/check-folder-map.py holds src/README.md against: the folder and every library linked,
+  # those added after this call included (generator expressions are read once all of CMake has run).
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/folder-map/${target}.txt CONTENT
+    "folder=${ARG_FOLDER}\nexclude=${ARG_EXCLUDE}\nlinks=$<JOIN:$<TARGET_PROPERTY:${target},LINK_LIBRARIES>,;>\n")
 endfunction()
 
 # corvane_tests(<name> [UI] [FOLDER <path under tests>] [EXCLUDE <subfolders>...] [DEPS <targets>...]

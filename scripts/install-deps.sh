@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  clang-format
+  clang-format clang-tidy-14 python3
   cmake ninja-build g++ pkg-config ccache mold git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   qcoro-qt6-dev

@@ -2,8 +2,6 @@
 
 #include "agent/ReActAgent.h"
 #include "agent/ReActPromptTemplates.h"
-#include "ai/local/OfflineAiProvider.h"
-#include "ai/offline/CorvaneOfflineProvider.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "ai/tools/QueryClassifiers.h"
 #include "ai/tools/ToolIntentMatcher.h"
@@ -63,8 +61,11 @@ ReActChatAgent::~ReActChatAgent() = default;
 
 bool ReActChatAgent::isOfflineProvider() const
 {
-    return dynamic_cast<const OfflineAiProvider*>(m_aiProvider.get()) != nullptr
-        || dynamic_cast<const CorvaneOfflineProvider*>(m_aiProvider.get()) != nullptr;
+    if (!m_aiProvider) {
+        return false;
+    }
+    const AIProviderEnum kind = m_aiProvider->kind();
+    return kind == AIProviderEnum::offlineAI || kind == AIProviderEnum::corvaneOffline;
 }
 
 QList<std::shared_ptr<ReActTool>> ReActChatAgent::getToolsForQuery(const QString& query, CancelToken cancel) const

@@ -784,7 +784,7 @@ void AppDelegate::applicationDidFinishLaunching()
         const modelMigrations::Stores stores { &storage, m_environment.defaults.get(), nullptr, isTovalo() };
         modelMigrations::runAtLaunch(stores);
         storage.validateAndResetIfNeeded();
-        modelMigrations::intializeModels(stores);
+        modelMigrations::initializeModels(stores);
     }
     m_environment.offline->runAtLaunch();
     runStoreLaunchJobs(firstRun);

@@ -28,7 +28,7 @@ bool injectAssistantIntroductionIfPending(chat::ChatThreads& threads, chat::View
     defaults.remove(pendingIntroductionKey);
     const QUuid thread = QUuid::createUuid();
     const QString systemMessage = session.api() ? session.api()->systemMessage().content : QString();
-    Result<BrainMessages> created = threads.ops().createTheards(
+    Result<BrainMessages> created = threads.ops().createThreads(
         assistant::AssistantWelcomeCopy::introductionThreadTitle(stored), thread, state.currentModel, systemMessage);
     if (!created) {
         print(QStringLiteral("Assistant introduction thread not created: ") + created.error().message());
@@ -45,7 +45,7 @@ bool injectAssistantIntroductionIfPending(chat::ChatThreads& threads, chat::View
     }
     session.sendWillChange();
     state.messages.append(row);
-    threads.ops().updateTheard(row, thread, state.currentModel, false);
+    threads.ops().updateThread(row, thread, state.currentModel, false);
     return true;
 }
 

@@ -28,7 +28,7 @@ void postIndexingDoneMessage(chat::ChatThreads& threads, chat::ViewModel& sessio
         session.sendWillChange();
         state.messages.append(row);
     }
-    threads.ops().updateTheard(row, thread, state.currentModel, false);
+    threads.ops().updateThread(row, thread, state.currentModel, false);
     // The chips belong to the stored message, so they are written once the message is.
     QPointer<chat::ChatThreadOps> ops(&threads.ops());
     const QList<chat::HappyChip> chips = row.happyChips.value_or(QList<chat::HappyChip>());

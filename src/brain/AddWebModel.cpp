@@ -261,7 +261,7 @@ QCoro::Task<void> AddWebModel::fetchList(QString address, FetchOption chosen)
     }
     isLoading.set(true);
     if (chosen == FetchOption::oneLevel) {
-        auto fetching = untilLimitOrStop(brains->fectchChildURLs({ address }), fetchLimit, m_cancel);
+        auto fetching = untilLimitOrStop(brains->fetchChildURLs({ address }), fetchLimit, m_cancel);
         const std::optional<QStringList> found = co_await std::move(fetching);
         if (!self || m_cancel.isCancelled()) {
             co_return;

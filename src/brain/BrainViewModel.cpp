@@ -1053,7 +1053,7 @@ std::optional<ModelPreference> BrainViewModel::getModelPreference() const
     return ModelPreference { brain->provider.value_or(QString()), brain->model.value_or(QString()) };
 }
 
-QCoro::Task<QStringList> BrainViewModel::fectchChildURLs(QStringList urls)
+QCoro::Task<QStringList> BrainViewModel::fetchChildURLs(QStringList urls)
 {
     std::function<QCoro::Task<QStringList>(QString)> links = m_services.childLinks;
     if (!links) {
@@ -1061,7 +1061,7 @@ QCoro::Task<QStringList> BrainViewModel::fectchChildURLs(QStringList urls)
             co_return QStringList();
         };
     }
-    auto widening = WebAddressFiles::fectchChildURLs(std::move(urls), std::move(links));
+    auto widening = WebAddressFiles::fetchChildURLs(std::move(urls), std::move(links));
     co_return co_await std::move(widening);
 }
 

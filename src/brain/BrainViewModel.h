@@ -356,7 +356,7 @@ public:
     std::optional<ModelPreference> getModelPreference() const;
 
     /// `urls` widened by the links found on their pages (no deeper), at most 300.
-    QCoro::Task<QStringList> fectchChildURLs(QStringList urls);
+    QCoro::Task<QStringList> fetchChildURLs(QStringList urls);
 
     /// The embedding models the brain settings offer for the brain in hand: those that fit its
     /// current choice (a brain made with a model family keeps to it), or every service's when no

@@ -153,7 +153,7 @@ QUuid convertURLsToBrainFile(BrainFileGraph& graph, const QStringList& urls, con
     return graph.add(std::move(root), children);
 }
 
-QCoro::Task<QStringList> fectchChildURLs(
+QCoro::Task<QStringList> fetchChildURLs(
     QStringList urls, std::function<QCoro::Task<QStringList>(QString address)> childLinks)
 {
     if (urls.size() >= siteMapUrlsLimit) {

@@ -60,7 +60,7 @@ QUuid convertURLsToBrainFile(BrainFileGraph& graph, const QStringList& urls, con
 
 /// `urls` widened by the links of their pages (one page each, no deeper), fetched together through
 /// `childLinks`; a list already at the limit is cut to it and nothing is fetched.
-QCoro::Task<QStringList> fectchChildURLs(
+QCoro::Task<QStringList> fetchChildURLs(
     QStringList urls, std::function<QCoro::Task<QStringList>(QString address)> childLinks);
 
 } // namespace WebAddressFiles

@@ -81,7 +81,7 @@ void ChatListModel::fetchBrainMessages(const QString& title, const std::optional
     m_brainName = title;
     m_brainId = brainId;
     print(QStringLiteral("found threads"), threads->size());
-    theardDetails.set(std::move(*threads));
+    threadDetails.set(std::move(*threads));
 }
 
 void ChatListModel::loadMore()
@@ -89,12 +89,12 @@ void ChatListModel::loadMore()
     if (!hasMore()) {
         return;
     }
-    Result<QList<BrainMessages>> older = fetchPage(m_brainName, m_brainId, pageSize, savedTheardCount());
+    Result<QList<BrainMessages>> older = fetchPage(m_brainName, m_brainId, pageSize, savedThreadCount());
     if (!older) {
         print(QStringLiteral("DEBUG: Some error occured while fetching"), older.error().describe());
         return;
     }
-    theardDetails.update([&](QList<BrainMessages>& list) { list.append(*older); });
+    threadDetails.update([&](QList<BrainMessages>& list) { list.append(*older); });
     toggleReloader();
 }
 
@@ -116,7 +116,7 @@ Result<int> ChatListModel::deleteBrainMessages(const QString& title, const std::
         return saved.error();
     }
     print(QStringLiteral("Successfully deleted the selected title(s)."));
-    theardDetails.set({});
+    threadDetails.set({});
     fetchBrainMessages(defaultBrainName);
     return int(threads->size());
 }
@@ -124,7 +124,7 @@ Result<int> ChatListModel::deleteBrainMessages(const QString& title, const std::
 void ChatListModel::setData(QList<BrainMessages> data)
 {
     print(QStringLiteral("setData"), data.size());
-    theardDetails.set(std::move(data));
+    threadDetails.set(std::move(data));
     // A list handed over whole replaces what paging had added; count again so `hasMore` holds.
     ThreadQuery query;
     query.brainName = m_brainName;
@@ -140,7 +140,7 @@ const BrainMessages* ChatListModel::thread(const std::optional<QUuid>& id) const
     if (!id) {
         return nullptr;
     }
-    for (const BrainMessages& thread : theardDetails.get()) {
+    for (const BrainMessages& thread : threadDetails.get()) {
         if (thread.id == id) {
             return &thread;
         }

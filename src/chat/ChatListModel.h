@@ -62,17 +62,17 @@ public:
     explicit ChatListModel(ChatThreadStore& store, QObject* parent = nullptr);
 
     Published<bool> reloader { this, false };
-    Published<QList<BrainMessages>> theardDetails { this };
+    Published<QList<BrainMessages>> threadDetails { this };
     /// Matches no thread until one is selected.
     Published<QUuid> selectedUUID { this, QUuid::createUuid() };
 
-    int savedTheardCount() const { return int(theardDetails.get().size()); }
+    int savedThreadCount() const { return int(threadDetails.get().size()); }
     /// The brain whose threads the list holds.
     const QString& brainName() const { return m_brainName; }
     /// The id of that brain; none for the general chat.
     const std::optional<QUuid>& brainId() const { return m_brainId; }
     /// Whether the brain has threads beyond those loaded.
-    bool hasMore() const { return m_total > savedTheardCount(); }
+    bool hasMore() const { return m_total > savedThreadCount(); }
     int totalCount() const { return m_total; }
 
     /// Loads the newest page of the brain's threads (by its id when given, see

@@ -78,7 +78,7 @@ std::optional<BrainMessages> ChatThreadOps::listedThread(const QUuid& id)
 void ChatThreadOps::fetchBrainMessages(const QString& brain, const std::optional<QUuid>& brainId)
 {
     const bool sameBrain = brain == m_list.brainName() && brainId == m_list.brainId();
-    const int loaded = sameBrain ? m_list.savedTheardCount() : 0;
+    const int loaded = sameBrain ? m_list.savedThreadCount() : 0;
     ThreadQuery query;
     query.brainName = brain;
     query.brainId = brainId;
@@ -120,7 +120,7 @@ BrainMessages ChatThreadOps::newThreadRecord(const QString& title, const QUuid& 
     return thread;
 }
 
-Result<BrainMessages> ChatThreadOps::createTheards(
+Result<BrainMessages> ChatThreadOps::createThreads(
     QString title, QUuid id, ModelPreference modelPref, QString systemMsg)
 {
     print(QStringLiteral("Create thread called"), modelPref.provider, modelPref.model);
@@ -142,7 +142,7 @@ Result<BrainMessages> ChatThreadOps::createTheards(
     return thread;
 }
 
-void ChatThreadOps::updateTheard(MessageRow message, QUuid thread, ModelPreference modelPref, bool loadMessages)
+void ChatThreadOps::updateThread(MessageRow message, QUuid thread, ModelPreference modelPref, bool loadMessages)
 {
     print(QStringLiteral("updateTheard"), thread.toString());
     // Until it is written, a loading of its thread shows the turn from here: a load queued before
@@ -450,7 +450,7 @@ void ChatThreadOps::updateFile(QUuid threadId, QString file)
     }
 }
 
-void ChatThreadOps::deleteTheard(QUuid threadId)
+void ChatThreadOps::deleteThread(QUuid threadId)
 {
     if (std::optional<BrainMessages> thread = listedThread(threadId)) {
         if (isCurrent(threadId)) {
@@ -465,7 +465,7 @@ void ChatThreadOps::deleteTheard(QUuid threadId)
         }
     }
     refreshList();
-    if (m_list.savedTheardCount() == 0) {
+    if (m_list.savedThreadCount() == 0) {
         m_session.currentUUID.reset();
     }
     Q_EMIT sessionChanged();
@@ -530,7 +530,7 @@ void ChatThreadOps::deleteMessage(std::optional<QUuid> threadId, QUuid messageId
     m_list.reloader.set(true);
 }
 
-Result<int> ChatThreadOps::deleteAllTheards()
+Result<int> ChatThreadOps::deleteAllThreads()
 {
     Result<int> deleted = m_list.deleteBrainMessages(m_session.selectedBrain, m_session.selectedBrainId);
     if (!deleted) {
@@ -639,9 +639,9 @@ Result<BrainMessages> ChatThreadOps::startNewChat(std::optional<ModelPreference>
     }
     m_session.currentTitle.clear();
     m_session.currentTone = api ? api->tone() : QString();
-    m_session.fileFilterSeleced.clear();
+    m_session.fileFilterSelected.clear();
     updateSystemMessage();
-    Result<BrainMessages> created = createTheards(
+    Result<BrainMessages> created = createThreads(
         untitledThreadTitle, QUuid::createUuid(), m_session.currentModel, m_session.currentSystemMessage);
     if (created) {
         // Empty at once, not on the queued load: a message sent right away (the chat list's
@@ -664,7 +664,7 @@ void ChatThreadOps::switchBrain(const QString& brain, const std::optional<QUuid>
     loadOldMessages();
     m_session.selectedBrain = brain;
     m_session.selectedBrainId = brainId;
-    m_session.fileFilterSeleced.clear();
+    m_session.fileFilterSelected.clear();
     m_session.currentTone.clear();
     m_list.toggleReloader();
     Q_EMIT sessionChanged();
@@ -835,7 +835,7 @@ void ChatThreadOps::loadNow()
         replayHistory(*thread);
         updateSystemMessage();
     }
-    m_session.isRightBarAvaiable = false;
+    m_session.isRightBarAvailable = false;
     Q_EMIT sessionChanged();
 }
 
@@ -851,7 +851,7 @@ void ChatThreadOps::openThread(const ChatData& row)
             m_session.selectedBrainId = brainIdOpening(row.selectedBrain, row.brainId);
             m_session.selectedBrain = row.selectedBrain.value_or(defaultBrainName);
             if (!row.selectedFile.isEmpty()) {
-                m_session.fileFilterSeleced = { row.selectedFile };
+                m_session.fileFilterSelected = { row.selectedFile };
             }
             if (row.modelPreference) {
                 if (m_services.applyModel) {

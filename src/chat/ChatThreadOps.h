@@ -28,11 +28,11 @@ struct ChatSessionState
     std::optional<QUuid> selectedBrainId;
     int tokenSize = 0;
     int chatHistoryLimit = 20;
-    QStringList fileFilterSeleced;
+    QStringList fileFilterSelected;
     QList<MessageRow> messages;
     /// The row whose reply is still arriving, per thread.
     QHash<QUuid, MessageRow> activeStreamingMessages;
-    bool isRightBarAvaiable = false;
+    bool isRightBarAvailable = false;
 };
 
 /// The conversation side of the session's current AI provider.
@@ -128,10 +128,10 @@ public:
 
     // ---- threads and turns ----
     /// Creates a thread of the session's brain and makes it the current one.
-    Result<BrainMessages> createTheards(QString title, QUuid id, ModelPreference modelPref, QString systemMsg);
+    Result<BrainMessages> createThreads(QString title, QUuid id, ModelPreference modelPref, QString systemMsg);
     /// Stores a finished turn; the write runs later on the event queue, and a loading of its thread
     /// before then shows the turn all the same. A thread that is not stored yet is created once.
-    void updateTheard(MessageRow message, QUuid thread, ModelPreference modelPref, bool loadMessages);
+    void updateThread(MessageRow message, QUuid thread, ModelPreference modelPref, bool loadMessages);
     /// Writes now, in the order they finished, the finished turns whose write still waits on the
     /// event queue: for a program that ends before the queue runs again.
     void writeQueuedTurns();
@@ -158,12 +158,12 @@ public:
     void updateFile(QUuid thread, QString file);
 
     // ---- deleting ----
-    void deleteTheard(QUuid thread);
+    void deleteThread(QUuid thread);
     void clearAllMessages(QUuid thread);
     void deleteMessage(std::optional<QUuid> thread, QUuid messageId, bool isResponse);
     /// Deletes every thread listed under the session's brain and leaves the session without a
     /// current thread.
-    Result<int> deleteAllTheards();
+    Result<int> deleteAllThreads();
 
     /// Starts a new thread of the session's brain ("default" for a hidden automatic brain) with
     /// `model`, or the default chat model when none is given, the tone reset and no file filter,

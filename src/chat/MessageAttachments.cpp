@@ -106,7 +106,7 @@ void MessageAttachments::remove(const QString& file)
         return;
     }
     const QString target = canonical(file);
-    QStringList& filter = m_session->session().fileFilterSeleced;
+    QStringList& filter = m_session->session().fileFilterSelected;
     QStringList kept;
     for (const QString& entry : filter) {
         if (entry != file && canonical(entry) != target) {

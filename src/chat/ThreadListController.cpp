@@ -17,13 +17,13 @@ ThreadListController::ThreadListController(ChatThreadOps& ops, QObject* parent)
         print(QStringLiteral("on change chatlist model - reloader"));
         scheduleLoadData();
     });
-    list.theardDetails.subscribe(this, [this](const QList<BrainMessages>&) { onListChanged(); });
-    m_firstTitle = list.theardDetails.get().isEmpty() ? std::nullopt : list.theardDetails.get().first().title;
+    list.threadDetails.subscribe(this, [this](const QList<BrainMessages>&) { onListChanged(); });
+    m_firstTitle = list.threadDetails.get().isEmpty() ? std::nullopt : list.threadDetails.get().first().title;
 }
 
 void ThreadListController::onListChanged()
 {
-    const QList<BrainMessages>& threads = m_ops.list().theardDetails.get();
+    const QList<BrainMessages>& threads = m_ops.list().threadDetails.get();
     const std::optional<QString> first = threads.isEmpty() ? std::nullopt : threads.first().title;
     if (first != m_firstTitle) {
         m_firstTitle = first;
@@ -75,7 +75,7 @@ void ThreadListController::loadData()
     m_reload.stop();
     const qsizetype before = m_chatData.size();
     // A reload (a title arrived, a turn was stored) keeps what the user is searching for.
-    m_chatData = rowsFor(m_ops.list().theardDetails.get());
+    m_chatData = rowsFor(m_ops.list().threadDetails.get());
     print(QStringLiteral("Original chat data count: "), m_chatData.size());
     filterChatData();
     keepTicksInStep(before);
@@ -215,7 +215,7 @@ void ThreadListController::performBulkDelete()
         return;
     }
     for (const QUuid& id : ids) {
-        m_ops.deleteTheard(id);
+        m_ops.deleteThread(id);
     }
     m_ops.list().toggleReloader();
     exitSelectMode();

@@ -623,14 +623,14 @@ QCoro::Task<void> ViewModel::sendTapped(QString text, QStringList fileDroped, QS
 {
     QPointer<ViewModel> self(this);
     inputMessage.clear();
-    const QStringList filter = session().fileFilterSeleced;
+    const QStringList filter = session().fileFilterSelected;
     auto sending = send(std::move(text), std::move(fileDroped), std::move(names), false, agenticChatMode, filter);
     co_await std::move(sending);
     if (!self) {
         co_return;
     }
     sendWillChange();
-    session().fileFilterSeleced.clear();
+    session().fileFilterSelected.clear();
 }
 
 void ViewModel::ensureSendingProvider()
@@ -666,7 +666,7 @@ void ViewModel::sendLocal(const QString& input, bool hideFirst, bool loadMessage
 }
 
 QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringList names, bool loadMessage,
-    bool agenticChatMode, QStringList fileFilterSeleced)
+    bool agenticChatMode, QStringList fileFilterSelected)
 {
     QPointer<ViewModel> self(this);
     ChatSessionState& state = session();
@@ -704,7 +704,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     if (!stored) {
         const QUuid id = state.currentUUID.value_or(QUuid::createUuid());
         // A failed save is logged by the operation; the send goes on under the new id.
-        (void)m_services.threads->ops().createTheards(
+        (void)m_services.threads->ops().createThreads(
             untitledThreadTitle, id, model, m_api ? m_api->systemMessage().content : QString());
         state.currentUUID = id;
     }
@@ -754,7 +754,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     run->question = text;
     run->names = names;
     run->filesDropped = fileDroped;
-    run->fileFilter = fileFilterSeleced;
+    run->fileFilter = fileFilterSelected;
     run->tokenSize = state.tokenSize;
     run->useAgenticMode = useAgenticMode;
     run->loadMessage = loadMessage;
@@ -829,7 +829,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     QString extraContent;
     if (run->useAgenticMode) {
         run->agentFileNames = ModelFileNames();
-        run->agentPrompt = agentPromptFor(text, fileDroped, fileFilterSeleced, run->agentFileNames);
+        run->agentPrompt = agentPromptFor(text, fileDroped, fileFilterSelected, run->agentFileNames);
         if (m_services.groundProductQuestion) {
             run->agentPrompt = m_services.groundProductQuestion(run->agentPrompt);
         }
@@ -889,7 +889,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     // points at, never the agent's file list or the app note.
     if (m_services.isMessageSizeExceeded && m_api
         && m_services.isMessageSizeExceeded(text + extraContent, m_api->getModelPreference())) {
-        print(QStringLiteral("Message size exceeeded"));
+        print(QStringLiteral("Message size exceeded"));
         sendWillChange();
         m_banners.append(ChatBanner { QUuid::createUuid(), messageTooLargeBanner, true, std::chrono::seconds(5) });
         if (!claimEnding(*run)) {
@@ -947,7 +947,7 @@ void ViewModel::completeAssistantReply(const std::shared_ptr<AnswerRun>& run, As
         refreshBrainInstructions(*reply.instructionsBrain);
     }
     replaceVisibleRow(run->threadId, run->row);
-    m_services.threads->ops().updateTheard(run->row, run->threadId, kept, false);
+    m_services.threads->ops().updateThread(run->row, run->threadId, kept, false);
     releaseRun(*run);
     Q_EMIT answerFinished(run->threadId, run->runId);
     if (reply.laterChips) {
@@ -1075,7 +1075,7 @@ void ViewModel::answerFromContext(const std::shared_ptr<AnswerRun>& run, const Q
         }
     }
     replaceVisibleRow(run->threadId, run->row);
-    m_services.threads->ops().updateTheard(run->row, run->threadId, run->model, true);
+    m_services.threads->ops().updateThread(run->row, run->threadId, run->model, true);
     releaseRun(*run);
     Q_EMIT answerFinished(run->threadId, run->runId);
 }
@@ -1428,7 +1428,7 @@ void ViewModel::completeReply(const std::shared_ptr<AnswerRun>& run)
     run->row.sendText = run->contextBlock.isEmpty() ? run->question : run->contextBlock + questionJoint + run->question;
     run->row.isInteractingWithChatGPT = false;
     replaceVisibleRow(run->threadId, run->row);
-    m_services.threads->ops().updateTheard(run->row, run->threadId, run->model, run->loadMessage);
+    m_services.threads->ops().updateThread(run->row, run->threadId, run->model, run->loadMessage);
     if (isOnScreen(run->threadId) && m_api) {
         m_api->updateHistory(providerRows(messages()));
     }
@@ -1486,7 +1486,7 @@ void ViewModel::saveUnfinishedTurn(const std::shared_ptr<AnswerRun>& run)
     run->row.isInteractingWithChatGPT = false;
     run->row.sendText = run->question;
     replaceVisibleRow(run->threadId, run->row);
-    m_services.threads->ops().updateTheard(run->row, run->threadId, run->model, false);
+    m_services.threads->ops().updateThread(run->row, run->threadId, run->model, false);
     releaseRun(*run);
     Q_EMIT answerFinished(run->threadId, run->runId);
 }

@@ -276,7 +276,7 @@ public:
     /// Sends a message into the current thread (creating it for the first message). Returns once
     /// the answer has started (or the send was refused); the answer goes on by itself.
     QCoro::Task<void> send(QString text, QStringList fileDroped, QStringList names, bool loadMessage,
-        bool agenticChatMode, QStringList fileFilterSeleced);
+        bool agenticChatMode, QStringList fileFilterSelected);
     /// Sends a message on the user's behalf (the question a chat window was opened with): the
     /// provider takes `hideFirst`, the composer is cleared, and the send runs by itself. An empty
     /// input sends nothing.

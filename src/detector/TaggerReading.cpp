@@ -12,15 +12,21 @@ Tagger::Tagger(const QString& text, const QString& language, Split&& scratch)
 {
     // Without a language from the identifier, the text's own function words pick one.
     std::optional<Language> chosen = knownLanguage(language);
-    Split provisional;
     if (!chosen) {
-        provisional = words(text, profiles()[english], std::move(scratch));
+        Split provisional = words(text, profiles()[english], std::move(scratch));
         chosen = guessLanguage(text, provisional.words);
+        if (*chosen == english && !provisional.words.isEmpty()) {
+            m_language = english;
+            m_profile = &profiles()[english];
+            m_split = std::move(provisional);
+            return;
+        }
+        // The English split now holds the lent buffers; the split in the chosen language reuses them.
+        scratch = std::move(provisional);
     }
     m_language = *chosen;
     m_profile = &profiles()[*chosen];
-    m_split = *chosen == english && !provisional.words.isEmpty() ? std::move(provisional)
-                                                                 : words(text, *m_profile, std::move(scratch));
+    m_split = words(text, *m_profile, std::move(scratch));
 }
 
 QList<NameToken> Tagger::tokens() const

@@ -178,7 +178,7 @@ ChatSessionPort::ChatSessionPort(chat::ViewModel& session, chat::ChatThreads& th
     , m_threads(threads)
 {
     connect(&threads.ops(), &chat::ChatThreadOps::sessionChanged, this, &MainWindowChat::chatChanged);
-    threads.list().theardDetails.subscribe(this, [this](const auto&) { Q_EMIT chatChanged(); });
+    threads.list().threadDetails.subscribe(this, [this](const auto&) { Q_EMIT chatChanged(); });
 }
 
 QString ChatSessionPort::selectedBrainName() const

@@ -84,19 +84,19 @@ constexpr Table<C, 20> categories { {
 } };
 
 constexpr Table<Command, 4> commands { {
-    { Command::fixGraammar, u"Fix Grammar" },
+    { Command::fixGrammar, u"Fix Grammar" },
     { Command::continueWriting, u"Continue Writing" },
     { Command::smartWrite, u"Smart Write" },
     { Command::summarize, u"Summarize" },
 } };
 constexpr Table<Command, 4> commandKeyWords { {
-    { Command::fixGraammar, u"Fix grammar" },
+    { Command::fixGrammar, u"Fix grammar" },
     { Command::continueWriting, u"Continue writing" },
     { Command::smartWrite, u"Smart write" },
     { Command::summarize, u"Summarize" },
 } };
 constexpr Table<Command, 4> commandImages { {
-    { Command::fixGraammar, u"wand.and.rays" },
+    { Command::fixGrammar, u"wand.and.rays" },
     { Command::continueWriting, u"ellipsis" },
     { Command::smartWrite, u"bolt" },
     { Command::summarize, u"doc.plaintext" },

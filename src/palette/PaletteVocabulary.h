@@ -48,7 +48,7 @@ enum class SuperCommandCategory
 
 enum class Command
 {
-    fixGraammar,
+    fixGrammar,
     continueWriting,
     smartWrite,
     summarize,

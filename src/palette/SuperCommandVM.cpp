@@ -90,7 +90,7 @@ SuperCommandVM::~SuperCommandVM() = default;
 void SuperCommandVM::reset()
 {
     cancelRuns();
-    diplayView.set(std::nullopt);
+    displayView.set(std::nullopt);
     selectedId.set(std::nullopt);
     brainContext.clear();
     makePreviewTextEmpty();
@@ -594,7 +594,7 @@ void SuperCommandVM::followInChat(
             systemMessage
                 = m_services.preview.defaults->stringValue(QStringLiteral("systemMessageDefault"), defaultSystemPrompt);
         }
-    } else if (const std::optional<PaletteBrain> brain = chosen) {
+    } else if (const std::optional<PaletteBrain>& brain = chosen) {
         if (const std::optional<BrainItemNew> record = brainById(brain->id)) {
             brainId = record->brainId;
             if (record->systemHeadline && !record->systemHeadline->isEmpty()) {
@@ -703,7 +703,7 @@ void SuperCommandVM::showView(const SuperCommandItem& item)
         view.inputText = userSelectedText.get();
     }
     // The palette stays open and shows the view in place of its list until the next reset.
-    diplayView.set(view);
+    displayView.set(view);
 }
 
 void SuperCommandVM::openAudioModelWindow()

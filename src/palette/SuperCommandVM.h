@@ -76,7 +76,7 @@ public:
     Published<bool> showRecording { this, false };
     Published<bool> canFollowInChat { this, false };
     Published<bool> canReplace { this, false };
-    Published<std::optional<EmbeddedViewSpec>> diplayView { this };
+    Published<std::optional<EmbeddedViewSpec>> displayView { this };
     Published<QSize> viewSize { this, defaultViewSize };
     Published<bool> displayBottomPopUp { this, false };
     Published<QString> placeHolder { this, initialPlaceholder };

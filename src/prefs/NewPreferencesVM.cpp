@@ -460,7 +460,7 @@ void NewPreferencesVM::resetAllModelsToDefault()
     stores.defaults = &m_services.defaults;
     stores.brains = &m_services.store.viewContext();
     stores.tovaloEdition = m_services.tovaloEdition;
-    modelMigrations::intializeModels(stores);
+    modelMigrations::initializeModels(stores);
     m_services.shell.saveUserProfile();
 }
 

@@ -40,7 +40,7 @@ enum class PreferencesButtonType
     openDoc,
     addUrl,
     loadNotion,
-    loadObsidan,
+    loadObsidian,
     loadRoam,
     saveBrain,
     saveTone,

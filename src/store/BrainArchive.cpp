@@ -131,7 +131,8 @@ Result<void> pack(const QString& folder, const QString& archivePath)
         QFile::remove(temporary);
         return archiveError(CannotWrite, QString::fromUtf8(zip_strerror(zip.get())));
     }
-    zip.release();
+    // zip_close has freed the archive; only the handle is left to drop.
+    static_cast<void>(zip.release());
     QFile::remove(archivePath);
     if (!QFile::rename(temporary, archivePath)) {
         QFile::remove(temporary);

@@ -333,3 +333,35 @@ TEST_F(ReActChatAgentTest, ThePreviousQuestionLeavesRedactedAndTheProgramsWordsA
         EXPECT_TRUE(carriedPreviousQuestion);
     }
 }
+
+// The on-device engines answer without a network, so a tool that needs one is never offered to them;
+// a server of the user's own (LM Studio) is reached over the network and keeps them.
+TEST_F(ReActChatAgentTest, InternetToolsAreOfferedByTheProviderKind)
+{
+    const struct
+    {
+        AIProviderEnum kind;
+        bool offline;
+    } cases[] = {
+        { AIProviderEnum::offlineAI, true },
+        { AIProviderEnum::corvaneOffline, true },
+        { AIProviderEnum::lmStudio, false },
+        { AIProviderEnum::openAI, false },
+    };
+    const AgentToolMaker everyTool = [](const QString& name, CancelToken) -> std::shared_ptr<ReActTool> {
+        return std::make_shared<FakeTool>(name, answers(u"done"_s), u"{}"_s);
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(aiProvider::rawValue(row.kind).toStdString());
+        ReActChatAgent agent(provider(row.kind), u"default"_s, everyTool, nullptr, 10, false);
+        EXPECT_EQ(agent.isOfflineProvider(), row.offline);
+        QStringList offered;
+        for (const auto& tool : agent.getToolsForQuery(u"What is the weather in Lyon?"_s, CancelToken())) {
+            offered << tool->name();
+        }
+        ASSERT_TRUE(offered.contains(u"Calculator"_s)) << offered.join(u", ").toStdString();
+        for (const QString& internet : ReActChatAgent::internetTools) {
+            EXPECT_EQ(offered.contains(internet), !row.offline) << internet.toStdString();
+        }
+    }
+}

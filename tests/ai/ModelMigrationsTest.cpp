@@ -93,11 +93,11 @@ TEST_F(ModelMigrationsTest, MiniModelsMoveByEditionAndSeedsFillOnlyEmptyFeatures
     EXPECT_EQ(storage.getSelection(QStringLiteral("indexingModel")), choice("OpenAI", "gpt-4o-mini"));
     EXPECT_FALSE(modelMigrations::migrateGPT4oMiniToGPT41Mini(stores()));
 
-    modelMigrations::intializeModels(stores());
+    modelMigrations::initializeModels(stores());
     EXPECT_EQ(storage.getSelection(QStringLiteral("accuracyGrammar")), choice("Corvane", "anthropic/claude-haiku-4.5"));
     EXPECT_EQ(storage.getSelection(QStringLiteral("accuracyRewrite")), choice("OpenAI", "gpt-4.1-mini"));
     storage.removeAllSelections();
-    modelMigrations::intializeModels(stores());
+    modelMigrations::initializeModels(stores());
     EXPECT_EQ(storage.getSelection(QStringLiteral("indexingModel")), choice("Corvane", "advanced-context-3"));
 }
 

@@ -64,7 +64,7 @@ TEST(AssistantIntroductionTest, WaitsForTheQuickChatAndPostsOnce)
     ASSERT_TRUE(card);
     EXPECT_EQ(card->options.first().command, QStringLiteral("create a brain"));
     ASSERT_TRUE(threads.session().currentUUID);
-    EXPECT_EQ(threads.list().savedTheardCount(), 1);
+    EXPECT_EQ(threads.list().savedThreadCount(), 1);
 
     EXPECT_FALSE(injectAssistantIntroductionIfPending(threads, session, *app.defaults, false, stored));
     EXPECT_EQ(session.messages().size(), 1);

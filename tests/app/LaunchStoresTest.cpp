@@ -117,8 +117,8 @@ TEST(LaunchStoresTest, LaunchOpensTheChatStoreForTheSessionsThreads)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("BrainMessages.sqlite"))));
     chat::ChatThreads& threads = delegate.chatThreads();
     const QUuid id = QUuid::createUuid();
-    ASSERT_TRUE(threads.ops().createTheards(QStringLiteral("No Name"), id, {}, {}).ok());
-    EXPECT_EQ(threads.list().savedTheardCount(), 1);
+    ASSERT_TRUE(threads.ops().createThreads(QStringLiteral("No Name"), id, {}, {}).ok());
+    EXPECT_EQ(threads.list().savedThreadCount(), 1);
     EXPECT_EQ(delegate.stores().chat().viewContext().count<BrainMessages>().valueOr(-1), 1);
 }
 

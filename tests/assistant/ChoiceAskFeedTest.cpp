@@ -107,7 +107,7 @@ TEST_F(ChoiceAskFeedTest, TheIndexingDoneNoteShowsInItsOpenThreadAndIsStoredWith
 {
     const QUuid thread = QUuid::createUuid();
     ASSERT_TRUE(
-        threads->ops().createTheards(QStringLiteral("Taxes chat"), thread, threads->session().currentModel, {}));
+        threads->ops().createThreads(QStringLiteral("Taxes chat"), thread, threads->session().currentModel, {}));
     threads->session().currentUUID = thread;
     postIndexingDoneMessage(
         *threads, *vm, QStringLiteral("Taxes is ready: 12 files indexed."), QStringLiteral("Taxes"), thread);

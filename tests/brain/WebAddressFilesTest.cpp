@@ -149,7 +149,7 @@ TEST(WebAddressFiles, WideningJoinsEachPagesLinksAndStopsAtTheLimit)
         return pageLinks(std::move(address));
     };
     EXPECT_EQ(
-        QCoro::waitFor(fectchChildURLs({ QStringLiteral("https://a.com"), QStringLiteral("https://down.com") }, links)),
+        QCoro::waitFor(fetchChildURLs({ QStringLiteral("https://a.com"), QStringLiteral("https://down.com") }, links)),
         (QStringList { QStringLiteral("https://a.com"), QStringLiteral("https://a.com/child") }));
     EXPECT_EQ(crawled, 2);
 
@@ -157,9 +157,9 @@ TEST(WebAddressFiles, WideningJoinsEachPagesLinksAndStopsAtTheLimit)
     for (int i = 0; i < 305; ++i) {
         many.append(QStringLiteral("https://s.com/%1").arg(i));
     }
-    EXPECT_EQ(QCoro::waitFor(fectchChildURLs(many, links)), many.mid(0, siteMapUrlsLimit));
+    EXPECT_EQ(QCoro::waitFor(fetchChildURLs(many, links)), many.mid(0, siteMapUrlsLimit));
     EXPECT_EQ(crawled, 2) << "nothing is fetched once the list is full";
-    EXPECT_TRUE(QCoro::waitFor(fectchChildURLs({}, links)).isEmpty());
+    EXPECT_TRUE(QCoro::waitFor(fetchChildURLs({}, links)).isEmpty());
 }
 
 } // namespace

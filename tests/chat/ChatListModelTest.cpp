@@ -34,7 +34,7 @@ protected:
     QStringList titles() const
     {
         QStringList out;
-        for (const BrainMessages& thread : list->theardDetails.get()) {
+        for (const BrainMessages& thread : list->threadDetails.get()) {
             out.append(thread.title.value_or(QString()));
         }
         return out;
@@ -48,7 +48,7 @@ TEST_F(ChatListModelTest, FiveHundredThreadsAreReachedByPagesAndBySearch)
 {
     addMany(500);
     list->fetchBrainMessages(QStringLiteral("Work"));
-    ASSERT_EQ(list->savedTheardCount(), 50);
+    ASSERT_EQ(list->savedThreadCount(), 50);
     EXPECT_EQ(titles().first(), QStringLiteral("Thread 0"));
     EXPECT_EQ(titles().last(), QStringLiteral("Thread 49"));
     EXPECT_EQ(list->totalCount(), 500);
@@ -59,7 +59,7 @@ TEST_F(ChatListModelTest, FiveHundredThreadsAreReachedByPagesAndBySearch)
         ASSERT_LE(pages, 10);
     }
     EXPECT_EQ(pages, 10);
-    ASSERT_EQ(list->savedTheardCount(), 500);
+    ASSERT_EQ(list->savedThreadCount(), 500);
     EXPECT_EQ(titles().last(), QStringLiteral("Thread 499"));
 
     ThreadQuery search;
@@ -86,7 +86,7 @@ TEST_F(ChatListModelTest, SetDataFlipsTheReloaderAndFetchDoesNot)
     EXPECT_EQ(list->reloader.get(), before);
     list->setData({});
     EXPECT_NE(list->reloader.get(), before);
-    EXPECT_EQ(list->savedTheardCount(), 0);
+    EXPECT_EQ(list->savedThreadCount(), 0);
 }
 
 TEST_F(ChatListModelTest, DeletingANamedBrainsThreadsShowsTheDefaultList)

@@ -26,13 +26,13 @@ TEST_F(ChatThreadOpsTest, FirstTurnIsStoredThenTitledAndItsDateSurvivesReopening
     session.tokenSize = 4000;
     session.chatHistoryLimit = 12;
     const QUuid id = QUuid::createUuid();
-    ASSERT_TRUE(ops->createTheards(untitledThreadTitle, id, gpt, QStringLiteral("system")).ok());
+    ASSERT_TRUE(ops->createThreads(untitledThreadTitle, id, gpt, QStringLiteral("system")).ok());
     EXPECT_EQ(session.currentUUID, id);
     EXPECT_EQ(session.currentTone, QStringLiteral("Friendly"));
     titles->title = QString(80, u'T');
     titles->delay = std::chrono::milliseconds(30);
 
-    ops->updateTheard(turn(QStringLiteral("Plan my week"), QStringLiteral("Sure.")), id, gpt, false);
+    ops->updateThread(turn(QStringLiteral("Plan my week"), QStringLiteral("Sure.")), id, gpt, false);
     ASSERT_TRUE(processEventsUntil([&] { return turnsOf(id) == 1; }));
     EXPECT_EQ(stored(id)->title, untitledThreadTitle);
     ASSERT_TRUE(processEventsUntil([&] { return stored(id)->title != untitledThreadTitle; }));
@@ -56,7 +56,7 @@ TEST_F(ChatThreadOpsTest, NewThreadStoresTheSessionsTokenSizeAndHistoryLimit)
     session.tokenSize = 3000;
     session.chatHistoryLimit = 8;
     const QUuid id = QUuid::createUuid();
-    ASSERT_TRUE(ops->createTheards(untitledThreadTitle, id, gpt, QString()).ok());
+    ASSERT_TRUE(ops->createThreads(untitledThreadTitle, id, gpt, QString()).ok());
     session.tokenSize = 1;
     session.chatHistoryLimit = 1;
     ops->loadOldMessages();
@@ -68,8 +68,8 @@ TEST_F(ChatThreadOpsTest, NewThreadStoresTheSessionsTokenSizeAndHistoryLimit)
 TEST_F(ChatThreadOpsTest, TurnWithAnEmptyQuestionLeavesTheThreadUntitled)
 {
     const QUuid id = QUuid::createUuid();
-    ASSERT_TRUE(ops->createTheards(untitledThreadTitle, id, gpt, QString()).ok());
-    ops->updateTheard(turn(QString(), QStringLiteral("hello")), id, gpt, false);
+    ASSERT_TRUE(ops->createThreads(untitledThreadTitle, id, gpt, QString()).ok());
+    ops->updateThread(turn(QString(), QStringLiteral("hello")), id, gpt, false);
     ASSERT_TRUE(processEventsUntil([&] { return turnsOf(id) == 1; }));
     drainEvents();
     EXPECT_EQ(titles->requests, 0);
@@ -81,9 +81,9 @@ TEST_F(ChatThreadOpsTest, TurnWithAnEmptyQuestionLeavesTheThreadUntitled)
 TEST_F(ChatThreadOpsTest, TurnForAnUnstoredThreadCreatesItOnce)
 {
     const QUuid id = QUuid::createUuid();
-    ops->updateTheard(
+    ops->updateThread(
         turn(QStringLiteral("<Context>notes</Context>Now, what is due?"), QStringLiteral("a")), id, gpt, true);
-    ops->updateTheard(turn(QStringLiteral("and next?"), QStringLiteral("b")), id, gpt, false);
+    ops->updateThread(turn(QStringLiteral("and next?"), QStringLiteral("b")), id, gpt, false);
     ASSERT_TRUE(processEventsUntil([&] { return turnsOf(id) == 2; }));
     drainEvents();
     EXPECT_EQ(count("BrainMessages"), 1);
@@ -101,9 +101,9 @@ TEST_F(ChatThreadOpsTest, QueuedTurnsWrittenEarlyKeepTheirOrderAndAreWrittenOnce
     const BrainMessages b = addThread(QStringLiteral("default"), QStringLiteral("B"));
     const MessageRow first = turn(QStringLiteral("first"), QStringLiteral("1"));
     const MessageRow third = turn(QStringLiteral("third"), QStringLiteral("3"));
-    ops->updateTheard(first, *a.id, gpt, false);
-    ops->updateTheard(turn(QStringLiteral("second"), QStringLiteral("2")), *b.id, gpt, false);
-    ops->updateTheard(third, *a.id, gpt, false);
+    ops->updateThread(first, *a.id, gpt, false);
+    ops->updateThread(turn(QStringLiteral("second"), QStringLiteral("2")), *b.id, gpt, false);
+    ops->updateThread(third, *a.id, gpt, false);
     ASSERT_EQ(turnsOf(*a.id), 0) << "the writes are queued";
 
     ops->writeQueuedTurns();
@@ -132,7 +132,7 @@ TEST_F(ChatThreadOpsTest, TurnForAThreadOutsideTheLoadedListIsWrittenWhereItIs)
     list->fetchBrainMessages(QStringLiteral("default"));
     ASSERT_EQ(list->thread(work.id), nullptr);
 
-    ops->updateTheard(turn(QStringLiteral("late question"), QStringLiteral("late answer")), *work.id, gpt, true);
+    ops->updateThread(turn(QStringLiteral("late question"), QStringLiteral("late answer")), *work.id, gpt, true);
     ASSERT_TRUE(processEventsUntil([&] { return turnsOf(*work.id) == 1; }));
     EXPECT_EQ(count("BrainMessages"), 2);
     EXPECT_EQ(stored(*work.id)->selectedBrain, QStringLiteral("Work"));
@@ -146,17 +146,17 @@ TEST_F(ChatThreadOpsTest, LateTitleGoesToItsThreadAfterASwitch)
 {
     const QUuid a = QUuid::createUuid();
     session.currentSystemMessage = QStringLiteral("A's system");
-    ASSERT_TRUE(ops->createTheards(untitledThreadTitle, a, gpt, QStringLiteral("A's system")).ok());
+    ASSERT_TRUE(ops->createThreads(untitledThreadTitle, a, gpt, QStringLiteral("A's system")).ok());
     titles->title = QStringLiteral("Title for A");
     titles->delay = std::chrono::milliseconds(50);
-    ops->updateTheard(turn(QStringLiteral("question for A")), a, gpt, false);
+    ops->updateThread(turn(QStringLiteral("question for A")), a, gpt, false);
     ASSERT_TRUE(processEventsUntil([&] { return turnsOf(a) == 1; }));
     // The title is asked for from a timer the stored turn starts, so on a busy machine it may not have gone yet.
     ASSERT_TRUE(processEventsUntil([&] { return titles->requests == 1; }));
 
     const QUuid b = QUuid::createUuid();
     session.currentSystemMessage = QStringLiteral("B's system");
-    ASSERT_TRUE(ops->createTheards(QStringLiteral("B"), b, claude, QStringLiteral("B's system")).ok());
+    ASSERT_TRUE(ops->createThreads(QStringLiteral("B"), b, claude, QStringLiteral("B's system")).ok());
     ASSERT_TRUE(processEventsUntil([&] { return stored(a)->title == QStringLiteral("Title for A"); }));
 
     EXPECT_EQ(session.currentUUID, b);
@@ -169,9 +169,9 @@ TEST_F(ChatThreadOpsTest, LateTitleGoesToItsThreadAfterASwitch)
 TEST_F(ChatThreadOpsTest, RenameStoresTheTypedTitleAndALateGeneratedTitleDoesNotReplaceIt)
 {
     const QUuid id = QUuid::createUuid();
-    ASSERT_TRUE(ops->createTheards(untitledThreadTitle, id, gpt, QString()).ok());
+    ASSERT_TRUE(ops->createThreads(untitledThreadTitle, id, gpt, QString()).ok());
     titles->delay = std::chrono::milliseconds(50);
-    ops->updateTheard(turn(QStringLiteral("question")), id, gpt, false);
+    ops->updateThread(turn(QStringLiteral("question")), id, gpt, false);
     ASSERT_TRUE(processEventsUntil([&] { return titles->requests == 1; }));
     auto renamed = ops->renameTheard(id, QStringLiteral("  My own title "));
     ASSERT_TRUE(renamed.ok());
@@ -190,7 +190,7 @@ TEST_F(ChatThreadOpsTest, RenameStoresTheTypedTitleAndALateGeneratedTitleDoesNot
 TEST_F(ChatThreadOpsTest, ASessionThatGoesBeforeTheTitleIsAskedAsksNothingAndHoldsNothing)
 {
     const QUuid id = QUuid::createUuid();
-    ASSERT_TRUE(ops->createTheards(untitledThreadTitle, id, gpt, QString()).ok());
+    ASSERT_TRUE(ops->createThreads(untitledThreadTitle, id, gpt, QString()).ok());
     ops->updateTheardTitle(id, QStringLiteral("question"), gpt);
     ops.reset();
     EXPECT_EQ(titles.use_count(), 1) << "only the test still holds the title services";
@@ -289,7 +289,7 @@ TEST_F(ChatThreadOpsTest, SettingsUpdatesWriteOneAttributeOfTheSessionsThreads)
     EXPECT_EQ(session.currentSystemMessage, QStringLiteral("unchanged"));
 
     // A turn written afterwards keeps every update, though the list still holds its older copy.
-    ops->updateTheard(turn(QStringLiteral("next"), QStringLiteral("ok")), *mine.id, gpt, false);
+    ops->updateThread(turn(QStringLiteral("next"), QStringLiteral("ok")), *mine.id, gpt, false);
     ASSERT_TRUE(processEventsUntil([&] { return turnsOf(*mine.id) == 1; }));
     for (const Case& c : cases) {
         EXPECT_TRUE(c.written(*stored(*mine.id))) << c.name;
@@ -305,15 +305,15 @@ TEST_F(ChatThreadOpsTest, DeletingTheOnlyOpenThreadEmptiesTheChatAndClearsTheCur
     session.messages = { turn(QStringLiteral("q"), QStringLiteral("a")) };
     list->fetchBrainMessages(QStringLiteral("default"));
 
-    ops->deleteTheard(*foreign.id);
+    ops->deleteThread(*foreign.id);
     EXPECT_TRUE(stored(*foreign.id).has_value());
     EXPECT_EQ(session.messages.size(), 1);
 
-    ops->deleteTheard(*only.id);
+    ops->deleteThread(*only.id);
     EXPECT_FALSE(stored(*only.id).has_value());
     EXPECT_TRUE(session.messages.isEmpty());
     EXPECT_FALSE(session.currentUUID.has_value());
-    EXPECT_EQ(list->savedTheardCount(), 0);
+    EXPECT_EQ(list->savedThreadCount(), 0);
     EXPECT_EQ(count("MessageRowCD"), 0);
 }
 
@@ -324,10 +324,10 @@ TEST_F(ChatThreadOpsTest, DeletingAnotherThreadLeavesTheOpenChat)
     session.currentUUID = open.id;
     session.messages = { turn(QStringLiteral("q")) };
     list->fetchBrainMessages(QStringLiteral("default"));
-    ops->deleteTheard(*other.id);
+    ops->deleteThread(*other.id);
     EXPECT_EQ(session.currentUUID, open.id);
     EXPECT_EQ(session.messages.size(), 1);
-    EXPECT_EQ(list->savedTheardCount(), 1);
+    EXPECT_EQ(list->savedThreadCount(), 1);
 }
 
 // Clearing a thread's messages also forgets their summary, which would otherwise be replayed into
@@ -387,14 +387,14 @@ TEST_F(ChatThreadOpsTest, DeleteAllLeavesTheSessionWithoutAThreadToWriteInto)
     session.messages = { turn(QStringLiteral("q")) };
     provider.history = { { QStringLiteral("q"), QStringLiteral("a") } };
     list->fetchBrainMessages(QStringLiteral("Work"));
-    auto deleted = ops->deleteAllTheards();
+    auto deleted = ops->deleteAllThreads();
     ASSERT_TRUE(deleted.ok());
     EXPECT_EQ(*deleted, 1);
     EXPECT_FALSE(session.currentUUID.has_value());
     EXPECT_TRUE(session.messages.isEmpty());
     EXPECT_TRUE(provider.history.isEmpty());
     EXPECT_EQ(list->brainName(), QStringLiteral("Work"));
-    EXPECT_EQ(list->savedTheardCount(), 0);
+    EXPECT_EQ(list->savedThreadCount(), 0);
     EXPECT_EQ(count("BrainMessages"), 1);
 }
 
@@ -586,7 +586,7 @@ TEST_F(ChatThreadOpsTest, LoadingQueuedBeforeAFinishedTurnsWriteShowsTheTurn)
     const QUuid id = *session.currentUUID;
     const MessageRow finished = turn(QStringLiteral("switch to gpt-4o"), QStringLiteral("Switched."));
     session.messages = { finished };
-    ops->updateTheard(finished, id, gpt, false);
+    ops->updateThread(finished, id, gpt, false);
     ASSERT_TRUE(session.activeStreamingMessages.isEmpty());
     drainEvents();
     ASSERT_EQ(session.messages.size(), 1);
@@ -629,7 +629,7 @@ TEST_F(ChatThreadOpsTest, OpeningAThreadAppliesItsSettingsBeforeTheHistoryIsRepl
     EXPECT_EQ(session.currentUUID, thread.id);
     EXPECT_EQ(session.currentTitle, QStringLiteral("Plans"));
     EXPECT_EQ(session.selectedBrain, QStringLiteral("Work"));
-    EXPECT_EQ(session.fileFilterSeleced, QStringList { QStringLiteral("/notes/a.md") });
+    EXPECT_EQ(session.fileFilterSelected, QStringList { QStringLiteral("/notes/a.md") });
     EXPECT_EQ(session.currentModel, claude);
     EXPECT_EQ(replacement.history.size(), 1);
     EXPECT_TRUE(provider.history.isEmpty());
@@ -692,7 +692,7 @@ TEST_F(ChatThreadOpsTest, NewChatOnAnAutomaticBrainStartsAnUntitledDefaultThread
         return std::optional<ModelPreference>(gpt);
     };
     ChatThreadOps chat(*threads, *list, session, services);
-    session.fileFilterSeleced = { QStringLiteral("/a.md") };
+    session.fileFilterSelected = { QStringLiteral("/a.md") };
     auto created = chat.startNewChat();
     ASSERT_TRUE(created.ok());
     drainEvents();
@@ -702,7 +702,7 @@ TEST_F(ChatThreadOpsTest, NewChatOnAnAutomaticBrainStartsAnUntitledDefaultThread
     EXPECT_EQ(session.selectedBrain, QStringLiteral("default"));
     EXPECT_EQ(session.currentUUID, created->id);
     EXPECT_EQ(provider.tone(), QStringLiteral("default"));
-    EXPECT_TRUE(session.fileFilterSeleced.isEmpty());
+    EXPECT_TRUE(session.fileFilterSelected.isEmpty());
     EXPECT_EQ(count("BrainMessages"), 1);
 }
 
@@ -717,8 +717,8 @@ TEST_F(ChatThreadOpsTest, SwitchingBrainListsItsThreadsWithNoThreadOpen)
     EXPECT_FALSE(session.currentUUID.has_value());
     EXPECT_TRUE(session.messages.isEmpty());
     EXPECT_EQ(session.selectedBrain, QStringLiteral("Work"));
-    ASSERT_EQ(list->savedTheardCount(), 1);
-    EXPECT_EQ(list->theardDetails.get().first().title, QStringLiteral("w"));
+    ASSERT_EQ(list->savedThreadCount(), 1);
+    EXPECT_EQ(list->threadDetails.get().first().title, QStringLiteral("w"));
 }
 
 TEST(BrainMenuTest, KeyboardMovesWrapAround)
@@ -763,7 +763,7 @@ TEST_F(ChatThreadOpsTest, DeleteAllMatchesTheBrainByIdAndOlderThreadsByName)
     session.selectedBrainId = brainId;
     list->fetchBrainMessages(QStringLiteral("Work"));
 
-    auto deleted = ops->deleteAllTheards();
+    auto deleted = ops->deleteAllThreads();
     ASSERT_TRUE(deleted.ok());
     EXPECT_EQ(*deleted, 2);
     EXPECT_FALSE(stored(mine.id).has_value());

@@ -107,7 +107,7 @@ TEST_F(ThreadListControllerTest, ABrainCalledDefaultListsOnlyItsOwnThreads)
     }
 
     show(QStringLiteral("default"), mine);
-    ASSERT_TRUE(ops->deleteAllTheards().ok());
+    ASSERT_TRUE(ops->deleteAllThreads().ok());
     show(QStringLiteral("default"), mine);
     EXPECT_TRUE(visibleTitles().isEmpty());
     show(QStringLiteral("default"));
@@ -193,7 +193,7 @@ TEST_F(ThreadListControllerTest, DeletingTheLastThreadsEndsSelectMode)
     show(QStringLiteral("default"));
     controller->enterSelectMode();
     controller->toggleSelection(only.id);
-    ops->deleteTheard(*only.id);
+    ops->deleteThread(*only.id);
     controller->loadData();
     EXPECT_FALSE(controller->isSelectMode());
     EXPECT_TRUE(controller->showsSuggestions());
@@ -219,7 +219,7 @@ TEST_F(ThreadListControllerTest, AStoredTurnShowsInTheListAfterTheReload)
     const QUuid id = QUuid::createUuid();
     show(QStringLiteral("default"));
     EXPECT_TRUE(controller->showsSuggestions());
-    ops->updateTheard(turn(QStringLiteral("hello")), id, {}, false);
+    ops->updateThread(turn(QStringLiteral("hello")), id, {}, false);
     ASSERT_TRUE(processEventsUntil([&] { return controller->visibleChatData().size() == 1; }));
     EXPECT_EQ(controller->visibleChatData().first().origID, id);
     EXPECT_EQ(controller->summaries().getMessageCount(controller->visibleChatData().first()), 1);

@@ -49,7 +49,7 @@ TEST(PaletteVocabulary, NamesAreComparedExactlyTrailingBlanksIncluded)
         EXPECT_EQ(categoryFromRaw(QString::fromUtf8(c.raw)), c.category);
     }
     EXPECT_EQ(commandFromRaw(QStringLiteral("Fix grammar")), std::nullopt);
-    EXPECT_EQ(commandFromRaw(QStringLiteral("Fix Grammar")), Command::fixGraammar);
+    EXPECT_EQ(commandFromRaw(QStringLiteral("Fix Grammar")), Command::fixGrammar);
     EXPECT_EQ(outputTypeFromRaw(QStringLiteral("showPreview ")), std::nullopt);
     EXPECT_EQ(rawValue(C::duzevArizi).size(), 22);
 }

@@ -295,7 +295,7 @@ TEST_F(PaletteRunTest, EntriesRunByKind)
     reply.outPuttype = OutputType::showView;
     vm.onEnter(QString(), QStringLiteral("default"), reply);
     EXPECT_EQ(vm.statusText.get(), QStringLiteral("Could not fetch email content."));
-    EXPECT_FALSE(vm.diplayView.get().has_value());
+    EXPECT_FALSE(vm.displayView.get().has_value());
     EXPECT_TRUE(server.requestsTo("POST", chatPath).empty());
 }
 
@@ -656,15 +656,15 @@ TEST_F(PaletteRunTest, TheSmartReplyEntryShowsItsViewOnTheSelectionUntilTheReset
     }
     ASSERT_TRUE(reply.has_value());
     vm.onEnter(QString(), QStringLiteral("default"), reply);
-    ASSERT_TRUE(vm.diplayView.get().has_value());
-    EXPECT_EQ(vm.diplayView.get()->kind, SuperCommandViews::smartReply);
-    EXPECT_EQ(vm.diplayView.get()->inputText, u"Can we meet on Tuesday?");
-    EXPECT_EQ(vm.diplayView.get()->appId, u"gedit");
+    ASSERT_TRUE(vm.displayView.get().has_value());
+    EXPECT_EQ(vm.displayView.get()->kind, SuperCommandViews::smartReply);
+    EXPECT_EQ(vm.displayView.get()->inputText, u"Can we meet on Tuesday?");
+    EXPECT_EQ(vm.displayView.get()->appId, u"gedit");
     EXPECT_TRUE(vm.chatInProgress.get());
     EXPECT_TRUE(vm.statusText.get().isEmpty());
     EXPECT_TRUE(server.requestsTo("POST", chatPath).empty()) << "the view asks nothing by itself";
     vm.reset();
-    EXPECT_FALSE(vm.diplayView.get().has_value());
+    EXPECT_FALSE(vm.displayView.get().has_value());
 }
 
 TEST_F(PaletteRunTest, BrainGroupsFollowTheStoreAndDeletedBrainsLeaveNothing)

@@ -398,7 +398,7 @@ ModelPreference seededChoice(const QString& feature, bool tovaloEdition)
         : ModelPreference { aiProvider::rawValue(AIProviderEnum::corvane), claudeHaiku };
 }
 
-void intializeModels(Stores stores)
+void initializeModels(Stores stores)
 {
     if (!stores.storage) {
         return;

@@ -97,8 +97,8 @@ bool migrateGPT4oMiniToGPT41Mini(Stores stores);
 /// service, once ("LLMUpdate3"). The legacy OpenAI key itself moves with the other keys at launch.
 bool LLMUpdateOnetime(Stores stores);
 /// Runs `LLMUpdateOnetime`, then seeds every feature that has no choice with the edition's model.
-void intializeModels(Stores stores);
-/// The choice `intializeModels` seeds a feature with in an edition.
+void initializeModels(Stores stores);
+/// The choice `initializeModels` seeds a feature with in an edition.
 ModelPreference seededChoice(const QString& feature, bool tovaloEdition);
 
 } // namespace modelMigrations

@@ -487,7 +487,8 @@ Result<void> writePptx(const QString& path, const QString& title, const QList<Sl
         QFile::remove(temporary);
         return failure(CannotWrite, QString::fromUtf8(zip_strerror(zip.get())));
     }
-    zip.release();
+    // zip_close has freed the archive; only the handle is left to drop.
+    static_cast<void>(zip.release());
     QFile::remove(path);
     if (!QFile::rename(temporary, path)) {
         QFile::remove(temporary);

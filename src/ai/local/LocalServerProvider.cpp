@@ -35,7 +35,7 @@ BaseAIProvider::Options LocalServerProvider::serverDefaults()
     return options;
 }
 
-void LocalServerProvider::updateCerdentials(const QString& apiKey, const QString& apiUrl)
+void LocalServerProvider::updateCredentials(const QString& apiKey, const QString& apiUrl)
 {
     setAPIKey(apiKey);
     m_rootUrl = apiUrl.isEmpty() ? m_traits.defaultRoot : providerFactory::serverRootWithoutVersion(apiUrl);

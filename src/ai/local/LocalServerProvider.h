@@ -49,7 +49,7 @@ public:
     void setErrorWindow(LocalServerErrorWindow window) { m_errorWindow = std::move(window); }
 
     /// The key, and the root (its default when `apiUrl` is empty).
-    void updateCerdentials(const QString& apiKey, const QString& apiUrl);
+    void updateCredentials(const QString& apiKey, const QString& apiUrl);
     /// Takes the saved root address and reads the model list; false when the list could not be read.
     QCoro::Task<bool> setup(ProviderMeta meta) override;
     /// Reads "/v1/models" into the model lists and the context table.

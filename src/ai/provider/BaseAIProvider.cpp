@@ -93,7 +93,7 @@ BaseAIProvider::BaseAIProvider(std::shared_ptr<const ProviderEnvironment> enviro
 }
 
 BaseAIProvider::BaseAIProvider(const BaseAIProvider& other)
-    : std::enable_shared_from_this<BaseAIProvider>()
+    : std::enable_shared_from_this<BaseAIProvider>(other)
     , m_environment(other.m_environment)
     , m_urlRequest(HttpRequest::post(QUrl(QStringLiteral("https://copy.invalid/")), {}))
     , m_temperature(other.m_temperature)

@@ -562,7 +562,7 @@ void BrainFileListController::indexNow(int index)
 void BrainFileListController::openFolder(int index)
 {
     if (const std::optional<BrainFiles> row = rowAt(index)) {
-        navitgateInside(*row, index);
+        navigateInside(*row, index);
     }
 }
 

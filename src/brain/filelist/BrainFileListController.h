@@ -157,7 +157,7 @@ public:
     /// Opens the folder at `index` of the listing. An empty folder that is fully processed does not
     /// open while no run holds the indexing lock; a folder that shows nothing stays on screen
     /// (with its breadcrumb) unless the open serves a move.
-    void navitgateInside(const BrainFiles& folder, int index, bool isFromMoveIn = false);
+    void navigateInside(const BrainFiles& folder, int index, bool isFromMoveIn = false);
     /// Breadcrumb `index`: 0 is the top level, `i` the listing the folder of breadcrumb `i` was
     /// opened from. An index outside the trail is logged and changes nothing.
     void backButtonTapped(int index);

@@ -52,7 +52,7 @@ void BrainFileListController::loadBrainFilesDirectly()
     showRows(topLevelRows());
 }
 
-void BrainFileListController::navitgateInside(const BrainFiles& folder, int index, bool isFromMoveIn)
+void BrainFileListController::navigateInside(const BrainFiles& folder, int index, bool isFromMoveIn)
 {
     if (folder.isFile || !m_graph.contains(folder.objectId)) {
         return;

@@ -12,7 +12,7 @@ ChatFileFilterSelection::ChatFileFilterSelection(ViewModel& session, ComposerSes
 
 QStringList ChatFileFilterSelection::filterPaths() const
 {
-    return m_session ? m_session->session().fileFilterSeleced : QStringList();
+    return m_session ? m_session->session().fileFilterSelected : QStringList();
 }
 
 QStringList ChatFileFilterSelection::attachments() const
@@ -23,7 +23,7 @@ QStringList ChatFileFilterSelection::attachments() const
 void ChatFileFilterSelection::setSelection(const QStringList& filterPaths, const QStringList& attachments)
 {
     if (m_session) {
-        m_session->session().fileFilterSeleced = filterPaths;
+        m_session->session().fileFilterSelected = filterPaths;
     }
     if (m_composer) {
         m_composer->droppedFiles.set(attachments);

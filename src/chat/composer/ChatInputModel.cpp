@@ -293,7 +293,7 @@ QCoro::Task<void> ChatInputModel::sendMessage()
 
     if (mode() == ChatInputMode::chatListNewConversation && m_services.startNewChat) {
         // Starting a chat clears the file filter and the attachments chosen for this message.
-        const QStringList filter = session().session().fileFilterSeleced;
+        const QStringList filter = session().session().fileFilterSelected;
         const QStringList dropped = shared().droppedFiles.get();
         // The new chat replaces the list's screen, this composer with it: the message still goes
         // to the session the list belongs to.
@@ -304,7 +304,7 @@ QCoro::Task<void> ChatInputModel::sendMessage()
         auto starting = startNewChat();
         co_await std::move(starting);
         if (chat) {
-            chat->session().fileFilterSeleced = filter;
+            chat->session().fileFilterSelected = filter;
         }
         if (state) {
             state->droppedFiles.set(dropped);

@@ -218,12 +218,10 @@ std::unique_ptr<faiss::IndexFlatL2> loadFlat(std::FILE* file)
         return nullptr;
     }
     std::unique_ptr<faiss::Index> loaded(faiss::read_index(file));
-    auto* flat = dynamic_cast<faiss::IndexFlatL2*>(loaded.get());
-    if (!flat) {
+    if (!dynamic_cast<faiss::IndexFlatL2*>(loaded.get())) {
         return nullptr;
     }
-    loaded.release();
-    return std::unique_ptr<faiss::IndexFlatL2>(flat);
+    return std::unique_ptr<faiss::IndexFlatL2>(static_cast<faiss::IndexFlatL2*>(loaded.release()));
 }
 
 void syncFolderOf(const QString& path)

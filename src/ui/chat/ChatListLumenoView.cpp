@@ -600,7 +600,7 @@ void ChatListLumenoView::rebuildRows(QVBoxLayout* rows)
             m_controller.ops().list().toggleReloader();
         });
         connect(card, &ChatThreadCardView::deleteConfirmed, this, [this](const QUuid& id) {
-            m_controller.ops().deleteTheard(id);
+            m_controller.ops().deleteThread(id);
             m_controller.ops().list().toggleReloader();
         });
         rows->addWidget(card);

@@ -267,7 +267,7 @@ void ThreadView::confirmDelete()
     confirmThen(
         m_alerts.data(), std::move(question), this,
         [ops, id, self] {
-            ops->deleteTheard(*id);
+            ops->deleteThread(*id);
             ops->list().toggleReloader();
             if (self) {
                 Q_EMIT self->deleted();
@@ -303,7 +303,7 @@ LeftSidebarChatTitles::LeftSidebarChatTitles(
     m_rows->addStretch(1);
     chat::ChatListModel& list = m_ops.list();
     list.reloader.subscribe(this, [this](bool) { scheduleLoad(); });
-    list.theardDetails.subscribe(this, [this](const QList<BrainMessages>& threads) {
+    list.threadDetails.subscribe(this, [this](const QList<BrainMessages>& threads) {
         const std::optional<QString> first = threads.isEmpty() ? std::nullopt : threads.first().title;
         if (first != m_firstTitle) {
             m_firstTitle = first;
@@ -340,7 +340,7 @@ void LeftSidebarChatTitles::loadData()
     const std::optional<QUuid>& sessionBrainId = m_ops.session().selectedBrainId;
     const QUuid selected = m_ops.list().selectedUUID.get();
     m_chatData.clear();
-    for (const BrainMessages& thread : m_ops.list().theardDetails.get()) {
+    for (const BrainMessages& thread : m_ops.list().threadDetails.get()) {
         if (!chat::ThreadListController::listedUnder(
                 sessionBrain, sessionBrainId, thread.selectedBrain, thread.brainId)) {
             continue;
@@ -362,7 +362,7 @@ void LeftSidebarChatTitles::loadData()
         auto* view = new ThreadView(row, m_ops, m_alerts, this);
         connect(view, &ThreadView::openRequested, this, &LeftSidebarChatTitles::open);
         connect(view, &ThreadView::deleted, this, [this] {
-            if (m_ops.list().savedTheardCount() == 1) {
+            if (m_ops.list().savedThreadCount() == 1) {
                 setDontShowTrash(true);
             }
         });
@@ -601,7 +601,7 @@ ThreadHeaderView::ThreadHeaderView(
     m_trash = trash;
     column->addWidget(m_trashRow);
 
-    m_ops.list().theardDetails.subscribe(this, [this](const QList<BrainMessages>&) { refresh(); });
+    m_ops.list().threadDetails.subscribe(this, [this](const QList<BrainMessages>&) { refresh(); });
     connect(&m_ops, &chat::ChatThreadOps::sessionChanged, this, &ThreadHeaderView::refresh);
     refresh();
 }
@@ -631,7 +631,7 @@ void ThreadHeaderView::refresh()
     m_menuButton->setText(menuTitle());
     static_cast<TextRowButton*>(m_menuButton)
         ->setSymbol(m_popup ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
-    m_trashRow->setVisible(m_ops.list().savedTheardCount() > 0 && !m_dontShowTrash);
+    m_trashRow->setVisible(m_ops.list().savedThreadCount() > 0 && !m_dontShowTrash);
 }
 
 void ThreadHeaderView::toggleMenu()
@@ -672,7 +672,7 @@ void ThreadHeaderView::brainChosen(const QString& brain)
 
 void ThreadHeaderView::confirmDeleteAll()
 {
-    if (m_ops.list().savedTheardCount() == 0) {
+    if (m_ops.list().savedThreadCount() == 0) {
         print(QStringLiteral("There is no chat to delete"));
         return;
     }
@@ -683,7 +683,7 @@ void ThreadHeaderView::confirmDeleteAll()
     confirmThen(
         m_alerts.data(), std::move(question), this,
         [ops, self] {
-            Result<int> deleted = ops->deleteAllTheards();
+            Result<int> deleted = ops->deleteAllThreads();
             if (!deleted) {
                 if (self && self->m_alerts) {
                     self->m_alerts->showError(

@@ -31,7 +31,7 @@ UserRoleSelectionView::UserRoleSelectionView(UserRolesViewModel& model, QWidget*
         card->setCheckable(true);
         card->setCursor(Qt::PointingHandCursor);
         card->setMinimumHeight(44);
-        const UserRole role = roles.at(i);
+        const UserRole& role = roles.at(i);
         connect(card, &QPushButton::clicked, this, [this, role] {
             m_model.handleRoleSelection(role);
             refresh();

@@ -348,7 +348,7 @@ void SuperCommandNewView::open(
     activateWindow();
     m_field->setFocus();
     if (item && item->superCommandCategory == palette::SuperCommandCategory::snippets) {
-        const SuperCommandItem snippet = *item;
+        const SuperCommandItem& snippet = *item;
         QTimer::singleShot(200, this, [this, snippet] {
             if (m_model) {
                 m_model->onEnter(QString(), QString(), snippet);
@@ -413,7 +413,7 @@ void SuperCommandNewView::refresh()
     const QString preview = model.previewText.get();
     const bool answer = !preview.isEmpty();
     const bool hinted = !m_field->toPlainText().isEmpty();
-    m_back->setVisible(hinted || model.diplayView.get().has_value() || answer);
+    m_back->setVisible(hinted || model.displayView.get().has_value() || answer);
     m_logo->setVisible(!m_back->isVisible());
     if (m_field->placeholderText() != model.placeHolder.get()) {
         m_field->setPlaceholderText(model.placeHolder.get());
@@ -432,7 +432,7 @@ void SuperCommandNewView::refresh()
     }
 
     // The embedded view is made once per opening of it, and goes with the reset that ends it.
-    const std::optional<palette::EmbeddedViewSpec> view = model.diplayView.get();
+    const std::optional<palette::EmbeddedViewSpec> view = model.displayView.get();
     if (view != m_embeddedSpec) {
         if (m_embeddedPage) {
             m_middle->removeWidget(m_embeddedPage);

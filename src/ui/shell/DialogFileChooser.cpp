@@ -49,7 +49,8 @@ public:
         const bool allThere
             = std::all_of(chosen.cbegin(), chosen.cend(), [](const QString& path) { return QFileInfo::exists(path); });
         if (!chosen.isEmpty() && folderAmongThem && allThere) {
-            QDialog::accept();
+            // QFileDialog's own accept opens a chosen folder instead of returning it.
+            QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
             return;
         }
         QFileDialog::accept();

@@ -146,7 +146,7 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
                     if (auto text = value.stringValue()) {
                         QString replaced = *text;
                         if (const std::optional<QString> named = secretAccount(replaced)) {
-                            const QString account = *named;
+                            const QString& account = *named;
                             auto reading = m_services.secrets ? m_services.secrets->get(secretService, account)
                                                               : missingSecret();
                             Result<std::optional<SecretString>> secret = co_await std::move(reading);
@@ -184,7 +184,7 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
                     }
                     QString replaced = *text;
                     if (const std::optional<QString> named = secretAccount(replaced)) {
-                        const QString account = *named;
+                        const QString& account = *named;
                         if (!m_services.secrets) {
                             co_return agentError(AgentErrorKind::invalidConfiguration,
                                 QStringLiteral("The secret of header ") + name + QStringLiteral(" is not available"));

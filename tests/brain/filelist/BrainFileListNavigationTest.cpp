@@ -89,15 +89,15 @@ TEST_F(BrainFileListNavigationTest, FoldersOpenIntoATrailThatBreadcrumbsCutBack)
     auto list = makeList({ BrainFileType::File, std::nullopt });
     const QStringList top = paths(*list);
 
-    list->navitgateInside(list->brainFilesArray.get().at(indexOf(*list, QStringLiteral("/empty"))),
+    list->navigateInside(list->brainFilesArray.get().at(indexOf(*list, QStringLiteral("/empty"))),
         indexOf(*list, QStringLiteral("/empty")));
     EXPECT_TRUE(list->isTopLevel()) << "an empty, processed folder does not open while nothing indexes";
 
     const int a = indexOf(*list, QStringLiteral("/a"));
-    list->navitgateInside(list->brainFilesArray.get().at(a), a);
+    list->navigateInside(list->brainFilesArray.get().at(a), a);
     const int b = indexOf(*list, QStringLiteral("/a/b"));
     ASSERT_GE(b, 0);
-    list->navitgateInside(list->brainFilesArray.get().at(b), b);
+    list->navigateInside(list->brainFilesArray.get().at(b), b);
     EXPECT_EQ(paths(*list), QStringList { QStringLiteral("/a/b/deep.txt") });
     EXPECT_EQ(list->previousBrainNameList.get(), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
     EXPECT_EQ(list->previousBrainArrayIndex(), (QList<int> { a, b }));

@@ -40,7 +40,7 @@ QCoro::Task<void> recordSend(Host* host, QString text, QList<TaggedName> names, 
     SentMessage message { text, namesOf(names), agentic, {}, {}, {} };
     if (host->model) {
         message.composerTextThen = host->model->text();
-        message.filterThen = host->model->session().session().fileFilterSeleced;
+        message.filterThen = host->model->session().session().fileFilterSelected;
         message.droppedThen = host->model->shared().droppedFiles.get();
     }
     host->sent << message;
@@ -203,7 +203,7 @@ TEST_F(ChatInputModelTest, DefaultSendReachesTheSessionWithTheAttachments)
 TEST_F(ChatInputModelTest, NewConversationKeepsTheFilterAndAttachmentsChosenBeforeSending)
 {
     make(ChatInputMode::chatListNewConversation);
-    threads->session().fileFilterSeleced = { QStringLiteral("a.pdf") };
+    threads->session().fileFilterSelected = { QStringLiteral("a.pdf") };
     shared.droppedFiles.set({ QStringLiteral("/tmp/b.txt") });
     type(QStringLiteral("first question"));
     send();
@@ -220,7 +220,7 @@ TEST_F(ChatInputModelTest, AFileFilterChoiceReachesTheNextMessage)
     const QStringList filter { QStringLiteral("/docs/a.pdf"), QStringLiteral("https://site.test/p") };
     selection->setSelection(filter, { QStringLiteral("/docs/a.pdf") });
     EXPECT_EQ(selection->filterPaths(), filter);
-    EXPECT_EQ(vm->session().fileFilterSeleced, filter);
+    EXPECT_EQ(vm->session().fileFilterSelected, filter);
     EXPECT_EQ(shared.droppedFiles.get(), QStringList { QStringLiteral("/docs/a.pdf") });
     type(QStringLiteral("what changed?"));
     send();

@@ -86,7 +86,7 @@ TEST_F(ChatModelSwitchTest, OtherEditionsServiceIsReplacedByTheDefaultAndTheChat
 
 TEST_F(ChatModelSwitchTest, AModelSwitchedMidThreadKeepsTheThreadsHistory)
 {
-    ASSERT_TRUE(threads->ops().createTheards(QStringLiteral("Trip"), QUuid::createUuid(),
+    ASSERT_TRUE(threads->ops().createThreads(QStringLiteral("Trip"), QUuid::createUuid(),
         threads->session().currentModel, QStringLiteral("Answer briefly.")));
     MessageRow turn;
     turn.sendText = QStringLiteral("Where is the hotel?");

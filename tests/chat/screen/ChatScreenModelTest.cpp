@@ -215,7 +215,7 @@ TEST_F(ChatScreenModelTest, ApplyWritesTheInstructionEverywhereAndCanClearIt)
 {
     makeScreen();
     ASSERT_TRUE(
-        threads->ops().createTheards(QStringLiteral("t"), QUuid::createUuid(), {}, QStringLiteral("Be brief.")).ok());
+        threads->ops().createThreads(QStringLiteral("t"), QUuid::createUuid(), {}, QStringLiteral("Be brief.")).ok());
     const QUuid thread = *threads->session().currentUUID;
     threads->session().currentSystemMessage = QStringLiteral("Be brief.");
     BrainInstructionEditor& editor = screen->instructionEditor();
@@ -361,7 +361,7 @@ TEST_F(ChatScreenModelTest, HistoryToneAndTemperatureApplyToTheSession)
     screen->chooseTone(QStringLiteral("Formal"));
     EXPECT_EQ(vm->conversation()->tone(), QStringLiteral("Formal"));
     EXPECT_TRUE(screen->currentTone().isEmpty());
-    ASSERT_TRUE(threads->ops().createTheards(QStringLiteral("t"), QUuid::createUuid(), {}, {}).ok());
+    ASSERT_TRUE(threads->ops().createThreads(QStringLiteral("t"), QUuid::createUuid(), {}, {}).ok());
     screen->chooseTone(QStringLiteral("Friendly"));
     EXPECT_EQ(screen->currentTone(), QStringLiteral("Friendly"));
     EXPECT_EQ(threads->store().threadById(*threads->session().currentUUID)->value().tone, QStringLiteral("Friendly"));

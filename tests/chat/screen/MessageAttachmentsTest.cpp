@@ -79,13 +79,13 @@ TEST_F(MessageAttachmentsTest, RemovingAChipTakesItsFileOffAndOutOfTheBrainsFilt
         SCOPED_TRACE(c.name);
         threads->session().selectedBrain = c.brainName;
         threads->session().selectedBrainId = c.brainId;
-        threads->session().fileFilterSeleced = { plan, QStringLiteral("file:///home/ana/plan.pdf"), other };
+        threads->session().fileFilterSelected = { plan, QStringLiteral("file:///home/ana/plan.pdf"), other };
         shared.droppedFiles.set({ plan, other, plan });
         MessageAttachments attachments(shared, *vm);
         EXPECT_EQ(attachments.hasBrain(), c.brainId.has_value());
         attachments.remove(plan);
         EXPECT_EQ(shared.droppedFiles.get(), QStringList { other });
-        EXPECT_EQ(threads->session().fileFilterSeleced, c.filterAfter);
+        EXPECT_EQ(threads->session().fileFilterSelected, c.filterAfter);
     }
 }
 

@@ -234,7 +234,7 @@ TEST_F(ChatListViewTest, AJustMadeThreadReadsNow)
     for (const qint64 ahead : { qint64(0), qint64(400), qint64(2500), qint64(90'000) }) {
         SCOPED_TRACE(ahead);
         clockAhead = ahead;
-        ASSERT_TRUE(ops->createTheards(QStringLiteral("Fresh %1").arg(ahead), QUuid::createUuid(), {}, {}));
+        ASSERT_TRUE(ops->createThreads(QStringLiteral("Fresh %1").arg(ahead), QUuid::createUuid(), {}, {}));
     }
     addThread(QStringLiteral("Older"), 5);
     show();

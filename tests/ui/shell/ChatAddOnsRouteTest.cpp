@@ -455,7 +455,7 @@ TEST_F(ChatAddOnsRouteTest, ABrainNamedDefaultListsItsOwnThreadsAndTheGeneralCha
     ASSERT_TRUE(processEventsUntil(
         [&] { return shownThreads(main->window()).contains(QStringLiteral("Older general plan")); }));
     EXPECT_EQ(shownThreads(main->window()).count(QStringLiteral("Older general plan")), 1);
-    for (const BrainMessages& thread : threads.list().theardDetails.get()) {
+    for (const BrainMessages& thread : threads.list().threadDetails.get()) {
         EXPECT_NE(thread.id, started->id) << "the brain's thread is not the general chat's";
     }
     corvane::test::view_checks::checkedShot(
@@ -649,7 +649,7 @@ TEST_F(ChatAddOnsRouteTest, TheAgentKnowsTheUsersFilesByTheirNamesAndReadsThemBy
         fileReadingAgent(toolTurns, R"j({"paths": ["notes.md%20(2)", "diary.md"]})j", "The keeper is Holloway."),
         composer));
     chat::ViewModel& session = shell->delegate().chatSession();
-    session.session().fileFilterSeleced = { focused };
+    session.session().fileFilterSelected = { focused };
     shell->delegate().composerState().droppedFiles.set({ desktopNotes, workNotes });
     ASSERT_NO_FATAL_FAILURE(ask(composer, QStringLiteral("Who is the keeper?")));
     EXPECT_TRUE(session.messages().last().isAgenticMode);

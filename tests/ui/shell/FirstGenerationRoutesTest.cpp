@@ -1336,7 +1336,7 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsClearAllEmptiesTheThreadButKeep
     chat::MessageRow turn;
     turn.sendText = QStringLiteral("Where do tides come from?");
     turn.responseText = QStringLiteral("The moon.");
-    threads.ops().updateTheard(turn, *current, threads.ops().session().currentModel, false);
+    threads.ops().updateThread(turn, *current, threads.ops().session().currentModel, false);
     ASSERT_TRUE(processEventsUntil([&] { return storedTurns() == 1; }));
 
     triggerMenu({ QStringLiteral("Classic Chat") });

@@ -612,7 +612,7 @@ void BrainGridView::tileClicked(const QModelIndex& index)
     if (listIndex < 0 || listIndex >= rows.size()) {
         return;
     }
-    const BrainFiles row = rows.at(listIndex);
+    const BrainFiles& row = rows.at(listIndex);
     m_list.click(listIndex);
     // A page or video that was read opens in the browser; its address is checked where it opens.
     const QString path = row.path.value_or(QString());

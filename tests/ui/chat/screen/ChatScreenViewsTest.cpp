@@ -163,7 +163,7 @@ TEST_F(ChatScreenViewsTest, HeaderOfABrainConversation)
     brains->id = id;
     brains->counts.insert(id, 1500);
     makeScreen();
-    ASSERT_TRUE(threads->ops().createTheards(QStringLiteral("Q3 review"), QUuid::createUuid(), {}, {}).ok());
+    ASSERT_TRUE(threads->ops().createThreads(QStringLiteral("Q3 review"), QUuid::createUuid(), {}, {}).ok());
     const QUuid thread = *threads->session().currentUUID;
     UnifiedChatHeaderView header(screen.get(), { true, true, {} });
     header.resize(900, 60);
