@@ -4,6 +4,7 @@
 // Size: CORVANE_BENCH_FULLTEXT_MB (default 256) megabytes of chunk text.
 
 #include "foundation/Sqlite.h"
+#include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 
 using namespace corvane;
@@ -202,19 +204,23 @@ void BM_BareFts5Insert(benchmark::State& state)
 BENCHMARK(BM_BareFts5Insert)->Unit(benchmark::kMillisecond)->Iterations(insertBatches)->UseRealTime();
 
 // What a chunk costs to insert once the store already holds many: `state.range(0)` thousand chunks
-// are written first (ids are random, as the text splitter makes them, so the id index is written
-// all over), then the clock runs over saves shaped as the brain's: the store opened, five batches
-// inserted, the store closed (which folds the log into the file). The figure to compare across
-// sizes is the time per save; a plain FTS5 table of the same rows stays nearly flat.
+// are written first, then the clock runs over saves shaped as the brain's: the store opened, five
+// batches inserted (in one transaction when `state.range(2)` is 1, as the brain's save holds one;
+// else one per batch), the store closed (which folds the log into the file). Ids: with
+// `state.range(1)` 0 random, as brains indexed before were given, which write the id index all over;
+// with 1 as the splitters make them now. The figure to compare across sizes is the time per save; a
+// plain FTS5 table of the same rows stays nearly flat.
 void BM_InsertChunksIntoAStoreOf(benchmark::State& state)
 {
     constexpr int batchesPerSave = 5;
+    const bool orderedIds = state.range(1) == 1;
+    const bool oneTransaction = state.range(2) == 1;
     QTemporaryDir folder;
     TextMaker maker(7);
-    auto randomBatch = [&maker](int batch) {
+    auto idBatch = [&maker, orderedIds](int batch) {
         DocumentList documents = makeBatch(maker, batch);
         for (Document& d : documents) {
-            d.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            d.id = orderedIds ? newChunkId() : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         }
         return documents;
     };
@@ -226,7 +232,7 @@ void BM_InsertChunksIntoAStoreOf(benchmark::State& state)
             return;
         }
         for (int batch = 0; batch < filled; ++batch) {
-            if (!store.insertDocuments(randomBatch(batch)).ok()) {
+            if (!store.insertDocuments(idBatch(batch)).ok()) {
                 state.SkipWithError("filling the store failed");
                 return;
             }
@@ -237,7 +243,7 @@ void BM_InsertChunksIntoAStoreOf(benchmark::State& state)
         state.PauseTiming();
         QList<DocumentList> saves;
         for (int i = 0; i < batchesPerSave; ++i) {
-            saves.append(randomBatch(batch++));
+            saves.append(idBatch(batch++));
         }
         state.ResumeTiming();
         BM25 store;
@@ -245,20 +251,32 @@ void BM_InsertChunksIntoAStoreOf(benchmark::State& state)
             state.SkipWithError("cannot open the store");
             return;
         }
+        std::optional<sqlite::Transaction> transaction;
+        if (oneTransaction) {
+            Result<sqlite::Transaction> begun = store.beginTransaction();
+            if (!begun) {
+                state.SkipWithError("cannot begin the save");
+                return;
+            }
+            transaction.emplace(std::move(begun).value());
+        }
         for (const DocumentList& documents : std::as_const(saves)) {
             if (!store.insertDocuments(documents).ok()) {
                 state.SkipWithError("insert failed");
                 return;
             }
         }
+        if (transaction && !transaction->commit().ok()) {
+            state.SkipWithError("commit failed");
+            return;
+        }
     }
     state.counters["chunks_before"] = double(filled) * batchSize;
     state.counters["chunks_per_save"] = double(batchesPerSave) * batchSize;
 }
 BENCHMARK(BM_InsertChunksIntoAStoreOf)
-    ->Arg(40)
-    ->Arg(120)
-    ->Arg(400)
+    ->ArgNames({ "thousands", "ordered_ids", "one_transaction" })
+    ->ArgsProduct({ { 40, 120, 400 }, { 0, 1 }, { 0, 1 } })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6)
     ->UseRealTime();

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <mutex>
 
@@ -44,7 +43,7 @@ DocumentList splitWith(const FileMetadata& file, const TextCut& cut)
     const QStringList pieces = splitter._split_text(file.content, cut.separators);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         Document chunk;
-        chunk.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        chunk.id = newChunkId();
         chunk.content.page_content = pieces[i];
         chunk.content.metadata.source = file.path;
         chunk.content.metadata.context = QString();
@@ -90,7 +89,7 @@ DocumentList splitCsvRows(const FileMetadata& file)
             continue;
         }
         Document chunk;
-        chunk.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        chunk.id = newChunkId();
         chunk.content.page_content = row;
         chunk.content.metadata.source = file.path;
         chunk.content.metadata.context = context;
@@ -108,7 +107,7 @@ DocumentList markdownSplit(const FileMetadata& file)
     DocumentList chunks;
     for (const MarkdownChunk& piece : splitMarkdown(file.content, file.path)) {
         Document chunk;
-        chunk.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        chunk.id = newChunkId();
         chunk.content.page_content = piece.text;
         chunk.content.metadata.source = file.path;
         chunk.content.metadata.context = piece.context;

@@ -6,7 +6,6 @@
 #include "ingest/MarkdownSplitter.h"
 
 #include <QRegularExpression>
-#include <QUuid>
 
 #include <map>
 #include <optional>
@@ -24,7 +23,7 @@ enum class Entry
 Document makeChunk(const QString& text, const QString& source, const QString& context, qint64 position)
 {
     Document chunk;
-    chunk.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    chunk.id = newChunkId();
     chunk.content.page_content = text;
     chunk.content.metadata.source = source;
     chunk.content.metadata.context = context;

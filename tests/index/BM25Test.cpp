@@ -68,6 +68,40 @@ TEST_F(BM25Test, FreshOpenCreatesTablesAndTriggersOnce)
     EXPECT_EQ(schemaObjects(), objects);
 }
 
+// A store written before the index's merge setting keeps FTS5's own until its next write; opening
+// and asking never write it, so that a question never takes the write lock.
+TEST(BM25MergeSetting, EightSegmentsInNewStoresAndInOldOnesFromTheirNextWrite)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(BM25::databaseFileName);
+    auto automerge = [&path]() -> std::optional<qint64> {
+        auto db = sqlite::Database::open(path);
+        auto statement = db->prepare(QStringLiteral("SELECT v FROM documents_fts_config WHERE k = 'automerge'"));
+        if (!*statement->step()) {
+            return std::nullopt;
+        }
+        return statement->int64(0);
+    };
+    {
+        BM25 created;
+        ASSERT_TRUE(created.initialize(folder.path()).ok());
+    }
+    EXPECT_EQ(automerge(), 8);
+    {
+        auto db = sqlite::Database::open(path);
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM documents_fts_config WHERE k = 'automerge'")).ok());
+    }
+    BM25 older;
+    ASSERT_TRUE(older.initialize(folder.path()).ok());
+    EXPECT_EQ(older.getDocumentCount(), 0);
+    EXPECT_EQ(automerge(), std::nullopt);
+    ASSERT_TRUE(
+        older.insertDocuments({ chunk(QStringLiteral("a"), QStringLiteral("granite quarry"), QStringLiteral("/a.md")) })
+            .ok());
+    EXPECT_EQ(automerge(), 8);
+    EXPECT_EQ(ids(older.bm25Query(QStringLiteral("granite"))), QStringList { QStringLiteral("a") });
+}
+
 TEST_F(BM25Test, RoundTripKeepsIdTextContextSourceAndPosition)
 {
     insert({ chunk(QStringLiteral("a"), QStringLiteral("The harvest festival starts in autumn"),

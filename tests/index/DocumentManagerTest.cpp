@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QUuid>
+
+#include <thread>
+#include <vector>
 
 namespace corvane::document_manager_test {
 
@@ -257,6 +264,66 @@ TEST(DocumentManagerInMemory, AListBecomesAStoreThatNeverWritesAFile)
     store.addDocuments({ hashed(QStringLiteral("c"), QStringLiteral("three"), composed, 2) });
     EXPECT_FALSE(store.save().ok());
     EXPECT_TRUE(store.isDirty());
+}
+
+TEST(NewChunkId, IsAnUpperCaseVersion7UuidStampedWithTheTimeItWasMade)
+{
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const QString id = newChunkId();
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-7[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"))
+            .match(id)
+            .hasMatch())
+        << id.toStdString();
+    const QUuid parsed = QUuid::fromString(id);
+    ASSERT_FALSE(parsed.isNull());
+    EXPECT_EQ(parsed.data3 >> 12, 7);
+    EXPECT_EQ(parsed.variant(), QUuid::DCE);
+    const qint64 stamped = (qint64(parsed.data1) << 16) | parsed.data2;
+    // The counter may run a few milliseconds ahead after earlier tests made ids in a burst.
+    EXPECT_GE(stamped, before);
+    EXPECT_LE(stamped, after + 50);
+}
+
+TEST(NewChunkId, IdsSortInTheOrderTheyWereMadeEvenManyInOneMillisecond)
+{
+    // More than the 4,096 a millisecond's counter holds, made faster than the clock moves.
+    QStringList ids;
+    for (int i = 0; i < 20000; ++i) {
+        ids.append(newChunkId());
+    }
+    for (qsizetype i = 1; i < ids.size(); ++i) {
+        ASSERT_LT(ids[i - 1], ids[i]) << "at " << i;
+    }
+}
+
+TEST(NewChunkId, ThreadsMakingIdsAtOnceNeverMakeTheSameOne)
+{
+    constexpr int threads = 4;
+    constexpr int perThread = 5000;
+    std::vector<QStringList> made(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&made, t] {
+            for (int i = 0; i < perThread; ++i) {
+                made[t].append(newChunkId());
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    QSet<QString> distinct;
+    for (const QStringList& ids : made) {
+        for (qsizetype i = 1; i < ids.size(); ++i) {
+            ASSERT_LT(ids[i - 1], ids[i]);
+        }
+        for (const QString& id : ids) {
+            distinct.insert(id);
+        }
+    }
+    EXPECT_EQ(distinct.size(), threads * perThread);
 }
 
 } // namespace corvane::document_manager_test

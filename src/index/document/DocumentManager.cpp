@@ -7,15 +7,19 @@
 #include "index/document/FastJsonMember.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QRandomGenerator>
 #include <QSet>
+#include <QUuid>
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 namespace corvane {
@@ -287,6 +291,25 @@ using namespace documentmanager_detail;
 QString chunkMd5(const QString& text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString newChunkId()
+{
+    // The time and the count within its millisecond read as one number, which only grows: a clock
+    // set back or more than 4,096 ids in one millisecond still give ids in the order they are made.
+    static std::atomic<quint64> lastStamp { 0 };
+    const quint64 now = quint64(std::max<qint64>(0, QDateTime::currentMSecsSinceEpoch())) << 12;
+    quint64 previous = lastStamp.load(std::memory_order_relaxed);
+    quint64 stamp = 0;
+    do {
+        stamp = std::max(now, previous + 1);
+    } while (!lastStamp.compare_exchange_weak(previous, stamp, std::memory_order_relaxed));
+    const quint64 milliseconds = (stamp >> 12) & 0xFFFFFFFFFFFFULL;
+    const quint64 random = QRandomGenerator::global()->generate64();
+    const QUuid id(uint(milliseconds >> 16), ushort(milliseconds & 0xFFFF), ushort(0x7000 | (stamp & 0xFFF)),
+        uchar(0x80 | ((random >> 56) & 0x3F)), uchar(random >> 48), uchar(random >> 40), uchar(random >> 32),
+        uchar(random >> 24), uchar(random >> 16), uchar(random >> 8), uchar(random));
+    return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
 DocumentManager::DocumentManager(QString path)

@@ -16,6 +16,12 @@ namespace corvane {
 /// Lower-case hexadecimal MD5 of the text's UTF-8 bytes: the key of duplicate detection.
 QString chunkMd5(const QString& text);
 
+/// A new chunk's id: a UUID in upper-case hexadecimal groups of 8, 4, 4, 4 and 12 digits. Its first
+/// 48 bits are the time in milliseconds and the next 12 count within it (the version 7 layout), the
+/// last 62 are random: ids made later sort after earlier ones, so that a save's chunks land at the
+/// end of the full-text store's id index instead of on pages all over it.
+QString newChunkId();
+
 /// A brain's chunk store "index.json": element r is the chunk whose vector is row r of the brain's
 /// "index.faiss". Loaded once at creation, written only by `save`, always whole. A store made from
 /// a list instead of a file lives in memory only (the segment extractors' tests use one).

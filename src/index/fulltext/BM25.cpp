@@ -54,6 +54,16 @@ const QString createStagingSql = QStringLiteral(
 
 const QString rebuildSql = QStringLiteral("INSERT INTO \"documents_fts\"(\"documents_fts\") VALUES('rebuild')");
 
+// FTS5 merges the segments of a level once this many are there (4 unless told). Every merge copies
+// the rows it takes in once more, and a row is copied once per level, so at 4 a save on a brain of
+// 400,000 chunks copied each row about two levels more than on one of 40,000 and cost half as much
+// again; at 8 a row passes fewer levels and a save costs nearly the same at both sizes. A question
+// reads at most a few more segments.
+constexpr int automergeSegments = 8;
+const QString automergeSql
+    = QStringLiteral("INSERT INTO \"documents_fts\"(\"documents_fts\", rank) VALUES('automerge', %1)")
+          .arg(automergeSegments);
+
 const QStringList requiredObjects = { QStringLiteral("documents"), QStringLiteral("documents_fts"),
     QStringLiteral("__documents_fts_ai"), QStringLiteral("__documents_fts_ad"), QStringLiteral("__documents_fts_au") };
 
@@ -765,6 +775,7 @@ Result<void> BM25::createOrOpenDatabase()
     }
     m_db = std::move(opened).value();
     m_stagingReady = false;
+    m_mergeSettingReady = false;
     m_vocabularyReady = false;
     m_ownRankReady = false;
     // Under WAL a commit stays atomic without a flush to disk; only the last commits before a power
@@ -817,7 +828,7 @@ Result<void> BM25::createOrOpenDatabase()
         print(QStringLiteral("Database initialization error: ") + transaction.error().describe());
         return transaction.error();
     }
-    for (const QString& sql : { createDocumentsSql, createFtsSql, createTriggersSql, rebuildSql }) {
+    for (const QString& sql : { createDocumentsSql, createFtsSql, createTriggersSql, rebuildSql, automergeSql }) {
         if (auto done = m_db.exec(sql); !done) {
             print(QStringLiteral("Database initialization error: ") + done.error().describe());
             return done.error();
@@ -911,6 +922,28 @@ Result<InsertOutcome> BM25::insertDocuments(const DocumentList& documents)
     auto transaction = sqlite::Transaction::begin(m_db);
     if (!transaction) {
         return fail(transaction.error());
+    }
+    // Stores made before the setting are given it by their first write, inside its transaction.
+    if (!m_mergeSettingReady) {
+        bool current = false;
+        {
+            auto setting
+                = m_db.prepare(QStringLiteral("SELECT v FROM main.documents_fts_config WHERE k = 'automerge'"));
+            if (!setting) {
+                return fail(setting.error());
+            }
+            auto row = setting->step();
+            if (!row) {
+                return fail(row.error());
+            }
+            current = *row && setting->int64(0) == automergeSegments;
+        }
+        if (!current) {
+            if (auto set = m_db.exec(automergeSql); !set) {
+                return fail(set.error());
+            }
+        }
+        m_mergeSettingReady = true;
     }
     auto stage = m_db.prepare(QStringLiteral(
         "INSERT INTO temp.corvane_staging (seq, id, content, context, source, position) VALUES (?, ?, ?, ?, ?, ?)"));

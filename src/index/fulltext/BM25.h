@@ -259,6 +259,8 @@ private:
     /// Set while a question ranks from its words' postings.
     std::shared_ptr<const bm25_detail::QuestionPostings> m_postings;
     bool m_stagingReady = false;
+    /// Whether this connection has seen the index's merge setting as `insertDocuments` wants it.
+    bool m_mergeSettingReady = false;
     bool m_vocabularyReady = false;
     bool m_ownRankReady = false;
     std::chrono::milliseconds m_busyTimeout { 5000 };

@@ -2,8 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
-
-#include <QUuid>
+#include "index/document/DocumentManager.h"
 
 #include <algorithm>
 
@@ -95,7 +94,7 @@ DocumentList TextSplitter::split_documents(const DocumentList& documents) const
     for (const Document& document : documents) {
         for (const QString& chunk : split_text(document.text())) {
             Document made;
-            made.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            made.id = newChunkId();
             made.content.page_content = chunk;
             made.content.metadata = document.content.metadata;
             out.append(std::move(made));
