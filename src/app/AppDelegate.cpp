@@ -152,25 +152,14 @@ QCoro::Task<SecretString> readAgentSecret(std::shared_ptr<SecretStore> secrets, 
     co_return key.ok() && key->has_value() ? **key : SecretString();
 }
 
-/// The question's label for the agent's brain search; both sides name the same five labels.
-QCoro::Task<ClassifiedQueryType> classifiedQueryType(std::shared_ptr<QueryClassifier> classifier, QString question,
+/// The question's label for the agent's brain search. The classifier is held for the whole
+/// question, so the tools may outlive the services that made it.
+QCoro::Task<QueryType> classifiedQueryType(std::shared_ptr<QueryClassifier> classifier, QString question,
     std::optional<ModelPreference> model, std::optional<QString> redactionScope, std::optional<QString> conversation)
 {
     auto asking = classifier->classify(
         std::move(question), std::move(model), std::move(redactionScope), CancelToken(), std::move(conversation));
-    switch (co_await std::move(asking)) {
-    case QueryType::factual:
-        co_return ClassifiedQueryType::factual;
-    case QueryType::comparative:
-        co_return ClassifiedQueryType::comparative;
-    case QueryType::exploratory:
-        co_return ClassifiedQueryType::exploratory;
-    case QueryType::synthesis:
-        co_return ClassifiedQueryType::synthesis;
-    case QueryType::unknown:
-        break;
-    }
-    co_return ClassifiedQueryType::unknown;
+    co_return co_await std::move(asking);
 }
 
 /// The quality harness asks through the same tools as the chat's agent, on the chat model.
@@ -247,12 +236,8 @@ QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QLis
             std::move(query), std::move(brain), std::move(provider), offline);
         co_return co_await std::move(classifying);
     }
-    std::vector<MessageRow> turns;
-    for (const chat::MessageRow& row : history) {
-        turns.push_back(MessageRow { row.sendText, row.responseForModel() });
-    }
     auto classifying = UnifiedQueryClassifier::classifyFollowUp(
-        std::move(query), std::move(turns), std::move(brain), std::move(provider), offline);
+        std::move(query), chat::exchangesForModel(history), std::move(brain), std::move(provider), offline);
     co_return co_await std::move(classifying);
 }
 
@@ -917,9 +902,9 @@ std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main, c
     tools->brains.retrieve = [retrieval = std::move(retrieval)](RetrievalRequest request) {
         return retrieval->askQuestion(std::move(request));
     };
-    agentServices->classifyQuery = [classifier = std::move(classifier)](QString question,
-                                       std::optional<ModelPreference> model, std::optional<QString> redactionScope,
-                                       std::optional<QString> conversation) -> QCoro::Task<ClassifiedQueryType> {
+    agentServices->classifyQuery
+        = [classifier = std::move(classifier)](QString question, std::optional<ModelPreference> model,
+              std::optional<QString> redactionScope, std::optional<QString> conversation) -> QCoro::Task<QueryType> {
         return app_agent_tools_detail::classifiedQueryType(
             classifier, std::move(question), std::move(model), std::move(redactionScope), std::move(conversation));
     };
