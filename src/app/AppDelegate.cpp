@@ -152,8 +152,8 @@ QCoro::Task<SecretString> readAgentSecret(std::shared_ptr<SecretStore> secrets, 
     co_return key.ok() && key->has_value() ? **key : SecretString();
 }
 
-/// The question's label for the agent's brain search. The classifier is held for the whole
-/// question, so the tools may outlive the services that made it.
+/// The question's label for the agent's brain search. The classifier is taken by value so that
+/// it stays alive until the label is in.
 QCoro::Task<QueryType> classifiedQueryType(std::shared_ptr<QueryClassifier> classifier, QString question,
     std::optional<ModelPreference> model, std::optional<QString> redactionScope, std::optional<QString> conversation)
 {
