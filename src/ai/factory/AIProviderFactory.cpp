@@ -2,7 +2,7 @@
 
 #include "ai/cloud/CloudDefaults.h"
 #include "ai/cloud/CloudProviderMakers.h"
-#include "ai/factory/CompatibleChatProvider.h"
+#include "ai/cloud/CompatibleChatProvider.h"
 #include "ai/local/LocalServerMakers.h"
 #include "ai/local/OfflineAiProvider.h"
 #include "ai/provider/ProviderHealth.h"
