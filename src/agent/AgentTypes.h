@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/tools/ReActAgentStep.h"
 #include "foundation/AppError.h"
 #include "foundation/Result.h"
 #include "foundation/StrictJson.h"
@@ -22,20 +23,6 @@ inline const QString sourceUrlsArtifact = QStringLiteral("sourceUrls");
 /// The tool's own words in an answer a tool gave whole (a `QStringList`; see
 /// `ReActToolResult::programWords`), which stay the program's when the answer goes back to a model.
 inline const QString programWordsArtifact = QStringLiteral("programWords");
-
-/// One tool call of the loop and what came back.
-struct ReActAgentStep
-{
-    QString thought;
-    QString action;
-    QString input;
-    QString observation;
-    /// Absent when the tool returned none.
-    std::optional<QVariantMap> artifacts;
-    QDateTime timestamp = QDateTime::currentDateTimeUtc();
-    /// The tool's own words in `observation` (see `ReActToolResult::programWords`).
-    QStringList programWords;
-};
 
 /// The record of one run for one question; it lives for that question only.
 struct ReActAgentExecution

@@ -43,15 +43,6 @@ QString boolText(bool value)
     return value ? u"true"_s : u"false"_s;
 }
 
-QList<corvane::ReActAgentStep> offlineSteps(const QList<ReActAgentStep>& steps)
-{
-    QList<corvane::ReActAgentStep> out;
-    for (const ReActAgentStep& step : steps) {
-        out.append({ step.action, step.observation });
-    }
-    return out;
-}
-
 ToolDefinition::JSONSchema schemaOf(const ReActTool& tool)
 {
     return JSONSchemaConverter::convert(ToolDescriptor { tool.name(), tool.description(), tool.inputSchema(), {} })
@@ -624,7 +615,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::textIteration(int iteration)
 QCoro::Task<ReActAgent::Next> ReActAgent::offlineIteration(int iteration)
 {
     const OfflineToolSelection selection
-        = OfflineToolSelector::selectTool(m_run->query, toolNames(), activeBrain(), offlineSteps(m_scratchpad));
+        = OfflineToolSelector::selectTool(m_run->query, toolNames(), activeBrain(), m_scratchpad);
     print(u"📴 [ReActAgent] Rule-based: tool="_s + selection.tool);
     if (selection.tool == u"none" || selection.needsFinalAnswer) {
         print(u"📴 [ReActAgent] Rule-based: no tool needed, generating final answer"_s);
@@ -661,13 +652,13 @@ QCoro::Task<ReActAgent::Next> ReActAgent::offlineIteration(int iteration)
             return inner(std::move(question), std::move(model), scope, conversation);
         };
     } else {
-        classify = [](QString, std::optional<ModelPreference>) -> QCoro::Task<ClassifiedQueryType> {
-            co_return ClassifiedQueryType::unknown;
+        classify = [](QString, std::optional<ModelPreference>) -> QCoro::Task<QueryType> {
+            co_return QueryType::unknown;
         };
     }
     refuseAfterStop();
     auto building = OfflineParameterBuilder::buildParameters(selection.tool, m_run->query, m_options.selectedBrain,
-        offlineSteps(m_scratchpad), m_provider->getModelPreference(), classify);
+        m_scratchpad, m_provider->getModelPreference(), classify);
     const QString parameters = co_await std::move(building);
     m_state = state::Acting { selection.tool };
     {

@@ -22,7 +22,7 @@
 namespace corvane {
 class BaseAIProvider;
 class ToolCallingService;
-enum class ClassifiedQueryType;
+enum class QueryType;
 struct ModelPreference;
 } // namespace corvane
 
@@ -40,7 +40,7 @@ struct ReActAgentServices
     /// Classifies a question for the offline brain-search input; without it the rules decide alone.
     /// The third argument is the key the question is redacted under (see `redactionScopeOf`), the
     /// fourth the conversation whose numbering of placeholders it leaves in (none: its own).
-    std::function<QCoro::Task<ClassifiedQueryType>(
+    std::function<QCoro::Task<QueryType>(
         QString, std::optional<ModelPreference>, std::optional<QString>, std::optional<QString>)>
         classifyQuery;
     /// How long an on-device model may take for one reply.

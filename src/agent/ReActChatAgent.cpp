@@ -127,7 +127,7 @@ QCoro::Task<std::optional<FollowUpDecision>> ReActChatAgent::classifyAndAnswerFo
     co_await std::move(reporting);
     auto classifier = m_aiProvider->copyWithFreshHistory();
     classifier->updateSystemMsg(ReActPromptTemplates::followUpClassifierSystemPrompt());
-    std::vector<MessageRow> rows;
+    std::vector<Exchange> rows;
     for (const AgentTurn& turn : conversationHistory) {
         rows.push_back({ turn.sendText, turn.responseText });
     }

@@ -490,14 +490,14 @@ QString ReActPromptTemplates::followUpClassifierSystemPrompt()
 }
 
 QString ReActPromptTemplates::followUpClassifierPrompt(
-    const QString& query, const std::vector<MessageRow>& conversationHistory, const ActiveBrain& selectedBrain)
+    const QString& query, const std::vector<Exchange>& conversationHistory, const ActiveBrain& selectedBrain)
 {
     static const QRegularExpression statusBlocks(
         u"<Thinking(JSON)?>.*?</Thinking(JSON)?>"_s, QRegularExpression::DotMatchesEverythingOption);
     const std::size_t first = conversationHistory.size() <= 3 ? 0 : conversationHistory.size() - 3;
     QString conversation;
     for (std::size_t i = first; i < conversationHistory.size(); ++i) {
-        const MessageRow& row = conversationHistory[i];
+        const Exchange& row = conversationHistory[i];
         conversation += ours(u"User: "_s) + row.sendText + ours(u"\n"_s);
         if (row.responseText && !row.responseText->isEmpty()) {
             QString cleaned = QString(*row.responseText).remove(statusBlocks).trimmed();

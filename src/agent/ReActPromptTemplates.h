@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace corvane {
-struct MessageRow;
+struct Exchange;
 }
 
 namespace corvane::agent {
@@ -44,7 +44,7 @@ public:
         const QString& query, const QList<ReActAgentStep>& steps, const QString& conversationContext = QString());
     static QString followUpClassifierSystemPrompt();
     static QString followUpClassifierPrompt(
-        const QString& query, const std::vector<MessageRow>& conversationHistory, const ActiveBrain& selectedBrain);
+        const QString& query, const std::vector<Exchange>& conversationHistory, const ActiveBrain& selectedBrain);
 
     /// Shortens an observation for a prompt by the headings the tools write; the step keeps its
     /// whole observation.

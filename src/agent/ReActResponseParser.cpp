@@ -157,31 +157,12 @@ QString ReActResponseParser::stripMarkdownFences(const QString& text)
 
 QString ReActResponseParser::extractFirstJSON(const QString& text)
 {
-    const qsizetype first = text.indexOf(u'{');
-    if (first < 0) {
+    if (!text.contains(u'{')) {
         return text;
     }
-    bool inString = false;
-    int depth = 0;
-    for (qsizetype i = first; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'"' && (i == 0 || text[i - 1] != u'\\')) {
-            inString = !inString;
-            continue;
-        }
-        if (inString) {
-            continue;
-        }
-        if (c == u'{') {
-            ++depth;
-        } else if (c == u'}') {
-            if (depth == 1) {
-                return sanitizeJSONString(text.mid(first, i - first + 1));
-            }
-            --depth;
-        }
-    }
-    return sanitizeJSONString(text);
+    // A model often writes a remark after the object, with braces of its own: the object ends
+    // where it closes. One that never closes is repaired whole.
+    return sanitizeJSONString(jsonInReply(text, JsonShape::object, JsonEnd::firstValue).value_or(text));
 }
 
 QString ReActResponseParser::sanitizeJSONString(const QString& text)
@@ -214,16 +195,9 @@ ParameterGenerationResponse ReActResponseParser::parseParameters(const QString& 
     if (cleaned.startsWith(u'{') && cleaned.endsWith(u'}') && isValidJson(cleaned)) {
         return { cleaned };
     }
-    const qsizetype first = cleaned.indexOf(u'{');
-    const qsizetype last = cleaned.lastIndexOf(u'}');
-    if (first >= 0 && last >= 0) {
-        if (last <= first) {
-            return { QStringLiteral("{}") };
-        }
-        const QString candidate = cleaned.mid(first, last - first + 1);
-        if (isValidJson(candidate)) {
-            return { candidate };
-        }
+    if (const std::optional<QString> candidate = jsonInReply(cleaned, JsonShape::object);
+        candidate && isValidJson(*candidate)) {
+        return { *candidate };
     }
     // The reply's length, not its text: it may quote the user's own words.
     print(QStringLiteral("⚠️ [parseParameters] Failed to parse JSON from response of length ")

@@ -40,11 +40,11 @@
 #include "ai/engine/WritingActions.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/AIProviderFactory.h"
-#include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SharedProviders.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/provider/BaseAIProvider.h"
+#include "ai/provider/DynamicAIVM.h"
 #include "ai/settings/LaunchSettings.h"
 #include "ai/tools/OfflineParameterBuilder.h"
 #include "assistant/AssistantPromptStore.h"
@@ -152,25 +152,14 @@ QCoro::Task<SecretString> readAgentSecret(std::shared_ptr<SecretStore> secrets, 
     co_return key.ok() && key->has_value() ? **key : SecretString();
 }
 
-/// The question's label for the agent's brain search; both sides name the same five labels.
-QCoro::Task<ClassifiedQueryType> classifiedQueryType(std::shared_ptr<QueryClassifier> classifier, QString question,
+/// The question's label for the agent's brain search. The classifier is taken by value so that
+/// it stays alive until the label is in.
+QCoro::Task<QueryType> classifiedQueryType(std::shared_ptr<QueryClassifier> classifier, QString question,
     std::optional<ModelPreference> model, std::optional<QString> redactionScope, std::optional<QString> conversation)
 {
     auto asking = classifier->classify(
         std::move(question), std::move(model), std::move(redactionScope), CancelToken(), std::move(conversation));
-    switch (co_await std::move(asking)) {
-    case QueryType::factual:
-        co_return ClassifiedQueryType::factual;
-    case QueryType::comparative:
-        co_return ClassifiedQueryType::comparative;
-    case QueryType::exploratory:
-        co_return ClassifiedQueryType::exploratory;
-    case QueryType::synthesis:
-        co_return ClassifiedQueryType::synthesis;
-    case QueryType::unknown:
-        break;
-    }
-    co_return ClassifiedQueryType::unknown;
+    co_return co_await std::move(asking);
 }
 
 /// The quality harness asks through the same tools as the chat's agent, on the chat model.
@@ -247,12 +236,8 @@ QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QLis
             std::move(query), std::move(brain), std::move(provider), offline);
         co_return co_await std::move(classifying);
     }
-    std::vector<MessageRow> turns;
-    for (const chat::MessageRow& row : history) {
-        turns.push_back(MessageRow { row.sendText, row.responseForModel() });
-    }
     auto classifying = UnifiedQueryClassifier::classifyFollowUp(
-        std::move(query), std::move(turns), std::move(brain), std::move(provider), offline);
+        std::move(query), chat::exchangesForModel(history), std::move(brain), std::move(provider), offline);
     co_return co_await std::move(classifying);
 }
 
@@ -930,9 +915,9 @@ std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main, c
     tools->brains.retrieve = [retrieval = std::move(retrieval)](RetrievalRequest request) {
         return retrieval->askQuestion(std::move(request));
     };
-    agentServices->classifyQuery = [classifier = std::move(classifier)](QString question,
-                                       std::optional<ModelPreference> model, std::optional<QString> redactionScope,
-                                       std::optional<QString> conversation) -> QCoro::Task<ClassifiedQueryType> {
+    agentServices->classifyQuery
+        = [classifier = std::move(classifier)](QString question, std::optional<ModelPreference> model,
+              std::optional<QString> redactionScope, std::optional<QString> conversation) -> QCoro::Task<QueryType> {
         return app_agent_tools_detail::classifiedQueryType(
             classifier, std::move(question), std::move(model), std::move(redactionScope), std::move(conversation));
     };

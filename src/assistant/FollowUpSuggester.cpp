@@ -2,6 +2,7 @@
 
 #include "assistant/AssistantPromptStore.h"
 #include "assistant/routing/Regexes.h"
+#include "foundation/JsonInReply.h"
 #include "foundation/StrictJson.h"
 
 #include <QSet>
@@ -150,14 +151,11 @@ QCoro::Task<std::optional<QStringList>> suggest(
     if (reply.trimmed().isEmpty()) {
         co_return std::nullopt;
     }
-    reply.remove(u"```json"_s);
-    reply.remove(u"```"_s);
-    const qsizetype open = reply.indexOf(u'{');
-    const qsizetype close = reply.lastIndexOf(u'}');
-    if (open < 0 || close < 0 || open >= close) {
+    const std::optional<QString> json = jsonInReply(reply, JsonShape::object);
+    if (!json) {
         co_return std::nullopt;
     }
-    auto parsed = parseJson(reply.mid(open, close - open + 1).toUtf8());
+    auto parsed = parseJson(json->toUtf8());
     if (!parsed || !parsed->is_object()) {
         co_return std::nullopt;
     }

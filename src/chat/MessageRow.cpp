@@ -267,4 +267,19 @@ void MessageRow::setCachedContext(const std::optional<QString>& value)
     }
 }
 
+Exchange MessageRow::exchangeForModel() const
+{
+    return Exchange { sendText, responseForModel() };
+}
+
+std::vector<Exchange> exchangesForModel(const QList<MessageRow>& rows)
+{
+    std::vector<Exchange> exchanges;
+    exchanges.reserve(rows.size());
+    for (const MessageRow& row : rows) {
+        exchanges.push_back(row.exchangeForModel());
+    }
+    return exchanges;
+}
+
 } // namespace corvane::chat

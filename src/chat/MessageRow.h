@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/provider/Exchange.h"
 #include "chat/ChatRecordFormats.h"
 #include "redaction/PIIRedactor.h"
 
@@ -10,6 +11,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <vector>
 
 namespace corvane::chat {
 
@@ -109,6 +111,12 @@ struct MessageRow
     QString typedQuestion() const;
     /// Removes every cached-context entry, then puts a non-empty value first. Leaves the cards alone.
     void setCachedContext(const std::optional<QString>& value);
+    /// The turn as a model reads the thread back: the user side as it was sent, the reply as
+    /// `responseForModel` gives it.
+    Exchange exchangeForModel() const;
 };
+
+/// Every turn of `rows`, answered or not, as a model reads the thread back.
+std::vector<Exchange> exchangesForModel(const QList<MessageRow>& rows);
 
 } // namespace corvane::chat

@@ -100,9 +100,9 @@ QStringList passagesOf(const QString& contextBlock)
     return passages;
 }
 
-std::vector<corvane::MessageRow> providerRows(const QList<MessageRow>& rows)
+std::vector<Exchange> providerRows(const QList<MessageRow>& rows)
 {
-    std::vector<corvane::MessageRow> history;
+    std::vector<Exchange> history;
     for (const MessageRow& row : rows) {
         // Only what the assistant said goes back to the model; an error is the program's own text,
         // and a stopped or empty reply is no answer at all.
@@ -114,7 +114,9 @@ std::vector<corvane::MessageRow> providerRows(const QList<MessageRow>& rows)
             const QString sent = block && row.sendText.startsWith(*block + questionJoint)
                 ? contextThenQuestion(*block, row.sendText.mid(block->size() + questionJoint.size()))
                 : row.sendText;
-            history.push_back(corvane::MessageRow { sent, row.responseForModel() });
+            Exchange exchange = row.exchangeForModel();
+            exchange.sendText = sent;
+            history.push_back(std::move(exchange));
         }
     }
     return history;

@@ -2,6 +2,7 @@
 
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"
+#include "foundation/JsonInReply.h"
 #include "foundation/StrictJson.h"
 #include "foundation/UsageLog.h"
 #include "rag/RagCalls.h"
@@ -44,7 +45,7 @@ QString FollowUpSearchClassifier::buildClassificationPrompt(
 
 std::optional<Result_> FollowUpSearchClassifier::parseResponse(const QString& reply)
 {
-    const std::optional<QString> span = jsonSpan(reply, u'{', u'}');
+    const std::optional<QString> span = jsonInReply(reply, JsonShape::object);
     if (!span) {
         return std::nullopt;
     }

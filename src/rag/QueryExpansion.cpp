@@ -2,6 +2,7 @@
 
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"
+#include "foundation/JsonInReply.h"
 #include "foundation/StrictJson.h"
 #include "foundation/UsageLog.h"
 #include "rag/RagCalls.h"
@@ -14,89 +15,89 @@ QueryExpansionEngine::QueryExpansionEngine(std::shared_ptr<BaseAIProvider> provi
     , m_enabled(isEnabled)
 { }
 
-QString QueryExpansionEngine::caseName(QueryType type)
+QString QueryExpansionEngine::caseName(ExpansionCase type)
 {
     switch (type) {
-    case QueryType::comparison:
+    case ExpansionCase::comparison:
         return QStringLiteral("comparison");
-    case QueryType::factual:
+    case ExpansionCase::factual:
         return QStringLiteral("factual");
-    case QueryType::exploratory:
+    case ExpansionCase::exploratory:
         return QStringLiteral("exploratory");
-    case QueryType::howTo:
+    case ExpansionCase::howTo:
         return QStringLiteral("howTo");
-    case QueryType::why:
+    case ExpansionCase::why:
         return QStringLiteral("why");
-    case QueryType::list:
+    case ExpansionCase::list:
         return QStringLiteral("list");
-    case QueryType::general:
+    case ExpansionCase::general:
         break;
     }
     return QStringLiteral("general");
 }
 
-QString QueryExpansionEngine::expansionStrategy(QueryType type)
+QString QueryExpansionEngine::expansionStrategy(ExpansionCase type)
 {
     switch (type) {
-    case QueryType::comparison:
+    case ExpansionCase::comparison:
         return QStringLiteral("This is a COMPARISON query. Generate queries that:\n- Search for information about EACH "
                               "item being compared separately\n- Search for direct comparisons or versus "
                               "discussions\n- Search for pros/cons or advantages/disadvantages of each");
-    case QueryType::factual:
+    case ExpansionCase::factual:
         return QStringLiteral("This is a FACTUAL query seeking specific information. Generate queries that:\n- Use "
                               "different phrasings of the same question\n- Include synonyms for key terms\n- Search "
                               "for definitions or explanations");
-    case QueryType::exploratory:
+    case ExpansionCase::exploratory:
         return QStringLiteral("This is an EXPLORATORY query seeking broad information. Generate queries that:\n- Cover "
                               "different aspects of the topic\n- Include related concepts and subtopics\n- Search for "
                               "overviews and summaries");
-    case QueryType::howTo:
+    case ExpansionCase::howTo:
         return QStringLiteral("This is a HOW-TO query seeking instructions. Generate queries that:\n- Search for "
                               "step-by-step guides\n- Include action verbs (implement, create, build, setup)\n- Search "
                               "for tutorials or instructions");
-    case QueryType::why:
+    case ExpansionCase::why:
         return QStringLiteral("This is a WHY query seeking explanations. Generate queries that:\n- Search for reasons "
                               "and causes\n- Include terms like \"explanation\", \"because\", \"due to\"\n- Search for "
                               "underlying mechanisms or rationale");
-    case QueryType::list:
+    case ExpansionCase::list:
         return QStringLiteral("This is a LIST query seeking enumeration. Generate queries that:\n- Search for types, "
                               "categories, or examples\n- Include terms like \"types of\", \"examples\", \"list\"\n- "
                               "Search for comprehensive collections");
-    case QueryType::general:
+    case ExpansionCase::general:
         break;
     }
     return QStringLiteral("Generate queries that:\n- Rephrase using synonyms and related terms\n- Focus on likely "
                           "document phrasing\n- Vary terminology while maintaining meaning");
 }
 
-QueryExpansionEngine::QueryType QueryExpansionEngine::detectQueryType(const QString& query)
+QueryExpansionEngine::ExpansionCase QueryExpansionEngine::detectExpansionCase(const QString& query)
 {
     struct Rule
     {
-        QueryType type;
+        ExpansionCase type;
         QStringList keywords;
     };
     static const QList<Rule> rules {
-        { QueryType::comparison,
+        { ExpansionCase::comparison,
             { QStringLiteral("compare"), QStringLiteral("versus"), QStringLiteral(" vs "), QStringLiteral(" vs."),
                 QStringLiteral("difference between"), QStringLiteral("differences between"), QStringLiteral("contrast"),
                 QStringLiteral(" or "), QStringLiteral("better than"), QStringLiteral("pros and cons"),
                 QStringLiteral("advantages and disadvantages") } },
-        { QueryType::howTo,
+        { ExpansionCase::howTo,
             { QStringLiteral("how to"), QStringLiteral("how do i"), QStringLiteral("how can i"),
                 QStringLiteral("steps to"), QStringLiteral("way to"), QStringLiteral("process for"),
                 QStringLiteral("method to"), QStringLiteral("guide to") } },
-        { QueryType::why,
+        { ExpansionCase::why,
             { QStringLiteral("why does"), QStringLiteral("why is"), QStringLiteral("why are"), QStringLiteral("why do"),
                 QStringLiteral("reason for"), QStringLiteral("cause of"), QStringLiteral("explain why") } },
-        { QueryType::list,
+        { ExpansionCase::list,
             { QStringLiteral("list all"), QStringLiteral("list the"), QStringLiteral("what are the types"),
                 QStringLiteral("types of"), QStringLiteral("examples of"), QStringLiteral("all the"),
                 QStringLiteral("enumerate") } },
-        { QueryType::exploratory,
+        { ExpansionCase::exploratory,
             { QStringLiteral("tell me about"), QStringLiteral("what do we know"), QStringLiteral("everything about"),
                 QStringLiteral("information on"), QStringLiteral("learn about"), QStringLiteral("overview of") } },
-        { QueryType::factual,
+        { ExpansionCase::factual,
             { QStringLiteral("what is"), QStringLiteral("what are"), QStringLiteral("who is"),
                 QStringLiteral("when did"), QStringLiteral("where is"), QStringLiteral("define"),
                 QStringLiteral("meaning of") } },
@@ -109,11 +110,11 @@ QueryExpansionEngine::QueryType QueryExpansionEngine::detectQueryType(const QStr
             }
         }
     }
-    return QueryType::general;
+    return ExpansionCase::general;
 }
 
 QString QueryExpansionEngine::buildExpansionPrompt(
-    const QString& userQuery, QueryType type, const std::optional<QString>& brainDescription, int maxVariations)
+    const QString& userQuery, ExpansionCase type, const std::optional<QString>& brainDescription, int maxVariations)
 {
     QString prompt = programText::ours(QStringLiteral("Generate ")) + QString::number(maxVariations)
         + programText::ours(QStringLiteral(" alternative search queries to find relevant documents.\n\nUSER QUERY: "))
@@ -129,7 +130,7 @@ QString QueryExpansionEngine::buildExpansionPrompt(
     }
     prompt += programText::ours(QStringLiteral("\nEXPANSION STRATEGY:\n")) + programText::ours(expansionStrategy(type))
         + u'\n';
-    if (type == QueryType::comparison) {
+    if (type == ExpansionCase::comparison) {
         prompt += programText::ours(
             QStringLiteral("\nFor this comparison query, ensure you generate:\n1. A query specifically about the "
                            "first item/concept\n2. A query specifically about the second item/concept\n3. A "
@@ -144,12 +145,11 @@ QString QueryExpansionEngine::buildExpansionPrompt(
 
 std::optional<QStringList> QueryExpansionEngine::parseQueryArray(const QString& reply)
 {
-    const qsizetype first = reply.indexOf(u'[');
-    const qsizetype last = reply.lastIndexOf(u']');
-    if (first < 0 || last < 0 || last < first) {
+    const std::optional<QString> array = jsonInReply(reply, JsonShape::array);
+    if (!array) {
         return std::nullopt;
     }
-    const Result<Json> json = parseJson(reply.mid(first, last - first + 1));
+    const Result<Json> json = parseJson(*array);
     if (!json || !json->is_array()) {
         return std::nullopt;
     }
@@ -178,7 +178,7 @@ QCoro::Task<QStringList> QueryExpansionEngine::expandQuery(
         print(words <= 2 ? "📝 Query too short for expansion" : "📝 Query too long for expansion");
         co_return QStringList { query };
     }
-    const QueryType type = detectQueryType(query);
+    const ExpansionCase type = detectExpansionCase(query);
     print(QStringLiteral("📝 Detected query type: ") + caseName(type));
     std::optional<QStringList> variants;
     try {

@@ -21,7 +21,8 @@ class BaseAIProvider;
 class QueryExpansionEngine
 {
 public:
-    enum class QueryType
+    /// The kind of question as the expansion phrases its variants (not the classifier's labels).
+    enum class ExpansionCase
     {
         comparison,
         factual,
@@ -40,11 +41,11 @@ public:
     QCoro::Task<QStringList> expandQuery(QString query, std::optional<QString> brainDescription, int maxVariations = 3,
         CancelToken token = CancelToken());
 
-    static QString caseName(QueryType type);
-    static QString expansionStrategy(QueryType type);
-    static QueryType detectQueryType(const QString& query);
-    static QString buildExpansionPrompt(
-        const QString& userQuery, QueryType type, const std::optional<QString>& brainDescription, int maxVariations);
+    static QString caseName(ExpansionCase type);
+    static QString expansionStrategy(ExpansionCase type);
+    static ExpansionCase detectExpansionCase(const QString& query);
+    static QString buildExpansionPrompt(const QString& userQuery, ExpansionCase type,
+        const std::optional<QString>& brainDescription, int maxVariations);
     /// Nothing when the reply holds no JSON array of strings.
     static std::optional<QStringList> parseQueryArray(const QString& reply);
 

@@ -49,20 +49,6 @@ QCoro::Task<QString> sendPrompt(
     co_return co_await std::move(bounded);
 }
 
-std::optional<QString> jsonSpan(const QString& reply, QChar open, QChar close)
-{
-    QString text = reply;
-    text.remove(QStringLiteral("```json"));
-    text.remove(QStringLiteral("```"));
-    text = text.trimmed();
-    const qsizetype first = text.indexOf(open);
-    const qsizetype last = text.lastIndexOf(close);
-    if (first < 0 || last < 0 || last < first) {
-        return std::nullopt;
-    }
-    return text.mid(first, last - first + 1);
-}
-
 QString leftChars(const QString& text, qsizetype count)
 {
     QString cut = text.left(count);

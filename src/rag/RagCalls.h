@@ -71,11 +71,6 @@ template<typename T> QCoro::Task<T> guarded(QCoro::Task<T> task, std::chrono::mi
 QCoro::Task<QString> sendPrompt(
     std::shared_ptr<BaseAIProvider> provider, QString prompt, std::chrono::milliseconds limit, CancelToken token);
 
-/// A model reply that should hold JSON, cleaned the way every step of the pipeline reads it: code
-/// fences removed, trimmed, then cut from the first `open` to the last `close`. Nothing when either
-/// is missing or they stand the wrong way round.
-std::optional<QString> jsonSpan(const QString& reply, QChar open, QChar close);
-
 /// The first `count` characters, never ending inside a surrogate pair.
 QString leftChars(const QString& text, qsizetype count);
 

@@ -2,6 +2,7 @@
 
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"
+#include "foundation/JsonInReply.h"
 #include "foundation/Regex.h"
 #include "foundation/StrictJson.h"
 #include "foundation/UsageLog.h"
@@ -148,7 +149,7 @@ QString RetrievalQueryAnalyzer::buildAnalysisPrompt(const QString& query,
 std::optional<RetrievalQueryAnalyzer::AnalysisResult> RetrievalQueryAnalyzer::parseAnalysisResponse(
     const QString& reply, const QString& originalQuery, int maxExpansions)
 {
-    const std::optional<QString> span = jsonSpan(reply, u'{', u'}');
+    const std::optional<QString> span = jsonInReply(reply, JsonShape::object);
     if (!span) {
         print(QStringLiteral("⚠️ No JSON found in response (") + QString::number(reply.size())
             + QStringLiteral(" characters)"));

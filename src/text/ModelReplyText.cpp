@@ -9,6 +9,9 @@ namespace corvane {
 
 QString cleanupJSONResult(const QString& result)
 {
+    if (std::optional<QString> json = jsonInReply(result)) {
+        return *json;
+    }
     QString text = result;
     text.remove(QStringLiteral("```json"), Qt::CaseInsensitive);
     text.remove(QStringLiteral("```"));

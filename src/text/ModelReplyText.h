@@ -1,14 +1,17 @@
 #pragma once
 
+#include "foundation/JsonInReply.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace corvane {
 
-/// Repairs a model's JSON reply so that a JSON reader can take it: code fences and a leading
-/// "json" go, the text is cut to the outermost brackets, a trailing "#" comment after a cut-off
-/// structure goes. Never parses; a text without an opening and a closing bracket is returned
-/// trimmed with a warning in the debug log.
+/// Repairs a model's JSON reply so that a JSON reader can take it: `jsonInReply` of any shape;
+/// where the brackets do not pair, what is left of a structure: a leading "json" goes, the text
+/// is cut to the brackets it has, a trailing "#" comment after a cut-off structure goes. Never
+/// parses; a text without an opening and a closing bracket is returned trimmed with a warning in
+/// the debug log.
 QString cleanupJSONResult(const QString& result);
 
 /// The question part of a prompt: the text after the last "</Context>" (or the whole text, with

@@ -60,11 +60,11 @@ struct ScriptedSearch
     }
 };
 
-QCoro::Task<ClassifiedQueryType> classifyAsComparative(std::shared_ptr<int> calls)
+QCoro::Task<QueryType> classifyAsComparative(std::shared_ptr<int> calls)
 {
     ++*calls;
     // The second class, "comparative"; the full enumeration is not visible to these tests.
-    co_return static_cast<ClassifiedQueryType>(1);
+    co_return static_cast<QueryType>(1);
 }
 
 } // namespace agent_agent_brain_tools_test

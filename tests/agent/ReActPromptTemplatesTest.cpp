@@ -113,7 +113,7 @@ TEST(ReActPromptTemplates, FinalAnswerPromptsGroundBrainAnswers)
 
 TEST(ReActPromptTemplates, FollowUpPromptUsesTheLastThreeTurnsWithoutStatusBlocks)
 {
-    std::vector<MessageRow> rows;
+    std::vector<Exchange> rows;
     for (int i = 1; i <= 5; ++i) {
         rows.push_back({ u"q"_s + QString::number(i), u"<Thinking>busy</Thinking>a"_s + QString::number(i) });
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/factory/DynamicAIVM.h"
+#include "ai/provider/DynamicAIVM.h"
 
 #include "AiTestSupport.h"
 #include "GoldenRequests.h"

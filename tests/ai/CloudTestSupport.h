@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ai/cloud/CloudProvider.h"
-#include "ai/factory/DynamicAIVM.h"
+#include "ai/provider/DynamicAIVM.h"
 
 #include "GoldenRequests.h"
 #include "ProviderTestSupport.h"

@@ -13,11 +13,11 @@ namespace contextWindowTest {
 const QString summaryChatPath = QStringLiteral("/v1/chat/completions");
 const QString summaryStart = QStringLiteral("Previous conversation summary: ");
 
-std::vector<MessageRow> turns(int count, const QString& label)
+std::vector<Exchange> turns(int count, const QString& label)
 {
-    std::vector<MessageRow> rows;
+    std::vector<Exchange> rows;
     for (int i = 0; i < count; ++i) {
-        rows.push_back(MessageRow { label + QStringLiteral(" question ") + QString::number(i),
+        rows.push_back(Exchange { label + QStringLiteral(" question ") + QString::number(i),
             label + QStringLiteral(" answer ") + QString::number(i) });
     }
     return rows;

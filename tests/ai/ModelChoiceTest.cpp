@@ -1,6 +1,6 @@
-#include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/ModelFacts.h"
+#include "ai/provider/DynamicAIVM.h"
 #include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"

@@ -441,7 +441,7 @@ TEST_F(ProviderSend, RebuiltHistoryIsRedactedBeforeItLeaves)
 {
     server.on("POST", completions, ScriptedResponse::eventStream({ sseChunk("Noted, PERSON_2."), sseDone() }));
     auto provider = this->provider();
-    provider->updateHistory({ MessageRow { QStringLiteral("Bob and Alice met"), QStringLiteral("Good for Bob") } });
+    provider->updateHistory({ Exchange { QStringLiteral("Bob and Alice met"), QStringLiteral("Good for Bob") } });
     const Drained result = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("Thanks")))));
     ASSERT_FALSE(result.error);
     const QByteArray body = requests().at(0).body;

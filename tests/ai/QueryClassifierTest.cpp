@@ -131,7 +131,7 @@ TEST(AgentModeClassifier, PromptsAndCleaning)
 
     const QString exact(2500, u'a');
     const QString over(2501, u'b');
-    const std::vector<MessageRow> history {
+    const std::vector<Exchange> history {
         { QStringLiteral("first"), QStringLiteral("one") },
         { QStringLiteral("<Context>c</Context>Now, second"), exact },
         { QStringLiteral("third"), std::nullopt },
@@ -164,8 +164,7 @@ TEST_F(ClassifierWireTest, TheRequestIsRedactedHistoryIncludedAndTheCallersProvi
         "{\\\"canAnswerFromContext\\\": false, \\\"needsAgenticMode\\\": true, \\\"reasoning\\\": \\\"r\\\"}"));
     auto provider = this->provider();
     provider->appendToHistoryList(QStringLiteral("earlier"), QStringLiteral("answer"));
-    const std::vector<MessageRow> history { { QStringLiteral("Who is Bob?"),
-        QStringLiteral("Bob is Alice's friend") } };
+    const std::vector<Exchange> history { { QStringLiteral("Who is Bob?"), QStringLiteral("Bob is Alice's friend") } };
     const UnifiedClassificationResult result = awaitResult(
         UnifiedQueryClassifier::classify(QStringLiteral("And Alice?"), history, QStringLiteral("Farm"), provider));
     ASSERT_TRUE(result.followUp());
@@ -226,7 +225,7 @@ TEST_F(ClassifierWireTest, OutcomesOnlineAndOffline)
         for (const QString& r : c.replies) {
             server.on("POST", path, ScriptedResponse::json(wholeReply(r)));
         }
-        std::vector<MessageRow> history;
+        std::vector<Exchange> history;
         if (c.followUp) {
             history.push_back({ QStringLiteral("hi"), QStringLiteral("hello") });
         }

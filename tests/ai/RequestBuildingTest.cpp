@@ -177,7 +177,7 @@ TEST_F(RequestBuilding, HistoryRecordsMergeIntoTheRightMessages)
     {
         const char* name;
         AIProviderEnum kind;
-        std::vector<MessageRow> rows;
+        std::vector<Exchange> rows;
         QStringList contents;
     };
     const Case cases[] = {

@@ -90,9 +90,12 @@ TEST(OfflineToolSelector, RulesInOrder)
 {
     using Steps = QList<ReActAgentStep>;
     const Steps none;
-    const Steps searched { { QStringLiteral("BrainSearch"), QStringLiteral("Source: /docs/report.pdf") } };
-    const Steps searchedCaps { { QStringLiteral("BrainSearch"), QStringLiteral("Source: /docs/report.PDF") } };
-    const Steps listed { { QStringLiteral("CoreDataQuery"), QStringLiteral("a.txt Status: Indexed") } };
+    const Steps searched { { .action = QStringLiteral("BrainSearch"),
+        .observation = QStringLiteral("Source: /docs/report.pdf") } };
+    const Steps searchedCaps { { .action = QStringLiteral("BrainSearch"),
+        .observation = QStringLiteral("Source: /docs/report.PDF") } };
+    const Steps listed { { .action = QStringLiteral("CoreDataQuery"),
+        .observation = QStringLiteral("a.txt Status: Indexed") } };
     struct Case
     {
         const char* query;
@@ -144,10 +147,11 @@ TEST(OfflineToolSelector, RulesInOrder)
 TEST(OfflineParameterBuilder, BuildsEachToolsInput)
 {
     const QList<ReActAgentStep> twoSearches {
-        { QStringLiteral("BrainSearch"),
-            QStringLiteral("Source: /docs/a.pdf\n{\"path\": \"/docs/a.pdf\"}\nFile: /docs/b.md") },
-        { QStringLiteral("WebSearch"), QStringLiteral("Source: /web/x.html") },
-        { QStringLiteral("BrainSearch"), QStringLiteral("file_path: /docs/c.txt\npath: /docs/d.txt") },
+        { .action = QStringLiteral("BrainSearch"),
+            .observation = QStringLiteral("Source: /docs/a.pdf\n{\"path\": \"/docs/a.pdf\"}\nFile: /docs/b.md") },
+        { .action = QStringLiteral("WebSearch"), .observation = QStringLiteral("Source: /web/x.html") },
+        { .action = QStringLiteral("BrainSearch"),
+            .observation = QStringLiteral("file_path: /docs/c.txt\npath: /docs/d.txt") },
     };
     struct Case
     {
@@ -205,25 +209,25 @@ TEST(OfflineParameterBuilder, BrainSearchSizesTheContextByQueryType)
 {
     struct Case
     {
-        ClassifiedQueryType type;
+        QueryType type;
         int maxContexts;
         const char* name;
     };
     const Case cases[] = {
-        { ClassifiedQueryType::exploratory, 18, "exploratory" },
-        { ClassifiedQueryType::synthesis, 24, "synthesis" },
-        { ClassifiedQueryType::factual, 15, "factual" },
-        { ClassifiedQueryType::comparative, 15, "comparative" },
-        { ClassifiedQueryType::unknown, 15, "unknown" },
+        { QueryType::exploratory, 18, "exploratory" },
+        { QueryType::synthesis, 24, "synthesis" },
+        { QueryType::factual, 15, "factual" },
+        { QueryType::comparative, 15, "comparative" },
+        { QueryType::unknown, 15, "unknown" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<ModelPreference> seen;
-        const ClassifiedQueryType type = c.type;
+        const QueryType type = c.type;
         OfflineParameterBuilder::QueryClassify classify
-            = [type, &seen](QString, std::optional<ModelPreference> preference) -> QCoro::Task<ClassifiedQueryType> {
+            = [type, &seen](QString, std::optional<ModelPreference> preference) -> QCoro::Task<QueryType> {
             seen = preference;
-            return [](ClassifiedQueryType t) -> QCoro::Task<ClassifiedQueryType> {
+            return [](QueryType t) -> QCoro::Task<QueryType> {
                 co_return t;
             }(type);
         };

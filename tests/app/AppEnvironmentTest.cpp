@@ -9,7 +9,7 @@
 #include "ai/cloud/CorvaneAIProvider.h"
 #include "ai/cloud/RequestSigning.h"
 #include "ai/engine/AIEntries.h"
-#include "ai/factory/DynamicAIVM.h"
+#include "ai/provider/DynamicAIVM.h"
 #include "platform/AccessKeys.h"
 #include "platform/SecretStore.h"
 

@@ -1,7 +1,7 @@
 #include "ai/cloud/CorvaneAIProvider.h"
 #include "ai/factory/AIProviderFactory.h"
-#include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/SharedProviders.h"
+#include "ai/provider/DynamicAIVM.h"
 #include "app/AppDelegate.h"
 #include "shell/InstallationIds.h"
 

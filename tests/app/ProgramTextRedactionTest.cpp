@@ -278,7 +278,7 @@ TEST_F(ProgramTextRedactionTest, PromptsLeaveAsWrittenWithOnlyTheUsersValuesRepl
         { "follow-up search", FollowUpSearchClassifier::buildClassificationPrompt(usersWords, { document }) },
         { "search queries",
             QueryExpansionEngine::buildExpansionPrompt(
-                usersWords, QueryExpansionEngine::QueryType::general, std::nullopt, 3) },
+                usersWords, QueryExpansionEngine::ExpansionCase::general, std::nullopt, 3) },
         { "conversation summary",
             BaseAIProvider::compactSummarySystemPrompt() + u"\n\n---\n\nCONVERSATION TO SUMMARIZE:\n\nUser: "_qs
                 + usersWords + u"\n\nAssistant: They met.\n\n"_qs },
@@ -484,7 +484,7 @@ TEST_F(ProgramTextRedactionTest, ANameTheQuestionGaveAPlaceholderLeavesAsItInThe
     for (const QString& file : { QStringLiteral("Tea notes: Marta likes oolong."),
              QStringLiteral("Marta likes oolong."), QStringLiteral("TEA FOR MARTA\n\nOolong, no sugar.") }) {
         SCOPED_TRACE(file.toStdString());
-        agent::ReActAgentStep read;
+        ReActAgentStep read;
         read.action = QStringLiteral("FileReader");
         read.observation = QStringLiteral("Content from /home/user/tea.txt:\n\n") + file;
         const QString prompt = agent::ReActPromptTemplates::finalAnswerPrompt(question, { read });

@@ -273,15 +273,15 @@ TEST_F(ModelStepTest, FollowUpLeavesTheChatHistoryAloneAndDefaultsToANewSearch)
 TEST(QueryExpansionRules, KindWordWindowAndReplyReading)
 {
     using Engine = QueryExpansionEngine;
-    EXPECT_EQ(
-        Engine::detectQueryType(QStringLiteral("apples or oranges for breakfast")), Engine::QueryType::comparison);
-    EXPECT_EQ(Engine::detectQueryType(QStringLiteral("how do I reset my password")), Engine::QueryType::howTo);
-    EXPECT_EQ(Engine::detectQueryType(QStringLiteral("how does reset work")), Engine::QueryType::general);
+    EXPECT_EQ(Engine::detectExpansionCase(QStringLiteral("apples or oranges for breakfast")),
+        Engine::ExpansionCase::comparison);
+    EXPECT_EQ(Engine::detectExpansionCase(QStringLiteral("how do I reset my password")), Engine::ExpansionCase::howTo);
+    EXPECT_EQ(Engine::detectExpansionCase(QStringLiteral("how does reset work")), Engine::ExpansionCase::general);
     EXPECT_EQ(Engine::parseQueryArray(QStringLiteral("Sure: [\"a b c\", \"  \", \"A B C\"] ok")),
         (QStringList { QStringLiteral("a b c"), QStringLiteral("A B C") }));
     EXPECT_FALSE(Engine::parseQueryArray(QStringLiteral("] [")));
     const QString prompt = programText::unmarked(
-        Engine::buildExpansionPrompt(QStringLiteral("X versus Y"), Engine::QueryType::comparison, std::nullopt, 2));
+        Engine::buildExpansionPrompt(QStringLiteral("X versus Y"), Engine::ExpansionCase::comparison, std::nullopt, 2));
     EXPECT_TRUE(prompt.startsWith(QStringLiteral("Generate 2 alternative search queries")));
     EXPECT_TRUE(prompt.contains(QStringLiteral("For this comparison query, ensure you generate:")));
 }

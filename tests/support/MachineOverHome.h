@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/factory/DynamicAIVM.h"
+#include "ai/provider/DynamicAIVM.h"
 #include "app/AppEnvironment.h"
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/SyncedKeyValueStore.h"

@@ -36,16 +36,16 @@ const QString noBrainText
 struct QueryClassName
 {
     const char16_t* raw;
-    ClassifiedQueryType type;
+    QueryType type;
     AnalyzedQueryType analyzed;
 };
 
 const QueryClassName queryClasses[] = {
-    { u"factual", ClassifiedQueryType::factual, AnalyzedQueryType::factual },
-    { u"comparative", ClassifiedQueryType::comparative, AnalyzedQueryType::comparative },
-    { u"exploratory", ClassifiedQueryType::exploratory, AnalyzedQueryType::exploratory },
-    { u"synthesis", ClassifiedQueryType::synthesis, AnalyzedQueryType::synthesis },
-    { u"unknown", ClassifiedQueryType::unknown, AnalyzedQueryType::unknown },
+    { u"factual", QueryType::factual, AnalyzedQueryType::factual },
+    { u"comparative", QueryType::comparative, AnalyzedQueryType::comparative },
+    { u"exploratory", QueryType::exploratory, AnalyzedQueryType::exploratory },
+    { u"synthesis", QueryType::synthesis, AnalyzedQueryType::synthesis },
+    { u"unknown", QueryType::unknown, AnalyzedQueryType::unknown },
 };
 
 const QueryClassName& classNamed(const QString& raw)
@@ -58,7 +58,7 @@ const QueryClassName& classNamed(const QString& raw)
     return queryClasses[4];
 }
 
-const QueryClassName& classOf(ClassifiedQueryType type)
+const QueryClassName& classOf(QueryType type)
 {
     for (const QueryClassName& known : queryClasses) {
         if (known.type == type) {
@@ -330,7 +330,7 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchIn
         // The question is about this brain: it leaves under the brain's own redaction, found by its id.
         auto classifying = m_services.classify(input.query, resolvedChatModelPreference(),
             redactionScopeOf(record.safeName.value_or(safeName), record.brainId), m_services.redactionContextId);
-        const ClassifiedQueryType classified = co_await std::move(classifying);
+        const QueryType classified = co_await std::move(classifying);
         queryClass = &classOf(classified);
     }
     RetrievalRequest request = brainSearchRequest(record, safeName, input.query);

@@ -11,10 +11,6 @@
 #include <functional>
 #include <memory>
 
-namespace corvane {
-enum class ClassifiedQueryType;
-}
-
 namespace corvane::agent {
 
 /// What the brain search and the brain file reader work with.
@@ -27,7 +23,7 @@ struct BrainToolServices
     /// Labels a question with a chat model; without it every question counts as "unknown".
     /// The third argument is the key the question is redacted under: the searched brain's id; the
     /// fourth the conversation whose numbering of placeholders it leaves in.
-    std::function<QCoro::Task<ClassifiedQueryType>(
+    std::function<QCoro::Task<QueryType>(
         QString, std::optional<ModelPreference>, std::optional<QString>, std::optional<QString>)>
         classify;
     /// The brain the conversation is bound to: searched when the model names none, and known by

@@ -1,7 +1,7 @@
 #include "ai/cloud/CloudProvider.h"
 
 #include "ai/cloud/ToolTurns.h"
-#include "ai/factory/DynamicAIVM.h"
+#include "ai/provider/DynamicAIVM.h"
 #include "foundation/DebugLog.h"
 
 namespace corvane {

@@ -9,7 +9,6 @@
 #include "ai/cloud/PerplexityAIProvider.h"
 #include "ai/cloud/TovaloAIProvider.h"
 #include "ai/cloud/VoyageAIProvider.h"
-#include "ai/factory/AIProviderFactory.h"
 
 #include <array>
 
@@ -97,23 +96,25 @@ Result<std::shared_ptr<BaseAIProvider>> makeCloudProvider(ProviderRecipe recipe)
         std::move(recipe.environment), std::move(recipe.options), std::move(*service), root, chat));
 }
 
-void registerMakers(AIProviderFactory& factory)
+std::vector<ProviderMakerRow> makerRows()
 {
+    std::vector<ProviderMakerRow> rows;
     for (AIProviderEnum kind : cloudKinds) {
-        factory.registerMaker(kind, ProviderKeySource::savedConnection, &makeCloudProvider);
+        rows.push_back({ kind, ProviderKeySource::savedConnection, &makeCloudProvider });
     }
-    factory.registerMaker(AIProviderEnum::claude, ProviderKeySource::savedConnection, makerOf<ClaudeAIProvider>());
-    factory.registerMaker(AIProviderEnum::gemini, ProviderKeySource::savedConnection, makerOf<GeminiAIProvider>());
-    factory.registerMaker(AIProviderEnum::deepseek, ProviderKeySource::savedConnection, makerOf<DeepSeekAIProvider>());
-    factory.registerMaker(AIProviderEnum::corvane, ProviderKeySource::makerAccessKey, makerOf<CorvaneAIProvider>());
-    factory.registerMaker(AIProviderEnum::openAIAzure, ProviderKeySource::savedConnection,
+    rows.push_back({ AIProviderEnum::claude, ProviderKeySource::savedConnection, makerOf<ClaudeAIProvider>() });
+    rows.push_back({ AIProviderEnum::gemini, ProviderKeySource::savedConnection, makerOf<GeminiAIProvider>() });
+    rows.push_back({ AIProviderEnum::deepseek, ProviderKeySource::savedConnection, makerOf<DeepSeekAIProvider>() });
+    rows.push_back({ AIProviderEnum::corvane, ProviderKeySource::makerAccessKey, makerOf<CorvaneAIProvider>() });
+    rows.push_back({ AIProviderEnum::openAIAzure, ProviderKeySource::savedConnection,
         [](ProviderRecipe recipe) -> Result<std::shared_ptr<BaseAIProvider>> {
             // The resource's address is the one saved with the connection.
             const QString base = recipe.savedConnection ? recipe.savedConnection->chatURL : QString();
             std::shared_ptr<BaseAIProvider> adapter
                 = std::make_shared<AzureOpenAIProvider>(std::move(recipe.environment), std::move(recipe.options), base);
             return adapter;
-        });
+        } });
+    return rows;
 }
 
 } // namespace corvane::cloudProviders

@@ -1,6 +1,6 @@
 #include "ai/cloud/ModelListCheck.h"
 
-#include "ai/factory/DynamicAIVM.h"
+#include "ai/provider/DynamicAIVM.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ai/cloud/CompatibleChatProvider.h"
 #include "ai/cloud/ModelListCheck.h"
-#include "ai/factory/CompatibleChatProvider.h"
 
 #include <optional>
 

@@ -2,12 +2,15 @@
 
 #include "ai/cloud/CloudDefaults.h"
 #include "ai/cloud/CloudProviderMakers.h"
-#include "ai/factory/CompatibleChatProvider.h"
+#include "ai/cloud/CompatibleChatProvider.h"
 #include "ai/local/LocalServerMakers.h"
 #include "ai/local/OfflineAiProvider.h"
 #include "ai/provider/ProviderHealth.h"
 #include "foundation/DebugLog.h"
 #include "platform/AccessKeys.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace corvane {
 
@@ -179,8 +182,12 @@ AIProviderFactory::AIProviderFactory(ProviderFactoryServices services)
             registerMaker(kind, ProviderKeySource::none, provider_factory_detail::notAvailableYet());
         }
     }
-    cloudProviders::registerMakers(*this);
-    localServers::registerMakers(*this);
+    // The adapters' own rows replace the ones above.
+    std::vector<ProviderMakerRow> rows = cloudProviders::makerRows();
+    std::ranges::move(localServers::makerRows(), std::back_inserter(rows));
+    for (ProviderMakerRow& row : rows) {
+        registerMaker(row.kind, row.keySource, std::move(row.maker));
+    }
 }
 
 std::weak_ptr<ProviderRedactor> AIProviderFactory::redactor() const
@@ -399,31 +406,6 @@ QString AIProviderFactory::defaultOfflineAiRoot() const
 }
 
 namespace providerFactory {
-
-std::optional<QUrl> chatEndpointForRoot(const QString& root)
-{
-    QUrl url(root.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https")) {
-        return std::nullopt;
-    }
-    if (url.path().endsWith(u"/chat/completions")) {
-        return url;
-    }
-    url.setPath(serverRootWithoutVersion(url.path()) + QStringLiteral("/v1/chat/completions"));
-    return url;
-}
-
-QString serverRootWithoutVersion(const QString& root)
-{
-    QString trimmed = root.trimmed();
-    while (trimmed.endsWith(u'/')) {
-        trimmed.chop(1);
-    }
-    if (trimmed.endsWith(QStringLiteral("/v1"))) {
-        trimmed.chop(3);
-    }
-    return trimmed;
-}
 
 Result<std::shared_ptr<BaseAIProvider>> makeCompatibleProvider(ProviderRecipe recipe)
 {

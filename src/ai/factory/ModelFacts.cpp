@@ -1,6 +1,6 @@
 #include "ai/factory/ModelFacts.h"
 
-#include "ai/factory/DynamicAIVM.h"
+#include "ai/provider/DynamicAIVM.h"
 #include "foundation/DebugLog.h"
 
 #include <QUrl>

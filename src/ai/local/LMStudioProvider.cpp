@@ -1,7 +1,7 @@
 #include "ai/local/LMStudioProvider.h"
 
-#include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/ChatCompletionsDialect.h"
+#include "ai/provider/ProviderRecipe.h"
 #include "foundation/DebugLog.h"
 
 namespace corvane {

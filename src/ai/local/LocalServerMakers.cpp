@@ -60,10 +60,12 @@ Result<std::shared_ptr<BaseAIProvider>> makeLMStudioProvider(ProviderRecipe reci
     return provider;
 }
 
-void registerMakers(AIProviderFactory& factory)
+std::vector<ProviderMakerRow> makerRows()
 {
-    factory.registerMaker(AIProviderEnum::offlineAI, ProviderKeySource::savedConnection, &makeOfflineAiProvider);
-    factory.registerMaker(AIProviderEnum::lmStudio, ProviderKeySource::savedConnection, &makeLMStudioProvider);
+    return {
+        { AIProviderEnum::offlineAI, ProviderKeySource::savedConnection, &makeOfflineAiProvider },
+        { AIProviderEnum::lmStudio, ProviderKeySource::savedConnection, &makeLMStudioProvider },
+    };
 }
 
 } // namespace corvane::localServers

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ai/factory/AIProviderFactory.h"
+#include "ai/provider/ProviderRecipe.h"
+
+#include <vector>
 
 namespace corvane::localServers {
 
@@ -9,6 +11,6 @@ Result<std::shared_ptr<BaseAIProvider>> makeOfflineAiProvider(ProviderRecipe rec
 /// "Custom AI" at the address saved for it, else the recipe's, else port 1234 of this computer.
 Result<std::shared_ptr<BaseAIProvider>> makeLMStudioProvider(ProviderRecipe recipe);
 /// Both rows, each with the key saved for that service.
-void registerMakers(AIProviderFactory& factory);
+std::vector<ProviderMakerRow> makerRows();
 
 } // namespace corvane::localServers

@@ -1,6 +1,6 @@
 #include "ai/local/LocalServerProvider.h"
 
-#include "ai/factory/AIProviderFactory.h"
+#include "ai/provider/ProviderRecipe.h"
 #include "ai/wire/JsonReader.h"
 #include "foundation/DebugLog.h"
 

@@ -1,8 +1,8 @@
 #include "ai/offline/CorvaneOfflineProvider.h"
 
-#include "ai/factory/AIProviderFactory.h"
 #include "ai/offline/OfflineModelStateManager.h"
 #include "ai/offline/RuntimePlugin.h"
+#include "ai/provider/ProviderRecipe.h"
 #include "foundation/DebugLog.h"
 
 namespace corvane {

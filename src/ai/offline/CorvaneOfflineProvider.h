@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ai/factory/AIProviderFactory.h"
 #include "ai/offline/CoreMLLimiter.h"
 #include "ai/offline/EmbeddingEngine.h"
 #include "ai/provider/BaseAIProvider.h"
+#include "ai/provider/ProviderRecipe.h"
 
 #include <functional>
 

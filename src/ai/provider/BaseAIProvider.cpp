@@ -397,11 +397,11 @@ void BaseAIProvider::appendToHistoryList(const QString& userText, const QString&
     }
 }
 
-void BaseAIProvider::updateHistory(const std::vector<MessageRow>& rows)
+void BaseAIProvider::updateHistory(const std::vector<Exchange>& rows)
 {
     print("Updating history with messages", int(rows.size()));
     deleteHistoryList();
-    for (const MessageRow& row : rows) {
+    for (const Exchange& row : rows) {
         appendToHistoryList(row.sendText, row.responseText.value_or(QString()));
     }
 }

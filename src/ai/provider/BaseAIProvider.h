@@ -3,6 +3,7 @@
 #include "ai/provider/ChatCompletionsDialect.h"
 #include "ai/provider/ConversationHistory.h"
 #include "ai/provider/ConversationRedaction.h"
+#include "ai/provider/Exchange.h"
 #include "ai/provider/HistoryCompactor.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "ai/provider/ProviderMetaManager.h"
@@ -25,12 +26,6 @@
 #include <vector>
 
 namespace corvane {
-
-struct MessageRow
-{
-    QString sendText;
-    std::optional<QString> responseText;
-};
 
 /// A stream stopped by the user where an answer was required (the agent stream).
 inline AppError cancellationError()
@@ -184,7 +179,7 @@ public:
 
     // ---- history ----
     void appendToHistoryList(const QString& userText, const QString& responseText);
-    void updateHistory(const std::vector<MessageRow>& rows);
+    void updateHistory(const std::vector<Exchange>& rows);
     void deleteHistoryList();
     /// Keeps the oldest `count` messages and drops the rest: the agent's own exchanges after the
     /// conversation it was started with.

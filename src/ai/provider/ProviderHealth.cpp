@@ -1,8 +1,8 @@
 #include "ai/provider/ProviderHealth.h"
 
 #include "ai/cloud/AzureOpenAIProvider.h"
-#include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "ai/provider/ProviderRecipe.h"
 #include "foundation/CallbackAwaitable.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"

@@ -11,37 +11,18 @@ QString quoted(const QString& text)
     return u'"' + escaped(text) + u'"';
 }
 
-QString typeName(ClassifiedQueryType type)
-{
-    switch (type) {
-    case ClassifiedQueryType::factual:
-        return QStringLiteral("factual");
-    case ClassifiedQueryType::comparative:
-        return QStringLiteral("comparative");
-    case ClassifiedQueryType::exploratory:
-        return QStringLiteral("exploratory");
-    case ClassifiedQueryType::synthesis:
-        return QStringLiteral("synthesis");
-    case ClassifiedQueryType::unknown:
-        break;
-    }
-    return QStringLiteral("unknown");
-}
-
 QCoro::Task<QString> buildBrainSearchParams(
     QString query, QString brain, std::optional<ModelPreference> modelPreference, QueryClassify classify)
 {
-    ClassifiedQueryType type = ClassifiedQueryType::unknown;
+    QueryType type = QueryType::unknown;
     if (classify) {
         auto classifying = classify(query, modelPreference);
         type = co_await std::move(classifying);
     }
-    const int maxContexts = type == ClassifiedQueryType::exploratory ? 18
-        : type == ClassifiedQueryType::synthesis                     ? 24
-                                                                     : 15;
+    const int maxContexts = type == QueryType::exploratory ? 18 : type == QueryType::synthesis ? 24 : 15;
     co_return QStringLiteral("{\"query\": ") + quoted(query) + QStringLiteral(", \"brainName\": ") + quoted(brain)
         + QStringLiteral(", \"maxContexts\": ") + QString::number(maxContexts) + QStringLiteral(", \"queryType\": \"")
-        + typeName(type) + QStringLiteral("\"}");
+        + queryTypeName(type) + QStringLiteral("\"}");
 }
 
 } // namespace

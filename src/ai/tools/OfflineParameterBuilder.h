@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/tools/ToolIntentMatcher.h"
+#include "index/fulltext/QueryAnalysis.h"
 #include "vocabulary/ModelPreference.h"
 
 #include <QCoro/QCoroTask>
@@ -10,22 +11,12 @@
 
 namespace corvane {
 
-/// The query classifier's labels, as the brain-search input names them.
-enum class ClassifiedQueryType
-{
-    factual,
-    comparative,
-    exploratory,
-    synthesis,
-    unknown,
-};
-
 /// The input of a tool chosen by the offline selector, built by rules: the JSON text of one
 /// object, keys in a fixed order. Only the brain-search input asks a model (the classifier).
 namespace OfflineParameterBuilder {
 
 /// Classifies a question with the run's chat model; never fails (falls back on its own rules).
-using QueryClassify = std::function<QCoro::Task<ClassifiedQueryType>(QString query, std::optional<ModelPreference>)>;
+using QueryClassify = std::function<QCoro::Task<QueryType>(QString query, std::optional<ModelPreference>)>;
 
 QCoro::Task<QString> buildParameters(QString tool, QString query, QString activeBrain, QList<ReActAgentStep> scratchpad,
     std::optional<ModelPreference> modelPreference, QueryClassify classify);

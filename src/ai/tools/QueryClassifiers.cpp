@@ -285,7 +285,7 @@ QCoro::Task<UnifiedClassificationResult> firstMessage(
         false, QStringLiteral("Offline classification error, defaulting to non-agentic") });
 }
 
-QCoro::Task<UnifiedClassificationResult> followUp(QString query, std::vector<MessageRow> history, QString selectedBrain,
+QCoro::Task<UnifiedClassificationResult> followUp(QString query, std::vector<Exchange> history, QString selectedBrain,
     std::shared_ptr<BaseAIProvider> provider, bool offline)
 {
     try {
@@ -378,12 +378,12 @@ QString firstMessageUserPrompt(const QString& query, const QString& selectedBrai
         + programText::ours(u"\n\nAnalyze this query and determine if it needs agentic mode. Return JSON only.");
 }
 
-QString followUpUserPrompt(const QString& query, const std::vector<MessageRow>& history, const QString& selectedBrain)
+QString followUpUserPrompt(const QString& query, const std::vector<Exchange>& history, const QString& selectedBrain)
 {
     const std::size_t first = history.size() > 3 ? history.size() - 3 : 0;
     QString turns;
     for (std::size_t i = first; i < history.size(); ++i) {
-        const MessageRow& row = history[i];
+        const Exchange& row = history[i];
         turns += programText::ours(u"User: ") + breakContextQuestionExtract(row.sendText) + u'\n';
         if (row.responseText && !row.responseText->isEmpty()) {
             const QString whole = stripThinkingTags(*row.responseText);
@@ -427,7 +427,7 @@ QString stripThinkingTags(const QString& text)
 
 namespace UnifiedQueryClassifier {
 
-QCoro::Task<UnifiedClassificationResult> classify(QString query, std::vector<MessageRow> history, QString selectedBrain,
+QCoro::Task<UnifiedClassificationResult> classify(QString query, std::vector<Exchange> history, QString selectedBrain,
     std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider)
 {
     if (history.empty()) {
@@ -445,7 +445,7 @@ QCoro::Task<UnifiedClassificationResult> classifyFirstMessage(
         std::move(query), std::move(selectedBrain), std::move(provider), isOfflineProvider);
 }
 
-QCoro::Task<UnifiedClassificationResult> classifyFollowUp(QString query, std::vector<MessageRow> history,
+QCoro::Task<UnifiedClassificationResult> classifyFollowUp(QString query, std::vector<Exchange> history,
     QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider)
 {
     return classifier_detail::followUp(

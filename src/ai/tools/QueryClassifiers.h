@@ -12,7 +12,7 @@
 namespace corvane {
 
 class BaseAIProvider;
-struct MessageRow;
+struct Exchange;
 
 struct FirstMessageClassification
 {
@@ -61,7 +61,7 @@ const QString& firstMessageSystemPrompt();
 const QString& followUpSystemPrompt();
 QString firstMessageUserPrompt(const QString& query, const QString& selectedBrain);
 /// The last three turns, each assistant reply cut to 2500 user-perceived characters.
-QString followUpUserPrompt(const QString& query, const std::vector<MessageRow>& history, const QString& selectedBrain);
+QString followUpUserPrompt(const QString& query, const std::vector<Exchange>& history, const QString& selectedBrain);
 /// Removes streamed thinking-marker blocks and a leading <think> block.
 QString stripThinkingTags(const QString& text);
 } // namespace UnifiedClassifierPrompts
@@ -72,11 +72,11 @@ QString stripThinkingTags(const QString& text);
 /// prompt. Never throws: unreadable replies and provider errors give fixed answers, which differ
 /// for offline providers.
 namespace UnifiedQueryClassifier {
-QCoro::Task<UnifiedClassificationResult> classify(QString query, std::vector<MessageRow> history, QString selectedBrain,
+QCoro::Task<UnifiedClassificationResult> classify(QString query, std::vector<Exchange> history, QString selectedBrain,
     std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider = false);
 QCoro::Task<UnifiedClassificationResult> classifyFirstMessage(
     QString query, QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider = false);
-QCoro::Task<UnifiedClassificationResult> classifyFollowUp(QString query, std::vector<MessageRow> history,
+QCoro::Task<UnifiedClassificationResult> classifyFollowUp(QString query, std::vector<Exchange> history,
     QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider = false);
 
 std::optional<FirstMessageClassification> parseFirstMessageResponse(const QString& reply);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/tools/ActiveBrain.h"
+#include "ai/tools/ReActAgentStep.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,13 +39,6 @@ QStringList allToolNames(const ActiveBrain& brain);
 QStringList filteredToolNames(const QString& query, const ActiveBrain& brain);
 
 } // namespace ToolIntentMatcher
-
-/// One step the agent has done: the tool used and what it returned.
-struct ReActAgentStep
-{
-    QString action;
-    QString observation;
-};
 
 struct OfflineToolSelection
 {

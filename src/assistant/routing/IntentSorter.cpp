@@ -1,5 +1,6 @@
 #include "assistant/routing/IntentSorter.h"
 
+#include "foundation/JsonInReply.h"
 #include "foundation/StrictJson.h"
 #include "foundation/UsageLog.h"
 
@@ -100,15 +101,11 @@ QString systemPrompt(const QString& catalogText, const QString& promptTemplate)
 
 std::optional<SorterResponse> parse(const QString& replyText)
 {
-    QString reply = replyText;
-    reply.remove(u"```json"_s);
-    reply.remove(u"```"_s);
-    const qsizetype open = reply.indexOf(u'{');
-    const qsizetype close = reply.lastIndexOf(u'}');
-    if (open < 0 || close < 0 || open >= close) {
+    const std::optional<QString> json = jsonInReply(replyText, JsonShape::object);
+    if (!json) {
         return std::nullopt;
     }
-    auto parsed = parseJson(reply.mid(open, close - open + 1).toUtf8());
+    auto parsed = parseJson(json->toUtf8());
     if (!parsed || !parsed->is_object()) {
         return std::nullopt;
     }

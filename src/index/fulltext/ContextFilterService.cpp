@@ -1,6 +1,7 @@
 #include "index/fulltext/ContextFilterService.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/JsonInReply.h"
 #include "redaction/ProgramText.h"
 
 #include <QJsonArray>
@@ -140,14 +141,13 @@ QString ContextFilterService::buildSourcePrompt(
 
 QList<qint64> ContextFilterService::parseIndicesFromResponse(const QString& response, qint64 documentCount)
 {
-    const qsizetype open = response.indexOf(u'[');
-    const qsizetype close = response.lastIndexOf(u']');
-    if (open < 0 || close < open) {
+    const std::optional<QString> array = jsonInReply(response, JsonShape::array);
+    if (!array) {
         print("⚠️ [ContextFilter] No JSON array found in response, keeping all");
         return allPositions(documentCount);
     }
     QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(response.mid(open, close - open + 1).toUtf8(), &error);
+    const QJsonDocument json = QJsonDocument::fromJson(array->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !json.isArray()) {
         print("⚠️ [ContextFilter] Failed to parse JSON array, keeping all");
         return allPositions(documentCount);

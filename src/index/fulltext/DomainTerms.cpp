@@ -1,6 +1,7 @@
 #include "index/fulltext/DomainTerms.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/JsonInReply.h"
 #include "redaction/ProgramText.h"
 
 #include <QJsonArray>
@@ -140,11 +141,9 @@ QString DomainTermExpander::buildDomainTermPrompt(
 std::optional<QStringList> DomainTermExpander::parseDomainTerms(const QString& reply, const QString& query) const
 {
     QStringList raw { reply };
-    const qsizetype open = reply.indexOf(u'[');
-    const qsizetype close = reply.lastIndexOf(u']');
-    if (open >= 0 && close > open) {
+    if (const std::optional<QString> array = jsonInReply(reply, JsonShape::array)) {
         QJsonParseError error;
-        const QJsonDocument json = QJsonDocument::fromJson(reply.mid(open, close - open + 1).toUtf8(), &error);
+        const QJsonDocument json = QJsonDocument::fromJson(array->toUtf8(), &error);
         if (error.error == QJsonParseError::NoError && json.isArray()) {
             QStringList items;
             bool allStrings = true;

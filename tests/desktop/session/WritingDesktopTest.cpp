@@ -1,7 +1,7 @@
 #include "DesktopSession.h"
 
-#include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/DynamicAIVM.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "desktop/HotKeys.h"

@@ -1,4 +1,4 @@
-#include "ai/factory/DynamicAIVM.h"
+#include "ai/provider/DynamicAIVM.h"
 
 #include "ai/wire/JsonReader.h"
 #include "foundation/DebugLog.h"

@@ -1,4 +1,4 @@
-#include "ai/factory/CompatibleChatProvider.h"
+#include "ai/cloud/CompatibleChatProvider.h"
 
 namespace corvane {
 
