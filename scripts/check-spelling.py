@@ -33,6 +33,8 @@ SUFFIXES = ("s", "es", "ed", "d", "ing", "er", "ers", "able", "ably", "ability",
 # An identifier's words: "HTTPClient" is HTTP and Client, "fileFilterSelected" file, Filter, Selected.
 WORD = re.compile(r"[A-Z]+(?![a-z])|[A-Z]?[a-z]+")
 LETTERS = re.compile(r"[A-Za-z]+")
+# A number's letters (hex digits, suffixes, exponents) are not words.
+NUMBER = re.compile(r"(?<![A-Za-z_])(?:0[xX][0-9A-Fa-f']+[uUlLzZ]*|[0-9][0-9A-Za-z_'.]*)")
 # "\nreturn" in a string, "\\bword" in a pattern: the escape is no letter of the word.
 ESCAPE = re.compile(r"\\(?:u[0-9A-Fa-f]{4}|U[0-9A-Fa-f]{8}|x[0-9A-Fa-f]{1,4}|[abfnrtvdswDSWBpP])")
 
@@ -148,6 +150,7 @@ def main():
         if not path.relative_to(ROOT).parts[0] == "src":
             text = without_strings(text)
         text = ESCAPE.sub(lambda escape: " " * len(escape.group(0)), text)
+        text = NUMBER.sub(lambda number: " " * len(number.group(0)), text)
         for word, offset in words_of(text):
             if word in unknown or word in allowed or known(word, dictionary):
                 continue
