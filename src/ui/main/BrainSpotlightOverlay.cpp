@@ -144,7 +144,9 @@ void BrainSpotlightOverlay::refresh()
     }
     const std::optional<mainwindow::BrainSpotlightStep> step = mainwindow::brainSpotlightStep(anchor);
     const QHash<QString, QRect> shown = m_anchors && step ? m_anchors() : QHash<QString, QRect>();
-    if (!step || !shown.contains(anchor) || !parentWidget()) {
+    // The tour explains the brain screen: on another page (the dashboard, the general chat,
+    // Preferences) a control it names, such as the sidebar's, says nothing of that page.
+    if (!step || !m_model.showsBrainScreen() || !shown.contains(anchor) || !parentWidget()) {
         m_spotlight.reset();
         hide();
         return;
