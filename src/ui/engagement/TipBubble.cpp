@@ -366,7 +366,8 @@ void TipAnchor::refresh()
         hideBubble();
         return;
     }
-    if (!m_engine || !onScreen || isTipHeld(m_host) || !m_engine->eligible(m_tip) || !m_engine->claim(m_tip, this)) {
+    const bool held = isTipHeld(m_host) || (window && isTipHeld(window));
+    if (!m_engine || !onScreen || held || !m_engine->eligible(m_tip) || !m_engine->claim(m_tip, this)) {
         hideBubble();
         return;
     }
@@ -422,7 +423,8 @@ bool TipAnchor::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::DynamicPropertyChange:
-        if (watched == m_host) {
+        // A hold on the control, or on its whole window.
+        if (watched == m_host || m_watched.contains(qobject_cast<QWidget*>(watched))) {
             queueRefresh();
         }
         break;

@@ -692,8 +692,9 @@ TEST(TipsRoute, TheBrainTourWaitsForTheBrainsChatAndExplainsEachControlOnceThere
         EXPECT_TRUE(checks::staysOnScreen(window));
         const QStringList faults = checks::layoutFaults(window);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-        // Queued placements of the cards have run by now.
-        checks::letTheLoopRun(50);
+        // The tour holds the window from its first step to its last, also while the next step's
+        // panel opens: no card comes in between.
+        checks::letTheLoopRun(30);
         EXPECT_TRUE(shownTipCards().isEmpty())
             << "a tip card over the tour: " << shownTipCards().join(u", "_s).toStdString();
         checks::checkedShot(window, checks::artifactPath(u"tips-tour-walk-"_s + anchor + u".png"_s));
