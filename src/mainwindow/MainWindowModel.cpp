@@ -66,16 +66,23 @@ MainWindowModel::MainWindowModel(Services services, Opening opening, QObject* pa
     }
     if (m_services.brains) {
         connect(m_services.brains, &MainWindowBrains::brainsChanged, this, &ObservableObject::sendWillChange);
-        // The tour may start once a brain is chosen; it follows the selection, not the list.
-        auto lastSelection = std::make_shared<std::optional<QUuid>>(m_services.brains->selectedBrainId());
+        // The tour may start once a brain is chosen; it follows the selection, not the list. A
+        // new brain is selected while its sheet still asks for its name: the tour waits until it
+        // is stored.
+        auto lastSelection = std::make_shared<std::pair<std::optional<QUuid>, bool>>(
+            m_services.brains->selectedBrainId(), m_services.brains->newlyAddedBrain());
         connect(m_services.brains, &MainWindowBrains::brainsChanged, this, [this, lastSelection] {
-            const std::optional<QUuid> now = m_services.brains->selectedBrainId();
+            const std::pair<std::optional<QUuid>, bool> now(
+                m_services.brains->selectedBrainId(), m_services.brains->newlyAddedBrain());
             if (now != *lastSelection) {
                 *lastSelection = now;
                 maybeAutoStartSpotlightTour();
             }
         });
     }
+    // The tour explains the brain screen: a brain chosen from another page starts it only once
+    // its chat is on screen.
+    route.subscribe(this, [this](SegmentIcon) { maybeAutoStartSpotlightTour(); });
     if (m_services.chat) {
         connect(m_services.chat, &MainWindowChat::chatChanged, this, &ObservableObject::sendWillChange);
     }
@@ -124,6 +131,12 @@ int MainWindowModel::totalTourSteps() const
 bool MainWindowModel::isLastTourStep() const
 {
     return currentTourStep() > 0 && currentTourStep() == totalTourSteps();
+}
+
+bool MainWindowModel::showsBrainScreen() const
+{
+    return route.get() == SegmentIcon::chat && m_services.brains && m_services.brains->selectedBrainId()
+        && !m_services.brains->newlyAddedBrain();
 }
 
 void MainWindowModel::nextTourStep()
@@ -578,11 +591,12 @@ void MainWindowModel::maybeAutoStartSpotlightTour()
         return;
     }
     const std::optional<QUuid> seen = brains().selectedBrainId();
-    if (!seen || !currentTourAnchor().isEmpty()) {
+    if (!seen || !showsBrainScreen() || !currentTourAnchor().isEmpty()) {
         return;
     }
     schedule(tourDelayMs, [this, seen] {
-        if (brains().selectedBrainId() != seen || m_services.defaults->boolValue(keys::tourSeen, false)) {
+        if (brains().selectedBrainId() != seen || !showsBrainScreen()
+            || m_services.defaults->boolValue(keys::tourSeen, false) || !currentTourAnchor().isEmpty()) {
             return;
         }
         m_services.defaults->setValue(keys::tourSeen, true);

@@ -173,6 +173,9 @@ public:
     int totalTourSteps() const;
     /// The step shown is the tour's last ("Got it" ends it).
     bool isLastTourStep() const;
+    /// The screen the tour explains is on: a stored brain's chat (not the general chat, not a
+    /// brain still being named in its sheet).
+    bool showsBrainScreen() const;
     /// The backdrop is the solid window colour ("Solid" exactly), else translucent.
     bool solidBackdrop() const { return themeStyle.get() == QLatin1String("Solid"); }
 
@@ -251,6 +254,8 @@ public:
     void nextTourStep();
     /// The chosen step's panel is open while it shows.
     void tourStepChanged();
+    /// Starts the tour once, 0.35 s after the brain screen shows a stored brain, unless the user
+    /// saw it already.
     void maybeAutoStartSpotlightTour();
 
 private:

@@ -337,6 +337,7 @@ TEST_F(MainWindowModelTest, TheTourStartsOnceForTheBrainStillSelectedAfterTheDel
     const BrainItemNew first = brains.add(QStringLiteral("First"));
     const BrainItemNew second = brains.add(QStringLiteral("Second"));
     auto model = make();
+    model->route.set(SegmentIcon::chat);
     brains.selectBrain(*first.brainId);
     time.advance(100);
     brains.selectBrain(*second.brainId);
@@ -354,6 +355,38 @@ TEST_F(MainWindowModelTest, TheTourStartsOnceForTheBrainStillSelectedAfterTheDel
     // The chord starts it again whatever the flag says.
     model->startTour();
     EXPECT_EQ(model->currentTourAnchor(), QStringLiteral("createBrain"));
+}
+
+// The tour explains a stored brain's chat: a brain still being named in its sheet, or one chosen
+// while another page shows, starts it only once its chat is on screen.
+TEST_F(MainWindowModelTest, TheTourWaitsForAStoredBrainsChatOnScreen)
+{
+    auto model = make();
+    model->route.set(SegmentIcon::chat);
+    model->createBrain();
+    ASSERT_TRUE(brains.newlyAdded);
+    time.advance(1000);
+    EXPECT_TRUE(model->currentTourAnchor().isEmpty()) << "the brain's sheet is still up";
+    EXPECT_FALSE(defaults->boolValue(keys::tourSeen));
+
+    model->chooseRoute(SegmentIcon::dashboard);
+    const BrainItemNew stored = brains.add(QStringLiteral("Research"));
+    brains.selectBrain(*stored.brainId);
+    time.advance(1000);
+    EXPECT_TRUE(model->currentTourAnchor().isEmpty()) << "the dashboard is still on screen";
+    EXPECT_FALSE(model->showsBrainScreen());
+
+    model->route.set(SegmentIcon::chat);
+    EXPECT_TRUE(model->showsBrainScreen());
+    time.advance(MainWindowModel::tourDelayMs - 1);
+    EXPECT_TRUE(model->currentTourAnchor().isEmpty());
+    time.advance(1);
+    EXPECT_FALSE(model->currentTourAnchor().isEmpty());
+    EXPECT_TRUE(defaults->boolValue(keys::tourSeen));
+
+    // The general chat is no brain's screen.
+    model->chooseDefaultChat();
+    EXPECT_FALSE(model->showsBrainScreen());
 }
 
 TEST_F(MainWindowModelTest, TheTourCountsItsStepsAndEndsAfterTheLast)

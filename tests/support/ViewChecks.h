@@ -440,6 +440,24 @@ inline QStringList cutTexts(QWidget* window)
     return faults;
 }
 
+/// Pages that show a sideways scroll bar: a column of rows wider than the room the window gives
+/// it, read through a slot the user has to scroll back and forth. One line per page.
+inline QStringList sidewaysScrollingPages(QWidget* window)
+{
+    QStringList faults;
+    const QString where = window->windowTitle().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                                          : window->windowTitle();
+    for (QScrollArea* page : window->findChildren<QScrollArea*>()) {
+        if (isShown(page) && page->window() == window && page->horizontalScrollBar()->isVisible()) {
+            faults << where + QStringLiteral(": ") + describe(page)
+                    + QStringLiteral(" scrolls sideways (a view of %1 px, content of %2 px)")
+                          .arg(page->viewport()->width())
+                          .arg(page->widget() ? page->widget()->width() : 0);
+        }
+    }
+    return faults;
+}
+
 /// Every layout fault of one window: unreachable controls, overlapping buttons and cut texts.
 inline QStringList layoutFaults(QWidget* window)
 {

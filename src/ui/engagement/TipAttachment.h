@@ -13,5 +13,11 @@ namespace corvane::ui {
 void attachTip(QWidget* control, chat::InAppTip tip);
 /// The tip attached to the control, if any.
 std::optional<chat::InAppTip> attachedTip(const QWidget* control);
+/// Keeps the card of the control's tip away while `held`: for a control that stays on screen while
+/// the page its tip speaks of is gone. The tip keeps its place in its chain and its card comes back
+/// once the hold is let go. Held on a window, it keeps away the cards of every control in it (a
+/// guide of its own shows there).
+void holdTip(QWidget* control, bool held);
+bool isTipHeld(const QWidget* control);
 
 } // namespace corvane::ui

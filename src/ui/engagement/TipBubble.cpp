@@ -18,6 +18,7 @@
 
 #include <optional>
 #include <tuple>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -365,7 +366,8 @@ void TipAnchor::refresh()
         hideBubble();
         return;
     }
-    if (!m_engine || !onScreen || !m_engine->eligible(m_tip) || !m_engine->claim(m_tip, this)) {
+    const bool held = isTipHeld(m_host) || (window && isTipHeld(window));
+    if (!m_engine || !onScreen || held || !m_engine->eligible(m_tip) || !m_engine->claim(m_tip, this)) {
         hideBubble();
         return;
     }
@@ -416,6 +418,12 @@ bool TipAnchor::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::ParentChange:
+        if (watched == m_host || m_watched.contains(qobject_cast<QWidget*>(watched))) {
+            queueRefresh();
+        }
+        break;
+    case QEvent::DynamicPropertyChange:
+        // A hold on the control, or on its whole window.
         if (watched == m_host || m_watched.contains(qobject_cast<QWidget*>(watched))) {
             queueRefresh();
         }
@@ -482,10 +490,42 @@ QList<TipAnchor*> TipPresenter::shownIn(const QWidget* window) const
     return shown;
 }
 
+void TipPresenter::layerChanged(QWidget* window)
+{
+    if (m_layeredWindows.contains(window)) {
+        return;
+    }
+    m_layeredWindows.append(window);
+    // One look per window and turn: a layer shows together with all its children.
+    if (m_layeredWindows.size() == 1) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QList<QPointer<QWidget>> windows = std::exchange(m_layeredWindows, {});
+                for (const QPointer<QWidget>& changed : windows) {
+                    for (TipAnchor* anchor : changed ? changed->findChildren<TipAnchor*>() : QList<TipAnchor*>()) {
+                        anchor->queueRefresh();
+                    }
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 bool TipPresenter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         adopt(static_cast<QWidget*>(watched));
+    }
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType()) {
+        // A widget over its parent rather than laid out in it is a layer over other controls (the
+        // tour's backdrop): the cards beneath it point at what the user cannot reach while it shows.
+        auto* layer = static_cast<QWidget*>(watched);
+        QWidget* parent = layer->parentWidget();
+        if (!layer->isWindow() && parent && parent->layout() && parent->layout()->indexOf(layer) < 0
+            && !qobject_cast<TipBubble*>(layer)) {
+            layerChanged(layer->window());
+        }
     }
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
     if (key && watched->isWidgetType()) {

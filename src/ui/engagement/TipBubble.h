@@ -80,6 +80,8 @@ public:
     /// The card shown now, or null.
     TipBubble* bubble() const { return m_bubble; }
     void refresh();
+    /// Refreshes once the events of this turn are through.
+    void queueRefresh();
     /// Puts the card away for now, as Escape does: the tip stays where it is in its chain and
     /// shows again once the control next comes on screen.
     void dismiss();
@@ -90,7 +92,6 @@ protected:
 private:
     void hideBubble();
     void watchParents();
-    void queueRefresh();
 
     QWidget* m_host;
     chat::InAppTip m_tip;
@@ -123,8 +124,12 @@ private:
     void adopt(QWidget* control);
     /// The anchors whose card shows in `window` now.
     QList<TipAnchor*> shownIn(const QWidget* window) const;
+    /// A layer laid over part of `window` (the brain tour's backdrop, a sheet) came or went: every
+    /// anchor of the window looks again whether its control is still in reach.
+    void layerChanged(QWidget* window);
 
     engagement::TipEngine& m_engine;
+    QList<QPointer<QWidget>> m_layeredWindows;
 };
 
 } // namespace corvane::ui

@@ -285,6 +285,8 @@ void BrainSidebarLumenoView::rebuild()
         row->setContent(content);
     };
     entry(m_home, route == SegmentIcon::dashboard);
+    // The welcome speaks of the dashboard: its card goes with the page, though the entry stays.
+    holdTip(m_home, route != SegmentIcon::dashboard);
     m_home->setToolTip(QStringLiteral("Home Dashboard"));
     entry(m_defaultChat, route == SegmentIcon::chat && !selected);
     m_heading->setVisible(expanded);

@@ -1,6 +1,7 @@
 #include "ui/main/BrainSpotlightOverlay.h"
 
 #include "mainwindow/BrainSpotlightSteps.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/NamedColors.h"
@@ -143,8 +144,15 @@ void BrainSpotlightOverlay::refresh()
         m_watch->start();
     }
     const std::optional<mainwindow::BrainSpotlightStep> step = mainwindow::brainSpotlightStep(anchor);
+    // One guide at a time: while the tour runs on the brain's screen the tips' cards stay away,
+    // also between two steps while the next step's panel is still opening.
+    if (window() != this) {
+        holdTip(window(), step && m_model.showsBrainScreen());
+    }
     const QHash<QString, QRect> shown = m_anchors && step ? m_anchors() : QHash<QString, QRect>();
-    if (!step || !shown.contains(anchor) || !parentWidget()) {
+    // The tour explains the brain screen: on another page (the dashboard, the general chat,
+    // Preferences) a control it names, such as the sidebar's, says nothing of that page.
+    if (!step || !m_model.showsBrainScreen() || !shown.contains(anchor) || !parentWidget()) {
         m_spotlight.reset();
         hide();
         return;

@@ -23,7 +23,8 @@ QPointF spotlightCardCentre(const QRectF& anchor, const QSizeF& container);
 /// The tour's current step over the whole window: a dark backdrop with a rounded hole around the
 /// anchored control, a glowing outline, and a card with the step's title and text, a counter, Skip
 /// and Next. While a step shows, clicks outside the card are swallowed; a step whose control is not
-/// on screen draws nothing and takes no clicks until the control shows.
+/// on screen, or any step while the window shows another page than a brain's chat, draws nothing
+/// and takes no clicks until the control shows there.
 class BrainSpotlightOverlay : public QWidget
 {
     Q_OBJECT

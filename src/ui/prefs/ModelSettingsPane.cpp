@@ -31,7 +31,8 @@ ModelFeatureRow::ModelFeatureRow(NewPreferencesVM& preferences, ModelFeature fea
     auto* title = new CorvaneText(
         m_feature.title, TextStyleType::regularText, 14, AssetColor::nonActiveTextLumeno(), 1.0, this);
     title->setObjectName(QStringLiteral("featureTitle"));
-    title->setMinimumWidth(180);
+    // Room for the longest feature name and no more: on half a screen the picker needs the rest.
+    title->setMinimumWidth(130);
     title->setMaximumWidth(400);
     row->addWidget(title);
     row->addStretch(1);

@@ -187,7 +187,8 @@ PreferenceLumenoView::PreferenceLumenoView(
     });
     cardColumn->addWidget(m_scroll);
     auto* cardSlot = new QVBoxLayout;
-    cardSlot->setContentsMargins(0, 10, 0, 10);
+    // The card keeps off the window's edge when no column stands to its right.
+    cardSlot->setContentsMargins(0, 10, 10, 10);
     cardSlot->addWidget(m_card);
     row->addLayout(cardSlot, 1);
 
@@ -197,6 +198,8 @@ PreferenceLumenoView::PreferenceLumenoView(
     m_rightColumn = new QVBoxLayout(m_right);
     m_rightColumn->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_right);
+    // Only Support fills the column: the other panes take its width, which half of a screen needs.
+    m_right->hide();
 
     showPane(m_host.selection.get());
     m_host.selection.subscribe(this, [this](PreferenceLeftSideType selected) {
@@ -243,6 +246,7 @@ void PreferenceLumenoView::showPane(PreferenceLeftSideType pane)
         m_videos->deleteLater();
         m_videos = nullptr;
     }
+    m_right->setVisible(pane == PreferenceLeftSideType::support);
 }
 
 QWidget* PreferenceLumenoView::makePane(PreferenceLeftSideType pane)

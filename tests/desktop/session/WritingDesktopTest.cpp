@@ -4,6 +4,7 @@
 #include "ai/provider/DynamicAIVM.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
+#include "app/SettingsToneShortcuts.h"
 #include "desktop/HotKeys.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
@@ -15,9 +16,15 @@
 #include "platform/desktop/SystemClipboard.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/prefs/ShortcutRecorder.h"
 #include "ui/shell/ProgramOverHome.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeySequenceEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -112,6 +119,52 @@ TEST(WritingDesktop, TheAnswerReplacesTheSelectionInTheOtherApplicationAndTheCli
     const std::vector<test::RecordedRequest> asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.front().body.contains(selected.toUtf8()));
+}
+
+// A chord the user records in a shortcut field of the settings, pressed on the session's keyboard:
+// what is stored and grabbed is what was pressed (Alt stays Alt, never Super), and pressing it in
+// another application runs the shortcut.
+TEST(WritingDesktop, AChordRecordedOnTheKeyboardIsTheOneStoredAndItFires)
+{
+    QTemporaryDir home;
+    auto settings = std::make_shared<UserDefaults>(home.filePath(QStringLiteral("defaults.json")));
+    std::shared_ptr<GlobalHotKeys> grabs = createGlobalHotKeys();
+    ASSERT_TRUE(grabs->isAvailable());
+    HotKeys keys(grabs, settings);
+    int fired = 0;
+    keys.setHandler(shortcuts::hotKeyGrammar, [&fired] { ++fired; });
+    ASSERT_TRUE(keys.isGrabbed(shortcuts::hotKeyGrammar.name));
+    SettingsToneShortcuts stored(*settings, grabs);
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Shortcuts"));
+    auto* column = new QVBoxLayout(&window);
+    auto* recorder = new ui::ShortcutRecorder(stored, shortcuts::hotKeyGrammar.name, &window);
+    column->addWidget(recorder);
+    window.resize(320, 80);
+    window.show();
+    window.activateWindow();
+    recorder->field()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow() && recorder->field()->hasFocus(); }))
+        << "the window manager gave the settings no focus";
+
+    x11::chord({ "Control_L", "Alt_L", "g" });
+    const QKeyCombination pressed(Qt::ControlModifier | Qt::AltModifier, Qt::Key_G);
+    ASSERT_TRUE(waitUntil([&] { return shortcuts::hotKeyGrammar.current(*settings) == pressed; }))
+        << "stored "
+        << QKeySequence(shortcuts::hotKeyGrammar.current(*settings).value_or(QKeyCombination()))
+               .toString()
+               .toStdString();
+    EXPECT_EQ(recorder->field()->keySequence(), QKeySequence(pressed)) << "the field shows what was stored";
+    EXPECT_TRUE(keys.isGrabbed(shortcuts::hotKeyGrammar.name));
+
+    // In the other application the recorded chord runs the shortcut; the old one no longer does.
+    ASSERT_TRUE(Peer::instance().focus(QStringLiteral("notes")));
+    x11::chord({ "Control_L", "Super_L", "g" });
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(fired, 0) << "the default chord still fires";
+    x11::chord({ "Control_L", "Alt_L", "g" });
+    EXPECT_TRUE(waitUntil([&] { return fired == 1; })) << "the recorded chord never fired";
 }
 
 } // namespace

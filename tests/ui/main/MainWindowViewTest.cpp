@@ -394,6 +394,9 @@ TEST_F(MainWindowViewTest, WindowKeysActOnceAndEscapeIsTheToursOnlyWhileItRuns)
     QTest::keyClick(view->sidebar(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     settle();
     EXPECT_EQ(view->model().route.get(), SegmentIcon::support);
+    // The tour explains a brain's screen.
+    view->model().selectBrain(*work.brainId);
+    settle();
 
     // Not the design's Control-Command-B: here that is a global hot key's default.
     QTest::keyClick(view->sidebar(), Qt::Key_B, Qt::ControlModifier | Qt::MetaModifier);
@@ -442,6 +445,7 @@ TEST(SpotlightCard, GoesBelowWhenThereIsRoomElseAboveAndStaysOffTheSides)
 TEST_F(MainWindowViewTest, TheTourSpotlightsItsControlSwallowsClicksAndWaitsForAControlNotShown)
 {
     auto view = open();
+    view->model().selectBrain(*work.brainId);
     view->model().startTour();
     BrainSpotlightOverlay* overlay = view->tourOverlay();
     ASSERT_TRUE(processEventsUntil([overlay] { return overlay->isVisible() && overlay->spotlightRect(); }));
@@ -495,6 +499,7 @@ TEST_F(MainWindowViewTest, TheTourCardInTheDarkLook)
     applyCorvaneTheme(*application, true);
     {
         auto view = open();
+        view->model().selectBrain(*work.brainId);
         view->model().startTour();
         BrainSpotlightOverlay* overlay = view->tourOverlay();
         ASSERT_TRUE(processEventsUntil([overlay] { return overlay->isVisible() && overlay->spotlightRect(); }));

@@ -84,15 +84,13 @@ protected:
         ASSERT_TRUE(brains->saveBrain(draft).ok());
     }
 
-    /// Stores the two brains and ends the guided tour the first one starts, which would close
-    /// the knowledge base while the test reads it.
+    /// Stores the two brains for a user who has seen the brain tour, which would otherwise start
+    /// on the first brain's chat and close the knowledge base while the test reads it.
     void storeTwoBrains()
     {
+        shell->delegate().environment().defaults->setValue(mainwindow::keys::tourSeen, true);
         storeBrain(u"Local"_s);
         storeBrain(u"Other"_s);
-        ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
-        QTest::keyClick(main->window(), Qt::Key_Escape);
-        ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
     }
 
     /// Stores the two brains and opens "Local" from the sidebar, as the user does.

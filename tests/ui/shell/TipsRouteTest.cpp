@@ -8,6 +8,7 @@
 #include "brain/BrainViewModel.h"
 #include "engagement/TipEngine.h"
 #include "foundation/UserDefaults.h"
+#include "mainwindow/MainWindowModel.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/ScriptedServer.h"
@@ -17,6 +18,7 @@
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/settings/BrainSettingsSections.h"
 #include "ui/brain/settings/ModelDropDown.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/composer/AddtoChatFileView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
@@ -75,7 +77,7 @@ AppEnvironment trustingDesktop(const QTemporaryDir& home, TestPlatformServices& 
     return AppEnvironment::compose(std::move(machine));
 }
 
-/// The first brain starts the brain tour, which would cover the screens: the user ends it.
+/// The first brain's chat starts the brain tour, which would cover the screens: the user ends it.
 void endTourIfShown(LumenoMainView* main)
 {
     if (processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); })) {
@@ -84,7 +86,23 @@ void endTourIfShown(LumenoMainView* main)
     }
 }
 
-/// Stores brains of those names, then ends the tour the first one starts.
+/// Opens the knowledge-base panel from the chat header when the tour's start closed it.
+void openKnowledgeBase(LumenoMainView* main)
+{
+    if (program_over_home::findVisibleAnywhere<KnowledgeBaseLumenoView>()) {
+        return;
+    }
+    QWidget* button = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (QWidget* found : main->window()->findChildren<QWidget*>(u"knowledgeBaseButton"_s)) {
+            button = found->isVisible() ? found : button;
+        }
+        return button != nullptr;
+    }));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+/// Stores brains of those names; none is opened, so the brain tour waits for the first brain's chat.
 void storeBrains(LumenoMainView* main, BrainViewModel* brains, const QStringList& names)
 {
     ASSERT_NE(brains, nullptr);
@@ -94,7 +112,7 @@ void storeBrains(LumenoMainView* main, BrainViewModel* brains, const QStringList
         draft.name = name;
         ASSERT_TRUE(brains->saveBrain(draft).ok());
     }
-    endTourIfShown(main);
+    EXPECT_TRUE(main->model().currentTourAnchor().isEmpty()) << "the tour started off the brain's chat";
 }
 
 TEST(TipsRoute, TheHomeDashboardStartsTheGuidedSequenceBesideTheSidebar)
@@ -134,6 +152,39 @@ TEST(TipsRoute, TheHomeDashboardStartsTheGuidedSequenceBesideTheSidebar)
 
 using TipsRouteOverHome = program_over_home::ProgramOverHomeTest;
 
+// The welcome speaks of the dashboard: its card leaves with the page, though the Home entry it
+// stands beside stays in the sidebar, and comes back with the page while the tip is not done.
+TEST_F(TipsRouteOverHome, TheWelcomeTipLeavesWithTheDashboardAndComesBackWithIt)
+{
+    ApplicationShell shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
+    QWidget* defaultChat = main->sidebar()->findChild<QWidget*>(u"defaultChatEntry"_s);
+    QWidget* settings = main->sidebar()->findChild<QWidget*>(u"gearshapeButton"_s);
+    ASSERT_NE(homeEntry, nullptr);
+    ASSERT_NE(defaultChat, nullptr);
+    ASSERT_NE(settings, nullptr);
+    QTest::mouseClick(homeEntry, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return bubbleOn(homeEntry) != nullptr; }));
+
+    for (QWidget* elsewhere : { defaultChat, settings }) {
+        SCOPED_TRACE(elsewhere->objectName().toStdString());
+        QTest::mouseClick(elsewhere, Qt::LeftButton);
+        ASSERT_TRUE(
+            processEventsUntil([&] { return main->model().route.get() != mainwindow::SegmentIcon::dashboard; }));
+        EXPECT_TRUE(processEventsUntil([&] { return bubbleOn(homeEntry) == nullptr; })) << "the card outstays its page";
+        checks::letTheLoopRun(100);
+        EXPECT_EQ(bubbleOn(homeEntry), nullptr);
+        EXPECT_TRUE(homeEntry->isVisible());
+        EXPECT_TRUE(shell.tips()->eligible(InAppTip::DashboardWelcomeTip)) << "leaving is not pressing Next";
+        checks::checkedShot(
+            main->window(), checks::artifactPath(u"tips-welcome-left-"_s + elsewhere->objectName() + u".png"_s));
+        QTest::mouseClick(homeEntry, Qt::LeftButton);
+        EXPECT_TRUE(processEventsUntil([&] { return bubbleOn(homeEntry) != nullptr; })) << "the dashboard came back";
+    }
+}
+
 // Escape puts a tip's card away as it closes a popover, without walking the chain on: the tip stays
 // eligible, is not remembered as done, and stands beside its control again when it next shows.
 TEST_F(TipsRouteOverHome, EscapePutsTheShownTipAwayUntilItsControlShowsAgain)
@@ -156,7 +207,7 @@ TEST_F(TipsRouteOverHome, EscapePutsTheShownTipAwayUntilItsControlShowsAgain)
     EXPECT_TRUE(shell.tips()->eligible(InAppTip::DashboardWelcomeTip));
     EXPECT_FALSE(shell.tips()->eligible(InAppTip::SuperCommandTip)) << "the chain did not move on";
 
-    // The window closed and opened again: the control shows again, and so does its tip.
+    // The window closed and opened again on the dashboard: the control shows again, and so does its tip.
     QPointer<QWidget> closed(main->window());
     closed->close();
     ASSERT_TRUE(processEventsUntil([&] { return !closed || !closed->isVisible(); }));
@@ -168,6 +219,7 @@ TEST_F(TipsRouteOverHome, EscapePutsTheShownTipAwayUntilItsControlShowsAgain)
         reopened = view && view->sidebar() ? view->sidebar()->findChild<QWidget*>(u"homeEntry"_s) : nullptr;
         return reopened && reopened->isVisible();
     }));
+    QTest::mouseClick(reopened, Qt::LeftButton);
     EXPECT_TRUE(processEventsUntil([&] { return bubbleOn(reopened) != nullptr; }));
 }
 
@@ -343,6 +395,8 @@ TEST(TipsRoute, TheBrainsTipStandsOnTheFirstBrainAndTheKnowledgeBaseCarriesItsTi
 
     // The knowledge base of the opened brain: add files, auto-sync, sharing, one after the other.
     QTest::mouseClick(rows.first(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(endTourIfShown(main));
+    ASSERT_NO_FATAL_FAILURE(openKnowledgeBase(main));
     KnowledgeBaseLumenoView* knowledge = nullptr;
     ASSERT_TRUE(processEventsUntil(
         [&] { return (knowledge = program_over_home::findVisibleAnywhere<KnowledgeBaseLumenoView>()); }));
@@ -427,6 +481,9 @@ TEST(TipsRoute, TheGuidedSequenceRunsFromTheWelcomeToTheWorkflowsOnTheProgramsOw
         QList<SidebarItemView*> rows = main->sidebar()->brainRows();
         ASSERT_FALSE(rows.isEmpty());
         QTest::mouseClick(rows.first(), Qt::LeftButton);
+        // The brain's chat starts the brain tour; its own walk is below.
+        ASSERT_NO_FATAL_FAILURE(endTourIfShown(main));
+        ASSERT_NO_FATAL_FAILURE(openKnowledgeBase(main));
         ASSERT_TRUE(processEventsUntil(
             [&] { return (knowledge = program_over_home::findVisibleAnywhere<KnowledgeBaseLumenoView>()); }));
     };
@@ -529,8 +586,8 @@ TEST(TipsRoute, TheBrainToursCardsStandBesideTheControlsTheyLight)
     QWidget* window = main->window();
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(storeBrains(main, shell.delegate().brains(), { u"Research"_s }));
-    QList<SidebarItemView*> rows = main->sidebar()->brainRows();
-    ASSERT_FALSE(rows.isEmpty());
+    QList<SidebarItemView*> rows;
+    ASSERT_TRUE(processEventsUntil([&] { return !(rows = main->sidebar()->brainRows()).isEmpty(); }));
     QTest::mouseClick(rows.first(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return program_over_home::findVisibleAnywhere<KnowledgeBaseLumenoView>(); }));
 
@@ -557,6 +614,127 @@ TEST(TipsRoute, TheBrainToursCardsStandBesideTheControlsTheyLight)
     EXPECT_TRUE(main->model().currentTourAnchor().isEmpty()) << "the last Next ends the tour";
     EXPECT_EQ(lit.size(), QSet<QString>(lit.begin(), lit.end()).size())
         << "a step came twice: " << lit.join(u", "_s).toStdString();
+}
+
+// The brain screen's tour as a new user meets it: it waits while the first brain is named in its
+// sheet and starts on that brain's chat. Each step lights a control of that screen with its card
+// beside it and the window whole; on another page it draws nothing, and it comes back at the same
+// step with the brain. No tip card stands over it, and each control is explained once: the guided
+// sequence's knowledge-base card waits until the tour is over.
+TEST(TipsRoute, TheBrainTourWaitsForTheBrainsChatAndExplainsEachControlOnceThere)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    checks::ScreenOfSize screen;
+    ASSERT_TRUE(screen.set(QSize(1440, 900)));
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* window = main->window();
+    window->resize(1280, 800);
+    engagement::TipEngine& tips = *shell.tips();
+    // The guided sequence has come as far as the chat header's knowledge-base button.
+    tips.performAction(InAppTip::NewChatTip);
+    ASSERT_TRUE(tips.eligible(InAppTip::OpenKnowledgeBaseViewTip));
+    QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
+    ASSERT_NE(homeEntry, nullptr);
+    QTest::mouseClick(homeEntry, Qt::LeftButton);
+    BrainSpotlightOverlay* overlay = main->tourOverlay();
+    ASSERT_NE(overlay, nullptr);
+
+    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s), Qt::LeftButton);
+    BrainSettingsLumenoView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (BrainSettingsLumenoView* found : top->findChildren<BrainSettingsLumenoView*>()) {
+                sheet = found->isVisible() ? found : sheet;
+            }
+        }
+        return sheet != nullptr;
+    }));
+    checks::letTheLoopRun(mainwindow::MainWindowModel::tourDelayMs + 200);
+    EXPECT_TRUE(main->model().currentTourAnchor().isEmpty()) << "the tour started for a brain not yet named";
+    EXPECT_FALSE(overlay->isVisible());
+    QTest::keyClicks(sheet->findChild<QLineEdit*>(u"nameField"_s), u"Research"_s);
+    auto* save = sheet->findChild<QAbstractButton*>(u"primaryButton"_s);
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return main->model().showsBrainScreen() && overlay->isVisible() && overlay->spotlightRect();
+    })) << "the brain's chat did not start the tour";
+
+    const auto shownTipCards = [&] {
+        QStringList shown;
+        for (TipBubble* bubble : window->findChildren<TipBubble*>()) {
+            if (bubble->isVisible()) {
+                shown << chat::inAppTip::name(bubble->tip());
+            }
+        }
+        return shown;
+    };
+    const int total = main->model().totalTourSteps();
+    QStringList lit;
+    for (int step = 1; step <= total; ++step) {
+        const QString anchor = main->model().currentTourAnchor();
+        SCOPED_TRACE(anchor.toStdString());
+        ASSERT_EQ(main->model().currentTourStep(), step);
+        ASSERT_TRUE(processEventsUntil([&] { return overlay->isVisible() && overlay->spotlightRect(); }))
+            << "the step's control is not on the brain's screen";
+        lit << anchor;
+        const QRect card(overlay->card()->mapTo(window, QPoint(0, 0)), overlay->card()->size());
+        const QRect control = overlay->spotlightRect()->translated(overlay->mapTo(window, QPoint(0, 0)));
+        EXPECT_FALSE(card.intersects(control)) << "the card covers the control it explains";
+        EXPECT_TRUE(window->rect().contains(card)) << "the card leaves the window";
+        EXPECT_TRUE(checks::staysOnScreen(window));
+        const QStringList faults = checks::layoutFaults(window);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        // The tour holds the window from its first step to its last, also while the next step's
+        // panel opens: no card comes in between.
+        checks::letTheLoopRun(30);
+        EXPECT_TRUE(shownTipCards().isEmpty())
+            << "a tip card over the tour: " << shownTipCards().join(u", "_s).toStdString();
+        checks::checkedShot(window, checks::artifactPath(u"tips-tour-walk-"_s + anchor + u".png"_s));
+        if (step == total) {
+            // The last step lights the sidebar's create-brain entry, which every page shows: on
+            // the support chat, which the window's key opens, the tour draws nothing and waits for
+            // the brain.
+            QTest::keyClick(main->sidebar(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            ASSERT_TRUE(
+                processEventsUntil([&] { return main->model().route.get() == mainwindow::SegmentIcon::support; }));
+            EXPECT_TRUE(processEventsUntil([&] { return !overlay->isVisible(); })) << "the tour over Support Chat";
+            checks::letTheLoopRun(300);
+            EXPECT_FALSE(overlay->isVisible());
+            EXPECT_EQ(main->model().currentTourStep(), step) << "leaving the page is not Next";
+            QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+            ASSERT_EQ(rows.size(), 1);
+            QTest::mouseClick(rows.first(), Qt::LeftButton);
+            ASSERT_TRUE(processEventsUntil([&] { return overlay->isVisible() && overlay->spotlightRect(); }))
+                << "the tour did not come back with the brain";
+            EXPECT_EQ(main->model().currentTourAnchor(), anchor);
+            EXPECT_EQ(overlay->nextButton()->text(), u"Got it"_s);
+        }
+        QTest::mouseClick(overlay->nextButton(), Qt::LeftButton);
+    }
+    EXPECT_TRUE(main->model().currentTourAnchor().isEmpty()) << "the last Next ends the tour";
+    EXPECT_EQ(lit.size(), QSet<QString>(lit.begin(), lit.end()).size()) << lit.join(u", "_s).toStdString();
+    // With the tour gone the guided sequence goes on where it stood, on the knowledge-base button,
+    // once the panel that the brain's row opened for the empty brain is put away.
+    checks::checkedShot(window, checks::artifactPath(u"tips-tour-walk-end.png"_s));
+    if (auto* offer = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()) {
+        QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
+    }
+    if (auto* panel = program_over_home::findVisibleAnywhere<KnowledgeBaseLumenoView>()) {
+        QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+    }
+    QWidget* knowledgeButton = nullptr;
+    EXPECT_TRUE(processEventsUntil([&] {
+        knowledgeButton = shownHostOf(window, InAppTip::OpenKnowledgeBaseViewTip);
+        return bubbleOn(knowledgeButton) != nullptr;
+    }));
 }
 
 // The tips off the guided sequence stand on the controls their screens give them: the brain
