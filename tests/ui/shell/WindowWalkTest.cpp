@@ -22,6 +22,7 @@
 #include "shell/Notifications.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
+#include "ui/brain/knowledgebase/ConnectedSourcesView.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
@@ -52,13 +53,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 
@@ -473,6 +479,65 @@ TEST_F(WindowWalk, TheBrainWindowAndItsSheetsFitAndItsShareSharesTheOpenBrain)
     EXPECT_TRUE(processEventsUntil([&] { return main->model().share.get().open; }))
         << "Share in the knowledge base did not reach the brain";
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// On half of a wide screen the knowledge panel stands at its narrowest; a brain that holds enough
+// for the panel to scroll gives up the scroll bar's width as well, and nothing of the panel may then
+// lie past its right edge, where the panel cannot scroll.
+TEST_F(WindowWalk, AFilledBrainsKnowledgePanelKeepsEveryRowInReachOnHalfAScreen)
+{
+    BrainViewModel* brains = program->delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    QWidget* window = main->window();
+    checks::ScreenOfSize screen;
+    const QSize half(960, 1040);
+    ASSERT_TRUE(screen.set(half));
+    window->showNormal();
+    window->resize(half);
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, QStringLiteral("Orion")));
+
+    // Two years of weekly meeting notes, a folder a week: the files row then tells three-figure
+    // counts of folders and files, and when they were last updated.
+    const QString folder = home.filePath(QStringLiteral("Projects/Orion meetings"));
+    for (int week = 1; week <= 120; ++week) {
+        const QString path = folder + QStringLiteral("/week-%1/notes.md").arg(week, 3, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("Week %1: the Orion launch stays on March 3.\n").arg(week).toUtf8());
+    }
+    ASSERT_EQ(async_test::awaitResult(brains->startIndexing({ folder })).kind, IndexingStartOutcome::Kind::Started);
+
+    KnowledgeBaseLumenoView* panel = nullptr;
+    QScrollArea* scroll = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        panel = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(window);
+        scroll = panel ? panel->findChild<QScrollArea*>(QStringLiteral("knowledgeBaseScroll")) : nullptr;
+        const ConnectedSourcesView* sources = panel ? panel->findChild<ConnectedSourcesView*>() : nullptr;
+        return scroll && sources && std::ranges::any_of(sources->rows(), [](const ConnectedSourceRow* row) {
+            return row->countText() == QStringLiteral("120");
+        });
+    })) << "the panel does not show the indexed files";
+    // The user writes the brain an instruction: its editor opens in the panel, under the figures.
+    ASSERT_TRUE(checks::click(panel->findChild<QAbstractButton*>(QStringLiteral("editInstructionButton"))));
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* card = panel->findChild<KnowledgeBaseSystemInstructionCard*>();
+        return card && card->editor() && card->editor()->isVisible();
+    })) << "the instruction editor did not open";
+    checks::letTheLoopRun(50);
+    ASSERT_EQ(window->size(), half);
+    // The panel narrows there, and its content is taller than the panel.
+    EXPECT_LT(panel->width(), KnowledgeBaseLumenoView::panelWidth);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the panel does not scroll, so its bar is not shown";
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+
+    // The content fits beside the bar here and at the narrowest the panel may take.
+    const int content = scroll->widget()->minimumSizeHint().width();
+    EXPECT_LE(content, scroll->viewport()->width());
+    EXPECT_LE(content, KnowledgeBaseLumenoView::narrowPanelWidth - scroll->verticalScrollBar()->width());
+    EXPECT_EQ(scroll->widget()->width(), scroll->viewport()->width()) << "the content runs past the panel's edge";
+    checks::checkedShot(window, checks::artifactPath(QStringLiteral("knowledge-panel-filled-960x1040.png")));
+    EXPECT_LE(window->minimumSizeHint().width(), half.width());
 }
 
 /// The program launched for the first time on a screen of 1280x720, the smallest the walks take.

@@ -201,8 +201,13 @@ ConnectedSourceRow::ConnectedSourceRow(ConnectedSource source, QWidget* parent)
     m_subtitle->setObjectName(QStringLiteral("sourceSubtitle"));
     m_subtitle->setTextFormat(Qt::RichText);
     m_subtitle->setFont(sourceFont(12));
+    // The line grows with the counts and the time; on the narrow panel it takes a second line rather
+    // than widen the row past the panel, which scrolls only upright.
+    m_subtitle->setWordWrap(true);
     column->addWidget(m_subtitle);
     row->addLayout(column, 1);
+    // A button is one line high by default: the row follows the height its wrapped line asks.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     for (QLabel* label : findChildren<QLabel*>()) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

@@ -116,7 +116,9 @@ KnowledgeBaseMetricCardView::KnowledgeBaseMetricCardView(
     setObjectName(QStringLiteral("metricCard"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 18, 4, 18);
+    // No side margins: the centred captions keep clear of the rounded corners anyway, and the three
+    // cards must fit the narrow panel beside its scroll bar.
+    column->setContentsMargins(0, 18, 0, 18);
     column->setSpacing(8);
     m_value = new CorvaneText(valueText, TextStyleType::semiBold, 28, CorvaneTheme::Primary::p500(), 1.0, this);
     m_value->setAlignment(Qt::AlignCenter);

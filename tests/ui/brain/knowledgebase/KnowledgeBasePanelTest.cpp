@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace corvane::ui::knowledge_base_panel_test {
@@ -522,6 +524,42 @@ TEST_F(KnowledgeBasePanelTest, RowsFollowNewCountsInPlaceAndAreMadeAgainOnlyForO
     ASSERT_EQ(panel->sources()->rows().size(), 2) << "other kinds make the list again";
     EXPECT_EQ(panel->sources()->rows()[1]->source().brainFileType, BrainFileType::Notes);
     EXPECT_EQ(panel->sources()->rows()[1]->countText(), QStringLiteral("2"));
+}
+
+// At its narrowest, with more in it than its height shows, the panel gives the scroll bar its width:
+// the longest figures and lines a brain can show still fit beside it, the lines taking a second line
+// rather than running past the panel's edge, which does not scroll sideways.
+TEST_F(KnowledgeBasePanelTest, TheNarrowestPanelKeepsLongFiguresAndLinesBesideItsScrollBar)
+{
+    storedBrain(QStringLiteral("Research"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !brains->cachedConnectedSources.get().isEmpty(); }));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    brains->cachedConnectedSources.set({ source(BrainFileType::File, 1'480'000, {}, 12'400, now.addSecs(-50 * 60)),
+        source(BrainFileType::WebURL, 125'000, {}, 0, now.addSecs(-59)), source(BrainFileType::Notes, 0),
+        source(BrainFileType::YouTube, 3'400, {}, 0, now.addDays(-12)),
+        source(BrainFileType::Integrations, 880,
+            { QStringLiteral("Notion"), QStringLiteral("Obsidian"), QStringLiteral("Google Drive") }, 0,
+            now.addSecs(-7200)) });
+    show();
+    panel->resize(KnowledgeBaseLumenoView::narrowPanelWidth, 600);
+    settle();
+    ASSERT_EQ(panel->width(), KnowledgeBaseLumenoView::narrowPanelWidth);
+    auto* scroll = panel->findChild<QScrollArea*>(QStringLiteral("knowledgeBaseScroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the panel does not scroll at this height";
+    EXPECT_EQ(cardTexts(),
+        (QStringList {
+            QStringLiteral("1.61M Documents"), QStringLiteral("125K Webpages"), QStringLiteral("3 Integrations") }));
+
+    EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width());
+    EXPECT_EQ(scroll->widget()->width(), scroll->viewport()->width());
+    for (ConnectedSourceRow* shown : panel->sources()->rows()) {
+        // The whole line stays, on two lines where it must: nothing of it is left out.
+        auto* line = shown->findChild<QLabel*>(QStringLiteral("sourceSubtitle"));
+        EXPECT_TRUE(line->text().contains(connected_source_text::mainText(shown->source()).toHtmlEscaped()))
+            << shown->subtitleText().toStdString();
+    }
+    screenshot(QStringLiteral("narrowest"));
 }
 
 TEST_F(KnowledgeBasePanelTest, ARowsUpdateTimeKeepsUpWithTheClockWhileThePanelStaysOpen)
