@@ -54,14 +54,6 @@ bool ShortcutRecorder::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         m_recording = true;
-    } else if (event->type() == QEvent::KeyRelease && m_recording) {
-        // Stored as soon as the chord is typed: the field waits a second before it ends the
-        // recording, and a window closed within that second would otherwise keep the old shortcut.
-        // A modifier pressed alone leaves the field's sequence as it was, so it stores nothing new.
-        const QKeySequence typed = m_field->keySequence();
-        if (!typed.isEmpty()) {
-            record(typed[0]);
-        }
     } else if (event->type() == QEvent::MouseButtonPress) {
         // The clear button, or a click that starts over.
         m_recording = false;

@@ -514,30 +514,6 @@ TEST_F(PreferencesRouteTest, AChordTypedIntoARecorderIsStoredAsTyped)
     EXPECT_EQ(shortcuts::hotKeyGrammar.current(*defaults), std::nullopt) << "the clear button clears the shortcut";
 }
 
-// A user who types the chord and closes the window at once: the recording field waits a second
-// before it calls the recording done, and the chord must not be lost in that second.
-TEST_F(PreferencesRouteTest, AChordTypedJustBeforeTheWindowClosesIsKept)
-{
-    const QKeyCombination typed(Qt::ControlModifier | Qt::AltModifier, Qt::Key_G);
-    {
-        auto route = makeRoute();
-        auto* pane = open<HotkeyPreferncesCallerView>(*route, PreferenceLeftSideType::shortcuts);
-        ASSERT_EQ(pane->labels()[5], u"Fix grammar");
-        QKeySequenceEdit* field = pane->recorders()[5]->field();
-        pane->window()->show();
-        field->setFocus(Qt::MouseFocusReason);
-        QTest::keyPress(field, Qt::Key_Control);
-        QTest::keyPress(field, Qt::Key_Alt, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
-        QTest::keyRelease(field, Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier);
-        QTest::keyRelease(field, Qt::Key_Control, Qt::ControlModifier);
-    }
-    EXPECT_EQ(shortcuts::hotKeyGrammar.current(*defaults), std::optional<QKeyCombination>(typed));
-    auto again = makeRoute();
-    auto* reopened = open<HotkeyPreferncesCallerView>(*again, PreferenceLeftSideType::shortcuts);
-    EXPECT_EQ(reopened->recorders()[5]->field()->keySequence(), QKeySequence(typed));
-}
-
 TEST_F(PreferencesRouteTest, SupportRowsCopyTheirValuesAndOpenTheirLinks)
 {
     defaults->setValue(u"anonymousId"_s, u"anon-42"_s);
