@@ -1123,9 +1123,8 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNamesTheWebPageAddedBesideTh
         }
     }
     ASSERT_FALSE(system.isEmpty()) << "the question was not answered by the brain's chat";
-    // The page was added by its address alone, so its address is its name; an address is the
-    // user's and leaves as the redaction writes it.
-    const QString page = server.url(QStringLiteral("/tides.html")).toString();
+    // The page was added by its address alone: it is named by the title it was fetched with.
+    const QString page = QStringLiteral("Harbour Tide Tables");
     EXPECT_EQ(started->onboardingSourceDisplayNames(), (QStringList { file, page }));
     const QString lead = u"The user has indexed 2 sources: "_qs + file + u", "_qs;
     const qsizetype at = system.indexOf(lead);
