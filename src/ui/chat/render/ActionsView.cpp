@@ -159,11 +159,16 @@ void ActionsView::openPopover()
     rows->setFixedSize(contentSize.width(), std::max(contentSize.height(), needed));
     layout->addWidget(rows);
     popover->adjustSize();
-    // Below the button, its arrow edge on top, kept on the button's screen: above the button when
-    // there is no room below (a reply low in the window), so its Export button stays reachable.
+    // Below the button, its arrow edge on top, kept inside the window where it fits there (else on
+    // the button's screen): above the button when there is no room below (a reply low in the
+    // window), so its Export button stays reachable and the sheet never hangs below the window.
     QPoint at = m_button->mapToGlobal(QPoint(m_button->width() / 2 - popover->width() / 2, m_button->height() + 4));
     if (const QScreen* screen = m_button->screen()) {
-        const QRect area = screen->availableGeometry();
+        QRect area = screen->availableGeometry();
+        const QRect inWindow = m_button->window()->geometry().intersected(area);
+        if (inWindow.width() >= popover->width() && inWindow.height() >= popover->height()) {
+            area = inWindow;
+        }
         at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - popover->width())));
         if (at.y() + popover->height() - 1 > area.bottom()) {
             at.setY(m_button->mapToGlobal(QPoint(0, 0)).y() - 4 - popover->height());

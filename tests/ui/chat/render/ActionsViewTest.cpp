@@ -122,6 +122,33 @@ TEST(ActionsViewTest, APopoverOpenedNearTheScreensEdgesStaysOnTheScreen)
     }
 }
 
+// A window smaller than its screen (1280x700 on a tall one), a reply near its foot: the sheet opens
+// inside the window, above the reply, rather than hanging below the window's edge on the screen.
+TEST(ActionsViewTest, APopoverOpenedLowInAWindowStaysInsideTheWindow)
+{
+    corvane::test::view_checks::ScreenOfSize screen;
+    ASSERT_TRUE(screen.set(QSize(1920, 1200)));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ExportRecorder recorder;
+    RenderServices services;
+    services.exportView = recorder.factory();
+    QWidget window;
+    window.setGeometry(QRect(area.topLeft(), QSize(1280, 700)));
+    auto* actions = new ResponseMessageActions(
+        QStringLiteral("Answer"), QUuid::createUuid(), {}, services, QStringLiteral("q"), &window);
+    actions->setGeometry(540, 700 - 60, 200, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ActionsView* share = actions->exportButton();
+    ASSERT_NE(share, nullptr);
+    ASSERT_TRUE(corvane::test::view_checks::click(share->button()));
+    ASSERT_TRUE(processEventsUntil([&] { return share->popover() && share->popover()->isVisible(); }));
+    EXPECT_TRUE(window.geometry().contains(share->popover()->geometry()))
+        << share->popover()->geometry().y() << "+" << share->popover()->height() << " in a window ending at "
+        << window.geometry().bottom();
+    share->popover()->close();
+}
+
 TEST(ActionsViewTest, ALongReplyKeepsThePopoverSize)
 {
     ExportRecorder recorder;
