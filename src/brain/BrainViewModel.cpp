@@ -700,8 +700,8 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addFilesToBrain(
     co_return co_await std::move(indexing);
 }
 
-QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(
-    std::optional<QUuid> target, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome)
+QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(std::optional<QUuid> target, QStringList paths,
+    std::function<void(IndexingStartOutcome)> onOutcome, std::optional<QUuid> replacing)
 {
     if (m_services.filesUploadStarted) {
         m_services.filesUploadStarted();
@@ -709,17 +709,13 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(
     const int passed = int(paths.size());
     const std::optional<BrainItemNew> stored = target ? storedBrain(*target) : std::nullopt;
     // On record until the run has ended: a crash or a quit before then leaves the add for the
-    // next launch to offer again.
-    std::optional<QUuid> onRecord;
-    if (!paths.isEmpty() && stored && m_interruptedAdds) {
-        Result<QUuid> recorded = m_interruptedAdds->begin(stored->objectId, stored->name.value_or(QString()), paths);
-        if (recorded) {
-            onRecord = *recorded;
-        } else {
-            print("An add goes without its record: ", recorded.error());
-        }
-    }
+    // next launch to offer again. The record is written on the walk's worker, before the walk and
+    // so before the run writes anything: its flush to the disk does not hold the window.
     std::shared_ptr<InterruptedAdds> records = m_interruptedAdds;
+    const bool recordIt = stored.has_value();
+    const QUuid recordBrain = stored ? stored->objectId : QUuid();
+    const QString recordName = stored ? stored->name.value_or(QString()) : QString();
+    auto onRecord = std::make_shared<std::optional<QUuid>>();
     const QStringList ignored = stored ? stored->ignoreFileArray.value_or(QStringList()) : QStringList();
     // The chosen files and folders are looked up on disk on a worker: a folder of thousands of
     // files would hold the window for as long. With nothing chosen (the rows to index are marked
@@ -728,7 +724,23 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(
     QPointer<BrainViewModel> self(this);
     std::shared_ptr<const Entries> walked = std::make_shared<Entries>();
     if (!paths.isEmpty()) {
-        auto walking = offload([paths, ignored] {
+        auto walking = offload([paths, ignored, records, recordIt, recordBrain, recordName, replacing, onRecord] {
+            bool replaced = !recordIt;
+            if (records && recordIt) {
+                if (Result<QUuid> recorded = records->begin(recordBrain, recordName, paths)) {
+                    *onRecord = *recorded;
+                    replaced = true;
+                } else {
+                    print("An add goes without its record: ", recorded.error());
+                }
+            }
+            // Only once the new record is on the disk may the one it replaces go: the files are on
+            // record once at every moment.
+            if (records && replacing && replaced) {
+                if (Result<void> ended = records->end(*replacing); !ended) {
+                    print("An interrupted add stays on record: ", ended.error());
+                }
+            }
             auto entries = std::make_shared<Entries>();
             for (const QString& path : paths) {
                 entries->push_back(BrainFileHub::getAllLocalFiles(path, ignored));
@@ -763,8 +775,10 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(
     // What the user chose or dropped is theirs to unlock.
     auto indexing = indexBrain(target, std::move(addRows), std::move(onOutcome), paths);
     IndexingStartOutcome outcome = co_await std::move(indexing);
-    if (self && onRecord) {
-        if (Result<void> ended = records->end(*onRecord); !ended) {
+    if (self && *onRecord) {
+        // Off the window's thread too: the report is in and the window busy showing it.
+        auto ending = offload([records, id = **onRecord] { return records->end(id); });
+        if (Result<void> ended = co_await std::move(ending); !ended) {
             print("An add that ended stays on record: ", ended.error());
         }
     }

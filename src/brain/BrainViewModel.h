@@ -610,12 +610,14 @@ private:
     /// the brain record and the tree.
     using AddRows
         = std::function<IndexingStartOutcome(const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots)>;
-    /// `askPasswordsFor`: what the user added by hand, whose locked PDFs are asked for a password.
-    QCoro::Task<IndexingStartOutcome> indexFilesInto(
-        std::optional<QUuid> target, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome);
+    /// `replacing`: an interrupted add on record that this one takes over, dropped from the
+    /// record once this one is on it.
+    QCoro::Task<IndexingStartOutcome> indexFilesInto(std::optional<QUuid> target, QStringList paths,
+        std::function<void(IndexingStartOutcome)> onOutcome, std::optional<QUuid> replacing = std::nullopt);
     QCoro::Task<IndexingStartOutcome> addWebAddressesInto(std::optional<QUuid> brain, QStringList urls,
         QString mainDomain, std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome,
         CancelToken cancel);
+    /// `askPasswordsFor`: what the user added by hand, whose locked PDFs are asked for a password.
     QCoro::Task<IndexingStartOutcome> indexSelectedBrain(
         AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
     /// The same for the brain of `objectId`, whichever brain is selected by then.

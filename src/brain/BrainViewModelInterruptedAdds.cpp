@@ -104,12 +104,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addInterrupted(QUuid addId)
     if (!found) {
         co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
     }
-    // The new add goes on record as it starts (before its first wait), so the old record can go:
-    // the files are on record once at every moment.
-    auto adding = indexFilesInto(found->brain, found->paths, {});
-    if (Result<void> ended = m_interruptedAdds->end(addId); !ended) {
-        print("An interrupted add stays on record: ", ended.error());
-    }
+    auto adding = indexFilesInto(found->brain, found->paths, {}, addId);
     QPointer<BrainViewModel> self(this);
     IndexingStartOutcome outcome = co_await std::move(adding);
     if (self && outcome.kind == IndexingStartOutcome::Kind::Rejected) {

@@ -95,6 +95,20 @@ std::optional<KeyValueStore::FileStamp> KeyValueStore::stampOfFile() const
 bool KeyValueStore::fileAsLastSeen() const
 {
     std::lock_guard lock(m_mutex);
+    return fileAsLastSeenLocked();
+}
+
+std::optional<bool> KeyValueStore::fileAsLastSeenUnlessBusy() const
+{
+    std::unique_lock lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        return std::nullopt;
+    }
+    return fileAsLastSeenLocked();
+}
+
+bool KeyValueStore::fileAsLastSeenLocked() const
+{
     const std::optional<FileStamp> now = stampOfFile();
     return now && now == m_lastSeen;
 }
@@ -278,6 +292,20 @@ Result<void> KeyValueStore::saveLocked()
 QStringList KeyValueStore::reloadChangedKeys()
 {
     std::lock_guard lock(m_mutex);
+    return reloadChangedKeysLocked();
+}
+
+std::optional<QStringList> KeyValueStore::reloadChangedKeysUnlessBusy()
+{
+    std::unique_lock lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        return std::nullopt;
+    }
+    return reloadChangedKeysLocked();
+}
+
+QStringList KeyValueStore::reloadChangedKeysLocked()
+{
     // Asked at each step of a run and after each of our own writes: a file nobody touched since is
     // not read again.
     const std::optional<FileStamp> before = stampOfFile();

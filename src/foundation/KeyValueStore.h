@@ -108,9 +108,14 @@ protected:
     /// differ from what was held. Our own last write is recognised and ignored; a file still as
     /// this store last read or wrote it is not read at all.
     QStringList reloadChangedKeys();
+    /// As `reloadChangedKeys`, or nothing at all while another thread holds the store: a save
+    /// holds it until its file is on the disk, which a flushing disk makes a long wait.
+    std::optional<QStringList> reloadChangedKeysUnlessBusy();
     /// Whether the file is, by its identity, size and times, the one this store last read or
     /// wrote; a missing file, or one never seen, is not.
     bool fileAsLastSeen() const;
+    /// As `fileAsLastSeen`, or nothing while another thread holds the store.
+    std::optional<bool> fileAsLastSeenUnlessBusy() const;
 
     /// Lets the writer thread finish what guards asked of it and end. A store whose file's folder
     /// goes with it calls this before the folder goes.
@@ -129,6 +134,8 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
     std::optional<FileStamp> stampOfFile() const;
+    bool fileAsLastSeenLocked() const;
+    QStringList reloadChangedKeysLocked();
     Result<void> saveLocked();
     /// Saves the change of `key` now, unless the calling thread holds a `SaveTogether`.
     void saveOrDeferLocked(const QString& key);

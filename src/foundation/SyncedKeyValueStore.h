@@ -35,10 +35,13 @@ Q_SIGNALS:
 
 private:
     void watch();
-    void adoptOutsideChanges();
+    /// `wait`: for a save on another thread to land; without it, a store held by one is looked
+    /// at again shortly instead.
+    void adoptOutsideChanges(bool wait);
 
     QFileSystemWatcher* m_watcher = nullptr;
     QTimer* m_coalesce = nullptr;
+    QTimer* m_retry = nullptr;
 };
 
 } // namespace corvane
