@@ -372,6 +372,7 @@ TEST_F(MainWindowModelTest, TheTourWaitsForAStoredBrainsChatOnScreen)
     time.advance(1000);
     EXPECT_TRUE(model->currentTourAnchor().isEmpty()) << "the brain's sheet is still up";
     EXPECT_FALSE(defaults->boolValue(keys::tourSeen));
+    model->showBrainCreationView.set(false);
 
     model->chooseRoute(SegmentIcon::dashboard);
     const BrainItemNew stored = brains.add(QStringLiteral("Research"));
