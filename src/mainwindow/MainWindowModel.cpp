@@ -594,14 +594,32 @@ void MainWindowModel::maybeAutoStartSpotlightTour()
     if (!seen || !showsBrainScreen() || !currentTourAnchor().isEmpty()) {
         return;
     }
-    schedule(tourDelayMs, [this, seen] {
-        if (brains().selectedBrainId() != seen || !showsBrainScreen()
-            || m_services.defaults->boolValue(keys::tourSeen, false) || !currentTourAnchor().isEmpty()) {
-            return;
+    const int attempt = ++m_tourAttempt;
+    schedule(tourDelayMs, [this, seen, attempt] { autoStartSpotlightTour(seen, attempt); });
+}
+
+void MainWindowModel::autoStartSpotlightTour(std::optional<QUuid> seen, int attempt)
+{
+    if (brains().selectedBrainId() != seen || !showsBrainScreen()
+        || m_services.defaults->boolValue(keys::tourSeen, false) || !currentTourAnchor().isEmpty()) {
+        return;
+    }
+    // Behind a sheet the tour would rearrange the panels the user is working with and point at
+    // controls they cannot reach; it looks again a moment later, so that it follows the sheet.
+    if (coveredBySheet()) {
+        if (attempt == m_tourAttempt) {
+            schedule(tourDelayMs, [this, seen, attempt] { autoStartSpotlightTour(seen, attempt); });
         }
-        m_services.defaults->setValue(keys::tourSeen, true);
-        startTour();
-    });
+        return;
+    }
+    m_services.defaults->setValue(keys::tourSeen, true);
+    startTour();
+}
+
+bool MainWindowModel::coveredBySheet() const
+{
+    return shouldShowAddSourcesSheet.get() || showBrainCreationView.get() || showRoleSheet.get() || share.get().open
+        || (m_services.dialogOpen && m_services.dialogOpen());
 }
 
 } // namespace corvane::mainwindow

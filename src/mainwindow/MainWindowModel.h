@@ -104,6 +104,8 @@ public:
         std::function<void(const QStringList& paths)> indexDroppedFiles;
         /// The anchors of the brain-screen tour, in order.
         QStringList fullTour;
+        /// A dialog of the window's (a file chooser, a prompt) is open over it; none: there never is.
+        std::function<bool()> dialogOpen;
     };
 
     /// What the window is opened with.
@@ -176,6 +178,9 @@ public:
     /// The screen the tour explains is on: a stored brain's chat (not the general chat, not a
     /// brain still being named in its sheet).
     bool showsBrainScreen() const;
+    /// A sheet or dialog stands over the window: the tour, which points at the window's controls,
+    /// waits for it to close.
+    bool coveredBySheet() const;
     /// The backdrop is the solid window colour ("Solid" exactly), else translucent.
     bool solidBackdrop() const { return themeStyle.get() == QLatin1String("Solid"); }
 
@@ -259,6 +264,9 @@ public:
     void maybeAutoStartSpotlightTour();
 
 private:
+    /// The delayed work of the automatic start, for the brain it was scheduled for; `attempt`
+    /// counts the starts asked for, so that only the latest keeps waiting behind a sheet.
+    void autoStartSpotlightTour(std::optional<QUuid> seen, int attempt);
     void schedule(int milliseconds, std::function<void()> work);
     void restoreChatBrain();
     void checkRole();
@@ -268,6 +276,7 @@ private:
     Services m_services;
     Opening m_opening;
     bool m_hasCheckedRoleSheet = false;
+    int m_tourAttempt = 0;
     std::unique_ptr<onboarding::UserRolesViewModel> m_roles;
     QMetaObject::Connection m_dataReady;
 };

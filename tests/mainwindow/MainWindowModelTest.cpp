@@ -69,6 +69,9 @@ protected:
         services.moveBrainsToCloud = [this] {
             ++moves;
         };
+        services.dialogOpen = [this] {
+            return dialogShown;
+        };
         return std::make_unique<MainWindowModel>(std::move(services), opening);
     }
 
@@ -78,6 +81,7 @@ protected:
     ScriptedAlertService alerts;
     NotificationCenter notifications;
     ManualScheduler time;
+    bool dialogShown = false;
     QList<UserRole> roles { { QStringLiteral("writer"), QStringLiteral("Writer"), {} },
         { QStringLiteral("other"), QStringLiteral("Other"), {} } };
     QString rolesError;
@@ -368,6 +372,7 @@ TEST_F(MainWindowModelTest, TheTourWaitsForAStoredBrainsChatOnScreen)
     time.advance(1000);
     EXPECT_TRUE(model->currentTourAnchor().isEmpty()) << "the brain's sheet is still up";
     EXPECT_FALSE(defaults->boolValue(keys::tourSeen));
+    model->showBrainCreationView.set(false);
 
     model->chooseRoute(SegmentIcon::dashboard);
     const BrainItemNew stored = brains.add(QStringLiteral("Research"));
@@ -387,6 +392,56 @@ TEST_F(MainWindowModelTest, TheTourWaitsForAStoredBrainsChatOnScreen)
     // The general chat is no brain's screen.
     model->chooseDefaultChat();
     EXPECT_FALSE(model->showsBrainScreen());
+}
+
+// A brand-new brain is offered its sources in a sheet, and the sheet hands over to the file
+// chooser: the tour would close the panel the user is filling and point at controls under them.
+TEST_F(MainWindowModelTest, TheTourWaitsForTheSheetsAndDialogsOverTheWindow)
+{
+    const BrainItemNew stored = brains.add(QStringLiteral("Home notes"));
+    auto model = make();
+    model->route.set(SegmentIcon::chat);
+    model->isKnowledgeBaseVisible.set(true);
+    model->shouldShowAddSourcesSheet.set(true);
+    brains.selectBrain(*stored.brainId);
+    time.advance(5000);
+    EXPECT_TRUE(model->currentTourAnchor().isEmpty()) << "behind the add-sources sheet";
+    EXPECT_FALSE(defaults->boolValue(keys::tourSeen)) << "a tour not shown is not seen";
+    EXPECT_TRUE(model->isKnowledgeBaseVisible.get());
+
+    // The sheet closes as the chooser opens.
+    dialogShown = true;
+    model->shouldShowAddSourcesSheet.set(false);
+    time.advance(5000);
+    EXPECT_TRUE(model->currentTourAnchor().isEmpty()) << "behind the file chooser";
+    EXPECT_TRUE(model->isKnowledgeBaseVisible.get());
+
+    dialogShown = false;
+    time.advance(2 * MainWindowModel::tourDelayMs);
+    EXPECT_EQ(model->currentTourStep(), 1);
+    EXPECT_TRUE(defaults->boolValue(keys::tourSeen));
+    EXPECT_EQ(time.pending(), 0u) << "no start is left waiting once the tour runs";
+}
+
+TEST_F(MainWindowModelTest, TheTourWaitingBehindASheetGivesUpWhenAnotherBrainIsChosen)
+{
+    const BrainItemNew first = brains.add(QStringLiteral("First"));
+    const BrainItemNew second = brains.add(QStringLiteral("Second"));
+    auto model = make();
+    model->route.set(SegmentIcon::chat);
+    model->showBrainCreationView.set(true);
+    brains.selectBrain(*first.brainId);
+    time.advance(2000);
+    brains.selectBrain(*second.brainId);
+    model->share.set({ .open = true });
+    time.advance(2000);
+    model->showBrainCreationView.set(false);
+    time.advance(2000);
+    EXPECT_TRUE(model->currentTourAnchor().isEmpty()) << "behind the share sheet";
+    model->share.set({});
+    time.advance(MainWindowModel::tourDelayMs);
+    EXPECT_EQ(model->currentTourStep(), 1);
+    EXPECT_EQ(time.pending(), 0u);
 }
 
 TEST_F(MainWindowModelTest, TheTourCountsItsStepsAndEndsAfterTheLast)

@@ -79,6 +79,8 @@ BrainSpotlightOverlay::BrainSpotlightOverlay(
     , m_anchors(std::move(anchors))
 {
     setObjectName(QStringLiteral("tourOverlay"));
+    // Screen readers meet the overlay before its card: it says what holds the window.
+    setAccessibleName(QStringLiteral("Brain tour"));
     m_card = new SpotlightCard(this);
     m_card->setObjectName(QStringLiteral("tourCard"));
     m_card->setFixedWidth(cardWidth);
@@ -162,6 +164,8 @@ void BrainSpotlightOverlay::refresh()
     setGeometry(parentWidget()->rect());
     m_title->setText(step->title);
     m_body->setText(step->body);
+    m_card->setAccessibleName(step->title);
+    m_card->setAccessibleDescription(step->body);
     m_counter->setText(QStringLiteral("%1 of %2").arg(m_model.currentTourStep()).arg(m_model.totalTourSteps()));
     m_next->setText(m_model.isLastTourStep() ? QStringLiteral("Got it") : QStringLiteral("Next"));
     // The body wraps: the card is as tall as its text at the card's width.

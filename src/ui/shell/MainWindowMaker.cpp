@@ -85,6 +85,7 @@
 #include "ui/workflow/builder/WorkflowBuilderView.h"
 #include "workflow/WorkflowExecution.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
@@ -1095,6 +1096,10 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     for (const mainwindow::BrainSpotlightStep& step : mainwindow::brainSpotlightFullTour(isTovalo())) {
         services.fullTour.append(step.id);
     }
+    // The file chooser and the prompts are modal dialogs of their own, outside the model's sheets.
+    services.dialogOpen = [] {
+        return QApplication::activeModalWidget() != nullptr;
+    };
     mainwindow::MainWindowModel::Opening opening;
     opening.route = resolved.segment;
     opening.preference = resolved.preference;

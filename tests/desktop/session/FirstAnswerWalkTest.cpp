@@ -594,6 +594,29 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     if (showing(QStringLiteral("label"), QStringLiteral("Enable Notifications"), 10000)) {
         ASSERT_TRUE(press(button, QStringLiteral("Not Now")));
     }
+    // The first stored brain's chat is shown its guided tour once the sheet and the chooser are
+    // out of the way; the user reads it through to its end.
+    const QRegularExpression stepCount(QStringLiteral("^(\\d+) of (\\d+)$"));
+    const std::optional<Control> firstStep = waitFor(
+        [&](const Control& c) {
+            return c.role == QStringLiteral("label") && c.name.startsWith(QStringLiteral("1 of "))
+                && stepCount.match(c.name).hasMatch();
+        },
+        "the brain tour's first step");
+    ASSERT_TRUE(firstStep);
+    shot(QStringLiteral("brain-tour"), firstStep);
+    const int steps = stepCount.match(firstStep->name).captured(2).toInt();
+    ASSERT_GE(steps, 2);
+    for (int step = 1; step < steps; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(waitFor(QStringLiteral("label"), QStringLiteral("%1 of %2").arg(step).arg(steps)));
+        ASSERT_TRUE(press(button, QStringLiteral("Next")));
+    }
+    ASSERT_TRUE(waitFor(QStringLiteral("label"), QStringLiteral("%1 of %2").arg(steps).arg(steps)));
+    ASSERT_TRUE(press(button, QStringLiteral("Got it")));
+    ASSERT_TRUE(gone(button, QStringLiteral("Got it"))) << "the tour stays after its last step";
+    // Its last step, on the sidebar, put the knowledge panel away; the user opens it again.
+    ASSERT_TRUE(press(button, QStringLiteral("Knowledge Base")));
     const std::optional<Control> counted
         = waitFor([](const Control& c) { return c.name == QStringLiteral("Documents"); }, "the brain's document count");
     ASSERT_TRUE(counted);
@@ -634,9 +657,6 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     // Taken either way: a count that never came shows what the panel drew instead.
     shot(QStringLiteral("brain-indexed"), counted);
     ASSERT_TRUE(outcome && three(*outcome));
-    if (showing(button, QStringLiteral("Skip"), 5000)) {
-        ASSERT_TRUE(press(button, QStringLiteral("Skip")));
-    }
 
     // The question, whose answer sits in one sentence of one note.
     const std::optional<Control> ask = waitFor(

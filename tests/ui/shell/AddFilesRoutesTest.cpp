@@ -1,6 +1,7 @@
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/WindowSlots.h"
 
+#include "MainWindowSteps.h"
 #include "ProgramDesk.h"
 #include "ProgramOverHome.h"
 #include "brain/BrainItemHub.h"
@@ -200,9 +201,7 @@ protected:
                 && !findVisibleAnywhere<BrainSettingsLumenoView>();
         }));
         // The first brain's guided tour is ended before the brain is opened.
-        ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
-        QTest::keyClick(window, Qt::Key_Escape);
-        ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::closeOfferAndEndTour(main));
 
         SidebarItemView* row = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {

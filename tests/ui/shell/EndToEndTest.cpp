@@ -443,9 +443,7 @@ protected:
         // Selecting the first brain starts the guided tour a moment later, and the tour closes the
         // knowledge base. It waits on a control the brain's chat shows, so it is ended with Escape here,
         // before the brain is opened, rather than left to race what follows.
-        ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
-        QTest::keyClick(window, Qt::Key_Escape);
-        ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::closeOfferAndEndTour(main));
 
         // 2. The brain's row opens its knowledge base, which offers an empty brain its sources.
         SidebarItemView* row = nullptr;

@@ -135,9 +135,7 @@ struct Program
             return selected && selected->name == QStringLiteral("Orion Notes") && !brains->newlyAddedBrain.get()
                 && !findVisibleAnywhere<BrainSettingsLumenoView>();
         }));
-        ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
-        QTest::keyClick(window, Qt::Key_Escape);
-        ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::closeOfferAndEndTour(main));
         SidebarItemView* row = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
             const QList<SidebarItemView*> rows = main->sidebar()->brainRows();

@@ -125,13 +125,26 @@ inline void clickOnlyBrainRow(LumenoMainView* main)
     QTest::mouseClick(row, Qt::LeftButton);
 }
 
-/// Ends the first brain's guided tour and clicks the sidebar's only brain row.
-inline void openOnlyBrain(LumenoMainView* main)
+/// Puts away the sources a brand-new brain is offered, then ends the first brain's guided tour,
+/// which waits for that sheet to close.
+inline void closeOfferAndEndTour(LumenoMainView* main)
 {
     using async_test::processEventsUntil;
+    QPointer<sources::AddSourcesSheet> offer;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (offer = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    EXPECT_TRUE(main->model().currentTourAnchor().isEmpty()) << "the tour started behind the sheet";
+    QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
     ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
     QTest::keyClick(main->window(), Qt::Key_Escape);
     ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+}
+
+/// Ends the first brain's guided tour and clicks the sidebar's only brain row.
+inline void openOnlyBrain(LumenoMainView* main)
+{
+    ASSERT_NO_FATAL_FAILURE(closeOfferAndEndTour(main));
     ASSERT_NO_FATAL_FAILURE(clickOnlyBrainRow(main));
 }
 

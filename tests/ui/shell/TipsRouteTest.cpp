@@ -35,6 +35,7 @@
 #include "ui/main/SidebarItemView.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -663,9 +664,28 @@ TEST(TipsRoute, TheBrainTourWaitsForTheBrainsChatAndExplainsEachControlOnceThere
     ASSERT_NE(save, nullptr);
     ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
     QTest::mouseClick(save, Qt::LeftButton);
+    // The new brain is offered its sources first: the tour waits for that sheet, and leaves the
+    // knowledge panel it opened alone meanwhile.
+    QPointer<sources::AddSourcesSheet> offer;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (offer = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    checks::letTheLoopRun(3 * mainwindow::MainWindowModel::tourDelayMs);
+    EXPECT_TRUE(main->model().currentTourAnchor().isEmpty()) << "the tour started behind the add-sources sheet";
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(main->model().isKnowledgeBaseVisible.get());
+    QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
     ASSERT_TRUE(processEventsUntil([&] {
         return main->model().showsBrainScreen() && overlay->isVisible() && overlay->spotlightRect();
-    })) << "the brain's chat did not start the tour";
+    })) << "the brain's chat did not start the tour once the sheet closed";
+    // A screen reader reaches the card's buttons by their names.
+    for (QPushButton* control : { overlay->skipButton(), overlay->nextButton() }) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->text(QAccessible::Name), control->text());
+        EXPECT_FALSE(reader->state().invisible);
+        EXPECT_EQ(reader->role(), QAccessible::Button);
+    }
 
     const auto shownTipCards = [&] {
         QStringList shown;
