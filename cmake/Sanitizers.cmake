@@ -44,6 +44,13 @@ if(CORVANE_SANITIZE)
   if("thread" IN_LIST CORVANE_SANITIZE)
     set(CORVANE_SANITIZER_TEST_ENVIRONMENT "OMP_NUM_THREADS=1")
   endif()
+  # Qt loads Mesa's software GL driver for an X display, and the driver leaves one allocation behind
+  # when it is unloaded at exit: the leak checker then reports it from a module it can no longer
+  # name, so no suppression can match it. The program's windows draw without GL, so under the leak
+  # checker the desktop tests run without it.
+  if("address" IN_LIST CORVANE_SANITIZE)
+    set(CORVANE_SANITIZER_DESKTOP_ENVIRONMENT "QT_XCB_GL_INTEGRATION=none;QT_QPA_OFFSCREEN_NO_GLX=1")
+  endif()
   # Instrumented code runs several times slower.
   set(CORVANE_TEST_TIMEOUT 900)
   set(CORVANE_WHOLE_BINARY_TIMEOUT 5400)
