@@ -24,7 +24,7 @@
 #include "platform/desktop/PlatformServices.h"
 #include "platform/desktop/Thumbnail.h"
 #include "redaction/RedactionSettings.h"
-#include "support/ScriptedServer.h"
+#include "testing/ScriptedServer.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/settings/BrainSettingsSections.h"
 #include "ui/brain/sources/AddSourcesSheet.h"

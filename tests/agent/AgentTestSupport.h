@@ -4,7 +4,7 @@
 #include "agent/ReActTool.h"
 #include "ai/ProviderTestSupport.h"
 #include "ai/cloud/OpenAIProvider.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

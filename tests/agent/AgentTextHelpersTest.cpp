@@ -4,7 +4,7 @@
 #include "agent/tools/ReActWebTools.h"
 #include "redaction/ProgramText.h"
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

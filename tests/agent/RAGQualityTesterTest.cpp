@@ -3,7 +3,7 @@
 #include "agent/RAGQualityTester.h"
 #include "agent/ReActChatAgent.h"
 #include "foundation/DebugLog.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/DebugLogRecorder.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "agent/AgentToolSet.h"
 #include "agent/ReActChatAgent.h"
 #include "ai/wire/ChatRecords.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/DebugLogRecorder.h"
 
 using namespace corvane;
 using namespace corvane::agent;

@@ -5,7 +5,7 @@
 #include "AiTestSupport.h"
 #include "GoldenRequests.h"
 #include "ProviderTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "GoldenRequests.h"
 #include "ProviderTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <nlohmann/json.hpp>
 

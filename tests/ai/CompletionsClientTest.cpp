@@ -5,8 +5,8 @@
 #include "platform/InMemorySecretStore.h"
 
 #include "ProviderTestSupport.h"
-#include "support/AsyncTestSupport.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/DebugLogRecorder.h"
 
 #include <QBuffer>
 

@@ -1,7 +1,7 @@
 #include "ProviderTestSupport.h"
 
 #include "AiTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "ai/cloud/RequestSigning.h"
 
 #include "CloudTestSupport.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/DebugLogRecorder.h"
 
 using namespace corvane;
 using namespace corvane::test;

@@ -1,7 +1,7 @@
 #include "ai/cloud/GeminiAIProvider.h"
 
 #include "CloudTestSupport.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/DebugLogRecorder.h"
 
 using namespace corvane;
 using namespace corvane::test;

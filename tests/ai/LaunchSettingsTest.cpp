@@ -2,7 +2,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/InMemorySecretStore.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QTemporaryDir>
 #include <QUrl>

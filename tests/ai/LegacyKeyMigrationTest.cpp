@@ -4,8 +4,8 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/InMemorySecretStore.h"
-#include "support/AsyncTestSupport.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/DebugLogRecorder.h"
 
 #include <QTemporaryDir>
 

@@ -3,7 +3,7 @@
 #include "ai/wire/ProviderUrl.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "platform/InMemorySecretStore.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QTemporaryDir>
 

@@ -8,8 +8,8 @@
 #include "platform/InMemorySecretStore.h"
 
 #include "ProviderTestSupport.h"
-#include "support/AsyncTestSupport.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

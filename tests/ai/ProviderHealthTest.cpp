@@ -4,9 +4,9 @@
 #include "platform/InMemorySecretStore.h"
 
 #include "ProviderTestSupport.h"
-#include "support/AsyncTestSupport.h"
-#include "support/DebugLogRecorder.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/DebugLogRecorder.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "platform/LanguageTaggerDouble.h"
 #include "redaction/BrainDirectory.h"
 #include "redaction/PIIDetector.h"
-#include "support/AnswersInTurn.h"
+#include "testing/AnswersInTurn.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "foundation/UsageLog.h"
 #include "platform/Clock.h"
 #include "platform/LanguageIdDouble.h"
-#include "support/ScriptedServer.h"
+#include "testing/ScriptedServer.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 #include "foundation/UserDefaults.h"
 
 #include "ProviderTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "platform/InMemorySecretStore.h"
 #include "platform/SecretStore.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <gtest/gtest.h>

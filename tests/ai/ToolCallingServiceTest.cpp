@@ -1,7 +1,7 @@
 #include "ai/tools/ToolCallingService.h"
 
 #include "ProviderTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include "redaction/ProgramText.h"
 

@@ -1,6 +1,6 @@
 #include "ai/engine/WritingActions.h"
 
-#include "support/TextLists.h"
+#include "testing/TextLists.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // question gave them, each passage's file by its name alone, and the answer shown names the people.
 #include "AgentScriptedSteps.h"
 #include "redaction/RedactionSettings.h"
-#include "support/LaunchOverHome.h"
+#include "testing/LaunchOverHome.h"
 
 #include <gtest/gtest.h>
 

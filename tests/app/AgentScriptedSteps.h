@@ -2,7 +2,7 @@
 // agent's tools through the program.
 #pragma once
 
-#include "support/ScriptedServer.h"
+#include "testing/ScriptedServer.h"
 
 #include <nlohmann/json.hpp>
 

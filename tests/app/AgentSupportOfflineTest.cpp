@@ -9,9 +9,9 @@
 #include "chat/ViewModel.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

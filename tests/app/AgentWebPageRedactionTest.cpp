@@ -2,7 +2,7 @@
 // composes it with redaction on: the page's people, phone, e-mail and street leave as placeholders in
 // the agent's next requests, and the answer shown names them again.
 #include "redaction/RedactionSettings.h"
-#include "support/LaunchOverHome.h"
+#include "testing/LaunchOverHome.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // search engine is asked with the question's placeholders, the results and the pages read from them
 // reach the model with their people as placeholders, and the answer shown names them.
 #include "redaction/RedactionSettings.h"
-#include "support/LaunchOverHome.h"
+#include "testing/LaunchOverHome.h"
 
 #include <gtest/gtest.h>
 

@@ -33,10 +33,10 @@
 #include "store/StoreContext.h"
 #include "store/StoreStacks.h"
 #include "store/StoreValue.h"
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
-#include "support/ScriptedServer.h"
 #include "support/SupportChatAPI.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include <QTemporaryDir>
 
-#include "support/MachineOverHome.h"
+#include "testing/MachineOverHome.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // composed: only steps this computer can take are offered.
 #include "app/AppDelegate.h"
 #include "chat/ViewModel.h"
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
 
 #include <QTemporaryDir>
 

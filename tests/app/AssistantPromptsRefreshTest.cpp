@@ -2,9 +2,9 @@
 // document once, from the host the machine names.
 #include "app/AppDelegate.h"
 #include "assistant/AssistantPromptStore.h"
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

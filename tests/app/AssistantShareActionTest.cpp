@@ -5,8 +5,8 @@
 #include "chat/ViewModel.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
 
 #include <QTemporaryDir>
 

@@ -13,9 +13,9 @@
 #include "store/ObjectStore.h"
 #include "store/PListManager.h"
 #include "store/StoreStacks.h"
-#include "support/AsyncTestSupport.h"
-#include "support/LaunchOverHome.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/LaunchOverHome.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

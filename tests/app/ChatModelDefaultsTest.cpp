@@ -11,7 +11,7 @@
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 
-#include "support/MachineOverHome.h"
+#include "testing/MachineOverHome.h"
 
 #include <gtest/gtest.h>
 

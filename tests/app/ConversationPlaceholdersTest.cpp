@@ -7,8 +7,8 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "brain/BrainViewModel.h"
 #include "redaction/RedactionSettings.h"
-#include "support/LaunchOverHome.h"
-#include "support/WorkflowSteps.h"
+#include "testing/LaunchOverHome.h"
+#include "testing/WorkflowSteps.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 

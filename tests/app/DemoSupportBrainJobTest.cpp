@@ -10,9 +10,9 @@
 #include "store/StoreStacks.h"
 #include "vocabulary/ModelPreference.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

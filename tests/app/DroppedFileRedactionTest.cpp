@@ -3,7 +3,7 @@
 // leave as placeholders, the agent's reading tool still opens it, and the answer shown names them.
 #include "AgentScriptedSteps.h"
 #include "redaction/RedactionSettings.h"
-#include "support/LaunchOverHome.h"
+#include "testing/LaunchOverHome.h"
 
 #include <gtest/gtest.h>
 

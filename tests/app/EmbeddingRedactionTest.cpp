@@ -17,10 +17,10 @@
 #include "redaction/BrainDirectory.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
-#include "support/AsyncTestSupport.h"
-#include "support/DebugLogRecorder.h"
-#include "support/LaunchOverHome.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/DebugLogRecorder.h"
+#include "testing/LaunchOverHome.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

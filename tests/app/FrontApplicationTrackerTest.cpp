@@ -9,7 +9,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/desktop/PlatformServices.h"
 
-#include "support/MachineOverHome.h"
+#include "testing/MachineOverHome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What the chat sends of a path to the user's home folder found in the user's own text (a typed
 // question, a dropped file's text), in the program as main() composes it with redaction on: the
 // account the folder is named after leaves as a placeholder, and comes back in the answer shown.
-#include "support/LaunchOverHome.h"
+#include "testing/LaunchOverHome.h"
 
 #include "redaction/RedactionSettings.h"
 

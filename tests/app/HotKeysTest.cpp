@@ -7,7 +7,7 @@
 #include "platform/desktop/PlatformServices.h"
 #include "prefs/ToneEditing.h"
 
-#include "support/MachineOverHome.h"
+#include "testing/MachineOverHome.h"
 
 #include <gtest/gtest.h>
 

@@ -30,10 +30,10 @@
 #include "store/StoreStacks.h"
 #include "workflow/tools/AgentToolLogic.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
-#include "support/QuietSecrets.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
+#include "testing/QuietSecrets.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

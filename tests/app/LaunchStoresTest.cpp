@@ -8,9 +8,9 @@
 #include "store/Entities.h"
 #include "store/StoreStacks.h"
 
-#include "support/MachineOverHome.h"
+#include "testing/MachineOverHome.h"
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

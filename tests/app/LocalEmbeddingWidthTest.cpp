@@ -13,9 +13,9 @@
 #include "index/vector/HybridRetrieval.h"
 #include "index/vector/VectorStore.h"
 #include "rag/BrainContext.h"
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "AgentScriptedSteps.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "redaction/RedactionSettings.h"
-#include "support/LaunchOverHome.h"
+#include "testing/LaunchOverHome.h"
 
 #include <gtest/gtest.h>
 

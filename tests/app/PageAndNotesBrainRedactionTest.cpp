@@ -9,8 +9,8 @@
 #include "redaction/RedactionSettings.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
-#include "support/LaunchOverHome.h"
-#include "support/WorkflowSteps.h"
+#include "testing/LaunchOverHome.h"
+#include "testing/WorkflowSteps.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 

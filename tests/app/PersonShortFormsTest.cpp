@@ -8,10 +8,10 @@
 #include "brain/BrainViewModel.h"
 #include "onboarding/DemoChat.h"
 #include "onboarding/RoleContent.h"
-#include "support/LaunchOverHome.h"
 #include "support/SupportChatAPI.h"
 #include "support/SupportChatManager.h"
 #include "support/SupportTicketForm.h"
+#include "testing/LaunchOverHome.h"
 
 #include <gtest/gtest.h>
 

@@ -30,10 +30,10 @@
 #include "rag/RetrievalQueryAnalyzer.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/ProgramText.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
 #include "templates/TemplateForms.h"
 #include "templates/TemplatePrompts.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -7,9 +7,9 @@
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "mainwindow/IndexingMenuModel.h"
-#include "support/AsyncTestSupport.h"
-#include "support/LaunchOverHome.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/LaunchOverHome.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreads.h"
 #include "redaction/RedactionSettings.h"
-#include "support/LaunchOverHome.h"
+#include "testing/LaunchOverHome.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/Clipboard.h"
 #include "platform/SyntheticKeys.h"
 #include "redaction/RedactionSettings.h"
-#include "support/LaunchOverHome.h"
+#include "testing/LaunchOverHome.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // with redaction on: the people the model names by their placeholders are shown by their names from
 // the first words on, a placeholder cut in two by the stream's pieces included.
 #include "redaction/RedactionSettings.h"
-#include "support/LaunchOverHome.h"
+#include "testing/LaunchOverHome.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "foundation/UserDefaults.h"
 #include "redaction/DataSensitivity.h"
 #include "store/StoreStacks.h"
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // their people as placeholders at every step, the program's words (a built-in tone's sentence) as written, and
 // the output names the people.
 #include "ai/factory/AIProviderFactory.h"
-#include "support/LaunchOverHome.h"
+#include "testing/LaunchOverHome.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 
 #include <gtest/gtest.h>

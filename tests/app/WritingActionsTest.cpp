@@ -6,10 +6,10 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/desktop/PlatformServices.h"
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
-#include "support/ScriptedServer.h"
-#include "support/TextLists.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
+#include "testing/ScriptedServer.h"
+#include "testing/TextLists.h"
 
 #include <gtest/gtest.h>
 

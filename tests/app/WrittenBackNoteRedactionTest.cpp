@@ -5,8 +5,8 @@
 // the people and hold no placeholder, whichever turn of the conversation wrote them.
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
-#include "support/LaunchOverHome.h"
-#include "support/WorkflowSteps.h"
+#include "testing/LaunchOverHome.h"
+#include "testing/WorkflowSteps.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 

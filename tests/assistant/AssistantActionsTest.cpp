@@ -9,8 +9,8 @@
 #include "foundation/HttpClient.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

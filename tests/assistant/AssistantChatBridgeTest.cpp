@@ -2,7 +2,7 @@
 #include "assistant/AssistantChatRoute.h"
 
 #include "AssistantTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

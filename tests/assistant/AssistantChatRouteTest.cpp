@@ -5,7 +5,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/UsageLog.h"
 #include "redaction/ProgramText.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QFile>

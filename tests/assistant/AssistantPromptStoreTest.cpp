@@ -2,8 +2,8 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/HttpClient.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

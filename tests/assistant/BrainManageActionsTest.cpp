@@ -10,7 +10,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QDir>
 #include <QFile>

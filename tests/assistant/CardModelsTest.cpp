@@ -3,7 +3,7 @@
 #include "assistant/cards/CardPresentation.h"
 #include "assistant/cards/ChoiceDock.h"
 #include "foundation/UserDefaults.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QFile>
 #include <QJsonDocument>

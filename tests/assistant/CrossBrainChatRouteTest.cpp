@@ -5,7 +5,7 @@
 #include "chat/ViewModel.h"
 #include "foundation/StrictJson.h"
 #include "index/fulltext/BM25.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QCoro/QCoroTimer>

@@ -3,7 +3,7 @@
 #include "assistant/queries/CrossBrainSearchService.h"
 #include "foundation/UsageLog.h"
 #include "index/fulltext/BM25.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QDir>

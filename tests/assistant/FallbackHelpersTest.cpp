@@ -4,7 +4,7 @@
 #include "redaction/ProgramText.h"
 
 #include "AssistantTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

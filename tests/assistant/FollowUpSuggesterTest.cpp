@@ -1,7 +1,7 @@
 #include "assistant/FollowUpSuggester.h"
 
 #include "AssistantTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QTemporaryDir>
 

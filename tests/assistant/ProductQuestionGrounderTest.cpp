@@ -1,7 +1,7 @@
 #include "assistant/routing/ProductQuestionGrounder.h"
 
 #include "foundation/CallbackAwaitable.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "assistant/actions/ShareAndPickActions.h"
 #include "foundation/UserDefaults.h"
 #include "platform/FileChooser.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QCoro/QCoroTimer>
 

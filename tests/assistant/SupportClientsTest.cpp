@@ -5,9 +5,9 @@
 #include "ai/provider/ProviderRedactor.h"
 #include "foundation/HttpClient.h"
 #include "foundation/UserDefaults.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
 #include "support/SupportChatAPI.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "foundation/UserDefaults.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/SpeechWhisper.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
-#include "support/ServedFile.h"
-#include "support/TinyWhisperModel.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
+#include "testing/ServedFile.h"
+#include "testing/TinyWhisperModel.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "audio/TranscriptActions.h"
 #include "redaction/ProgramText.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>

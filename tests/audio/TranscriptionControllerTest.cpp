@@ -4,7 +4,7 @@
 #include "platform/AudioDecoder.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "BrainFileTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include "brain/BrainFileQueries.h"
 

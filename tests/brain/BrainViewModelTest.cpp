@@ -19,7 +19,7 @@
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
 #include "store/StoreValue.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QTimer>
 

@@ -3,7 +3,7 @@
 #include "index/fulltext/BM25.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
-#include "support/LongPdf.h"
+#include "testing/LongPdf.h"
 
 #include <gtest/gtest.h>
 

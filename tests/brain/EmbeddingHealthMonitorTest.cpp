@@ -1,6 +1,6 @@
 #include "brain/EmbeddingHealthMonitor.h"
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QCoroTimer>
 

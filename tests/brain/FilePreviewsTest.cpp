@@ -1,6 +1,6 @@
 #include "brain/indexing/FilePreviews.h"
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "index/embeddings/EmbeddingRateLimiter.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "foundation/UsageLog.h"
 #include "index/document/DocumentManager.h"
 #include "index/embeddings/EmbeddingRateLimiter.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

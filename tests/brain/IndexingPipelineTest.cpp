@@ -13,7 +13,7 @@
 #include "platform/AlertService.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include "foundation/UsageLog.h"
 

@@ -2,7 +2,7 @@
 #include "index/document/DocumentManager.h"
 #include "index/vector/HybridRetrieval.h"
 #include "ingest/ParserDispatch.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

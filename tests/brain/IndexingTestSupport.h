@@ -9,8 +9,8 @@
 #include "foundation/HttpClient.h"
 #include "index/embeddings/EmbeddingRateLimiter.h"
 #include "index/vector/ClientEmbedder.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <nlohmann/json.hpp>
 

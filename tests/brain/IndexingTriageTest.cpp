@@ -7,7 +7,7 @@
 #include "index/embeddings/EmbeddingRateLimiter.h"
 #include "platform/InMemorySecretStore.h"
 #include "store/IntegrationTokens.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

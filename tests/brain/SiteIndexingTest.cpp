@@ -13,7 +13,7 @@
 #include "ingest/web/SiteCrawler.h"
 #include "ingest/web/Sitemaps.h"
 #include "platform/HeadlessPageFetcher.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "brain/settings/OfflineModelReadiness.h"
 
 #include "platform/AlertService.h"
-#include "support/AsyncTestSupport.h"
-#include "support/TestGate.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/TestGate.h"
 
 #include <gtest/gtest.h>
 

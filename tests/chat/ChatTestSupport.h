@@ -3,7 +3,7 @@
 #include "ai/engine/BrainContext.h"
 #include "chat/ChatThreadOps.h"
 #include "store/StoreSchemas.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

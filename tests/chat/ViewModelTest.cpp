@@ -6,8 +6,8 @@
 #include "platform/AlertService.h"
 #include "platform/SpeechSynthesis.h"
 #include "store/StoreSchemas.h"
-#include "support/AsyncTestSupport.h"
-#include "support/RememberingModel.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/RememberingModel.h"
 #include "text/ThinkingUpdate.h"
 
 #include <QCoro/QCoroTimer>

@@ -6,8 +6,8 @@
 #include "foundation/StrictJson.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clock.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

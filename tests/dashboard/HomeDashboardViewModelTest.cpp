@@ -6,7 +6,7 @@
 #include "chat/ChatRecordFormats.h"
 #include "dashboard/DashboardLoaders.h"
 #include "platform/InMemorySecretStore.h"
-#include "support/DashboardFixture.h"
+#include "testing/DashboardFixture.h"
 #include "vocabulary/ModelPreference.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
-#include "support/AsyncTestSupport.h"
-#include "support/HeldAccessibilityRead.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/HeldAccessibilityRead.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "foundation/UserDefaults.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/Clock.h"
-#include "support/AsyncTestSupport.h"
-#include "support/HeldAccessibilityRead.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/HeldAccessibilityRead.h"
 #include "text/ExpiringFlags.h"
 
 #include <gtest/gtest.h>

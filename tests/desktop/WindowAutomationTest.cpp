@@ -5,7 +5,7 @@
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "platform/AlertService.h"
 #include "platform/Clock.h"
 #include "platform/LocalNotifications.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QSignalSpy>
 

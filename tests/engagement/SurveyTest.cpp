@@ -6,7 +6,7 @@
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clock.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -3,7 +3,7 @@
 #include "engagement/TipEngine.h"
 
 #include "foundation/UserDefaults.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QSet>
 #include <QSignalSpy>

@@ -2,8 +2,8 @@
 
 #include "foundation/DebugLog.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "foundation/DebugLog.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
 

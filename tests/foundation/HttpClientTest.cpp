@@ -2,7 +2,7 @@
 #include "foundation/LineReader.h"
 #include "foundation/TaskThread.h"
 
-#include "support/ScriptedServer.h"
+#include "testing/ScriptedServer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "foundation/HttpClient.h"
 
-#include "support/ScriptedServer.h"
+#include "testing/ScriptedServer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

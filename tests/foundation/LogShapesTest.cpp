@@ -1,6 +1,6 @@
 #include "foundation/LogShapes.h"
 #include "foundation/DebugLog.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
 

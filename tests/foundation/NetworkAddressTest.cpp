@@ -3,8 +3,8 @@
 #include "foundation/NetworkAddress.h"
 #include "foundation/HttpClient.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/PinnedDownload.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ServedFile.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ServedFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

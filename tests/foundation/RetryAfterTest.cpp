@@ -1,6 +1,6 @@
 #include "foundation/RetryAfter.h"
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

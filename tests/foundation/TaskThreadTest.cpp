@@ -2,7 +2,7 @@
 
 #include "foundation/CallbackAwaitable.h"
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "foundation/CallbackAwaitable.h"
 #include "foundation/DebugLog.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
 

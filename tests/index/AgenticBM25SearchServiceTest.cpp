@@ -5,7 +5,7 @@
 #include "FakeWordTagger.h"
 #include "HttpChatCompleter.h"
 #include "IndexTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "FakeChatCompleter.h"
 #include "HttpChatCompleter.h"
 #include "IndexTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

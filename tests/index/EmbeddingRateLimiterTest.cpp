@@ -1,5 +1,5 @@
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
 #include "index/vector/VectorStore.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

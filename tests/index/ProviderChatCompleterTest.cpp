@@ -7,7 +7,7 @@
 #include "HttpChatCompleter.h"
 #include "IndexTestSupport.h"
 #include "ai/ProviderTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

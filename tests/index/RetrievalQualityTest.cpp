@@ -1,7 +1,7 @@
 #include "index/fulltext/BM25.h"
 
 #include "IndexTestSupport.h"
-#include "support/RankingMetrics.h"
+#include "testing/RankingMetrics.h"
 
 #include <gtest/gtest.h>
 

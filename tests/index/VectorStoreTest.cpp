@@ -7,7 +7,7 @@
 #include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
 #include "index/vector/BrainStamp.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/desktop/TextRecognition.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ingest/PdfPageRuns.h"
 #include "ingest/PdfReader.h"
-#include "support/LongPdf.h"
+#include "testing/LongPdf.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "foundation/Tasks.h"
 #include "platform/InMemorySecretStore.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <QCryptographicHash>
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
 #include "integrations/IntegrationSources.h"
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QDir>
 #include <QFile>

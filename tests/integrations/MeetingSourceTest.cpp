@@ -1,7 +1,7 @@
 #include "integrations/meetings/MeetingSource.h"
 #include "integrations/IntegrationSources.h"
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "text/FileUtilities.h"
 
 #include <QCoro/QCoroTimer>

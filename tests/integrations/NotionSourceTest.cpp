@@ -2,8 +2,8 @@
 #include "integrations/IntegrationSources.h"
 #include "integrations/notion/NotionBlocks.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "mainwindow/BannerStackModel.h"
 #include "mainwindow/IndexingMenuModel.h"
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QTest>
 #include <QThread>

@@ -6,7 +6,7 @@
 #include "foundation/UserDefaults.h"
 #include "mainwindow/BrainSpotlightSteps.h"
 #include "platform/AlertService.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/AudioDecoder.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/desktop/TextRecognition.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

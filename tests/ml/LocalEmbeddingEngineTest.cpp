@@ -1,5 +1,5 @@
 #include "ml/LocalEmbeddingEngine.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "ai/offline/LocalChatEngine.h"
 #include "ai/offline/RuntimePlugin.h"
 #include "ai/offline/TinyGgufModel.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "onboarding/DemoChat.h"
 
 #include "ai/ProviderTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <gtest/gtest.h>

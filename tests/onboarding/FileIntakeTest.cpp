@@ -1,8 +1,8 @@
-#include "support/OnboardingFixture.h"
+#include "testing/OnboardingFixture.h"
 
 #include "onboarding/FileIntake.h"
-#include "support/AsyncTestSupport.h"
-#include "support/TestGate.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/TestGate.h"
 
 #include <gtest/gtest.h>
 

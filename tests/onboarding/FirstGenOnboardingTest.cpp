@@ -2,7 +2,7 @@
 
 #include "foundation/UserDefaults.h"
 #include "platform/Accessibility.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "support/OnboardingFixture.h"
+#include "testing/OnboardingFixture.h"
 
 #include "ai/ProviderTestSupport.h"
 #include "redaction/ProgramText.h"
-#include "support/AsyncTestSupport.h"
-#include "support/RememberingModel.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/RememberingModel.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

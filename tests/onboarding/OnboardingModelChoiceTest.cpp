@@ -1,9 +1,9 @@
-#include "support/OnboardingFixture.h"
+#include "testing/OnboardingFixture.h"
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingFigures.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <gtest/gtest.h>

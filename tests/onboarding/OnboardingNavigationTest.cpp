@@ -1,4 +1,4 @@
-#include "support/OnboardingFixture.h"
+#include "testing/OnboardingFixture.h"
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "vocabulary/AIProviderEnum.h"

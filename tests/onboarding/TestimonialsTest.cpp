@@ -2,9 +2,9 @@
 
 #include "foundation/HttpClient.h"
 #include "foundation/UserDefaults.h"
-#include "support/AsyncTestSupport.h"
-#include "support/DebugLogRecorder.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/DebugLogRecorder.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

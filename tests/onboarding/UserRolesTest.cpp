@@ -1,4 +1,4 @@
-#include "support/OnboardingFixture.h"
+#include "testing/OnboardingFixture.h"
 
 #include "onboarding/UserRoles.h"
 

@@ -9,7 +9,7 @@
 #include "platform/LanguageIdDouble.h"
 #include "platform/SyntheticKeys.h"
 #include "redaction/ProgramText.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "text/ExpiringFlags.h"
 
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
 #include "redaction/ProgramText.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

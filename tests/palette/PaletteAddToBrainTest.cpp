@@ -5,7 +5,7 @@
 
 #include "foundation/UsageLog.h"
 #include "palette/PaletteCatalog.h"
-#include "support/EventLoopChecks.h"
+#include "testing/EventLoopChecks.h"
 
 #include <gtest/gtest.h>
 

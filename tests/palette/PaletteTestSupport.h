@@ -6,7 +6,7 @@
 #include "store/ObjectStore.h"
 #include "store/StoreContext.h"
 #include "store/StoreStacks.h"
-#include "support/TestGate.h"
+#include "testing/TestGate.h"
 
 #include "../ai/engine/EngineTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 namespace corvane {
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/SpeechPocketSphinx.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
-#include "support/SpokenEnglish.h"
+#include "testing/SpokenEnglish.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "platform/SpeechWhisper.h"
 #include "platform/WaveAudio.h"
-#include "support/TinyWhisperModel.h"
+#include "testing/TinyWhisperModel.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "platform/TerminationSignals.h"
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QSignalSpy>
 

@@ -2,7 +2,7 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "foundation/UsageLog.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "vocabulary/ColorCode.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "prefs/PresetCloudRecords.h"
 
 #include "platform/CloudDatabaseDouble.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QSet>
 #include <QTemporaryDir>

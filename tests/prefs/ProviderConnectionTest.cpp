@@ -2,8 +2,8 @@
 
 #include "foundation/HttpClient.h"
 #include "prefs/ProviderConnectionModel.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 namespace corvane::test {
 namespace {

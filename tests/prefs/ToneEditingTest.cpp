@@ -1,7 +1,7 @@
 #include "PrefsTestSupport.h"
 
 #include "store/StoreContext.h"
-#include "support/TextLists.h"
+#include "testing/TextLists.h"
 
 namespace corvane::test {
 namespace {

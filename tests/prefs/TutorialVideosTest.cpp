@@ -2,8 +2,8 @@
 // the download fails, all or nothing.
 #include "prefs/TutorialVideos.h"
 #include "foundation/HttpClient.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "rag/AdaptiveRetrieval.h"
 #include "redaction/ProgramText.h"
-#include "support/AsyncTestSupport.h"
-#include "support/TestGate.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/TestGate.h"
 
 namespace corvane::test {
 

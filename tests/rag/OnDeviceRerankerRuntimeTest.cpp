@@ -3,7 +3,7 @@
 #include "ai/offline/RuntimePlugin.h"
 #include "ai/offline/TinyGgufModel.h"
 #include "rag/OnDeviceReranker.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "rag/RAGProgressState.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QSignalSpy>
 

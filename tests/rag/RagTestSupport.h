@@ -6,7 +6,7 @@
 #include "index/vector/HybridRetrieval.h"
 #include "index/vector/VectorStore.h"
 #include "rag/RAGProgress.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

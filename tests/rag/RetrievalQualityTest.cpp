@@ -2,7 +2,7 @@
 #include "brain/IndexingSessions.h"
 
 #include "index/fulltext/BM25.h"
-#include "support/RankingMetrics.h"
+#include "testing/RankingMetrics.h"
 
 #include <QFile>
 #include <QJsonArray>

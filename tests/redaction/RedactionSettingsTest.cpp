@@ -4,7 +4,7 @@
 #include "redaction/DataSensitivity.h"
 
 #include "QtPrinters.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "redaction/RedactionStats.h"
 #include "foundation/Sqlite.h"
 #include "platform/Clock.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include "QtPrinters.h"
 

@@ -2,9 +2,9 @@
 
 #include "foundation/UserDefaults.h"
 #include "platform/InMemorySecretStore.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
-#include "support/TextLists.h"
+#include "testing/TextLists.h"
 
 #include <gtest/gtest.h>
 

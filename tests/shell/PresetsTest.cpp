@@ -2,7 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "store/Entities.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
 

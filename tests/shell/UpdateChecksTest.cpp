@@ -4,8 +4,8 @@
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clock.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

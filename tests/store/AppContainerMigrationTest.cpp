@@ -3,8 +3,8 @@
 #include "foundation/UserDefaults.h"
 #include "store/Entities.h"
 #include "store/MigrationHub.h"
-#include "support/AsyncTestSupport.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/DebugLogRecorder.h"
 
 #include <QFile>
 

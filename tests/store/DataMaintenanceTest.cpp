@@ -6,7 +6,7 @@
 #include "store/ObjectStore.h"
 #include "store/StoreContext.h"
 #include "store/StoreStacks.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "templates/ShortFormModels.h"
 #include "templates/WriterModels.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedTemplateServices.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedTemplateServices.h"
 
 #include <gtest/gtest.h>
 

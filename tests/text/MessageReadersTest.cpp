@@ -4,13 +4,13 @@
 #include "foundation/HttpClient.h"
 #include "platform/AccessKeys.h"
 #include "platform/InMemorySecretStore.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/DebugLogRecorder.h"
 
 namespace corvane {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "WorkflowTestSupport.h"
 #include "foundation/HttpClient.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <QSignalSpy>
 

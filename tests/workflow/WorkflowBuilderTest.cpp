@@ -9,7 +9,7 @@
 #include "workflow/tools/PdfForms.h"
 
 #include "WorkflowTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "workflow/tools/AgentToolLogic.h"
 
 #include "WorkflowTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 
 #include "WorkflowTestSupport.h"
 #include "ai/ProviderTestSupport.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,8 +8,8 @@
 #include "WorkflowTestSupport.h"
 #include "foundation/HttpClient.h"
 #include "redaction/BrainDirectory.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "brain/indexing/FilePreviews.h"
 
+#include "foundation/MainThread.h"
+
 #include <QHash>
 #include <QMetaObject>
 
@@ -59,12 +61,11 @@ struct FilePreviews::Core
     CancelToken drawing;
     std::vector<std::shared_ptr<Run::State>> drawingFor;
 
-    /// Runs `fn` on the owner's thread, unless the owner is gone. Called under `mutex`.
+    /// Runs `fn` on the owner's thread, unless the owner is gone. Called under `mutex`. The hand-over
+    /// orders what this thread wrote into `fn` before the owner's thread reads it.
     template<typename Fn> void post(Fn fn)
     {
-        if (owner) {
-            QMetaObject::invokeMethod(owner, std::move(fn), Qt::QueuedConnection);
-        }
+        postToThreadOf(owner, std::move(fn));
     }
 };
 

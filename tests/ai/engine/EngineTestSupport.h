@@ -8,7 +8,7 @@
 #include "platform/InMemorySecretStore.h"
 
 #include "../ProviderTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QTemporaryDir>
 

@@ -9,9 +9,9 @@
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdDouble.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/DebugLogRecorder.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/DebugLogRecorder.h"
+#include "testing/ScriptedServer.h"
 
 #include <QFile>
 #include <QScopeGuard>

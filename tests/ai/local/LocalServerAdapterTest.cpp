@@ -2,7 +2,7 @@
 #include "../ProviderTestSupport.h"
 #include "ai/local/LMStudioProvider.h"
 #include "ai/local/OfflineAiProvider.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

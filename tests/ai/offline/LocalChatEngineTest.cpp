@@ -1,6 +1,6 @@
 #include "ai/offline/LocalChatEngine.h"
 #include "foundation/UserDefaults.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>

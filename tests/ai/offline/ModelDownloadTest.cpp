@@ -1,9 +1,9 @@
 #include "ai/offline/OfflineModelDownloadManager.h"
 #include "foundation/HttpClient.h"
 #include "platform/Clock.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
-#include "support/ServedFile.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
+#include "testing/ServedFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "ai/offline/OfflineRuntime.h"
 #include "foundation/StrictJson.h"
 #include "foundation/UserDefaults.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QDir>
 #include <QFile>

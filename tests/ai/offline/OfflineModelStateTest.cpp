@@ -6,7 +6,7 @@
 #include "ai/offline/RuntimePlugin.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clock.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QDir>
 #include <QFile>

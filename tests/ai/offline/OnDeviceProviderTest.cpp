@@ -3,7 +3,7 @@
 #include "ai/offline/OfflineRuntime.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "platform/Clock.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

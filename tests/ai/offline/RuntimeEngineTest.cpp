@@ -3,7 +3,7 @@
 #include "ai/offline/OfflineCrashGuard.h"
 #include "ai/offline/RuntimeChatEngine.h"
 #include "foundation/UserDefaults.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

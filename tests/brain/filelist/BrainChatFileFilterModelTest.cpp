@@ -3,7 +3,7 @@
 #include "brain/filelist/BrainChatFileFilterModel.h"
 
 #include "brain/filelist/FileListFixture.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QFile>
 

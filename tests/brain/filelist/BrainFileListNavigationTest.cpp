@@ -2,7 +2,7 @@
 
 #include "brain/BrainItemHub.h"
 #include "index/vector/VectorStore.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 namespace corvane::filelisttest {
 namespace {

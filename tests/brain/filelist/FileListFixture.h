@@ -11,7 +11,7 @@
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "brain/BrainFileTestSupport.h"
 #include "brain/settings/BrainSettingsTestSupport.h"
 #include "platform/AlertService.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

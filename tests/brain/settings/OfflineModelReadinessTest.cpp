@@ -1,7 +1,7 @@
 #include "brain/settings/OfflineModelReadiness.h"
 #include "brain/settings/BrainSettingsTestSupport.h"
 #include "platform/AlertService.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>

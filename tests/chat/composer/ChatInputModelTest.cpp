@@ -5,7 +5,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "store/StoreSchemas.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "chat/composer/MentionEditorModel.h"
 #include "chat/composer/WorkflowLookup.h"
 #include "foundation/Sqlite.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -11,8 +11,8 @@
 #include "platform/InMemoryClipboard.h"
 #include "platform/LanguageIdDouble.h"
 #include "platform/PdfDocumentWriter.h"
-#include "support/AsyncTestSupport.h"
-#include "support/TestGate.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/TestGate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +23,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "support/TextLists.h"
+#include "testing/TextLists.h"
 
 #include <gtest/gtest.h>
 

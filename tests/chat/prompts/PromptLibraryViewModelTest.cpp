@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "support/TextLists.h"
+#include "testing/TextLists.h"
 
 #include <gtest/gtest.h>
 

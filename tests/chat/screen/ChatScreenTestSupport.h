@@ -7,7 +7,7 @@
 #include "chat/screen/ChatScreenModel.h"
 #include "foundation/UserDefaults.h"
 #include "store/StoreSchemas.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

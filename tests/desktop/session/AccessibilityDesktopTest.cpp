@@ -1,7 +1,7 @@
 #include "DesktopSession.h"
 
 #include "platform/desktop/AccessibilityAtspi.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QSemaphore>
 #include <QThread>

@@ -5,7 +5,7 @@
 #include "DesktopSession.h"
 
 #include "platform/FileManager.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

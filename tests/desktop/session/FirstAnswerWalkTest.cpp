@@ -6,7 +6,7 @@
 #include "AccessibleControls.h"
 #include "DesktopSession.h"
 
-#include "support/ScriptedServer.h"
+#include "testing/ScriptedServer.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include <QDBusVariant>
 #include <QSignalSpy>
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 // The secret as the Secret Service passes it: session, parameters, value, content type.
 struct ServiceSecret

@@ -4,7 +4,7 @@
 #include "DesktopSession.h"
 
 #include "platform/LocalNotifications.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/desktop/AccessibilityAtspi.h"
 #include "platform/desktop/GlobalInputX11.h"
-#include "support/AccessibilityReads.h"
+#include "testing/AccessibilityReads.h"
 #include "text/ExpiringFlags.h"
 
 #include <gtest/gtest.h>

@@ -14,8 +14,8 @@
 #include "platform/desktop/AccessibilityAtspi.h"
 #include "platform/desktop/GlobalHotKeysX11.h"
 #include "platform/desktop/SystemClipboard.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 #include "ui/prefs/ShortcutRecorder.h"
 #include "ui/shell/ProgramOverHome.h"
 

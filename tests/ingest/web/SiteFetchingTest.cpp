@@ -4,8 +4,8 @@
 #include "ingest/web/Sitemaps.h"
 
 #include "WebTestSupport.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

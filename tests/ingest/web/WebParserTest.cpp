@@ -7,8 +7,8 @@
 #include "platform/InMemorySecretStore.h"
 
 #include "WebTestSupport.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
 #include "platform/desktop/PlatformServices.h"
-#include "support/SpokenEnglish.h"
+#include "testing/SpokenEnglish.h"
 
 #include <QTemporaryDir>
 

@@ -3,8 +3,8 @@
 
 #include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/UsageLog.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/assistant/AssistantActionCardView.h"
 #include "ui/assistant/AssistantSuggestionButton.h"
 #include "ui/assistant/AssistantWelcomeView.h"

@@ -3,8 +3,8 @@
 
 #include "ui/assistant/HappyChipsView.h"
 #include "foundation/UsageLog.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/assistant/AssistantActionCardView.h"
 #include "ui/assistant/AssistantPressFeedbackStyle.h"
 #include "ui/assistant/AssistantSuggestionButton.h"

@@ -6,10 +6,10 @@
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/SpeechWhisper.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
-#include "support/TinyWhisperModel.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
+#include "testing/TinyWhisperModel.h"
+#include "testing/ViewChecks.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

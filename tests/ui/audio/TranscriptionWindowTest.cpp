@@ -8,8 +8,8 @@
 #include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
 #include "redaction/ProgramText.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/audio/TransTitleBar.h"
 
 #include <QComboBox>

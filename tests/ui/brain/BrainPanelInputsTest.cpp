@@ -8,7 +8,7 @@
 #include "ui/kit/SubmitButtonView.h"
 
 #include "brain/settings/BrainSettingsTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

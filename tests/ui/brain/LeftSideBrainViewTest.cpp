@@ -5,7 +5,7 @@
 #include "brain/filelist/FileListFixture.h"
 #include "platform/AlertService.h"
 #include "store/StoreValue.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/kit/LeftListTextView.h"
 

@@ -4,8 +4,8 @@
 #include "platform/AlertService.h"
 #include "platform/CloudDatabaseDouble.h"
 #include "store/ParticipantListModel.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/kit/SubmitButtonView.h"
 
 #include <gtest/gtest.h>

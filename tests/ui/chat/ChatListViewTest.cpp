@@ -14,7 +14,7 @@
 
 #include "ViewTestSupport.h"
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "ui/theme/ThemeStyle.h"
 
 #include "ViewTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chat/ChatThreadOps.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -3,8 +3,8 @@
 #include "ui/dashboard/ActivityFigureViews.h"
 #include "ui/dashboard/DashboardPainting.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>

@@ -9,14 +9,14 @@
 #include "ui/kit/ActivityIndicator.h"
 
 #include "foundation/HttpClient.h"
-#include "support/DashboardFixture.h"
-#include "support/ScriptedServer.h"
+#include "testing/DashboardFixture.h"
+#include "testing/ScriptedServer.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/ShortcutGlassButton.h"
 #include "ui/theme/IconTable.h"
 
 #include "dashboard/DashboardPrivacy.h"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <QApplication>
 #include <QBuffer>

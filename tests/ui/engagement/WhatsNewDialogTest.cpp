@@ -1,7 +1,7 @@
 // The release-notes sheet as the main window draws it.
 #include "ui/engagement/WhatsNewDialog.h"
 #include "engagement/WhatsNewManager.h"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>

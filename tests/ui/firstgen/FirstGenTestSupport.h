@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/kit/WebPageSheet.h"
 #include "ui/theme/ThemeStyle.h"
 

@@ -8,7 +8,7 @@
 #include "store/ObjectStore.h"
 #include "store/StoreContext.h"
 #include "store/StoreSchemas.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/InMemorySecretStore.h"
 #include "shell/AppState.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "ui/kit/SubmitButtonView.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "ai/settings/LegacyKeyMigration.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/InMemorySecretStore.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

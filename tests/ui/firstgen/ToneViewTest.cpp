@@ -9,7 +9,7 @@
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 
-#include "support/TextLists.h"
+#include "testing/TextLists.h"
 
 #include <gtest/gtest.h>
 

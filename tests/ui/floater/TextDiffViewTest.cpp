@@ -8,8 +8,8 @@
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 
-#include "support/AppearanceReading.h"
-#include "support/ViewChecks.h"
+#include "testing/AppearanceReading.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

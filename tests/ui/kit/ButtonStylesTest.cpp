@@ -2,7 +2,7 @@
 #include "ui/kit/ActionButtons.h"
 #include "ui/theme/NamedColors.h"
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Builds every shared control in the light and the dark look, drives their states (hover,
 // pressed, disabled, loading) and saves one screenshot per look under the build folder
 // ("artifacts/kit-gallery-light.png", "artifacts/kit-gallery-dark.png").
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/BrainIconView.h"
 #include "ui/kit/CorvaneText.h"

@@ -2,8 +2,8 @@
 #include "ui/kit/AddNewButton.h"
 #include "ui/theme/NamedColors.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "foundation/DebugLog.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/DebugLogRecorder.h"
 #include "ui/kit/IntFormatter.h"
 #include "ui/kit/Pickers.h"
 #include "ui/kit/TextFields.h"

@@ -8,8 +8,8 @@
 #include "ui/kit/TitleBarView.h"
 #include "ui/theme/NamedColors.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

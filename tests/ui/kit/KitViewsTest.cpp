@@ -5,7 +5,7 @@
 #include "ui/kit/ToastHost.h"
 #include "ui/kit/WebPageSheet.h"
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

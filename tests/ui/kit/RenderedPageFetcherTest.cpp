@@ -1,8 +1,8 @@
 // Pages loaded with their scripts run, from a local server the test types the host of.
 #include "ui/kit/RenderedPageFetcher.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "ui/kit/SearchField.h"
 
 #include "platform/AlertService.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ui/kit/SystemMessagePicker.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/kit/TextFields.h"
 #include "ui/theme/ThemeStyle.h"
 

@@ -1,9 +1,9 @@
 #include "ui/kit/WebPageSheet.h"
 #include "ui/kit/WebSheetPage.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

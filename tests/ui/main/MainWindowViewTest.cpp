@@ -6,7 +6,7 @@
 #include "foundation/UserDefaults.h"
 #include "mainwindow/IndexingMenuModel.h"
 #include "platform/AlertService.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "ui/engagement/TipAttachment.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -21,7 +21,7 @@
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <QAccessible>
 #include <QApplication>

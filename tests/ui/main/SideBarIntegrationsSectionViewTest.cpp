@@ -5,8 +5,8 @@
 
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/kit/IntegrationButtonRow.h"
 #include "ui/main/SideBarIntegrationsSectionView.h"
 #include "ui/theme/CorvaneTheme.h"

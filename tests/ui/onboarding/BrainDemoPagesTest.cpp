@@ -1,9 +1,9 @@
-#include "support/OnboardingFixture.h"
+#include "testing/OnboardingFixture.h"
 
 #include "ai/ProviderTestSupport.h"
 #include "onboarding/DemoChat.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
 #include "ui/onboarding/BoardingTestimonialsNF.h"
 #include "ui/onboarding/BoardingUserRoleNF.h"

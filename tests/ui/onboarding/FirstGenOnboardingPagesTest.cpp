@@ -3,8 +3,8 @@
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Accessibility.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // The onboarding container over the shared onboarding state, shown offscreen, with clicks that
 // only reach what a user can see and screenshots kept as test artifacts.
 
-#include "support/OnboardingFixture.h"
+#include "testing/OnboardingFixture.h"
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
 
 #include <gtest/gtest.h>

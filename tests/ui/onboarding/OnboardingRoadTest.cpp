@@ -1,6 +1,6 @@
-#include "support/OnboardingFixture.h"
+#include "testing/OnboardingFixture.h"
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/onboarding/BoardingChoicePages.h"
 #include "ui/onboarding/BoardingClosingPages.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"

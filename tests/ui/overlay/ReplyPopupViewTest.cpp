@@ -4,7 +4,7 @@
 #include "platform/Automation.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "ui/kit/ActivityIndicator.h"
 #include "ui/overlay/SmartReplyWindow.h"
 

@@ -4,12 +4,12 @@
 #include "platform/Automation.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "ui/kit/ActivityIndicator.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include "ScriptedSmartReplies.h"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

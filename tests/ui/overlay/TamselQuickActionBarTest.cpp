@@ -1,7 +1,7 @@
 #include "ui/overlay/TamselQuickActionBar.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>

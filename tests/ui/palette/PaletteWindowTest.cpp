@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/kit/FormViews.h"
 
 #include <QAbstractButton>

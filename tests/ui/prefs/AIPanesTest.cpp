@@ -4,9 +4,9 @@
 // "artifacts/model-settings-{light,dark}.png".
 #include "foundation/HttpClient.h"
 #include "prefs/PrefsTestSupport.h"
-#include "support/AsyncTestSupport.h"
-#include "support/QuietSecrets.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/QuietSecrets.h"
+#include "testing/ScriptedServer.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/FormViews.h"
 #include "ui/prefs/AIProviderPane.h"
@@ -15,7 +15,7 @@
 #include "ui/prefs/ProviderConnectionSheet.h"
 #include "ui/theme/ThemeStyle.h"
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // temporary stores; one screenshot of a pane of rows per look ("artifacts/legacy-prefs-light.png",
 // "artifacts/legacy-prefs-dark.png").
 #include "prefs/PrefsTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/HelpAndRules.h"
 #include "ui/prefs/legacy/LegacyPreferenceControls.h"

@@ -8,9 +8,9 @@
 #include "foundation/UsageLog.h"
 #include "platform/InMemoryClipboard.h"
 #include "prefs/PrefsTestSupport.h"
-#include "support/AsyncTestSupport.h"
-#include "support/QuietSecrets.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/QuietSecrets.h"
+#include "testing/ScriptedServer.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/prefs/AIProviderPane.h"
@@ -25,7 +25,7 @@
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <QApplication>
 #include <QBuffer>

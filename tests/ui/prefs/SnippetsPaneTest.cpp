@@ -8,7 +8,7 @@
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/ThemeStyle.h"
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <QApplication>
 #include <QDir>

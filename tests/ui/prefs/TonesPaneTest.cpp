@@ -2,11 +2,11 @@
 // Screenshots: "artifacts/tones-pane-{light,dark}.png", "artifacts/tone-editor-{light,dark}.png".
 #include "ui/prefs/TonesPane.h"
 #include "prefs/PrefsTestSupport.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "ui/kit/BannerOverlay.h"
 #include "ui/theme/ThemeStyle.h"
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreads.h"
-#include "support/ScriptedServer.h"
-#include "support/ViewChecks.h"
+#include "testing/ScriptedServer.h"
+#include "testing/ViewChecks.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ModelPopoverView.h"

@@ -1,7 +1,7 @@
 #include "ui/shell/AlertPresenter.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 

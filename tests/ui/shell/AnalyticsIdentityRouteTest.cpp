@@ -12,7 +12,7 @@
 #include "platform/desktop/PlatformServices.h"
 #include "shell/InstallationIds.h"
 #include "shell/UpdateChecks.h"
-#include "support/ScriptedServer.h"
+#include "testing/ScriptedServer.h"
 
 #include <QApplication>
 

@@ -4,8 +4,8 @@
 #include "ui/theme/CorvaneTheme.h"
 #include "vocabulary/UserDefaultsKey.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
 
 #include <gtest/gtest.h>
 

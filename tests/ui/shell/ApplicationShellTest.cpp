@@ -3,9 +3,9 @@
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 
 #include "foundation/DebugLog.h"
-#include "support/AsyncTestSupport.h"
-#include "support/DebugLogRecorder.h"
-#include "support/MachineOverHome.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/DebugLogRecorder.h"
+#include "testing/MachineOverHome.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "chat/composer/MentionEditorModel.h"
 #include "chat/screen/ChatScreenTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/assistant/AssistantSuggestionButton.h"
 #include "ui/assistant/AssistantWelcomeView.h"
 #include "ui/assistant/ChoiceDockView.h"

@@ -36,10 +36,10 @@
 #include "shell/AppState.h"
 #include "shell/DynamicMenus.h"
 #include "store/StoreStacks.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
-#include "support/SymbolChecks.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
+#include "testing/SymbolChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/chat/FirstGenerationThreadViews.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatTitleBar.h"
@@ -1373,4 +1373,4 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsClearAllEmptiesTheThreadButKeep
 } // namespace corvane::ui::first_generation_routes_test
 
 #include "FirstGenerationRoutesTest.moc"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"

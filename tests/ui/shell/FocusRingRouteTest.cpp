@@ -5,8 +5,8 @@
 
 #include "brain/BrainViewModel.h"
 #include "platform/desktop/PlatformServices.h"
-#include "support/ScriptedServer.h"
-#include "support/ViewChecks.h"
+#include "testing/ScriptedServer.h"
+#include "testing/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/kit/FocusRing.h"
 #include "ui/main/BrainSidebarLumenoView.h"

@@ -1,5 +1,5 @@
 #include "ui/shell/GlobalPopover.h"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "ProgramOverHome.h"
 
 #include "mainwindow/MainWindowModel.h"
-#include "support/ScriptedServer.h"
-#include "support/ViewChecks.h"
+#include "testing/ScriptedServer.h"
+#include "testing/ViewChecks.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/shell/ApplicationShell.h"
 #include "vocabulary/PreferencePane.h"

@@ -10,7 +10,7 @@
 #include "brain/BrainViewModel.h"
 #include "brain/InterruptedAdds.h"
 #include "foundation/Tasks.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "ui/main/LumenoErrorView.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "ui/shell/WindowSlots.h"
 
 #include "app/AppDelegate.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 

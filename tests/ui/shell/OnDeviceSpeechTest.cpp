@@ -12,7 +12,7 @@
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/ProgramOverHome.h"
 
-#include "support/TinyWhisperModel.h"
+#include "testing/TinyWhisperModel.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>

@@ -4,8 +4,8 @@
 
 #include "ProgramOverHome.h"
 #include "onboarding/OnboardingState.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/onboarding/BoardingChoicePages.h"
 #include "ui/onboarding/BoardingModelPages.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"

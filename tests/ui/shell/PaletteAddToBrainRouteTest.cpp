@@ -20,9 +20,9 @@
 #include "platform/SyntheticKeys.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
+#include "testing/ViewChecks.h"
 #include "ui/kit/TextFields.h"
 #include "ui/palette/SuperCommandNewView.h"
 

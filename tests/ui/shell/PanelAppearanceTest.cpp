@@ -2,7 +2,7 @@
 
 #include "MainWindowLaunch.h"
 #include "MainWindowSteps.h"
-#include "support/AppearanceReading.h"
+#include "testing/AppearanceReading.h"
 
 #include "ProgramOverHome.h"
 #include "app/AppDelegate.h"
@@ -12,9 +12,9 @@
 #include "mainwindow/BrainSpotlightSteps.h"
 #include "platform/desktop/Appearance.h"
 #include "platform/desktop/PlatformServices.h"
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
+#include "testing/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"

@@ -11,10 +11,10 @@
 #include "platform/desktop/PlatformServices.h"
 #include "store/MigrationHub.h"
 #include "store/PListManager.h"
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
-#include "support/QuietSecrets.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
+#include "testing/QuietSecrets.h"
+#include "testing/ScriptedServer.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -6,8 +6,8 @@
 
 #include "app/ExportWiring.h"
 #include "brain/indexing/BrainPaths.h"
-#include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/MachineOverHome.h"
 #include "ui/chat/render/FileArtifactsView.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/tools/ExportToolLogic.h"

@@ -49,13 +49,13 @@
 #include "ui/shell/WindowOpeners.h"
 #include "ui/theme/ThemeStyle.h"
 
-#include "support/AppearanceReading.h"
-#include "support/AsyncTestSupport.h"
-#include "support/HeldAccessibilityRead.h"
-#include "support/MachineOverHome.h"
-#include "support/SymbolChecks.h"
-#include "support/TextLists.h"
-#include "support/ViewChecks.h"
+#include "testing/AppearanceReading.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/HeldAccessibilityRead.h"
+#include "testing/MachineOverHome.h"
+#include "testing/SymbolChecks.h"
+#include "testing/TextLists.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "desktop/ShortcutNames.h"
 #include "shell/AppState.h"
 
-#include "support/TextLists.h"
-#include "support/ViewChecks.h"
+#include "testing/TextLists.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

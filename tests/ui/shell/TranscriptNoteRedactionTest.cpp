@@ -6,7 +6,7 @@
 
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
-#include "support/LaunchOverHome.h"
+#include "testing/LaunchOverHome.h"
 
 #include <gtest/gtest.h>
 

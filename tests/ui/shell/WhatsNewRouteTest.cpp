@@ -8,7 +8,7 @@
 #include "engagement/WhatsNewManager.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "platform/desktop/PlatformServices.h"
-#include "support/ScriptedServer.h"
+#include "testing/ScriptedServer.h"
 #include "ui/engagement/WhatsNewDialog.h"
 
 #include <QApplication>

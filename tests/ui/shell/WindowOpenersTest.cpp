@@ -15,9 +15,9 @@
 #include "ui/templates/ShortFormViews.h"
 #include "ui/templates/TemplateViews.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedTemplateServices.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedTemplateServices.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "ProgramOverHome.h"
 #include "ai/engine/WebSearch.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/tools/WebToolLogic.h"
 

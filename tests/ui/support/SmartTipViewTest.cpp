@@ -1,10 +1,10 @@
 // The smart-tips card and its lesson sheet over the real model, lessons served by a scripted host.
 #include "foundation/HttpClient.h"
 #include "foundation/UserDefaults.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
 #include "support/SmartTips.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
+#include "testing/ViewChecks.h"
 #include "ui/support/SmartTipViews.h"
 #include "ui/theme/ThemeStyle.h"
 

@@ -4,10 +4,10 @@
 #include "ui/templates/TemplateFormParts.h"
 #include "ui/templates/WriterViews.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedTemplateServices.h"
 #include "templates/ShortFormModels.h"
 #include "templates/WriterModels.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedTemplateServices.h"
 #include "ui/firstgen/FirstGenTestSupport.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"

@@ -6,8 +6,8 @@
 #include "platform/AudioCapture.h"
 #include "platform/AudioDecoder.h"
 #include "platform/SpeechTranscription.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // "artifacts/brain-grid-*.png" in both appearances.
 #include "brain/filelist/FileListFixture.h"
 
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/brain/filelist/BrainGridView.h"
 #include "ui/theme/ThemeStyle.h"
 

@@ -1,8 +1,8 @@
 #include "brain/filelist/FileListFixture.h"
 
 #include "platform/AlertService.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/brain/filelist/BrainGridView.h"
 #include "ui/brain/filelist/BrainListFileView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"

@@ -4,8 +4,8 @@
 #include "ui/brain/filter/BrainChatFileFilterWrapper.h"
 
 #include "brain/filelist/FileListFixture.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/ThemeStyle.h"

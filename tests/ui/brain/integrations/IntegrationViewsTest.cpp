@@ -2,7 +2,7 @@
 // reached through the add-sources sheet the program shows, against a local scripted Notion API;
 // Apple Notes saying it is unavailable; the page's cards renamed, connected and deleted.
 // Screenshots in light and dark under "artifacts/integrations-*.png".
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/brain/integrations/ConnectionSheets.h"
 #include "ui/brain/integrations/DriveConnectionSheet.h"
 #include "ui/brain/integrations/IntegrationsPage.h"
@@ -15,8 +15,8 @@
 #include "platform/InMemorySecretStore.h"
 #include "store/IntegrationTokens.h"
 #include "store/StoreValue.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"

@@ -1,8 +1,8 @@
 // The knowledge-base panel of the selected brain, driven through the brain controller and by clicks,
 // read back from its widgets, with screenshots under the build folder ("artifacts/knowledge-base-*").
 #include "brain/settings/BrainSettingsTestSupport.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/brain/knowledgebase/ConnectedSourcesView.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/theme/ThemeStyle.h"

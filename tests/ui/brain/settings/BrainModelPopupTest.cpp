@@ -4,8 +4,8 @@
 
 #include "brain/settings/BrainSettingsTestSupport.h"
 #include "platform/AlertService.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/theme/ThemeStyle.h"
 

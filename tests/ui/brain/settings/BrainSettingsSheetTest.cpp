@@ -8,14 +8,14 @@
 #include "ingest/ParserDispatch.h"
 #include "platform/AlertService.h"
 #include "platform/FileChooser.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/settings/BrainSettingsParts.h"
 #include "ui/brain/settings/ModelDropDown.h"
 #include "ui/kit/TextFields.h"
 #include "ui/theme/ThemeStyle.h"
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

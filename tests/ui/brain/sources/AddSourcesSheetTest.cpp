@@ -2,8 +2,8 @@
 // each choice leads, and drops on its zone; a screenshot under "artifacts/add-sources-*.png".
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "brain/settings/BrainSettingsTestSupport.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include "brain/AddWebModel.h"
 #include "brain/settings/BrainSettingsTestSupport.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/theme/ThemeStyle.h"
 

@@ -4,8 +4,8 @@
 #include "brain/filelist/FileListFixture.h"
 
 #include "foundation/UsageLog.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/sources/IntegrationsSheetListView.h"
 #include "ui/brain/sources/SourceDetailSheetView.h"

@@ -5,8 +5,8 @@
 
 #include "integrations/autosync/AutoSyncService.h"
 #include "integrations/autosync/FolderListing.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/sources/SourceDetailSheetView.h"
 #include "ui/theme/ThemeStyle.h"

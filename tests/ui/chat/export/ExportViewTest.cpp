@@ -4,9 +4,9 @@
 
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"
-#include "support/AsyncTestSupport.h"
-#include "support/TestGate.h"
-#include "support/ViewChecks.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/TestGate.h"
+#include "testing/ViewChecks.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/theme/ThemeStyle.h"
 

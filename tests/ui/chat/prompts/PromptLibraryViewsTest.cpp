@@ -8,7 +8,7 @@
 #include "platform/InMemoryClipboard.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
@@ -20,8 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "support/TextLists.h"
-#include "support/ViewChecks.h"
+#include "testing/TextLists.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ui/kit/SmallViews.h"
 
 #include "../ViewTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "ui/chat/render/CarouselView.h"
 
 #include "../ViewTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ui/chat/render/DotLoadingView.h"
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include "../ViewTestSupport.h"
 

@@ -2,7 +2,7 @@
 #include "ui/chat/render/CodeBlockView.h"
 #include "ui/chat/render/DiagramRenderer.h"
 
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/render/ReplyDocument.h"
 

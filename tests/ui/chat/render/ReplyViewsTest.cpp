@@ -18,7 +18,7 @@
 #include "ui/kit/IconButtons.h"
 
 #include "../ViewTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 
 #include <QApplication>
 #include <QDir>

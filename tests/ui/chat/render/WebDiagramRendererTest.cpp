@@ -1,6 +1,6 @@
 #include "ui/chat/render/WebDiagramRenderer.h"
 #include "chat/render/ChatRenderModel.h"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/chat/render/CodeBlockView.h"
 #include "ui/chat/render/DiagramPage.h"
 #include "ui/chat/render/MermaidJSView.h"

@@ -3,7 +3,7 @@
 #include "chat/screen/ChatScreenTestSupport.h"
 #include "chat/screen/RoleBasedQuestions.h"
 #include "foundation/Tasks.h"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/screen/ChatEmptyLumenoView.h"

@@ -1,6 +1,6 @@
 #include "ui/chat/ModelPopoverView.h"
 #include "chat/screen/ChatScreenTestSupport.h"
-#include "support/ViewChecks.h"
+#include "testing/ViewChecks.h"
 #include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/Headings.h"

@@ -13,8 +13,8 @@
 #include "onboarding/Testimonials.h"
 #include "redaction/DataSensitivity.h"
 #include "redaction/RedactionSettings.h"
-#include "support/OnboardingBrainDouble.h"
-#include "support/ScriptedServer.h"
+#include "testing/OnboardingBrainDouble.h"
+#include "testing/ScriptedServer.h"
 
 #include <QCoreApplication>
 #include <QHash>

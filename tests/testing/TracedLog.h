@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/DebugLog.h"
-#include "support/DebugLogRecorder.h"
+#include "testing/DebugLogRecorder.h"
 
 #include <QLoggingCategory>
 #include <QMutex>

@@ -1,4 +1,4 @@
-#include "support/TinyWhisperModel.h"
+#include "testing/TinyWhisperModel.h"
 
 #include <QByteArray>
 #include <QFile>

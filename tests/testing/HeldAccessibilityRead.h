@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/AccessibilityDouble.h"
-#include "support/AccessibilityReads.h"
-#include "support/AsyncTestSupport.h"
-#include "support/EventLoopChecks.h"
+#include "testing/AccessibilityReads.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/EventLoopChecks.h"
 
 #include <QSemaphore>
 #include <QThread>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/InMemorySecretStore.h"
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 namespace corvane::test {
 

@@ -4,10 +4,10 @@
 
 #include "foundation/HttpClient.h"
 #include "foundation/UserDefaults.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
 #include "support/SupportFAQ.h"
 #include "support/SupportTicketForm.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <QSignalSpy>
 #include <QUrlQuery>

@@ -1,4 +1,4 @@
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 namespace corvane::async_test {
 

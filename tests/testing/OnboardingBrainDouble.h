@@ -5,7 +5,7 @@
 
 #include "onboarding/OnboardingBrainBackend.h"
 #include "platform/FileChooser.h"
-#include "support/TestGate.h"
+#include "testing/TestGate.h"
 
 #include <QCoro/QCoroSignal>
 

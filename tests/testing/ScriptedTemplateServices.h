@@ -2,8 +2,8 @@
 
 #include "foundation/UserDefaults.h"
 #include "redaction/ProgramText.h"
-#include "support/TestGate.h"
 #include "templates/TemplateRuns.h"
+#include "testing/TestGate.h"
 
 #include <deque>
 #include <memory>

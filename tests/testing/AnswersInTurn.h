@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/ScriptedServer.h"
+#include "testing/ScriptedServer.h"
 
 #include <deque>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/AsyncTestSupport.h"
+#include "testing/AsyncTestSupport.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "support/LongPdf.h"
+#include "testing/LongPdf.h"
 
 #include <QList>
 #include <QString>

@@ -4,8 +4,8 @@
 #include "foundation/DebugLog.h"
 #include "foundation/StrictJson.h"
 #include "foundation/UsageLog.h"
-#include "support/ScriptedServer.h"
 #include "support/SupportChatAPI.h"
+#include "testing/ScriptedServer.h"
 
 #include <QMutex>
 

@@ -5,9 +5,9 @@
 #include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
-#include "support/AsyncTestSupport.h"
-#include "support/ScriptedServer.h"
 #include "support/SmartTips.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,8 +13,8 @@
 #include "redaction/RedactionSettings.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
-#include "support/AsyncTestSupport.h"
-#include "support/TestGate.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/TestGate.h"
 
 #include <QTemporaryDir>
 
