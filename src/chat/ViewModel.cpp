@@ -223,9 +223,13 @@ AppError silenceError()
 
 using namespace view_model_detail;
 
-ViewModel::ViewModel(ViewModelServices services, std::shared_ptr<BaseAIProvider> api, QObject* parent)
+ViewModel::ViewModel(ViewModelServices services, ChatBrains& brains, ChatClassification& classification,
+    ChatInputs& inputs, std::shared_ptr<BaseAIProvider> api, QObject* parent)
     : ObservableList(parent)
     , m_services(std::move(services))
+    , m_brains(brains)
+    , m_classification(classification)
+    , m_inputs(inputs)
     , m_api(std::move(api))
     , m_conversation(std::make_unique<SessionConversation>(&m_api))
 {
@@ -717,8 +721,8 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     bool needsClassification = false;
     if (!names.isEmpty()) {
         print(QStringLiteral("🤖 Workflow detected - bypassing agentic mode"));
-    } else if (m_services.isInstructionOnlyBrain && !isGeneralChat(state.selectedBrain, state.selectedBrainId)
-        && m_services.isInstructionOnlyBrain(state.selectedBrain)) {
+    } else if (!isGeneralChat(state.selectedBrain, state.selectedBrainId)
+        && m_brains.isInstructionOnly(state.selectedBrain)) {
         print(QStringLiteral("📝 Instruction-only brain — disabling agentic mode (no files to search)"));
     } else if (agenticChatMode) {
         useAgenticMode = true;
@@ -730,7 +734,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
         useAgenticMode = true;
         print(QStringLiteral("🛟 Support intent detected - auto-enabling agentic mode for SupportChat tool"));
     } else {
-        needsClassification = m_services.classifyMessage != nullptr;
+        needsClassification = true;
     }
     useAgenticMode = useAgenticMode && m_services.agent != nullptr;
 
@@ -843,8 +847,8 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
         } else {
             assistantInlineFiles.clear();
         }
-        if (!files.isEmpty() && m_services.textFromFiles) {
-            auto reading = m_services.textFromFiles(files, run->cancel);
+        if (!files.isEmpty()) {
+            auto reading = m_inputs.textFromFiles(files, run->cancel);
             extraContent = co_await std::move(reading);
             if (!self) {
                 co_return;
@@ -855,9 +859,9 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
             }
         }
         const QStringList urls = extractURLs(text);
-        if (!urls.isEmpty() && m_services.fetchWebContent) {
+        if (!urls.isEmpty()) {
             print(QStringLiteral("🌐 Non-agentic: Found %1 URL(s) in query, fetching content").arg(urls.size()));
-            auto fetching = m_services.fetchWebContent(urls, run->cancel);
+            auto fetching = m_inputs.webContent(urls, run->cancel);
             const QString pages = co_await std::move(fetching);
             if (!self) {
                 co_return;
@@ -889,8 +893,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
 
     // Only what the model would read as the message is measured: the typed text and what it
     // points at, never the agent's file list or the app note.
-    if (m_services.isMessageSizeExceeded && m_api
-        && m_services.isMessageSizeExceeded(text + extraContent, m_api->getModelPreference())) {
+    if (m_api && m_classification.isMessageSizeExceeded(text + extraContent, m_api->getModelPreference())) {
         print(QStringLiteral("Message size exceeded"));
         sendWillChange();
         m_banners.append(ChatBanner { QUuid::createUuid(), messageTooLargeBanner, true, std::chrono::seconds(5) });
@@ -960,10 +963,10 @@ void ViewModel::completeAssistantReply(const std::shared_ptr<AnswerRun>& run, As
 void ViewModel::refreshBrainInstructions(const QString& brainName)
 {
     // Another brain's instructions reach its chat when that brain is opened.
-    if (!m_services.brainInstructions || brainName.toLower() != session().selectedBrain.toLower()) {
+    if (brainName.toLower() != session().selectedBrain.toLower()) {
         return;
     }
-    const QString message = m_services.brainInstructions(brainName).value_or(m_services.defaultSystemMessage);
+    const QString message = m_brains.instructions(brainName).value_or(m_services.defaultSystemMessage);
     print(QStringLiteral("SystemMessage getting updated, length"), message.size());
     if (m_api) {
         m_api->updateSystemMsg(message);
@@ -1023,7 +1026,7 @@ QCoro::Task<bool> ViewModel::classifyRun(std::shared_ptr<AnswerRun> run)
 {
     QPointer<ViewModel> self(this);
     const bool offline = modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model);
-    auto classifying = m_services.classifyMessage(
+    auto classifying = m_classification.classify(
         run->question, run->history, run->brainKey, createCheapClassificationProvider(*run), offline);
     const UnifiedClassificationResult verdict = co_await std::move(classifying);
     if (!self) {
@@ -1088,14 +1091,14 @@ QCoro::Task<bool> ViewModel::determineIfNewSearchNeeded(std::shared_ptr<AnswerRu
         co_return true;
     }
     const QStringList recent = recentUserQuestions(run->history, run->question);
-    if (recent.isEmpty() || !m_services.followUpNeedsSearch) {
+    if (recent.isEmpty()) {
         co_return true;
     }
     if (modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model)) {
         print("📴 Offline mode: reusing cached context (enable 'New brain search' toggle for fresh search)");
         co_return false;
     }
-    auto asking = m_services.followUpNeedsSearch(run->question, recent, createCheapClassificationProvider(*run));
+    auto asking = m_classification.followUpNeedsSearch(run->question, recent, createCheapClassificationProvider(*run));
     const bool needed = co_await std::move(asking);
     co_return needed;
 }
@@ -1178,8 +1181,8 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
     // the brain's search still looks for the question alone.
     const QString asked = run->appNote + run->toSendText;
     const bool brainChat = run->brainChat;
-    if (needsNewSearch && !brainChat && run->filesDropped.isEmpty() && m_services.crossBrainSearch) {
-        auto searching = m_services.crossBrainSearch(run->toSendText, run->model);
+    if (needsNewSearch && !brainChat && run->filesDropped.isEmpty()) {
+        auto searching = m_brains.crossBrainSearch(run->toSendText, run->model);
         const CrossBrainContext found = co_await std::move(searching);
         if (!self || run->cancel.isCancelled()) {
             co_return emptyAnswer();
@@ -1192,16 +1195,14 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
             run->toSendText = contextThenQuestion(run->contextBlock, asked) + u'\n';
             run->row.setCachedContext(run->contextBlock);
         }
-    } else if (needsNewSearch && brainChat && m_services.checkBrainHasFiles
-        && m_services.checkBrainHasFiles(run->brainKey)) {
+    } else if (needsNewSearch && brainChat && m_brains.hasFiles(run->brainKey)) {
         // A brain with files is never answered as if it had none.
         if (!m_services.brainContext) {
             throw AppException(
                 AppError(QStringLiteral("EnhancedRAG"), -1, QStringLiteral("No retrieval is available")));
         }
-        BrainContextRequest request = brainContextRequestFor(run->brainKey,
-            m_services.brainRecord ? m_services.brainRecord(run->brainKey) : std::nullopt, run->history,
-            run->toSendText, run->fileFilter, run->model);
+        BrainContextRequest request = brainContextRequestFor(
+            run->brainKey, m_brains.record(run->brainKey), run->history, run->toSendText, run->fileFilter, run->model);
         request.contextTokenSize = std::max(0, run->tokenSize);
         request.redactionContextId = run->threadId.toString(QUuid::WithoutBraces);
         auto progress = std::make_shared<RAGProgressState>();

@@ -8,6 +8,7 @@
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
 #include "support/RememberingModel.h"
+#include "support/ScriptedChatSeams.h"
 #include "text/ThinkingUpdate.h"
 
 #include <QCoro/QCoroTimer>
@@ -256,7 +257,7 @@ protected:
     {
         services.threads = threads.get();
         api = provider();
-        vm = std::make_unique<ViewModel>(services, api);
+        vm = std::make_unique<ViewModel>(services, seams, seams, seams, api);
         QObject::connect(vm.get(), &ViewModel::answerFinished, vm.get(),
             [this](const QUuid& thread, const QUuid&) { finished.append(thread); });
     }
@@ -297,6 +298,7 @@ protected:
     std::unique_ptr<ChatThreads> threads;
     ViewModelServices services;
     std::shared_ptr<corvane::test::TestProvider> api;
+    corvane::test::ScriptedChatSeams seams;
     std::unique_ptr<ViewModel> vm;
     QList<QUuid> finished;
 };
@@ -496,13 +498,13 @@ TEST_P(ViewModelStopTest, StopBeforeTheAnswerLeavesAStoppedTurn)
     server.on("POST", completionsPath, late);
     auto held = std::make_shared<HeldStep>();
     int pagesFetched = 0;
-    services.fetchWebContent = [&pagesFetched](QStringList, CancelToken) -> QCoro::Task<QString> {
+    seams.fetchWebContent = [&pagesFetched](QStringList, CancelToken) -> QCoro::Task<QString> {
         ++pagesFetched;
         co_return QStringLiteral("page");
     };
     if (step == StopStep::Classifier) {
-        services.classifyMessage = [held](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
-                                       bool) -> QCoro::Task<UnifiedClassificationResult> {
+        seams.classifyMessage = [held](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
+                                    bool) -> QCoro::Task<UnifiedClassificationResult> {
             auto waiting = held->wait();
             co_await std::move(waiting);
             held->left = true;
@@ -510,7 +512,7 @@ TEST_P(ViewModelStopTest, StopBeforeTheAnswerLeavesAStoppedTurn)
         };
     }
     if (step == StopStep::Attachments) {
-        services.textFromFiles = [held](QStringList, CancelToken) -> QCoro::Task<QString> {
+        seams.readFiles = [held](QStringList, CancelToken) -> QCoro::Task<QString> {
             auto waiting = held->wait();
             co_await std::move(waiting);
             held->left = true;
@@ -518,7 +520,7 @@ TEST_P(ViewModelStopTest, StopBeforeTheAnswerLeavesAStoppedTurn)
         };
     }
     if (step == StopStep::Retrieval) {
-        services.crossBrainSearch = [held](QString, ModelPreference) -> QCoro::Task<CrossBrainContext> {
+        seams.searchAcrossBrains = [held](QString, ModelPreference) -> QCoro::Task<CrossBrainContext> {
             auto waiting = held->wait();
             co_await std::move(waiting);
             held->left = true;
@@ -646,7 +648,7 @@ TEST_F(ViewModelTest, SilentStreamWithoutEndMarkerTimesOut)
 TEST_F(ViewModelTest, BrainGroundedAnswerCarriesItsReferences)
 {
     server.on("POST", completionsPath, streamOf({ "Grounded." }));
-    services.checkBrainHasFiles = [](const QString& brain) {
+    seams.checkBrainHasFiles = [](const QString& brain) {
         return brain == QStringLiteral("Acme");
     };
     const std::shared_ptr<ScriptedBrainContext> brains
@@ -656,7 +658,7 @@ TEST_F(ViewModelTest, BrainGroundedAnswerCarriesItsReferences)
     BrainItemNew acme;
     acme.brainId = QUuid::createUuid();
     acme.name = QStringLiteral("Acme");
-    services.brainRecord = [acme](const QString& name) -> std::optional<BrainItemNew> {
+    seams.brainRecord = [acme](const QString& name) -> std::optional<BrainItemNew> {
         return name == u"Acme" ? std::optional(acme) : std::nullopt;
     };
     makeSession();
@@ -703,7 +705,7 @@ TEST_F(ViewModelTest, EachTurnOfABrainChatNamesTheRightPerson)
 {
     corvane::test::RememberingModel::serve(server, completionsPath);
     auto passages = std::make_shared<QString>();
-    services.checkBrainHasFiles = [](const QString& brain) {
+    seams.checkBrainHasFiles = [](const QString& brain) {
         return brain == QStringLiteral("Harbour");
     };
     services.brainContext = std::make_shared<ScriptedBrainContext>([passages](const BrainContextRequest&) {
@@ -714,7 +716,7 @@ TEST_F(ViewModelTest, EachTurnOfABrainChatNamesTheRightPerson)
     BrainItemNew harbour;
     harbour.brainId = QUuid::createUuid();
     harbour.name = QStringLiteral("Harbour");
-    services.brainRecord = [harbour](const QString& name) -> std::optional<BrainItemNew> {
+    seams.brainRecord = [harbour](const QString& name) -> std::optional<BrainItemNew> {
         return name == u"Harbour" ? std::optional(harbour) : std::nullopt;
     };
     makeSession();
@@ -797,7 +799,7 @@ TEST_F(ViewModelTest, AnAnswerTheServiceMadeWaitSaysWhyMeanwhileAndAStopEndsTheW
 TEST_F(ViewModelTest, ABrainAnswerFoundWithoutTheMeaningSearchComesWithANoticeBesideIt)
 {
     server.on("POST", completionsPath, streamOf({ "From the words." }));
-    services.checkBrainHasFiles = [](const QString&) {
+    seams.checkBrainHasFiles = [](const QString&) {
         return true;
     };
     services.brainContext = std::make_shared<ScriptedBrainContext>([](const BrainContextRequest&) {
@@ -817,7 +819,7 @@ TEST_F(ViewModelTest, ABrainAnswerFoundWithoutTheMeaningSearchComesWithANoticeBe
 
 TEST_F(ViewModelTest, FailedBrainFetchEndsTheTurnWithItsError)
 {
-    services.checkBrainHasFiles = [](const QString&) {
+    seams.checkBrainHasFiles = [](const QString&) {
         return true;
     };
     services.brainContext = std::make_shared<ScriptedBrainContext>([](const BrainContextRequest&) {
@@ -838,7 +840,7 @@ TEST_F(ViewModelTest, RetryResendsTheQuestionAndReplacesTheTurn)
 {
     server.on("POST", completionsPath, streamOf({ "First try." }));
     server.on("POST", completionsPath, streamOf({ "Second try." }));
-    services.checkBrainHasFiles = [](const QString&) {
+    seams.checkBrainHasFiles = [](const QString&) {
         return true;
     };
     services.brainContext = brainContextAnswering(QStringLiteral("\nContext 1:  text\n\nSource: /a.txt\n\n"));
@@ -1228,12 +1230,12 @@ TEST_F(ViewModelTest, FixedRulesSettleAgentModeBeforeAnyClassifier)
     auto agent = std::make_shared<FakeAgent>();
     services.agent = agent;
     int classified = 0;
-    services.classifyMessage = [&classified](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
-                                   bool) -> QCoro::Task<UnifiedClassificationResult> {
+    seams.classifyMessage = [&classified](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
+                                bool) -> QCoro::Task<UnifiedClassificationResult> {
         ++classified;
         co_return FirstMessageClassification { false, QStringLiteral("plain") };
     };
-    services.isInstructionOnlyBrain = [](const QString& brain) {
+    seams.isInstructionOnlyBrain = [](const QString& brain) {
         return brain == QStringLiteral("Recipes");
     };
     makeSession();
@@ -1269,8 +1271,8 @@ TEST_F(ViewModelTest, ClassifierVerdictChoosesTheAgentWhichGetsTheFocusedFiles)
 {
     auto agent = std::make_shared<FakeAgent>();
     services.agent = agent;
-    services.classifyMessage = [](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
-                                   bool) -> QCoro::Task<UnifiedClassificationResult> {
+    seams.classifyMessage = [](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
+                                bool) -> QCoro::Task<UnifiedClassificationResult> {
         co_return FirstMessageClassification { true, QStringLiteral("needs tools") };
     };
     makeSession();
@@ -1297,13 +1299,13 @@ TEST_F(ViewModelTest, ClassifierVerdictChoosesTheAgentWhichGetsTheFocusedFiles)
 TEST_F(ViewModelTest, FollowUpAnsweredFromContextIsSavedWithoutAModelCall)
 {
     server.on("POST", completionsPath, streamOf({ "The deadline is Friday." }));
-    services.checkBrainHasFiles = [](const QString&) {
+    seams.checkBrainHasFiles = [](const QString&) {
         return true;
     };
     services.brainContext = brainContextAnswering(QStringLiteral("Context 1: plan.md\nDue Friday."));
     QList<int> historySizes;
-    services.classifyMessage = [&historySizes](QString, QList<MessageRow> history, QString,
-                                   std::shared_ptr<BaseAIProvider>, bool) -> QCoro::Task<UnifiedClassificationResult> {
+    seams.classifyMessage = [&historySizes](QString, QList<MessageRow> history, QString,
+                                std::shared_ptr<BaseAIProvider>, bool) -> QCoro::Task<UnifiedClassificationResult> {
         historySizes << int(history.size());
         if (history.isEmpty()) {
             co_return FirstMessageClassification { false, QString() };
@@ -1375,12 +1377,12 @@ TEST_F(ViewModelTest, DirectAnswersGetAttachmentsThenPagesAfterTheTypedText)
 {
     server.on("POST", completionsPath, streamOf({ "Read it." }));
     QList<QStringList> read;
-    services.textFromFiles = [&read](QStringList paths, CancelToken) -> QCoro::Task<QString> {
+    seams.readFiles = [&read](QStringList paths, CancelToken) -> QCoro::Task<QString> {
         read << paths;
         co_return QStringLiteral("File: ") + paths.join(u',') + QStringLiteral("\n\nbody\n\n");
     };
     QList<QStringList> fetched;
-    services.fetchWebContent = [&fetched](QStringList urls, CancelToken) -> QCoro::Task<QString> {
+    seams.fetchWebContent = [&fetched](QStringList urls, CancelToken) -> QCoro::Task<QString> {
         fetched << urls;
         co_return urls.first().contains(QStringLiteral("empty")) ? QString() : QStringLiteral("page text");
     };
@@ -1411,11 +1413,11 @@ TEST_F(ViewModelTest, AgentModeReadsNoFilesAndFetchesNoPages)
     auto agent = std::make_shared<FakeAgent>();
     services.agent = agent;
     int reads = 0;
-    services.textFromFiles = [&reads](QStringList, CancelToken) -> QCoro::Task<QString> {
+    seams.readFiles = [&reads](QStringList, CancelToken) -> QCoro::Task<QString> {
         ++reads;
         co_return QString();
     };
-    services.fetchWebContent = [&reads](QStringList, CancelToken) -> QCoro::Task<QString> {
+    seams.fetchWebContent = [&reads](QStringList, CancelToken) -> QCoro::Task<QString> {
         ++reads;
         co_return QString();
     };
@@ -1429,10 +1431,10 @@ TEST_F(ViewModelTest, TooLargeAMessageEndsWithABannerAndNoAnswer)
 {
     server.on("POST", completionsPath, streamOf({ "fine" }));
     QStringList measured;
-    services.textFromFiles = [](QStringList, CancelToken) -> QCoro::Task<QString> {
+    seams.readFiles = [](QStringList, CancelToken) -> QCoro::Task<QString> {
         co_return QStringLiteral("+file");
     };
-    services.isMessageSizeExceeded = [&measured](const QString& text, const ModelPreference&) {
+    seams.messageTooLarge = [&measured](const QString& text, const ModelPreference&) {
         measured << text;
         return text.size() > 20;
     };
@@ -1537,7 +1539,7 @@ TEST_F(ViewModelTest, AQuestionWithoutABrainIsAnsweredFromEveryBrain)
     QStringList searched;
     QList<ModelPreference> models;
     int hits = 2;
-    services.crossBrainSearch = [&](QString query, ModelPreference model) -> QCoro::Task<CrossBrainContext> {
+    seams.searchAcrossBrains = [&](QString query, ModelPreference model) -> QCoro::Task<CrossBrainContext> {
         searched.append(query);
         models.append(model);
         CrossBrainContext found;
@@ -1617,7 +1619,7 @@ TEST_F(ViewModelTest, ModelChangesAreAnnouncedOnceAndTheDefaultModelIsTheFeature
     withDefault.defaultChatModel = [gpt] {
         return gpt;
     };
-    ViewModel other(withDefault, api);
+    ViewModel other(withDefault, seams, seams, seams, api);
     EXPECT_EQ(other.getDefaultChatModel(), gpt);
 }
 
@@ -1749,7 +1751,7 @@ TEST_F(ViewModelTest, InstructionsActionForTheOpenBrainReachesTheNextRequest)
     server.respond("POST", completionsPath, [](const corvane::test::RecordedRequest&) { return streamOf({ "ok" }); });
     std::optional<QString> stored = QStringLiteral("Answer like a pirate.");
     QStringList looked;
-    services.brainInstructions = [&](const QString& brain) {
+    seams.brainInstructions = [&](const QString& brain) {
         looked << brain;
         return stored;
     };
@@ -1838,7 +1840,7 @@ TEST_F(ViewModelTest, RetryAfterAGroundedAnswerSearchesAgainForTheTypedQuestion)
     server.respond(
         "POST", completionsPath, [](const corvane::test::RecordedRequest&) { return streamOf({ "Answer." }); });
     int searches = 0;
-    services.checkBrainHasFiles = [](const QString&) {
+    seams.checkBrainHasFiles = [](const QString&) {
         return true;
     };
     services.brainContext = std::make_shared<ScriptedBrainContext>([&searches](const BrainContextRequest&) {
@@ -1847,7 +1849,7 @@ TEST_F(ViewModelTest, RetryAfterAGroundedAnswerSearchesAgainForTheTypedQuestion)
         result.context = QStringLiteral("\nContext 1:  passage %1\n\nSource: /a.txt\n\n").arg(searches);
         return result;
     });
-    services.crossBrainSearch = [&searches](QString, ModelPreference) -> QCoro::Task<CrossBrainContext> {
+    seams.searchAcrossBrains = [&searches](QString, ModelPreference) -> QCoro::Task<CrossBrainContext> {
         ++searches;
         CrossBrainContext found;
         found.hitCount = 1;

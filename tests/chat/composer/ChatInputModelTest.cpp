@@ -6,6 +6,7 @@
 #include "foundation/UserDefaults.h"
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ScriptedChatSeams.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -76,7 +77,7 @@ protected:
         threads->session().currentModel = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
         ViewModelServices services;
         services.threads = threads.get();
-        vm = std::make_unique<ViewModel>(services, provider());
+        vm = std::make_unique<ViewModel>(services, seams, seams, seams, provider());
         defaults = UserDefaults::createTemporary();
     }
 
@@ -131,6 +132,7 @@ protected:
     QTemporaryDir storeDir;
     std::unique_ptr<ObjectStore> chatStore;
     std::unique_ptr<ChatThreads> threads;
+    corvane::test::ScriptedChatSeams seams;
     std::unique_ptr<ViewModel> vm;
     std::unique_ptr<UserDefaults> defaults;
     ComposerSessionState shared;
