@@ -804,8 +804,14 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
                 return oneShotModelCall(provider, std::move(systemPrompt), std::move(message));
             };
         }
-        auto handling = m_services.assistantActions->handleTurn(threadId.toString(QUuid::WithoutBraces), row.id, text,
-            state.selectedBrain, fileDroped, state.currentTone, std::move(oneShot));
+        auto handling
+            = m_services.assistantActions->handle(AssistantTurn { .threadId = threadId.toString(QUuid::WithoutBraces),
+                .messageId = row.id,
+                .message = text,
+                .selectedBrain = state.selectedBrain,
+                .droppedFilePaths = fileDroped,
+                .currentTone = state.currentTone,
+                .oneShot = std::move(oneShot) });
         std::optional<AssistantActionReply> reply = co_await std::move(handling);
         if (!self) {
             co_return;

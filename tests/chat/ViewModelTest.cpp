@@ -87,8 +87,9 @@ QString systemText(const corvane::test::RecordedRequest& request)
 class InstructionsAssistant : public ChatAssistantActions
 {
 public:
-    QCoro::Task<std::optional<AssistantActionReply>> handle(QString message, QString, QStringList) override
+    QCoro::Task<std::optional<AssistantActionReply>> handle(AssistantTurn turn) override
     {
+        const QString message = turn.message;
         const QString command = QStringLiteral("/instructions ");
         if (!message.startsWith(command)) {
             co_return std::nullopt;
@@ -102,8 +103,9 @@ public:
 class FakeAssistant : public ChatAssistantActions
 {
 public:
-    QCoro::Task<std::optional<AssistantActionReply>> handle(QString message, QString, QStringList) override
+    QCoro::Task<std::optional<AssistantActionReply>> handle(AssistantTurn turn) override
     {
+        const QString message = turn.message;
         ++calls;
         if (message.startsWith(QLatin1String("/remind"))) {
             co_return AssistantActionReply { QStringLiteral("Reminder set."), QByteArray("{\"card\":1}"),
@@ -179,15 +181,10 @@ public:
 class TurnAssistant : public ChatAssistantActions
 {
 public:
-    QCoro::Task<std::optional<AssistantActionReply>> handle(QString, QString, QStringList) override
+    QCoro::Task<std::optional<AssistantActionReply>> handle(AssistantTurn turn) override
     {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<AssistantActionReply>> handleTurn(
-        QString, QUuid, QString message, QString, QStringList, QString currentTone, OneShotModelCall oneShot) override
-    {
-        tone = currentTone;
-        auto asking = oneShot(QStringLiteral("Sort this message."), message);
+        tone = turn.currentTone;
+        auto asking = turn.oneShot(QStringLiteral("Sort this message."), turn.message);
         sorted = co_await std::move(asking);
         AssistantActionReply reply { QStringLiteral("Switched.") };
         reply.switchedChatModel = true;
@@ -382,7 +379,7 @@ TEST_F(ViewModelTest, DuplicateSendIsRefusedWhileTheFirstStillWaitsForTheAssista
     class SlowAssistant : public ChatAssistantActions
     {
     public:
-        QCoro::Task<std::optional<AssistantActionReply>> handle(QString, QString, QStringList) override
+        QCoro::Task<std::optional<AssistantActionReply>> handle(AssistantTurn) override
         {
             auto waiting = QCoro::sleepFor(std::chrono::milliseconds(200));
             co_await std::move(waiting);
