@@ -75,7 +75,7 @@ void BM_ChatStreamingPerPiece(benchmark::State& state)
 
     for (auto _ : state) {
         const int before = finished;
-        QCoro::waitFor(vm.send(QStringLiteral("question"), {}, {}, false, false, {}));
+        QCoro::waitFor(vm.send({ .text = QStringLiteral("question") }));
         while (finished == before) {
             QCoreApplication::processEvents();
         }

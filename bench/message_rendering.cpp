@@ -230,7 +230,7 @@ void streamIntoTheLastOfFortyTurns(benchmark::State& state)
         wall.start();
         whole.cpuStart = threadCpuSeconds();
         heartbeat.start();
-        auto sending = screen.vm->send(QStringLiteral("Tell me everything"), {}, {}, false, false, {});
+        auto sending = screen.vm->send({ .text = QStringLiteral("Tell me everything") });
         QCoro::waitFor(std::move(sending));
         const qint64 quarterMs = (pieces * 1000LL / 60) * 3 / 4;
         while (!finished) {

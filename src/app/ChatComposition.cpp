@@ -455,6 +455,17 @@ QCoro::Task<bool> ChatComposition::followUpNeedsSearch(
         std::move(query), std::move(recentQuestions), std::move(provider));
 }
 
+QString ChatComposition::groundedQuestion(const QString& question) const
+{
+    const std::shared_ptr<const assistant::AssistantChatRoute> route = m_grounder.lock();
+    return route ? route->groundedQuestion(question) : question;
+}
+
+void ChatComposition::setProductGrounder(std::shared_ptr<const assistant::AssistantChatRoute> route)
+{
+    m_grounder = std::move(route);
+}
+
 bool ChatComposition::isMessageSizeExceeded(const QString& text, const ModelPreference& model) const
 {
     return chat_composition_detail::isMessageSizeExceeded(m_sources.shared, text, model);
@@ -763,9 +774,7 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
     services.workflow = std::make_shared<WorkflowChatRoute>([self](std::shared_ptr<BaseAIProvider> provider) {
         return self ? self->workflowRunServices(std::move(provider)) : WorkflowRunServices {};
     });
-    services.groundProductQuestion = [assistantRoute](const QString& question) {
-        return assistantRoute->groundedQuestion(question);
-    };
+    m_chatComposition->setProductGrounder(assistantRoute);
     ChatComposition& seams = *m_chatComposition;
     auto session = std::make_unique<chat::ViewModel>(std::move(services), seams, seams, seams, nullptr);
     // Every reply that completes in a chat with a brain counts towards the satisfaction survey; a

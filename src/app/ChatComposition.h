@@ -17,6 +17,9 @@ class StoreStacks;
 struct ModelListSources;
 class VisibleModelStore;
 
+namespace assistant {
+class AssistantChatRoute;
+}
 namespace chat {
 class BrainFileErrorReporting;
 }
@@ -50,13 +53,17 @@ public:
         QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider) override;
     QCoro::Task<bool> followUpNeedsSearch(
         QString query, QStringList recentQuestions, std::shared_ptr<BaseAIProvider> provider) override;
+    QString groundedQuestion(const QString& question) const override;
     bool isMessageSizeExceeded(const QString& text, const ModelPreference& model) const override;
+    /// The assistant's route knows what the program is; made after the composition, with the session.
+    void setProductGrounder(std::shared_ptr<const assistant::AssistantChatRoute> route);
 
     QCoro::Task<QString> textFromFiles(QStringList paths, CancelToken cancel) override;
     QCoro::Task<QString> webContent(QStringList urls, CancelToken cancel) override;
 
 private:
     Sources m_sources;
+    std::weak_ptr<const assistant::AssistantChatRoute> m_grounder;
 };
 
 namespace app_delegate_detail {

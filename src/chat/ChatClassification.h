@@ -31,6 +31,9 @@ public:
     virtual QCoro::Task<bool> followUpNeedsSearch(
         QString query, QStringList recentQuestions, std::shared_ptr<BaseAIProvider> provider)
         = 0;
+    /// The text sent for `question`: a question about the program itself gets the program's
+    /// description in front of it; any other comes back as it is.
+    virtual QString groundedQuestion(const QString& question) const = 0;
     /// Whether a message is too large for the model (only the maker's own service sets limits).
     virtual bool isMessageSizeExceeded(const QString& text, const ModelPreference& model) const = 0;
 };

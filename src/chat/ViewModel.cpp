@@ -630,7 +630,11 @@ QCoro::Task<void> ViewModel::sendTapped(QString text, QStringList fileDroped, QS
     QPointer<ViewModel> self(this);
     inputMessage.clear();
     const QStringList filter = session().fileFilterSelected;
-    auto sending = send(std::move(text), std::move(fileDroped), std::move(names), false, agenticChatMode, filter);
+    auto sending = send(ChatTurnRequest { .text = std::move(text),
+        .filesDropped = std::move(fileDroped),
+        .names = std::move(names),
+        .agentic = agenticChatMode,
+        .fileFilter = filter });
     co_await std::move(sending);
     if (!self) {
         co_return;
@@ -668,12 +672,18 @@ void ViewModel::sendLocal(const QString& input, bool hideFirst, bool loadMessage
         m_api->setHideFirst(hideFirst);
     }
     inputMessage.clear();
-    detach(send(input, {}, {}, loadMessage, false, {}), QStringLiteral("Send on the user's behalf"));
+    detach(send(ChatTurnRequest { .text = input, .loadMessage = loadMessage }),
+        QStringLiteral("Send on the user's behalf"));
 }
 
-QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringList names, bool loadMessage,
-    bool agenticChatMode, QStringList fileFilterSelected)
+QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
 {
+    const QString text = std::move(request.text);
+    const QStringList fileDroped = std::move(request.filesDropped);
+    const QStringList names = std::move(request.names);
+    const bool loadMessage = request.loadMessage;
+    const bool agenticChatMode = request.agentic;
+    const QStringList fileFilterSelected = std::move(request.fileFilter);
     QPointer<ViewModel> self(this);
     ChatSessionState& state = session();
     ensureSendingProvider();
@@ -766,11 +776,8 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     run->loadMessage = loadMessage;
     run->toSendText = text;
     // Judged on the typed text alone: attachments never make a question about the app.
-    if (m_services.groundProductQuestion) {
-        const QString grounded = m_services.groundProductQuestion(text);
-        if (grounded != text && grounded.endsWith(text)) {
-            run->appNote = grounded.left(grounded.size() - text.size());
-        }
+    if (const QString grounded = m_classification.groundedQuestion(text); grounded != text && grounded.endsWith(text)) {
+        run->appNote = grounded.left(grounded.size() - text.size());
     }
 
     sendWillChange();
@@ -842,9 +849,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     if (run->useAgenticMode) {
         run->agentFileNames = ModelFileNames();
         run->agentPrompt = agentPromptFor(text, fileDroped, fileFilterSelected, run->agentFileNames);
-        if (m_services.groundProductQuestion) {
-            run->agentPrompt = m_services.groundProductQuestion(run->agentPrompt);
-        }
+        run->agentPrompt = m_classification.groundedQuestion(run->agentPrompt);
     } else {
         // The agent reads files and pages with its own tools; a direct answer gets them up front.
         QStringList files = fileDroped;
@@ -1599,7 +1604,8 @@ QCoro::Task<void> ViewModel::retry(MessageRow message, bool agenticChatMode)
     if (m_api) {
         m_api->updateHistory(providerRows(messages()));
     }
-    auto sending = send(message.typedQuestion(), {}, message.taggedName, false, agenticChatMode, {});
+    auto sending = send(
+        ChatTurnRequest { .text = message.typedQuestion(), .names = message.taggedName, .agentic = agenticChatMode });
     co_await std::move(sending);
 }
 

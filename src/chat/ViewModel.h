@@ -76,8 +76,6 @@ struct ViewModelServices
     std::function<QCoro::Task<void>(const ModelPreference&)> providerArrival;
     /// The brains' context service (the brain route); absent: a question to a brain with files fails.
     std::shared_ptr<BrainContextSource> brainContext;
-    /// The app-context note in front of a question about the program itself; absent: no note.
-    std::function<QString(const QString& question)> groundProductQuestion;
     std::shared_ptr<ChatAgentRoute> agent;
     std::shared_ptr<ChatWorkflowRoute> workflow;
     std::shared_ptr<ChatAssistantActions> assistantActions;
@@ -101,6 +99,24 @@ struct ViewModelServices
     std::shared_ptr<SpeechSynthesizer> synthesizer;
     /// How long an answer may stay silent before it ends as an error (a stream that lost its end).
     std::chrono::milliseconds answerSilenceLimit { std::chrono::seconds(120) };
+};
+
+/// A message as it is handed to the session; the rest of the turn (the thread, brain, model and
+/// history) is the session's at the moment of sending.
+struct ChatTurnRequest
+{
+    /// The user's text as typed.
+    QString text;
+    /// Files dropped on the message: local paths or file addresses.
+    QStringList filesDropped;
+    /// The workflows the message mentions.
+    QStringList names;
+    /// Passed on to the stored turn, as a message sent while a thread loads.
+    bool loadMessage = false;
+    /// The user turned agent mode on.
+    bool agentic = false;
+    /// The brain files the user focused the question on.
+    QStringList fileFilter;
 };
 
 /// One answer in progress: everything it needs is captured when the message is sent, so it
@@ -245,8 +261,7 @@ public:
     QCoro::Task<void> sendTapped(QString text, QStringList fileDroped, QStringList names, bool agenticChatMode);
     /// Sends a message into the current thread (creating it for the first message). Returns once
     /// the answer has started (or the send was refused); the answer goes on by itself.
-    QCoro::Task<void> send(QString text, QStringList fileDroped, QStringList names, bool loadMessage,
-        bool agenticChatMode, QStringList fileFilterSelected);
+    QCoro::Task<void> send(ChatTurnRequest request);
     /// Sends a message on the user's behalf (the question a chat window was opened with): the
     /// provider takes `hideFirst`, the composer is cleared, and the send runs by itself. An empty
     /// input sends nothing.

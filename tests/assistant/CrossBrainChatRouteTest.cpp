@@ -145,7 +145,7 @@ protected:
         bool done = false;
         QObject::connect(
             vm.get(), &chat::ViewModel::answerFinished, vm.get(), [&done](const QUuid&, const QUuid&) { done = true; });
-        QCoro::waitFor(vm->send(question, {}, {}, false, false, {}));
+        QCoro::waitFor(vm->send({ .text = question }));
         ASSERT_TRUE(async_test::processEventsUntil([&] { return done; }));
     }
 

@@ -262,7 +262,7 @@ protected:
     void sendAndWait(const QString& text, bool agentic = false)
     {
         const qsizetype before = finished.size();
-        QCoro::waitFor(vm->send(text, {}, {}, false, agentic, {}));
+        QCoro::waitFor(vm->send({ .text = text, .agentic = agentic }));
         ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
         drain();
     }
@@ -360,9 +360,9 @@ TEST_F(ViewModelTest, DuplicateSendIsRefusedWhileTheThreadAnswers)
     server.on("POST", completionsPath, streamOf({ "slow", " answer" }, std::chrono::milliseconds(300)));
     makeSession();
 
-    QCoro::waitFor(vm->send(QStringLiteral("question"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("question") }));
     ASSERT_TRUE(vm->isThreadStreaming(vm->currentUUID()));
-    QCoro::waitFor(vm->send(QStringLiteral("again"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("again") }));
 
     EXPECT_EQ(vm->messages().size(), 1);
     ASSERT_EQ(vm->errorListView().size(), 1);
@@ -390,8 +390,8 @@ TEST_F(ViewModelTest, DuplicateSendIsRefusedWhileTheFirstStillWaitsForTheAssista
     services.assistantActions = std::make_shared<SlowAssistant>();
     makeSession();
 
-    auto first = vm->send(QStringLiteral("one"), {}, {}, false, false, {});
-    QCoro::waitFor(vm->send(QStringLiteral("two"), {}, {}, false, false, {}));
+    auto first = vm->send({ .text = QStringLiteral("one") });
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("two") }));
     QCoro::waitFor(std::move(first));
     ASSERT_TRUE(processEventsUntil([&] { return !finished.isEmpty(); }));
     drain();
@@ -412,7 +412,7 @@ TEST_F(ViewModelTest, StopMidStreamKeepsThePartialAnswer)
     server.on("POST", completionsPath, streamOf({ "fresh" }));
     makeSession();
 
-    QCoro::waitFor(vm->send(QStringLiteral("Tell me"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("Tell me") }));
     const QUuid thread = *vm->currentUUID();
     ASSERT_TRUE(processEventsUntil(
         [&] { return vm->runFor(thread) && vm->runFor(thread)->replyText.contains(QLatin1String("Part one")); }));
@@ -528,7 +528,7 @@ TEST_P(ViewModelStopTest, StopBeforeTheAnswerLeavesAStoppedTurn)
     const QStringList files
         = step == StopStep::Attachments ? QStringList { QStringLiteral("/tmp/a.txt") } : QStringList();
     const QString question = QStringLiteral("What does https://example.com/x say?");
-    detach(vm->send(question, files, {}, false, false, {}), QStringLiteral("send"));
+    detach(vm->send({ .text = question, .filesDropped = files }), QStringLiteral("send"));
     if (step == StopStep::FirstPiece) {
         ASSERT_TRUE(processEventsUntil([&] { return !server.requestsTo("POST", completionsPath).empty(); }));
     } else {
@@ -582,11 +582,11 @@ TEST_F(ViewModelTest, StoppedRunEndingLateLeavesTheNextTurnAlone)
     server.on("POST", completionsPath, streamOf({ "new answer" }, std::chrono::milliseconds(200)));
     makeSession();
 
-    QCoro::waitFor(vm->send(QStringLiteral("first"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("first") }));
     const QUuid thread = *vm->currentUUID();
     ASSERT_TRUE(processEventsUntil([&] { return vm->runFor(thread) && !vm->runFor(thread)->replyText.isEmpty(); }));
     vm->stopThread(thread);
-    QCoro::waitFor(vm->send(QStringLiteral("second"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("second") }));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() == 2; }));
     drain();
 
@@ -784,7 +784,7 @@ TEST_F(ViewModelTest, AnAnswerTheServiceMadeWaitSaysWhyMeanwhileAndAStopEndsTheW
 
     // A stop pressed during a long wait ends the turn at once, with nothing more sent.
     const qsizetype before = finished.size();
-    QCoro::waitFor(vm->send(QStringLiteral("Again?"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("Again?") }));
     ASSERT_TRUE(processEventsUntil([&] { return vm->errorListView().size() == 2; }));
     const QUuid thread = *vm->currentUUID();
     vm->stopThread(thread);
@@ -914,11 +914,11 @@ TEST_F(ViewModelTest, TwoThreadsStreamingAtOnceEachLandInTheirOwnThread)
     });
     makeSession();
 
-    QCoro::waitFor(vm->send(QStringLiteral("alpha question"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("alpha question") }));
     const QUuid threadA = *vm->currentUUID();
     ASSERT_TRUE(threads->ops().startNewChat().ok());
     drain();
-    QCoro::waitFor(vm->send(QStringLiteral("beta question"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("beta question") }));
     const QUuid threadB = *vm->currentUUID();
     ASSERT_NE(threadA, threadB);
     EXPECT_TRUE(vm->isThreadStreaming(threadA));
@@ -1075,7 +1075,7 @@ TEST_F(ViewModelTest, WorkflowOutputCannotForgeProgressBlocks)
     makeSession();
 
     const qsizetype before = finished.size();
-    QCoro::waitFor(vm->send(QStringLiteral("@Digest the notes"), {}, { QStringLiteral("Digest") }, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("@Digest the notes"), .names = { QStringLiteral("Digest") } }));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
     drain();
 
@@ -1275,8 +1275,9 @@ TEST_F(ViewModelTest, ClassifierVerdictChoosesTheAgentWhichGetsTheFocusedFiles)
     makeSession();
 
     const qsizetype before = finished.size();
-    QCoro::waitFor(vm->send(QStringLiteral("Compare the plans"), { QStringLiteral("/tmp/My Notes.txt") }, {}, false,
-        false, { QStringLiteral("/brains/a/plan one.md") }));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("Compare the plans"),
+        .filesDropped = { QStringLiteral("/tmp/My Notes.txt") },
+        .fileFilter = { QStringLiteral("/brains/a/plan one.md") } }));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
 
     EXPECT_TRUE(vm->messages().last().isAgenticMode);
@@ -1333,7 +1334,7 @@ TEST_F(ViewModelTest, FollowUpAnsweredFromContextIsSavedWithoutAModelCall)
 TEST_F(ViewModelTest, ProductQuestionsCarryTheAppNoteInFrontOfTheTypedText)
 {
     server.on("POST", completionsPath, streamOf({ "A brain is..." }));
-    services.groundProductQuestion = [](const QString& question) {
+    seams.groundProductQuestion = [](const QString& question) {
         return question.contains(QStringLiteral("brain")) ? QStringLiteral("[note]\n") + question : question;
     };
     makeSession();
@@ -1395,7 +1396,7 @@ TEST_F(ViewModelTest, DirectAnswersGetAttachmentsThenPagesAfterTheTypedText)
 
     const qsizetype before = finished.size();
     QCoro::waitFor(vm->send(
-        QStringLiteral("And https://empty.test"), { QStringLiteral("/tmp/dropped.md") }, {}, false, false, {}));
+        { .text = QStringLiteral("And https://empty.test"), .filesDropped = { QStringLiteral("/tmp/dropped.md") } }));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
     EXPECT_EQ(lastUserText(server.requestsTo("POST", completionsPath).back()),
         QStringLiteral("And https://empty.test\n\nFile: /tmp/dropped.md\n\nbody\n\n"));
@@ -1438,7 +1439,7 @@ TEST_F(ViewModelTest, TooLargeAMessageEndsWithABannerAndNoAnswer)
     makeSession();
 
     const qsizetype before = finished.size();
-    QCoro::waitFor(vm->send(QString(16, u'x'), { QStringLiteral("/tmp/a.txt") }, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QString(16, u'x'), .filesDropped = { QStringLiteral("/tmp/a.txt") } }));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
 
     EXPECT_EQ(measured, QStringList { QString(16, u'x') + QStringLiteral("+file") });
@@ -1563,7 +1564,8 @@ TEST_F(ViewModelTest, AQuestionWithoutABrainIsAnsweredFromEveryBrain)
 
     // A dropped file is what the question is about: no search.
     const qsizetype before = finished.size();
-    QCoro::waitFor(vm->send(QStringLiteral("Summarise this"), { QStringLiteral("/tmp/x.txt") }, {}, false, false, {}));
+    QCoro::waitFor(
+        vm->send({ .text = QStringLiteral("Summarise this"), .filesDropped = { QStringLiteral("/tmp/x.txt") } }));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
     EXPECT_EQ(searched.size(), 2);
 }

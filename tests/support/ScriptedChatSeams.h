@@ -10,7 +10,7 @@ namespace corvane::test {
 
 /// The brains, classifiers and inputs of a chat session as a test scripts them. What a test leaves
 /// unset answers as a chat with nothing behind it: brains unknown and empty, every message answered
-/// directly, every follow-up searching again, no size limit, no file or page read.
+/// directly and none about the program, every follow-up searching again, no size limit, no file or page read.
 class ScriptedChatSeams final : public chat::ChatBrains, public chat::ChatClassification, public chat::ChatInputs
 {
 public:
@@ -25,6 +25,7 @@ public:
     std::function<QCoro::Task<bool>(
         QString query, QStringList recentQuestions, std::shared_ptr<BaseAIProvider> provider)>
         followUpSearch;
+    std::function<QString(const QString& question)> groundProductQuestion;
     std::function<bool(const QString& text, const ModelPreference& model)> messageTooLarge;
     std::function<QCoro::Task<QString>(QStringList paths, CancelToken cancel)> readFiles;
     std::function<QCoro::Task<QString>(QStringList urls, CancelToken cancel)> fetchWebContent;
@@ -71,6 +72,10 @@ public:
         }
         auto asking = followUpSearch(std::move(query), std::move(recentQuestions), std::move(provider));
         co_return co_await std::move(asking);
+    }
+    QString groundedQuestion(const QString& question) const override
+    {
+        return groundProductQuestion ? groundProductQuestion(question) : question;
     }
     bool isMessageSizeExceeded(const QString& text, const ModelPreference& model) const override
     {
