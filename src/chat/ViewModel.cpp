@@ -852,50 +852,12 @@ QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
         run->agentPrompt = m_classification.groundedQuestion(run->agentPrompt);
     } else {
         // The agent reads files and pages with its own tools; a direct answer gets them up front.
-        QStringList files = fileDroped;
-        if (files.isEmpty()) {
-            files = assistantInlineFiles;
-        } else {
-            assistantInlineFiles.clear();
+        auto reading = readInputs(run);
+        std::optional<QString> read = co_await std::move(reading);
+        if (!self || !read) {
+            co_return;
         }
-        if (!files.isEmpty()) {
-            auto reading = m_inputs.textFromFiles(files, run->cancel);
-            extraContent = co_await std::move(reading);
-            if (!self) {
-                co_return;
-            }
-            if (run->cancel.isCancelled()) {
-                stopReply(run);
-                co_return;
-            }
-        }
-        const QStringList urls = extractURLs(text);
-        if (!urls.isEmpty()) {
-            print(QStringLiteral("🌐 Non-agentic: Found %1 URL(s) in query, fetching content").arg(urls.size()));
-            auto fetching = m_inputs.webContent(urls, run->cancel);
-            const QString pages = co_await std::move(fetching);
-            if (!self) {
-                co_return;
-            }
-            if (run->cancel.isCancelled()) {
-                stopReply(run);
-                co_return;
-            }
-            if (!pages.isEmpty()) {
-                extraContent += QStringLiteral("\n\nWeb page content:\n") + pages;
-            }
-        }
-        // Attached text takes at most half the model's window: the question, the history and the
-        // answer need the rest.
-        if (!extraContent.isEmpty() && run->provider) {
-            BudgetedText capped
-                = capToTokenBudget(extraContent, run->provider->getMaxtokenFor(run->provider->model()) / 2);
-            if (capped.shortened) {
-                sendWillChange();
-                m_banners.append(ChatBanner { QUuid::createUuid(), attachmentsShortenedBanner, true });
-                extraContent = std::move(capped.text);
-            }
-        }
+        extraContent = std::move(*read);
         // The files' block opens on a line of its own: run into the question ("…in this letter?File:
         // letter.docx") the model reads one garbled sentence. Pages bring their own blank line.
         const bool opensWithFile = !extraContent.isEmpty() && !extraContent.startsWith(u'\n');
@@ -934,6 +896,56 @@ QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
     if (run->brainChat) {
         extractAndLoadReferences();
     }
+}
+
+QCoro::Task<std::optional<QString>> ViewModel::readInputs(std::shared_ptr<AnswerRun> run)
+{
+    QPointer<ViewModel> self(this);
+    QString extraContent;
+    QStringList files = run->filesDropped;
+    if (files.isEmpty()) {
+        files = assistantInlineFiles;
+    } else {
+        assistantInlineFiles.clear();
+    }
+    if (!files.isEmpty()) {
+        auto reading = m_inputs.textFromFiles(files, run->cancel);
+        extraContent = co_await std::move(reading);
+        if (!self) {
+            co_return std::nullopt;
+        }
+        if (run->cancel.isCancelled()) {
+            stopReply(run);
+            co_return std::nullopt;
+        }
+    }
+    const QStringList urls = extractURLs(run->question);
+    if (!urls.isEmpty()) {
+        print(QStringLiteral("🌐 Non-agentic: Found %1 URL(s) in query, fetching content").arg(urls.size()));
+        auto fetching = m_inputs.webContent(urls, run->cancel);
+        const QString pages = co_await std::move(fetching);
+        if (!self) {
+            co_return std::nullopt;
+        }
+        if (run->cancel.isCancelled()) {
+            stopReply(run);
+            co_return std::nullopt;
+        }
+        if (!pages.isEmpty()) {
+            extraContent += QStringLiteral("\n\nWeb page content:\n") + pages;
+        }
+    }
+    // Attached text takes at most half the model's window: the question, the history and the
+    // answer need the rest.
+    if (!extraContent.isEmpty() && run->provider) {
+        BudgetedText capped = capToTokenBudget(extraContent, run->provider->getMaxtokenFor(run->provider->model()) / 2);
+        if (capped.shortened) {
+            sendWillChange();
+            m_banners.append(ChatBanner { QUuid::createUuid(), attachmentsShortenedBanner, true });
+            extraContent = std::move(capped.text);
+        }
+    }
+    co_return extraContent;
 }
 
 void ViewModel::completeAssistantReply(const std::shared_ptr<AnswerRun>& run, AssistantActionReply reply)

@@ -327,6 +327,10 @@ private:
     /// chat feature's model while the chat has chosen none.
     void ensureSendingProvider();
     QCoro::Task<void> runAnswer(std::shared_ptr<AnswerRun> run);
+    /// The text of the run's attached files (the assistant's, when the message drops none) and of
+    /// the pages it links to, within half the model's window; none once the session is gone or the
+    /// run was stopped meanwhile (the stop is saved).
+    QCoro::Task<std::optional<QString>> readInputs(std::shared_ptr<AnswerRun> run);
     /// Condenses older turns of the run's thread when the provider finds the history too long, and
     /// stores the summary with that thread (whichever thread is on screen by then).
     QCoro::Task<void> refreshConversationSummary(QUuid thread, QList<MessageRow> rows);
