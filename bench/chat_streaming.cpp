@@ -6,6 +6,7 @@
 #include "chat/ViewModel.h"
 #include "platform/Clock.h"
 #include "store/StoreSchemas.h"
+#include "testing/ScriptedChatSeams.h"
 
 #include "ai/provider/BaseAIProvider.h"
 
@@ -65,7 +66,8 @@ void BM_ChatStreamingPerPiece(benchmark::State& state)
     services.clock = clock;
     auto redactor = std::make_shared<bench::PlaceholderRedactor>();
     auto environment = std::make_shared<ProviderEnvironment>(redactor);
-    chat::ViewModel vm(services, std::make_shared<PieceProvider>(environment, pieces, clock));
+    corvane::test::ScriptedChatSeams seams;
+    chat::ViewModel vm(services, seams, seams, seams, std::make_shared<PieceProvider>(environment, pieces, clock));
     qint64 rowChanges = 0;
     QObject::connect(&vm, &ObservableList::rowChanged, &vm, [&](int) { ++rowChanges; });
     int finished = 0;
@@ -73,7 +75,7 @@ void BM_ChatStreamingPerPiece(benchmark::State& state)
 
     for (auto _ : state) {
         const int before = finished;
-        QCoro::waitFor(vm.send(QStringLiteral("question"), {}, {}, false, false, {}));
+        QCoro::waitFor(vm.send({ .text = QStringLiteral("question") }));
         while (finished == before) {
             QCoreApplication::processEvents();
         }

@@ -15,6 +15,7 @@
 #include "chat/screen/ChatScreenModel.h"
 #include "foundation/UserDefaults.h"
 #include "store/StoreSchemas.h"
+#include "testing/ScriptedChatSeams.h"
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
@@ -146,8 +147,8 @@ struct Screen
         threads->session().currentModel = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
         chat::ViewModelServices services;
         services.threads = threads.get();
-        vm = std::make_unique<chat::ViewModel>(
-            services, std::make_shared<PacedProvider>(std::make_shared<ProviderEnvironment>(redactor), piecesToSend));
+        vm = std::make_unique<chat::ViewModel>(services, seams, seams, seams,
+            std::make_shared<PacedProvider>(std::make_shared<ProviderEnvironment>(redactor), piecesToSend));
         defaults = UserDefaults::createTemporary();
         chat::ChatScreenServices screen;
         screen.session = vm.get();
@@ -182,6 +183,7 @@ struct Screen
     std::shared_ptr<int> piecesToSend;
     std::unique_ptr<ObjectStore> store;
     std::unique_ptr<chat::ChatThreads> threads;
+    corvane::test::ScriptedChatSeams seams;
     std::unique_ptr<chat::ViewModel> vm;
     std::unique_ptr<UserDefaults> defaults;
     std::unique_ptr<ui::ChatMessageLumenoView> host;
@@ -228,7 +230,7 @@ void streamIntoTheLastOfFortyTurns(benchmark::State& state)
         wall.start();
         whole.cpuStart = threadCpuSeconds();
         heartbeat.start();
-        auto sending = screen.vm->send(QStringLiteral("Tell me everything"), {}, {}, false, false, {});
+        auto sending = screen.vm->send({ .text = QStringLiteral("Tell me everything") });
         QCoro::waitFor(std::move(sending));
         const qint64 quarterMs = (pieces * 1000LL / 60) * 3 / 4;
         while (!finished) {

@@ -49,6 +49,7 @@ class ArcQuestionGenerator;
 class BrainNotes;
 class BrainViewModel;
 struct BrainViewModelServices;
+class ChatComposition;
 struct ChatScreenSources;
 class AutoSyncService;
 class SnippetsManager;
@@ -449,6 +450,8 @@ private:
     std::shared_ptr<VisibleModelStore> m_visibleModels;
     ServiceRegistry m_services;
     std::unique_ptr<chat::ChatThreads> m_chatThreads;
+    /// The session's brains, classifiers and inputs: made with it, gone after it.
+    std::unique_ptr<ChatComposition> m_chatComposition;
     std::unique_ptr<chat::ViewModel> m_chatSession;
     std::unique_ptr<chat::BrainFileErrorReporting> m_brainFileErrors;
     std::unique_ptr<chat::ComposerSessionState> m_composerState;

@@ -27,13 +27,6 @@ std::optional<ActionID> AssistantChatRoute::lastAction(const QString& threadId) 
     return it == m_lastAction.cend() ? std::nullopt : std::optional<ActionID>(*it);
 }
 
-QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handle(
-    QString message, QString selectedBrain, QStringList droppedFilePaths)
-{
-    auto running = handleInThread(QString(), std::move(message), std::move(selectedBrain), std::move(droppedFilePaths));
-    co_return co_await std::move(running);
-}
-
 std::shared_ptr<ModelSender> AssistantChatRoute::helperSender(const chat::OneShotModelCall& oneShot) const
 {
     if (oneShot) {
@@ -78,18 +71,15 @@ QCoro::Task<AssistantChatRoute::SortOutcome> AssistantChatRoute::sortMessage(
     co_return SortOutcome { std::move(reply), std::nullopt };
 }
 
-QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handleInThread(
-    QString threadId, QString message, QString selectedBrain, QStringList droppedFilePaths)
+QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handle(chat::AssistantTurn turn)
 {
-    auto handling = handleTurn(std::move(threadId), QUuid::createUuid(), std::move(message), std::move(selectedBrain),
-        std::move(droppedFilePaths), QString(), {});
-    co_return co_await std::move(handling);
-}
-
-QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handleTurn(QString threadId, QUuid messageId,
-    QString message, QString selectedBrain, QStringList droppedFilePaths, QString currentTone,
-    chat::OneShotModelCall oneShot)
-{
+    const QString threadId = std::move(turn.threadId);
+    const QUuid messageId = turn.messageId;
+    const QString message = std::move(turn.message);
+    const QString selectedBrain = std::move(turn.selectedBrain);
+    const QStringList droppedFilePaths = std::move(turn.droppedFilePaths);
+    const QString currentTone = std::move(turn.currentTone);
+    const chat::OneShotModelCall oneShot = std::move(turn.oneShot);
     // The route is owned by the chat session's services, which outlive every send.
     const std::optional<PendingSlotRequest> pending = m_pending.value(threadId);
     // Taken before any action can start a run, so a run that is over before the reply still counts.

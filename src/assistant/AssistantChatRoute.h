@@ -28,13 +28,7 @@ public:
     explicit AssistantChatRoute(
         std::shared_ptr<AssistantChatBridge> bridge, SenderFactory sorterSender = {}, QString promptFile = {});
 
-    QCoro::Task<std::optional<chat::AssistantActionReply>> handle(
-        QString message, QString selectedBrain, QStringList droppedFilePaths) override;
-    QCoro::Task<std::optional<chat::AssistantActionReply>> handleInThread(
-        QString threadId, QString message, QString selectedBrain, QStringList droppedFilePaths) override;
-    QCoro::Task<std::optional<chat::AssistantActionReply>> handleTurn(QString threadId, QUuid messageId,
-        QString message, QString selectedBrain, QStringList droppedFilePaths, QString currentTone,
-        chat::OneShotModelCall oneShot) override;
+    QCoro::Task<std::optional<chat::AssistantActionReply>> handle(chat::AssistantTurn turn) override;
 
     std::optional<PendingSlotRequest> pendingSlot(const QString& threadId) const { return m_pending.value(threadId); }
     std::optional<ActionID> lastAction(const QString& threadId) const;

@@ -128,35 +128,28 @@ struct AssistantActionReply
     std::function<QCoro::Task<QList<HappyChip>>()> laterChips;
 };
 
+/// One message as the assistant actions are offered it.
+struct AssistantTurn
+{
+    /// The message's thread: an open question and the last action belong to their conversation.
+    QString threadId;
+    /// The row that will hold the answer.
+    QUuid messageId = QUuid::createUuid();
+    QString message;
+    QString selectedBrain;
+    QStringList droppedFilePaths;
+    QString currentTone;
+    /// The session's own one-shot model call, which the sorter and the suggested chips talk through
+    /// (the chat's model, in the thread's redaction scope); absent: the actions' own model, if any.
+    OneShotModelCall oneShot;
+};
+
 /// The assistant actions as the chat reaches them: none when they do not handle the message.
 class ChatAssistantActions
 {
 public:
     virtual ~ChatAssistantActions() = default;
-    virtual QCoro::Task<std::optional<AssistantActionReply>> handle(
-        QString message, QString selectedBrain, QStringList droppedFilePaths)
-        = 0;
-    /// As `handle`, for a message of the thread `threadId`: an open question and the last action
-    /// belong to their conversation. By default the thread is not told apart.
-    virtual QCoro::Task<std::optional<AssistantActionReply>> handleInThread(
-        QString threadId, QString message, QString selectedBrain, QStringList droppedFilePaths)
-    {
-        static_cast<void>(threadId);
-        return handle(std::move(message), std::move(selectedBrain), std::move(droppedFilePaths));
-    }
-    /// As `handleInThread`, for the row `messageId` that will hold the answer, with the chat's tone
-    /// and the session's own one-shot model call, which the sorter and the suggested chips talk
-    /// through (the chat's model, in the thread's redaction scope). By default none is used.
-    virtual QCoro::Task<std::optional<AssistantActionReply>> handleTurn(QString threadId, QUuid messageId,
-        QString message, QString selectedBrain, QStringList droppedFilePaths, QString currentTone,
-        OneShotModelCall oneShot)
-    {
-        static_cast<void>(messageId);
-        static_cast<void>(currentTone);
-        static_cast<void>(oneShot);
-        return handleInThread(
-            std::move(threadId), std::move(message), std::move(selectedBrain), std::move(droppedFilePaths));
-    }
+    virtual QCoro::Task<std::optional<AssistantActionReply>> handle(AssistantTurn turn) = 0;
     /// A reply that explains a failed answer and offers a way out; none by default.
     virtual std::optional<AssistantActionReply> providerErrorReply(
         const QString& errorDescription, const QString& failedProvider) const

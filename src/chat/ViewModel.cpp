@@ -223,9 +223,13 @@ AppError silenceError()
 
 using namespace view_model_detail;
 
-ViewModel::ViewModel(ViewModelServices services, std::shared_ptr<BaseAIProvider> api, QObject* parent)
+ViewModel::ViewModel(ViewModelServices services, ChatBrains& brains, ChatClassification& classification,
+    ChatInputs& inputs, std::shared_ptr<BaseAIProvider> api, QObject* parent)
     : ObservableList(parent)
     , m_services(std::move(services))
+    , m_brains(brains)
+    , m_classification(classification)
+    , m_inputs(inputs)
     , m_api(std::move(api))
     , m_conversation(std::make_unique<SessionConversation>(&m_api))
 {
@@ -626,7 +630,11 @@ QCoro::Task<void> ViewModel::sendTapped(QString text, QStringList fileDroped, QS
     QPointer<ViewModel> self(this);
     inputMessage.clear();
     const QStringList filter = session().fileFilterSelected;
-    auto sending = send(std::move(text), std::move(fileDroped), std::move(names), false, agenticChatMode, filter);
+    auto sending = send(ChatTurnRequest { .text = std::move(text),
+        .filesDropped = std::move(fileDroped),
+        .names = std::move(names),
+        .agentic = agenticChatMode,
+        .fileFilter = filter });
     co_await std::move(sending);
     if (!self) {
         co_return;
@@ -664,12 +672,18 @@ void ViewModel::sendLocal(const QString& input, bool hideFirst, bool loadMessage
         m_api->setHideFirst(hideFirst);
     }
     inputMessage.clear();
-    detach(send(input, {}, {}, loadMessage, false, {}), QStringLiteral("Send on the user's behalf"));
+    detach(send(ChatTurnRequest { .text = input, .loadMessage = loadMessage }),
+        QStringLiteral("Send on the user's behalf"));
 }
 
-QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringList names, bool loadMessage,
-    bool agenticChatMode, QStringList fileFilterSelected)
+QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
 {
+    const QString text = std::move(request.text);
+    const QStringList fileDroped = std::move(request.filesDropped);
+    const QStringList names = std::move(request.names);
+    const bool loadMessage = request.loadMessage;
+    const bool agenticChatMode = request.agentic;
+    const QStringList fileFilterSelected = std::move(request.fileFilter);
     QPointer<ViewModel> self(this);
     ChatSessionState& state = session();
     ensureSendingProvider();
@@ -717,8 +731,8 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     bool needsClassification = false;
     if (!names.isEmpty()) {
         print(QStringLiteral("🤖 Workflow detected - bypassing agentic mode"));
-    } else if (m_services.isInstructionOnlyBrain && !isGeneralChat(state.selectedBrain, state.selectedBrainId)
-        && m_services.isInstructionOnlyBrain(state.selectedBrain)) {
+    } else if (!isGeneralChat(state.selectedBrain, state.selectedBrainId)
+        && m_brains.isInstructionOnly(state.selectedBrain)) {
         print(QStringLiteral("📝 Instruction-only brain — disabling agentic mode (no files to search)"));
     } else if (agenticChatMode) {
         useAgenticMode = true;
@@ -730,7 +744,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
         useAgenticMode = true;
         print(QStringLiteral("🛟 Support intent detected - auto-enabling agentic mode for SupportChat tool"));
     } else {
-        needsClassification = m_services.classifyMessage != nullptr;
+        needsClassification = true;
     }
     useAgenticMode = useAgenticMode && m_services.agent != nullptr;
 
@@ -762,11 +776,8 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     run->loadMessage = loadMessage;
     run->toSendText = text;
     // Judged on the typed text alone: attachments never make a question about the app.
-    if (m_services.groundProductQuestion) {
-        const QString grounded = m_services.groundProductQuestion(text);
-        if (grounded != text && grounded.endsWith(text)) {
-            run->appNote = grounded.left(grounded.size() - text.size());
-        }
+    if (const QString grounded = m_classification.groundedQuestion(text); grounded != text && grounded.endsWith(text)) {
+        run->appNote = grounded.left(grounded.size() - text.size());
     }
 
     sendWillChange();
@@ -800,8 +811,14 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
                 return oneShotModelCall(provider, std::move(systemPrompt), std::move(message));
             };
         }
-        auto handling = m_services.assistantActions->handleTurn(threadId.toString(QUuid::WithoutBraces), row.id, text,
-            state.selectedBrain, fileDroped, state.currentTone, std::move(oneShot));
+        auto handling
+            = m_services.assistantActions->handle(AssistantTurn { .threadId = threadId.toString(QUuid::WithoutBraces),
+                .messageId = row.id,
+                .message = text,
+                .selectedBrain = state.selectedBrain,
+                .droppedFilePaths = fileDroped,
+                .currentTone = state.currentTone,
+                .oneShot = std::move(oneShot) });
         std::optional<AssistantActionReply> reply = co_await std::move(handling);
         if (!self) {
             co_return;
@@ -832,55 +849,15 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     if (run->useAgenticMode) {
         run->agentFileNames = ModelFileNames();
         run->agentPrompt = agentPromptFor(text, fileDroped, fileFilterSelected, run->agentFileNames);
-        if (m_services.groundProductQuestion) {
-            run->agentPrompt = m_services.groundProductQuestion(run->agentPrompt);
-        }
+        run->agentPrompt = m_classification.groundedQuestion(run->agentPrompt);
     } else {
         // The agent reads files and pages with its own tools; a direct answer gets them up front.
-        QStringList files = fileDroped;
-        if (files.isEmpty()) {
-            files = assistantInlineFiles;
-        } else {
-            assistantInlineFiles.clear();
+        auto reading = readInputs(run);
+        std::optional<QString> read = co_await std::move(reading);
+        if (!self || !read) {
+            co_return;
         }
-        if (!files.isEmpty() && m_services.textFromFiles) {
-            auto reading = m_services.textFromFiles(files, run->cancel);
-            extraContent = co_await std::move(reading);
-            if (!self) {
-                co_return;
-            }
-            if (run->cancel.isCancelled()) {
-                stopReply(run);
-                co_return;
-            }
-        }
-        const QStringList urls = extractURLs(text);
-        if (!urls.isEmpty() && m_services.fetchWebContent) {
-            print(QStringLiteral("🌐 Non-agentic: Found %1 URL(s) in query, fetching content").arg(urls.size()));
-            auto fetching = m_services.fetchWebContent(urls, run->cancel);
-            const QString pages = co_await std::move(fetching);
-            if (!self) {
-                co_return;
-            }
-            if (run->cancel.isCancelled()) {
-                stopReply(run);
-                co_return;
-            }
-            if (!pages.isEmpty()) {
-                extraContent += QStringLiteral("\n\nWeb page content:\n") + pages;
-            }
-        }
-        // Attached text takes at most half the model's window: the question, the history and the
-        // answer need the rest.
-        if (!extraContent.isEmpty() && run->provider) {
-            BudgetedText capped
-                = capToTokenBudget(extraContent, run->provider->getMaxtokenFor(run->provider->model()) / 2);
-            if (capped.shortened) {
-                sendWillChange();
-                m_banners.append(ChatBanner { QUuid::createUuid(), attachmentsShortenedBanner, true });
-                extraContent = std::move(capped.text);
-            }
-        }
+        extraContent = std::move(*read);
         // The files' block opens on a line of its own: run into the question ("…in this letter?File:
         // letter.docx") the model reads one garbled sentence. Pages bring their own blank line.
         const bool opensWithFile = !extraContent.isEmpty() && !extraContent.startsWith(u'\n');
@@ -889,8 +866,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
 
     // Only what the model would read as the message is measured: the typed text and what it
     // points at, never the agent's file list or the app note.
-    if (m_services.isMessageSizeExceeded && m_api
-        && m_services.isMessageSizeExceeded(text + extraContent, m_api->getModelPreference())) {
+    if (m_api && m_classification.isMessageSizeExceeded(text + extraContent, m_api->getModelPreference())) {
         print(QStringLiteral("Message size exceeded"));
         sendWillChange();
         m_banners.append(ChatBanner { QUuid::createUuid(), messageTooLargeBanner, true, std::chrono::seconds(5) });
@@ -920,6 +896,56 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     if (run->brainChat) {
         extractAndLoadReferences();
     }
+}
+
+QCoro::Task<std::optional<QString>> ViewModel::readInputs(std::shared_ptr<AnswerRun> run)
+{
+    QPointer<ViewModel> self(this);
+    QString extraContent;
+    QStringList files = run->filesDropped;
+    if (files.isEmpty()) {
+        files = assistantInlineFiles;
+    } else {
+        assistantInlineFiles.clear();
+    }
+    if (!files.isEmpty()) {
+        auto reading = m_inputs.textFromFiles(files, run->cancel);
+        extraContent = co_await std::move(reading);
+        if (!self) {
+            co_return std::nullopt;
+        }
+        if (run->cancel.isCancelled()) {
+            stopReply(run);
+            co_return std::nullopt;
+        }
+    }
+    const QStringList urls = extractURLs(run->question);
+    if (!urls.isEmpty()) {
+        print(QStringLiteral("🌐 Non-agentic: Found %1 URL(s) in query, fetching content").arg(urls.size()));
+        auto fetching = m_inputs.webContent(urls, run->cancel);
+        const QString pages = co_await std::move(fetching);
+        if (!self) {
+            co_return std::nullopt;
+        }
+        if (run->cancel.isCancelled()) {
+            stopReply(run);
+            co_return std::nullopt;
+        }
+        if (!pages.isEmpty()) {
+            extraContent += QStringLiteral("\n\nWeb page content:\n") + pages;
+        }
+    }
+    // Attached text takes at most half the model's window: the question, the history and the
+    // answer need the rest.
+    if (!extraContent.isEmpty() && run->provider) {
+        BudgetedText capped = capToTokenBudget(extraContent, run->provider->getMaxtokenFor(run->provider->model()) / 2);
+        if (capped.shortened) {
+            sendWillChange();
+            m_banners.append(ChatBanner { QUuid::createUuid(), attachmentsShortenedBanner, true });
+            extraContent = std::move(capped.text);
+        }
+    }
+    co_return extraContent;
 }
 
 void ViewModel::completeAssistantReply(const std::shared_ptr<AnswerRun>& run, AssistantActionReply reply)
@@ -960,10 +986,10 @@ void ViewModel::completeAssistantReply(const std::shared_ptr<AnswerRun>& run, As
 void ViewModel::refreshBrainInstructions(const QString& brainName)
 {
     // Another brain's instructions reach its chat when that brain is opened.
-    if (!m_services.brainInstructions || brainName.toLower() != session().selectedBrain.toLower()) {
+    if (brainName.toLower() != session().selectedBrain.toLower()) {
         return;
     }
-    const QString message = m_services.brainInstructions(brainName).value_or(m_services.defaultSystemMessage);
+    const QString message = m_brains.instructions(brainName).value_or(m_services.defaultSystemMessage);
     print(QStringLiteral("SystemMessage getting updated, length"), message.size());
     if (m_api) {
         m_api->updateSystemMsg(message);
@@ -1023,7 +1049,7 @@ QCoro::Task<bool> ViewModel::classifyRun(std::shared_ptr<AnswerRun> run)
 {
     QPointer<ViewModel> self(this);
     const bool offline = modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model);
-    auto classifying = m_services.classifyMessage(
+    auto classifying = m_classification.classify(
         run->question, run->history, run->brainKey, createCheapClassificationProvider(*run), offline);
     const UnifiedClassificationResult verdict = co_await std::move(classifying);
     if (!self) {
@@ -1088,14 +1114,14 @@ QCoro::Task<bool> ViewModel::determineIfNewSearchNeeded(std::shared_ptr<AnswerRu
         co_return true;
     }
     const QStringList recent = recentUserQuestions(run->history, run->question);
-    if (recent.isEmpty() || !m_services.followUpNeedsSearch) {
+    if (recent.isEmpty()) {
         co_return true;
     }
     if (modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model)) {
         print("📴 Offline mode: reusing cached context (enable 'New brain search' toggle for fresh search)");
         co_return false;
     }
-    auto asking = m_services.followUpNeedsSearch(run->question, recent, createCheapClassificationProvider(*run));
+    auto asking = m_classification.followUpNeedsSearch(run->question, recent, createCheapClassificationProvider(*run));
     const bool needed = co_await std::move(asking);
     co_return needed;
 }
@@ -1178,8 +1204,8 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
     // the brain's search still looks for the question alone.
     const QString asked = run->appNote + run->toSendText;
     const bool brainChat = run->brainChat;
-    if (needsNewSearch && !brainChat && run->filesDropped.isEmpty() && m_services.crossBrainSearch) {
-        auto searching = m_services.crossBrainSearch(run->toSendText, run->model);
+    if (needsNewSearch && !brainChat && run->filesDropped.isEmpty()) {
+        auto searching = m_brains.crossBrainSearch(run->toSendText, run->model);
         const CrossBrainContext found = co_await std::move(searching);
         if (!self || run->cancel.isCancelled()) {
             co_return emptyAnswer();
@@ -1192,16 +1218,14 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
             run->toSendText = contextThenQuestion(run->contextBlock, asked) + u'\n';
             run->row.setCachedContext(run->contextBlock);
         }
-    } else if (needsNewSearch && brainChat && m_services.checkBrainHasFiles
-        && m_services.checkBrainHasFiles(run->brainKey)) {
+    } else if (needsNewSearch && brainChat && m_brains.hasFiles(run->brainKey)) {
         // A brain with files is never answered as if it had none.
         if (!m_services.brainContext) {
             throw AppException(
                 AppError(QStringLiteral("EnhancedRAG"), -1, QStringLiteral("No retrieval is available")));
         }
-        BrainContextRequest request = brainContextRequestFor(run->brainKey,
-            m_services.brainRecord ? m_services.brainRecord(run->brainKey) : std::nullopt, run->history,
-            run->toSendText, run->fileFilter, run->model);
+        BrainContextRequest request = brainContextRequestFor(
+            run->brainKey, m_brains.record(run->brainKey), run->history, run->toSendText, run->fileFilter, run->model);
         request.contextTokenSize = std::max(0, run->tokenSize);
         request.redactionContextId = run->threadId.toString(QUuid::WithoutBraces);
         auto progress = std::make_shared<RAGProgressState>();
@@ -1592,7 +1616,8 @@ QCoro::Task<void> ViewModel::retry(MessageRow message, bool agenticChatMode)
     if (m_api) {
         m_api->updateHistory(providerRows(messages()));
     }
-    auto sending = send(message.typedQuestion(), {}, message.taggedName, false, agenticChatMode, {});
+    auto sending = send(
+        ChatTurnRequest { .text = message.typedQuestion(), .names = message.taggedName, .agentic = agenticChatMode });
     co_await std::move(sending);
 }
 

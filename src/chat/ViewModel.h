@@ -3,6 +3,9 @@
 #include "ai/tools/QueryClassifiers.h"
 #include "brain/settings/OfflineModelReadiness.h"
 #include "chat/BrainContext.h"
+#include "chat/ChatBrains.h"
+#include "chat/ChatClassification.h"
+#include "chat/ChatInputs.h"
 #include "chat/ChatRoutes.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageRow.h"
@@ -60,8 +63,8 @@ QStringList extractURLs(const QString& text);
 /// The system message a brain answer uses when the retrieval judged the question interpretive.
 extern const QString synthesisSystemMessage;
 
-/// What the chat session is built from. Only `threads` and a provider are required; a route whose
-/// service is missing is never taken.
+/// What the chat session is built from besides its brains, classifiers and inputs. Only `threads`
+/// and a provider are required; a route whose service is missing is never taken.
 struct ViewModelServices
 {
     /// The chat's threads, their store and the session state the thread operations share.
@@ -73,36 +76,6 @@ struct ViewModelServices
     std::function<QCoro::Task<void>(const ModelPreference&)> providerArrival;
     /// The brains' context service (the brain route); absent: a question to a brain with files fails.
     std::shared_ptr<BrainContextSource> brainContext;
-    /// The record of the brain a chat names, as stored now; absent or none: the service is asked
-    /// without one (and says the brain is missing).
-    std::function<std::optional<BrainItemNew>(const QString& brainName)> brainRecord;
-    /// Whether a brain has files to search; brains without are answered from their instructions.
-    std::function<bool(const QString& brainName)> checkBrainHasFiles;
-    /// A brain with instructions and no files: agent mode is never used for it.
-    std::function<bool(const QString& brainName)> isInstructionOnlyBrain;
-    /// Whether a follow-up question needs a new search, asked of `provider` (the cheap classifier's,
-    /// on a fresh history); absent: always. Never asked for on-device chat models, whose follow-ups
-    /// reuse the thread's context.
-    std::function<QCoro::Task<bool>(
-        QString query, QStringList recentQuestions, std::shared_ptr<BaseAIProvider> provider)>
-        followUpNeedsSearch;
-    /// Whether a message that no fixed rule settles needs the agent (the cheap classifier; a later
-    /// message is judged with the thread's earlier turns). Absent: such messages are answered
-    /// directly. The request is redacted like every other prompt.
-    std::function<QCoro::Task<UnifiedClassificationResult>(QString query, QList<MessageRow> history,
-        QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider)>
-        classifyMessage;
-    /// The app-context note in front of a question about the program itself; absent: no note.
-    std::function<QString(const QString& question)> groundProductQuestion;
-    /// The text of attached files: for each file read, "File: ", its path, two line feeds, its
-    /// text and two line feeds. Absent: attachments are not read before the answer. Once `cancel`
-    /// fires no further file is parsed.
-    std::function<QCoro::Task<QString>(QStringList paths, CancelToken cancel)> textFromFiles;
-    /// The readable text of the web pages; absent: links are not fetched before the answer. Once
-    /// `cancel` fires no further page is fetched.
-    std::function<QCoro::Task<QString>(QStringList urls, CancelToken cancel)> fetchWebContent;
-    /// Whether a message is too large for the model (only the maker's own service sets limits).
-    std::function<bool(const QString& text, const ModelPreference& model)> isMessageSizeExceeded;
     std::shared_ptr<ChatAgentRoute> agent;
     std::shared_ptr<ChatWorkflowRoute> workflow;
     std::shared_ptr<ChatAssistantActions> assistantActions;
@@ -122,17 +95,28 @@ struct ViewModelServices
     /// former default brain headline.
     QString defaultSystemMessage;
     QString genericSystemMessage;
-    /// A brain's own instructions as stored now, found by the name a user types; none when the
-    /// brain is unknown or has none. Absent: an instructions action leaves the chat's system
-    /// message as it is.
-    std::function<std::optional<QString>(const QString& brainName)> brainInstructions;
     /// Reads replies aloud; absent: the chat has no speech.
     std::shared_ptr<SpeechSynthesizer> synthesizer;
-    /// Cross-brain search for a question asked without a brain; absent: such questions are sent
-    /// without retrieved context.
-    std::function<QCoro::Task<CrossBrainContext>(QString query, ModelPreference chatModel)> crossBrainSearch;
     /// How long an answer may stay silent before it ends as an error (a stream that lost its end).
     std::chrono::milliseconds answerSilenceLimit { std::chrono::seconds(120) };
+};
+
+/// A message as it is handed to the session; the rest of the turn (the thread, brain, model and
+/// history) is the session's at the moment of sending.
+struct ChatTurnRequest
+{
+    /// The user's text as typed.
+    QString text;
+    /// Files dropped on the message: local paths or file addresses.
+    QStringList filesDropped;
+    /// The workflows the message mentions.
+    QStringList names;
+    /// Passed on to the stored turn, as a message sent while a thread loads.
+    bool loadMessage = false;
+    /// The user turned agent mode on.
+    bool agentic = false;
+    /// The brain files the user focused the question on.
+    QStringList fileFilter;
 };
 
 /// One answer in progress: everything it needs is captured when the message is sent, so it
@@ -200,7 +184,9 @@ class ViewModel : public ObservableList
 {
     Q_OBJECT
 public:
-    ViewModel(ViewModelServices services, std::shared_ptr<BaseAIProvider> api, QObject* parent = nullptr);
+    /// `brains`, `classification` and `inputs` must outlive the session.
+    ViewModel(ViewModelServices services, ChatBrains& brains, ChatClassification& classification, ChatInputs& inputs,
+        std::shared_ptr<BaseAIProvider> api, QObject* parent = nullptr);
     ~ViewModel() override;
 
     // ---- state ----
@@ -275,8 +261,7 @@ public:
     QCoro::Task<void> sendTapped(QString text, QStringList fileDroped, QStringList names, bool agenticChatMode);
     /// Sends a message into the current thread (creating it for the first message). Returns once
     /// the answer has started (or the send was refused); the answer goes on by itself.
-    QCoro::Task<void> send(QString text, QStringList fileDroped, QStringList names, bool loadMessage,
-        bool agenticChatMode, QStringList fileFilterSelected);
+    QCoro::Task<void> send(ChatTurnRequest request);
     /// Sends a message on the user's behalf (the question a chat window was opened with): the
     /// provider takes `hideFirst`, the composer is cleared, and the send runs by itself. An empty
     /// input sends nothing.
@@ -342,6 +327,10 @@ private:
     /// chat feature's model while the chat has chosen none.
     void ensureSendingProvider();
     QCoro::Task<void> runAnswer(std::shared_ptr<AnswerRun> run);
+    /// The text of the run's attached files (the assistant's, when the message drops none) and of
+    /// the pages it links to, within half the model's window; none once the session is gone or the
+    /// run was stopped meanwhile (the stop is saved).
+    QCoro::Task<std::optional<QString>> readInputs(std::shared_ptr<AnswerRun> run);
     /// Condenses older turns of the run's thread when the provider finds the history too long, and
     /// stores the summary with that thread (whichever thread is on screen by then).
     QCoro::Task<void> refreshConversationSummary(QUuid thread, QList<MessageRow> rows);
@@ -391,6 +380,9 @@ private:
     std::chrono::steady_clock::time_point monotonicNow() const;
 
     ViewModelServices m_services;
+    ChatBrains& m_brains;
+    ChatClassification& m_classification;
+    ChatInputs& m_inputs;
     std::shared_ptr<BaseAIProvider> m_api;
     std::unique_ptr<ConversationProvider> m_conversation;
     double m_temperature = 0.3;

@@ -21,7 +21,7 @@ using async_test::processEventsUntil;
 /// Sends `question` in agent mode and waits until the answer has come in whole.
 void askTheAgent(chat::ViewModel& session, const QString& question)
 {
-    QCoro::waitFor(session.send(question, {}, {}, false, true, {}));
+    QCoro::waitFor(session.send({ .text = question, .agentic = true }));
     ASSERT_TRUE(processEventsUntil([&] {
         return !session.messages().isEmpty() && !session.hasActiveStreaming()
             && !session.messages().last().isInteractingWithChatGPT;

@@ -114,7 +114,7 @@ protected:
     {
         chat::ViewModel& session = delegate->chatSession();
         const qsizetype before = session.messages().size();
-        QCoro::waitFor(session.send(question, {}, {}, false, agentic, {}));
+        QCoro::waitFor(session.send({ .text = question, .agentic = agentic }));
         ASSERT_TRUE(processEventsUntil([&] {
             return session.messages().size() > before && !session.hasActiveStreaming()
                 && !session.messages().last().responseText.isEmpty();
@@ -324,7 +324,7 @@ protected:
 TEST_F(SilentServiceTest, TheChatsSendsBeforeTheAnswerWaitTheGenerationLimitAndTheAnswerFails)
 {
     chat::ViewModel& session = delegate->chatSession();
-    QCoro::waitFor(session.send(QStringLiteral("What is the capital of France?"), {}, {}, false, false, {}));
+    QCoro::waitFor(session.send({ .text = QStringLiteral("What is the capital of France?") }));
     ASSERT_TRUE(processEventsUntil([&] {
         return !session.messages().isEmpty() && !session.hasActiveStreaming()
             && session.messages().last().responseError.has_value();

@@ -70,7 +70,7 @@ TEST(AgentWebPageRedaction, APageTheUserTypedLeavesRedactedInTheAgentsNextReques
     std::unique_ptr<AppDelegate> delegate;
     ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
     chat::ViewModel& session = delegate->chatSession();
-    QCoro::waitFor(session.send(QStringLiteral("Who is on the crew at ") + page + u'?', {}, {}, false, true, {}));
+    QCoro::waitFor(session.send({ .text = QStringLiteral("Who is on the crew at ") + page + u'?', .agentic = true }));
     ASSERT_TRUE(processEventsUntil([&] {
         return !session.messages().isEmpty() && !session.hasActiveStreaming()
             && !session.messages().last().isInteractingWithChatGPT;

@@ -80,7 +80,7 @@ TEST(AgentWebSearchRedaction, TheEngineGetsPlaceholdersAndTheResultsPeopleLeaveR
     ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
     chat::ViewModel& session = delegate->chatSession();
     QCoro::waitFor(session.send(
-        QStringLiteral("Search the web: who crewed for Oriel Pemberton at the regatta?"), {}, {}, false, true, {}));
+        { .text = QStringLiteral("Search the web: who crewed for Oriel Pemberton at the regatta?"), .agentic = true }));
     ASSERT_TRUE(processEventsUntil([&] {
         return !session.messages().isEmpty() && !session.hasActiveStreaming()
             && !session.messages().last().isInteractingWithChatGPT;

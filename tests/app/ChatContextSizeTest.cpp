@@ -120,7 +120,7 @@ protected:
         session.session().tokenSize = tokenSize;
         session.setReloadSessionContext(true);
         const qsizetype before = session.messages().size();
-        QCoro::waitFor(session.send(question, {}, {}, false, false, {}));
+        QCoro::waitFor(session.send({ .text = question }));
         EXPECT_TRUE(processEventsUntil([&] {
             return session.messages().size() > before && !session.hasActiveStreaming()
                 && session.messages().last().responseText == QStringLiteral("Prune in spring.");

@@ -135,7 +135,7 @@ protected:
     {
         chat::ViewModel& session = delegate->chatSession();
         const qsizetype before = session.messages().size();
-        QCoro::waitFor(session.send(question, {}, names, false, agentic, {}));
+        QCoro::waitFor(session.send({ .text = question, .names = names, .agentic = agentic }));
         ASSERT_TRUE(processEventsUntil([&] {
             return session.messages().size() > before && !session.hasActiveStreaming()
                 && !session.messages().last().isInteractingWithChatGPT;

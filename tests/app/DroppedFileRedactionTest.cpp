@@ -85,8 +85,9 @@ TEST_P(DroppedFileRedaction, AFileDroppedIntoTheChatLeavesByItsNameWithItsPeople
     }
     const bool agent = GetParam() != Road::direct;
     const std::size_t before = server.requests().size();
-    QCoro::waitFor(
-        session.send(QStringLiteral("Who signed this lease, and who holds the keys?"), { path }, {}, false, agent, {}));
+    QCoro::waitFor(session.send({ .text = QStringLiteral("Who signed this lease, and who holds the keys?"),
+        .filesDropped = { path },
+        .agentic = agent }));
     ASSERT_TRUE(processEventsUntil([&] {
         return !session.messages().isEmpty() && !session.hasActiveStreaming()
             && !session.messages().last().isInteractingWithChatGPT;

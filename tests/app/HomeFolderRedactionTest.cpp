@@ -52,7 +52,7 @@ protected:
     {
         chat::ViewModel& session = delegate->chatSession();
         const qsizetype before = session.messages().size();
-        QCoro::waitFor(session.send(question, dropped, {}, false, false, {}));
+        QCoro::waitFor(session.send({ .text = question, .filesDropped = dropped }));
         ASSERT_TRUE(processEventsUntil([&] {
             return session.messages().size() > before && !session.hasActiveStreaming()
                 && !session.messages().last().isInteractingWithChatGPT;

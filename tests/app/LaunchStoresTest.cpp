@@ -151,7 +151,7 @@ TEST(LaunchStoresTest, LaunchMakesTheChatSessionOverTheThreads)
     delegate.applicationDidFinishLaunching();
 
     chat::ViewModel& session = delegate.chatSession();
-    QCoro::waitFor(session.send(QStringLiteral("Hello"), {}, {}, false, false, {}));
+    QCoro::waitFor(session.send({ .text = QStringLiteral("Hello") }));
     EXPECT_TRUE(async_test::processEventsUntil([&] {
         return !session.messages().isEmpty() && !session.isThreadStreaming(session.currentUUID())
             && session.messages().last().responseError.has_value();

@@ -83,7 +83,7 @@ TEST(ModelSwitchPlaceholders, AConversationMovedToAnotherKindOfServiceKeepsItsPl
     chat::ViewModel& session = delegate->chatSession();
     const auto ask = [&](const QString& question) {
         const qsizetype before = session.messages().size();
-        QCoro::waitFor(session.send(question, {}, {}, false, false, {}));
+        QCoro::waitFor(session.send({ .text = question }));
         ASSERT_TRUE(processEventsUntil([&] {
             return session.messages().size() > before && !session.hasActiveStreaming()
                 && !session.messages().last().isInteractingWithChatGPT;

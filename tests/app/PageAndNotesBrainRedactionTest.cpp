@@ -117,7 +117,7 @@ protected:
         chat::ViewModel& session = delegate->chatSession();
         const qsizetype before = session.messages().size();
         const std::size_t sentBefore = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
-        QCoro::waitFor(session.send(question, {}, names, false, false, {}));
+        QCoro::waitFor(session.send({ .text = question, .names = names }));
         EXPECT_TRUE(processEventsUntil([&] {
             return session.messages().size() > before && !session.hasActiveStreaming()
                 && !session.messages().last().isInteractingWithChatGPT;

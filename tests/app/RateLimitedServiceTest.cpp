@@ -151,7 +151,7 @@ TEST_F(RateLimitedServiceTest, TheFilesIndexAndTheChatAnswersOnceTheServiceLetsT
     session.session().selectedBrainId = brain.brainId;
     session.setReloadSessionContext(true);
     const qsizetype before = session.messages().size();
-    QCoro::waitFor(session.send(QStringLiteral("When is the lease renewed?"), {}, {}, false, false, {}));
+    QCoro::waitFor(session.send({ .text = QStringLiteral("When is the lease renewed?") }));
     ASSERT_TRUE(processEventsUntil([&] {
         return session.messages().size() > before && !session.hasActiveStreaming()
             && !session.messages().last().responseText.isEmpty();

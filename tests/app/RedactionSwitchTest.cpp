@@ -75,7 +75,7 @@ protected:
         chat::ViewModel& session = delegate->chatSession();
         const qsizetype before = session.messages().size();
         const std::size_t sentBefore = server.requests().size();
-        QCoro::waitFor(session.send(question, {}, {}, false, false, {}));
+        QCoro::waitFor(session.send({ .text = question }));
         EXPECT_TRUE(processEventsUntil([&] {
             return session.messages().size() > before && !session.hasActiveStreaming()
                 && !session.messages().last().isInteractingWithChatGPT;

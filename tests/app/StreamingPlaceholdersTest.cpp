@@ -46,8 +46,8 @@ TEST(StreamingPlaceholders, AnAnswerStillArrivingShowsThePeopleByTheirNames)
     std::unique_ptr<AppDelegate> delegate;
     ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
     chat::ViewModel& session = delegate->chatSession();
-    QCoro::waitFor(session.send(QStringLiteral("What did Margaret Holloway and Desmond Achterberg do in the garden?"),
-        {}, {}, false, false, {}));
+    QCoro::waitFor(session.send(
+        { .text = QStringLiteral("What did Margaret Holloway and Desmond Achterberg do in the garden?") }));
 
     // While the stream waits after the cut placeholder.
     ASSERT_TRUE(processEventsUntil([&] {

@@ -92,7 +92,7 @@ protected:
         chat::ViewModel& session = delegate->chatSession();
         const qsizetype before = session.messages().size();
         const std::size_t sentBefore = server.requestsTo("POST", chatPath).size();
-        QCoro::waitFor(session.send(question, {}, names, false, false, {}));
+        QCoro::waitFor(session.send({ .text = question, .names = names }));
         EXPECT_TRUE(processEventsUntil([&] {
             return session.messages().size() > before && !session.hasActiveStreaming()
                 && !session.messages().last().isInteractingWithChatGPT;

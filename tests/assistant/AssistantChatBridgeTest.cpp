@@ -181,23 +181,23 @@ TEST(AssistantChatRouteTest, KeepsEachThreadsQuestionAndDropsItOnADetour)
     AssistantChatRoute route(std::make_shared<AssistantChatBridge>(
         test::fullRegistry(AssistantActionRegistry::Variant::direct, { create }), AssistantBridgeServices {}));
 
-    auto asked = async_test::awaitResult(route.handleInThread(u"a"_s, u"create a brain"_s, QString(), {}));
+    auto asked = async_test::awaitResult(route.handle({ .threadId = u"a"_s, .message = u"create a brain"_s }));
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->text, u"Sure - what should I call the brain?"_s);
     EXPECT_TRUE(route.pendingSlot(u"a"_s));
     EXPECT_FALSE(route.pendingSlot(u"b"_s));
 
     // Another thread's message is not an answer to thread a's question.
-    EXPECT_FALSE(async_test::awaitResult(route.handleInThread(u"b"_s, u"Taxes"_s, QString(), {})));
+    EXPECT_FALSE(async_test::awaitResult(route.handle({ .threadId = u"b"_s, .message = u"Taxes"_s })));
 
-    auto named = async_test::awaitResult(route.handleInThread(u"a"_s, u"call it Taxes"_s, QString(), {}));
+    auto named = async_test::awaitResult(route.handle({ .threadId = u"a"_s, .message = u"call it Taxes"_s }));
     ASSERT_TRUE(named);
     EXPECT_EQ(named->text, u"Created Taxes."_s);
     EXPECT_EQ(route.lastAction(u"a"_s), ActionID::createBrain);
 
-    async_test::awaitResult(route.handleInThread(u"a"_s, u"create a brain"_s, QString(), {}));
+    async_test::awaitResult(route.handle({ .threadId = u"a"_s, .message = u"create a brain"_s }));
     EXPECT_FALSE(
-        async_test::awaitResult(route.handleInThread(u"a"_s, u"what is the capital of Peru?"_s, QString(), {})));
+        async_test::awaitResult(route.handle({ .threadId = u"a"_s, .message = u"what is the capital of Peru?"_s })));
     EXPECT_FALSE(route.pendingSlot(u"a"_s));
 }
 

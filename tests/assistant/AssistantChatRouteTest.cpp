@@ -87,15 +87,16 @@ TEST_F(AssistantChatRouteFallbackTest, ALocalChatModelPicksTheActionItselfAndThe
     auto chat = std::make_shared<RouteSender>(QList<QString> { u"2"_s, u"0"_s });
     auto local = route(cheap, chat, localModel());
 
-    auto reply
-        = async_test::awaitResult(local->handleInThread(u"t"_s, u"what brains are there, roughly"_s, QString(), {}));
+    auto reply = async_test::awaitResult(
+        local->handle({ .threadId = u"t"_s, .message = u"what brains are there, roughly"_s }));
     ASSERT_TRUE(reply);
     EXPECT_EQ(local->lastAction(u"t"_s), ActionID::listBrains);
     EXPECT_EQ(chat->messages.size(), 1);
     EXPECT_TRUE(cheap->messages.isEmpty());
 
     // The model says "none": the message goes on to the ordinary answer, and that is counted.
-    EXPECT_FALSE(async_test::awaitResult(local->handleInThread(u"t"_s, u"which brain is biggest"_s, QString(), {})));
+    EXPECT_FALSE(
+        async_test::awaitResult(local->handle({ .threadId = u"t"_s, .message = u"which brain is biggest"_s })));
     EXPECT_TRUE(events.contains(u"Assistant.FallThrough"_s));
     EXPECT_TRUE(cheap->messages.isEmpty());
 }
@@ -107,7 +108,7 @@ TEST_F(AssistantChatRouteFallbackTest, ModelSuggestedChipsAreAskedOnlyAfterTheRe
     auto chat = std::make_shared<RouteSender>(QList<QString> {});
     auto remote = route(cheap, chat, remoteModel());
 
-    auto reply = async_test::awaitResult(remote->handleInThread(u"t"_s, u"switch to dark mode"_s, QString(), {}));
+    auto reply = async_test::awaitResult(remote->handle({ .threadId = u"t"_s, .message = u"switch to dark mode"_s }));
     ASSERT_TRUE(reply);
     EXPECT_FALSE(reply->happyChips);
     ASSERT_TRUE(reply->laterChips);
@@ -125,7 +126,7 @@ TEST_F(AssistantChatRouteFallbackTest, ModelSuggestedChipsAreAskedOnlyAfterTheRe
     // A local chat model is never asked for chips.
     auto quiet = std::make_shared<RouteSender>(QList<QString> { u"{\"suggestions\":[\"What next?\"]}"_s });
     auto local = route(quiet, chat, localModel());
-    auto plain = async_test::awaitResult(local->handleInThread(u"t"_s, u"switch to dark mode"_s, QString(), {}));
+    auto plain = async_test::awaitResult(local->handle({ .threadId = u"t"_s, .message = u"switch to dark mode"_s }));
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->happyChips);
     EXPECT_FALSE(plain->laterChips);
@@ -142,8 +143,10 @@ TEST_F(AssistantChatRouteFallbackTest, TheSessionsOneShotCallServesTheSorter)
         static_cast<void>(systemPrompt);
         co_return u"{\"items\":[{\"type\":\"command\",\"say\":\"switch to dark mode\"}]}"_s;
     };
-    auto reply = async_test::awaitResult(remote->handleTurn(
-        u"t"_s, QUuid::createUuid(), u"rename my brain settings somehow"_s, QString(), {}, QString(), oneShot));
+    auto reply = async_test::awaitResult(remote->handle({ .threadId = u"t"_s,
+        .messageId = QUuid::createUuid(),
+        .message = u"rename my brain settings somehow"_s,
+        .oneShot = oneShot }));
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.first(), u"rename my brain settings somehow"_s);
     EXPECT_TRUE(cheap->messages.isEmpty());
@@ -175,7 +178,7 @@ TEST_F(AssistantChatRouteFallbackTest, AFallThroughNamesWhyTheSorterGaveNothing)
                 }
             }));
         auto remote = route(std::make_shared<RouteSender>(c.sorterReplies), nullptr, remoteModel());
-        EXPECT_FALSE(async_test::awaitResult(remote->handleInThread(u"t"_s, c.message, QString(), {})))
+        EXPECT_FALSE(async_test::awaitResult(remote->handle({ .threadId = u"t"_s, .message = c.message })))
             << c.message.toStdString();
         EXPECT_EQ(radar, c.radar) << c.message.toStdString();
     }
@@ -208,8 +211,10 @@ TEST_F(AssistantChatRouteFallbackTest, TheTraceLineOfAFallenThroughRowNamesTheSo
         auto answering = route(std::make_shared<RouteSender>(c.sorterReplies), chat, c.model);
         answering->setTraceLog(trace);
         const QUuid row = QUuid::createUuid();
-        EXPECT_FALSE(async_test::awaitResult(answering->handleTurn(
-            thread.toString(QUuid::WithoutBraces), row, c.message, u"default"_s, {}, QString(), {})))
+        EXPECT_FALSE(async_test::awaitResult(answering->handle({ .threadId = thread.toString(QUuid::WithoutBraces),
+            .messageId = row,
+            .message = c.message,
+            .selectedBrain = u"default"_s })))
             << c.message.toStdString();
         // What the thread store's writer hands the trace once the model has answered the row.
         trace->record(AssistantTraceLog::Turn { row, c.message, u"Lima."_s }, u"default"_s, thread);
@@ -233,13 +238,13 @@ TEST_F(AssistantChatRouteFallbackTest, AModelSwitchReportsTheModelItChose)
         return QMap<QString, QStringList> { { u"OpenAI"_s, { u"gpt-4o"_s } }, { u"Anthropic"_s, { u"claude"_s } } };
     };
     auto remote = route(nullptr, nullptr, remoteModel(), services);
-    auto reply = async_test::awaitResult(remote->handleInThread(u"t"_s, u"switch to claude"_s, QString(), {}));
+    auto reply = async_test::awaitResult(remote->handle({ .threadId = u"t"_s, .message = u"switch to claude"_s }));
     ASSERT_TRUE(reply);
     EXPECT_TRUE(reply->switchedChatModel);
     EXPECT_EQ(reply->switchedModel, (ModelPreference { u"Anthropic"_s, u"claude"_s }));
 
     // Any other action leaves the chat's model alone.
-    auto other = async_test::awaitResult(remote->handleInThread(u"u"_s, u"switch to dark mode"_s, QString(), {}));
+    auto other = async_test::awaitResult(remote->handle({ .threadId = u"u"_s, .message = u"switch to dark mode"_s }));
     ASSERT_TRUE(other);
     EXPECT_FALSE(other->switchedChatModel);
     EXPECT_FALSE(other->switchedModel);
@@ -253,12 +258,12 @@ TEST_F(AssistantChatRouteFallbackTest, AnInstructionsActionNamesItsBrainForTheCh
     };
     auto remote = route(nullptr, nullptr, remoteModel(), services);
     auto reply = async_test::awaitResult(
-        remote->handleInThread(u"t"_s, u"set instructions for Acme: answer briefly"_s, QString(), {}));
+        remote->handle({ .threadId = u"t"_s, .message = u"set instructions for Acme: answer briefly"_s }));
     ASSERT_TRUE(reply);
     EXPECT_EQ(remote->lastAction(u"t"_s), ActionID::setBrainInstructions);
     EXPECT_EQ(reply->instructionsBrain, u"Acme"_s);
 
-    auto other = async_test::awaitResult(remote->handleInThread(u"u"_s, u"switch to dark mode"_s, QString(), {}));
+    auto other = async_test::awaitResult(remote->handle({ .threadId = u"u"_s, .message = u"switch to dark mode"_s }));
     ASSERT_TRUE(other);
     EXPECT_FALSE(other->instructionsBrain);
 }
@@ -292,8 +297,9 @@ TEST_F(AssistantChatRouteFallbackTest, ARunThatEndsBeforeItsActionRepliesStillTe
         [] { return std::shared_ptr<ModelSender>(); }, dir.filePath(u"prompts.json"_s));
     route->setIndexingNotifier(notifier);
     const auto send = [&](const QUuid& thread) {
-        return async_test::awaitResult(route->handleInThread(
-            thread.toString(QUuid::WithoutBraces), u"add these to Orion"_s, QString(), { dir.path() }));
+        return async_test::awaitResult(route->handle({ .threadId = thread.toString(QUuid::WithoutBraces),
+            .message = u"add these to Orion"_s,
+            .droppedFilePaths = { dir.path() } }));
     };
 
     const QUuid first = QUuid::createUuid();

@@ -6,6 +6,7 @@
 #include "foundation/StrictJson.h"
 #include "index/fulltext/BM25.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedChatSeams.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QCoro/QCoroTimer>
@@ -137,19 +138,20 @@ protected:
         auto search = std::make_shared<const CrossBrainSearchService>(std::move(searchServices));
         chat::ViewModelServices services;
         services.threads = threads.get();
-        services.crossBrainSearch = [search](QString query, ModelPreference chatModel) {
+        seams.searchAcrossBrains = [search](QString query, ModelPreference chatModel) {
             return crossBrainChatContext(search, std::move(query), std::move(chatModel));
         };
-        vm = std::make_unique<chat::ViewModel>(services, provider());
+        vm = std::make_unique<chat::ViewModel>(services, seams, seams, seams, provider());
         bool done = false;
         QObject::connect(
             vm.get(), &chat::ViewModel::answerFinished, vm.get(), [&done](const QUuid&, const QUuid&) { done = true; });
-        QCoro::waitFor(vm->send(question, {}, {}, false, false, {}));
+        QCoro::waitFor(vm->send({ .text = question }));
         ASSERT_TRUE(async_test::processEventsUntil([&] { return done; }));
     }
 
     std::unique_ptr<ObjectStore> chatStore;
     std::unique_ptr<chat::ChatThreads> threads;
+    corvane::test::ScriptedChatSeams seams;
     std::unique_ptr<chat::ViewModel> vm;
     std::shared_ptr<StallingRetriever> retriever = std::make_shared<StallingRetriever>();
 };

@@ -107,14 +107,14 @@ TEST(IntentSorterTest, ChatRouteOffersProposalsForUnmatchedAppLikeMessages)
         std::make_shared<AssistantChatBridge>(test::fullRegistry(), AssistantBridgeServices {}),
         [sender] { return sender; }, dir.filePath(u"prompts.json"_s));
     auto reply = async_test::awaitResult(
-        route.handleInThread(u"t"_s, u"make everything dark and show what brains I've got"_s, QString(), {}));
+        route.handle({ .threadId = u"t"_s, .message = u"make everything dark and show what brains I've got"_s }));
     ASSERT_TRUE(reply && reply->actionCard);
     EXPECT_TRUE(reply->text.startsWith(u"I can do these for you:"_s));
     EXPECT_EQ(sender->messages.size(), 1);
 
     // Ordinary chat never reaches the model.
     EXPECT_FALSE(
-        async_test::awaitResult(route.handleInThread(u"t"_s, u"what is the capital of Peru?"_s, QString(), {})));
+        async_test::awaitResult(route.handle({ .threadId = u"t"_s, .message = u"what is the capital of Peru?"_s })));
     EXPECT_EQ(sender->messages.size(), 1);
 }
 

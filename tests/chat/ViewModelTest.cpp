@@ -8,6 +8,7 @@
 #include "store/StoreSchemas.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/RememberingModel.h"
+#include "testing/ScriptedChatSeams.h"
 #include "text/ThinkingUpdate.h"
 
 #include <QCoro/QCoroTimer>
@@ -86,8 +87,9 @@ QString systemText(const corvane::test::RecordedRequest& request)
 class InstructionsAssistant : public ChatAssistantActions
 {
 public:
-    QCoro::Task<std::optional<AssistantActionReply>> handle(QString message, QString, QStringList) override
+    QCoro::Task<std::optional<AssistantActionReply>> handle(AssistantTurn turn) override
     {
+        const QString message = turn.message;
         const QString command = QStringLiteral("/instructions ");
         if (!message.startsWith(command)) {
             co_return std::nullopt;
@@ -101,8 +103,9 @@ public:
 class FakeAssistant : public ChatAssistantActions
 {
 public:
-    QCoro::Task<std::optional<AssistantActionReply>> handle(QString message, QString, QStringList) override
+    QCoro::Task<std::optional<AssistantActionReply>> handle(AssistantTurn turn) override
     {
+        const QString message = turn.message;
         ++calls;
         if (message.startsWith(QLatin1String("/remind"))) {
             co_return AssistantActionReply { QStringLiteral("Reminder set."), QByteArray("{\"card\":1}"),
@@ -178,15 +181,10 @@ public:
 class TurnAssistant : public ChatAssistantActions
 {
 public:
-    QCoro::Task<std::optional<AssistantActionReply>> handle(QString, QString, QStringList) override
+    QCoro::Task<std::optional<AssistantActionReply>> handle(AssistantTurn turn) override
     {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<AssistantActionReply>> handleTurn(
-        QString, QUuid, QString message, QString, QStringList, QString currentTone, OneShotModelCall oneShot) override
-    {
-        tone = currentTone;
-        auto asking = oneShot(QStringLiteral("Sort this message."), message);
+        tone = turn.currentTone;
+        auto asking = turn.oneShot(QStringLiteral("Sort this message."), turn.message);
         sorted = co_await std::move(asking);
         AssistantActionReply reply { QStringLiteral("Switched.") };
         reply.switchedChatModel = true;
@@ -256,7 +254,7 @@ protected:
     {
         services.threads = threads.get();
         api = provider();
-        vm = std::make_unique<ViewModel>(services, api);
+        vm = std::make_unique<ViewModel>(services, seams, seams, seams, api);
         QObject::connect(vm.get(), &ViewModel::answerFinished, vm.get(),
             [this](const QUuid& thread, const QUuid&) { finished.append(thread); });
     }
@@ -264,7 +262,7 @@ protected:
     void sendAndWait(const QString& text, bool agentic = false)
     {
         const qsizetype before = finished.size();
-        QCoro::waitFor(vm->send(text, {}, {}, false, agentic, {}));
+        QCoro::waitFor(vm->send({ .text = text, .agentic = agentic }));
         ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
         drain();
     }
@@ -297,6 +295,7 @@ protected:
     std::unique_ptr<ChatThreads> threads;
     ViewModelServices services;
     std::shared_ptr<corvane::test::TestProvider> api;
+    corvane::test::ScriptedChatSeams seams;
     std::unique_ptr<ViewModel> vm;
     QList<QUuid> finished;
 };
@@ -361,9 +360,9 @@ TEST_F(ViewModelTest, DuplicateSendIsRefusedWhileTheThreadAnswers)
     server.on("POST", completionsPath, streamOf({ "slow", " answer" }, std::chrono::milliseconds(300)));
     makeSession();
 
-    QCoro::waitFor(vm->send(QStringLiteral("question"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("question") }));
     ASSERT_TRUE(vm->isThreadStreaming(vm->currentUUID()));
-    QCoro::waitFor(vm->send(QStringLiteral("again"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("again") }));
 
     EXPECT_EQ(vm->messages().size(), 1);
     ASSERT_EQ(vm->errorListView().size(), 1);
@@ -380,7 +379,7 @@ TEST_F(ViewModelTest, DuplicateSendIsRefusedWhileTheFirstStillWaitsForTheAssista
     class SlowAssistant : public ChatAssistantActions
     {
     public:
-        QCoro::Task<std::optional<AssistantActionReply>> handle(QString, QString, QStringList) override
+        QCoro::Task<std::optional<AssistantActionReply>> handle(AssistantTurn) override
         {
             auto waiting = QCoro::sleepFor(std::chrono::milliseconds(200));
             co_await std::move(waiting);
@@ -391,8 +390,8 @@ TEST_F(ViewModelTest, DuplicateSendIsRefusedWhileTheFirstStillWaitsForTheAssista
     services.assistantActions = std::make_shared<SlowAssistant>();
     makeSession();
 
-    auto first = vm->send(QStringLiteral("one"), {}, {}, false, false, {});
-    QCoro::waitFor(vm->send(QStringLiteral("two"), {}, {}, false, false, {}));
+    auto first = vm->send({ .text = QStringLiteral("one") });
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("two") }));
     QCoro::waitFor(std::move(first));
     ASSERT_TRUE(processEventsUntil([&] { return !finished.isEmpty(); }));
     drain();
@@ -413,7 +412,7 @@ TEST_F(ViewModelTest, StopMidStreamKeepsThePartialAnswer)
     server.on("POST", completionsPath, streamOf({ "fresh" }));
     makeSession();
 
-    QCoro::waitFor(vm->send(QStringLiteral("Tell me"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("Tell me") }));
     const QUuid thread = *vm->currentUUID();
     ASSERT_TRUE(processEventsUntil(
         [&] { return vm->runFor(thread) && vm->runFor(thread)->replyText.contains(QLatin1String("Part one")); }));
@@ -496,13 +495,13 @@ TEST_P(ViewModelStopTest, StopBeforeTheAnswerLeavesAStoppedTurn)
     server.on("POST", completionsPath, late);
     auto held = std::make_shared<HeldStep>();
     int pagesFetched = 0;
-    services.fetchWebContent = [&pagesFetched](QStringList, CancelToken) -> QCoro::Task<QString> {
+    seams.fetchWebContent = [&pagesFetched](QStringList, CancelToken) -> QCoro::Task<QString> {
         ++pagesFetched;
         co_return QStringLiteral("page");
     };
     if (step == StopStep::Classifier) {
-        services.classifyMessage = [held](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
-                                       bool) -> QCoro::Task<UnifiedClassificationResult> {
+        seams.classifyMessage = [held](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
+                                    bool) -> QCoro::Task<UnifiedClassificationResult> {
             auto waiting = held->wait();
             co_await std::move(waiting);
             held->left = true;
@@ -510,7 +509,7 @@ TEST_P(ViewModelStopTest, StopBeforeTheAnswerLeavesAStoppedTurn)
         };
     }
     if (step == StopStep::Attachments) {
-        services.textFromFiles = [held](QStringList, CancelToken) -> QCoro::Task<QString> {
+        seams.readFiles = [held](QStringList, CancelToken) -> QCoro::Task<QString> {
             auto waiting = held->wait();
             co_await std::move(waiting);
             held->left = true;
@@ -518,7 +517,7 @@ TEST_P(ViewModelStopTest, StopBeforeTheAnswerLeavesAStoppedTurn)
         };
     }
     if (step == StopStep::Retrieval) {
-        services.crossBrainSearch = [held](QString, ModelPreference) -> QCoro::Task<CrossBrainContext> {
+        seams.searchAcrossBrains = [held](QString, ModelPreference) -> QCoro::Task<CrossBrainContext> {
             auto waiting = held->wait();
             co_await std::move(waiting);
             held->left = true;
@@ -529,7 +528,7 @@ TEST_P(ViewModelStopTest, StopBeforeTheAnswerLeavesAStoppedTurn)
     const QStringList files
         = step == StopStep::Attachments ? QStringList { QStringLiteral("/tmp/a.txt") } : QStringList();
     const QString question = QStringLiteral("What does https://example.com/x say?");
-    detach(vm->send(question, files, {}, false, false, {}), QStringLiteral("send"));
+    detach(vm->send({ .text = question, .filesDropped = files }), QStringLiteral("send"));
     if (step == StopStep::FirstPiece) {
         ASSERT_TRUE(processEventsUntil([&] { return !server.requestsTo("POST", completionsPath).empty(); }));
     } else {
@@ -583,11 +582,11 @@ TEST_F(ViewModelTest, StoppedRunEndingLateLeavesTheNextTurnAlone)
     server.on("POST", completionsPath, streamOf({ "new answer" }, std::chrono::milliseconds(200)));
     makeSession();
 
-    QCoro::waitFor(vm->send(QStringLiteral("first"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("first") }));
     const QUuid thread = *vm->currentUUID();
     ASSERT_TRUE(processEventsUntil([&] { return vm->runFor(thread) && !vm->runFor(thread)->replyText.isEmpty(); }));
     vm->stopThread(thread);
-    QCoro::waitFor(vm->send(QStringLiteral("second"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("second") }));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() == 2; }));
     drain();
 
@@ -646,7 +645,7 @@ TEST_F(ViewModelTest, SilentStreamWithoutEndMarkerTimesOut)
 TEST_F(ViewModelTest, BrainGroundedAnswerCarriesItsReferences)
 {
     server.on("POST", completionsPath, streamOf({ "Grounded." }));
-    services.checkBrainHasFiles = [](const QString& brain) {
+    seams.checkBrainHasFiles = [](const QString& brain) {
         return brain == QStringLiteral("Acme");
     };
     const std::shared_ptr<ScriptedBrainContext> brains
@@ -656,7 +655,7 @@ TEST_F(ViewModelTest, BrainGroundedAnswerCarriesItsReferences)
     BrainItemNew acme;
     acme.brainId = QUuid::createUuid();
     acme.name = QStringLiteral("Acme");
-    services.brainRecord = [acme](const QString& name) -> std::optional<BrainItemNew> {
+    seams.brainRecord = [acme](const QString& name) -> std::optional<BrainItemNew> {
         return name == u"Acme" ? std::optional(acme) : std::nullopt;
     };
     makeSession();
@@ -703,7 +702,7 @@ TEST_F(ViewModelTest, EachTurnOfABrainChatNamesTheRightPerson)
 {
     corvane::test::RememberingModel::serve(server, completionsPath);
     auto passages = std::make_shared<QString>();
-    services.checkBrainHasFiles = [](const QString& brain) {
+    seams.checkBrainHasFiles = [](const QString& brain) {
         return brain == QStringLiteral("Harbour");
     };
     services.brainContext = std::make_shared<ScriptedBrainContext>([passages](const BrainContextRequest&) {
@@ -714,7 +713,7 @@ TEST_F(ViewModelTest, EachTurnOfABrainChatNamesTheRightPerson)
     BrainItemNew harbour;
     harbour.brainId = QUuid::createUuid();
     harbour.name = QStringLiteral("Harbour");
-    services.brainRecord = [harbour](const QString& name) -> std::optional<BrainItemNew> {
+    seams.brainRecord = [harbour](const QString& name) -> std::optional<BrainItemNew> {
         return name == u"Harbour" ? std::optional(harbour) : std::nullopt;
     };
     makeSession();
@@ -785,7 +784,7 @@ TEST_F(ViewModelTest, AnAnswerTheServiceMadeWaitSaysWhyMeanwhileAndAStopEndsTheW
 
     // A stop pressed during a long wait ends the turn at once, with nothing more sent.
     const qsizetype before = finished.size();
-    QCoro::waitFor(vm->send(QStringLiteral("Again?"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("Again?") }));
     ASSERT_TRUE(processEventsUntil([&] { return vm->errorListView().size() == 2; }));
     const QUuid thread = *vm->currentUUID();
     vm->stopThread(thread);
@@ -797,7 +796,7 @@ TEST_F(ViewModelTest, AnAnswerTheServiceMadeWaitSaysWhyMeanwhileAndAStopEndsTheW
 TEST_F(ViewModelTest, ABrainAnswerFoundWithoutTheMeaningSearchComesWithANoticeBesideIt)
 {
     server.on("POST", completionsPath, streamOf({ "From the words." }));
-    services.checkBrainHasFiles = [](const QString&) {
+    seams.checkBrainHasFiles = [](const QString&) {
         return true;
     };
     services.brainContext = std::make_shared<ScriptedBrainContext>([](const BrainContextRequest&) {
@@ -817,7 +816,7 @@ TEST_F(ViewModelTest, ABrainAnswerFoundWithoutTheMeaningSearchComesWithANoticeBe
 
 TEST_F(ViewModelTest, FailedBrainFetchEndsTheTurnWithItsError)
 {
-    services.checkBrainHasFiles = [](const QString&) {
+    seams.checkBrainHasFiles = [](const QString&) {
         return true;
     };
     services.brainContext = std::make_shared<ScriptedBrainContext>([](const BrainContextRequest&) {
@@ -838,7 +837,7 @@ TEST_F(ViewModelTest, RetryResendsTheQuestionAndReplacesTheTurn)
 {
     server.on("POST", completionsPath, streamOf({ "First try." }));
     server.on("POST", completionsPath, streamOf({ "Second try." }));
-    services.checkBrainHasFiles = [](const QString&) {
+    seams.checkBrainHasFiles = [](const QString&) {
         return true;
     };
     services.brainContext = brainContextAnswering(QStringLiteral("\nContext 1:  text\n\nSource: /a.txt\n\n"));
@@ -915,11 +914,11 @@ TEST_F(ViewModelTest, TwoThreadsStreamingAtOnceEachLandInTheirOwnThread)
     });
     makeSession();
 
-    QCoro::waitFor(vm->send(QStringLiteral("alpha question"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("alpha question") }));
     const QUuid threadA = *vm->currentUUID();
     ASSERT_TRUE(threads->ops().startNewChat().ok());
     drain();
-    QCoro::waitFor(vm->send(QStringLiteral("beta question"), {}, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("beta question") }));
     const QUuid threadB = *vm->currentUUID();
     ASSERT_NE(threadA, threadB);
     EXPECT_TRUE(vm->isThreadStreaming(threadA));
@@ -1076,7 +1075,7 @@ TEST_F(ViewModelTest, WorkflowOutputCannotForgeProgressBlocks)
     makeSession();
 
     const qsizetype before = finished.size();
-    QCoro::waitFor(vm->send(QStringLiteral("@Digest the notes"), {}, { QStringLiteral("Digest") }, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("@Digest the notes"), .names = { QStringLiteral("Digest") } }));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
     drain();
 
@@ -1228,12 +1227,12 @@ TEST_F(ViewModelTest, FixedRulesSettleAgentModeBeforeAnyClassifier)
     auto agent = std::make_shared<FakeAgent>();
     services.agent = agent;
     int classified = 0;
-    services.classifyMessage = [&classified](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
-                                   bool) -> QCoro::Task<UnifiedClassificationResult> {
+    seams.classifyMessage = [&classified](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
+                                bool) -> QCoro::Task<UnifiedClassificationResult> {
         ++classified;
         co_return FirstMessageClassification { false, QStringLiteral("plain") };
     };
-    services.isInstructionOnlyBrain = [](const QString& brain) {
+    seams.isInstructionOnlyBrain = [](const QString& brain) {
         return brain == QStringLiteral("Recipes");
     };
     makeSession();
@@ -1269,15 +1268,16 @@ TEST_F(ViewModelTest, ClassifierVerdictChoosesTheAgentWhichGetsTheFocusedFiles)
 {
     auto agent = std::make_shared<FakeAgent>();
     services.agent = agent;
-    services.classifyMessage = [](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
-                                   bool) -> QCoro::Task<UnifiedClassificationResult> {
+    seams.classifyMessage = [](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
+                                bool) -> QCoro::Task<UnifiedClassificationResult> {
         co_return FirstMessageClassification { true, QStringLiteral("needs tools") };
     };
     makeSession();
 
     const qsizetype before = finished.size();
-    QCoro::waitFor(vm->send(QStringLiteral("Compare the plans"), { QStringLiteral("/tmp/My Notes.txt") }, {}, false,
-        false, { QStringLiteral("/brains/a/plan one.md") }));
+    QCoro::waitFor(vm->send({ .text = QStringLiteral("Compare the plans"),
+        .filesDropped = { QStringLiteral("/tmp/My Notes.txt") },
+        .fileFilter = { QStringLiteral("/brains/a/plan one.md") } }));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
 
     EXPECT_TRUE(vm->messages().last().isAgenticMode);
@@ -1297,13 +1297,13 @@ TEST_F(ViewModelTest, ClassifierVerdictChoosesTheAgentWhichGetsTheFocusedFiles)
 TEST_F(ViewModelTest, FollowUpAnsweredFromContextIsSavedWithoutAModelCall)
 {
     server.on("POST", completionsPath, streamOf({ "The deadline is Friday." }));
-    services.checkBrainHasFiles = [](const QString&) {
+    seams.checkBrainHasFiles = [](const QString&) {
         return true;
     };
     services.brainContext = brainContextAnswering(QStringLiteral("Context 1: plan.md\nDue Friday."));
     QList<int> historySizes;
-    services.classifyMessage = [&historySizes](QString, QList<MessageRow> history, QString,
-                                   std::shared_ptr<BaseAIProvider>, bool) -> QCoro::Task<UnifiedClassificationResult> {
+    seams.classifyMessage = [&historySizes](QString, QList<MessageRow> history, QString,
+                                std::shared_ptr<BaseAIProvider>, bool) -> QCoro::Task<UnifiedClassificationResult> {
         historySizes << int(history.size());
         if (history.isEmpty()) {
             co_return FirstMessageClassification { false, QString() };
@@ -1334,7 +1334,7 @@ TEST_F(ViewModelTest, FollowUpAnsweredFromContextIsSavedWithoutAModelCall)
 TEST_F(ViewModelTest, ProductQuestionsCarryTheAppNoteInFrontOfTheTypedText)
 {
     server.on("POST", completionsPath, streamOf({ "A brain is..." }));
-    services.groundProductQuestion = [](const QString& question) {
+    seams.groundProductQuestion = [](const QString& question) {
         return question.contains(QStringLiteral("brain")) ? QStringLiteral("[note]\n") + question : question;
     };
     makeSession();
@@ -1375,12 +1375,12 @@ TEST_F(ViewModelTest, DirectAnswersGetAttachmentsThenPagesAfterTheTypedText)
 {
     server.on("POST", completionsPath, streamOf({ "Read it." }));
     QList<QStringList> read;
-    services.textFromFiles = [&read](QStringList paths, CancelToken) -> QCoro::Task<QString> {
+    seams.readFiles = [&read](QStringList paths, CancelToken) -> QCoro::Task<QString> {
         read << paths;
         co_return QStringLiteral("File: ") + paths.join(u',') + QStringLiteral("\n\nbody\n\n");
     };
     QList<QStringList> fetched;
-    services.fetchWebContent = [&fetched](QStringList urls, CancelToken) -> QCoro::Task<QString> {
+    seams.fetchWebContent = [&fetched](QStringList urls, CancelToken) -> QCoro::Task<QString> {
         fetched << urls;
         co_return urls.first().contains(QStringLiteral("empty")) ? QString() : QStringLiteral("page text");
     };
@@ -1396,7 +1396,7 @@ TEST_F(ViewModelTest, DirectAnswersGetAttachmentsThenPagesAfterTheTypedText)
 
     const qsizetype before = finished.size();
     QCoro::waitFor(vm->send(
-        QStringLiteral("And https://empty.test"), { QStringLiteral("/tmp/dropped.md") }, {}, false, false, {}));
+        { .text = QStringLiteral("And https://empty.test"), .filesDropped = { QStringLiteral("/tmp/dropped.md") } }));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
     EXPECT_EQ(lastUserText(server.requestsTo("POST", completionsPath).back()),
         QStringLiteral("And https://empty.test\n\nFile: /tmp/dropped.md\n\nbody\n\n"));
@@ -1411,11 +1411,11 @@ TEST_F(ViewModelTest, AgentModeReadsNoFilesAndFetchesNoPages)
     auto agent = std::make_shared<FakeAgent>();
     services.agent = agent;
     int reads = 0;
-    services.textFromFiles = [&reads](QStringList, CancelToken) -> QCoro::Task<QString> {
+    seams.readFiles = [&reads](QStringList, CancelToken) -> QCoro::Task<QString> {
         ++reads;
         co_return QString();
     };
-    services.fetchWebContent = [&reads](QStringList, CancelToken) -> QCoro::Task<QString> {
+    seams.fetchWebContent = [&reads](QStringList, CancelToken) -> QCoro::Task<QString> {
         ++reads;
         co_return QString();
     };
@@ -1429,17 +1429,17 @@ TEST_F(ViewModelTest, TooLargeAMessageEndsWithABannerAndNoAnswer)
 {
     server.on("POST", completionsPath, streamOf({ "fine" }));
     QStringList measured;
-    services.textFromFiles = [](QStringList, CancelToken) -> QCoro::Task<QString> {
+    seams.readFiles = [](QStringList, CancelToken) -> QCoro::Task<QString> {
         co_return QStringLiteral("+file");
     };
-    services.isMessageSizeExceeded = [&measured](const QString& text, const ModelPreference&) {
+    seams.messageTooLarge = [&measured](const QString& text, const ModelPreference&) {
         measured << text;
         return text.size() > 20;
     };
     makeSession();
 
     const qsizetype before = finished.size();
-    QCoro::waitFor(vm->send(QString(16, u'x'), { QStringLiteral("/tmp/a.txt") }, {}, false, false, {}));
+    QCoro::waitFor(vm->send({ .text = QString(16, u'x'), .filesDropped = { QStringLiteral("/tmp/a.txt") } }));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
 
     EXPECT_EQ(measured, QStringList { QString(16, u'x') + QStringLiteral("+file") });
@@ -1537,7 +1537,7 @@ TEST_F(ViewModelTest, AQuestionWithoutABrainIsAnsweredFromEveryBrain)
     QStringList searched;
     QList<ModelPreference> models;
     int hits = 2;
-    services.crossBrainSearch = [&](QString query, ModelPreference model) -> QCoro::Task<CrossBrainContext> {
+    seams.searchAcrossBrains = [&](QString query, ModelPreference model) -> QCoro::Task<CrossBrainContext> {
         searched.append(query);
         models.append(model);
         CrossBrainContext found;
@@ -1564,7 +1564,8 @@ TEST_F(ViewModelTest, AQuestionWithoutABrainIsAnsweredFromEveryBrain)
 
     // A dropped file is what the question is about: no search.
     const qsizetype before = finished.size();
-    QCoro::waitFor(vm->send(QStringLiteral("Summarise this"), { QStringLiteral("/tmp/x.txt") }, {}, false, false, {}));
+    QCoro::waitFor(
+        vm->send({ .text = QStringLiteral("Summarise this"), .filesDropped = { QStringLiteral("/tmp/x.txt") } }));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
     EXPECT_EQ(searched.size(), 2);
 }
@@ -1617,7 +1618,7 @@ TEST_F(ViewModelTest, ModelChangesAreAnnouncedOnceAndTheDefaultModelIsTheFeature
     withDefault.defaultChatModel = [gpt] {
         return gpt;
     };
-    ViewModel other(withDefault, api);
+    ViewModel other(withDefault, seams, seams, seams, api);
     EXPECT_EQ(other.getDefaultChatModel(), gpt);
 }
 
@@ -1749,7 +1750,7 @@ TEST_F(ViewModelTest, InstructionsActionForTheOpenBrainReachesTheNextRequest)
     server.respond("POST", completionsPath, [](const corvane::test::RecordedRequest&) { return streamOf({ "ok" }); });
     std::optional<QString> stored = QStringLiteral("Answer like a pirate.");
     QStringList looked;
-    services.brainInstructions = [&](const QString& brain) {
+    seams.brainInstructions = [&](const QString& brain) {
         looked << brain;
         return stored;
     };
@@ -1838,7 +1839,7 @@ TEST_F(ViewModelTest, RetryAfterAGroundedAnswerSearchesAgainForTheTypedQuestion)
     server.respond(
         "POST", completionsPath, [](const corvane::test::RecordedRequest&) { return streamOf({ "Answer." }); });
     int searches = 0;
-    services.checkBrainHasFiles = [](const QString&) {
+    seams.checkBrainHasFiles = [](const QString&) {
         return true;
     };
     services.brainContext = std::make_shared<ScriptedBrainContext>([&searches](const BrainContextRequest&) {
@@ -1847,7 +1848,7 @@ TEST_F(ViewModelTest, RetryAfterAGroundedAnswerSearchesAgainForTheTypedQuestion)
         result.context = QStringLiteral("\nContext 1:  passage %1\n\nSource: /a.txt\n\n").arg(searches);
         return result;
     });
-    services.crossBrainSearch = [&searches](QString, ModelPreference) -> QCoro::Task<CrossBrainContext> {
+    seams.searchAcrossBrains = [&searches](QString, ModelPreference) -> QCoro::Task<CrossBrainContext> {
         ++searches;
         CrossBrainContext found;
         found.hitCount = 1;

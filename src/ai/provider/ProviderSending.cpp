@@ -179,7 +179,16 @@ QCoro::Task<TextStream> BaseAIProvider::sendMessageStream(QString text)
 {
     m_isStream = true;
     iCloudSetChatInitiated(QStringLiteral("isChatInitiated"));
-    SendPolicy policy { QStringLiteral("Stream"), true, true, true, true, false, false, true };
+    const SendPolicy policy {
+        .logLabel = QStringLiteral("Stream"),
+        .bodyStream = true,
+        .retryOnOverflow = true,
+        .recordErrors = true,
+        .longTimeout = true,
+        .hintForTovalo = false,
+        .failWhenStopped = false,
+        .reconcileEndpoint = true,
+    };
     auto sending = streamedSend(shared_from_this(), std::move(text), policy);
     co_return co_await std::move(sending);
 }
@@ -190,7 +199,16 @@ QCoro::Task<TextStream> BaseAIProvider::sendAgentStream(QString message, bool st
     // the system message first); the body is built from the provider as for every other send.
     // Services that stream at an address of their own pick it by this flag.
     m_isStream = stream;
-    SendPolicy policy { QStringLiteral("Agent"), stream, false, false, false, true, true, false };
+    const SendPolicy policy {
+        .logLabel = QStringLiteral("Agent"),
+        .bodyStream = stream,
+        .retryOnOverflow = false,
+        .recordErrors = false,
+        .longTimeout = false,
+        .hintForTovalo = true,
+        .failWhenStopped = true,
+        .reconcileEndpoint = false,
+    };
     auto sending = streamedSend(shared_from_this(), std::move(message), policy);
     co_return co_await std::move(sending);
 }

@@ -321,11 +321,6 @@ QCoro::Task<void> ChatInputModel::sendMessage()
 
 QCoro::Task<void> ChatInputModel::callSend(QString text, QList<TaggedName> names, bool agentic)
 {
-    if (m_services.onSendMessage) {
-        auto sending = m_services.onSendMessage(std::move(text), std::move(names), agentic);
-        co_await std::move(sending);
-        co_return;
-    }
     auto sending = chat_input_detail::sendThroughSession(QPointer<ViewModel>(m_services.session),
         QPointer<ComposerSessionState>(m_services.shared), std::move(text), std::move(names), agentic);
     co_await std::move(sending);

@@ -29,17 +29,14 @@ inline const QString showSourceButtonInChatKey = QStringLiteral("showSourceButto
 inline const QString instructionOnlyCacheDidInvalidate
     = QStringLiteral("BrainFileErrorReporting.instructionOnlyCacheDidInvalidate");
 
-/// What a composer is built over. `session` and `shared` are required and must outlive it.
+/// What a composer is built over. `session` and `shared` are required and must outlive it: a
+/// message leaves through the session's own composer send, with the attached files (which it then
+/// clears).
 struct ChatInputServices
 {
     ViewModel* session = nullptr;
     ComposerSessionState* shared = nullptr;
     ChatInputMode mode = ChatInputMode::activeConversation;
-    /// The one way a message leaves the composer: text, mentioned workflows, agent mode. Absent:
-    /// the session's own composer send, with the attached files (which it then clears).
-    std::function<QCoro::Task<void>(QString text, QList<TaggedName> names, bool agentic)> onSendMessage;
-    /// Kept for the host; the composer never calls it.
-    std::function<void()> onScrollToBottom;
     /// The source button's action; without it the button is hidden.
     std::function<void()> onAddSource;
     /// Called after every edit with the plain text.

@@ -6,6 +6,7 @@
 #include "foundation/UserDefaults.h"
 #include "store/StoreSchemas.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedChatSeams.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -21,9 +22,8 @@ namespace chat_input_model_test_detail {
 struct SentMessage
 {
     QString text;
-    QStringList names;
     bool agentic = false;
-    /// What the composer held when the host's send began.
+    /// What the composer held when the message reached the session.
     QString composerTextThen;
     QStringList filterThen;
     QStringList droppedThen;
@@ -33,19 +33,49 @@ struct Host
 {
     QList<SentMessage> sent;
     ChatInputModel* model = nullptr;
+    ViewModel* session = nullptr;
+    /// Off (a composer the test builds itself): messages go on to the model.
+    bool recording = false;
 };
 
-QCoro::Task<void> recordSend(Host* host, QString text, QList<TaggedName> names, bool agentic)
+/// The session's assistant actions, the first service a sent message reaches: they note what the
+/// composer handed the session and answer on the spot, so no model is asked.
+class RecordingAssistant : public ChatAssistantActions
 {
-    SentMessage message { text, namesOf(names), agentic, {}, {}, {} };
-    if (host->model) {
-        message.composerTextThen = host->model->text();
-        message.filterThen = host->model->session().session().fileFilterSelected;
-        message.droppedThen = host->model->shared().droppedFiles.get();
+public:
+    explicit RecordingAssistant(Host* host)
+        : m_host(host)
+    { }
+    QCoro::Task<std::optional<AssistantActionReply>> handle(AssistantTurn turn) override
+    {
+        if (!m_host->recording) {
+            co_return std::nullopt;
+        }
+        SentMessage message { turn.message, false, {}, {}, turn.droppedFilePaths };
+        if (ViewModel* session = m_host->session) {
+            message.filterThen = session->session().fileFilterSelected;
+            if (const std::optional<QUuid> thread = session->currentUUID()) {
+                const std::shared_ptr<const AnswerRun> run = session->runFor(*thread);
+                message.agentic = run && run->useAgenticMode;
+            }
+        }
+        if (m_host->model) {
+            message.composerTextThen = m_host->model->text();
+        }
+        m_host->sent << message;
+        co_return AssistantActionReply { QStringLiteral("Noted.") };
     }
-    host->sent << message;
-    co_return;
-}
+
+private:
+    Host* m_host;
+};
+
+/// An agent the session may hand agent-mode messages to; the recording assistant answers first.
+class IdleAgent : public ChatAgentRoute
+{
+public:
+    QCoro::Task<AgentTurnReply> processQueryWithHistory(AgentTurnRequest) override { co_return AgentTurnReply {}; }
+};
 
 QCoro::Task<void> clearingNewChat(ChatThreads* threads, ComposerSessionState* shared)
 {
@@ -76,7 +106,10 @@ protected:
         threads->session().currentModel = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
         ViewModelServices services;
         services.threads = threads.get();
-        vm = std::make_unique<ViewModel>(services, provider());
+        services.assistantActions = std::make_shared<RecordingAssistant>(&host);
+        services.agent = std::make_shared<IdleAgent>();
+        vm = std::make_unique<ViewModel>(services, seams, seams, seams, provider());
+        host.session = vm.get();
         defaults = UserDefaults::createTemporary();
     }
 
@@ -97,11 +130,7 @@ protected:
         services.isInstructionOnlyBrain = [this](const QString& brain) {
             return instructionOnly.contains(brain);
         };
-        if (recordHost) {
-            services.onSendMessage = [this](QString text, QList<TaggedName> names, bool agentic) {
-                return recordSend(&host, std::move(text), std::move(names), agentic);
-            };
-        }
+        host.recording = recordHost;
         if (mode == ChatInputMode::chatListNewConversation) {
             services.startNewChat = [this] {
                 return clearingNewChat(threads.get(), &shared);
@@ -131,6 +160,7 @@ protected:
     QTemporaryDir storeDir;
     std::unique_ptr<ObjectStore> chatStore;
     std::unique_ptr<ChatThreads> threads;
+    corvane::test::ScriptedChatSeams seams;
     std::unique_ptr<ViewModel> vm;
     std::unique_ptr<UserDefaults> defaults;
     ComposerSessionState shared;
@@ -355,9 +385,12 @@ TEST_F(ChatInputModelTest, SendButtonCountsOnlyMessagesThatLeave)
     type(QStringLiteral("hello"));
     model->sendButtonClicked();
     drain();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].name, QStringLiteral("Chat.Default.Message"));
-    EXPECT_TRUE(events[0].properties.isEmpty());
+    // The message goes on into the session, which counts the question on its side: the composer's
+    // own count is one general-chat message.
+    const std::vector<corvane::test::RecordedEvent> counted = eventsNamed(QStringLiteral("Chat.Default.Message"));
+    ASSERT_EQ(counted.size(), 1u);
+    EXPECT_TRUE(counted[0].properties.isEmpty());
+    EXPECT_EQ(eventCount(QStringLiteral("Chat.Brain.Message")), 0);
 }
 
 TEST_F(ChatInputModelTest, SettingsButtonNeverLeavesBothPanelsOpen)

@@ -8,6 +8,7 @@
 #include "foundation/UserDefaults.h"
 #include "store/StoreSchemas.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedChatSeams.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -112,7 +113,7 @@ public:
         ViewModelServices services;
         services.threads = threads.get();
         api = provider();
-        vm = std::make_unique<ViewModel>(services, api);
+        vm = std::make_unique<ViewModel>(services, seams, seams, seams, api);
         defaults = UserDefaults::createTemporary();
         checkers = std::make_shared<FakeReadinessCheckers>();
         brains = std::make_shared<FakeScreenBrains>();
@@ -162,6 +163,7 @@ public:
     std::unique_ptr<ObjectStore> chatStore;
     std::unique_ptr<ChatThreads> threads;
     std::shared_ptr<corvane::test::TestProvider> api;
+    corvane::test::ScriptedChatSeams seams;
     std::unique_ptr<ViewModel> vm;
     std::unique_ptr<UserDefaults> defaults;
     std::shared_ptr<FakeReadinessCheckers> checkers;

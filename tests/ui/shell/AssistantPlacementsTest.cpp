@@ -63,7 +63,7 @@ protected:
 
     void look(bool dark) { applyCorvaneTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), dark); }
 
-    /// A composer of the open chat whose sends are recorded.
+    /// A composer of the open chat.
     std::unique_ptr<ChatInputView> composer()
     {
         chat::ChatInputServices services;
@@ -71,10 +71,6 @@ protected:
         services.shared = &shared;
         services.mode = chat::ChatInputMode::activeConversation;
         services.defaults = defaults.get();
-        services.onSendMessage = [this](QString text, QList<chat::TaggedName>, bool) -> QCoro::Task<void> {
-            sent.append(text);
-            co_return;
-        };
         ChatInputViewOptions options;
         options.makeChoiceDock = assistantChoiceDock();
         auto view = std::make_unique<ChatInputView>(services, std::move(options));
@@ -86,7 +82,15 @@ protected:
     const QPalette palette = QApplication::palette();
     const QFont font = QApplication::font();
     chat::ComposerSessionState shared;
-    QStringList sent;
+    /// What reached the session from the composer, as the user's turns of the open chat.
+    QStringList sentQuestions() const
+    {
+        QStringList questions;
+        for (const chat::MessageRow& row : vm->messages()) {
+            questions << row.typedQuestion();
+        }
+        return questions;
+    }
 };
 
 TEST_F(AssistantPlacementsTest, TheEmptyChatWelcomesWithTheAssistantsWordsAndItsCommandGoesToTheComposer)
@@ -141,9 +145,14 @@ TEST_F(AssistantPlacementsTest, TheComposerDrawsTheQuestionAsTheNumberedDockAndS
     ASSERT_TRUE(processEventsUntil([&] { return !dock->rows().at(0)->isSelected(); }));
     EXPECT_EQ(view->choiceDock()->cardView(), dock);
 
+    // The chosen command is sent as any message is, and answered by the scripted model.
+    corvane::test::ScriptedResponse answer
+        = corvane::test::ScriptedResponse::eventStream({ corvane::test::sseChunk("Done."), corvane::test::sseDone() });
+    answer.headers.push_back({ "Content-Type", "text/event-stream" });
+    server.on("POST", QStringLiteral("/v1/chat/completions"), answer);
     dock->rows().at(1)->click();
-    ASSERT_TRUE(processEventsUntil([&] { return !sent.isEmpty(); }));
-    EXPECT_EQ(sent, QStringList { QStringLiteral("use brain 2") });
+    ASSERT_TRUE(processEventsUntil([&] { return !sentQuestions().isEmpty(); }));
+    EXPECT_EQ(sentQuestions(), QStringList { QStringLiteral("use brain 2") });
 }
 
 TEST_F(AssistantPlacementsTest, AnExpandedDockStaysExpandedWhileItsCardStays)

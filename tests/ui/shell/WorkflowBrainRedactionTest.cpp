@@ -187,7 +187,7 @@ protected:
     chat::ViewModel& askIn(const BrainItemNew& brain, const QString& text, const QString& workflow)
     {
         chat::ViewModel& session = chatOf(brain);
-        const auto sent = async_test::waitForOutcome(session.send(text, {}, { workflow }, false, false, {}));
+        const auto sent = async_test::waitForOutcome(session.send({ .text = text, .names = { workflow } }));
         EXPECT_FALSE(sent.failed());
         return session;
     }
@@ -533,7 +533,7 @@ TEST_F(WorkflowBrainRedactionTest, ABrainsOwnInstructionsLeaveItsChatRedactedAnd
 
     chat::ViewModel& session = chatOf(clients);
     ASSERT_FALSE(async_test::waitForOutcome(
-        session.send(QStringLiteral("Write to ann.lee@example.com about the launch."), {}, {}, false, false, {}))
+        session.send({ .text = QStringLiteral("Write to ann.lee@example.com about the launch.") }))
                      .failed());
     ASSERT_TRUE(processEventsUntil([&] { return !session.hasActiveStreaming(); }));
     std::vector<QString> sent = sentFrom(server, 0);
@@ -552,9 +552,8 @@ TEST_F(WorkflowBrainRedactionTest, ABrainsOwnInstructionsLeaveItsChatRedactedAnd
 
     const std::size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
     chat::ViewModel& other = chatOf(plain);
-    ASSERT_FALSE(async_test::waitForOutcome(
-        other.send(QStringLiteral("Write to ann.lee@example.com."), {}, {}, false, false, {}))
-                     .failed());
+    ASSERT_FALSE(
+        async_test::waitForOutcome(other.send({ .text = QStringLiteral("Write to ann.lee@example.com.") })).failed());
     ASSERT_TRUE(processEventsUntil([&] { return !other.hasActiveStreaming(); }));
     sent = sentFrom(server, before);
     ASSERT_FALSE(sent.empty());
@@ -571,7 +570,7 @@ TEST_F(WorkflowBrainRedactionTest, AVideoSearchOfARunFromAChatNumbersItsPlacehol
     createWorkflow(QStringLiteral("Videos"), { test::workflowStep(AgentTool::youtube, ActionType::search, 0) });
     chat::ViewModel& session = chatOf(clients);
     const auto first = async_test::waitForOutcome(
-        session.send(QStringLiteral("Remember bo.kim@example.com for later."), {}, {}, false, false, {}));
+        session.send({ .text = QStringLiteral("Remember bo.kim@example.com for later.") }));
     ASSERT_FALSE(first.failed());
     ASSERT_TRUE(processEventsUntil([&] { return !session.hasActiveStreaming(); }));
     const std::vector<QString> chatSent = sentFrom(server, 0);
@@ -579,7 +578,7 @@ TEST_F(WorkflowBrainRedactionTest, AVideoSearchOfARunFromAChatNumbersItsPlacehol
     EXPECT_TRUE(chatSent.back().contains(QStringLiteral("EMAIL_1"))) << chatSent.back().toStdString();
 
     const auto sent = async_test::waitForOutcome(session.send(
-        QStringLiteral("@Videos talks by ann.lee@example.com"), {}, { QStringLiteral("Videos") }, false, false, {}));
+        { .text = QStringLiteral("@Videos talks by ann.lee@example.com"), .names = { QStringLiteral("Videos") } }));
     ASSERT_FALSE(sent.failed());
     ASSERT_TRUE(processEventsUntil(
         [&] { return !server.requestsTo("GET", QStringLiteral("/html")).empty() && !session.hasActiveStreaming(); }));

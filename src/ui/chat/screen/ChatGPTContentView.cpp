@@ -260,7 +260,7 @@ ChatGPTContentView::ChatGPTContentView(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->setSpacing(0);
-    m_header = new UnifiedChatHeaderView(model, { true, false, {} }, this);
+    m_header = new UnifiedChatHeaderView(model, { true, false }, this);
     layout->addWidget(m_header);
     layout->addWidget(new content_view_detail::HeaderDivider(this));
 

@@ -87,35 +87,23 @@ UnifiedChatHeaderView::UnifiedChatHeaderView(chat::ChatScreenModel* model, Optio
     m_layout = new QHBoxLayout(this);
     m_layout->setSpacing(12);
 
-    if (!m_options.showBackButton && m_options.onNewChat) {
-        auto* newChat = new header_detail::HeaderTextButton(QStringLiteral("plus"), true, 14,
-            CorvaneTheme::Primary::p500(), CorvaneTheme::Primary::subtle(), QMargins(20, 10, 20, 10), this);
-        newChat->setText(QStringLiteral("New Chat"));
-        newChat->setObjectName(QStringLiteral("newChatButton"));
-        attachTip(newChat, chat::InAppTip::NewChatTip);
-        connect(newChat, &QAbstractButton::clicked, this, [this] { m_options.onNewChat(); });
-        m_newChat = newChat;
-        m_layout->addWidget(newChat);
-    } else {
-        auto* breadcrumb = new header_detail::HeaderTextButton(QStringLiteral("chevron.right"), false, 13,
-            AssetColor::dimHeaderTextLumeno(), AdaptiveColor::fixed(Qt::transparent), QMargins(), this);
-        breadcrumb->setObjectName(QStringLiteral("breadcrumb"));
-        connect(breadcrumb, &QAbstractButton::clicked, this, [this] {
-            if (m_model) {
-                m_model->backToThreadList();
-            }
-        });
-        m_breadcrumb = breadcrumb;
-        m_layout->addWidget(breadcrumb);
-        m_title = new CorvaneText({}, TextStyleType::mediumText, 13, AssetColor::dimHeaderTextLumeno(), 1.0, this);
-        m_title->setObjectName(QStringLiteral("conversationTitle"));
-        m_layout->addWidget(m_title);
-        m_offline = new OfflineIndicatorIcon(10,
-            { withOpacity(CorvaneTheme::Primary::p500().light, 0.7),
-                withOpacity(CorvaneTheme::Primary::p500().dark, 0.7) },
-            this);
-        m_layout->addWidget(m_offline);
-    }
+    auto* breadcrumb = new header_detail::HeaderTextButton(QStringLiteral("chevron.right"), false, 13,
+        AssetColor::dimHeaderTextLumeno(), AdaptiveColor::fixed(Qt::transparent), QMargins(), this);
+    breadcrumb->setObjectName(QStringLiteral("breadcrumb"));
+    connect(breadcrumb, &QAbstractButton::clicked, this, [this] {
+        if (m_model) {
+            m_model->backToThreadList();
+        }
+    });
+    m_breadcrumb = breadcrumb;
+    m_layout->addWidget(breadcrumb);
+    m_title = new CorvaneText({}, TextStyleType::mediumText, 13, AssetColor::dimHeaderTextLumeno(), 1.0, this);
+    m_title->setObjectName(QStringLiteral("conversationTitle"));
+    m_layout->addWidget(m_title);
+    m_offline = new OfflineIndicatorIcon(10,
+        { withOpacity(CorvaneTheme::Primary::p500().light, 0.7), withOpacity(CorvaneTheme::Primary::p500().dark, 0.7) },
+        this);
+    m_layout->addWidget(m_offline);
     m_layout->addStretch(1);
 
     m_rightSide = new QHBoxLayout;

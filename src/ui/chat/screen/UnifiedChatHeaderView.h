@@ -27,15 +27,12 @@ public:
     {
         bool showBackButton = true;
         bool showKnowledgeBaseButton = true;
-        /// The "New Chat" button's action; with no back button it replaces the left side.
-        std::function<void()> onNewChat;
     };
     UnifiedChatHeaderView(chat::ChatScreenModel* model, Options options, QWidget* parent = nullptr);
 
     QAbstractButton* breadcrumb() const { return m_breadcrumb; }
     QString breadcrumbText() const;
     QString titleText() const;
-    QAbstractButton* newChatButton() const { return m_newChat; }
     PrimaryPurpleButton* knowledgeBaseButton() const { return m_knowledgeBase; }
     QString knowledgeBaseBadge() const { return m_badge; }
     QAbstractButton* settingsToggle() const { return m_toggle; }
@@ -50,7 +47,6 @@ private:
     QPointer<chat::ChatScreenModel> m_model;
     Options m_options;
     QHBoxLayout* m_layout = nullptr;
-    QAbstractButton* m_newChat = nullptr;
     QAbstractButton* m_breadcrumb = nullptr;
     QLabel* m_title = nullptr;
     OfflineIndicatorIcon* m_offline = nullptr;

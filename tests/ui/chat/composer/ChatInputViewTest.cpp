@@ -7,6 +7,7 @@
 #include "foundation/UserDefaults.h"
 #include "store/StoreSchemas.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedChatSeams.h"
 #include "testing/ViewChecks.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
@@ -105,7 +106,7 @@ protected:
         chat::ViewModelServices services;
         services.threads = threads.get();
         services.workflow = workflows;
-        vm = std::make_unique<chat::ViewModel>(services, provider());
+        vm = std::make_unique<chat::ViewModel>(services, seams, seams, seams, provider());
         defaults = UserDefaults::createTemporary();
         makeWorkflowTable();
     }
@@ -220,6 +221,7 @@ protected:
     std::unique_ptr<ObjectStore> chatStore;
     std::unique_ptr<chat::ChatThreads> threads;
     std::shared_ptr<RecordingWorkflows> workflows;
+    corvane::test::ScriptedChatSeams seams;
     std::unique_ptr<chat::ViewModel> vm;
     std::unique_ptr<UserDefaults> defaults;
     chat::ComposerSessionState shared;
@@ -420,7 +422,7 @@ TEST_F(ChatInputViewTest, AgentToggleSendsTheQuestionToTheAgent)
     chat::ViewModelServices services;
     services.threads = threads.get();
     services.agent = agent;
-    vm = std::make_unique<chat::ViewModel>(services, provider());
+    vm = std::make_unique<chat::ViewModel>(services, seams, seams, seams, provider());
     show();
     EXPECT_FALSE(composer->toolbar()->agentToggle()->isOn());
     QTest::mouseClick(composer->toolbar()->agentToggle(), Qt::LeftButton);

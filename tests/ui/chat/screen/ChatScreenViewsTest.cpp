@@ -165,7 +165,7 @@ TEST_F(ChatScreenViewsTest, HeaderOfABrainConversation)
     makeScreen();
     ASSERT_TRUE(threads->ops().createThreads(QStringLiteral("Q3 review"), QUuid::createUuid(), {}, {}).ok());
     const QUuid thread = *threads->session().currentUUID;
-    UnifiedChatHeaderView header(screen.get(), { true, true, {} });
+    UnifiedChatHeaderView header(screen.get(), { true, true });
     header.resize(900, 60);
     header.show();
     settle();
@@ -218,7 +218,7 @@ TEST_F(ChatScreenViewsTest, HeaderOfAQuickChat)
 {
     threads->session().currentTitle = QString(31, QLatin1Char('t'));
     makeScreen();
-    UnifiedChatHeaderView header(screen.get(), { true, false, {} });
+    UnifiedChatHeaderView header(screen.get(), { true, false });
     header.show();
     settle();
     EXPECT_EQ(header.breadcrumbText(), QStringLiteral("Zazed Edod"));

@@ -211,9 +211,8 @@ TEST_P(StoppedReplyTest, LeavesAStoppedTurn)
     chat::ViewModelServices services;
     services.threads = threads.get();
     if (point == StopPoint::Classifier) {
-        services.classifyMessage
-            = [classifierReached, thinking, classifying](QString, QList<chat::MessageRow>, QString,
-                  std::shared_ptr<BaseAIProvider>, bool) -> QCoro::Task<UnifiedClassificationResult> {
+        seams.classifyMessage = [classifierReached, thinking, classifying](QString, QList<chat::MessageRow>, QString,
+                                    std::shared_ptr<BaseAIProvider>, bool) -> QCoro::Task<UnifiedClassificationResult> {
             *classifierReached = true;
             const std::shared_ptr<corvane::test::TestGate> gate = thinking;
             const std::shared_ptr<int> count = classifying;
@@ -223,7 +222,7 @@ TEST_P(StoppedReplyTest, LeavesAStoppedTurn)
             co_return FirstMessageClassification { false, QStringLiteral("plain") };
         };
     }
-    vm = std::make_unique<chat::ViewModel>(services, api);
+    vm = std::make_unique<chat::ViewModel>(services, seams, seams, seams, api);
     ScriptedResponse slow;
     slow.headers.push_back({ "Content-Type", "text/event-stream" });
     if (point == StopPoint::MidStream) {
@@ -280,7 +279,7 @@ TEST_F(ReplyStatesTest, WithoutAnAIModelTheReplySaysSoAndOffersSetUp)
 {
     chat::ViewModelServices services;
     services.threads = threads.get();
-    vm = std::make_unique<chat::ViewModel>(services, nullptr);
+    vm = std::make_unique<chat::ViewModel>(services, seams, seams, seams, nullptr);
     QStringList panesOpened;
     RenderServices render;
     render.animations = false;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "chat/ChatBrains.h"
+#include "chat/ChatClassification.h"
+#include "chat/ChatInputs.h"
+#include "ingest/web/PageFetching.h"
+
+#include <functional>
+#include <memory>
+
+namespace corvane {
+
+class CrossBrainSearchService;
+class ParserDispatch;
+class SharedProviders;
+class StoreStacks;
+struct ModelListSources;
+class VisibleModelStore;
+
+namespace assistant {
+class AssistantChatRoute;
+}
+namespace chat {
+class BrainFileErrorReporting;
+}
+
+/// The chat session's brains, classifiers and inputs as the program has them: the main store's
+/// brains, the model classifiers on the turn's provider, the file parsers and the program's web
+/// client. Made once with the session and outlives it.
+class ChatComposition final : public chat::ChatBrains, public chat::ChatClassification, public chat::ChatInputs
+{
+public:
+    struct Sources
+    {
+        StoreStacks* stores = nullptr;
+        chat::BrainFileErrorReporting* brainFiles = nullptr;
+        std::shared_ptr<SharedProviders> shared;
+        std::shared_ptr<CrossBrainSearchService> crossBrain;
+        std::function<std::optional<QString>(const QString& brainName)> brainInstructions;
+        std::shared_ptr<ParserDispatch> parsers;
+        WebServices web;
+    };
+    explicit ChatComposition(Sources sources);
+    ~ChatComposition() override;
+
+    std::optional<BrainItemNew> record(const QString& brainName) const override;
+    bool hasFiles(const QString& brainName) const override;
+    bool isInstructionOnly(const QString& brainName) const override;
+    std::optional<QString> instructions(const QString& brainName) const override;
+    QCoro::Task<chat::CrossBrainContext> crossBrainSearch(QString query, ModelPreference chatModel) override;
+
+    QCoro::Task<UnifiedClassificationResult> classify(QString query, QList<chat::MessageRow> history,
+        QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider) override;
+    QCoro::Task<bool> followUpNeedsSearch(
+        QString query, QStringList recentQuestions, std::shared_ptr<BaseAIProvider> provider) override;
+    QString groundedQuestion(const QString& question) const override;
+    bool isMessageSizeExceeded(const QString& text, const ModelPreference& model) const override;
+    /// The assistant's route knows what the program is; made after the composition, with the session.
+    void setProductGrounder(std::shared_ptr<const assistant::AssistantChatRoute> route);
+
+    QCoro::Task<QString> textFromFiles(QStringList paths, CancelToken cancel) override;
+    QCoro::Task<QString> webContent(QStringList urls, CancelToken cancel) override;
+
+private:
+    Sources m_sources;
+    std::weak_ptr<const assistant::AssistantChatRoute> m_grounder;
+};
+
+namespace app_delegate_detail {
+/// What every model picker of the program lists (made with the program's other pickers).
+std::function<ModelListSources()> pickerModelSources(
+    std::shared_ptr<SharedProviders> shared, const std::shared_ptr<VisibleModelStore>& models);
+} // namespace app_delegate_detail
+
+} // namespace corvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "foundation/CancelToken.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QStringList>
+
+namespace corvane::chat {
+
+/// What a direct answer reads before it is asked: the files attached to a message and the pages it
+/// links to. The agent reads both with its own tools instead.
+class ChatInputs
+{
+public:
+    virtual ~ChatInputs() = default;
+    /// For each file read: "File: ", its path, two line feeds, its text and two line feeds. Once
+    /// `cancel` fires no further file is parsed.
+    virtual QCoro::Task<QString> textFromFiles(QStringList paths, CancelToken cancel) = 0;
+    /// The readable text of the pages. Once `cancel` fires no further page is fetched.
+    virtual QCoro::Task<QString> webContent(QStringList urls, CancelToken cancel) = 0;
+};
+
+} // namespace corvane::chat
