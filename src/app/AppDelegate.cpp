@@ -443,6 +443,10 @@ std::function<ModelListSources()> pickerModelSources(
 }
 } // namespace app_delegate_detail
 
+// The whole program is put together by this constructor, in the order it reads; each step's own
+// work lives with its concern in this folder, as in Lifecycle.cpp (the launch, the jobs after it and
+// quitting), Brains.cpp, Writing.cpp (writing actions, their menus and hot keys), Workflows.cpp,
+// ComposerServices.cpp and PreferenceActions.cpp (what the settings windows ask of the program).
 AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     : QObject(parent)
     , m_environment(std::move(environment))
