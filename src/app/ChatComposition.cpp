@@ -2,6 +2,7 @@
 #include "ai/completions/OpenAIWrapper.h"
 #include "ai/settings/LaunchSettings.h"
 #include "app/AppDelegate.h"
+#include "app/AppDelegateDetail.h"
 #include "app/ExportWiring.h"
 #include "app/SupportWiring.h"
 #include "brain/StorageFolders.h"
@@ -129,11 +130,6 @@ std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(std::shared_ptr<Sy
 } // namespace app_agent_tools_detail
 
 namespace chat_composition_detail {
-
-QCoro::Task<void> nothingToDo()
-{
-    co_return;
-}
 
 QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QList<chat::MessageRow> history,
     QString brain, std::shared_ptr<BaseAIProvider> provider, bool offline)
@@ -611,7 +607,7 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
         = [weak = std::weak_ptr<SharedProviders>(shared)](const ModelPreference& preference) -> QCoro::Task<void> {
         const std::shared_ptr<SharedProviders> providers = weak.lock();
         const std::optional<AIProviderEnum> kind = preference.providerKind();
-        return providers && kind ? providers->adapterArrival(*kind) : chat_composition_detail::nothingToDo();
+        return providers && kind ? providers->adapterArrival(*kind) : app_delegate_detail::nothingToDo();
     };
     services.brainContext = brainContext;
     services.agent = std::move(agent);

@@ -66,10 +66,4 @@ private:
     std::weak_ptr<const assistant::AssistantChatRoute> m_grounder;
 };
 
-namespace app_delegate_detail {
-/// What every model picker of the program lists (made with the program's other pickers).
-std::function<ModelListSources()> pickerModelSources(
-    std::shared_ptr<SharedProviders> shared, const std::shared_ptr<VisibleModelStore>& models);
-} // namespace app_delegate_detail
-
 } // namespace corvane
