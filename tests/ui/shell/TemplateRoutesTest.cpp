@@ -34,7 +34,7 @@
 #include "support/ViewChecks.h"
 #include "templates/ShortFormModels.h"
 #include "templates/WriterModels.h"
-#include "ui/firstgen/ErrorWindows.h"
+#include "ui/classic/ErrorWindows.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/SubmitButtonView.h"
