@@ -6,17 +6,18 @@
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/AppDelegate.h"
 #include "brain/indexing/IndexFailures.h"
-#include "desktop/HotKeys.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
+#include "foundation/UserDefaults.h"
 #include "mainwindow/InstallationMail.h"
 #include "platform/Accessibility.h"
-#include "platform/Automation.h"
+#include "platform/AlertService.h"
+#include "platform/FileChooser.h"
+#include "platform/SecretStore.h"
+#include "prefs/PreferencesServices.h"
 #include "shell/AppState.h"
-#include "shell/DynamicMenus.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "text/Edition.h"
@@ -40,23 +41,14 @@ namespace corvane::ui {
 
 ClassicViews::~ClassicViews() = default;
 
-ProgramClassicViews::ProgramClassicViews(AppDelegate& delegate, UrlOpener openUrl,
-    std::function<void(int)> openOnboardingVideos,
-    std::function<void(const QString&, const QString&, const QString&)> openErrorWindow,
-    std::function<void()> rebuildStatusMenu, std::function<void()> openAIProviders)
-    : m_delegate(delegate)
-    , m_openUrl(std::move(openUrl))
-    , m_openOnboardingVideos(std::move(openOnboardingVideos))
-    , m_openErrorWindow(std::move(openErrorWindow))
-    , m_rebuildStatusMenu(std::move(rebuildStatusMenu))
-    , m_openAIProviders(std::move(openAIProviders))
-    , m_toneShortcuts(*delegate.environment().defaults, delegate.environment().platform.hotKeys)
+ProgramClassicViews::ProgramClassicViews(ClassicServices services)
+    : m_services(std::move(services))
 { }
 
 ErrorView* ProgramClassicViews::makeErrorView(const QString& imageName, const QString& metaData)
 {
     ErrorMends mends;
-    if (const std::shared_ptr<AIEntries>& entries = m_delegate.environment().aiEntries) {
+    if (const std::shared_ptr<AIEntries>& entries = m_services.aiEntries) {
         QPointer<AIEngine> engine = &entries->engine();
         mends.canRetry = [engine] {
             return engine && engine->canRetryLastFailed();
@@ -67,31 +59,31 @@ ErrorView* ProgramClassicViews::makeErrorView(const QString& imageName, const QS
             }
         };
     }
-    mends.openProviders = m_openAIProviders;
-    return new ErrorView(m_delegate.state(), *m_delegate.environment().defaults, isTovalo(), m_openUrl, imageName,
-        metaData, std::move(mends));
+    mends.openProviders = m_services.openAIProviders;
+    return new ErrorView(
+        *m_services.state, *m_services.defaults, isTovalo(), m_services.openUrl, imageName, metaData, std::move(mends));
 }
 
 ExplainView* ProgramClassicViews::makeExplainView(const QString& instruction)
 {
-    const std::shared_ptr<AIEntries>& entries = m_delegate.environment().aiEntries;
-    return new ExplainView(m_delegate.state(), &entries->engine(), instruction);
+    // Without an engine there is no one to ask again: the window opens with "Tell me more" disabled.
+    const std::shared_ptr<AIEntries>& entries = m_services.aiEntries;
+    return new ExplainView(*m_services.state, entries ? &entries->engine() : nullptr, instruction);
 }
 
 QWidget* ProgramClassicViews::makePresetManager()
 {
-    ObjectStore& store = m_delegate.stores().main();
+    ObjectStore& store = m_services.stores->main();
     if (!store.isLoaded()) {
         auto* unavailable = new QLabel(QStringLiteral("The presets cannot be read right now."));
         unavailable->setAlignment(Qt::AlignCenter);
         return unavailable;
     }
-    const AppEnvironment& environment = m_delegate.environment();
     PresetManagerServices::Fill fill;
-    if (environment.aiEntries) {
-        QPointer<AIEngine> engine = &environment.aiEntries->engine();
-        std::shared_ptr<SyncedKeyValueStore> synced = environment.synced;
-        std::shared_ptr<UserDefaults> defaults = environment.defaults;
+    if (m_services.aiEntries) {
+        QPointer<AIEngine> engine = &m_services.aiEntries->engine();
+        std::shared_ptr<SyncedKeyValueStore> synced = m_services.synced;
+        std::shared_ptr<UserDefaults> defaults = m_services.defaults;
         fill = [engine, synced, defaults](QString prompt) -> QCoro::Task<Result<QString>> {
             // The chat feature's model; the edition's default when none is chosen.
             ModelPreference model = synced
@@ -103,33 +95,29 @@ QWidget* ProgramClassicViews::makePresetManager()
             return engine->getCompletionDataAsync(model, std::move(prompt), 0.2, QString(), 2500, QString());
         };
     }
-    QPointer<AppDelegate> delegate = &m_delegate;
-    PresetManagerServices services { store.viewContext(), m_searchIndex, *environment.platform.alerts,
-        *environment.defaults, std::move(fill),
-        [delegate] {
-            if (delegate && delegate->dynamicMenus()) {
-                delegate->dynamicMenus()->buildCustomPresetsMenu();
-            }
-        },
-        m_openUrl };
+    PresetManagerServices services { store.viewContext(), m_searchIndex, *m_services.alerts, *m_services.defaults,
+        std::move(fill), m_services.rebuildPresetsMenu, m_services.openUrl };
     return new PresetManager(std::move(services));
 }
 
 CorvaneTryView* ProgramClassicViews::makeTryView()
 {
-    const KeyValueStore& defaults = *m_delegate.environment().defaults;
+    const KeyValueStore& defaults = *m_services.defaults;
     const QUrl composePage(defaults.stringValue(tryIt::composePageKey, tryIt::defaultComposePage), QUrl::StrictMode);
     // The Notes sample scripts another application; the desktop says whether it can.
-    const bool notes = createAppAutomation()->isAvailable();
+    const bool notes = m_services.applicationsScriptable && m_services.applicationsScriptable();
     // The samples name the keys the hot keys bind to the palette now, a recorded combination included.
-    return new CorvaneTryView(m_openUrl, composePage, installationMailContext(defaults, isTovalo()).supportAddress,
+    return new CorvaneTryView(m_services.openUrl, composePage,
+        installationMailContext(defaults, isTovalo()).supportAddress,
         tryIt::paletteKeysText(shortcuts::superCmdShortcut.current(defaults)), notes);
 }
 
-ProgramBrainManagerController::ProgramBrainManagerController(BrainViewModel& brains, AppDelegate& delegate,
+ProgramBrainManagerController::ProgramBrainManagerController(BrainViewModel& brains,
+    std::shared_ptr<SyncedKeyValueStore> synced, std::shared_ptr<UserDefaults> defaults,
     std::function<void(int)> openSeries, std::function<void(const QString&, const QString&, const QString&)> openError)
     : m_brains(brains)
-    , m_delegate(delegate)
+    , m_synced(std::move(synced))
+    , m_defaults(std::move(defaults))
     , m_openSeries(std::move(openSeries))
     , m_openError(std::move(openError))
 {
@@ -201,12 +189,10 @@ BrainManagerController::IndexResult ProgramBrainManagerController::indexResult(c
 
 QString ProgramBrainManagerController::embeddingLabel() const
 {
-    const AppEnvironment& environment = m_delegate.environment();
-    if (!environment.synced) {
+    if (!m_synced) {
         return indexing::embeddingServiceLabel(QString(), isTovalo());
     }
-    const ModelPreference chosen
-        = FeatureModelStorage(*environment.synced, environment.defaults.get(), isTovalo()).getEngine();
+    const ModelPreference chosen = FeatureModelStorage(*m_synced, m_defaults.get(), isTovalo()).getEngine();
     return indexing::embeddingServiceLabel(chosen.provider, isTovalo());
 }
 
@@ -242,73 +228,55 @@ Result<void> ProgramBrainManagerController::remove(const QUuid& objectId)
 
 QWidget* ProgramClassicViews::makeSettingsView(int tabParent)
 {
-    const AppEnvironment& environment = m_delegate.environment();
-    KeyValueStore& defaults = *environment.defaults;
-    QPointer<AppDelegate> delegate = &m_delegate;
+    const ClassicServices& services = m_services;
+    KeyValueStore& defaults = *services.defaults;
     QHash<int, QWidget*> pages;
-    const auto changeOpenAIKey = [delegate](const QString& key) {
-        if (delegate) {
-            delegate->changeOpenAIKey(key);
-        }
-    };
-    std::shared_ptr<SecretStore> secrets = environment.platform.secrets;
-    UrlOpener opener = m_openUrl;
+    const std::function<void(const QString&)> changeOpenAIKey = services.changeOpenAIKey;
+    std::shared_ptr<SecretStore> secrets = services.secrets;
+    UrlOpener opener = services.openUrl;
     pages.insert(1,
         new ProfileSettingsView(
-            m_delegate.state(), secrets, changeOpenAIKey, m_openUrl, [secrets, changeOpenAIKey, opener]() -> QWidget* {
+            *services.state, secrets, changeOpenAIKey, opener, [secrets, changeOpenAIKey, opener]() -> QWidget* {
                 return new OpenAIKeys(secrets, changeOpenAIKey, opener);
             }));
-    if (BrainViewModel* brains = m_delegate.brains(); brains && environment.platform.alerts) {
+    if (BrainViewModel* brains = services.brains ? services.brains() : nullptr; brains && services.alerts) {
         // One road for every settings window: the controller outlives them all.
         if (!m_brainController) {
-            m_brainController.emplace(*brains, m_delegate, m_openOnboardingVideos, m_openErrorWindow);
+            m_brainController.emplace(
+                *brains, services.synced, services.defaults, services.openOnboardingVideos, services.openErrorWindow);
         }
-        pages.insert(8,
-            new BrainManager(*m_brainController, *environment.platform.alerts, environment.platform.fileChooser.get()));
+        pages.insert(8, new BrainManager(*m_brainController, *services.alerts, services.fileChooser.get()));
     } else {
-        pages.insert(8, new BrainsSettingsView([delegate] {
-            if (delegate) {
-                Q_EMIT delegate->mainWindowRequested(QStringLiteral("dashboard"));
-            }
-        }));
+        pages.insert(8, new BrainsSettingsView(services.openDashboard));
     }
-    pages.insert(2, new CostView(defaults, isTovalo(), m_openUrl));
+    pages.insert(2, new CostView(defaults, isTovalo(), opener));
     // The hot keys and the floater read other applications' text: the accessibility check belongs here.
     auto* hotKeys = new QWidget;
     auto* hotKeysColumn = new QVBoxLayout(hotKeys);
-    hotKeysColumn->addWidget(
-        new HotKeysManagement(defaults, m_delegate.state(), m_delegate.hotKeys().isAvailable(), m_rebuildStatusMenu));
-    if (environment.accessibility) {
-        hotKeysColumn->addWidget(new AccessCheck(*environment.accessibility));
+    hotKeysColumn->addWidget(new HotKeysManagement(defaults, *services.state,
+        services.hotKeysAvailable && services.hotKeysAvailable(), services.rebuildStatusMenu));
+    if (services.accessibility) {
+        hotKeysColumn->addWidget(new AccessCheck(*services.accessibility));
     }
     auto* hotKeysScroll = new QScrollArea;
     hotKeysScroll->setWidgetResizable(true);
     hotKeysScroll->setFrameShape(QFrame::NoFrame);
     hotKeysScroll->setWidget(hotKeys);
     pages.insert(5, hotKeysScroll);
-    ObjectStore& store = m_delegate.stores().main();
-    if (store.isLoaded()) {
-        pages.insert(6,
-            new ToneView(
-                store.viewContext(), m_toneShortcuts,
-                [delegate] {
-                    if (delegate && delegate->dynamicMenus()) {
-                        delegate->dynamicMenus()->buildTones();
-                    }
-                },
-                m_openUrl));
+    ObjectStore& store = services.stores->main();
+    if (store.isLoaded() && services.toneShortcuts) {
+        pages.insert(6, new ToneView(store.viewContext(), *services.toneShortcuts, services.rebuildTonesMenu, opener));
     }
     pages.insert(7, new AdvancedView(defaults));
-    UrlOpener openUrl = m_openUrl;
     pages.insert(3,
         new SupportSettingsView(
-            defaults, m_openUrl, [open = m_openOnboardingVideos] { open(-1); },
-            [&defaults, openUrl]() -> Tutorial* {
+            defaults, opener, [open = services.openOnboardingVideos] { open(-1); },
+            [&defaults, opener]() -> Tutorial* {
                 std::unique_ptr<corvane::onboarding::videos::MediaPlayer> player = onboarding::makeQtMediaPlayer();
                 QWidget* surface = onboarding::makeVideoSurface(*player);
-                return new Tutorial(std::move(player), surface, Tutorial::videoUrl(defaults), openUrl);
+                return new Tutorial(std::move(player), surface, Tutorial::videoUrl(defaults), opener);
             }));
-    pages.insert(4, new PrivacySettingsView(defaults, m_openUrl));
+    pages.insert(4, new PrivacySettingsView(defaults, opener));
     return new SettingsView(tabParent, pages);
 }
 

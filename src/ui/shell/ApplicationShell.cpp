@@ -42,6 +42,7 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/overlay/OverlayPanels.h"
 #include "ui/shell/AlertPresenter.h"
+#include "ui/shell/ClassicWiring.h"
 #include "ui/shell/DialogFileChooser.h"
 #include "ui/shell/FloaterWiring.h"
 #include "ui/shell/GenericView.h"
@@ -145,23 +146,27 @@ ApplicationShell::ApplicationShell(
     openers.makeSmartReplyView = [this](const QString& kind, const QString& message) {
         return makeSmartReplyContent(*m_delegate, *m_smartReply, kind, message);
     };
-    m_classicViews = std::make_unique<ProgramClassicViews>(
-        *m_delegate, openers.openUrl, [this](int index) { openOnboardingVideos(index); },
-        [this](const QString& title, const QString& message, const QString& metaData) {
-            if (m_openers) {
-                m_openers->openErrorWindow(title, message, QString(), metaData);
-            }
-        },
-        [this] {
-            if (m_statusBar) {
-                m_statusBar->rebuildStatusBarMenu();
-            }
-        },
-        [this] {
-            if (m_openers) {
-                m_openers->openPreferencesWindow(QStringLiteral("AI Providers"));
-            }
-        });
+    ClassicServices classicServices = classicServicesOver(*m_delegate);
+    classicServices.openUrl = openers.openUrl;
+    classicServices.openOnboardingVideos = [this](int index) {
+        openOnboardingVideos(index);
+    };
+    classicServices.openErrorWindow = [this](const QString& title, const QString& message, const QString& metaData) {
+        if (m_openers) {
+            m_openers->openErrorWindow(title, message, QString(), metaData);
+        }
+    };
+    classicServices.rebuildStatusMenu = [this] {
+        if (m_statusBar) {
+            m_statusBar->rebuildStatusBarMenu();
+        }
+    };
+    classicServices.openAIProviders = [this] {
+        if (m_openers) {
+            m_openers->openPreferencesWindow(QStringLiteral("AI Providers"));
+        }
+    };
+    m_classicViews = std::make_unique<ProgramClassicViews>(std::move(classicServices));
     m_templateServices
         = std::make_unique<ProgramTemplateServices>(ProgramTemplateServices::over(m_delegate->environment()));
     m_templateViews = std::make_unique<TemplateViews>(*m_templateServices);
