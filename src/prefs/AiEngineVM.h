@@ -11,7 +11,7 @@ namespace corvane {
 class KeyValueStore;
 class PreferencesShell;
 
-/// The first-generation engine choice ("aiEngine") and the OpenAI key typed in the older panes.
+/// The classic engine choice ("aiEngine") and the OpenAI key typed in the classic panes.
 /// Holds nothing of its own: every instance reads the same stored values, so callers make one
 /// where they need it. GUI thread.
 class AiEngineVM

@@ -52,7 +52,7 @@ QString generalRowKey(GeneralPreferncesLumenoEnum row);
 /// What a switch for reading the browser's address says beside it where that cannot be done.
 QString browserAddressesUnavailableNote();
 
-/// The seconds the diff icon stays ("diffTimeout"): an integer, or the number the older slider
+/// The seconds the diff icon stays ("diffTimeout"): an integer, or the number the classic slider
 /// stored, whole part taken; 0 when absent or of another kind.
 int readDiffTimeout(const KeyValueStore& defaults);
 

@@ -57,7 +57,7 @@ public:
     virtual bool canReadBrowserAddresses() const = 0;
     /// Whether the desktop shows the program's status item (and so its status menu).
     virtual bool hasStatusArea() const = 0;
-    /// Keeps `key` as the OpenAI key of the older entry points (in the secret store only) and
+    /// Keeps `key` as the OpenAI key of the classic entry points (in the secret store only) and
     /// makes it the key in use.
     virtual void saveOpenAIKey(const QString& key) = 0;
     /// The applications offered in the per-application shortcut list.

@@ -79,7 +79,7 @@ public:
     /// shown) when the service refused the key or nothing could be sent; the sheet then stays open.
     QCoro::Task<bool> save();
     /// Stores the connection (and the OpenAI key copy) alone, leaving the model choice as it is:
-    /// the older engine pane's road. False, with the error line shown, as for `save()`.
+    /// the classic engine pane's road. False, with the error line shown, as for `save()`.
     QCoro::Task<bool> saveConnection();
 
     /// How long typing must pause before a check starts.

@@ -67,7 +67,7 @@ bool isCloudProvider(AIProviderEnum provider);
 
 } // namespace aiProvider
 
-/// The engine choice of the first-generation engine pane, stored under "aiEngine".
+/// The engine choice of the classic engine pane, stored under "aiEngine".
 enum class AiEngine
 {
     corvaneAI,
@@ -85,7 +85,7 @@ AiEngine getDefault(bool tovaloEdition);
 AIProviderEnum getAIProvider(QStringView raw);
 } // namespace aiEngine
 
-/// The rows of the first-generation API-key pane.
+/// The rows of the classic API-key pane.
 enum class AiEngineKeys
 {
     openAI,

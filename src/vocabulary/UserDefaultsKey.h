@@ -108,7 +108,7 @@ inline constexpr int maximumFontSize = 22;
 inline constexpr int defaultFontSize = 14;
 } // namespace userDefaultsKey
 
-/// Three rows of the first-generation general preferences.
+/// Three rows of the classic general preferences.
 enum class GeneralPreferncesText
 {
     brainStorage,

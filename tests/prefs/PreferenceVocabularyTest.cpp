@@ -119,7 +119,7 @@ TEST(PreferenceVocabulary, TheDiffSecondsFieldKeepsDigitsUpToTen)
     }
 }
 
-TEST(PreferenceVocabulary, DiffSecondsStoredByTheOlderSliderReadAsWholeSeconds)
+TEST(PreferenceVocabulary, DiffSecondsStoredByTheClassicSliderReadAsWholeSeconds)
 {
     auto defaults = UserDefaults::createTemporary();
     EXPECT_EQ(readDiffTimeout(*defaults), 0);

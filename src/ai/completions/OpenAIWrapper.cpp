@@ -351,7 +351,7 @@ bool LLMUpdateOnetime(Stores stores)
         return false;
     }
     print("Running model update *****");
-    // The first-generation engine choice, read as the engine pane reads it.
+    // The classic engine choice, read as the engine pane reads it.
     const AiEngine engine = aiEngineChoice::effective(*stores.defaults, stores.tovaloEdition);
     std::optional<AIProviderEnum> provider;
     if (stores.tovaloEdition && engine == AiEngine::tovaloAI) {

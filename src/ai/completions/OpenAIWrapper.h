@@ -32,7 +32,7 @@ class FeatureModelStorage;
 class KeyValueStore;
 class StoreContext;
 
-/// The first-generation model knowledge: display labels of the built-in OpenAI models and their
+/// The legacy model knowledge: display labels of the built-in OpenAI models and their
 /// token limits, and the per-feature "accuracy" labels kept in the user defaults. The label table
 /// is read by providers on other threads, so it is replaced under a lock, never changed while read.
 class LegacyModelTables
@@ -93,7 +93,7 @@ bool migrateGeminiProToGemini2Flash(Stores stores);
 bool migrateGPT53ToGPT53Chat(Stores stores);
 bool migrateDeprecatedCorvaneModelsApr2026(Stores stores);
 bool migrateGPT4oMiniToGPT41Mini(Stores stores);
-/// Moves the first-generation accuracy labels into per-feature choices of the legacy engine's
+/// Moves the legacy accuracy labels into per-feature choices of the legacy engine's
 /// service, once ("LLMUpdate3"). The legacy OpenAI key itself moves with the other keys at launch.
 bool LLMUpdateOnetime(Stores stores);
 /// Runs `LLMUpdateOnetime`, then seeds every feature that has no choice with the edition's model.

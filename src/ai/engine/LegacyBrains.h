@@ -11,7 +11,7 @@ namespace corvane {
 
 class KeyValueStore;
 
-/// A brain of the first-generation brain store (kept as JSON items under "myBrains").
+/// A brain of the legacy brain store (kept as JSON items under "myBrains").
 struct LegacyBrain
 {
     QString id;

@@ -8,7 +8,7 @@ namespace corvane {
 
 class KeyValueStore;
 
-/// The one reading of the first-generation engine choice ("aiEngine").
+/// The one reading of the classic engine choice ("aiEngine").
 namespace aiEngineChoice {
 
 /// The stored choice: exactly one of the three raw values (letter case counts), else nothing.

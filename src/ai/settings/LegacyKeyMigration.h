@@ -48,7 +48,7 @@ class LegacyKeyMigration
 {
 public:
     /// Every settings name an API key has been stored under: the key settings of the provider
-    /// vocabulary and of the first-generation key pane.
+    /// vocabulary and of the classic key pane.
     static QStringList keyNames();
 
     static QCoro::Task<LegacyKeyMigrationReport> run(ApiKeyStores stores);

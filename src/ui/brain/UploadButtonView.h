@@ -16,7 +16,7 @@ namespace corvane::ui {
 
 class SubmitButtonView;
 
-/// The older brain panel's source block: PDF, DOCX, Image, Add URL, Others / Audio files, Notion,
+/// The classic brain panel's source block: PDF, DOCX, Image, Add URL, Others / Audio files, Notion,
 /// Obsidian and Roam folders, under a warning while the brain still has the placeholder name.
 /// The file and folder buttons import nothing from here, so they stay disabled rather than
 /// pretend; "Add URL" opens a sheet whose addresses really go to the brain, through the add-web

@@ -55,7 +55,7 @@ private:
     QString m_label;
 };
 
-/// The first-generation windows' text-field look: 8 of padding on a tinted box under corners of 4
+/// The classic windows' text-field look: 8 of padding on a tinted box under corners of 4
 /// with a faint border, at least 250 wide.
 void applyCorvaneTextFieldStyle(QLineEdit* field);
 /// A colour as a style sheet writes it, opacity kept.

@@ -444,7 +444,7 @@ QCoro::Task<void> SnippetsPane::deleteSnippet(QUuid objectId)
     }
 }
 
-// ---- the older snippet list ----
+// ---- the classic snippet list ----
 
 LeftSinppetsView::LeftSinppetsView(PreferencesServices services, QWidget* parent)
     : QWidget(parent)

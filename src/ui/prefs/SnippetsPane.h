@@ -106,7 +106,7 @@ private:
     QPointer<SnippetEditorSheet> m_editor;
 };
 
-/// The older snippet list: "Create Snippet" over the snippets in store order; a click picks a
+/// The classic snippet list: "Create Snippet" over the snippets in store order; a click picks a
 /// snippet and opens it in the editor sheet, and only the picked row offers delete, after
 /// "Do you really want to delete the selected snippet?". The sheet edits a draft as everywhere:
 /// closing it keeps nothing.

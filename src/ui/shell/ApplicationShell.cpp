@@ -34,7 +34,7 @@
 #include "text/Edition.h"
 #include "text/ExpiringFlags.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
-#include "ui/firstgen/FirstGenerationViews.h"
+#include "ui/classic/ClassicViews.h"
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/kit/ErrorViews.h"
 #include "ui/kit/RenderedPageFetcher.h"
@@ -42,6 +42,7 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/overlay/OverlayPanels.h"
 #include "ui/shell/AlertPresenter.h"
+#include "ui/shell/ClassicWiring.h"
 #include "ui/shell/DialogFileChooser.h"
 #include "ui/shell/FloaterWiring.h"
 #include "ui/shell/GenericView.h"
@@ -145,27 +146,31 @@ ApplicationShell::ApplicationShell(
     openers.makeSmartReplyView = [this](const QString& kind, const QString& message) {
         return makeSmartReplyContent(*m_delegate, *m_smartReply, kind, message);
     };
-    m_firstGeneration = std::make_unique<ProgramFirstGenerationViews>(
-        *m_delegate, openers.openUrl, [this](int index) { openOnboardingVideos(index); },
-        [this](const QString& title, const QString& message, const QString& metaData) {
-            if (m_openers) {
-                m_openers->openErrorWindow(title, message, QString(), metaData);
-            }
-        },
-        [this] {
-            if (m_statusBar) {
-                m_statusBar->rebuildStatusBarMenu();
-            }
-        },
-        [this] {
-            if (m_openers) {
-                m_openers->openPreferencesWindow(QStringLiteral("AI Providers"));
-            }
-        });
+    ClassicServices classicServices = classicServicesOver(*m_delegate);
+    classicServices.openUrl = openers.openUrl;
+    classicServices.openOnboardingVideos = [this](int index) {
+        openOnboardingVideos(index);
+    };
+    classicServices.openErrorWindow = [this](const QString& title, const QString& message, const QString& metaData) {
+        if (m_openers) {
+            m_openers->openErrorWindow(title, message, QString(), metaData);
+        }
+    };
+    classicServices.rebuildStatusMenu = [this] {
+        if (m_statusBar) {
+            m_statusBar->rebuildStatusBarMenu();
+        }
+    };
+    classicServices.openAIProviders = [this] {
+        if (m_openers) {
+            m_openers->openPreferencesWindow(QStringLiteral("AI Providers"));
+        }
+    };
+    m_classicViews = std::make_unique<ProgramClassicViews>(std::move(classicServices));
     m_templateServices
         = std::make_unique<ProgramTemplateServices>(ProgramTemplateServices::over(m_delegate->environment()));
     m_templateViews = std::make_unique<TemplateViews>(*m_templateServices);
-    m_openers = std::make_unique<WindowOpeners>(std::move(openers), *m_firstGeneration, *m_templateViews);
+    m_openers = std::make_unique<WindowOpeners>(std::move(openers), *m_classicViews, *m_templateViews);
     connect(m_openers.get(), &WindowOpeners::loadingCompleted, this, [this] {
         if (m_statusBar) {
             m_statusBar->setLoadingCompleted(true);
@@ -650,7 +655,7 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
         showMainWindow();
         showWhatsNewOnRequest(m_windows->window(WindowSlots::mainWindow));
     } else if (action == QLatin1String("olderPreferences")) {
-        openOlderPreferences();
+        openClassicPreferences();
     } else if (action == QLatin1String("openBookTemplate")) {
         m_openers->openBookWindow(title, QString());
     } else if (action == QLatin1String("copyTemplate")) {
@@ -696,7 +701,7 @@ void ApplicationShell::applyPreset(const QString& title)
     host->pasteIntoSource(preset->prompt);
 }
 
-QWidget* ApplicationShell::openOlderPreferences(int tab)
+QWidget* ApplicationShell::openClassicPreferences(int tab)
 {
     if (!m_preferences) {
         m_preferences = std::make_unique<PreferencesWiring>(*this);
@@ -708,7 +713,7 @@ QWidget* ApplicationShell::openOlderPreferences(int tab)
     // Its frame included, it lies on half of a wide screen (960 px).
     opening.size = QSize(952, 640);
     opening.content = [preferences, tab] {
-        return preferences->makeOlderPreferences(tab, nullptr);
+        return preferences->makeClassicPreferences(tab, nullptr);
     };
     return m_windows->open(opening);
 }

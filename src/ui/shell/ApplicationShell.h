@@ -43,7 +43,7 @@ class TemplateServices;
 namespace corvane::ui {
 
 class AlertPresenter;
-class FirstGenerationViews;
+class ClassicViews;
 class FloaterPanelWindows;
 class OverlayPanels;
 class ShellOverlayRoutes;
@@ -129,10 +129,10 @@ public:
     QWidget* openOnboarding();
     /// The onboarding videos window at `index` (-1: the stored step).
     QWidget* openOnboardingVideos(int index);
-    /// The older preferences window on the tab tagged `tab` (0: General); an open one comes
+    /// The classic preferences window on the tab tagged `tab` (0: General); an open one comes
     /// forward as it is.
-    QWidget* openOlderPreferences(int tab = 0);
-    /// The classic chat window: the session's chat under the first-generation title bar.
+    QWidget* openClassicPreferences(int tab = 0);
+    /// The classic chat window: the session's chat under the classic title bar.
     QWidget* openClassicChat();
 
     /// Quits after the delegate agrees; only the quit key asks the user first. The session's end
@@ -194,7 +194,7 @@ private:
     /// Declared before the windows, whose smart reply window asks them.
     std::unique_ptr<ProgramSmartReplyServices> m_smartReply;
     std::unique_ptr<WindowSlots> m_windows;
-    std::unique_ptr<FirstGenerationViews> m_firstGeneration;
+    std::unique_ptr<ClassicViews> m_classicViews;
     std::unique_ptr<WindowOpeners> m_openers;
     std::unique_ptr<StatusBarController> m_statusBar;
     std::unique_ptr<ShellFloaterLists> m_floaterLists;

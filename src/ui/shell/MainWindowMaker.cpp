@@ -61,7 +61,7 @@
 #include "ui/brain/sources/SourceDetailSheetView.h"
 #include "ui/chat/ChatFilefilterView.h"
 #include "ui/chat/ChatListLumenoView.h"
-#include "ui/chat/FirstGenerationThreadViews.h"
+#include "ui/chat/ClassicThreadViews.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/export/ExportView.h"
 #include "ui/chat/prompts/PromptLibraryWindow.h"
@@ -1300,10 +1300,10 @@ QWidget* makeClassicChatView(AppDelegate& delegate, std::function<void()> learnM
     column->addWidget(bar);
     column->addWidget(host, 1);
 
-    // The first-generation thread list beside the chat: the brain menu, "New Chat" and the threads
+    // The classic thread list beside the chat: the brain menu, "New Chat" and the threads
     // of the session's brain, opened in the chat on the right.
     chat::ChatThreadOps& ops = delegate.chatThreads().ops();
-    FirstGenerationHooks hooks;
+    ClassicThreadHooks hooks;
     QPointer<BrainViewModel> brains = delegate.brains();
     hooks.loadBrainItem = [brains](const QString& name) {
         if (!brains) {

@@ -50,7 +50,7 @@ ChoiceDockFactory assistantChoiceDock();
 /// composer, as a sample question does.
 void placeAssistantWelcome(QWidget* host);
 
-/// The classic chat window's content: the chat of the program's session under the first-generation
+/// The classic chat window's content: the chat of the program's session under the classic
 /// title bar; `learnMore` opens the article on custom instructions.
 QWidget* makeClassicChatView(AppDelegate& delegate, std::function<void()> learnMore);
 

@@ -14,7 +14,7 @@
 #include "ui/kit/ScreenRoom.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
 #include "ui/onboarding/OnboardingVideoViews.h"
-#include "ui/onboarding/firstgen/FirstGenOnboardingViews.h"
+#include "ui/onboarding/classic/ClassicOnboardingViews.h"
 #include "ui/shell/PreferencesWiring.h"
 #include "ui/shell/WindowOpeners.h"
 #include "ui/shell/WindowSlots.h"
@@ -223,13 +223,13 @@ QWidget* openOnboardingSeries(AppDelegate& delegate, WindowSlots& windows, int i
     opening.slot = onboardingVideosWindowSlot;
     opening.reuse = WindowSlots::Reuse::Replace;
     opening.title = QStringLiteral("Corvane Onboarding");
-    opening.size = onboarding::firstgen::OnboardingDemoVideoViewCaller::pageSize;
+    opening.size = onboarding::classic::OnboardingDemoVideoViewCaller::pageSize;
     UserDefaults& defaults = *delegate.environment().defaults;
     std::shared_ptr<Accessibility> accessibility = delegate.environment().accessibility;
     opening.content = [&defaults, accessibility, index, hooks = std::move(hooks)] {
         static UnavailableAccessibility noAccessibility;
-        using corvane::onboarding::firstgen::OnboardingVM;
-        using corvane::onboarding::firstgen::OnboardingVMServices;
+        using corvane::onboarding::classic::OnboardingVM;
+        using corvane::onboarding::classic::OnboardingVMServices;
         auto vm = std::make_unique<OnboardingVM>(OnboardingVMServices { defaults,
             accessibility ? *accessibility : static_cast<Accessibility&>(noAccessibility),
             [](const QUrl& url) { return QDesktopServices::openUrl(url); },
@@ -239,9 +239,9 @@ QWidget* openOnboardingSeries(AppDelegate& delegate, WindowSlots& windows, int i
             QObject::connect(vm.get(), &OnboardingVM::menuRebuildRequested, vm.get(), hooks.rebuildMenu);
         }
         vm->currentVideo.set(index >= 0 ? index : OnboardingVM::startingVideo(vm->getCurrentVideo()));
-        auto* page = new onboarding::firstgen::OnboardingDemoVideoView(*vm, onboarding::makeQtMediaPlayer(),
-            corvane::onboarding::firstgen::demoVideos(corvane::onboarding::firstgen::demoVideoHost(defaults)));
-        return new onboarding::firstgen::OnboardingDemoVideoViewCaller(std::move(vm), page);
+        auto* page = new onboarding::classic::OnboardingDemoVideoView(*vm, onboarding::makeQtMediaPlayer(),
+            corvane::onboarding::classic::demoVideos(corvane::onboarding::classic::demoVideoHost(defaults)));
+        return new onboarding::classic::OnboardingDemoVideoViewCaller(std::move(vm), page);
     };
     return windows.open(opening);
 }

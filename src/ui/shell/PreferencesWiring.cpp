@@ -25,7 +25,7 @@
 #include "ui/kit/HelpAndRules.h"
 #include "ui/prefs/AIProviderPane.h"
 #include "ui/prefs/PreferencesRoute.h"
-#include "ui/prefs/legacy/LegacyPreferencesPane.h"
+#include "ui/prefs/classic/ClassicPreferencesPane.h"
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/StatusBarController.h"
@@ -226,13 +226,13 @@ std::optional<PreferencesServices> PreferencesWiring::services()
         *environment.platform.clock, delegate.visibleModels(), isTovalo() };
 }
 
-QWidget* PreferencesWiring::makeOlderPreferences(int tab, QWidget* parent)
+QWidget* PreferencesWiring::makeClassicPreferences(int tab, QWidget* parent)
 {
     std::optional<PreferencesServices> ready = services();
     if (!ready) {
         return new CorvaneHelpText(QStringLiteral("Preferences open once Corvane has finished starting."), 12, parent);
     }
-    return new LegacyPreferencesPane(*ready, tab, parent);
+    return new ClassicPreferencesPane(*ready, tab, parent);
 }
 
 QDialog* PreferencesWiring::makeAIProvidersSheet(QWidget* parent)

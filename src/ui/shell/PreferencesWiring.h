@@ -38,9 +38,9 @@ public:
     /// The preferences route of a main window, on the window's selected pane, with its own
     /// preferences state. A placeholder that says why while the stores are not open.
     QWidget* makeRoute(mainwindow::MainWindowModel& window, QWidget* parent);
-    /// The older preferences window's content (its tab bar over the chosen tab's pane), with its
+    /// The classic preferences window's content (its tab bar over the chosen tab's pane), with its
     /// own preferences state; the same placeholder while the stores are not open.
-    QWidget* makeOlderPreferences(int tab, QWidget* parent);
+    QWidget* makeClassicPreferences(int tab, QWidget* parent);
     /// The "AI Providers" pane as a window-modal sheet over `parent` with its own preferences state,
     /// deleted once closed; null while the stores are not open.
     QDialog* makeAIProvidersSheet(QWidget* parent);

@@ -224,13 +224,13 @@ void StatusBarController::buildCommonSection()
     QAction* preferences
         = addAction(*m_menu, QStringLiteral("Preferences"), QStringLiteral("preference"), QStringLiteral("Preference"));
     preferences->setShortcut(keys(Qt::ControlModifier, Qt::Key_Comma));
-    // The first-generation settings (keys, accuracy, hot keys, tones, support, privacy) in one window.
+    // The classic settings (keys, accuracy, hot keys, tones, support, privacy) in one window.
     addAction(
         *m_menu, QStringLiteral("Classic Settings"), QStringLiteral("classicSettings"), QStringLiteral("Preference"));
-    // The session's chat under the first-generation title bar, with its system-message popup.
+    // The session's chat under the classic title bar, with its system-message popup.
     addAction(*m_menu, QStringLiteral("Classic Chat"), QStringLiteral("classicChat"), QStringLiteral("Chat"));
     addAction(*m_menu, QStringLiteral("What's New"), QStringLiteral("showWhatsNew"), QStringLiteral("KB"));
-    // The older preferences window: its tab bar over the older general, hot-key, privacy, about and
+    // The classic preferences window: its tab bar over the classic general, hot-key, privacy, about and
     // mobile panes, and the current provider, tone and snippet panes.
     addAction(
         *m_menu, QStringLiteral("Older Preferences"), QStringLiteral("olderPreferences"), QStringLiteral("Preference"));

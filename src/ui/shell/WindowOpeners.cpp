@@ -5,10 +5,10 @@
 #include "foundation/DebugLog.h"
 #include "shell/AppState.h"
 #include "templates/ShortFormModels.h"
-#include "ui/firstgen/CorvaneTryView.h"
-#include "ui/firstgen/ErrorWindows.h"
-#include "ui/firstgen/FirstGenerationViews.h"
-#include "ui/firstgen/SettingsView.h"
+#include "ui/classic/ClassicViews.h"
+#include "ui/classic/CorvaneTryView.h"
+#include "ui/classic/ErrorWindows.h"
+#include "ui/classic/SettingsView.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/shell/GenericView.h"
 #include "ui/shell/MyLoadingPanel.h"
@@ -136,11 +136,10 @@ std::optional<QRect> visibleFrame()
 
 using window_openers_detail::placeholderView;
 
-WindowOpeners::WindowOpeners(
-    Services services, FirstGenerationViews& firstGeneration, TemplateViews& templates, QObject* parent)
+WindowOpeners::WindowOpeners(Services services, ClassicViews& classicViews, TemplateViews& templates, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_firstGeneration(firstGeneration)
+    , m_classicViews(classicViews)
     , m_templates(templates)
 { }
 
@@ -320,7 +319,7 @@ QWidget* WindowOpeners::openExplainWindow(const QString& title, const QString& m
     opening.slot = QStringLiteral("explainWindow");
     opening.title = title;
     opening.size = QSize(540, 400);
-    FirstGenerationViews* views = &m_firstGeneration;
+    ClassicViews* views = &m_classicViews;
     opening.content = [views, instruction]() -> QWidget* {
         return views->makeExplainView(instruction);
     };
@@ -360,7 +359,7 @@ QWidget* WindowOpeners::openErrorWindow(
     opening.slot = QStringLiteral("errorWindow");
     opening.title = title;
     opening.size = QSize(480, 300);
-    FirstGenerationViews* views = &m_firstGeneration;
+    ClassicViews* views = &m_classicViews;
     opening.content = [views, imageName, metaData]() -> QWidget* {
         return views->makeErrorView(imageName, metaData);
     };
@@ -394,7 +393,7 @@ QWidget* WindowOpeners::openPresetsWindow()
     opening.reuse = WindowSlots::Reuse::Existing;
     opening.title = QStringLiteral("Manage Presets");
     opening.size = QSize(700, 450);
-    FirstGenerationViews* views = &m_firstGeneration;
+    ClassicViews* views = &m_classicViews;
     opening.content = [views] {
         return views->makePresetManager();
     };
@@ -413,7 +412,7 @@ QWidget* WindowOpeners::openSettingsWindow(int tabParent)
     opening.slot = QStringLiteral("preferencesWindow");
     opening.title = QStringLiteral("Corvane Settings");
     opening.size = QSize(760, 640);
-    FirstGenerationViews* views = &m_firstGeneration;
+    ClassicViews* views = &m_classicViews;
     opening.content = [views, tabParent] {
         return views->makeSettingsView(tabParent);
     };
@@ -436,7 +435,7 @@ QWidget* WindowOpeners::openCorvaneTryView(bool takeFocus)
     opening.size = QSize(600, 300);
     opening.regularMode = false;
     opening.activate = takeFocus;
-    FirstGenerationViews* views = &m_firstGeneration;
+    ClassicViews* views = &m_classicViews;
     opening.content = [views]() -> QWidget* {
         CorvaneTryView* view = views->makeTryView();
         // Skip closes the window; the slot keeps it until the next opening replaces it.

@@ -21,7 +21,7 @@ class AppState;
 
 namespace corvane::ui {
 
-class FirstGenerationViews;
+class ClassicViews;
 class MyLoadingPanel;
 class TemplateViews;
 class WindowSlots;
@@ -132,10 +132,9 @@ public:
         std::function<QWidget*(const QString& kind, const QString& message)> makeSmartReplyView;
     };
 
-    /// `firstGeneration` builds the error, explain, presets, try-it and classic settings windows;
+    /// `classicViews` builds the error, explain, presets, try-it and classic settings windows;
     /// `templates` the writing-template windows.
-    WindowOpeners(
-        Services services, FirstGenerationViews& firstGeneration, TemplateViews& templates, QObject* parent = nullptr);
+    WindowOpeners(Services services, ClassicViews& classicViews, TemplateViews& templates, QObject* parent = nullptr);
     ~WindowOpeners() override;
 
     QWidget* openLumenoView(const MainWindowRequest& request);
@@ -192,7 +191,7 @@ private:
         const QString& slot, const QString& name, int width, int height, std::function<QWidget*()> content);
 
     Services m_services;
-    FirstGenerationViews& m_firstGeneration;
+    ClassicViews& m_classicViews;
     TemplateViews& m_templates;
     std::unique_ptr<MyLoadingPanel> m_loadingPanel;
 };

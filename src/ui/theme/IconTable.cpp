@@ -187,7 +187,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("arrow.backward"), QStringLiteral("arrow-left") },
         { QStringLiteral("arrow.right.circle"), QStringLiteral("arrow-right") },
         { QStringLiteral("leaf.fill"), QStringLiteral("lightbulb") },
-        // The older preferences window's tabs (the program's mark for its own tab) and the
+        // The classic preferences window's tabs (the program's mark for its own tab) and the
         // on-device model cards.
         { QStringLiteral("engine.combustion"), QStringLiteral("cpu") },
         { QStringLiteral("person.wave.2"), QStringLiteral("users") },

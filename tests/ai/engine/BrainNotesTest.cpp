@@ -211,7 +211,7 @@ TEST_F(BrainNotesTest, GivenTextIsFiledAndTheCallEndsWhenIndexingIsIdle)
     EXPECT_TRUE(file.readAll().endsWith("A transcript"));
 }
 
-// ---- first-generation brains ----
+// ---- legacy brains ----
 
 class LegacyBrainsTest : public ::testing::Test
 {

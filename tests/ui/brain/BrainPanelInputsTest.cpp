@@ -1,4 +1,4 @@
-// The older brain panel's pieces over a real brain controller: the instruction and search boxes,
+// The classic brain panel's pieces over a real brain controller: the instruction and search boxes,
 // the source block with its address sheet, and the indexing and text-extraction panels.
 #include "ui/brain/BrainPanelInputs.h"
 #include "ui/brain/IndexingPanels.h"

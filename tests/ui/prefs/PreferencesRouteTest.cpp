@@ -317,7 +317,7 @@ TEST_F(PreferencesRouteTest, TheDiffSecondsFieldStoresWholeSecondsUpToTen)
     auto route = makeRoute();
     auto* general = open<PreferenceLumenoGeneralView>(*route, PreferenceLeftSideType::general);
     QLineEdit* field = general->row(GeneralPreferncesLumenoEnum::diffViewerIcon)->secondsField();
-    EXPECT_EQ(field->text(), u"3") << "the older slider's number reads as whole seconds";
+    EXPECT_EQ(field->text(), u"3") << "the classic slider's number reads as whole seconds";
     struct Step
     {
         const char* typed;

@@ -24,8 +24,8 @@
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/screen/ChatTitleBar.h"
-#include "ui/firstgen/SettingsView.h"
-#include "ui/firstgen/ToneView.h"
+#include "ui/classic/SettingsView.h"
+#include "ui/classic/ToneView.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 

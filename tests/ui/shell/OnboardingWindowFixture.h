@@ -49,7 +49,7 @@
 #include "ui/onboarding/brain/BoardingTryWithFileNF.h"
 #include "ui/onboarding/brain/BoardingcreateBrainView.h"
 #include "ui/onboarding/brain/BrainDemoParts.h"
-#include "ui/onboarding/firstgen/FirstGenOnboardingViews.h"
+#include "ui/onboarding/classic/ClassicOnboardingViews.h"
 #include "ui/onboarding/kit/BoardingButtons.h"
 #include "ui/onboarding/kit/EngineAccent.h"
 #include "ui/onboarding/kit/OnboardingKit.h"

@@ -1572,7 +1572,7 @@ TEST_F(OnboardingWindowTest, TheOnboardingReminderOpensTheDemoVideosAtTheStoredS
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     AppEnvironment e = environment();
     e.defaults->setValue(u"alreadyInstalled"_qs, true);
-    e.defaults->setValue(corvane::onboarding::firstgen::OnboardingVM::currentStepKey, 2);
+    e.defaults->setValue(corvane::onboarding::classic::OnboardingVM::currentStepKey, 2);
     ApplicationShell shell(*application, std::move(e));
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
     shell.start();
@@ -1583,10 +1583,10 @@ TEST_F(OnboardingWindowTest, TheOnboardingReminderOpensTheDemoVideosAtTheStoredS
     Q_EMIT responder->onboardingSeriesRequested(-1);
     QWidget* window = shell.windows().window(onboardingVideosWindowSlot);
     ASSERT_NE(window, nullptr);
-    auto* caller = window->findChild<onboarding::firstgen::OnboardingDemoVideoViewCaller*>();
+    auto* caller = window->findChild<onboarding::classic::OnboardingDemoVideoViewCaller*>();
     ASSERT_NE(caller, nullptr);
     ASSERT_TRUE(processEventsUntil([&] { return window->isVisible(); }));
-    onboarding::firstgen::OnboardingDemoVideoView* page = caller->page();
+    onboarding::classic::OnboardingDemoVideoView* page = caller->page();
     EXPECT_EQ(page->centerTitle()->text(), u"Smart reply"_qs) << "the series goes on where the user left it";
     EXPECT_EQ(page->percentLabel()->text(), u"75 %"_qs);
     EXPECT_EQ(page->size(), QSize(960, 660));

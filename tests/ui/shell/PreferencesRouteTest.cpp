@@ -15,7 +15,7 @@
 #include "testing/ScriptedServer.h"
 #include "testing/SymbolChecks.h"
 #include "testing/ViewChecks.h"
-#include "ui/firstgen/ErrorWindows.h"
+#include "ui/classic/ErrorWindows.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/main/BrainSidebarLumenoView.h"

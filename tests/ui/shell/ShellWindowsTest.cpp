@@ -697,7 +697,7 @@ protected:
     std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
     std::shared_ptr<ShellWritingHost> host;
     std::shared_ptr<InMemoryClipboard> clipboard;
-    /// Brains of the first generation, which only the old version migrates.
+    /// Legacy brains, which only the old version migrates.
     int earlyBrains = 0;
     /// A launch of an installation that ran before.
     bool existingUser = false;

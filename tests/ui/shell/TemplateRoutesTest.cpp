@@ -34,7 +34,7 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
-#include "ui/firstgen/ErrorWindows.h"
+#include "ui/classic/ErrorWindows.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/SubmitButtonView.h"

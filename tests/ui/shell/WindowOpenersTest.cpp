@@ -3,9 +3,9 @@
 #include "ai/settings/LaunchSettings.h"
 #include "shell/AppState.h"
 #include "templates/ShortFormModels.h"
-#include "ui/firstgen/CorvaneTryView.h"
-#include "ui/firstgen/ErrorWindows.h"
-#include "ui/firstgen/FirstGenerationViews.h"
+#include "ui/classic/ClassicViews.h"
+#include "ui/classic/CorvaneTryView.h"
+#include "ui/classic/ErrorWindows.h"
 #include "ui/kit/TextFields.h"
 #include "ui/shell/FloatingPanel.h"
 #include "ui/shell/GenericView.h"
@@ -115,11 +115,11 @@ TEST(WindowGeometryTest, ReplyKindsPanelPlaceAndTemplateHeights)
         (std::array { low.blog, low.emailCreated, low.emailContent, low.copy }), (std::array { 400, 460, 460, 460 }));
 }
 
-// The first-generation windows over the fixture's state and settings, no AI engine.
-class FixtureFirstGenerationViews final : public FirstGenerationViews
+// The classic windows over the fixture's state and settings, no AI engine.
+class FixtureClassicViews final : public ClassicViews
 {
 public:
-    FixtureFirstGenerationViews(AppState& state, KeyValueStore& defaults, QList<QUrl>& opened)
+    FixtureClassicViews(AppState& state, KeyValueStore& defaults, QList<QUrl>& opened)
         : m_state(state)
         , m_defaults(defaults)
         , m_opened(opened)
@@ -179,7 +179,7 @@ protected:
             content->setObjectName(QStringLiteral("smartReplyContent"));
             return content;
         };
-        openers = std::make_unique<WindowOpeners>(std::move(services), firstGeneration, templateViews);
+        openers = std::make_unique<WindowOpeners>(std::move(services), classicViews, templateViews);
     }
 
     std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
@@ -188,7 +188,7 @@ protected:
     QString activeApp;
     QList<QUrl> opened;
     QStringList replies;
-    FixtureFirstGenerationViews firstGeneration { state, *defaults, opened };
+    FixtureClassicViews classicViews { state, *defaults, opened };
     templates::test::ScriptedTemplateServices templateServices;
     TemplateViews templateViews { templateServices };
     std::unique_ptr<WindowOpeners> openers;

@@ -29,7 +29,7 @@
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/export/ExportView.h"
 #include "ui/chat/render/ActionsView.h"
-#include "ui/firstgen/SettingsView.h"
+#include "ui/classic/SettingsView.h"
 #include "ui/floater/DiffFloater.h"
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/floater/FloatingButtonAppkit.h"

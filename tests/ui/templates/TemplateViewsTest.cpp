@@ -8,7 +8,7 @@
 #include "templates/WriterModels.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedTemplateServices.h"
-#include "ui/firstgen/FirstGenTestSupport.h"
+#include "ui/classic/ClassicTestSupport.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/SegmentView.h"
@@ -28,7 +28,7 @@ namespace corvane::ui {
 namespace {
 
 using async_test::processEventsUntil;
-using firstgen_test::shootLightAndDark;
+using classic_test::shootLightAndDark;
 using templates::test::ScriptedTemplateServices;
 
 /// Presses the segment titled `item` of a segmented row.

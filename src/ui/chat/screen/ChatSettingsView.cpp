@@ -380,7 +380,7 @@ void ChatSettingsView::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), AssetColor::LumenoBgColor().current());
 }
 
-// ---- first-generation pickers ----
+// ---- classic pickers ----
 
 FontSizePicker::FontSizePicker(QWidget* parent)
     : QComboBox(parent)

@@ -100,7 +100,7 @@ private:
     ChatTextEditorView* m_editor = nullptr;
 };
 
-/// The first-generation chat window's font picker: 8 to 21 points.
+/// The classic chat window's font picker: 8 to 21 points.
 class FontSizePicker : public QComboBox
 {
     Q_OBJECT
@@ -114,7 +114,7 @@ Q_SIGNALS:
     void fontSizeChosen(int size);
 };
 
-/// The first-generation chat window's history picker, two-way with the session's history limit.
+/// The classic chat window's history picker, two-way with the session's history limit.
 class ChatHistoryLimitPicker : public QComboBox
 {
     Q_OBJECT

@@ -309,7 +309,7 @@ void ChatTitleBar::changeEvent(QEvent* event)
 
 void ChatTitleBar::applyColors()
 {
-    // A light wash of the first-generation accent, so the title and the message read on it in
+    // A light wash of the classic accent, so the title and the message read on it in
     // either appearance.
     QColor wash = KitColor::primaryFlush().current();
     wash.setAlphaF(0.16);

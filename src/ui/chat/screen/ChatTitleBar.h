@@ -77,7 +77,7 @@ private:
     QAbstractButton* m_learnMore;
 };
 
-/// The first-generation chat window's header: the settings menu (model, tone, font size, history,
+/// The classic chat window's header: the settings menu (model, tone, font size, history,
 /// "Clear All"), the thread's title over the model badge, the session's system message (a click
 /// or Ctrl+E opens the popup) and the picker of saved messages (Ctrl+Y). Titles and system
 /// messages are plain text.

@@ -488,7 +488,7 @@ TEST_F(ChatScreenViewsTest, NewScreenStartsQuietAndFollowing)
     EXPECT_TRUE(host.bannerTexts().isEmpty());
 }
 
-TEST_F(ChatScreenViewsTest, FirstGenerationPickers)
+TEST_F(ChatScreenViewsTest, ClassicPickers)
 {
     makeScreen();
     vm->sendWillChange();
