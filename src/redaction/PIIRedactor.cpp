@@ -146,7 +146,8 @@ bool isInsidePlaceholderToken(const QString& text, qsizetype start, qsizetype en
         ++end;
     }
     const QStringView token = QStringView(text).mid(start, end - start);
-    const qsizetype underscore = token.indexOf(u'_');
+    // Asked of every known value met in a text, whose words have no underscore: a plain walk, not a search call.
+    const qsizetype underscore = std::find(token.begin(), token.end(), u'_') - token.begin();
     if (underscore <= 0 || underscore + 1 >= token.size()) {
         return false;
     }
@@ -457,7 +458,7 @@ bool isCommonWord(const QString& word)
 bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype end)
 {
     const QStringView spot = QStringView(text).mid(at, end - at);
-    if (spot.contains(u' ')) {
+    if (std::find(spot.begin(), spot.end(), u' ') != spot.end()) {
         return false;
     }
     qsizetype before = at;
@@ -469,7 +470,10 @@ bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype e
         }
         --before;
     }
-    const bool opens = before == 0 || QStringView(u".!?:\n").contains(text[before - 1]);
+    const auto closing = [](QChar c) {
+        return c == u'.' || c == u'!' || c == u'?' || c == u':' || c == u'\n';
+    };
+    const bool opens = before == 0 || closing(text[before - 1]);
     if (!opens) {
         return false;
     }
