@@ -236,12 +236,15 @@ public:
         for (const TailRange& range : m_tail) {
             size += range.with.size() - (range.end - range.start);
         }
-        QString out;
-        out.reserve(size);
+        // Written into the result's units in place: a text whose every common noun became a value takes tens of
+        // thousands of pieces a megabyte, and each append would check and grow the string again.
+        QString out(size, Qt::Uninitialized);
+        QChar* to = out.data();
+        const QChar* const source = text.constData();
         qsizetype from = 0;
         auto put = [&](qsizetype start, qsizetype end, const QString& with) {
-            out += QStringView(text).mid(from, start - from);
-            out += with;
+            to = std::copy_n(source + from, start - from, to);
+            to = std::copy_n(with.constData(), with.size(), to);
             from = end;
         };
         auto tree = m_ranges.cbegin();
@@ -255,7 +258,8 @@ public:
                 ++tail;
             }
         }
-        out += QStringView(text).mid(from);
+        to = std::copy_n(source + from, text.size() - from, to);
+        Q_ASSERT(to == out.constData() + size);
         return out;
     }
 
