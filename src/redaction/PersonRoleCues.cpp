@@ -86,12 +86,7 @@ using namespace person_role_cues_detail;
 PersonRoleCues::PersonRoleCues()
 {
     for (const QString& line : wordListResource::lines(QStringLiteral(":/gazetteer/given-names-words.txt"))) {
-        const QString name = line.toLower();
-        m_names.insert(name);
-        if (name.size() >= 2) {
-            const std::size_t bit = nameShape(name[0].unicode(), name[1].unicode(), name.size());
-            m_nameShapes[bit >> 6] |= quint64(1) << (bit & 63);
-        }
+        m_names.insert(line.toLower());
     }
     QHash<QString, QSet<QString>*> sections { { QStringLiteral("verbs"), &m_verbs },
         { QStringLiteral("auxiliaries"), &m_auxiliaries }, { QStringLiteral("asking"), &m_asking },
@@ -211,15 +206,6 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
             continue;
         }
         const qsizetype start = end - word.size();
-        // A word of Latin-1 keeps its length in lower case, each unit lowered alone as `lowerInto` does.
-        const auto lowerUnit = [](QChar c) {
-            const char16_t u = c.unicode();
-            return u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u < 0x80 ? u : c.toLower().unicode();
-        };
-        if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x100; })
-            && !mayBeName(lowerUnit(word[0]), lowerUnit(word[1]), word.size())) {
-            continue;
-        }
         lowerInto(word, lowered);
         if (!m_names.contains(lowered) || covered(start, end)
             || m_fixed.contains(wordBefore(text, start) + u' ' + lowered)) {

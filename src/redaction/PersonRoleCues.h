@@ -7,9 +7,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <algorithm>
-#include <vector>
-
 namespace corvane {
 
 /// Finds the given names that are also common words ("Hope", "Grace", "Dolores", "Rose") where the sentence
@@ -40,21 +37,7 @@ private:
     bool isPersonsVerbAfter(const QString& text, qsizetype end) const;
     bool isAskedBefore(const QString& text, qsizetype start) const;
 
-    /// Whether a name of `m_names` may be `lowered`, from its first two units and its length alone: most
-    /// capitalised words are none, and are told so before they are lowered and looked up.
-    bool mayBeName(char16_t first, char16_t second, qsizetype length) const
-    {
-        const std::size_t bit = nameShape(first, second, length);
-        return (m_nameShapes[bit >> 6] >> (bit & 63)) & 1;
-    }
-    static std::size_t nameShape(char16_t first, char16_t second, qsizetype length)
-    {
-        return (std::size_t(first & 0x7f) << 12) | (std::size_t(second & 0x7f) << 5)
-            | std::size_t(std::min<qsizetype>(length, 31));
-    }
-
     QSet<QString> m_names;
-    std::vector<quint64> m_nameShapes = std::vector<quint64>((std::size_t(1) << 19) / 64, 0);
     QSet<QString> m_verbs;
     QSet<QString> m_auxiliaries;
     QSet<QString> m_asking;
