@@ -188,25 +188,22 @@ bool Tagger::namedInCapitalisedWords(qsizetype from, qsizetype to) const
 }
 
 /// `isOrganizationHead` of a word's lower case, remembered on the word.
-bool Tagger::isHeadWord(const Word& w) const
+bool Tagger::readHeadWord(const Word& w) const
 {
     // The letters a sports club's name opens with, as written ("TSV Eintracht Wolfhagen", "CD Atlético
     // Quintanar", "US Morteau Rugby"): in lower case most are words.
     static const WordSet clubs = wordList(u"isHeadWord.clubs");
-    if (w.organizationHead < 0) {
-        // French and Spanish put the club before its name ("Club Balonmano Guadalajara"), as English puts it
-        // after ("Holloway Tennis Club").
-        const bool clubFirst
-            = (w.text == u"Club" || w.text == u"Bar") && (m_language == french || m_language == spanish);
-        // The trades Spanish opens a shop's name with, before its word or its owner ("Imprenta Tinta Roja",
-        // "Cerámica Triana", "Quesos Pastor").
-        static const WordSet spanishTrades = wordList(u"isHeadWord.spanishTrades");
-        const bool tradeFirst = m_language == spanish && spanishTrades.contains(key(w));
-        w.organizationHead = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text)
-                || clubFirst || tradeFirst
-            ? 1
-            : 0;
-    }
+    // French and Spanish put the club before its name ("Club Balonmano Guadalajara"), as English puts it
+    // after ("Holloway Tennis Club").
+    const bool clubFirst = (w.text == u"Club" || w.text == u"Bar") && (m_language == french || m_language == spanish);
+    // The trades Spanish opens a shop's name with, before its word or its owner ("Imprenta Tinta Roja",
+    // "Cerámica Triana", "Quesos Pastor").
+    static const WordSet spanishTrades = wordList(u"isHeadWord.spanishTrades");
+    const bool tradeFirst = m_language == spanish && spanishTrades.contains(key(w));
+    w.organizationHead
+        = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text) || clubFirst || tradeFirst
+        ? 1
+        : 0;
     return w.organizationHead == 1;
 }
 

@@ -242,15 +242,13 @@ bool Tagger::mayBeListed(qsizetype k) const
     return false;
 }
 
-bool Tagger::isTitle(const Word& w) const
+bool Tagger::readTitle(const Word& w) const
 {
     // The abbreviated titles of the four languages are titles whatever the language the text is taken for: a
     // short letter is often read as another language ("Sr. Radulescu, le comunicamos…"). Family words stand
     // before a relative's given name as a title does ("Mamie Jeanine", "Tante Hedwig", "Auntie Grace").
     static const WordSet anyLanguage = wordList(u"isTitle.anyLanguage");
-    if (w.title < 0) {
-        w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
-    }
+    w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
     return w.title == 1;
 }
 

@@ -59,8 +59,12 @@ private:
     QStringView lower(const Word& w) const { return w.lower.text; }
     const WordKey& key(const Word& w) const { return w.lower; }
     QStringView written(const Word& w) const { return w.text; }
-    bool isStop(const Word& w) const;
-    bool isKnownWord(const Word& w) const;
+    // What a word is, read once and remembered on it: the rules ask it of the same words hundreds of thousands of
+    // times a text, so the remembered answer is read here and only the first reading is a call.
+    bool isStop(const Word& w) const { return w.stop < 0 ? readStop(w) : w.stop == 1; }
+    bool readStop(const Word& w) const;
+    bool isKnownWord(const Word& w) const { return w.listedAsName < 0 ? readKnownWord(w) : w.listedAsName == 1; }
+    bool readKnownWord(const Word& w) const;
     bool isKnown(const WordKey& lower) const
     {
         const Lexicon& l = m_lexicon;
@@ -311,7 +315,8 @@ private:
 
     // The forms of common words in each language: plurals, noun endings, German compounds (WordForms.cpp).
     bool englishNounOfWhatHappens(const Word& w) const;
-    bool isSuffix(const Word& w) const;
+    bool isSuffix(const Word& w) const { return w.suffix < 0 ? readSuffix(w) : w.suffix == 1; }
+    bool readSuffix(const Word& w) const;
     bool endsWithSuffix(qsizetype from, qsizetype to) const
     {
         return to - from >= 2 && (isSuffix(m_words[to - 1]) || closesSmallFirm(from, to));
@@ -480,7 +485,8 @@ private:
     static const WordSet& peoplesRoles();
     qsizetype nameAfterRole(qsizetype k) const;
     bool mayBeListed(qsizetype k) const;
-    bool isTitle(const Word& w) const;
+    bool isTitle(const Word& w) const { return w.title < 0 ? readTitle(w) : w.title == 1; }
+    bool readTitle(const Word& w) const;
     bool relativeWordAsName(qsizetype k) const;
     bool listed(const WordSet& set, qsizetype from, qsizetype to) const;
     bool labelEndsAt(qsizetype k) const;
@@ -636,7 +642,8 @@ private:
     std::pair<qsizetype, qsizetype> bodyNamedByItsLine(qsizetype i) const;
     bool namedWithCommonWords(qsizetype from, qsizetype to) const;
     bool namedInCapitalisedWords(qsizetype from, qsizetype to) const;
-    bool isHeadWord(const Word& w) const;
+    bool isHeadWord(const Word& w) const { return w.organizationHead < 0 ? readHeadWord(w) : w.organizationHead == 1; }
+    bool readHeadWord(const Word& w) const;
     bool hasOrganizationHead(qsizetype from, qsizetype to) const;
     bool worksFor(qsizetype from, qsizetype to, qsizetype at) const;
     bool firmByItsRole(qsizetype from, qsizetype to) const;

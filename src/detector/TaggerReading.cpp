@@ -418,20 +418,16 @@ QString Tagger::plainLetters(const QString& text)
     return plain;
 }
 
-bool Tagger::isStop(const Word& w) const
+bool Tagger::readStop(const Word& w) const
 {
-    if (w.stop < 0) {
-        w.stop = m_profile->stopWords.contains(key(w)) ? 1 : 0;
-    }
+    w.stop = m_profile->stopWords.contains(key(w)) ? 1 : 0;
     return w.stop == 1;
 }
 
 /// `isKnown` of a word's lower case, remembered on the word: a run's rules ask it of the same words many times.
-bool Tagger::isKnownWord(const Word& w) const
+bool Tagger::readKnownWord(const Word& w) const
 {
-    if (w.listedAsName < 0) {
-        w.listedAsName = isKnown(key(w)) ? 1 : 0;
-    }
+    w.listedAsName = isKnown(key(w)) ? 1 : 0;
     return w.listedAsName == 1;
 }
 

@@ -16,16 +16,13 @@ bool Tagger::englishNounOfWhatHappens(const Word& w) const
 }
 
 /// `organizationSuffixes` of a word as written, remembered on the word.
-bool Tagger::isSuffix(const Word& w) const
+bool Tagger::readSuffix(const Word& w) const
 {
-    if (w.suffix < 0) {
-        // Trades and services that close firms' names ("Pitcairn Packaging", "Fairlight Dental Practice"), which
-        // German borrows as nouns ("die Kosten für Catering").
-        static const WordSet trades = wordList(u"isSuffix.trades");
-        w.suffix = organizationSuffixes().contains(w.text) || (m_profile->capitalsMarkNames && trades.contains(w.text))
-            ? 1
-            : 0;
-    }
+    // Trades and services that close firms' names ("Pitcairn Packaging", "Fairlight Dental Practice"), which
+    // German borrows as nouns ("die Kosten für Catering").
+    static const WordSet trades = wordList(u"isSuffix.trades");
+    w.suffix
+        = organizationSuffixes().contains(w.text) || (m_profile->capitalsMarkNames && trades.contains(w.text)) ? 1 : 0;
     return w.suffix == 1;
 }
 

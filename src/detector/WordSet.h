@@ -23,9 +23,13 @@ inline bool startsIn(QStringView text, QStringView start)
     return text.size() >= start.size() && std::equal(start.begin(), start.end(), text.begin());
 }
 
-/// Where `c` first stands in `text` from `from` on, or -1: the general search costs more than a word's few letters.
+/// Where `c` first stands in `text` from `from` on, or -1: the general search costs more than a word's few letters,
+/// and less than a walk over a line or a whole text, which it reads many characters at a time.
 inline qsizetype indexOfChar(QStringView text, char16_t c, qsizetype from = 0)
 {
+    if (text.size() - from > 64) {
+        return text.indexOf(QChar(c), from);
+    }
     for (qsizetype k = from; k < text.size(); ++k) {
         if (text[k].unicode() == c) {
             return k;

@@ -57,10 +57,12 @@ struct KnownValues
     /// Each value of `order` folded one UTF-16 unit at a time, so a candidate spot is told apart by
     /// plain unit comparison against the text folded unit by unit instead of a case-insensitive comparison.
     std::vector<std::u16string> folded;
-    /// What a spot is first told apart by, for each value of `order`, side by side so that trying the many
-    /// values that share a start reads neither the values nor their folded copies.
-    struct Shape
+    /// A value of `order` with what a spot is first told apart by, side by side in its list so that trying the
+    /// many values that share a start reads neither the values, their folded copies nor another table: a long
+    /// text whose common words became values holds hundreds that share their first word.
+    struct Candidate
     {
+        qsizetype index;
         qsizetype length;
         /// The last unit of `folded`.
         char16_t last;
@@ -68,13 +70,12 @@ struct KnownValues
         /// comparison.
         bool hasSurrogate;
     };
-    std::vector<Shape> shapes;
-    /// Indexes into `order`, longest first, by the first two folded units: most spots in a text share
+    /// The values of `order`, longest first, by the first two folded units: most spots in a text share
     /// a first letter with many values but their first two with few.
-    QHash<quint32, QList<qsizetype>> byFirstTwo;
-    /// Indexes into `order`, longest first, by the first folded unit, of the values whose first two
-    /// units cannot be keyed alone: one unit long, or with a surrogate among them.
-    QHash<char16_t, QList<qsizetype>> byFirst;
+    QHash<quint32, std::vector<Candidate>> byFirstTwo;
+    /// The values of `order`, longest first, by the first folded unit, of those whose first two units cannot
+    /// be keyed alone: one unit long, or with a surrogate among them.
+    QHash<char16_t, std::vector<Candidate>> byFirst;
     /// The units that start a value as written, in lower or upper case, or folded.
     UnitBits starts;
     /// The keys of `byFirst`, and a digest of those of `byFirstTwo` (`pairDigest`): most spots of a
@@ -146,7 +147,8 @@ bool isInsidePlaceholderToken(const QString& text, qsizetype start, qsizetype en
         ++end;
     }
     const QStringView token = QStringView(text).mid(start, end - start);
-    const qsizetype underscore = token.indexOf(u'_');
+    // Asked of every known value met in a text, whose words have no underscore: a plain walk, not a search call.
+    const qsizetype underscore = std::find(token.begin(), token.end(), u'_') - token.begin();
     if (underscore <= 0 || underscore + 1 >= token.size()) {
         return false;
     }
@@ -234,12 +236,15 @@ public:
         for (const TailRange& range : m_tail) {
             size += range.with.size() - (range.end - range.start);
         }
-        QString out;
-        out.reserve(size);
+        // Written into the result's units in place: a text whose every common noun became a value takes tens of
+        // thousands of pieces a megabyte, and each append would check and grow the string again.
+        QString out(size, Qt::Uninitialized);
+        QChar* to = out.data();
+        const QChar* const source = text.constData();
         qsizetype from = 0;
         auto put = [&](qsizetype start, qsizetype end, const QString& with) {
-            out += QStringView(text).mid(from, start - from);
-            out += with;
+            to = std::copy_n(source + from, start - from, to);
+            to = std::copy_n(with.constData(), with.size(), to);
             from = end;
         };
         auto tree = m_ranges.cbegin();
@@ -253,7 +258,8 @@ public:
                 ++tail;
             }
         }
-        out += QStringView(text).mid(from);
+        to = std::copy_n(source + from, text.size() - from, to);
+        Q_ASSERT(to == out.constData() + size);
         return out;
     }
 
@@ -376,22 +382,22 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms)
         return a.placeholder < b.placeholder;
     });
     known.folded.reserve(known.order.size());
-    known.shapes.reserve(known.order.size());
     known.shortForm.reserve(known.order.size());
     for (const EntityMapping& mapping : std::as_const(known.order)) {
         known.shortForm.push_back(!map.mappings().contains(EntityMap::normalize(mapping.original)));
         known.folded.push_back(foldedUnits(mapping.original));
-        known.shapes.push_back({ mapping.original.size(), known.folded.back().back(),
-            std::any_of(mapping.original.cbegin(), mapping.original.cend(), [](QChar c) { return c.isSurrogate(); }) });
     }
     for (qsizetype i = 0; i < known.order.size(); ++i) {
         const std::u16string& value = known.folded[static_cast<std::size_t>(i)];
+        const QString& original = known.order[i].original;
+        const KnownValues::Candidate candidate { i, original.size(), value.back(),
+            std::any_of(original.cbegin(), original.cend(), [](QChar c) { return c.isSurrogate(); }) };
         const bool keyedByTwo = value.size() >= 2 && !QChar::isSurrogate(value[0]) && !QChar::isSurrogate(value[1]);
         if (keyedByTwo) {
-            known.byFirstTwo[firstTwoKey(value[0], value[1])].append(i);
+            known.byFirstTwo[firstTwoKey(value[0], value[1])].push_back(candidate);
             known.pairDigests.set(pairDigest(value[0], value[1]));
         } else {
-            known.byFirst[value[0]].append(i);
+            known.byFirst[value[0]].push_back(candidate);
             known.firstKeys.set(value[0]);
         }
         const QChar written = known.order[i].original.front();
@@ -457,7 +463,7 @@ bool isCommonWord(const QString& word)
 bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype end)
 {
     const QStringView spot = QStringView(text).mid(at, end - at);
-    if (spot.contains(u' ')) {
+    if (std::find(spot.begin(), spot.end(), u' ') != spot.end()) {
         return false;
     }
     qsizetype before = at;
@@ -469,7 +475,10 @@ bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype e
         }
         --before;
     }
-    const bool opens = before == 0 || QStringView(u".!?:\n").contains(text[before - 1]);
+    const auto closing = [](QChar c) {
+        return c == u'.' || c == u'!' || c == u'?' || c == u':' || c == u'\n';
+    };
+    const bool opens = before == 0 || closing(text[before - 1]);
     if (!opens) {
         return false;
     }
@@ -531,8 +540,8 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
     const QStringView view(text);
     const QChar* const units = text.constData();
     const qsizetype size = text.size();
-    static const QList<qsizetype> none;
-    const auto bucket = [](const auto& hash, auto key) -> const QList<qsizetype>& {
+    static const std::vector<KnownValues::Candidate> none;
+    const auto bucket = [](const auto& hash, auto key) -> const std::vector<KnownValues::Candidate>& {
         const auto it = hash.constFind(key);
         return it == hash.constEnd() ? none : *it;
     };
@@ -568,23 +577,26 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
         if ((!mayBeTwo && !mayBeOne) || isInsideWord(text, at)) {
             continue;
         }
-        const QList<qsizetype>& byTwo = mayBeTwo ? bucket(known.byFirstTwo, firstTwoKey(first, second)) : none;
-        const QList<qsizetype>& byOne = mayBeOne ? bucket(known.byFirst, first) : none;
+        const std::vector<KnownValues::Candidate>& byTwo
+            = mayBeTwo ? bucket(known.byFirstTwo, firstTwoKey(first, second)) : none;
+        const std::vector<KnownValues::Candidate>& byOne = mayBeOne ? bucket(known.byFirst, first) : none;
         // Both lists are longest first; walking them merged keeps the one order every spot is tried in.
-        qsizetype two = 0;
-        qsizetype one = 0;
-        while (two < byTwo.size() || one < byOne.size()) {
-            const bool takeTwo = one == byOne.size() || (two < byTwo.size() && byTwo[two] < byOne[one]);
-            const qsizetype index = takeTwo ? byTwo[two++] : byOne[one++];
-            const KnownValues::Shape& shape = known.shapes[static_cast<std::size_t>(index)];
-            const qsizetype end = at + shape.length;
-            if (end > size || (!shape.hasSurrogate && shape.last != foldedUnit(units[end - 1]))) {
+        const KnownValues::Candidate* two = byTwo.data();
+        const KnownValues::Candidate* const twoEnd = two + byTwo.size();
+        const KnownValues::Candidate* one = byOne.data();
+        const KnownValues::Candidate* const oneEnd = one + byOne.size();
+        while (two != twoEnd || one != oneEnd) {
+            const bool takeTwo = one == oneEnd || (two != twoEnd && two->index < one->index);
+            const KnownValues::Candidate& candidate = takeTwo ? *two++ : *one++;
+            const qsizetype end = at + candidate.length;
+            if (end > size || (!candidate.hasSurrogate && candidate.last != foldedUnit(units[end - 1]))) {
                 continue;
             }
+            const qsizetype index = candidate.index;
             const EntityMapping& mapping = known.order[index];
             // Units folded alone match whenever the value has no surrogate pair; with one, the pair
             // folds as a character and only the full comparison can tell.
-            const bool same = shape.hasSurrogate
+            const bool same = candidate.hasSurrogate
                 ? view.mid(at, mapping.original.size()).compare(mapping.original, Qt::CaseInsensitive) == 0
                 : holdsFoldedAt(units, at, known.folded[static_cast<std::size_t>(index)]);
             // A known "Ann" must not touch "annual": only whole words count; a placeholder the user

@@ -80,13 +80,36 @@ bool isAsciiLowerOrDigit(QChar c)
 /// Ends a file's name or path: blanks, and the quotes, brackets and emphasis prose puts around one.
 bool endsPathToken(QChar c)
 {
-    return c.isSpace() || QStringView(u"\"'`()<>[]{}*|,;").contains(c);
+    // Asked of every character around every value found: a switch, where a search of the marks costs a call each.
+    switch (c.unicode()) {
+    case u'"':
+    case u'\'':
+    case u'`':
+    case u'(':
+    case u')':
+    case u'<':
+    case u'>':
+    case u'[':
+    case u']':
+    case u'{':
+    case u'}':
+    case u'*':
+    case u'|':
+    case u',':
+    case u';':
+        return true;
+    default:
+        return c.isSpace();
+    }
 }
 
 /// The length of a file's extension at the end of `token` (".md", ".docx"), or 0 when it has none.
 qsizetype extensionLength(QStringView token)
 {
-    const qsizetype dot = token.lastIndexOf(u'.');
+    qsizetype dot = token.size() - 1;
+    while (dot >= 0 && token[dot] != u'.') {
+        --dot;
+    }
     if (dot <= 0 || token.size() - dot - 1 < 1 || token.size() - dot - 1 > 5) {
         return 0;
     }
@@ -115,8 +138,9 @@ bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype e
         ++to;
     }
     const QStringView word = QStringView(text).mid(from, to - from);
-    if (word.size() < 3 || !detail::isAsciiCapital(word.front()) || !word.contains(u'_') || word.back() == u'_'
-        || !std::all_of(word.begin(), word.end(), joined)) {
+    // Capitals, digits and underscores only, read before the underscore is looked for: most words fail at once.
+    if (word.size() < 3 || !detail::isAsciiCapital(word.front()) || word.back() == u'_'
+        || !std::all_of(word.begin(), word.end(), joined) || std::find(word.begin(), word.end(), u'_') == word.end()) {
         return false;
     }
     if (from < start || to > end) {
@@ -142,7 +166,7 @@ bool isPartOfFileName(const QString& text, qsizetype start, qsizetype end)
         ++to;
     }
     // A sentence's last mark is not the file's.
-    while (to > end && QStringView(u".:!?").contains(text[to - 1])) {
+    while (to > end && (text[to - 1] == u'.' || text[to - 1] == u':' || text[to - 1] == u'!' || text[to - 1] == u'?')) {
         --to;
     }
     const QStringView token = QStringView(text).mid(from, to - from);
