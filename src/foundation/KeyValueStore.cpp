@@ -70,7 +70,10 @@ void KeyValueStore::writeForGuards()
             // a guard that wrote as it ended) has taken it along already and leaves nothing.
             m_writeAsked = false;
             if (m_deferDepth == 0 && !m_heldKeys.isEmpty()) {
-                m_lastSave = saveLocked();
+                // Whoever asks for the outcome meanwhile waits for this write, not only for its start.
+                m_writerSaving = true;
+                m_lastSave = saveLocked(lock);
+                m_writerSaving = false;
             }
             m_writerWakes.notify_all();
             continue;
@@ -195,13 +198,13 @@ bool KeyValueStore::setValue(const QString& key, const QVariant& value)
         return false;
     }
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         auto it = m_values.constFind(key);
         if (it != m_values.constEnd() && sameSetting(*it, *normalized)) {
             return true;
         }
         m_values.insert(key, *normalized);
-        saveOrDeferLocked(key);
+        saveOrDeferLocked(key, lock);
     }
     Q_EMIT changed(key);
     return true;
@@ -210,11 +213,11 @@ bool KeyValueStore::setValue(const QString& key, const QVariant& value)
 void KeyValueStore::remove(const QString& key)
 {
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         if (m_values.remove(key) == 0) {
             return;
         }
-        saveOrDeferLocked(key);
+        saveOrDeferLocked(key, lock);
     }
     Q_EMIT changed(key);
 }
@@ -222,17 +225,18 @@ void KeyValueStore::remove(const QString& key)
 Result<void> KeyValueStore::lastSaveResult() const
 {
     std::unique_lock lock(m_mutex);
-    m_writerWakes.wait(lock, [this] { return !m_writeAsked; });
+    m_writerWakes.wait(lock, [this] { return !m_writeAsked && !m_writerSaving; });
     return m_lastSave;
 }
 
-void KeyValueStore::saveOrDeferLocked(const QString& key)
+void KeyValueStore::saveOrDeferLocked(const QString& key, std::unique_lock<std::mutex>& lock)
 {
+    m_unsaved.insert(key, ++m_changeCount);
     if (m_deferDepth > 0 && m_deferringThread == std::this_thread::get_id()) {
         m_heldKeys.insert(key);
         return;
     }
-    m_lastSave = saveLocked();
+    m_lastSave = saveLocked(lock);
 }
 
 KeyValueStore::SaveTogether::SaveTogether(KeyValueStore& store, Write write)
@@ -254,12 +258,12 @@ KeyValueStore::SaveTogether::~SaveTogether()
     if (!m_defers) {
         return;
     }
-    std::lock_guard lock(m_store.m_mutex);
+    std::unique_lock lock(m_store.m_mutex);
     if (--m_store.m_deferDepth > 0 || m_store.m_heldKeys.isEmpty()) {
         return;
     }
     if (m_write == Write::AsItEnds || m_store.m_ending) {
-        m_store.m_lastSave = m_store.saveLocked();
+        m_store.m_lastSave = m_store.saveLocked(lock);
         return;
     }
     m_store.m_writeAsked = true;
@@ -269,20 +273,35 @@ KeyValueStore::SaveTogether::~SaveTogether()
     m_store.m_writerWakes.notify_all();
 }
 
-Result<void> KeyValueStore::saveLocked()
+Result<void> KeyValueStore::saveLocked(std::unique_lock<std::mutex>& lock)
 {
     // Whatever was held back goes with this write.
     m_heldKeys.clear();
-    // Written under the lock so that files land in the order of the changes, and the file always
-    // holds the latest values.
     QByteArray bytes = encodeSettings(m_values);
+    const quint64 serial = ++m_takenSerial;
+    const quint64 carries = m_changeCount;
+    // The flush of a busy disk takes seconds: readers, and the GUI thread above all, must not
+    // wait for it. The disk lock keeps the files in the order their contents were taken.
+    lock.unlock();
+    std::unique_lock disk(m_diskMutex);
+    if (m_landedSerial > serial) {
+        // A later save, taken after this one, is on disk already with these changes in it.
+        disk.unlock();
+        lock.lock();
+        return m_lastSave;
+    }
     Result<void> saved = writeFileAtomically(m_path, bytes, privateFilePermissions);
+    // Another process replacing the file between our rename and this look would pass for us
+    // only with the very same size; such a race loses one of the two writes either way.
+    const std::optional<FileStamp> written = saved ? stampOfFile() : std::nullopt;
+    lock.lock();
+    m_landedSerial = serial;
     if (saved) {
-        // Another process replacing the file between our rename and this look would pass for us
-        // only with the very same size; such a race loses one of the two writes either way.
-        const std::optional<FileStamp> written = stampOfFile();
         m_lastSeen = written && written->size == bytes.size() ? written : std::nullopt;
         m_lastWritten = std::move(bytes);
+        for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
+            it = it.value() <= carries ? m_unsaved.erase(it) : std::next(it);
+        }
     } else {
         print("Settings not saved", saved.error());
     }
@@ -332,9 +351,10 @@ QStringList KeyValueStore::reloadChangedKeysLocked()
         print("Settings file unreadable, keeping the values held", bytes.error());
         return {};
     }
-    // Changes held back by a `SaveTogether` are newer than the file: they stay, and go over it
-    // with the other process's values when the guard ends.
-    for (const QString& held : std::as_const(m_heldKeys)) {
+    // Changes held back by a `SaveTogether`, or on their way to the disk, are newer than the file:
+    // they stay, and go over it with the other process's values when they are written.
+    for (auto change = m_unsaved.cbegin(); change != m_unsaved.cend(); ++change) {
+        const QString& held = change.key();
         if (auto ours = m_values.constFind(held); ours != m_values.constEnd()) {
             incoming.insert(held, *ours);
         } else {

@@ -3,6 +3,7 @@
 #include "foundation/Result.h"
 #include "foundation/SettingsValue.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QVariantMap>
@@ -108,8 +109,8 @@ protected:
     /// differ from what was held. Our own last write is recognised and ignored; a file still as
     /// this store last read or wrote it is not read at all.
     QStringList reloadChangedKeys();
-    /// As `reloadChangedKeys`, or nothing at all while another thread holds the store: a save
-    /// holds it until its file is on the disk, which a flushing disk makes a long wait.
+    /// As `reloadChangedKeys`, or nothing at all while another thread holds the store (only
+    /// briefly: no save holds it while its file goes to the disk).
     std::optional<QStringList> reloadChangedKeysUnlessBusy();
     /// Whether the file is, by its identity, size and times, the one this store last read or
     /// wrote; a missing file, or one never seen, is not.
@@ -136,13 +137,26 @@ private:
     std::optional<FileStamp> stampOfFile() const;
     bool fileAsLastSeenLocked() const;
     QStringList reloadChangedKeysLocked();
-    Result<void> saveLocked();
+    /// Writes the values as they are now. `lock` holds `m_mutex` on the way in and out, but not
+    /// while the file goes to the disk: a reader on the GUI thread never waits for a flush.
+    Result<void> saveLocked(std::unique_lock<std::mutex>& lock);
     /// Saves the change of `key` now, unless the calling thread holds a `SaveTogether`.
-    void saveOrDeferLocked(const QString& key);
+    void saveOrDeferLocked(const QString& key, std::unique_lock<std::mutex>& lock);
     void moveAsideLocked(const QString& reason);
 
     const QString m_path;
     mutable std::mutex m_mutex;
+    /// Taken by one save at a time, before `m_mutex` and never while holding it, so that files
+    /// land in the order their contents were taken.
+    std::mutex m_diskMutex;
+    /// Numbers the contents taken for saving; the last one on disk. A save whose contents a later
+    /// one has already written over writes nothing.
+    quint64 m_takenSerial = 0;
+    quint64 m_landedSerial = 0;
+    /// Counts changes; for each key changed since the file last took it, the count of its latest
+    /// change. Those values are newer than the file, whatever a reload reads from it meanwhile.
+    quint64 m_changeCount = 0;
+    QHash<QString, quint64> m_unsaved;
     QVariantMap m_values;
     QVariantMap m_defaults;
     QByteArray m_lastWritten;
@@ -159,6 +173,8 @@ private:
     std::thread m_writer;
     mutable std::condition_variable m_writerWakes;
     bool m_writeAsked = false;
+    /// The writer is saving what it was asked for, outside the lock.
+    bool m_writerSaving = false;
     bool m_ending = false;
 };
 

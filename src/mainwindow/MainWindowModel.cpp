@@ -612,7 +612,13 @@ void MainWindowModel::autoStartSpotlightTour(std::optional<QUuid> seen, int atte
         }
         return;
     }
-    m_services.defaults->setValue(keys::tourSeen, true);
+    {
+        // Read back from memory at once; only the next launch needs it from the file, so a flushing
+        // disk does not hold the window as the tour opens.
+        const KeyValueStore::SaveTogether offTheGuiThread(
+            *m_services.defaults, KeyValueStore::SaveTogether::Write::OnTheWriter);
+        m_services.defaults->setValue(keys::tourSeen, true);
+    }
     startTour();
 }
 

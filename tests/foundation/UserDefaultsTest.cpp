@@ -237,6 +237,36 @@ TEST_F(UserDefaultsTest, ConcurrentWritersAndReadersLoseNothing)
     EXPECT_EQ(reopened->intValue(QStringLiteral("w3-9")), 9);
 }
 
+// Saves from several threads go to the disk outside the store's lock: however their writes
+// interleave, the file ends with the values the store holds, never with an older save's.
+TEST_F(UserDefaultsTest, RacingSavesOfOneKeyLeaveTheLastValueOnDisk)
+{
+    auto defaults = open();
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::thread> writers;
+        for (int writer = 0; writer < 4; ++writer) {
+            writers.emplace_back([&defaults, writer, round] {
+                for (int i = 0; i < 25; ++i) {
+                    defaults->setValue(
+                        QStringLiteral("shared"), QStringLiteral("%1-%2-%3").arg(round).arg(writer).arg(i));
+                    defaults->setValue(QStringLiteral("own%1").arg(writer), i);
+                }
+            });
+        }
+        for (std::thread& writer : writers) {
+            writer.join();
+        }
+        const QString held = defaults->stringValue(QStringLiteral("shared"));
+        auto reopened = open();
+        EXPECT_EQ(reopened->stringValue(QStringLiteral("shared")), held) << "round " << round;
+        for (int writer = 0; writer < 4; ++writer) {
+            EXPECT_EQ(reopened->intValue(QStringLiteral("own%1").arg(writer), -1), 24);
+        }
+    }
+    EXPECT_TRUE(defaults->lastSaveResult().ok());
+    EXPECT_EQ(filesInConfig(), QStringList { QStringLiteral("settings.json") }) << "a save left its temporary file";
+}
+
 // Changes made together are read and announced at once but reach the file in one write when the
 // outermost guard ends; a change from another thread meanwhile saves at once and takes them along.
 TEST_F(UserDefaultsTest, ChangesSavedTogetherReachTheFileOnceWhenTheGuardEnds)

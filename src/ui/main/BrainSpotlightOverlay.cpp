@@ -127,8 +127,16 @@ BrainSpotlightOverlay::BrainSpotlightOverlay(
     m_watch = new QTimer(this);
     m_watch->setInterval(250);
     connect(m_watch, &QTimer::timeout, this, &BrainSpotlightOverlay::refresh);
-    connect(&m_model, &ObservableObject::objectWillChange, this,
-        [this] { QTimer::singleShot(0, this, &BrainSpotlightOverlay::refresh); });
+    connect(&m_model, &ObservableObject::objectWillChange, this, [this] {
+        if (m_refreshAsked) {
+            return;
+        }
+        m_refreshAsked = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refreshAsked = false;
+            refresh();
+        });
+    });
     hide();
 }
 
@@ -162,15 +170,21 @@ void BrainSpotlightOverlay::refresh()
     const QRect control = shown.value(anchor);
     const QRect spotlight = control.adjusted(-spotlightPadding, -spotlightPadding, spotlightPadding, spotlightPadding);
     setGeometry(parentWidget()->rect());
-    m_title->setText(step->title);
-    m_body->setText(step->body);
-    m_card->setAccessibleName(step->title);
-    m_card->setAccessibleDescription(step->body);
-    m_counter->setText(QStringLiteral("%1 of %2").arg(m_model.currentTourStep()).arg(m_model.totalTourSteps()));
-    m_next->setText(m_model.isLastTourStep() ? QStringLiteral("Got it") : QStringLiteral("Next"));
-    // The body wraps: the card is as tall as its text at the card's width.
-    m_card->setFixedHeight(m_card->layout()->hasHeightForWidth() ? m_card->layout()->heightForWidth(cardWidth)
-                                                                 : m_card->sizeHint().height());
+    const QString counter = QStringLiteral("%1 of %2").arg(m_model.currentTourStep()).arg(m_model.totalTourSteps());
+    const QString nextText = m_model.isLastTourStep() ? QStringLiteral("Got it") : QStringLiteral("Next");
+    const QString texts = step->title + u'\n' + step->body + u'\n' + counter + u'\n' + nextText;
+    if (texts != m_measuredFor) {
+        m_measuredFor = texts;
+        m_title->setText(step->title);
+        m_body->setText(step->body);
+        m_card->setAccessibleName(step->title);
+        m_card->setAccessibleDescription(step->body);
+        m_counter->setText(counter);
+        m_next->setText(nextText);
+        // The body wraps: the card is as tall as its text at the card's width.
+        m_card->setFixedHeight(m_card->layout()->hasHeightForWidth() ? m_card->layout()->heightForWidth(cardWidth)
+                                                                     : m_card->sizeHint().height());
+    }
     const QPointF centre = spotlightCardCentre(QRectF(control), QSizeF(size()));
     m_card->move(int(centre.x() - m_card->width() / 2.0), int(centre.y() - estimatedCardHeight / 2.0));
     if (m_spotlight != spotlight || isHidden()) {

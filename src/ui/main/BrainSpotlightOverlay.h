@@ -68,6 +68,11 @@ private:
     QPushButton* m_next = nullptr;
     /// While a tour runs, the controls may move or appear (a panel opening): they are looked for again.
     QTimer* m_watch = nullptr;
+    /// A refresh asked for the next turn of the loop: the model announces several changes at once.
+    bool m_refreshAsked = false;
+    /// The card's texts its height was last measured for: wrapping the body again for the same
+    /// words at the same width gives the same height.
+    QString m_measuredFor;
 };
 
 } // namespace corvane::ui

@@ -93,9 +93,18 @@ int SampleQuestionCard::heightForWidth(int width) const
 
 QString SampleQuestionCard::titleLines(int width) const
 {
+    // The layouts ask for the height at a few widths over and over as the window around the cards
+    // changes (a run's counts, a tour's overlay), and each paint asks again: the title is laid out
+    // once per width.
+    if (const auto cut = m_titleCuts.constFind(width); cut != m_titleCuts.cend()) {
+        return *cut;
+    }
+    if (m_titleCuts.size() >= 16) {
+        m_titleCuts.clear();
+    }
     // The text column: the card's padding and the chevron's place taken off.
     const int textWidth = std::max(40, width - 36 - (10 + 12 + 8));
-    return firstLines(m_question.title, pixelFont(13, QFont::DemiBold), textWidth, 2);
+    return *m_titleCuts.insert(width, firstLines(m_question.title, pixelFont(13, QFont::DemiBold), textWidth, 2));
 }
 
 QString SampleQuestionCard::shownTitle() const

@@ -3,6 +3,7 @@
 #include "chat/SuggestedQuestions.h"
 #include "ui/kit/ActionButtons.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -59,6 +60,8 @@ private:
     QString titleLines(int width) const;
 
     chat::SuggestedQuestion m_question;
+    /// The title's lines by card width.
+    mutable QHash<int, QString> m_titleCuts;
     qreal m_shift = 0;
     QVariantAnimation m_hover;
 };
