@@ -1,4 +1,4 @@
-// bench-deps: corvane_ui_shell corvane_app corvane_brain corvane_store
+// bench-deps: corvane_ui_shell corvane_brain corvane_store
 // A folder of N notes (250 to 10,000, whose cost per file tells whether the run grows with the brain) added to a new
 // brain through the brain window, in the program as `main()` composes it, offscreen: the window launched over a
 // temporary home, the first launch's welcome closed, a brain created in its settings sheet and opened, "Browse" clicked
@@ -18,7 +18,6 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "ai/provider/ProviderRedactor.h"
-#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "platform/FileChooser.h"
 #include "platform/desktop/PlatformServices.h"
@@ -31,6 +30,7 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
+#include "ui/shell/AppDelegate.h"
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/WindowSlots.h"

@@ -1,12 +1,12 @@
-// bench-deps: corvane_app
+// bench-deps: corvane_ui_shell
 // parse_files [--text] [--password PW] [--no-ocr] FILE...
 // Runs the program's parser dispatch, composed as the program composes it (its text recognition and
 // speech included), on each file and prints its outcome (parsed, failed with its
 // error, refused), characters, time and the process's peak memory so far; with --text the text too.
 #include "../ProcessUsage.h"
-#include "app/AppEnvironment.h"
 #include "ingest/ParserDispatch.h"
 #include "platform/desktop/PlatformServices.h"
+#include "ui/shell/AppEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

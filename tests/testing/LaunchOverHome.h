@@ -3,8 +3,6 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SharedProviders.h"
 #include "ai/provider/ProviderMetaManager.h"
-#include "app/AppDelegate.h"
-#include "app/AppEnvironment.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "platform/desktop/PlatformServices.h"
@@ -12,6 +10,8 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/MachineOverHome.h"
 #include "testing/ScriptedServer.h"
+#include "ui/shell/AppDelegate.h"
+#include "ui/shell/AppEnvironment.h"
 
 #include <gtest/gtest.h>
 

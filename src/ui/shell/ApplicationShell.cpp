@@ -5,8 +5,6 @@
 #include "engagement/TipEngine.h"
 #include "ui/engagement/TipBubble.h"
 
-#include "app/SmartReplyWiring.h"
-#include "app/TemplateWiring.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreads.h"
@@ -54,7 +52,9 @@
 #include "ui/shell/PreferencesWiring.h"
 #include "ui/shell/QuickActionWiring.h"
 #include "ui/shell/SmartReplyOpening.h"
+#include "ui/shell/SmartReplyWiring.h"
 #include "ui/shell/StatusBarController.h"
+#include "ui/shell/TemplateWiring.h"
 #include "ui/shell/TranscriptionWindowOpening.h"
 #include "ui/shell/WindowOpeners.h"
 #include "ui/shell/WindowSlots.h"

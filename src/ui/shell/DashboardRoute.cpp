@@ -1,6 +1,5 @@
 #include "ui/shell/DashboardRoute.h"
 
-#include "app/AppDelegate.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "dashboard/DashboardEvents.h"
@@ -16,6 +15,7 @@
 #include "store/StoreStacks.h"
 #include "text/Edition.h"
 #include "ui/dashboard/HomeDashboardView.h"
+#include "ui/shell/AppDelegate.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #include "ui/shell/FloaterWiring.h"
 
-#include "app/AppDelegate.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "foundation/DebugLog.h"
 #include "shell/AppState.h"
 #include "shell/DynamicMenus.h"
+#include "ui/shell/AppDelegate.h"
 
 namespace corvane::ui {
 

@@ -2,7 +2,6 @@
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/offline/OfflineRuntime.h"
-#include "app/AppDelegate.h"
 #include "desktop/ShortcutNames.h"
 #include "desktop/WindowAutomation.h"
 #include "foundation/DebugLog.h"
@@ -15,6 +14,7 @@
 #include "ui/onboarding/BoardingNewDesignNF.h"
 #include "ui/onboarding/OnboardingVideoViews.h"
 #include "ui/onboarding/classic/ClassicOnboardingViews.h"
+#include "ui/shell/AppDelegate.h"
 #include "ui/shell/PreferencesWiring.h"
 #include "ui/shell/WindowOpeners.h"
 #include "ui/shell/WindowSlots.h"

@@ -4,7 +4,6 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/SnippetCommands.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/AppDelegate.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
@@ -16,6 +15,7 @@
 #include "text/Edition.h"
 #include "ui/overlay/QuickActionBarBinding.h"
 #include "ui/overlay/TamselQuickActionBar.h"
+#include "ui/shell/AppDelegate.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -6,8 +6,6 @@
 #include "ai/engine/SnippetCommands.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/AppDelegate.h"
-#include "app/AppEnvironment.h"
 #include "audio/SpeechModelCatalogue.h"
 #include "audio/TranscriptionController.h"
 #include "brain/StorageFolders.h"
@@ -17,6 +15,8 @@
 #include "store/Entities.h"
 #include "text/Edition.h"
 #include "ui/audio/TranscriptionWindow.h"
+#include "ui/shell/AppDelegate.h"
+#include "ui/shell/AppEnvironment.h"
 #include "ui/shell/WindowSlots.h"
 
 #include <QCoro/QCoroTimer>

@@ -3,8 +3,6 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/DynamicAIVM.h"
 #include "ai/provider/ProviderMetaManager.h"
-#include "app/AppDelegate.h"
-#include "app/SettingsToneShortcuts.h"
 #include "desktop/HotKeys.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
@@ -17,7 +15,9 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
 #include "ui/prefs/ShortcutRecorder.h"
+#include "ui/shell/AppDelegate.h"
 #include "ui/shell/ProgramOverHome.h"
+#include "ui/shell/SettingsToneShortcuts.h"
 
 #include <gtest/gtest.h>
 

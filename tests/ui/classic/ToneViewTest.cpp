@@ -1,13 +1,13 @@
 #include "ui/classic/ToneView.h"
 
 #include "ClassicTestSupport.h"
-#include "app/SettingsToneShortcuts.h"
 #include "foundation/UserDefaults.h"
 #include "store/ObjectStore.h"
 #include "store/StoreContext.h"
 #include "store/StoreSchemas.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
+#include "ui/shell/SettingsToneShortcuts.h"
 
 #include "testing/TextLists.h"
 

@@ -5,7 +5,6 @@
 #include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
 
-#include "app/AppDelegate.h"
 #include "engagement/Survey.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Analytics.h"
@@ -13,6 +12,7 @@
 #include "shell/InstallationIds.h"
 #include "shell/UpdateChecks.h"
 #include "testing/ScriptedServer.h"
+#include "ui/shell/AppDelegate.h"
 
 #include <QApplication>
 

@@ -5,7 +5,6 @@
 
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/BrainNotes.h"
-#include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/IndexingSessions.h"
@@ -20,6 +19,7 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
+#include "ui/shell/AppDelegate.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/tools/AgentToolLogic.h"
 #include "workflow/tools/BrainToolLogic.h"

@@ -6,7 +6,6 @@
 #include "ProgramOverHome.h"
 
 #include "ai/provider/ProviderMetaManager.h"
-#include "app/AppDelegate.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "brain/settings/BrainSettingsController.h"
@@ -31,6 +30,7 @@
 #include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/shell/AppDelegate.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QAction>

@@ -10,7 +10,6 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
-#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/ViewModel.h"
@@ -39,6 +38,7 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
+#include "ui/shell/AppDelegate.h"
 #include "ui/shell/MainWindowMaker.h"
 #include "ui/theme/ThemeStyle.h"
 

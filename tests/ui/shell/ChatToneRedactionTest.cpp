@@ -8,7 +8,6 @@
 #include "ProgramOverHome.h"
 #include "StatusMenuSteps.h"
 
-#include "app/AppDelegate.h"
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
@@ -28,6 +27,7 @@
 #include "ui/classic/ToneView.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
+#include "ui/shell/AppDelegate.h"
 
 #include <QAction>
 #include <QApplication>

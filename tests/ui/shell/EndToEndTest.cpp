@@ -11,7 +11,6 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SavedConnectionEmbedder.h"
 #include "ai/provider/ProviderMetaManager.h"
-#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/ViewModel.h"
@@ -58,6 +57,7 @@
 #include "ui/prefs/OfflineAIPane.h"
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
+#include "ui/shell/AppDelegate.h"
 #include "vocabulary/ColorCode.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,6 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
-#include "app/AppDelegate.h"
 #include "chat/ViewModel.h"
 #include "engagement/Survey.h"
 #include "platform/Clock.h"
@@ -30,6 +29,7 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
+#include "ui/shell/AppDelegate.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -10,7 +10,6 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
-#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "engagement/TipEngine.h"
@@ -20,6 +19,8 @@
 #include "platform/FileChooser.h"
 #include "redaction/BrainDirectory.h"
 #include "redaction/RedactionSettings.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
@@ -43,11 +44,13 @@
 #include "ui/main/MainContentView.h"
 #include "ui/main/SideBarIntegrationsSectionView.h"
 #include "ui/main/SidebarItemView.h"
+#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>

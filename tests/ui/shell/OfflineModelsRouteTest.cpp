@@ -7,7 +7,6 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/offline/OfflineRuntime.h"
-#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageRow.h"
@@ -34,6 +33,7 @@
 #include "ui/prefs/OfflineAIPane.h"
 #include "ui/prefs/OfflineModelList.h"
 #include "ui/prefs/PreferencesRoute.h"
+#include "ui/shell/AppDelegate.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 #include "ui/shell/WindowSlots.h"
 
 #include "ProgramOverHome.h"
-#include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
 #include "brain/ConnectedSource.h"
 #include "onboarding/OnboardingState.h"
@@ -19,6 +18,7 @@
 #include "ui/onboarding/brain/BoardingcreateBrainView.h"
 #include "ui/onboarding/brain/BrainDemoParts.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
+#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

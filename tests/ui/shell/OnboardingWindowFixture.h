@@ -12,7 +12,6 @@
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/offline/TinyGgufModel.h"
 #include "ai/provider/ProviderMetaManager.h"
-#include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/DemoSupportBrain.h"
@@ -36,6 +35,7 @@
 #include "testing/ViewChecks.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/brain/sources/AddWebViewNewUI.h"
+#include "ui/chat/ChatListLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/onboarding/BoardingChoicePages.h"
 #include "ui/onboarding/BoardingClosingPages.h"
@@ -54,6 +54,7 @@
 #include "ui/onboarding/kit/EngineAccent.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
 #include "ui/prefs/AIProviderPane.h"
+#include "ui/shell/AppDelegate.h"
 #include "ui/theme/CorvaneTheme.h"
 
 #include <gtest/gtest.h>

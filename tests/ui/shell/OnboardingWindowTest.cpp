@@ -705,6 +705,10 @@ TEST_F(OnboardingWindowTest, ACutModelDownloadResumesIsCheckedStartedAndAnswersT
         ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
     }
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    // The window opened on the assistant's introduction; the click swaps it for a new chat on the
+    // next turn, and a composer found before that turn would be gone before the message is sent.
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return main_window_steps::visibleIn<ChatListLumenoView>(main->window()) != nullptr; }));
     chat::ViewModel& session = shell.delegate().chatSession();
     const qsizetype before = session.messages().size();
     // The try-Corvane window the program opens after the onboarding takes the focus, and the chat

@@ -8,7 +8,6 @@
 #include "ProgramDesk.h"
 #include "ProgramOverHome.h"
 
-#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
@@ -25,6 +24,7 @@
 #include "testing/ViewChecks.h"
 #include "ui/kit/TextFields.h"
 #include "ui/palette/SuperCommandNewView.h"
+#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

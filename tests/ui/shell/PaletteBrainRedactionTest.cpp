@@ -8,7 +8,6 @@
 #include "ProgramOverHome.h"
 
 #include "ai/engine/WritingHost.h"
-#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/ChatThreadStore.h"
@@ -24,6 +23,7 @@
 #include "ui/kit/TextFields.h"
 #include "ui/palette/BrainPopUpView.h"
 #include "ui/palette/SuperCommandNewView.h"
+#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,6 @@
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
-#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ChatThreadStore.h"
 #include "chat/ViewModel.h"
@@ -43,6 +42,7 @@
 #include "ui/palette/BrainPopUpView.h"
 #include "ui/palette/SuperCommandMarkdownPreview.h"
 #include "ui/palette/SuperCommandNewView.h"
+#include "ui/shell/AppDelegate.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 

@@ -5,7 +5,6 @@
 #include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
 
-#include "app/AppDelegate.h"
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AccessibilityDouble.h"
@@ -25,6 +24,7 @@
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/PrivacyPane.h"
 #include "ui/prefs/SupportPane.h"
+#include "ui/shell/AppDelegate.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>

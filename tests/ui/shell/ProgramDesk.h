@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
 #include "brain/indexing/BrainPaths.h"
 #include "desktop/FrontApplicationTracker.h"
@@ -9,6 +8,7 @@
 #include "platform/SyntheticKeys.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
+#include "ui/shell/AppDelegate.h"
 
 #include <QGuiApplication>
 #include <QString>

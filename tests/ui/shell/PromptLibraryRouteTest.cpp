@@ -6,7 +6,6 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
-#include "app/AppDelegate.h"
 #include "chat/ViewModel.h"
 #include "chat/prompts/PromptLibraryViewModel.h"
 #include "platform/InMemoryClipboard.h"
@@ -27,6 +26,7 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
+#include "ui/shell/AppDelegate.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>

@@ -11,7 +11,6 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
-#include "app/AppDelegate.h"
 #include "chat/ChatThreads.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "inplace/QuickActionContent.h"
@@ -41,6 +40,7 @@
 #include "ui/overlay/TamselQuickActionBar.h"
 #include "ui/palette/SuperCommandNewView.h"
 #include "ui/prefs/PreferencesRoute.h"
+#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,6 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
-#include "app/AppDelegate.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "platform/Clock.h"
@@ -27,6 +26,7 @@
 #include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/shell/AppDelegate.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,11 +4,11 @@
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/MainWindowMaker.h"
 
-#include "app/ExportWiring.h"
 #include "brain/indexing/BrainPaths.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/MachineOverHome.h"
 #include "ui/chat/render/FileArtifactsView.h"
+#include "ui/shell/ExportWiring.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/tools/ExportToolLogic.h"
 

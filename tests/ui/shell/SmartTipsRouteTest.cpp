@@ -6,7 +6,6 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
-#include "app/AppDelegate.h"
 #include "foundation/UserDefaults.h"
 #include "platform/desktop/PlatformServices.h"
 #include "store/ObjectStore.h"
@@ -16,6 +15,7 @@
 #include "testing/ScriptedServer.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/shell/AppDelegate.h"
 #include "ui/support/SmartTipViews.h"
 
 #include <QAbstractButton>

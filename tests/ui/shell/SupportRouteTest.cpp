@@ -7,7 +7,6 @@
 #include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
 
-#include "app/AppDelegate.h"
 #include "foundation/UserDefaults.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/SupportChatAPI.h"
@@ -17,6 +16,7 @@
 #include "testing/ViewChecks.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/shell/AppDelegate.h"
 #include "ui/support/CreateTicketView.h"
 #include "ui/support/SupportChatScreenView.h"
 #include "ui/support/SupportChatWindow.h"

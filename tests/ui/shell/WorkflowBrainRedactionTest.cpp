@@ -6,7 +6,6 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
-#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/ChatThreadOps.h"
@@ -24,6 +23,7 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
 #include "testing/WorkflowSteps.h"
+#include "ui/shell/AppDelegate.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/engine/WorkflowViewModel.h"

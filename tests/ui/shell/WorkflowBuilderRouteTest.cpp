@@ -7,7 +7,6 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
-#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "platform/AlertService.h"
@@ -22,6 +21,7 @@
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/shell/AppDelegate.h"
 #include "ui/workflow/builder/AgentTestPanel.h"
 #include "ui/workflow/builder/AgentWorkflowLibrary.h"
 #include "ui/workflow/builder/BuilderControls.h"

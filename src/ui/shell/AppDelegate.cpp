@@ -1,0 +1,359 @@
+#include "ui/shell/AppDelegate.h"
+#include "chat/screen/ChatReadinessCheckers.h"
+#include "engagement/EngagementNotifications.h"
+#include "engagement/StoreBrainEngagementLookup.h"
+#include "engagement/Survey.h"
+#include "ui/shell/AppDelegateDetail.h"
+#include "ui/shell/ExportWiring.h"
+#include "ui/shell/SupportWiring.h"
+
+#include "assistant/ChoiceAskFeed.h"
+
+#include "agent/AgentChatRoute.h"
+#include "agent/RAGQualityTester.h"
+#include "agent/ReActChatAgent.h"
+#include "agent/tools/BrainToolStore.h"
+#include "agent/tools/ChatContentExporter.h"
+#include "assistant/AssistantIntroduction.h"
+#include "assistant/AssistantRoute.h"
+#include "assistant/SupportClients.h"
+#include "assistant/cards/AssistantWelcomeCopy.h"
+#include "assistant/queries/CrossBrainSearchService.h"
+#include "index/segments/TokenEstimate.h"
+#include "index/vector/HybridRetrieval.h"
+#include "integrations/IntegrationRegistry.h"
+#include "integrations/autosync/AutoSyncService.h"
+#include "platform/AccessKeys.h"
+#include "platform/SpeechSynthesis.h"
+#include "ui/shell/AssistantActionsWiring.h"
+#include "ui/shell/ChatComposition.h"
+#include "ui/shell/ChatScreenWiring.h"
+
+#include "workflow/WorkflowSchema.h"
+#include "workflow/WorkflowStorage.h"
+#include "workflow/engine/WorkflowViewModel.h"
+
+#include "ai/cloud/CorvaneAIProvider.h"
+#include "ai/completions/OpenAIWrapper.h"
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/AIEntries.h"
+#include "ai/engine/BrainNotes.h"
+#include "ai/engine/SnippetCommands.h"
+#include "ai/engine/WritingActions.h"
+#include "ai/engine/WritingHost.h"
+#include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/factory/SharedProviders.h"
+#include "ai/offline/OfflineRuntime.h"
+#include "ai/provider/BaseAIProvider.h"
+#include "ai/provider/DynamicAIVM.h"
+#include "ai/settings/LaunchSettings.h"
+#include "ai/tools/OfflineParameterBuilder.h"
+#include "assistant/AssistantPromptStore.h"
+#include "assistant/AssistantTraceLog.h"
+#include "assistant/queries/StoreBrainFileRecords.h"
+#include "assistant/routing/ProductQuestionGrounder.h"
+#include "brain/ArcQuestionGenerator.h"
+#include "brain/BrainItemHub.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexedMarkRepair.h"
+#include "brain/indexing/IndexingHub.h"
+#include "brain/indexing/IndexingRun.h"
+#include "brain/settings/OfflineModelReadiness.h"
+#include "chat/BrainFileErrorReporting.h"
+#include "chat/ChatThreads.h"
+#include "chat/MessageFetches.h"
+#include "chat/SuggestedQuestions.h"
+#include "chat/ThreadTitles.h"
+#include "chat/ViewModel.h"
+#include "chat/composer/MentionEditorModel.h"
+#include "desktop/FrontApplicationTracker.h"
+#include "desktop/HotKeys.h"
+#include "desktop/SelectionCapture.h"
+#include "desktop/ShellWritingHost.h"
+#include "foundation/DebugLog.h"
+#include "foundation/HttpClient.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SafePath.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
+#include "ingest/ParserDispatch.h"
+#include "ingest/web/PageFetching.h"
+#include "ingest/web/SiteCrawler.h"
+#include "ingest/web/Sitemaps.h"
+#include "platform/AlertService.h"
+#include "platform/Analytics.h"
+#include "platform/Clock.h"
+#include "platform/CrashReporter.h"
+#include "platform/FileManager.h"
+#include "platform/GlobalHotKeys.h"
+#include "platform/LocalNotifications.h"
+#include "platform/SecretStore.h"
+#include "platform/desktop/ImageConversion.h"
+#include "rag/BrainContext.h"
+#include "rag/FollowUpSearchClassifier.h"
+#include "rag/QueryClassifier.h"
+#include "redaction/DataSensitivity.h"
+#include "redaction/PIIRedactor.h"
+#include "redaction/RedactionSettings.h"
+#include "redaction/RedactionStats.h"
+#include "shell/AppState.h"
+#include "shell/DelegateServices.h"
+#include "shell/DynamicMenus.h"
+#include "shell/InstallationIds.h"
+#include "shell/LaunchAtLogin.h"
+#include "shell/LaunchJobs.h"
+#include "shell/Notifications.h"
+#include "shell/Presets.h"
+#include "shell/UpdateChecks.h"
+#include "store/CoreDataManualMigration.h"
+#include "store/DataMaintenance.h"
+#include "store/IntegrationTokens.h"
+#include "store/MigrationHub.h"
+#include "store/ObjectStore.h"
+#include "store/OneTimeDataLoad.h"
+#include "store/PListManager.h"
+#include "store/SnippetsManager.h"
+#include "store/StoreStacks.h"
+#include "store/VisibleModelStore.h"
+#include "text/HtmlToMarkdown.h"
+#include "workflow/WorkflowChatRoute.h"
+
+#include "brain/StorageFolders.h"
+#include "text/AppURLs.h"
+#include "text/Edition.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QSet>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <mutex>
+
+namespace corvane {
+
+namespace app_delegate_detail {
+
+QCoro::Task<void> nothingToDo()
+{
+    co_return;
+}
+
+// The user's unticked models, read from the main store at each call; nothing is hidden once the
+// store has gone with the program.
+std::function<std::optional<QStringList>(const QString&)> unselectedModelsIn(
+    const std::shared_ptr<VisibleModelStore>& models)
+{
+    std::weak_ptr<VisibleModelStore> visible = models;
+    return [visible](const QString& provider) {
+        const std::shared_ptr<VisibleModelStore> store = visible.lock();
+        return store ? store->unselectedModels(provider) : std::nullopt;
+    };
+}
+
+std::function<QStringList(const QString&)> savedModelsIn(const std::shared_ptr<VisibleModelStore>& models)
+{
+    std::weak_ptr<VisibleModelStore> visible = models;
+    return [visible](const QString& provider) {
+        const std::shared_ptr<VisibleModelStore> store = visible.lock();
+        return store ? store->fetchSelectedModels(provider) : QStringList();
+    };
+}
+
+// What every model picker of the program lists: the services' adapters as they are now, so a key
+// saved a moment ago shows its models at once, and for a provider whose adapter lists nothing (its
+// server down at launch) the models its sheet saved.
+std::function<ModelListSources()> pickerModelSources(
+    std::shared_ptr<SharedProviders> shared, const std::shared_ptr<VisibleModelStore>& models)
+{
+    return [shared = std::move(shared), unselected = unselectedModelsIn(models), saved = savedModelsIn(models)] {
+        ModelListSources sources = shared ? shared->modelListSources(unselected) : ModelListSources();
+        sources.savedModels = saved;
+        return sources;
+    };
+}
+} // namespace app_delegate_detail
+
+// The whole program is put together by this constructor, in the order it reads; each step's own
+// work lives with its concern in this folder, as in Lifecycle.cpp (the launch, the jobs after it and
+// quitting), Brains.cpp, Writing.cpp (writing actions, their menus and hot keys), Workflows.cpp,
+// ComposerServices.cpp and PreferenceActions.cpp (what the settings windows ask of the program).
+AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
+    : QObject(parent)
+    , m_environment(std::move(environment))
+{
+    // A service missing here would otherwise be a feature that quietly is not there: the program
+    // says which and does not start, before it opens anything.
+    if (const QStringList missing = m_environment.missingServices(); !missing.isEmpty()) {
+        throw AppException(AppError(QStringLiteral("Launch"), 1,
+            QStringLiteral("The program was composed without: %1.").arg(missing.join(QStringLiteral(", ")))));
+    }
+    // Every service below has been checked just now: each step is handed the ones it uses.
+    const AppEnvironment& e = m_environment;
+    // Decided before any store or brain folder is resolved, since it says where brain data lives.
+    checkIcloudSaveoption();
+    makeVisibleModels(*e.stores);
+    makeInterfaceState({ e.platform.secrets, e.defaults, e.synced }, e.platform.hotKeys);
+    makeSupport(e.defaults, e.synced, e.platform.clock, e.http, e.redactor);
+    openStores(*e.stores);
+    // Workflows, snippets and the brain controller live in the main store: over a store that did
+    // not open they are not read or written, and stay absent until the next launch.
+    if (ObjectStore& main = e.stores->main(); main.isLoaded()) {
+        makeWorkflows(main, *e.platform.secrets);
+        makeBrains(brainControllerServices(*e.stores, *e.brainPaths, e.indexing, e.piiRedactor, e.redactionStats,
+                       e.redactionBrains, e.sharedProviders, e.http, e.synced, e.defaults, e.platform.fileChooser,
+                       *e.platform.secrets),
+            main, e.indexing, e.integrationSources, *e.offline,
+            makeQuestionGenerator(e.defaults, e.synced, *e.brainPaths, e.platform.analytics, e.providerFactory));
+        makeDynamicMenus(main, *e.defaults, e.aiEntries, e.writingHost);
+    }
+    makeExports(e.aiEntries, e.brainPaths, e.languageId, e.platform.clipboard, e.platform.alerts);
+    makeWriting(e.aiEntries, e.brainPaths, e.platform.clock);
+    // The chat: its threads, its session and the composer's shared state, over the open stores.
+    m_brainFileErrors = makeBrainFileErrorReporting(*e.stores, e.defaults, e.brainPaths);
+    // One developer trace for the whole chat: the route notes why the sorter let a message
+    // through, and the line is written when the thread store saves that message's row.
+    m_traceLog = std::make_shared<assistant::AssistantTraceLog>(assistant::AssistantTraceLog::defaultFilePath(),
+        [defaults = e.defaults] { return defaults->boolValue(QStringLiteral("AssistantTraceLogEnabled")); });
+    m_chatThreads = makeChatThreads(*e.stores, e.providerFactory, e.defaults);
+    // The pickers offer what the stored threads carry from the first chat screen on.
+    adoptThreadSystemMessages(e.systemMessages, *e.stores);
+    std::shared_ptr<AgentChatRoute> agent = makeAgentRoute(e.stores->main(), *e.brainPaths, e.defaults, e.synced,
+        e.http, e.retrieval, e.queryClassifier, e.indexing->parsers, e.platform.secrets, e.providerFactory, e.offline);
+    m_chatSession = makeChatSession(*m_chatThreads, *m_brainFileErrors, std::move(agent), *e.stores, e.platform.clock,
+        e.sharedProviders, e.brainContext, e.indexing->hub, e.http, e.defaults, e.synced, *e.brainPaths,
+        e.notifications, e.offline, e.platform.alerts, e.parsers, e.platform.fileChooser, e.redactor.get());
+    makeComposerState(*m_chatSession);
+    makeOfflineOffers(e.offline, e.platform.alerts);
+    makeDataSensitivity(*e.defaults, *e.synced, e.redactionBrains);
+    makeUpdateChecks(e.http, e.defaults, e.platform.clock);
+    observeIndexingRuns(*e.notifications);
+}
+
+void AppDelegate::checkIcloudSaveoption()
+{
+    const bool cloudAccount = m_environment.brainFolders && m_environment.brainFolders->ubiquityContainer.has_value();
+    delegateServices::checkIcloudSaveoption(*m_environment.defaults, cloudAccount);
+}
+
+void AppDelegate::makeVisibleModels(StoreStacks& stores)
+{
+    m_visibleModels = std::make_shared<VisibleModelStore>(stores);
+}
+
+void AppDelegate::makeInterfaceState(ApiKeyStores keyStores, std::shared_ptr<GlobalHotKeys> systemKeys)
+{
+    m_state = std::make_unique<AppState>();
+    m_state->setKeyStores(keyStores);
+    // System-wide shortcuts are absent by design on Wayland and without a display: the keys then
+    // report that they cannot be taken, so every entry still reaches its handler from the menus.
+    std::shared_ptr<GlobalHotKeys> keys = std::move(systemKeys);
+    if (!keys) {
+        keys = std::make_shared<UnavailableHotKeys>();
+    }
+    m_hotKeys = std::make_unique<HotKeys>(std::move(keys), keyStores.defaults);
+    // The shortcuts and the status menu ask for a built-in action by its title.
+    connect(this, &AppDelegate::writingActionRequested, this,
+        [this](const QString& title) { runWritingAction(title, std::nullopt); });
+}
+
+void AppDelegate::makeSupport(std::shared_ptr<UserDefaults> defaults, std::shared_ptr<SyncedKeyValueStore> synced,
+    std::shared_ptr<Clock> clock, std::shared_ptr<HttpClient> http, std::shared_ptr<ProviderRedactor> redactor)
+{
+    m_survey = std::make_unique<engagement::CSATSurvey>(defaults, std::move(synced), std::move(clock));
+    // A survey answer joins the person's profile, like the profile itself only while analytics is on.
+    connect(m_survey.get(), &engagement::CSATSurvey::answerPropertiesChanged, this,
+        [this](const UsageProperties& properties) {
+            if (launchJobs::usageEventsAllowed(*m_environment.defaults)) {
+                identifyInstallation(properties);
+                m_environment.platform.analytics->send(QStringLiteral("$set"), properties);
+            }
+        });
+    // The program's one support conversation: every main window's support pane shows it.
+    m_supportChat = makeSupportChat(std::move(http), std::move(defaults), std::move(redactor));
+    m_services.registerService<support::SupportChatManager>(m_supportChat);
+}
+
+void AppDelegate::makeExports(std::shared_ptr<AIEntries> entries, std::shared_ptr<FilePathHub> paths,
+    std::shared_ptr<const LanguageIdentifier> language, std::shared_ptr<Clipboard> clipboard,
+    std::shared_ptr<AlertService> alerts)
+{
+    // The sheet's answers come from the chat session's model and go back through the writing host's
+    // paste; both are asked when an export runs, after the chat has been made.
+    ExportWiring::Services services { std::move(entries), std::move(paths), std::move(language), std::move(clipboard),
+        std::move(alerts), [this] { return m_chatSession->getDefaultChatModel(); },
+        [this](const QString& text) {
+            return selectionCapture().pasteBack(text);
+        } };
+    m_exports = std::make_unique<ExportWiring>(std::move(services));
+}
+
+void AppDelegate::makeUpdateChecks(
+    std::shared_ptr<HttpClient> http, std::shared_ptr<UserDefaults> defaults, std::shared_ptr<Clock> clock)
+{
+    UpdateChecks::Services services { std::move(http), std::move(defaults), std::move(clock),
+        QCoreApplication::applicationVersion(), isTovalo() };
+    m_updates = std::make_unique<UpdateChecks>(std::move(services));
+    connect(m_updates.get(), &UpdateChecks::scheduledTaskFinished, this, &AppDelegate::saveUserProfile);
+}
+
+void AppDelegate::observeIndexingRuns(NotificationCenter& notifications)
+{
+    // The chat that started an indexing run, and the brain's notice, hear when it ends.
+    notifications.observe(AppEnvironment::indexingRunEndedNotice, this, [this](const QVariant& told) {
+        const IndexingRunEnd end = told.value<IndexingRunEnd>();
+        m_indexingNotifier->indexingRunEnded(end.brainName);
+        noticeIndexingEnded(end);
+    });
+}
+
+void AppDelegate::makeOfflineOffers(std::shared_ptr<OfflineRuntime> offline, std::shared_ptr<AlertService> alerts)
+{
+    m_offlineOffers
+        = std::make_shared<OfflineModelReadiness>(offlineReadinessServices(std::move(offline), alerts.get()));
+}
+
+void AppDelegate::makeDataSensitivity(
+    UserDefaults& defaults, SyncedKeyValueStore& synced, std::shared_ptr<BrainDirectorySnapshot> brains)
+{
+    // The switch lives in the stores, so this instance and the redactor's read the same one.
+    m_sensitivityRedaction = std::make_unique<RedactionSettings>(defaults, synced, std::move(brains));
+    m_dataSensitivity = std::make_unique<DataSensitivityStore>(defaults, synced, *m_sensitivityRedaction);
+}
+
+AppDelegate::~AppDelegate()
+{
+    // A capture in its Copy wait holds the writing host, and through it every platform service,
+    // until the wait ends: it ends on the next turn instead of on a timer nothing may run.
+    if (m_environment.writingHost) {
+        m_environment.writingHost->selectionCapture().close();
+    }
+}
+
+void AppDelegate::openStores(StoreStacks& stores)
+{
+    // A store that could not be opened has already told the user (its alert, with "Try Again", is
+    // on its way); everything built over it meets a store that is not loaded until it opens.
+    if (!stores.main().isLoaded()) {
+        print(QStringLiteral("The main store is not open at launch"));
+    }
+    // The chat store lies in the same folder: a failure there has been reported with the main one.
+    stores.chat();
+}
+
+} // namespace corvane
+
+#include "moc_AppDelegate.cpp"

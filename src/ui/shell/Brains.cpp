@@ -1,0 +1,363 @@
+#include "ui/shell/AppDelegate.h"
+#include "ui/shell/AppDelegateDetail.h"
+
+#include "ai/engine/BrainNotes.h"
+#include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/factory/SharedProviders.h"
+#include "ai/offline/OfflineRuntime.h"
+#include "brain/ArcQuestionGenerator.h"
+#include "brain/BrainViewModel.h"
+#include "brain/StorageFolders.h"
+#include "brain/indexing/BrainPaths.h"
+#include "engagement/EngagementNotifications.h"
+#include "engagement/StoreBrainEngagementLookup.h"
+#include "foundation/DebugLog.h"
+#include "foundation/HttpClient.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/Tasks.h"
+#include "ingest/web/PageFetching.h"
+#include "ingest/web/SiteCrawler.h"
+#include "ingest/web/Sitemaps.h"
+#include "integrations/autosync/AutoSyncService.h"
+#include "platform/AlertService.h"
+#include "platform/Analytics.h"
+#include "platform/Clock.h"
+#include "platform/FileManager.h"
+#include "platform/LocalNotifications.h"
+#include "platform/SecretStore.h"
+#include "redaction/PIIRedactor.h"
+#include "redaction/RedactionStats.h"
+#include "shell/DynamicMenus.h"
+#include "shell/Notifications.h"
+#include "store/ObjectStore.h"
+#include "store/SnippetsManager.h"
+#include "store/StoreStacks.h"
+#include "text/Edition.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace corvane {
+
+namespace app_delegate_detail {
+
+QCoro::Task<WebPageMeta> fetchPageMeta(WebServices web, QString address)
+{
+    PageFetching fetching(web);
+    // The address the user typed to add to a brain.
+    fetching.allowHostOf(address);
+    auto reading = fetching.getURLMeta(std::move(address));
+    co_return co_await std::move(reading);
+}
+
+// One page, no deeper: the crawler lists its same-site links after it.
+QCoro::Task<QStringList> fetchChildLinks(WebServices web, QString address)
+{
+    SiteCrawler crawler(web);
+    auto crawling = crawler.findUrlsRecurse(std::move(address), 0, 0);
+    co_await std::move(crawling);
+    co_return crawler.getMasterUrls();
+}
+
+// The pages a site's sitemaps list, for the address the user typed.
+QCoro::Task<Result<QStringList>> fetchSitemapPages(WebServices web, QString address)
+{
+    Sitemaps sitemaps(std::move(web));
+    auto reading = sitemaps.fetchSitemapURLs(std::move(address));
+    co_return co_await std::move(reading);
+}
+
+// A note written for a brain joins it as a note and is indexed; true once its run has started.
+QCoro::Task<bool> indexNotesInto(QPointer<BrainViewModel> brains, QUuid brain, QStringList paths)
+{
+    if (!brains) {
+        co_return false;
+    }
+    auto indexing = brains->indexNotes(brain, std::move(paths));
+    const IndexingStartOutcome outcome = co_await std::move(indexing);
+    if (outcome.kind != IndexingStartOutcome::Kind::Started) {
+        print("A note was not indexed: ", outcome.reason);
+    }
+    co_return outcome.kind == IndexingStartOutcome::Kind::Started;
+}
+
+} // namespace app_delegate_detail
+
+void AppDelegate::makeBrains(BrainViewModelServices controller, ObjectStore& main,
+    std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
+    std::shared_ptr<ArcQuestionGenerator> questions)
+{
+    m_snippets = std::make_unique<SnippetsManager>(main);
+    m_snippets->snippetsFetch();
+    makeBrainController(
+        std::move(controller), main, std::move(indexing), std::move(sources), offline, std::move(questions));
+}
+
+void AppDelegate::makeBrainController(BrainViewModelServices services, ObjectStore& main,
+    std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
+    std::shared_ptr<ArcQuestionGenerator> questions)
+{
+    services.questions = std::move(questions);
+    m_questions = services.questions;
+    m_brains = std::make_unique<BrainViewModel>(std::move(services));
+    // Notes written outside the window (captured text, a workflow's notes, the palette's text) go
+    // through the controller's indexing like files the user adds.
+    QPointer<BrainViewModel> brains(m_brains.get());
+    connect(
+        this, &AppDelegate::noteReadyForIndexing, m_brains.get(), [brains](const QUuid& brain, const QString& path) {
+            detach(app_delegate_detail::indexNotesInto(brains, brain, QStringList { path }),
+                QStringLiteral("Indexing a note"));
+        });
+    AutoSyncService::Services sync;
+    sync.store = &main;
+    sync.indexing = std::move(indexing);
+    sync.listing = std::make_shared<DiskFolderListing>(std::make_shared<UnavailableNotesSource>(), std::move(sources));
+    m_autoSyncRun = std::make_unique<AutoSyncService>(std::move(sync));
+    connect(this, &AppDelegate::autoSyncDue, m_autoSyncRun.get(), &AutoSyncService::start);
+    // Banners of on-device model downloads show on every brain surface.
+    m_brains->setupOfflineModelDownloadObservers(offline.downloads.get());
+}
+
+BrainViewModelServices AppDelegate::brainControllerServices()
+{
+    const AppEnvironment& e = m_environment;
+    return brainControllerServices(*e.stores, *e.brainPaths, e.indexing, e.piiRedactor, e.redactionStats,
+        e.redactionBrains, e.sharedProviders, e.http, e.synced, e.defaults, e.platform.fileChooser,
+        *e.platform.secrets);
+}
+
+BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores, const FilePathHub& paths,
+    std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<PIIRedactor> redactor,
+    std::shared_ptr<RedactionStatsManager> stats, std::shared_ptr<BrainDirectorySnapshot> redactionBrains,
+    std::shared_ptr<SharedProviders> shared, std::shared_ptr<HttpClient> http,
+    std::shared_ptr<SyncedKeyValueStore> synced, std::shared_ptr<UserDefaults> defaults,
+    std::shared_ptr<FileChooser> chooser, SecretStore& secrets)
+{
+    BrainViewModelServices services;
+    services.store = &stores.main();
+    services.chatStore = &stores.chat();
+    services.brainsDirectory = paths.getBrainsDirectory();
+    // New brains start with full-text search only; an embedding model is the user's later choice.
+    services.embeddingModel = { QStringLiteral("OpenAI"), modelPreference::bm25ModelId };
+    QPointer<AppDelegate> self(this);
+    // The example brain's and the onboarding's controllers can upload before the launch has made
+    // the notices: the permission is then asked at the next upload.
+    services.filesUploadStarted = [self] {
+        if (self && self->m_brainNotices) {
+            detach(self->m_brainNotices->requestPermissionOnFirstUpload(), QStringLiteral("Notification permission"));
+        }
+    };
+    services.indexing = std::move(indexing);
+    services.forgetEntityMap = [redactor = std::move(redactor)](const QString& brainId) {
+        redactor->forgetBrain(brainId);
+    };
+    services.forgetStatistics = [stats = std::move(stats)](const QUuid& brainId) {
+        return stats->forget(brainId);
+    };
+    services.openUrl = [this](const QUrl& url) {
+        return openUrl(url);
+    };
+    services.revealPath = [this](const QString& path) {
+        // Without a file manager that answers, the file's folder opens instead.
+        QPointer<AppDelegate> self(this);
+        const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+        return revealInFileManager(path, this, [self, folder] {
+            if (self) {
+                self->openUrl(folder);
+            }
+        });
+    };
+    services.redactionBrains = std::move(redactionBrains);
+    services.modelLists = app_delegate_detail::pickerModelSources(std::move(shared), m_visibleModels);
+    WebServices web;
+    web.http = std::move(http);
+    services.pageMeta = [web](QString address) {
+        return app_delegate_detail::fetchPageMeta(web, std::move(address));
+    };
+    services.childLinks = [web](QString address) {
+        return app_delegate_detail::fetchChildLinks(web, std::move(address));
+    };
+    services.sitemapURLs = [web](QString address) {
+        return app_delegate_detail::fetchSitemapPages(web, std::move(address));
+    };
+    services.featureModel = [synced = std::move(synced), defaults = std::move(defaults)](const QString& feature) {
+        FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
+        return storage.getSelection(feature);
+    };
+    services.fileChooser = std::move(chooser);
+    services.secrets = &secrets;
+    services.openBrainChat = [this](const QString& brainName) {
+        Q_EMIT brainChatRequested(brainName, QUuid());
+    };
+    services.questions = m_questions;
+    // The menus are made right after the program's controller, over the same main store; the
+    // example brain's and the onboarding's controllers may save before that.
+    services.buildBrains = [this] {
+        if (m_menus) {
+            m_menus->buildBrains();
+        }
+    };
+    return services;
+}
+
+chat::QuestionSources AppDelegate::suggestedQuestionSources() const
+{
+    chat::QuestionSources sources;
+    sources.userRole = m_environment.defaults->stringValue(QStringLiteral("userRole"));
+    std::weak_ptr<ArcQuestionGenerator> questions = m_questions;
+    QPointer<BrainViewModel> brains = m_brains.get();
+    sources.cachedQuestions
+        = [questions, brains](const QString& brainName) -> std::optional<QList<chat::SuggestedQuestion>> {
+        const std::shared_ptr<ArcQuestionGenerator> generator = questions.lock();
+        if (!generator || !brains) {
+            return std::nullopt;
+        }
+        for (const BrainItemNew& brain : brains->brain.get()) {
+            if (brain.name == brainName && brain.brainId) {
+                std::optional<QList<GeneratedQuestion>> cached
+                    = generator->getCachedQuestions(*brain.brainId, brainName);
+                if (!cached) {
+                    return std::nullopt;
+                }
+                QList<chat::SuggestedQuestion> shown;
+                for (const GeneratedQuestion& question : *cached) {
+                    shown.append({ question.title, question.subtitle });
+                }
+                return shown;
+            }
+        }
+        return std::nullopt;
+    };
+    return sources;
+}
+
+std::shared_ptr<ArcQuestionGenerator> AppDelegate::makeQuestionGenerator(std::shared_ptr<UserDefaults> defaults,
+    std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths, std::shared_ptr<Analytics> analytics,
+    std::shared_ptr<AIProviderFactory> factory)
+{
+    ArcQuestionGeneratorServices services;
+    services.defaults = defaults;
+    services.brainsDirectory = paths.getBrainsDirectory();
+    services.analytics = std::move(analytics);
+    services.makeProvider
+        = [factory = std::move(factory)](ModelPreference model, QString systemPrompt, double temperature) {
+              return factory->createAIProvider(std::move(model), std::move(systemPrompt), temperature);
+          };
+    services.defaultChatModel = [synced = std::move(synced), defaults] {
+        FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
+        const ModelPreference chosen = storage.getDefaultChatModel();
+        return chosen.model.isEmpty() || chosen.provider.isEmpty() ? storage.getDefaultModelPreference() : chosen;
+    };
+    return std::make_shared<ArcQuestionGenerator>(std::move(services));
+}
+
+BrainSettingsServices AppDelegate::brainSettingsServices()
+{
+    BrainSettingsServices services;
+    services.brains = m_brains.get();
+    services.store = &m_environment.stores->main();
+    services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    services.engineFor = [synced = m_environment.synced, defaults = m_environment.defaults](const QString& feature) {
+        FeatureModelStorage models(*synced, defaults.get(), isTovalo());
+        return models.getSelection(feature).value_or(ModelPreference());
+    };
+    services.globalRedactionEnabled = [redaction = m_environment.redactionSettings] {
+        return redaction->readEnabled();
+    };
+    services.offlineEngineInstalled = [shared = m_environment.sharedProviders] {
+        return shared->modelListSources().offlineCorvaneAllowed;
+    };
+    services.openFolder = [this](const QString& folder) {
+        return openUrl(QUrl::fromLocalFile(folder));
+    };
+    std::weak_ptr<OfflineRuntime> runtime = m_environment.offline;
+    services.recommendedOfflineChatModel = [runtime]() -> std::optional<QString> {
+        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+        if (!held) {
+            return std::nullopt;
+        }
+        const std::optional<OfflineModel> recommended = held->states->recommendedOfflineChatModel();
+        return recommended ? std::optional<QString>(recommended->id) : std::nullopt;
+    };
+    services.offlineReadiness = m_offlineOffers;
+    services.storeEdition = isTovalo();
+    return services;
+}
+
+void AppDelegate::addTextToBrain(
+    const QString& brainName, const QString& text, const QString& appId, const QString& url, const QString& windowTitle)
+{
+    const std::optional<QString> cloudFolder
+        = m_environment.brainFolders ? m_environment.brainFolders->ubiquityContainer : std::nullopt;
+    const QString brains = getDocumentsDirectory(*m_environment.defaults, cloudFolder);
+    const QDateTime now = m_environment.platform.clock->now();
+    const Result<QString> note
+        = createNote(NoteContent { text, appId, brainName, windowTitle, url }, brains, now.toLocalTime());
+    if (!note) {
+        print("Error writing markdown file: ", note.error());
+    }
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, m_environment.stores->main().viewContext());
+    if (note && brain && brain->has_value() && !(*brain)->sharedByOther) {
+        Q_EMIT noteReadyForIndexing((*brain)->objectId, note.value());
+        return;
+    }
+    m_environment.platform.alerts->showError(
+        QStringLiteral("Brain error"), QStringLiteral("Can't add files to this brain."));
+}
+
+void AppDelegate::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
+    std::shared_ptr<LocalNotifications> notifications, std::shared_ptr<Clock> clock, StoreStacks& stores,
+    AlertService& alerts)
+{
+    notifications->registerCategory(
+        { engagement::zariDeruz::rawValue(engagement::ZariDeruzNotificationType::indexingComplete),
+            { { engagement::zariDeruz::openBrainAction, QStringLiteral("Open Duzev Arizi") } } });
+    notifications->registerCategory(
+        { engagement::zariDeruz::rawValue(engagement::ZariDeruzNotificationType::engagementReminder),
+            { { engagement::zariDeruz::chatNowAction, QStringLiteral("Chat Now") } } });
+    m_brainNotices
+        = std::make_unique<engagement::EngagementNotifications>(std::move(defaults), notifications, std::move(clock),
+            std::make_shared<StoreBrainEngagementLookup>(
+                [held = &stores] { return &held->main(); }, [held = &stores] { return &held->chat(); }));
+    engagement::EngagementNotifications* notices = m_brainNotices.get();
+    notices->setAlerts(&alerts);
+    m_notificationResponder->setEngagementHandler([notices](const QString& requestId, const QString& actionId) {
+        return notices->handleResponse(requestId, actionId);
+    });
+    // A click names the brain by id, and the window opens that brain, under the name it has now.
+    connect(notices, &engagement::EngagementNotifications::brainChatRequested, this,
+        [this, held = &stores](const QUuid& brainId) {
+            FetchRequest byId;
+            byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
+            byId.limit = 1;
+            Result<QList<BrainItemNew>> found = held->main().viewContext().fetch<BrainItemNew>(byId);
+            const QString name = found && !found->isEmpty() ? found->first().name.value_or(QString()) : QString();
+            if (name.isEmpty()) {
+                Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
+            } else {
+                Q_EMIT brainChatRequested(name, brainId);
+            }
+        });
+}
+
+void AppDelegate::noticeIndexingEnded(const IndexingRunEnd& end)
+{
+    // A run can end before the launch has made the notices (the example brain's job). Only a run
+    // that indexed what it was given says the brain is ready; a failed one has told its failure.
+    const QUuid brainId = QUuid::fromString(end.brainId);
+    if (!m_brainNotices || !end.succeeded() || brainId.isNull()) {
+        return;
+    }
+    // By id: two brains may share a name.
+    FetchRequest byId;
+    byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
+    byId.limit = 1;
+    Result<QList<BrainItemNew>> found = m_environment.stores->main().viewContext().fetch<BrainItemNew>(byId);
+    if (!found || found->isEmpty()) {
+        return;
+    }
+    m_brainNotices->notifyIndexingComplete(brainId, found->first().name.value_or(end.brainName), end.ran->indexed);
+}
+
+} // namespace corvane

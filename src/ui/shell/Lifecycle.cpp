@@ -1,0 +1,491 @@
+#include "ui/shell/AppDelegate.h"
+#include "ui/shell/AppDelegateDetail.h"
+
+#include "ai/cloud/CorvaneAIProvider.h"
+#include "ai/completions/OpenAIWrapper.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/factory/SharedProviders.h"
+#include "ai/offline/OfflineRuntime.h"
+#include "ai/provider/DynamicAIVM.h"
+#include "ai/settings/LaunchSettings.h"
+#include "assistant/AssistantPromptStore.h"
+#include "assistant/cards/AssistantWelcomeCopy.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexedMarkRepair.h"
+#include "brain/indexing/IndexingHub.h"
+#include "chat/ChatThreads.h"
+#include "chat/ViewModel.h"
+#include "desktop/HotKeys.h"
+#include "foundation/DebugLog.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
+#include "integrations/IntegrationRegistry.h"
+#include "platform/AlertService.h"
+#include "platform/Analytics.h"
+#include "platform/CrashReporter.h"
+#include "platform/SecretStore.h"
+#include "redaction/DataSensitivity.h"
+#include "shell/AppState.h"
+#include "shell/InstallationIds.h"
+#include "shell/LaunchJobs.h"
+#include "shell/Notifications.h"
+#include "shell/Presets.h"
+#include "shell/UpdateChecks.h"
+#include "store/CoreDataManualMigration.h"
+#include "store/IntegrationTokens.h"
+#include "store/MigrationHub.h"
+#include "store/ObjectStore.h"
+#include "store/OneTimeDataLoad.h"
+#include "store/PListManager.h"
+#include "store/StoreStacks.h"
+#include "text/Edition.h"
+#include "workflow/WorkflowStorage.h"
+#include "workflow/engine/WorkflowViewModel.h"
+
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+
+namespace corvane {
+
+namespace app_delegate_detail {
+
+/// The embedding models the brains were given, one entry per brain.
+QList<ModelPreference> brainEmbedders(StoreContext& context)
+{
+    QList<ModelPreference> embedders;
+    if (Result<QList<BrainItemNew>> brains = context.fetch<BrainItemNew>(); brains) {
+        for (const BrainItemNew& brain : *brains) {
+            embedders.append(ModelPreference { brain.provider.value_or(QString()), brain.model.value_or(QString()) });
+        }
+    }
+    return embedders;
+}
+
+/// The adapters are held by the tasks weakly only, so a program that goes ends them at their next
+/// step, as `SharedProviders::boot` promises.
+QCoro::Task<void> bootThenLearnWidths(std::weak_ptr<SharedProviders> weak, QList<ModelPreference> embedders)
+{
+    auto booting = [&weak] {
+        const std::shared_ptr<SharedProviders> shared = weak.lock();
+        return shared ? shared->boot() : nothingToDo();
+    }();
+    co_await std::move(booting);
+    auto learning = [&weak, &embedders] {
+        const std::shared_ptr<SharedProviders> shared = weak.lock();
+        return shared ? shared->learnEmbeddingWidths(std::move(embedders)) : nothingToDo();
+    }();
+    co_await std::move(learning);
+}
+
+} // namespace app_delegate_detail
+
+namespace {
+// The launch's provider checks read the keys, so they wait for the keys to reach the secret store.
+QCoro::Task<void> prepareSettingsThenCheckProviders(
+    ApiKeyStores stores, bool tovaloEdition, QPointer<ProviderHealth> health)
+{
+    auto preparing = launchSettings::prepareAtLaunch(std::move(stores), tovaloEdition);
+    co_await std::move(preparing);
+    if (!health) {
+        co_return;
+    }
+    auto checking = health->checkEmbeddingProvidersAtLaunch();
+    co_await std::move(checking);
+}
+
+QCoro::Task<void> checkBrainMigrationNotice(
+    QPointer<AppDelegate> delegate, std::shared_ptr<MigrationHub> hub, std::shared_ptr<UserDefaults> defaults)
+{
+    auto asking = hub->needBrainMigrationAlert();
+    const bool needed = co_await std::move(asking);
+    if (!delegate) {
+        co_return;
+    }
+    static const QString shownKey = QStringLiteral("modernErrorWindowViewShowed");
+    if (needed && !defaults->contains(shownKey)) {
+        defaults->setValue(shownKey, true);
+        Q_EMIT delegate->brainMigrationNoticeNeeded();
+    } else {
+        delegate->scheduleLaunchWindow();
+    }
+    delegate->jobFinished();
+}
+
+QCoro::Task<void> migrateBrainFoldersThenRunLaterJobs(QPointer<AppDelegate> delegate, std::shared_ptr<MigrationHub> hub,
+    std::shared_ptr<UserDefaults> defaults, MigrationHub::AppContainerPaths paths, bool backfill)
+{
+    // However the migration ends, the jobs after it run: a run that stopped is retried at the next
+    // launch. What stopped it is not logged, as its text may name the user's folders.
+    try {
+        auto migrating = hub->doAppContainerMigration(std::move(defaults), std::move(paths));
+        co_await std::move(migrating);
+    } catch (...) {
+        print("The brain folder migration stopped; it runs again at the next launch");
+    }
+    if (!delegate) {
+        co_return;
+    }
+    delegate->runJobsAfterBrainMigration(backfill);
+    delegate->jobFinished();
+}
+
+// Either may be absent; the repair waits for the back-fill, as both save the same records.
+QCoro::Task<void> runBackfill(QPointer<AppDelegate> delegate, std::shared_ptr<CoreDataManualMigration> backfill,
+    std::shared_ptr<IndexedMarkRepair> markRepair)
+{
+    if (backfill) {
+        auto running = backfill->doCoreDataMigrationForIsFullyLoadedAsync();
+        co_await std::move(running);
+        if (!delegate) {
+            co_return;
+        }
+        // Closed whatever the back-fill answered: its flag is set, so it does not run again.
+        Q_EMIT delegate->progressLoaderClosed();
+    }
+    if (markRepair) {
+        auto repairing = markRepair->runOnce();
+        co_await std::move(repairing);
+        if (!delegate) {
+            co_return;
+        }
+    }
+    delegate->jobFinished();
+}
+
+QCoro::Task<bool> installDefaultWorkflows(std::shared_ptr<WorkflowStorage> workflows)
+{
+    if (!workflows) {
+        co_return false;
+    }
+    QFile resource(QStringLiteral(":/workflows/AgentWorkflowsDefault.json"));
+    if (!resource.open(QIODevice::ReadOnly)) {
+        co_return false;
+    }
+    auto loading = loadDefaultWorkflows(workflows, resource.readAll());
+    co_return co_await std::move(loading);
+}
+
+QCoro::Task<void> runInitialDataLoad(QPointer<AppDelegate> delegate, std::shared_ptr<SyncedKeyValueStore> synced)
+{
+    // Without a workflow store (the main store did not open) the load reports "not done", so it
+    // is not recorded and runs again at the next launch.
+    std::shared_ptr<WorkflowStorage> workflows = delegate ? delegate->workflowStorage() : nullptr;
+    DataLoadManager manager(*synced, [workflows] { return installDefaultWorkflows(workflows); });
+    auto loading = manager.runInitialDataLoad();
+    co_await std::move(loading);
+    if (delegate) {
+        delegate->jobFinished();
+    }
+}
+
+QCoro::Task<void> moveTokens(QPointer<AppDelegate> delegate, ObjectStore* main, std::shared_ptr<SecretStore> secrets)
+{
+    auto moving = moveIntegrationTokensToSecretStore(*main, *secrets);
+    Result<int> moved = co_await std::move(moving);
+    if (!moved) {
+        print("Integration tokens stay where they were: ", moved.error());
+    }
+    if (delegate) {
+        delegate->jobFinished();
+    }
+}
+
+} // namespace
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (m_launched) {
+        return;
+    }
+    m_launched = true;
+    // The switch is decided once per launch; changing the setting takes effect at the next one.
+    applyTraceSwitch(m_environment.defaults->stringValue(traceSwitchKey));
+    // A level chosen on another machine follows while the program runs; one chosen while it was
+    // closed is taken over on the next turn, once the synced store has read the file again.
+    m_dataSensitivity->registerForExternalChanges();
+    m_environment.synced->synchronize();
+    QTimer::singleShot(
+        0, m_dataSensitivity.get(), [sensitivity = m_dataSensitivity.get()] { sensitivity->syncFromExternal(); });
+    registerIndexingServices();
+    const bool firstRun = !m_environment.defaults->contains(QStringLiteral("alreadyInstalled"));
+    if (!firstRun) {
+        // Users who had the program before meet the assistant once too.
+        assistant::AssistantWelcomeCopy::armIntroForExistingUserIfNeeded(*m_environment.defaults);
+    }
+    // Before the first request or event that carries them.
+    ensureInstallationIds(*m_environment.defaults, *m_environment.synced, CorvaneAIProvider::uniqueKeyEntry,
+        m_environment.platform.clock->now());
+    // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
+    const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
+    detach(prepareSettingsThenCheckProviders(keyStores, isTovalo(), m_environment.providerHealth.get()),
+        QStringLiteral("Settings at launch"));
+    // The adapters read their model lists from the catalogue, so they are set up after every
+    // attempt to fetch it (successful or not), and once at launch without one.
+    // Then the local servers the brains embed with are asked for their models' widths, which
+    // their questions are embedded at.
+    // A message sent before the catalogue has answered waits for the adapters as one sent while
+    // they are set up does, rather than being told that no model is set up.
+    if (m_environment.sharedProviders) {
+        m_environment.sharedProviders->expectBoot();
+    }
+    std::function<void()> bootAdapters
+        = [weak = std::weak_ptr<SharedProviders>(m_environment.sharedProviders), self = QPointer<AppDelegate>(this)] {
+              if (weak.expired() || !self) {
+                  return;
+              }
+              detach(app_delegate_detail::bootThenLearnWidths(
+                         weak, app_delegate_detail::brainEmbedders(self->stores().main().viewContext())),
+                  QStringLiteral("Adapters set up"));
+          };
+    detach(DynamicAIVM::fetchProviderDetails(m_environment.modelCatalogue, m_environment.http.get(),
+               DynamicAIVM::catalogueAddress(*m_environment.defaults), bootAdapters),
+        QStringLiteral("Model catalogue"));
+    refreshAssistantPrompts();
+    {
+        FeatureModelStorage storage(*m_environment.synced, m_environment.defaults.get(), isTovalo());
+        const modelMigrations::Stores stores { &storage, m_environment.defaults.get(), nullptr, isTovalo() };
+        modelMigrations::runAtLaunch(stores);
+        storage.validateAndResetIfNeeded();
+        modelMigrations::initializeModels(stores);
+    }
+    m_environment.offline->runAtLaunch();
+    runStoreLaunchJobs(firstRun);
+    // One malformed built-in preset is skipped by the loader; a missing resource leaves the list
+    // empty and the launch goes on, since nothing below depends on presets.
+    if (std::optional<QList<Preset>> presets = loadPresetJson(QStringLiteral("presetsData"))) {
+        m_state->presets = std::move(*presets);
+    } else {
+        print(QStringLiteral("The built-in presets could not be loaded"));
+    }
+    setupHotKeys();
+    startPeriodicWork();
+    setCrashReportUser();
+    activateTipKit();
+    trackFrontApplication();
+    Q_EMIT didFinishLaunching();
+}
+
+void AppDelegate::refreshAssistantPrompts()
+{
+    // Once per launch, no retry: the local copy (or the built-in texts) serve until the next one.
+    assistant::AssistantPromptStore::RefreshOptions options;
+    QUrl host = m_environment.assistantPromptsHost;
+    if (host.isValid() && !host.isEmpty()) {
+        options.allowLoopbackHttp = true;
+    } else {
+        host = QUrl(m_environment.defaults->stringValue(assistantPromptsHostKey), QUrl::StrictMode);
+    }
+    if (!host.isValid() || host.host().isEmpty()) {
+        return;
+    }
+    detach(assistant::AssistantPromptStore::refreshFromRemote(m_environment.http,
+               assistant::AssistantPromptStore::cacheBustedRemoteURL(host),
+               assistant::AssistantPromptStore::defaultFilePath(), options),
+        QStringLiteral("Assistant prompts"));
+}
+
+void AppDelegate::runStoreLaunchJobs(bool firstRun)
+{
+    const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+    installUsageLog(std::make_shared<UsageLog>([defaults] { return launchJobs::usageEventsAllowed(*defaults); },
+        [analytics = m_environment.platform.analytics](
+            const QString& name, const UsageProperties& properties) { analytics->send(name, properties); }));
+    identifyInstallation();
+    ObjectStore& main = m_environment.stores->main();
+    m_environment.redactionBrains->setBrains(launchJobs::redactionEntries(main));
+    if (Result<void> read = m_environment.fileModifications->read(); !read) {
+        print("The file-modification list could not be read: ", read.error());
+    }
+    // Everything below reads or rewrites the main store; a store that did not open has told the
+    // user already, and its jobs run at the next launch.
+    if (!main.isLoaded()) {
+        Q_EMIT launchJobsFinished();
+        return;
+    }
+    // Held while the jobs start: a job whose worker is done before it is awaited ends at once, and
+    // must not announce the end of them all before the later ones are counted.
+    ++m_pendingJobs;
+
+    if (firstRun) {
+        defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+        trackLog(QStringLiteral("Onboarding.First"));
+        Q_EMIT onboardingRequested();
+    } else {
+        ++m_pendingJobs;
+        detach(checkBrainMigrationNotice(this, std::make_shared<MigrationHub>(main), defaults),
+            QStringLiteral("Brain migration notice"));
+    }
+
+    // The back-fill's progress shows from here: the brain-folder migration before it may take a
+    // while too, and the window says the program is busy all along.
+    const bool backfill = !defaults->contains(launchJobs::fullyLoadedBackfillKey);
+    if (backfill) {
+        Q_EMIT progressLoaderRequested(launchJobs::backfillProgressTitle);
+    }
+    // Held until the migration has ended and the jobs after it have started.
+    ++m_pendingJobs;
+    detach(migrateBrainFoldersThenRunLaterJobs(this, std::make_shared<MigrationHub>(main), defaults,
+               m_environment.brainFolders.value_or(MigrationHub::AppContainerPaths::system()), backfill),
+        QStringLiteral("Brain folder migration"));
+    jobFinished();
+}
+
+void AppDelegate::runJobsAfterBrainMigration(bool backfill)
+{
+    const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+    ObjectStore& main = m_environment.stores->main();
+    auto markRepair
+        = std::make_shared<IndexedMarkRepair>(main, *defaults, m_environment.brainPaths->getBrainsDirectory());
+    if (backfill || markRepair->isNeeded()) {
+        ++m_pendingJobs;
+        detach(runBackfill(this, backfill ? std::make_shared<CoreDataManualMigration>(main, *defaults) : nullptr,
+                   markRepair->isNeeded() ? markRepair : nullptr),
+            QStringLiteral("Fully-loaded back-fill"));
+    }
+    launchJobs::callWhisperModelMigration(*defaults);
+
+    ++m_pendingJobs;
+    QTimer::singleShot(m_environment.initialDataLoadDelay, this, [this] {
+        print("Running initial data load");
+        detach(runInitialDataLoad(this, m_environment.synced), QStringLiteral("Initial data load"));
+    });
+    ++m_pendingJobs;
+    detach(moveTokens(this, &main, m_environment.platform.secrets), QStringLiteral("Integration tokens"));
+    // Brains made before every kind was listed gain the records they lack, once.
+    if (Result<int> added = IntegrationRegistry::ensureAll(main.viewContext(), *m_environment.synced); !added) {
+        print("The integrations of the brains were not completed: ", added.error());
+    }
+    launchJobs::saveCurrentDateOnceToICloudOnly(*m_environment.synced, *m_environment.platform.clock);
+}
+
+void AppDelegate::scheduleLaunchWindow()
+{
+    const auto due = [this] {
+        if (m_environment.defaults->boolValue(QStringLiteral("canOpenCorvaneLogin"), true)) {
+            Q_EMIT launchWindowDue();
+        }
+    };
+    // The stores are open by now, which is all the window needs: a relaunch shows it at once
+    // rather than after a wait the user sees as a program that did not start.
+    if (m_environment.launchWindowDelay <= std::chrono::milliseconds(0)) {
+        due();
+        return;
+    }
+    QTimer::singleShot(m_environment.launchWindowDelay, this, due);
+}
+
+void AppDelegate::startPeriodicWork()
+{
+    m_notificationResponder = std::make_unique<NotificationResponder>(m_environment.platform.notifications.get());
+    makeBrainNotices(m_environment.defaults, m_environment.platform.notifications, m_environment.platform.clock,
+        *m_environment.stores, *m_environment.platform.alerts);
+    scheduleAutoSync();
+    // A build without a release feed (a developer's, a distribution's own package) checks no
+    // release; its six-hour task still runs, for the usage profile.
+    if (releaseFeed::address(*m_environment.defaults).isValid()) {
+        detach(m_updates->callUpdate(), QStringLiteral("Update check at launch"));
+    }
+    m_updates->startSchedule();
+}
+
+void AppDelegate::jobFinished()
+{
+    if (--m_pendingJobs == 0) {
+        Q_EMIT launchJobsFinished();
+    }
+}
+
+void AppDelegate::registerIndexingServices()
+{
+    // Both are required at construction, so every caller that resolves them finds them.
+    m_services.registerService<IndexingHub>(m_environment.indexing->hub);
+    m_services.registerService<FilePathHub>(m_environment.brainPaths);
+}
+
+void AppDelegate::setCrashReportUser()
+{
+    if (m_environment.synced->contains(crashReportUserKey)) {
+        return;
+    }
+    m_environment.synced->setValue(crashReportUserKey, true);
+    m_environment.platform.crashReporter->setUser(
+        { { QStringLiteral("anonymousId"), m_environment.defaults->stringValue(anonymousIdKey) } });
+}
+
+namespace {
+
+/// Stops the run after the batch in hand and waits until it has saved its brain and let go of the
+/// lock, or until `limit` has passed.
+QCoro::Task<void> endIndexingRun(std::shared_ptr<IndexingHub> hub, std::chrono::milliseconds limit)
+{
+    hub->pause();
+    QElapsedTimer waited;
+    waited.start();
+    while (hub->isAcquired() && waited.elapsed() < limit.count()) {
+        auto pausing = QCoro::sleepFor(std::chrono::milliseconds(20));
+        co_await std::move(pausing);
+    }
+    if (hub->isAcquired()) {
+        print("Quitting while the indexing run still saves");
+    }
+}
+
+} // namespace
+
+QCoro::Task<bool> AppDelegate::applicationShouldTerminate(QuitRoad road)
+{
+    const std::shared_ptr<IndexingHub> hub = m_environment.indexing->hub;
+    const bool indexing = hub->isAcquired();
+    if (road == QuitRoad::sessionEnd) {
+        // The session is going whatever the answer: the run saves as after a confirmed quit, or
+        // the brain would keep none of what this run indexed.
+        if (indexing) {
+            auto ending = endIndexingRun(hub, indexingStopWait);
+            co_await std::move(ending);
+        }
+        co_return true;
+    }
+    if (road == QuitRoad::menu && !indexing) {
+        co_return true;
+    }
+    QPointer<AppDelegate> self(this);
+    QPointer<AlertService> alerts(m_environment.platform.alerts.get());
+    auto asking = alerts->ask({ indexing ? quitWhileIndexingQuestion : quitQuestion, QString(),
+        { QStringLiteral("Quit"), QStringLiteral("Cancel") }, AlertStyle::Warning });
+    const AlertAnswer answer = co_await std::move(asking);
+    if (!self || answer.index != 0) {
+        co_return false;
+    }
+    if (indexing) {
+        auto ending = endIndexingRun(hub, indexingStopWait);
+        co_await std::move(ending);
+    }
+    co_return true;
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    print("applicationWillTerminate");
+    // The event loop has run for the last time: an answer still arriving ends as its Stop would end
+    // it, and every finished turn whose write was queued behind it is written now, before the
+    // stores close, or the user would find the questions they sent gone at the next launch.
+    m_chatSession->stopAllAnswers();
+    m_chatThreads->ops().writeQueuedTurns();
+    // A title still on its way would leave the thread "No Name" in the list until its next turn.
+    m_chatThreads->ops().nameThreadsAwaitingTitles();
+    // A run's steps wait on the hub's thread; it ends before the services it uses go. The run is
+    // not saved, so the brain keeps its files as they were last saved, all three together.
+    if (m_environment.indexing && m_environment.indexing->hub) {
+        m_environment.indexing->hub->endRunThread();
+    }
+    // The grabs die with the connection anyway; letting go first keeps the keys usable by the
+    // other applications while the rest of the program shuts down.
+    m_hotKeys->releaseAll();
+}
+
+} // namespace corvane

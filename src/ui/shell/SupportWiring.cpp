@@ -1,0 +1,49 @@
+#include "ui/shell/SupportWiring.h"
+
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/offline/DeviceInfo.h"
+#include "shell/DelegateServices.h"
+#include "shell/InstallationIds.h"
+#include "text/Edition.h"
+#include "text/MachineInfo.h"
+#include "ui/shell/AppEnvironment.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+std::shared_ptr<support::SupportChatManager> makeSupportChat(std::shared_ptr<HttpClient> http,
+    std::shared_ptr<UserDefaults> defaults, std::shared_ptr<ProviderRedactor> redactor)
+{
+    auto api = std::make_shared<support::SupportChatAPI>(std::move(http), defaults, std::move(redactor));
+    return std::make_shared<support::SupportChatManager>(std::move(defaults), std::move(api));
+}
+
+support::SupportSystemFacts supportSystemFacts(const AppEnvironment& environment)
+{
+    support::SupportSystemFacts facts;
+    facts.appVersion = support::appVersionText(
+        QCoreApplication::applicationVersion(), qApp ? qApp->property("buildNumber").toString() : QString());
+    const Edition edition = editionOf(applicationIdentifier());
+    facts.platform = edition == Edition::Tovalo ? u"Tovalo"_s
+        : edition == Edition::AppStore          ? u"AppStore"_s
+                                                : u"Corvane"_s;
+    // What the features really use: the engine choice alone says "Corvane AI" when every feature
+    // answers through the user's own server.
+    if (environment.synced) {
+        FeatureModelStorage models(*environment.synced, environment.defaults.get(), edition == Edition::Tovalo);
+        facts.aiEngine = analyticsProfile::aiEnginesInUse(*environment.defaults, models, edition == Edition::Tovalo);
+    } else {
+        facts.aiEngine = analyticsProfile::selectedAiEngineName(*environment.defaults, edition == Edition::Tovalo);
+    }
+    facts.anonymousId = environment.defaults->stringValue(anonymousIdKey);
+    facts.osVersion
+        = QSysInfo::prettyProductName() + u" ("_s + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() + u')';
+    facts.hardware = DeviceInfo().chipBrandString() + u" ("_s + getCPUArchitecture() + u')';
+    return facts;
+}
+
+} // namespace corvane
