@@ -63,10 +63,7 @@ struct FilePreviews::Core
 
     /// Runs `fn` on the owner's thread, unless the owner is gone. Called under `mutex`. The hand-over
     /// orders what this thread wrote into `fn` before the owner's thread reads it.
-    template<typename Fn> void post(Fn fn)
-    {
-        postToThreadOf(owner, std::move(fn));
-    }
+    template<typename Fn> void post(Fn fn) { postToThreadOf(owner, std::move(fn)); }
 };
 
 FilePreviews::Run::Run(std::shared_ptr<State> state)
