@@ -1107,12 +1107,18 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNamesTheWebPageAddedBesideTh
         [&] { return (panel = program_over_home::findVisibleAnywhere<corvane::ui::sources::AddWebViewNewUI>()); }));
     QTest::keyClicks(panel->textArea(), server.url(QStringLiteral("/tides.html")).toString());
     ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
+    // The file's row reads "Indexed" before its run has written the brain and let go of it, and an
+    // add asked for while a brain is held is refused with "please wait": on a loaded machine that
+    // moment lasts long enough for a click to land in it.
+    const IndexingHub& hub = *shell.delegate().environment().indexing->hub;
+    ASSERT_TRUE(processEventsUntil([&] { return !hub.isAcquired(); }));
+    const QPointer<corvane::ui::sources::AddWebViewNewUI> shown(panel);
     QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] {
         return create->rowViews().size() == 2 && create->rowViews().last()->statusShown() == u"Indexed"_qs
             && create->createButton()->isEnabled();
     })) << create->rowViews().size()
-        << " rows";
+        << " rows; the panel says: " << (shown ? shown->errorLabel()->text().toStdString() : std::string("(closed)"));
 
     auto* ask = askPageAfterCreating(shell, create);
     ASSERT_NE(ask, nullptr);
