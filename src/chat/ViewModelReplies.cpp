@@ -1,0 +1,472 @@
+#include "chat/ViewModel.h"
+#include "chat/ViewModelDetail.h"
+
+#include "ai/provider/BaseAIProvider.h"
+#include "foundation/DebugLog.h"
+#include "foundation/UsageLog.h"
+#include "platform/SpeechSynthesis.h"
+#include "text/ThinkingUpdate.h"
+
+#include <QCoro/QCoroAsyncGenerator>
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace corvane::chat {
+
+namespace view_model_detail {
+
+QString trimmedReply(const QString& text)
+{
+    return text.trimmed();
+}
+
+std::vector<Exchange> providerRows(const QList<MessageRow>& rows)
+{
+    std::vector<Exchange> history;
+    for (const MessageRow& row : rows) {
+        // Only what the assistant said goes back to the model; an error is the program's own text,
+        // and a stopped or empty reply is no answer at all.
+        if (row.isReplayableAnswer()) {
+            // The names the program wrote into an assistant reply's sentences are its own words.
+            // A question sent after its passages is sent again as it was, the program's words marked,
+            // so the later turns redact it as its own turn did.
+            const std::optional<QString> block = row.cachedContext();
+            const QString sent = block && row.sendText.startsWith(*block + questionJoint)
+                ? contextThenQuestion(*block, row.sendText.mid(block->size() + questionJoint.size()))
+                : row.sendText;
+            Exchange exchange = row.exchangeForModel();
+            exchange.sendText = sent;
+            history.push_back(std::move(exchange));
+        }
+    }
+    return history;
+}
+
+AppError silenceError()
+{
+    return AppError(QStringLiteral("chat"), 2, QStringLiteral("The answer stopped arriving before it was complete."));
+}
+
+} // namespace view_model_detail
+
+using namespace view_model_detail;
+
+void ViewModel::startSilenceWatch(const std::shared_ptr<AnswerRun>& run)
+{
+    run->lastPiece = monotonicNow();
+    auto timer = std::make_shared<QTimer>();
+    timer->setInterval(
+        std::max<std::chrono::milliseconds>(std::chrono::milliseconds(10), m_services.answerSilenceLimit / 4));
+    std::weak_ptr<AnswerRun> weak = run;
+    connect(timer.get(), &QTimer::timeout, this, [this, weak] {
+        std::shared_ptr<AnswerRun> r = weak.lock();
+        if (!r) {
+            return;
+        }
+        if (monotonicNow() - r->lastPiece >= m_services.answerSilenceLimit) {
+            r->silenceExceeded = true;
+            r->silenceTimer->stop();
+            r->cancel.cancel();
+        }
+    });
+    run->silenceTimer = timer;
+    timer->start();
+}
+
+void ViewModel::showHeldText(const std::shared_ptr<AnswerRun>& run, std::chrono::milliseconds after)
+{
+    if (run->flushPending) {
+        return;
+    }
+    run->flushPending = true;
+    std::weak_ptr<AnswerRun> weak = run;
+    QTimer::singleShot(std::max(after, std::chrono::milliseconds(1)), this, [this, weak] {
+        std::shared_ptr<AnswerRun> held = weak.lock();
+        if (!held) {
+            return;
+        }
+        held->flushPending = false;
+        if (held->ended || m_runs.value(held->threadId) != held) {
+            return;
+        }
+        const std::optional<QString> text = arrivingReply(*held);
+        if (!text || *text == held->row.responseText) {
+            return;
+        }
+        held->row.responseText = *text;
+        publishStreamingRow(*held);
+        held->lastUpdate = monotonicNow();
+    });
+}
+
+QCoro::Task<void> ViewModel::readStream(std::shared_ptr<AnswerRun> run, TextStream source)
+{
+    QPointer<ViewModel> self(this);
+    // A stop ends the provider's own reading at once and the wrapper ends the stream normally.
+    std::weak_ptr<BaseAIProvider> provider = run->provider;
+    run->cancel.onCancel(this, [provider] {
+        if (std::shared_ptr<BaseAIProvider> p = provider.lock()) {
+            p->stopStream();
+        }
+    });
+    TextStream stream = untilCancelled(std::move(source), run->cancel);
+    collapseRAGProgress(run->threadId);
+    startSilenceWatch(run);
+    const std::chrono::milliseconds interval
+        = modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model)
+        ? std::chrono::milliseconds(300)
+        : std::chrono::milliseconds(150);
+    auto it = co_await stream.begin();
+    while (it != stream.end()) {
+        if (!self) {
+            co_return;
+        }
+        run->lastPiece = monotonicNow();
+        // Only the program's own writers (the agent's status updates) put progress blocks into a
+        // reply; streamed text that looks like one is made inert.
+        run->replyText += run->markerGuard.feed(*it);
+        const auto now = monotonicNow();
+        if (now - run->lastUpdate >= interval) {
+            if (const std::optional<QString> text = arrivingReply(*run)) {
+                run->row.responseText = *text;
+                publishStreamingRow(*run);
+            }
+            run->lastUpdate = now;
+        } else {
+            // A model may pause after a few words (thinking, a tool): what arrived shows when the
+            // interval is over, not only with the next piece.
+            showHeldText(run, std::chrono::ceil<std::chrono::milliseconds>(interval - (now - run->lastUpdate)));
+        }
+        co_await ++it;
+    }
+    run->replyText += run->markerGuard.finish();
+}
+
+QCoro::Task<void> ViewModel::runAnswer(std::shared_ptr<AnswerRun> run)
+{
+    QPointer<ViewModel> self(this);
+    const auto start = monotonicNow();
+    std::optional<AppError> failure;
+    try {
+        auto routing = chooseRoute(run);
+        TextStream stream = co_await std::move(routing);
+        if (!self) {
+            co_return;
+        }
+        auto reading = readStream(run, std::move(stream));
+        co_await std::move(reading);
+    } catch (const AppException& e) {
+        failure = e.error();
+    } catch (const std::exception& e) {
+        failure = AppError(QStringLiteral("chat"), 1, QString::fromUtf8(e.what()));
+    }
+    if (!self) {
+        co_return;
+    }
+    if (run->silenceTimer) {
+        run->silenceTimer->stop();
+    }
+    if (run->cancel.isCancelled() && !run->silenceExceeded) {
+        // A stop may surface as an aborted request; either way the user stopped it.
+        stopReply(run);
+        co_return;
+    }
+    if (!failure && run->silenceExceeded) {
+        failure = silenceError();
+    }
+    UsageProperties properties {
+        { QStringLiteral("provider"), UsageValue(run->model.provider) },
+        { QStringLiteral("model"), UsageValue(run->model.model) },
+        { QStringLiteral("agenticMode"), UsageValue(run->useAgenticMode) },
+        { QStringLiteral("responseDuration"),
+            UsageValue(std::chrono::duration<double>(monotonicNow() - start).count()) },
+        { QStringLiteral("isStreaming"), UsageValue(true) },
+        { QStringLiteral("isBrainChat"), UsageValue(run->brainChat) },
+    };
+    if (failure) {
+        properties.insert(QStringLiteral("error"), UsageValue(QString::number(failure->code())));
+        trackLog(QStringLiteral("Chat.Response.Error"), properties);
+        failReply(run, *failure);
+        co_return;
+    }
+    trackLog(QStringLiteral("Chat.Response.Completed"), properties);
+    completeReply(run);
+}
+
+bool ViewModel::replaceVisibleRow(const QUuid& thread, const MessageRow& row)
+{
+    if (!isOnScreen(thread)) {
+        return false;
+    }
+    QList<MessageRow>& rows = session().messages;
+    for (int i = int(rows.size()) - 1; i >= 0; --i) {
+        if (rows.at(i).id == row.id) {
+            changeRow(i, [&] { rows[i] = row; });
+            return true;
+        }
+    }
+    return false;
+}
+
+void ViewModel::publishStreamingRow(AnswerRun& run)
+{
+    if (m_runs.value(run.threadId).get() == &run) {
+        session().activeStreamingMessages.insert(run.threadId, run.row);
+    }
+    replaceVisibleRow(run.threadId, run.row);
+}
+
+void ViewModel::completeReply(const std::shared_ptr<AnswerRun>& run)
+{
+    if (!claimEnding(*run)) {
+        return;
+    }
+    QString finalText = trimmedReply(run->replyText);
+    if (run->provider) {
+        finalText = run->provider->deAnonymizeIfNeeded(finalText, QStringLiteral("chat"));
+    }
+    run->row.responseText = finalText;
+    run->row.sendText = run->contextBlock.isEmpty() ? run->question : run->contextBlock + questionJoint + run->question;
+    run->row.isInteractingWithChatGPT = false;
+    replaceVisibleRow(run->threadId, run->row);
+    m_services.threads->ops().updateThread(run->row, run->threadId, run->model, run->loadMessage);
+    if (isOnScreen(run->threadId) && m_api) {
+        m_api->updateHistory(providerRows(messages()));
+    }
+    m_reloadSessionContext = false;
+    releaseRun(*run);
+    Q_EMIT answerFinished(run->threadId, run->runId);
+    if (run->brainChat) {
+        Q_EMIT brainReplyCompleted(
+            run->model, run->brainId ? run->brainId->toString(QUuid::WithoutBraces).toUpper() : run->brainKey);
+    }
+}
+
+std::optional<QString> ViewModel::arrivingReply(const AnswerRun& run) const
+{
+    QString text = trimmedReply(run.replyText);
+    if (!run.provider) {
+        return text;
+    }
+    // The stream's pieces may cut a placeholder ("PERS", then "ON_2"), and a whole one may still
+    // grow ("PERSON_1", then "2"): shown too early, it would be a placeholder or the wrong name.
+    static const QRegularExpression unfinished(QStringLiteral("(?<![\\p{L}\\p{N}_])[A-Z][A-Z_]*[0-9]*$"));
+    const QRegularExpressionMatch cut = unfinished.match(text);
+    if (cut.hasMatch()) {
+        text = trimmedReply(text.left(cut.capturedStart()));
+    }
+    try {
+        return run.provider->deAnonymizeIfNeeded(text, QStringLiteral("chat"));
+    } catch (const AppException&) {
+        return std::nullopt;
+    }
+}
+
+QString ViewModel::partialReply(AnswerRun& run) const
+{
+    QString partial = trimmedReply(run.replyText + run.markerGuard.finish());
+    if (run.provider && !partial.isEmpty()) {
+        partial = run.provider->deAnonymizeIfNeeded(partial, QStringLiteral("chat"));
+    }
+    return partial;
+}
+
+void ViewModel::stopReply(const std::shared_ptr<AnswerRun>& run)
+{
+    if (!claimEnding(*run)) {
+        return;
+    }
+    print(QStringLiteral("🛑 Answer stopped"));
+    run->row.responseText = partialReply(*run);
+    run->row.wasStopped = true;
+    saveUnfinishedTurn(run);
+}
+
+void ViewModel::saveUnfinishedTurn(const std::shared_ptr<AnswerRun>& run)
+{
+    run->row.isInteractingWithChatGPT = false;
+    run->row.sendText = run->question;
+    replaceVisibleRow(run->threadId, run->row);
+    m_services.threads->ops().updateThread(run->row, run->threadId, run->model, false);
+    releaseRun(*run);
+    Q_EMIT answerFinished(run->threadId, run->runId);
+}
+
+void ViewModel::failReply(const std::shared_ptr<AnswerRun>& run, const AppError& error)
+{
+    if (!claimEnding(*run)) {
+        return;
+    }
+    print(QStringLiteral("Stream exception caught"), error.describe());
+    // What arrived before the failure stays the answer; the error is shown beside it and is never
+    // taken for the assistant's words.
+    const QString partial = partialReply(*run);
+    run->row.responseText = partial;
+    run->row.responseError = error.message();
+    // An error that points at the user's provider account is explained, with a way to switch. The
+    // research panel's own progress blocks are no answer: a run that failed while researching has
+    // received no words either.
+    if (removeAllThinkingBlocks(partial).trimmed().isEmpty() && m_services.assistantActions) {
+        if (std::optional<AssistantActionReply> assist
+            = m_services.assistantActions->providerErrorReply(error.message(), run->model.provider)) {
+            run->row.responseText = assist->text;
+            run->row.responseError.reset();
+            run->row.actionCard = assist->actionCard;
+        }
+    }
+    saveUnfinishedTurn(run);
+}
+
+bool ViewModel::claimEnding(AnswerRun& run)
+{
+    if (run.ended) {
+        return false;
+    }
+    run.ended = true;
+    return true;
+}
+
+void ViewModel::releaseRun(const AnswerRun& run)
+{
+    if (run.silenceTimer) {
+        run.silenceTimer->stop();
+    }
+    ChatSessionState& state = session();
+    // A late ending of a stopped run must not unregister the run that replaced it.
+    if (auto it = state.activeStreamingMessages.find(run.threadId);
+        it != state.activeStreamingMessages.end() && it->id == run.row.id) {
+        state.activeStreamingMessages.erase(it);
+    }
+    if (m_runs.value(run.threadId).get() == &run) {
+        sendWillChange();
+        m_runs.remove(run.threadId);
+    }
+}
+
+void ViewModel::stopThread(const QUuid& thread)
+{
+    std::shared_ptr<AnswerRun> run = m_runs.value(thread);
+    if (!run) {
+        session().activeStreamingMessages.remove(thread);
+        return;
+    }
+    run->cancel.cancel();
+    // The turn ends here, whatever step the run is in (retrieval, the classifier, reading files):
+    // the thread is free at once and the question is kept as a stopped turn. The run's own ending
+    // comes later and finds the turn already ended.
+    stopReply(run);
+}
+
+void ViewModel::stopAllAnswers()
+{
+    // A stopped run leaves the list as it ends.
+    const QList<QUuid> threads = m_runs.keys();
+    for (const QUuid& thread : threads) {
+        stopThread(thread);
+    }
+}
+
+void ViewModel::stopCurrentOperation()
+{
+    if (const std::optional<QUuid> thread = currentUUID()) {
+        stopThread(*thread);
+    }
+}
+
+QCoro::Task<void> ViewModel::retry(MessageRow message, bool agenticChatMode)
+{
+    QPointer<ViewModel> self(this);
+    const std::optional<QUuid> thread = currentUUID();
+    if (!thread || isThreadStreaming(thread)) {
+        co_return;
+    }
+    removeLastMessage(message);
+    // The old turn goes from the store too, or a reload would show both.
+    ChatThreadStore& store = m_services.threads->store();
+    if (Result<std::optional<MessageRowCD>> stored = store.messageById(message.id);
+        stored.ok() && stored->has_value()) {
+        store.context().remove(**stored);
+        m_services.threads->ops().save();
+    }
+    if (m_api) {
+        m_api->updateHistory(providerRows(messages()));
+    }
+    auto sending = send(
+        ChatTurnRequest { .text = message.typedQuestion(), .names = message.taggedName, .agentic = agenticChatMode });
+    co_await std::move(sending);
+}
+
+void ViewModel::removeLastMessage(const MessageRow& message)
+{
+    QList<MessageRow>& rows = session().messages;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).id == message.id) {
+            sendWillChange();
+            rows.removeAt(i);
+            return;
+        }
+    }
+}
+
+void ViewModel::speakLastResponse()
+{
+    if (!m_services.synthesizer || messages().isEmpty()) {
+        return;
+    }
+    const QString text = messages().last().responseText;
+    if (text.isEmpty()) {
+        return;
+    }
+    stopSpeaking();
+    SpeechUtterance utterance;
+    utterance.text = text;
+    utterance.language = QStringLiteral("en-US");
+    utterance.rate = 0.5;
+    utterance.pitchMultiplier = 0.8;
+    utterance.postUtteranceDelay = std::chrono::milliseconds(200);
+    m_services.synthesizer->speak(utterance);
+}
+
+void ViewModel::stopSpeaking()
+{
+    if (m_services.synthesizer) {
+        m_services.synthesizer->stopSpeaking();
+    }
+}
+
+void ViewModel::clearMessages()
+{
+    stopSpeaking();
+    if (m_api) {
+        m_api->deleteHistoryList();
+    }
+    sendWillChange();
+    session().messages.clear();
+}
+
+void ViewModel::extractAndLoadReferences()
+{
+    QList<MessageRow>& rows = session().messages;
+    for (int i = int(rows.size()) - 1; i >= 0; --i) {
+        const MessageRow& row = rows.at(i);
+        const QString block = row.cachedContext().value_or(row.sendText);
+        if (!block.contains(contextBlockEnd)) {
+            continue;
+        }
+        const QStringList passages = passagesOf(block);
+        if (passages.isEmpty() || passages == row.displayableContexts()) {
+            return;
+        }
+        changeRow(i, [&] {
+            MessageRow& target = rows[i];
+            const std::optional<QString> cached = target.cachedContext();
+            target.setContexts(passages);
+            target.setCachedContext(cached);
+        });
+        return;
+    }
+}
+
+} // namespace corvane::chat
