@@ -277,9 +277,11 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
         return whole;
     };
     window->resize(800, 800);
-    EXPECT_TRUE(processEventsUntil([&] { return insights->columns()->isFolded() && namesWhole(); }))
-        << shownNames.join(QStringLiteral(", ")).toStdString();
-    EXPECT_TRUE(shownNames.contains(QStringLiteral("Zudav Adiduda")));
+    // The top events are read after the week's days, so for a moment the list may still hold the
+    // ones of the page's last visit: the new week's are the ones to wait for.
+    EXPECT_TRUE(processEventsUntil([&] {
+        return insights->columns()->isFolded() && namesWhole() && shownNames.contains(QStringLiteral("Zudav Adiduda"));
+    })) << shownNames.join(QStringLiteral(", ")).toStdString();
     page->ensureWidgetVisible(insights);
     saveShot(insights, QStringLiteral("insights-half-screen"));
     window->resize(1400, 1000);
