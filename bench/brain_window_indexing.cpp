@@ -49,6 +49,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -143,14 +144,17 @@ public:
             --m_depth;
             return handled;
         }
+        // Only a slow event is described: naming every receiver would load the thread the
+        // benchmark measures. The receiver may be gone by then, and its class is all there is.
         QElapsedTimer clock;
         clock.start();
-        const QByteArray name = describe(receiver);
+        const QPointer<QObject> alive(receiver);
+        const char* const className = receiver->metaObject()->className();
         const int type = int(event->type());
         const bool handled = QApplication::notify(receiver, event);
         --m_depth;
         if (const double ms = double(clock.nsecsElapsed()) / 1e6; ms > slowMs) {
-            m_slow.push_back({ name, type, ms });
+            m_slow.push_back({ alive ? describe(alive) : QByteArray(className), type, ms });
         }
         return handled;
     }

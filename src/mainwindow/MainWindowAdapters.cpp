@@ -124,6 +124,11 @@ bool BrainControllerPort::newlyAddedBrain() const
     return m_controller->newlyAddedBrain.get();
 }
 
+bool BrainControllerPort::isIndexing() const
+{
+    return m_controller->isLoading.get();
+}
+
 void BrainControllerPort::refreshTotalFilesCount()
 {
     if (const std::optional<QUuid> id = selectedBrainId()) {

@@ -34,6 +34,7 @@ public:
     bool selectedBrainHasContent() const override;
     bool isBrainInstructionDefault() const override;
     bool newlyAddedBrain() const override;
+    bool isIndexing() const override;
     bool isBrainDataReady() const override { return true; }
     void refreshTotalFilesCount() override;
     std::optional<int> cachedFileCount(const QUuid& brainId) const override;

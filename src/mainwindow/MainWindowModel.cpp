@@ -605,8 +605,10 @@ void MainWindowModel::autoStartSpotlightTour(std::optional<QUuid> seen, int atte
         return;
     }
     // Behind a sheet the tour would rearrange the panels the user is working with and point at
-    // controls they cannot reach; it looks again a moment later, so that it follows the sheet.
-    if (coveredBySheet()) {
+    // controls they cannot reach; during a run it would dim the rows the user watches fill, and
+    // its re-layout and full-window repaints would take the window's thread from the run's
+    // progress. It looks again a moment later, so that it follows the sheet or the run.
+    if (coveredBySheet() || brains().isIndexing()) {
         if (attempt == m_tourAttempt) {
             schedule(tourDelayMs, [this, seen, attempt] { autoStartSpotlightTour(seen, attempt); });
         }

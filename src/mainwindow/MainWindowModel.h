@@ -260,12 +260,12 @@ public:
     /// The chosen step's panel is open while it shows.
     void tourStepChanged();
     /// Starts the tour once, 0.35 s after the brain screen shows a stored brain, unless the user
-    /// saw it already.
+    /// saw it already; while a sheet covers the screen or a run indexes, it waits for them.
     void maybeAutoStartSpotlightTour();
 
 private:
     /// The delayed work of the automatic start, for the brain it was scheduled for; `attempt`
-    /// counts the starts asked for, so that only the latest keeps waiting behind a sheet.
+    /// counts the starts asked for, so that only the latest keeps waiting behind a sheet or a run.
     void autoStartSpotlightTour(std::optional<QUuid> seen, int attempt);
     void schedule(int milliseconds, std::function<void()> work);
     void restoreChatBrain();

@@ -39,6 +39,8 @@ public:
     /// The selected brain keeps the generic instruction (also when none is selected).
     virtual bool isBrainInstructionDefault() const = 0;
     virtual bool newlyAddedBrain() const = 0;
+    /// An indexing run is under way.
+    virtual bool isIndexing() const { return false; }
     virtual bool isBrainDataReady() const = 0;
     virtual void refreshTotalFilesCount() = 0;
 

@@ -16,6 +16,7 @@ public:
     QList<BrainItemNew> list;
     std::optional<BrainItemNew> selected;
     bool newlyAdded = false;
+    bool indexing = false;
     bool hasContent = false;
     bool dataReady = true;
     QHash<QUuid, int> counts;
@@ -96,6 +97,7 @@ public:
         return !selected || !selected->systemHeadline || selected->systemHeadline->isEmpty();
     }
     bool newlyAddedBrain() const override { return newlyAdded; }
+    bool isIndexing() const override { return indexing; }
     bool isBrainDataReady() const override { return dataReady; }
     void refreshTotalFilesCount() override { ++refreshes; }
     std::optional<int> cachedFileCount(const QUuid& id) const override

@@ -396,7 +396,8 @@ TEST_F(MainWindowModelTest, TheTourWaitsForAStoredBrainsChatOnScreen)
 
 // A brand-new brain is offered its sources in a sheet, and the sheet hands over to the file
 // chooser: the tour would close the panel the user is filling and point at controls under them.
-TEST_F(MainWindowModelTest, TheTourWaitsForTheSheetsAndDialogsOverTheWindow)
+// The chosen files then index, and the tour would dim the rows the user watches fill.
+TEST_F(MainWindowModelTest, TheTourWaitsForTheSheetsDialogsAndRunOverTheWindow)
 {
     const BrainItemNew stored = brains.add(QStringLiteral("Home notes"));
     auto model = make();
@@ -417,6 +418,12 @@ TEST_F(MainWindowModelTest, TheTourWaitsForTheSheetsAndDialogsOverTheWindow)
     EXPECT_TRUE(model->isKnowledgeBaseVisible.get());
 
     dialogShown = false;
+    brains.indexing = true;
+    time.advance(5000);
+    EXPECT_TRUE(model->currentTourAnchor().isEmpty()) << "while the chosen files index";
+    EXPECT_FALSE(defaults->boolValue(keys::tourSeen));
+
+    brains.indexing = false;
     time.advance(2 * MainWindowModel::tourDelayMs);
     EXPECT_EQ(model->currentTourStep(), 1);
     EXPECT_TRUE(defaults->boolValue(keys::tourSeen));

@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -46,6 +47,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -121,18 +124,15 @@ protected:
     LumenoMainView* main = nullptr;
 };
 
-// The Ollama server the user set up lists its models; the brain sheet's indexing picker offers the
-// embedding models among them (not its chat models), and a brain made with one is indexed by that
-// server. The server is on this computer, so the chunks leave as written.
-TEST(BrainSheetOllamaRoute, TheSheetOffersTheOllamaServersEmbeddingModelsAndTheChosenOneIndexesTheBrain)
+/// The user's own Ollama server: it lists two embedding models and a chat model, and answers
+/// every embedding request `answerAfter` later, as a server that computes its vectors does.
+void serveOllamaModels(test::ScriptedServer& server, std::chrono::milliseconds answerAfter = {})
 {
-    QTemporaryDir home;
-    test::ScriptedServer server;
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"nomic-embed-text:latest"},)"
                                      R"({"id":"llama3.2:latest"},{"id":"mxbai-embed-large:latest"}]})"));
     server.on("GET", QStringLiteral("/api/tags"), test::ScriptedResponse::json(R"({"models":[]})"));
-    server.respond("POST", QStringLiteral("/v1/embeddings"), [](const test::RecordedRequest& request) {
+    server.respond("POST", QStringLiteral("/v1/embeddings"), [answerAfter](const test::RecordedRequest& request) {
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         const std::size_t count = body.is_object() && body["input"].is_array() ? body["input"].size() : 1;
         nlohmann::json data = nlohmann::json::array();
@@ -143,16 +143,57 @@ TEST(BrainSheetOllamaRoute, TheSheetOffersTheOllamaServersEmbeddingModelsAndTheC
             }
             data.push_back({ { "object", "embedding" }, { "index", i }, { "embedding", vector } });
         }
-        return test::ScriptedResponse::json(QByteArray::fromStdString(nlohmann::json { { "object", "list" },
-            { "data", data },
-            { "model", body.value("model", std::string()) } }.dump()));
+        test::ScriptedResponse reply = test::ScriptedResponse::json(QByteArray::fromStdString(nlohmann::json {
+            { "object", "list" }, { "data", data }, { "model", body.value("model", std::string()) },
+            { "usage", { { "prompt_tokens", 0 }, { "total_tokens", 0 } } } }.dump()));
+        reply.delay = answerAfter;
+        return reply;
     });
-    TestPlatformServices doubles = makeTestPlatformServices();
-    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+}
+
+/// The server saved as the user's Ollama connection, as Preferences save it.
+void connectOllama(AppEnvironment& environment, const QUrl& server)
+{
     ProviderMetaManager connections(
         ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
     ASSERT_TRUE(async_test::awaitResult(connections.saveSelection(
-        ProviderMeta { server.baseUrl().toString(), QString() }, aiProvider::rawValue(AIProviderEnum::offlineAI))));
+        ProviderMeta { server.toString(), QString() }, aiProvider::rawValue(AIProviderEnum::offlineAI))));
+}
+
+/// Picks the sheet's "Indexed" approach with `model` of `provider` for the brain's vectors;
+/// `whileOpen` looks at the open model list first.
+void chooseIndexedWith(BrainSettingsLumenoView* sheet, const QString& provider, const QString& model,
+    const std::function<void(ModelDropDown*)>& whileOpen = {})
+{
+    QTest::mouseClick(sheet->advancedToggle()->button(), Qt::LeftButton);
+    // The body glides to the section it opened: the user clicks once it stands still.
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return sheet->advanced() && sheet->advanced()->isVisible() && !sheet->isScrollingToAdvanced(); }));
+    KnowledgeModeSelectionView* knowledge = sheet->advanced()->knowledge();
+    QTest::mouseClick(knowledge->indexedOption(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return knowledge->indexedBlock()->isVisible(); }));
+    ModelDropDown* embedding = knowledge->picker();
+    QTest::mouseClick(embedding->button(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return embedding->isOpen(); }));
+    if (whileOpen) {
+        whileOpen(embedding);
+    }
+    QAbstractButton* chosen = embedding->row(provider, model);
+    ASSERT_NE(chosen, nullptr);
+    QTest::mouseClick(chosen, Qt::LeftButton);
+}
+
+// The Ollama server the user set up lists its models; the brain sheet's indexing picker offers the
+// embedding models among them (not its chat models), and a brain made with one is indexed by that
+// server. The server is on this computer, so the chunks leave as written.
+TEST(BrainSheetOllamaRoute, TheSheetOffersTheOllamaServersEmbeddingModelsAndTheChosenOneIndexesTheBrain)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    serveOllamaModels(server);
+    TestPlatformServices doubles = makeTestPlatformServices();
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ASSERT_NO_FATAL_FAILURE(connectOllama(environment, server.baseUrl()));
     environment.defaults->setValue(mainwindow::keys::tourSeen, true);
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(environment));
     LumenoMainView* main = nullptr;
@@ -162,24 +203,12 @@ TEST(BrainSheetOllamaRoute, TheSheetOffersTheOllamaServersEmbeddingModelsAndTheC
     const QString nomic = QStringLiteral("nomic-embed-text:latest");
     ASSERT_NO_FATAL_FAILURE(
         main_window_steps::createBrain(main, brains, QStringLiteral("Allotment"), [&](BrainSettingsLumenoView* sheet) {
-            QTest::mouseClick(sheet->advancedToggle()->button(), Qt::LeftButton);
-            // The body glides to the section it opened: the user clicks once it stands still.
-            ASSERT_TRUE(processEventsUntil([&] {
-                return sheet->advanced() && sheet->advanced()->isVisible() && !sheet->isScrollingToAdvanced();
-            }));
-            KnowledgeModeSelectionView* knowledge = sheet->advanced()->knowledge();
-            QTest::mouseClick(knowledge->indexedOption(), Qt::LeftButton);
-            ASSERT_TRUE(processEventsUntil([&] { return knowledge->indexedBlock()->isVisible(); }));
-            ModelDropDown* embedding = knowledge->picker();
-            QTest::mouseClick(embedding->button(), Qt::LeftButton);
-            ASSERT_TRUE(processEventsUntil([&] { return embedding->isOpen(); }));
-            EXPECT_TRUE(embedding->sections().contains(ollama)) << embedding->sections().join(u", ").toStdString();
-            EXPECT_NE(embedding->row(ollama, QStringLiteral("mxbai-embed-large:latest")), nullptr);
-            EXPECT_EQ(embedding->row(ollama, QStringLiteral("llama3.2:latest")), nullptr)
-                << "a chat model is offered for no index";
-            QAbstractButton* chosen = embedding->row(ollama, nomic);
-            ASSERT_NE(chosen, nullptr);
-            QTest::mouseClick(chosen, Qt::LeftButton);
+            chooseIndexedWith(sheet, ollama, nomic, [&](ModelDropDown* embedding) {
+                EXPECT_TRUE(embedding->sections().contains(ollama)) << embedding->sections().join(u", ").toStdString();
+                EXPECT_NE(embedding->row(ollama, QStringLiteral("mxbai-embed-large:latest")), nullptr);
+                EXPECT_EQ(embedding->row(ollama, QStringLiteral("llama3.2:latest")), nullptr)
+                    << "a chat model is offered for no index";
+            });
             EXPECT_EQ(sheet->controller()->draft.get().embeddingModel, nomic);
             EXPECT_EQ(sheet->controller()->draft.get().embeddingProvider, ollama);
         }));
@@ -205,6 +234,62 @@ TEST(BrainSheetOllamaRoute, TheSheetOffersTheOllamaServersEmbeddingModelsAndTheC
         sent += QString::fromStdString(body.dump());
     }
     EXPECT_TRUE(sent.contains(QStringLiteral("Margaret Holloway"))) << sent.toStdString();
+}
+
+// A user's first brain shows its guided tour once it has a screen to explain. The files chosen
+// from the sources it offers index first: the tour would dim the rows the user watches fill and
+// take the window from the run's progress, so it starts a moment after the run has ended.
+TEST(BrainSheetOllamaRoute, TheFirstBrainsTourWaitsForItsFirstFilesToIndex)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    const auto answerAfter = std::chrono::milliseconds(4 * mainwindow::MainWindowModel::tourDelayMs);
+    serveOllamaModels(server, answerAfter);
+    TestPlatformServices doubles = makeTestPlatformServices();
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ASSERT_NO_FATAL_FAILURE(connectOllama(environment, server.baseUrl()));
+    const std::shared_ptr<UserDefaults> defaults = environment.defaults;
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(environment));
+    LumenoMainView* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    BrainViewModel* brains = shell.delegate().brains();
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::createBrain(main, brains, QStringLiteral("Allotment"), [&](BrainSettingsLumenoView* sheet) {
+            chooseIndexedWith(
+                sheet, aiProvider::rawValue(AIProviderEnum::offlineAI), QStringLiteral("nomic-embed-text:latest"));
+        }));
+    QPointer<sources::AddSourcesSheet> offer;
+    ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+
+    const QString note = home.filePath(QStringLiteral("lease.md"));
+    QFile file(note);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Renew the allotment lease before May, and ask about the water tap by the shed.");
+    file.close();
+    doubles.fileChooser->setNextChoice({ note });
+    sources::SourceOptionRow* browse = nullptr;
+    for (sources::SourceOptionRow* option : offer->optionRows()) {
+        browse = option->badgeText() == QStringLiteral("Browse") ? option : browse;
+    }
+    ASSERT_NE(browse, nullptr);
+    QTest::mouseClick(browse, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return brains->isLoading.get(); }));
+    QElapsedTimer run;
+    run.start();
+    bool tourDuringRun = false;
+    ASSERT_TRUE(processEventsUntil([&] {
+        tourDuringRun = tourDuringRun || (brains->isLoading.get() && !main->model().currentTourAnchor().isEmpty());
+        return !brains->isLoading.get();
+    }));
+    ASSERT_GT(run.elapsed(), 2 * mainwindow::MainWindowModel::tourDelayMs) << "the run outlasted the tour's delay";
+    EXPECT_FALSE(tourDuringRun) << "the tour started while the first files indexed";
+    ASSERT_TRUE(brains->lastReport.get().has_value());
+    EXPECT_EQ(brains->lastReport.get()->indexed, 1);
+
+    ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }))
+        << "the tour follows the run";
+    EXPECT_EQ(main->model().currentTourStep(), 1);
+    EXPECT_TRUE(defaults->boolValue(mainwindow::keys::tourSeen));
 }
 
 TEST_F(BrainSheetRoute, ABrainMadeInTheSheetGetsAFreshChatAndIsOfferedItsSources)

@@ -277,8 +277,8 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
         return whole;
     };
     window->resize(800, 800);
-    // The top events are read after the week's days, so for a moment the list may still hold the
-    // ones of the page's last visit: the new week's are the ones to wait for.
+    // The top events are read beside the week's days and mostly arrive after them, so for a moment
+    // the list may still hold the ones of the page's last visit: the new week's are the ones to wait for.
     EXPECT_TRUE(processEventsUntil([&] {
         return insights->columns()->isFolded() && namesWhole() && shownNames.contains(QStringLiteral("Zudav Adiduda"));
     })) << shownNames.join(QStringLiteral(", ")).toStdString();
