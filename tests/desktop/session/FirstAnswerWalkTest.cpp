@@ -629,15 +629,26 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     };
     // A pick made while another brain's run holds the indexing lock is refused, and the window
     // says so: the example brain reads its pages after the onboarding, slowly on a loaded machine.
-    // The user waits for the banner to go and picks the folder again from the brain's panel.
-    std::optional<Control> outcome
-        = waitFor([&](const Control& c) { return three(c) || busy(c); }, "three documents in the brain", 60000);
-    for (int again = 0; again < 10 && outcome && busy(*outcome); ++again) {
-        shot(QStringLiteral("brain-busy"), outcome);
-        ASSERT_TRUE(gone(outcome->role, outcome->name, 30000)) << "the banner stays";
-        // The first brain's guided tour may be up over the window meanwhile.
-        if (showing(button, QStringLiteral("Skip"), 2000)) {
+    // The banner may have gone while the notifications prompt or the tour stood over the window;
+    // the panel then says the brain has no files. Either way the user picks the folder again from
+    // the brain's panel once the banner is gone.
+    const auto empty = [](const Control& c) {
+        return c.role == QStringLiteral("label") && c.name == QStringLiteral("No files or folders indexed");
+    };
+    const auto pickAgain = [&](const std::optional<Control>& seen) {
+        return seen ? busy(*seen) : showing(empty, 1000).has_value();
+    };
+    std::optional<Control> outcome = showing([&](const Control& c) { return three(c) || busy(c); }, 60000);
+    for (int again = 0; again < 10 && pickAgain(outcome); ++again) {
+        if (outcome) {
+            shot(QStringLiteral("brain-busy"), outcome);
+            ASSERT_TRUE(gone(outcome->role, outcome->name, 30000)) << "the banner stays";
+        }
+        // The first brain's guided tour may be up over the window meanwhile, and on a slow machine
+        // the try-it window that follows the onboarding too.
+        for (int over = 0; over < 2 && showing(button, QStringLiteral("Skip"), 2000); ++over) {
             ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+            settle();
         }
         const std::optional<Control> source = waitFor(
             [](const Control& c) {
@@ -652,11 +663,12 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
             "the file chooser's name field"));
         x11::type(notes + u'\n');
         ASSERT_TRUE(gone(QStringLiteral("text"), QStringLiteral("File name:"))) << "the chooser stays open";
-        outcome = waitFor([&](const Control& c) { return three(c) || busy(c); }, "three documents in the brain", 60000);
+        outcome = showing([&](const Control& c) { return three(c) || busy(c); }, 60000);
     }
     // Taken either way: a count that never came shows what the panel drew instead.
     shot(QStringLiteral("brain-indexed"), counted);
-    ASSERT_TRUE(outcome && three(*outcome));
+    ASSERT_TRUE(outcome && three(*outcome)) << "the brain shows no three documents\n"
+                                            << describeControls(showingControls(program.processId())).toStdString();
 
     // The question, whose answer sits in one sentence of one note.
     const std::optional<Control> ask = waitFor(

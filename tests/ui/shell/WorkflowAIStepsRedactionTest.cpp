@@ -54,12 +54,24 @@ TEST(WorkflowAIStepsRedactionTest, EveryStepSendsTheUsersWordsRedactedAndTheOutp
         test::openAIChatModel, QStringLiteral("You are a helpful assistant."), 0.5));
     ASSERT_TRUE(made);
     AgentWorkflowManager manager(workflow, QStringLiteral("default"), delegate->workflowRunServices(*made));
-    const std::size_t before = server.requests().size();
+    // The launch's own requests (the models list, the example brain's pages and the questions
+    // suggested once they are read) may still come in while the workflow runs; the steps'
+    // requests are the chat requests about the lease.
+    const auto chats = [&server] {
+        std::vector<test::RecordedRequest> steps;
+        for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+            if (request.body.contains("lease")) {
+                steps.push_back(request);
+            }
+        }
+        return steps;
+    };
+    const std::size_t before = chats().size();
     const Result<AgentOutput> output = async_test::awaitResult(
         manager.executeWorkflow(QStringLiteral("Desmond Achterberg called about the lease on Quay Street."), {}));
     ASSERT_TRUE(output) << output.error().message().toStdString();
 
-    const std::vector<test::RecordedRequest> all = server.requests();
+    const std::vector<test::RecordedRequest> all = chats();
     ASSERT_EQ(all.size(), before + 3) << "one request for each step";
     for (std::size_t i = before; i < all.size(); ++i) {
         for (const char* personal : { "Achterberg", "Holloway" }) {
