@@ -54,6 +54,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -139,6 +140,11 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
+        // Every thread's events come through here, the run's workers' among them: only the GUI
+        // thread's are the window's, and only its thread may touch the trace.
+        if (QThread::currentThread() != thread()) {
+            return QApplication::notify(receiver, event);
+        }
         if (m_depth++ > 0 || !m_tracing) {
             const bool handled = QApplication::notify(receiver, event);
             --m_depth;

@@ -706,6 +706,9 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(std::optional<Q
     if (m_services.filesUploadStarted) {
         m_services.filesUploadStarted();
     }
+    const std::shared_ptr<int> adding = m_filesBeingAdded;
+    ++*adding;
+    const auto added = qScopeGuard([adding] { --*adding; });
     const int passed = int(paths.size());
     const std::optional<BrainItemNew> stored = target ? storedBrain(*target) : std::nullopt;
     // On record until the run has ended: a crash or a quit before then leaves the add for the

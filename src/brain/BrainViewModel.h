@@ -158,6 +158,9 @@ public:
     Published<bool> canSaveData { this, false };
     /// An indexing run of this controller is under way.
     Published<bool> isLoading { this, false };
+    /// Files the user chose or dropped are on their way into a run: looked up on disk, put on
+    /// record, the run started, and the run itself. Longer than `isLoading`, which the run alone sets.
+    bool isAddingFiles() const { return *m_filesBeingAdded > 0; }
     /// Share of the last run's files that were dealt with; 0 before a run and for an empty folder.
     Published<double> brainIndexProgress { this, 0.0 };
     /// The last message for the brain surfaces' banner; empty when none.
@@ -663,6 +666,8 @@ private:
     QTimer* m_badgeRefreshWork = nullptr;
     /// Each add of files is on record here while it runs; null without a brains directory.
     std::shared_ptr<InterruptedAdds> m_interruptedAdds;
+    /// Shared with the adds under way, which may outlive the controller.
+    std::shared_ptr<int> m_filesBeingAdded = std::make_shared<int>(0);
     /// The interrupted add each banner of one offers to add again.
     QHash<QUuid, QUuid> m_bannerAdds;
     /// A banner for each add on record as cut short at the last run of the program.

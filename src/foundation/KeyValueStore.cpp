@@ -1,5 +1,7 @@
 #include "foundation/KeyValueStore.h"
 
+#include <algorithm>
+
 #include "foundation/BoolReadRules.h"
 
 #include "foundation/AtomicFile.h"
@@ -104,7 +106,7 @@ bool KeyValueStore::fileAsLastSeen() const
 std::optional<bool> KeyValueStore::fileAsLastSeenUnlessBusy() const
 {
     std::unique_lock lock(m_mutex, std::try_to_lock);
-    if (!lock.owns_lock()) {
+    if (!lock.owns_lock() || !m_writing.empty()) {
         return std::nullopt;
     }
     return fileAsLastSeenLocked();
@@ -280,6 +282,12 @@ Result<void> KeyValueStore::saveLocked(std::unique_lock<std::mutex>& lock)
     QByteArray bytes = encodeSettings(m_values);
     const quint64 serial = ++m_takenSerial;
     const quint64 carries = m_changeCount;
+    m_writing.push_back(bytes);
+    const auto landed = [this, &bytes] {
+        if (auto it = std::find(m_writing.begin(), m_writing.end(), bytes); it != m_writing.end()) {
+            m_writing.erase(it);
+        }
+    };
     // The flush of a busy disk takes seconds: readers, and the GUI thread above all, must not
     // wait for it. The disk lock keeps the files in the order their contents were taken.
     lock.unlock();
@@ -288,6 +296,7 @@ Result<void> KeyValueStore::saveLocked(std::unique_lock<std::mutex>& lock)
         // A later save, taken after this one, is on disk already with these changes in it.
         disk.unlock();
         lock.lock();
+        landed();
         return m_lastSave;
     }
     Result<void> saved = writeFileAtomically(m_path, bytes, privateFilePermissions);
@@ -295,6 +304,7 @@ Result<void> KeyValueStore::saveLocked(std::unique_lock<std::mutex>& lock)
     // only with the very same size; such a race loses one of the two writes either way.
     const std::optional<FileStamp> written = saved ? stampOfFile() : std::nullopt;
     lock.lock();
+    landed();
     m_landedSerial = serial;
     if (saved) {
         m_lastSeen = written && written->size == bytes.size() ? written : std::nullopt;
@@ -317,7 +327,7 @@ QStringList KeyValueStore::reloadChangedKeys()
 std::optional<QStringList> KeyValueStore::reloadChangedKeysUnlessBusy()
 {
     std::unique_lock lock(m_mutex, std::try_to_lock);
-    if (!lock.owns_lock()) {
+    if (!lock.owns_lock() || !m_writing.empty()) {
         return std::nullopt;
     }
     return reloadChangedKeysLocked();
@@ -337,6 +347,10 @@ QStringList KeyValueStore::reloadChangedKeysLocked()
     if (bytes) {
         if (*bytes == m_lastWritten) {
             m_lastSeen = read;
+            return {};
+        }
+        if (std::find(m_writing.begin(), m_writing.end(), *bytes) != m_writing.end()) {
+            // Ours, landed a moment before its save notes it: that save records the file.
             return {};
         }
         auto values = decodeSettings(*bytes);

@@ -109,13 +109,15 @@ protected:
     /// differ from what was held. Our own last write is recognised and ignored; a file still as
     /// this store last read or wrote it is not read at all.
     QStringList reloadChangedKeys();
-    /// As `reloadChangedKeys`, or nothing at all while another thread holds the store (only
-    /// briefly: no save holds it while its file goes to the disk).
+    /// As `reloadChangedKeys`, or nothing at all while another thread holds the store or one of
+    /// our saves is on its way to the disk (asked again a moment later, it finds the file as that
+    /// save left it, without reading it).
     std::optional<QStringList> reloadChangedKeysUnlessBusy();
     /// Whether the file is, by its identity, size and times, the one this store last read or
     /// wrote; a missing file, or one never seen, is not.
     bool fileAsLastSeen() const;
-    /// As `fileAsLastSeen`, or nothing while another thread holds the store.
+    /// As `fileAsLastSeen`, or nothing while another thread holds the store or a save of ours is
+    /// on its way to the disk.
     std::optional<bool> fileAsLastSeenUnlessBusy() const;
 
     /// Lets the writer thread finish what guards asked of it and end. A store whose file's folder
@@ -160,6 +162,9 @@ private:
     QVariantMap m_values;
     QVariantMap m_defaults;
     QByteArray m_lastWritten;
+    /// The contents of the saves on their way to the disk. Once a save's rename lands, the watcher
+    /// may look before the save has noted it: a file holding one of these is our own.
+    std::vector<QByteArray> m_writing;
     /// The file as it was when its content was `m_lastWritten`; none when that is not known.
     std::optional<FileStamp> m_lastSeen;
     Result<void> m_lastSave;

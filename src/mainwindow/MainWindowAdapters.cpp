@@ -126,7 +126,7 @@ bool BrainControllerPort::newlyAddedBrain() const
 
 bool BrainControllerPort::isIndexing() const
 {
-    return m_controller->isLoading.get();
+    return m_controller->isLoading.get() || m_controller->isAddingFiles();
 }
 
 void BrainControllerPort::refreshTotalFilesCount()

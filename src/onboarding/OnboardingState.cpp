@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingState.h"
 
+#include "brain/indexing/IndexingHub.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
@@ -36,8 +37,12 @@ OnboardingState::OnboardingState(OnboardingServices services, QObject* parent)
     connect(models, &OnboardingModelRuntime::loadCompleted, this, &OnboardingState::handleModelLoadCompleted);
     // A provider set up or a model chosen while the onboarding shows (from its own sheet) may be
     // one on this computer, which may answer before the privacy choice.
-    connect(&m_services.synced, &KeyValueStore::changed, this,
-        [this] { detach(refreshChatProviderPlace(), QStringLiteral("[Onboarding] Provider place")); });
+    connect(&m_services.synced, &KeyValueStore::changed, this, [this](const QString& key) {
+        // The indexing lock's record changes twice a run and says nothing of the providers.
+        if (key != brainBeingIndexedKey) {
+            detach(refreshChatProviderPlace(), QStringLiteral("[Onboarding] Provider place"));
+        }
+    });
     m_watch.setInterval(500);
     connect(&m_watch, &QTimer::timeout, this, [this] { checkIndexingStatus(); });
     m_intake->droppedFileNames.subscribe(this, [this](const QStringList&) { filesDropped(); });

@@ -1886,9 +1886,16 @@ TEST_F(BrainViewModelTest, FilesPickedThroughTheChooserAreIndexedIntoTheSelected
 
     EXPECT_FALSE(awaitResult(vm->openFinderToSelectFileOrFolder(FileChoiceKind::Folder)).has_value())
         << "a cancel adds nothing";
+    EXPECT_FALSE(vm->isAddingFiles());
     chooser->setNextChoice({ docs });
-    EXPECT_EQ(
-        awaitResult(vm->openFinderToSelectFileOrFolder(FileChoiceKind::Folder)), IndexingStartOutcome::started(1));
+    QCoro::Task<std::optional<IndexingStartOutcome>> picking
+        = vm->openFinderToSelectFileOrFolder(FileChoiceKind::Folder);
+    // The chosen folder is looked up on a worker before the run starts: the window counts the add
+    // as under way from the chooser's answer, so nothing opens over it in that gap.
+    EXPECT_TRUE(vm->isAddingFiles());
+    EXPECT_FALSE(vm->isLoading.get()) << "the run has not started yet";
+    EXPECT_EQ(awaitResult(std::move(picking)), IndexingStartOutcome::started(1));
+    EXPECT_FALSE(vm->isAddingFiles());
     ASSERT_EQ(chooser->requests().size(), 2);
     EXPECT_EQ(chooser->requests().back().kind, FileChoiceKind::Folder);
     EXPECT_EQ(vm->lastReport.get()->indexed, 1);

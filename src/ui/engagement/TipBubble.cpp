@@ -474,7 +474,8 @@ void TipPresenter::adopt(QWidget* control)
         return;
     }
     if (const std::optional<chat::InAppTip> tip = attachedTip(control)) {
-        new TipAnchor(control, *tip, m_engine);
+        m_anchors.removeIf([](const QPointer<TipAnchor>& anchor) { return anchor.isNull(); });
+        m_anchors.append(new TipAnchor(control, *tip, m_engine));
     }
 }
 
@@ -502,8 +503,10 @@ void TipPresenter::layerChanged(QWidget* window)
             this,
             [this] {
                 const QList<QPointer<QWidget>> windows = std::exchange(m_layeredWindows, {});
-                for (const QPointer<QWidget>& changed : windows) {
-                    for (TipAnchor* anchor : changed ? changed->findChildren<TipAnchor*>() : QList<TipAnchor*>()) {
+                const QList<QPointer<TipAnchor>> anchors = m_anchors;
+                for (const QPointer<TipAnchor>& anchor : anchors) {
+                    const auto* host = anchor ? qobject_cast<const QWidget*>(anchor->parent()) : nullptr;
+                    if (host && windows.contains(host->window())) {
                         anchor->queueRefresh();
                     }
                 }

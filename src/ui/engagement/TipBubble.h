@@ -130,6 +130,9 @@ private:
 
     engagement::TipEngine& m_engine;
     QList<QPointer<QWidget>> m_layeredWindows;
+    /// Every anchor made here: a layer's change looks through these few rather than through the
+    /// window's thousands of widgets.
+    QList<QPointer<TipAnchor>> m_anchors;
 };
 
 } // namespace corvane::ui

@@ -349,7 +349,17 @@ void AppDelegate::noticeIndexingEnded(const IndexingRunEnd& end)
     if (!m_brainNotices || !end.succeeded() || brainId.isNull()) {
         return;
     }
-    // By id: two brains may share a name.
+    // By id: two brains may share a name. The brains as the window last listed them answer from
+    // memory; the store is read only for a brain they do not hold yet.
+    if (m_environment.redactionBrains) {
+        for (const BrainRedactionEntry& listed : m_environment.redactionBrains->brains()) {
+            if (listed.brainId == brainId) {
+                m_brainNotices->notifyIndexingComplete(
+                    brainId, listed.name.isEmpty() ? end.brainName : listed.name, end.ran->indexed);
+                return;
+            }
+        }
+    }
     FetchRequest byId;
     byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
     byId.limit = 1;

@@ -186,6 +186,23 @@ void chooseIndexedWith(BrainSettingsLumenoView* sheet, const QString& provider, 
 // The Ollama server the user set up lists its models; the brain sheet's indexing picker offers the
 // embedding models among them (not its chat models), and a brain made with one is indexed by that
 // server. The server is on this computer, so the chunks leave as written.
+/// Writes a note at `path` and picks it through the sources' "Browse", as a user adds a file.
+void browseForANote(
+    sources::AddSourcesSheet* offer, TestPlatformServices& doubles, const QString& path, const char* text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    doubles.fileChooser->setNextChoice({ path });
+    sources::SourceOptionRow* browse = nullptr;
+    for (sources::SourceOptionRow* option : offer->optionRows()) {
+        browse = option->badgeText() == QStringLiteral("Browse") ? option : browse;
+    }
+    ASSERT_NE(browse, nullptr);
+    QTest::mouseClick(browse, Qt::LeftButton);
+}
+
 TEST(BrainSheetOllamaRoute, TheSheetOffersTheOllamaServersEmbeddingModelsAndTheChosenOneIndexesTheBrain)
 {
     QTemporaryDir home;
@@ -261,18 +278,8 @@ TEST(BrainSheetOllamaRoute, TheFirstBrainsTourWaitsForItsFirstFilesToIndex)
     QPointer<sources::AddSourcesSheet> offer;
     ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
 
-    const QString note = home.filePath(QStringLiteral("lease.md"));
-    QFile file(note);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Renew the allotment lease before May, and ask about the water tap by the shed.");
-    file.close();
-    doubles.fileChooser->setNextChoice({ note });
-    sources::SourceOptionRow* browse = nullptr;
-    for (sources::SourceOptionRow* option : offer->optionRows()) {
-        browse = option->badgeText() == QStringLiteral("Browse") ? option : browse;
-    }
-    ASSERT_NE(browse, nullptr);
-    QTest::mouseClick(browse, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(browseForANote(offer, doubles, home.filePath(QStringLiteral("lease.md")),
+        "Renew the allotment lease before May, and ask about the water tap by the shed."));
     ASSERT_TRUE(processEventsUntil([&] { return brains->isLoading.get(); }));
     QElapsedTimer run;
     run.start();
@@ -421,6 +428,32 @@ TEST_F(BrainSheetRoute, TheSheetsPrivacyCardIsAsTallAsItsLine)
     EXPECT_LE(card->height(), card->sizeHint().height())
         << "the card is " << card->height() << " px tall for a line that needs " << card->sizeHint().height();
     EXPECT_LE(summary->height(), card->sizeHint().height() + 20) << "the card's place keeps room it does not use";
+}
+
+// The notice at a run's end names the brain as the user named it, not as its folder is named.
+TEST_F(BrainSheetRoute, TheNoticeThatARunEndedNamesTheBrainAsTheUserNamedIt)
+{
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    const QString name = QStringLiteral("Field Notes: Q3 & Q4");
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, brains(), name));
+    QPointer<sources::AddSourcesSheet> offer;
+    ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    ASSERT_NO_FATAL_FAILURE(browseForANote(offer, doubles, home.filePath(QStringLiteral("survey.md")),
+        "The survey of the east field found two badger setts near the hedge."));
+    ASSERT_TRUE(processEventsUntil([&] { return brains()->lastReport.get().has_value(); }));
+    ASSERT_EQ(brains()->lastReport.get()->indexed, 1);
+
+    QStringList bodies;
+    ASSERT_TRUE(processEventsUntil([&] {
+        bodies.clear();
+        for (const LocalNotification& shown : doubles.notifications->shown()) {
+            if (shown.body.endsWith(QStringLiteral("Start chatting now!"))) {
+                bodies.append(shown.body);
+            }
+        }
+        return !bodies.isEmpty();
+    })) << "the run's end was noticed";
+    EXPECT_EQ(bodies, QStringList { name + QStringLiteral(" has finished indexing 1 files. Start chatting now!") });
 }
 
 TEST_F(BrainSheetRoute, ABrainDeletedFromItsSheetLeavesTheChatOnTheDefaultChat)
