@@ -608,7 +608,11 @@ void MainWindowModel::autoStartSpotlightTour(std::optional<QUuid> seen, int atte
     // controls they cannot reach; during a run it would dim the rows the user watches fill, and
     // its re-layout and full-window repaints would take the window's thread from the run's
     // progress. It looks again a moment later, so that it follows the sheet or the run.
-    if (coveredBySheet() || brains().isIndexing()) {
+    const bool indexing = brains().isIndexing();
+    if (coveredBySheet() || indexing || std::exchange(m_tourAfterRun, false)) {
+        // After a run the tour waits its whole delay again, so that it does not dim the window the
+        // moment the run's report shows.
+        m_tourAfterRun = indexing;
         if (attempt == m_tourAttempt) {
             schedule(tourDelayMs, [this, seen, attempt] { autoStartSpotlightTour(seen, attempt); });
         }

@@ -277,6 +277,8 @@ private:
     Opening m_opening;
     bool m_hasCheckedRoleSheet = false;
     int m_tourAttempt = 0;
+    /// The last look found a run under way: the tour waits a whole delay after it.
+    bool m_tourAfterRun = false;
     std::unique_ptr<onboarding::UserRolesViewModel> m_roles;
     QMetaObject::Connection m_dataReady;
 };

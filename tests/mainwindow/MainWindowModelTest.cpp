@@ -424,7 +424,9 @@ TEST_F(MainWindowModelTest, TheTourWaitsForTheSheetsDialogsAndRunOverTheWindow)
     EXPECT_FALSE(defaults->boolValue(keys::tourSeen));
 
     brains.indexing = false;
-    time.advance(2 * MainWindowModel::tourDelayMs);
+    time.advance(MainWindowModel::tourDelayMs);
+    EXPECT_TRUE(model->currentTourAnchor().isEmpty()) << "the run's report shows a while before the tour";
+    time.advance(MainWindowModel::tourDelayMs);
     EXPECT_EQ(model->currentTourStep(), 1);
     EXPECT_TRUE(defaults->boolValue(keys::tourSeen));
     EXPECT_EQ(time.pending(), 0u) << "no start is left waiting once the tour runs";
