@@ -540,13 +540,20 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
         const double cpuBefore = threadCpuMs();
         beat.start();
         traceSlowEvents(true);
+        // The run ends with its report: a check on a timer would end it up to its interval later,
+        // with whatever the window does first with the report counted in the run at random.
+        QEventLoop reported;
+        brains->lastReport.subscribe(&reported, [&reported](const std::optional<IndexingReport>& report) {
+            if (report) {
+                reported.quit();
+            }
+        });
+        QTimer::singleShot(std::chrono::minutes(30), &reported, &QEventLoop::quit);
         QTest::mouseClick(browse, Qt::LeftButton);
-        const bool ended = until(
-            [&] {
-                const std::optional<IndexingReport>& report = brains->lastReport.get();
-                return report.has_value();
-            },
-            1800);
+        if (!brains->lastReport.get()) {
+            reported.exec();
+        }
+        const bool ended = brains->lastReport.get().has_value();
         beat.stop();
         traceSlowEvents(false);
         reportSlowEvents("during the run", beat.longestGapMs);

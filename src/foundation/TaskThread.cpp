@@ -1,5 +1,7 @@
 #include "foundation/TaskThread.h"
 
+#include <QCoreApplication>
+
 namespace corvane {
 
 TaskThread::TaskThread(QString name)
@@ -20,6 +22,13 @@ QObject* TaskThread::context()
     if (!m_thread) {
         m_thread = new QThread;
         m_thread->setObjectName(m_name);
+        // Started from a pool's worker, the thread object still belongs to the application's
+        // thread, as it does when started there: the worker may end first, and with it the loop
+        // that would deliver the object's own events.
+        if (const QCoreApplication* app = QCoreApplication::instance();
+            app && app->thread() != QThread::currentThread()) {
+            m_thread->moveToThread(app->thread());
+        }
         auto* context = new QObject;
         context->moveToThread(m_thread);
         // Deleted on its own thread as the loop ends.

@@ -300,7 +300,7 @@ Result<void> IndexingLease::release()
 IndexingHub::IndexingHub(IndexingHubServices services)
     : m_services(services)
     , m_state(std::make_shared<LockState>())
-    , m_runThread(std::make_unique<TaskThread>(QStringLiteral("Indexing run")))
+    , m_runThread(std::make_shared<TaskThread>(QStringLiteral("Indexing run")))
 {
     m_state->services = std::move(services);
 }
@@ -377,12 +377,15 @@ QCoro::Task<Result<IndexingLease>> IndexingHub::acquireLockOffThread(
         co_return lease;
     }
     std::shared_ptr<SyncedKeyValueStore> synced = m_services.synced;
-    auto opening = offload(
-        [state = m_state, token = lease->m_token, brainId, sessions = m_services.sessions, safeName = lease->safeName(),
-            preference = lease->preference(), scope = indexinghub_detail::redactionScopeOfLease(*lease)] {
-            state->markBeingIndexed(token, brainId);
-            return sessions ? sessions->startSession(safeName, preference, scope) : Result<void>();
-        });
+    auto opening = offload([state = m_state, token = lease->m_token, brainId, sessions = m_services.sessions,
+                               safeName = lease->safeName(), preference = lease->preference(),
+                               scope = indexinghub_detail::redactionScopeOfLease(*lease), runThread = m_runThread] {
+        state->markBeingIndexed(token, brainId);
+        // The run's thread starts here the first time rather than on the GUI thread as the run
+        // begins.
+        runThread->context();
+        return sessions ? sessions->startSession(safeName, preference, scope) : Result<void>();
+    });
     Result<void> opened = co_await std::move(opening);
     if (synced) {
         synced->synchronize();

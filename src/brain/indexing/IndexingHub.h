@@ -184,7 +184,8 @@ private:
 
     IndexingHubServices m_services;
     std::shared_ptr<indexinghub_detail::LockState> m_state;
-    std::unique_ptr<TaskThread> m_runThread;
+    /// Shared with the lock's opening, which starts the thread off the GUI thread.
+    std::shared_ptr<TaskThread> m_runThread;
 };
 
 } // namespace corvane
