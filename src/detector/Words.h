@@ -3,6 +3,9 @@
 #include "detector/Lexicon.h"
 #include <QList>
 
+#include <utility>
+#include <vector>
+
 namespace corvane::gazetteer {
 
 struct Word
@@ -67,18 +70,43 @@ inline bool isWordCharacter(QChar c)
 class WordList
 {
 public:
+    WordList() = default;
+    WordList(const WordList&) = default;
+    WordList& operator=(const WordList&) = default;
+    WordList(WordList&& other) noexcept
+        : m_words(std::move(other.m_words))
+        , m_size(std::exchange(other.m_size, 0))
+    { }
+    WordList& operator=(WordList&& other) noexcept
+    {
+        m_words = std::move(other.m_words);
+        m_size = std::exchange(other.m_size, 0);
+        other.m_words.clear();
+        return *this;
+    }
     void reserve(qsizetype n) { m_words.reserve(std::size_t(n)); }
     /// A new word at the end, to be filled in place.
-    Word& add() { return m_words.emplace_back(); }
-    void clear() { m_words.clear(); }
-    qsizetype size() const { return qsizetype(m_words.size()); }
-    bool isEmpty() const { return m_words.empty(); }
+    Word& add()
+    {
+        ++m_size;
+        return m_words.emplace_back();
+    }
+    void clear()
+    {
+        m_words.clear();
+        m_size = 0;
+    }
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
     const Word& operator[](qsizetype k) const { return m_words.data()[k]; }
     const Word* begin() const { return m_words.data(); }
-    const Word* end() const { return m_words.data() + m_words.size(); }
+    const Word* end() const { return m_words.data() + m_size; }
 
 private:
     std::vector<Word> m_words;
+    // The count kept beside the vector: the rules ask it at every step of their loops over the words, and the
+    // vector's own divides the span of its words by a word's size each time.
+    qsizetype m_size = 0;
 };
 
 /// A text's words and the lower-case copy of the text that their `lower` views point into.
