@@ -451,8 +451,19 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
             || part.startsWith(u"www."_qs);
     };
     QList<NameToken> more;
-    // The text read character by character below, through a pointer of its own the compiler keeps at hand.
-    const char16_t* const chars = reinterpret_cast<const char16_t*>(m_text.constData());
+    // Where a separator may start: a comma before a blank, or a blank before one of the marks. Their marks are rare
+    // in prose, so the library's search finds them many characters at a time, where reading every character stopped
+    // at every blank.
+    std::vector<qsizetype> spots;
+    for (const char16_t mark : { u',', u'\u2014', u'\u2013', u'\u00b7', u'|', u'@' }) {
+        for (qsizetype q = m_text.indexOf(QChar(mark)); q >= 0; q = m_text.indexOf(QChar(mark), q + 1)) {
+            if (mark == u',' ? q + 1 < m_text.size() && m_text[q + 1] == u' ' : q >= 1 && m_text[q - 1] == u' ') {
+                spots.push_back(mark == u',' ? q : q - 1);
+            }
+        }
+    }
+    std::sort(spots.begin(), spots.end());
+    std::size_t spot = 0;
     qsizetype lineStart = 0;
     while (lineStart < m_text.size()) {
         // A line may be the whole text: the library's search reads it many characters at a time.
@@ -464,10 +475,11 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
         qsizetype partStart = lineStart;
         bool closingDash = false;
         for (qsizetype at = lineStart; at <= lineEnd; ++at) {
-            // A character that is neither a blank nor a comma opens no separator and ends no part.
-            while (at < lineEnd && chars[at] != u' ' && chars[at] != u',') {
-                ++at;
+            // Elsewhere no separator opens and no part ends.
+            while (spot < spots.size() && spots[spot] < at) {
+                ++spot;
             }
+            at = spot < spots.size() && spots[spot] < lineEnd ? spots[spot] : lineEnd;
             qsizetype width = 0;
             // Each separator's first two characters are a blank and a mark, or a comma and a blank: most blanks
             // and commas are followed by neither, and are no separator.
