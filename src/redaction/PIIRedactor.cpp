@@ -140,6 +140,15 @@ bool isPlaceholderTokenCharacter(QChar c)
 /// such as "ORG" or "12" is never replaced inside one.
 bool isInsidePlaceholderToken(const QString& text, qsizetype start, qsizetype end)
 {
+    // The token holds the range, and a placeholder only capitals, digits and underscores: one other character of the
+    // range's own says no before the token is looked for.
+    if (start >= 0 && start <= end && end <= text.size()
+        && std::any_of(text.begin() + start, text.begin() + end, [](QChar c) {
+               const char16_t u = c.unicode();
+               return !((u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_');
+           })) {
+        return false;
+    }
     while (start > 0 && isPlaceholderTokenCharacter(text[start - 1])) {
         --start;
     }

@@ -129,6 +129,12 @@ bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype e
     auto wordUnit = [](QChar c) {
         return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_');
     };
+    // The word holds the range, so one small letter or blank of the range's own says no at once: asked of every known
+    // value met in a text, most of them written with small letters.
+    if (start >= 0 && start <= end && end <= text.size()
+        && !std::all_of(text.begin() + start, text.begin() + end, joined)) {
+        return false;
+    }
     qsizetype from = start;
     qsizetype to = end;
     while (from > 0 && wordUnit(text[from - 1])) {
@@ -157,6 +163,14 @@ bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype e
 
 bool isPartOfFileName(const QString& text, qsizetype start, qsizetype end)
 {
+    // A range that blanks or quotes close on both sides is its own token, which is a path or a file's name only with
+    // a separator or a full stop: asked of every name found, most of them plain words between blanks.
+    if (start >= 0 && start <= end && end <= text.size() && (start == 0 || detail::endsPathToken(text[start - 1]))
+        && (end == text.size() || detail::endsPathToken(text[end]))
+        && std::none_of(
+            text.begin() + start, text.begin() + end, [](QChar c) { return c == u'.' || c == u'/' || c == u'\\'; })) {
+        return false;
+    }
     qsizetype from = start;
     qsizetype to = end;
     while (from > 0 && !detail::endsPathToken(text[from - 1])) {
