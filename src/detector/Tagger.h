@@ -16,7 +16,11 @@ class Tagger
 public:
     Tagger(const QString& text, const QString& language, Split&& scratch = {});
     /// The tagger's split, for the next tagger to reuse; this one is done with.
-    Split takeSplit() { return std::move(m_split); }
+    Split takeSplit()
+    {
+        m_words = {};
+        return std::move(m_split);
+    }
     QList<NameToken> tokens() const;
 
 private:
@@ -935,7 +939,8 @@ private:
     Language m_language = english;
     const Profile* m_profile = nullptr;
     Split m_split;
-    const WordList& m_words = m_split.words;
+    /// The words of `m_split`, once it holds them.
+    WordView m_words;
     // The last run of several words `isKnownRun` was asked about, and its answer.
     mutable qsizetype m_knownRunFrom = -1;
     mutable qsizetype m_knownRunTo = -1;

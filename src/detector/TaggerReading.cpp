@@ -19,6 +19,7 @@ Tagger::Tagger(const QString& text, const QString& language, Split&& scratch)
             m_language = english;
             m_profile = &profiles()[english];
             m_split = std::move(provisional);
+            m_words = WordView(m_split.words);
             return;
         }
         // The English split now holds the lent buffers; the split in the chosen language reuses them.
@@ -27,6 +28,7 @@ Tagger::Tagger(const QString& text, const QString& language, Split&& scratch)
     m_language = *chosen;
     m_profile = &profiles()[*chosen];
     m_split = words(text, *m_profile, std::move(scratch));
+    m_words = WordView(m_split.words);
 }
 
 QList<NameToken> Tagger::tokens() const

@@ -109,6 +109,27 @@ private:
     qsizetype m_size = 0;
 };
 
+/// A text's words as the rules read them, the array and its count held by value: each word a rule asks for is then
+/// one load from the reader, not two through the list, and the rules ask for words by index millions of times.
+class WordView
+{
+public:
+    WordView() = default;
+    explicit WordView(const WordList& words)
+        : m_data(words.begin())
+        , m_size(words.size())
+    { }
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    const Word& operator[](qsizetype k) const { return m_data[k]; }
+    const Word* begin() const { return m_data; }
+    const Word* end() const { return m_data + m_size; }
+
+private:
+    const Word* m_data = nullptr;
+    qsizetype m_size = 0;
+};
+
 /// A text's words and the lower-case copy of the text that their `lower` views point into.
 struct Split
 {
