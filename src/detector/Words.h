@@ -79,9 +79,11 @@ public:
     { }
     WordList& operator=(WordList&& other) noexcept
     {
-        m_words = std::move(other.m_words);
-        m_size = std::exchange(other.m_size, 0);
-        other.m_words.clear();
+        if (this != &other) {
+            m_words = std::move(other.m_words);
+            m_size = std::exchange(other.m_size, 0);
+            other.m_words.clear();
+        }
         return *this;
     }
     void reserve(qsizetype n) { m_words.reserve(std::size_t(n)); }
