@@ -220,7 +220,9 @@ public:
     }
 
     /// The same as `take` for ranges that come in ascending order, each after the last one taken so:
-    /// the many values of a long text are appended instead of placed in the tree one by one.
+    /// the many values of a long text are appended instead of placed in the tree one by one. `with` must
+    /// outlive the replacements: the known values' placeholders are held by reference, as a long text
+    /// takes tens of thousands of them and a counted copy of each costs more than the rest of the append.
     bool takeInOrder(qsizetype start, qsizetype end, const QString& with)
     {
         if (!m_tail.empty() && start < m_tail.back().end) {
@@ -229,7 +231,7 @@ public:
         if (overlapsTakenAfter(start, end)) {
             return false;
         }
-        m_tail.push_back({ start, end, with });
+        m_tail.push_back({ start, end, &with });
         return true;
     }
 
@@ -243,7 +245,7 @@ public:
             size += range.with.size() - (range.end - start);
         }
         for (const TailRange& range : m_tail) {
-            size += range.with.size() - (range.end - range.start);
+            size += range.with->size() - (range.end - range.start);
         }
         // Written into the result's units in place: a text whose every common noun became a value takes tens of
         // thousands of pieces a megabyte, and each append would check and grow the string again.
@@ -263,7 +265,7 @@ public:
                 put(tree->first, tree->second.end, tree->second.with);
                 ++tree;
             } else {
-                put(tail->start, tail->end, tail->with);
+                put(tail->start, tail->end, *tail->with);
                 ++tail;
             }
         }
@@ -320,7 +322,7 @@ private:
     {
         qsizetype start;
         qsizetype end;
-        QString with;
+        const QString* with;
     };
     std::map<qsizetype, Range> m_ranges;
     /// The first range of `m_ranges` at or after `m_cursorStart`, while nothing was taken into the tree since.
