@@ -2,6 +2,7 @@
 
 #include "platform/WordDictionary.h"
 
+#include "foundation/AsciiWords.h"
 #include "foundation/NumberLabels.h"
 #include "foundation/Regex.h"
 #include "foundation/Tasks.h"
@@ -1230,8 +1231,8 @@ Keywords keywords(const QString& text)
             break;
         }
         qsizetype end = i + 1;
-        for (char16_t u; end < size
-             && ((u = units[end].unicode()) < 0x80 ? isAsciiLetter(u) || u == u'-' : units[end].isLetter());) {
+        for (char16_t u; (end = asciiWordEnd(units, end, size)) < size
+             && ((u = units[end].unicode()) == u'-' || (u >= 0x80 && units[end].isLetter()));) {
             ++end;
         }
         const QStringView word = QStringView(text).mid(i, end - i);

@@ -1,5 +1,6 @@
 #include "redaction/PIIRedactor.h"
 
+#include "foundation/AsciiWords.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "platform/WordDictionary.h"
@@ -570,9 +571,7 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
         // Inside a word of ASCII letters, as most spots of a text are, no value starts: the rest of the
         // word is passed over at once unless a value is found here.
         if (unit < 0x80 && asciiWord[unit]) {
-            for (char16_t u; next < size && (u = units[next].unicode()) < 0x80 && asciiWord[u];) {
-                ++next;
-            }
+            next = asciiWordEnd<true>(units, next, size);
             if (at > 0 && units[at - 1].unicode() < 0x80 && asciiWord[units[at - 1].unicode()]) {
                 continue;
             }

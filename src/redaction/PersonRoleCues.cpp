@@ -1,5 +1,6 @@
 #include "redaction/PersonRoleCues.h"
 
+#include "foundation/AsciiWords.h"
 #include "platform/WordDictionary.h"
 #include "redaction/WordListResource.h"
 
@@ -15,7 +16,7 @@ namespace person_role_cues_detail {
 qsizetype wordEnd(const QString& text, qsizetype at)
 {
     qsizetype end = at;
-    while (end < text.size()
+    while ((end = asciiWordEnd(text.constData(), end, text.size())) < text.size()
         && (text[end].isLetter()
             || ((text[end] == u'\'' || text[end] == u'\u2019' || text[end] == u'-') && end + 1 < text.size()
                 && text[end + 1].isLetter() && end > at))) {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QChar>
+#include <QtGlobal>
+
+#include <cstring>
+
+namespace corvane {
+
+/// Where the run of ASCII letters that starts at `from` ends (with `alsoDigitsAndUnderscore`, of ASCII letters,
+/// digits and "_"), at most at `size`. The scanners of long texts pass over every word of a text so; four units
+/// are told at once, each 16-bit lane's class read from the top bits of two sums.
+template<bool alsoDigitsAndUnderscore = false>
+inline qsizetype asciiWordEnd(const QChar* units, qsizetype from, qsizetype size)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(units);
+    constexpr quint64 lanes = 0x0001000100010001ull;
+    // Whether the bit 7 of each lane says so, for lanes below 0x80: `x` lies in `low`..`high`.
+    const auto within = [](quint64 x, char16_t low, char16_t high) {
+        return (x + (0x80 - low) * lanes) & ~(x + (0x80 - high - 1) * lanes) & (0x80 * lanes);
+    };
+    qsizetype k = from;
+    for (; k + 4 <= size; k += 4) {
+        quint64 v;
+        std::memcpy(&v, p + k, sizeof v);
+        if (v & (0xFF80 * lanes)) {
+            break;
+        }
+        // A letter in either case lies in "a".."z" once its 0x20 bit is set.
+        quint64 word = within(v | (0x20 * lanes), u'a', u'z');
+        if constexpr (alsoDigitsAndUnderscore) {
+            const quint64 notUnderscore = (v ^ (u'_' * lanes)) + 0x7F * lanes;
+            word |= within(v, u'0', u'9') | (~notUnderscore & (0x80 * lanes));
+        }
+        if (word != 0x80 * lanes) {
+            break;
+        }
+    }
+    const auto isWordUnit = [](char16_t u) {
+        return ((u | 0x20) >= u'a' && (u | 0x20) <= u'z')
+            || (alsoDigitsAndUnderscore && ((u >= u'0' && u <= u'9') || u == u'_'));
+    };
+    while (k < size && p[k] < 0x80 && isWordUnit(p[k])) {
+        ++k;
+    }
+    return k;
+}
+
+} // namespace corvane
