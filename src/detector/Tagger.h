@@ -36,13 +36,25 @@ private:
     bool capitalInside(const NameToken& t) const;
     bool endsInLetters(const NameToken& t) const;
     bool movedBetween(qsizetype k) const;
-    /// The first word at or after `start`, by the words' order.
+    /// The first word at or after `start`, by the words' order. The rules ask it of nearly every name they read,
+    /// so the table of `indexWords` gives the first word of `start`'s stretch of characters and the few words
+    /// that may open in that stretch are stepped over.
     qsizetype wordAt(qsizetype start) const
     {
-        return std::lower_bound(m_words.begin(), m_words.end(), start, [](const Word& w, qsizetype at) {
-            return w.start < at;
-        }) - m_words.begin();
+        if (start <= 0) {
+            return 0;
+        }
+        const std::size_t stretch = std::size_t(start) >> wordAtShift;
+        if (stretch >= m_firstWordAt.size()) {
+            return m_words.size();
+        }
+        qsizetype k = m_firstWordAt[stretch];
+        while (k < m_words.size() && m_words[k].start < start) {
+            ++k;
+        }
+        return k;
     }
+    void indexWords();
     bool opensTextLine(qsizetype k) const;
     bool headsALineAlone(qsizetype k, qsizetype from, qsizetype to) const;
     void replaceGuessedReading(QList<NameToken>& out, qsizetype begin, qsizetype finish) const;
@@ -941,6 +953,9 @@ private:
     Split m_split;
     /// The words of `m_split`, once it holds them.
     WordView m_words;
+    /// The first word that opens at or after each stretch of 2^`wordAtShift` characters, and one past the text's end.
+    static constexpr int wordAtShift = 4;
+    std::vector<qsizetype> m_firstWordAt;
     // The last run of several words `isKnownRun` was asked about, and its answer.
     mutable qsizetype m_knownRunFrom = -1;
     mutable qsizetype m_knownRunTo = -1;

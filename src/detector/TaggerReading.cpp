@@ -20,6 +20,7 @@ Tagger::Tagger(const QString& text, const QString& language, Split&& scratch)
             m_profile = &profiles()[english];
             m_split = std::move(provisional);
             m_words = WordView(m_split.words);
+            indexWords();
             return;
         }
         // The English split now holds the lent buffers; the split in the chosen language reuses them.
@@ -29,6 +30,21 @@ Tagger::Tagger(const QString& text, const QString& language, Split&& scratch)
     m_profile = &profiles()[*chosen];
     m_split = words(text, *m_profile, std::move(scratch));
     m_words = WordView(m_split.words);
+    indexWords();
+}
+
+void Tagger::indexWords()
+{
+    const std::size_t stretches = (std::size_t(m_text.size()) >> wordAtShift) + 2;
+    m_firstWordAt.resize(stretches);
+    qsizetype k = 0;
+    for (std::size_t s = 0; s < stretches; ++s) {
+        const qsizetype at = qsizetype(s << wordAtShift);
+        while (k < m_words.size() && m_words[k].start < at) {
+            ++k;
+        }
+        m_firstWordAt[s] = k;
+    }
 }
 
 QList<NameToken> Tagger::tokens() const
@@ -775,8 +791,7 @@ bool Tagger::joinsTwoEnglishWords(const Word& w) const
 bool Tagger::writtenLowerOnItsLine(qsizetype k) const
 {
     const auto [start, end] = lineAround(m_words[k].start);
-    const Word* it = std::lower_bound(
-        m_words.begin(), m_words.end(), start, [](const Word& w, qsizetype at) { return w.start < at; });
+    const Word* it = m_words.begin() + wordAt(start);
     const WordKey& own = m_words[k].lower;
     const auto inAddress = [this](const Word& w) {
         const QChar before = w.start > 0 ? m_text[w.start - 1] : QChar();
