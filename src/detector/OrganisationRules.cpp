@@ -160,7 +160,7 @@ void Tagger::addFirmsCalledThey(QList<NameToken>& out) const
             && (w == u"they" || w == u"their" || w == u"them" || w.startsWith(u"they'") || w.startsWith(u"they’"));
     };
     QList<NameToken> more;
-    for (qsizetype k = 0; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k < m_words.size(); k = nextCapital(k + 1)) {
         if (!m_words[k].capitalised || (k > 0 && m_words[k - 1].capitalised && continues(k))) {
             continue;
         }
@@ -232,7 +232,7 @@ void Tagger::addFirmsKnownAsTheirLot(QList<NameToken>& out) const
     }
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(1); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& article = m_words[k - 1];
         if (!m_words[k].capitalised || lower(article) != u"the" || (article.capitalised && !startsClause(k - 1))
             || m_words[k].start != article.writtenEnd + 1) {
@@ -282,7 +282,7 @@ void Tagger::addFirmsSpeakingForThemselves(QList<NameToken>& out) const
     static const WordSet writing = wordList(u"addFirmsSpeakingForThemselves.writing");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         if (!m_words[k].capitalised || !(m_words[k].sentenceStart || opensTextLine(k) || startsClause(k))) {
             continue;
         }
@@ -346,7 +346,7 @@ void Tagger::addFirmsThatAreChased(QList<NameToken>& out) const
     static const WordSet asking = wordList(u"addFirmsThatAreChased.asking");
     static const WordSet askedOf = wordList(u"addFirmsThatAreChased.askedOf");
     QList<NameToken> more;
-    for (qsizetype k = 1; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& verb = m_words[k - 1];
         if (!m_words[k].capitalised || verb.capitalised || !chasing.contains(key(verb))
             || m_words[k].start != verb.writtenEnd + 1) {
@@ -374,7 +374,7 @@ void Tagger::addFirmsThatAreChased(QList<NameToken>& out) const
     static const WordSet whether = wordList(u"addFirmsThatAreChased.whether");
     static const WordSet could = wordList(u"addFirmsThatAreChased.could");
     static const WordSet takingOn = wordList(u"addFirmsThatAreChased.takingOn");
-    for (qsizetype k = 2; k + 2 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(2); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& asked = m_words[k - 2];
         const Word& conjunction = m_words[k - 1];
         if (!m_words[k].capitalised || asked.capitalised || conjunction.capitalised || !wondering.contains(key(asked))
@@ -407,7 +407,7 @@ void Tagger::addFirmsSaidToBeSomeones(QList<NameToken>& out) const
     static const WordSet owners = wordList(u"addFirmsSaidToBeSomeones.owners");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 3 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 3 < m_words.size(); k = nextCapital(k + 1)) {
         if (!m_words[k].capitalised || !startsClause(k)) {
             continue;
         }
@@ -477,7 +477,7 @@ void Tagger::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
             && !l.worldPlaces.contains(name) && !namedAsSomeone(from, end);
     };
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
         if (!m_words[k].capitalised || !opensTextLine(k)) {
             continue;
         }
@@ -604,7 +604,7 @@ void Tagger::addFirmsThingsComeFrom(QList<NameToken>& out) const
     static const WordSet things = wordList(u"addFirmsThingsComeFrom.things");
     static const WordSet verbsInS = wordList(u"addFirmsThingsComeFrom.verbsInS");
     QList<NameToken> more;
-    for (qsizetype k = 1; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& from = m_words[k - 1];
         if (!m_words[k].capitalised || m_words[k].sentenceStart || from.capitalised || lower(from) != u"from"
             || m_words[k].start != from.writtenEnd + 1) {
@@ -989,7 +989,7 @@ void Tagger::addFirmsThatDealInCommonWords(QList<NameToken>& out) const
     const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& head = m_words[k];
         if (!head.capitalised || (k > 0 && m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || isStop(head)
             || isTitle(head) || l.given.contains(key(head))) {
@@ -1147,7 +1147,7 @@ void Tagger::addGermanFirmsDealingWithoutArticle(QList<NameToken>& out) const
     static const WordSet dealt = wordList(u"addGermanFirmsDealingWithoutArticle.dealt");
     static const WordSet openers = wordList(u"addGermanFirmsDealingWithoutArticle.openers");
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& name = m_words[k];
         // Only a capitalised word before a lower-case one is asked where it stands: most words are not.
         if (!name.capitalised || name.possessive || m_words[k + 1].capitalised) {

@@ -228,7 +228,7 @@ void Tagger::addKitchensOfMenus(QList<NameToken>& out) const
     static const WordSet menus = wordList(u"addKitchensOfMenus.menus");
     static const WordSet of = wordList(u"addKitchensOfMenus.of");
     QList<NameToken> more;
-    for (qsizetype k = 2; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& first = m_words[k];
         const Word& by = m_words[k - 1];
         if (!first.capitalised || by.capitalised || !of.contains(key(by)) || !menus.contains(key(m_words[k - 2]))
@@ -357,7 +357,7 @@ void Tagger::addClientsOfAStudio(QList<NameToken>& out) const
     QList<NameToken> more;
     static const WordSet madeAfter = wordList(u"addClientsOfAStudio.madeAfter");
     static const WordSet events = wordList(u"addClientsOfAStudio.events");
-    for (qsizetype k = 2; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& forWord = m_words[k - 1];
         if (!m_words[k].capitalised || m_words[k].sentenceStart || forWord.capitalised || lower(forWord) != u"for"
             || m_words[k].start != forWord.writtenEnd + 1) {
@@ -431,7 +431,7 @@ void Tagger::addFirmsAfterTheirKind(QList<NameToken>& out) const
             && !closesClause(m_words[k]);
     };
     QList<NameToken> more;
-    for (qsizetype k = 2; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
         if (!m_words[k].capitalised || m_words[k].sentenceStart || m_words[k - 1].capitalised) {
             continue;
         }
@@ -480,7 +480,7 @@ void Tagger::addShopsNamedInThePossessive(QList<NameToken>& out) const
     }
     static const WordSet verbs = wordList(u"addShopsNamedInThePossessive.verbs");
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& w = m_words[k];
         const Word& verb = m_words[k + 1];
         if (!w.capitalised || !w.possessive || !startsClause(k) || verb.capitalised || !verbs.contains(key(verb))
@@ -514,7 +514,7 @@ void Tagger::addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
     static const WordSet kinds = wordList(u"addInstitutionsNamedAfterSaints.kinds");
     static const WordSet lowerKinds = wordList(u"addInstitutionsNamedAfterSaints.lowerKinds");
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& saint = m_words[k];
         const Word& name = m_words[k + 1];
         if (!saint.capitalised || !saints.contains(key(saint)) || !name.capitalised || !name.possessive
@@ -611,7 +611,7 @@ void Tagger::addClientsNamedWithCommonWords(QList<NameToken>& out) const
     static const WordSet clients = wordList(u"addClientsNamedWithCommonWords.clients");
     static const WordSet owners = wordList(u"addClientsNamedWithCommonWords.owners");
     QList<NameToken> more;
-    for (qsizetype k = 0; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& first = m_words[k];
         if (!first.capitalised) {
             continue;
@@ -672,7 +672,7 @@ void Tagger::addBodiesOfTheirVolunteers(QList<NameToken>& out) const
     static const WordSet people = wordList(u"addBodiesOfTheirVolunteers.people");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         if (!m_words[k].capitalised) {
             continue;
         }
@@ -730,7 +730,7 @@ void Tagger::addFirmsAfterKindLabels(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 1; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& first = m_words[k];
         if (!first.capitalised || !labelEndsAt(k)) {
             continue;
@@ -786,7 +786,7 @@ void Tagger::addGermanClubsNamedByTheirKind(QList<NameToken>& out) const
     static const WordSet definite = wordList(u"addGermanClubsNamedByTheirKind.definite");
     static const WordSet describedBy = wordList(u"addGermanClubsNamedByTheirKind.describedBy");
     QList<NameToken> more;
-    for (qsizetype k = 1; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& w = m_words[k];
         if (!w.capitalised || w.possessive || !definite.contains(key(m_words[k - 1]))
             || !joinable(m_text, m_words[k - 1].writtenEnd, w.start)
@@ -815,7 +815,7 @@ void Tagger::addGermanSchoolsNamedAfterSomeone(QList<NameToken>& out) const
     const WordDictionary& d = WordDictionary::shipped();
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 0; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& w = m_words[k];
         if (!w.capitalised || w.possessive) {
             continue;
@@ -957,7 +957,7 @@ void Tagger::addVenuesNamedByTheirKind(QList<NameToken>& out) const
     static const WordSet adjectives = wordList(u"addVenuesNamedByTheirKind.adjectives");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& kind = m_words[k];
         if (!kind.capitalised || kind.sentenceStart || !kinds.contains(key(kind)) || opensTextLine(k)) {
             continue;
@@ -1095,7 +1095,7 @@ void Tagger::addShopsNamedAfterTheirKeeper(QList<NameToken>& out) const
     static const WordSet courtesies = wordList(u"addShopsNamedAfterTheirKeeper.courtesies");
     static const WordSet notShops = wordList(u"addShopsNamedAfterTheirKeeper.notShops");
     QList<NameToken> more;
-    for (qsizetype k = 1; k + 2 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(1); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& kind = m_words[k];
         const Word& courtesy = m_words[k + 1];
         const Word& keeper = m_words[k + 2];

@@ -45,7 +45,7 @@ void Tagger::addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
     static const WordSet joins = wordList(u"addFirmsOfLetterheadsBeforeADash.joins");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& kind = m_words[k];
         if (!kind.capitalised || !opensTextLine(k) || signs.contains(key(kind)) || isAcronym(kind)
             || !(isHeadWord(kind) || m_profile->organizationCues.contains(key(kind)))) {
@@ -145,7 +145,7 @@ void Tagger::readLetterheadPracticesAsTheirDoctor(QList<NameToken>& out) const
     static const WordSet of = wordList(u"readLetterheadPracticesAsTheirDoctor.of");
     static const Endings practices { u"praxis"_qs };
     static const WordSet kinds = wordList(u"readLetterheadPracticesAsTheirDoctor.kinds");
-    for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& kind = m_words[k];
         if (!kind.capitalised || !opensTextLine(k) || !(kinds.contains(key(kind)) || practices.any(lower(kind), 3))) {
             continue;
@@ -234,7 +234,7 @@ void Tagger::addFirmsADocumentOpensWith(QList<NameToken>& out) const
     static const WordSet twoWordPapers = wordList(u"addFirmsADocumentOpensWith.twoWordPapers");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         if (!m_words[k].capitalised || !opensTextLine(k)) {
             continue;
         }
@@ -329,7 +329,7 @@ void Tagger::addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>&
     static const WordSet addressed = wordList(u"addFirmsHeadingTheirPapers.addressed");
     const Lexicon& l = m_lexicon;
     const QStringView text(m_text);
-    for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& first = m_words[k];
         if (!first.capitalised || !opensTextLine(k) || isStop(first) || isTitle(first) || isAcronym(first)
             || monthsAndDays().contains(key(first)) || m_profile->greetings.contains(key(first))) {

@@ -13,7 +13,7 @@ void Tagger::addAccountHolders(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
     QList<NameToken> holders;
-    for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(1); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         // Only a capitalised word is a holder: the cues before it are asked of no other.
         if (!m_words[k].capitalised) {
             continue;
@@ -313,7 +313,7 @@ void Tagger::addPeopleNamedInFull(QList<NameToken>& out) const
     }
     QList<NameToken> more;
     qsizetype at = 0;
-    for (qsizetype k = 0; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& word = m_words[k];
         if (!word.capitalised || !names.contains(key(word))) {
             continue;
@@ -416,7 +416,7 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
             [&](const QStringList& parts) { return parts.contains(first) && parts.contains(second); });
     };
     QList<NameToken> more;
-    for (qsizetype k = 0; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& w = m_words[k];
         if (!w.capitalised || w.possessive || !mayBeSomeone(w)) {
             continue;
@@ -571,7 +571,7 @@ void Tagger::addPeopleSaidToBeThemselves(QList<NameToken>& out) const
     static const WordSet selves = wordList(u"addPeopleSaidToBeThemselves.selves");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& w = m_words[k];
         const Word& next = m_words[k + 1];
         if (!w.capitalised || w.possessive || next.capitalised || next.start - w.writtenEnd != 1
@@ -606,7 +606,7 @@ void Tagger::addPeopleARoleIsGivenTo(QList<NameToken>& out) const
     static const WordSet verbs = wordList(u"addPeopleARoleIsGivenTo.verbs");
     const Lexicon& l = m_lexicon;
     bool changed = false;
-    for (qsizetype k = 2; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& w = m_words[k];
         const Word& verb = m_words[k - 1];
         const Word& role = m_words[k - 2];
@@ -803,7 +803,7 @@ void Tagger::addOwnersOfPersonalThings(QList<NameToken>& out) const
     static const WordSet personal = wordList(u"addOwnersOfPersonalThings.personal");
     const Lexicon& l = m_lexicon;
     bool changed = false;
-    for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& w = m_words[k];
         const Word& next = m_words[k + 1];
         if (!w.capitalised || !w.possessive || w.initial || w.text.size() < 3 || next.capitalised
@@ -837,7 +837,7 @@ void Tagger::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
     static const WordSet groups = wordList(u"addPeopleOfATeamWhoAct.groups");
     const Lexicon& l = m_lexicon;
     bool changed = false;
-    for (qsizetype k = 0; k + 3 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 3 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& w = m_words[k];
         if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || isAcronym(w) || isStop(w) || isTitle(w)
             || m_words[k + 1].capitalised || !where.contains(key(m_words[k + 1]))
@@ -924,7 +924,7 @@ void Tagger::addPeoplePraisedFor(QList<NameToken>& out) const
     static const WordSet reasons = wordList(u"addPeoplePraisedFor.reasons");
     const Lexicon& l = m_lexicon;
     bool changed = false;
-    for (qsizetype k = 2; k + 2 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(2); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& w = m_words[k];
         const Word& to = m_words[k - 1];
         const Word& after = m_words[k + 1];
@@ -971,7 +971,7 @@ void Tagger::addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
     static const WordSet away = wordList(u"addPeopleAQuestionAsksAbout.away");
     const Lexicon& l = m_lexicon;
     bool changed = false;
-    for (qsizetype k = 1; k + 2 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(1); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& w = m_words[k];
         const Word& aux = m_words[k - 1];
         if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || w.start - aux.writtenEnd != 1
@@ -1280,7 +1280,7 @@ void Tagger::addListedPeople(QList<NameToken>& out) const
     std::vector<qsizetype> added;
     std::vector<qsizetype> places;
     std::vector<qsizetype> items;
-    for (qsizetype k = 0; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k < m_words.size(); k = nextCapital(k + 1)) {
         // Most capitalised words stand in no list: the separators are asked before the lists.
         if (!m_words[k].capitalised || taken[std::size_t(k)] != 0 || !mayBeListed(k)
             || (neighbour(k, -1) < 0 && neighbour(k, 1) < 0) || candidate(k) == 0) {

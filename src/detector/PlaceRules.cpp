@@ -197,7 +197,7 @@ void Tagger::addTownsNamedWithParticles(QList<NameToken>& out) const
     }
     const auto& openings = townsWithParticlesOpenings();
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
         // Only where a preposition says where or whence: "las Puerto de la Cruz", an article's, are what the town
         // gave its name to, and "Sotará y Pan de Azúcar" rooms named like hills.
         if (!m_words[k].capitalised || m_words[k].sentenceStart || k == 0 || m_words[k - 1].capitalised
@@ -297,7 +297,7 @@ void Tagger::readPlacesBesideAFirmsKind(QList<NameToken>& out) const
     }
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(1); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& kind = m_words[k - 1];
         if (!m_words[k].capitalised || kind.capitalised || kind.start < 1 || m_text[kind.start - 1] != u'('
             || QStringView(m_text).sliced(kind.writtenEnd, m_words[k].start - kind.writtenEnd) != u", "_qs
@@ -334,7 +334,7 @@ void Tagger::addFriendsOfAPlace(QList<NameToken>& out) const
         return;
     }
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
         if (!m_words[k].capitalised || lower(m_words[k]) != u"friends" || m_words[k + 1].capitalised
             || lower(m_words[k + 1]) != u"of" || !m_words[k + 2].capitalised
             || m_words[k + 1].start - m_words[k].writtenEnd != 1

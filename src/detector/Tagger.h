@@ -55,6 +55,13 @@ private:
         return k;
     }
     void indexWords();
+    /// The first capitalised word at or after word `from`, or `from` where no word is there. Most rules read only
+    /// what a capitalised word opens: stepping from one to the next spares them the other words and a guess at
+    /// every word's capital.
+    qsizetype nextCapital(qsizetype from) const
+    {
+        return from < m_words.size() ? m_nextCapital[std::size_t(from)] : from;
+    }
     bool opensTextLine(qsizetype k) const;
     bool headsALineAlone(qsizetype k, qsizetype from, qsizetype to) const;
     void replaceGuessedReading(QList<NameToken>& out, qsizetype begin, qsizetype finish) const;
@@ -956,6 +963,8 @@ private:
     /// The first word that opens at or after each stretch of 2^`wordAtShift` characters, and one past the text's end.
     static constexpr int wordAtShift = 4;
     std::vector<qsizetype> m_firstWordAt;
+    /// For each word, the first capitalised word at or after it, or the words' count.
+    std::vector<qsizetype> m_nextCapital;
     // The last run of several words `isKnownRun` was asked about, and its answer.
     mutable qsizetype m_knownRunFrom = -1;
     mutable qsizetype m_knownRunTo = -1;

@@ -45,6 +45,13 @@ void Tagger::indexWords()
         }
         m_firstWordAt[s] = k;
     }
+    m_nextCapital.resize(std::size_t(m_words.size()));
+    for (qsizetype k = m_words.size() - 1, next = m_words.size(); k >= 0; --k) {
+        if (m_words[k].capitalised) {
+            next = k;
+        }
+        m_nextCapital[std::size_t(k)] = next;
+    }
 }
 
 QList<NameToken> Tagger::tokens() const
