@@ -521,7 +521,7 @@ void Tagger::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
     // "The samples went with Gull Freight, tracking GF22…": what a parcel goes with or by, before its
     // tracking number, is the carrier; an article there with its capital opens the carrier's name ("An Seol").
     static const WordSet carried = wordList(u"addFirmsOfMeetingsAndParcels.carried");
-    for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(1); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         if (!carried.contains(key(m_words[k - 1])) || m_words[k - 1].capitalised || !m_words[k].capitalised
             || m_words[k].start != m_words[k - 1].writtenEnd + 1) {
             continue;
@@ -817,7 +817,7 @@ void Tagger::addFirmsThatOrderOrBill(QList<NameToken>& out) const
     }
     static const WordSet dealing = wordList(u"addFirmsThatOrderOrBill.dealing");
     const Lexicon& l = m_lexicon;
-    for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& head = m_words[k];
         const QStringView gap = k == 0
             ? QStringView()
@@ -918,7 +918,7 @@ void Tagger::addFirmsDealtWithByTheirWords(QList<NameToken>& out) const
     const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 1; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& before = m_words[k - 1];
         const Word& head = m_words[k];
         // "seguir con Números Claros", "trabajamos con Luz Norte": with whom one works is a firm where a verb
@@ -1196,7 +1196,7 @@ void Tagger::addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
     const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 2; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& owner = m_words[k - 2];
         const Word& particle = m_words[k - 1];
         const Word& head = m_words[k];

@@ -278,7 +278,7 @@ void Tagger::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
     static const WordSet salesNotes = wordList(u"addFirmsHeadedByTheirKind.salesNotes");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = 1; k < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
         const QStringView gap
             = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
         const bool dash = gap == u" — "_qs || gap == u" – "_qs;

@@ -853,7 +853,7 @@ void Tagger::addFirmsSigningAsTheirTeam(QList<NameToken>& out) const
     QList<NameToken> more;
     if (m_language == german) {
         static const WordSet yours = wordList(u"addFirmsSigningAsTheirTeam.yours");
-        for (qsizetype k = 1; k < m_words.size(); ++k) {
+        for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
             const Word& w = m_words[k];
             const QStringView word = lower(w);
             if (!w.capitalised || !endsIn(word, u"-team"_qs) || word.size() < 9 || !closesLine(k)
@@ -868,7 +868,7 @@ void Tagger::addFirmsSigningAsTheirTeam(QList<NameToken>& out) const
             }
         }
     } else {
-        for (qsizetype k = 2; k < m_words.size(); ++k) {
+        for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
             const Word& team = m_words[k - 1];
             const Word& article = m_words[k - 2];
             if (lower(team) != u"équipe" || lower(article) != u"l" || !m_words[k].capitalised

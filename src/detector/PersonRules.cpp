@@ -238,7 +238,8 @@ void Tagger::joinIrishSurnames(QList<NameToken>& out) const
         return (w.capitalised && !isAcronym(w) && !isStop(w) && !isSuffix(w)) || prefixed;
     };
     QList<NameToken> joined;
-    for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+    // Every particle opens with a capital, so only the capitalised words are asked.
+    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& particle = m_words[k];
         const Word& surname = m_words[k + 1];
         if (!mayBeParticle(particle.text) || surname.start != particle.writtenEnd + 1
@@ -649,7 +650,7 @@ void Tagger::addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
             && !l.organizations.contains(key(w));
     };
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
         if (!nameWord(m_words[k]) || (k > 0 && m_words[k - 1].capitalised && continues(k))) {
             continue;
         }
@@ -1049,7 +1050,7 @@ void Tagger::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
     // heads a firm's name with the same "Firma".
     static const WordSet spanishSigners = wordList(u"addPeopleAfterHeaderLabels.spanishSigners");
     QList<NameToken> more;
-    for (qsizetype k = 0; k + 1 < m_words.size(); ++k) {
+    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& label = m_words[k];
         const bool signer = m_language == spanish && spanishSigners.contains(key(label));
         if (!label.capitalised || !(labels.contains(key(label)) || signer) || !trim(gapAfter(k)).startsWith(u':')) {
