@@ -11,6 +11,10 @@ namespace corvane::gazetteer {
 /// or "care of" someone is held in their name the same way ("to Kofi Mensah, c/o Nuala Breen, 4 Quay Street").
 void Tagger::addAccountHolders(QList<NameToken>& out) const
 {
+    // Only these languages' cues name a holder: a text in another is not walked.
+    if (m_language != english && m_language != spanish && m_language != french) {
+        return;
+    }
     const Lexicon& l = m_lexicon;
     QList<NameToken> holders;
     for (qsizetype k = nextCapital(1); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
