@@ -639,12 +639,15 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "je les ai laissées chez Nassim", "tu viens ce soir chez Ombeline ?": where one goes for the evening or
         // leaves one's things is someone's home.
         hypotheses = { { NameTag::personalName, 0.76 } };
-    } else if (n <= 3 && unknownWords && !first.possessive && !last.possessive && !isAcronym(first) && !isStop(first)
-        && !pronouns().contains(key(first)) && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
-        && !namesATeam(from, j) && !l.places.contains(joined) && !l.placeWords.contains(joined)
-        && !l.worldPlaces.contains(joined) && !(n == 1 && hasEnglishTownEnding(first)) && !nextIsNumber(j - 1)
-        && ((!sentenceStart && dealtWithAsAFirm(from, j))
-            || (m_profile->capitalsMarkNames && deliversGoods(from, j)))) {
+    } else if (n <= 3 && unknownWords && !first.possessive
+        && !last.possessive
+        // What the firm is dealt with by is asked before the lists: it reads only the words around the run, and
+        // says no to nearly every run and to every German one.
+        && ((!sentenceStart && dealtWithAsAFirm(from, j)) || (m_profile->capitalsMarkNames && deliversGoods(from, j)))
+        && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
+        && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && !namesATeam(from, j)
+        && !l.places.contains(joined) && !l.placeWords.contains(joined) && !l.worldPlaces.contains(joined)
+        && !(n == 1 && hasEnglishTownEnding(first)) && !nextIsNumber(j - 1)) {
         // "a quote from Harlow Fabrications", "held with Tenancy Guard": a firm, though named with words; a
         // carrier's service with its number ("via Parcelforce Express 24") is what the firm sells.
         hypotheses = { { NameTag::organizationName, 0.8 } };
