@@ -479,7 +479,16 @@ bool Tagger::continues(qsizetype k) const
     }
     // "Wilhelmina Mon, Ebuka Tue": a rota's day, written short, is no one's surname.
     static const WordSet days = wordList(u"continues.days");
-    if (days.contains(w.text) && previous.capitalised && !days.contains(previous.text)) {
+    // Each day's lower case is asked first: a word's lower case comes with its hash, where the word as written
+    // would be hashed anew for every word that follows a capital. A day as written is one of these in lower case.
+    static const WordSet lowerDays = [] {
+        WordSet set;
+        for (const QString& day : days) {
+            set.insert(day.toLower());
+        }
+        return set;
+    }();
+    if (lowerDays.contains(key(w)) && days.contains(w.text) && previous.capitalised && !days.contains(previous.text)) {
         return false;
     }
     if (!w.capitalised && previous.capitalised && !previous.possessive && arabicArticleSurname(w)

@@ -35,8 +35,9 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
         // firm's town after its name and a comma.
         hypotheses = { { NameTag::placeName, 0.8 } };
     }
-    if (hypotheses.isEmpty() && !m_profile->capitalsMarkNames && n == 1 && looksLikeGermanPlace(first)
-        && mayBeGermanTown(from) && !isKnownWord(first) && townAfterFirm(from, out)) {
+    // The firm right before is asked first: it is one look at the last token, where the town's shape reads endings.
+    if (hypotheses.isEmpty() && !m_profile->capitalsMarkNames && n == 1 && townAfterFirm(from, out)
+        && looksLikeGermanPlace(first) && mayBeGermanTown(from) && !isKnownWord(first)) {
         // "die Rechnung der Brandt GmbH, Wesselsdorf, ist da": a firm's or a person's town after a comma.
         hypotheses = { { NameTag::placeName, 0.8 } };
     }
@@ -89,10 +90,12 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     static const WordSet withWords = wordList(u"reconsiderKind.withWords");
     static const WordSet togetherWords = wordList(u"reconsiderKind.togetherWords");
     // An English text uses no other language's words, so a name that is only one of theirs is none ("Sota").
-    const bool noWordOfTheText
-        = noWords(from, j) || (m_language == english && noEnglishWord(first) && !properNameOnly(first));
+    // Read only where the run stands alone after the words of working together: the dictionaries are dear.
+    const auto noWordOfTheText = [&] {
+        return noWords(from, j) || (m_language == english && noEnglishWord(first) && !properNameOnly(first));
+    };
     if (hypotheses.isEmpty() && n == 1 && m_profile->capitalsMarkNames && !sentenceStart && unknownWords
-        && noWordOfTheText && from >= 2 && lowerBefore && withWords.contains(key(m_words[from - 1]))
+        && noWordOfTheText() && from >= 2 && lowerBefore && withWords.contains(key(m_words[from - 1]))
         && m_words[from].start - m_words[from - 1].writtenEnd == 1 && togetherWords.contains(key(m_words[from - 2]))
         && !isAcronym(first) && !first.possessive && !isStop(first) && !departments().contains(key(first))
         && !l.neverNames.contains(key(first)) && !pronouns().contains(key(first)) && !nextIsNumber(j - 1)
@@ -200,11 +203,14 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     // word is no given name and the food's word no surname ("Charles Lamb", "Tom Baker").
     // A given name before one names a dish too, listed on a menu after its label or a comma ("Room service: Club
     // Sandwich, Caesar Salad"), where a verb makes it someone.
-    const bool listedDish = n == 2 && !last.possessive && from > 0 && (commaBefore(from) || labelEndsAt(from))
-        && !followedByPersonVerb(j - 1) && !followedBySayingVerb(j - 1) && !followedByModal(j - 1);
+    // Read only where a food's word closes the run: the verbs after it are asked of no other run.
+    const auto listedDish = [&] {
+        return n == 2 && !last.possessive && from > 0 && (commaBefore(from) || labelEndsAt(from))
+            && !followedByPersonVerb(j - 1) && !followedBySayingVerb(j - 1) && !followedByModal(j - 1);
+    };
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
         && !afterGreeting && foods().contains(key(last)) && !l.family.contains(key(last))
-        && (!l.given.contains(key(first)) || listedDish)) {
+        && (!l.given.contains(key(first)) || listedDish())) {
         hypotheses.clear();
     }
     // "Einkaufszettel: Nutella, Haribo, Maggi", "Liste de courses : Banania, Ricoré": a shopping list holds goods.
@@ -454,8 +460,9 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
         hypotheses.clear();
     }
     // A form's label brings a person in, though the line reads like a heading ("Name: Berenike Stolzenfels").
+    // German gives no heading capitals of its own, so its names are never asked about the label.
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
-        && afterPersonLabel(from) == 0 && inHeading(from, j)) {
+        && m_profile->capitalsMarkNames && afterPersonLabel(from) == 0 && inHeading(from, j)) {
         hypotheses.clear();
     }
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && !afterPlaceCue

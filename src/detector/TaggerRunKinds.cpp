@@ -56,7 +56,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         hypotheses = { { NameTag::organizationName, 0.8 } };
     } else if (n <= 3
         && (comesFrom(from) || originBetweenCommas(from, j)
-            || (n == 1 && unknownWords && noWords(from, j) && premisesOfATown(from)))
+            || (n == 1 && unknownWords && premisesOfATown(from) && noWords(from, j)))
         && !isStop(first) && !first.possessive && !last.possessive && !l.organizations.contains(joined)
         && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !l.given.contains(key(first))
         && !isAcronym(first) && !departments().contains(key(first))) {
@@ -205,11 +205,14 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "Your agent is Verity from Harbourside Lets", "Fen from upstairs left a note", "Nazlı from our Talent
         // team": someone is from a firm, a team or the flat upstairs; what a product is from is a version.
         hypotheses = { { NameTag::personalName, 0.8 } };
-    } else if (n <= 2 && !first.possessive && !last.possessive && !isAcronym(first) && !isStop(first)
+    } else if (n <= 2
+        // The thanks are asked first: two words before the run say no for nearly every run, where the
+        // dictionaries are dearer.
+        && thanked(from) && !first.possessive && !last.possessive && !isAcronym(first) && !isStop(first)
         && ((unknownWords && noWords(from, j))
             || (n == 1 && l.family.contains(joined) && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
                 && !l.organizations.contains(joined) && !l.given.contains(joined)))
-        && !l.neverNames.contains(key(first)) && thanked(from)) {
+        && !l.neverNames.contains(key(first))) {
         // "Merci à Rokia pour ses tests", "¡Gracias a Yurena por probarlo!", "Thanks to Tendai for the slides",
         // "zugewiesen an Veikko", "Thanks to Tolulope": thanks and tasks go to someone, by a name no list knows or
         // one the lists know only as a surname; "à Lyon" alone is a town.
@@ -300,7 +303,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "geboren in Novi Sad", "moved to Nova Gorica": after a place preposition, a less common given name that
         // also opens towns' names, before a word that is nobody's name, opens a town.
         hypotheses = { { NameTag::placeName, 0.75 } };
-    } else if (n == 1 && startsClause(from) && !afterDeterminer && !first.possessive && !isAcronym(first)
+    } else if (n == 1 && !afterDeterminer && !first.possessive && startsClause(from) && !isAcronym(first)
         && !isStop(first) && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
         && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && !pronouns().contains(key(first))
         && (l.given.contains(key(first)) || noWords(from, j)) && didWhatPeopleDo(from)) {
@@ -474,7 +477,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // or a role says and thinks too ("Legal thinks", "Mum said she…") and names no one.
         hypotheses = { { NameTag::personalName, 0.76 } };
         readByWhatItDoes = true;
-    } else if (n <= 2 && startsClause(from) && unknownWords && m_profile->capitalsMarkNames && !first.possessive
+    } else if (n <= 2 && unknownWords && m_profile->capitalsMarkNames && startsClause(from) && !first.possessive
         && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
         && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
         // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
@@ -506,7 +509,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // knows and no dictionary holds, before a verb in the past that people do; programs crash, fail and
         // update, which says nothing of who.
         hypotheses = { { NameTag::personalName, 0.76 } };
-    } else if (n == 2 && startsClause(from) && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
+    } else if (n == 2 && m_profile->capitalsMarkNames && startsClause(from) && !first.possessive && !last.possessive
         && noWords(from + 1, j) && !isAcronym(first) && !isAcronym(last)
         && (noWords(from, from + 1) || (l.given.contains(key(first)) && !l.givenWords.contains(key(first))))
         && !isKnownWord(last) && followedByVerbLike(j - 1)) {
@@ -698,7 +701,8 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         && ((!sentenceStart && germanTownAfterPreposition(from, j))
             || (sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnownWord(first)
                 && (lowerAfter(from).text == u"liegt" || lowerAfter(from).text == u"grenzt" || describesTown(from)))
-            || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnownWord(first) && afterTravelVerb(from))
+            // The verb before is asked first: few words follow one, and the town's shape is the dearer reading.
+            || (!sentenceStart && n == 1 && afterTravelVerb(from) && mayBeGermanTown(from) && !isKnownWord(first))
             || (n == 1 && ((sentenceStart && followedByFiniteVerb(from)) || (!sentenceStart && afterTownVerb(from)))
                 && !isKnownWord(first) && hasTownEnding(from))
             || (n == 1 && !sentenceStart && from > 0 && !m_words[from - 1].capitalised

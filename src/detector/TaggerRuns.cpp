@@ -374,7 +374,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         // "Thu Agata and Kabir", "Sat Ottoline": a rota's day, written short, before who works it, by a given
         // name alone; "Thu Trang Nguyen" is a Vietnamese given name and its family's.
         static const WordSet shortDays = wordList(u"tagRunAt.shortDays");
-        const bool shortDay = shortDays.contains(w.text) && restIsName && j - from == 2;
+        const bool shortDay = j - from == 2 && restIsName && shortDays.contains(w.text);
         // "Los de Txoko Digital mandaron…": a particle left first by the article before it opens no name.
         const bool particleFirst = from > i && !w.capitalised && !particleAfterTitle && m_profile->capitalsMarkNames
             && m_profile->connectors.contains(key(w));
