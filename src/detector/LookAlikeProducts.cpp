@@ -598,8 +598,11 @@ bool Tagger::namesAThing(qsizetype from, qsizetype to) const
     const auto lowerAt = [this](qsizetype k) {
         return k >= 0 && !m_words[k].capitalised ? lower(m_words[k]) : QStringView();
     };
-    if ((lowerAt(from - 1) == u"little" && lowerAt(from - 2) == u"a") || lowerAt(from - 1) == u"bisschen"
-        || ((lowerAt(from - 1) == u"of" || lowerAt(from - 1) == u"de") && from >= 2
+    // The word before is read once and its length asked first: most runs follow a word of another length.
+    const QStringView previous = lowerAt(from - 1);
+    if ((previous.size() == 6 && previous == u"little" && lowerAt(from - 2) == u"a")
+        || (previous.size() == 8 && previous == u"bisschen")
+        || (previous.size() == 2 && (previous == u"of" || previous == u"de") && from >= 2
             && amounts.contains(key(m_words[from - 2])))) {
         return true;
     }

@@ -490,8 +490,9 @@ bool Tagger::inAttendanceList(qsizetype from, qsizetype to) const
         return trim(
             QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd));
     };
-    // Asked of most runs, and nearly none follows a colon or a comma.
-    if (from < 1) {
+    // Asked of most runs, and nearly none follows a colon or a comma, or closes an item: the character after the
+    // run says so at once, where the gap before it is trimmed first.
+    if (from < 1 || !endsItem(to - 1)) {
         return false;
     }
     // "Protokoll vom 6. Oktober: anwesend Waltraud Hartung, Bernd": minutes may give the label in lower case
@@ -501,7 +502,7 @@ bool Tagger::inAttendanceList(qsizetype from, qsizetype to) const
             && m_words[k].start - m_words[k - 1].writtenEnd == 1;
     };
     const QStringView opening = gapBefore(from);
-    if ((opening != u":" && opening != u"," && !bareLabel(from)) || !endsItem(to - 1) || namesATeam(from, to)) {
+    if ((opening != u":" && opening != u"," && !bareLabel(from)) || namesATeam(from, to)) {
         return false;
     }
     const auto nobody = [this](const Word& w) {

@@ -915,8 +915,9 @@ bool Tagger::germanTownAfterPreposition(qsizetype from, qsizetype to) const
     const QStringView before = lower(m_words[from - 1]);
     // Only these words before a name make it a town below: most capitalised words follow none of them.
     const WordKey& beforeKey = key(m_words[from - 1]);
+    // The three short words are told by their length first, which most words before a capital do not have.
     if (!prepositions.contains(beforeKey) && !onTheWay.contains(beforeKey) && !praise.contains(beforeKey)
-        && before != u"an" && before != u"von" && before != u"bei"
+        && !(before.size() == 2 && before == u"an") && !(before.size() == 3 && (before == u"von" || before == u"bei"))
         && !(before.size() >= 5 && endsIn(before, u"en"_qs))) {
         return false;
     }

@@ -21,8 +21,19 @@ bool Tagger::readSuffix(const Word& w) const
     // Trades and services that close firms' names ("Pitcairn Packaging", "Fairlight Dental Practice"), which
     // German borrows as nouns ("die Kosten für Catering").
     static const WordSet trades = wordList(u"isSuffix.trades");
-    w.suffix
-        = organizationSuffixes().contains(w.text) || (m_profile->capitalsMarkNames && trades.contains(w.text)) ? 1 : 0;
+    // The legal forms' lower case is asked first: a word's lower case comes with its hash, where the word as
+    // written is hashed anew, and a legal form as written is one of these in lower case.
+    static const WordSet lowerForms = [] {
+        WordSet set;
+        for (const QString& form : organizationSuffixes()) {
+            set.insert(form.toLower());
+        }
+        return set;
+    }();
+    w.suffix = (lowerForms.contains(key(w)) && organizationSuffixes().contains(w.text))
+            || (m_profile->capitalsMarkNames && trades.contains(w.text))
+        ? 1
+        : 0;
     return w.suffix == 1;
 }
 
