@@ -100,6 +100,8 @@ public:
             if (loading.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
                 finish(pageError(PageFetchError::failed,
                     QStringLiteral("The page could not be loaded (") + loading.errorString() + u')'));
+            } else if (loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
+                m_loaded = true;
             }
         });
         m_clock.start();
@@ -138,7 +140,8 @@ private:
                 if (!self || self->m_done) {
                     return;
                 }
-                if (state.toString() == u"complete") {
+                // Until the server has answered, the page holds an empty document of its own, complete too.
+                if (self->m_loaded && state.toString() == u"complete") {
                     self->pollMarkup();
                     return;
                 }
@@ -192,6 +195,7 @@ private:
     QElapsedTimer m_clock;
     QString m_lastMarkup;
     int m_sameReads = 0;
+    bool m_loaded = false;
     bool m_done = false;
     Result<QString> m_result = QString();
 };

@@ -51,6 +51,18 @@ TEST_F(RenderedPageFetcherTest, TheTextAPageScriptWritesIsInTheMarkup)
     EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/orion")).size(), 1u);
 }
 
+// The page shows an empty document of its own until the server answers: a server slower than the settling
+// second must not have that empty document read as the page.
+TEST_F(RenderedPageFetcherTest, ASlowServersPageIsReadOnceItHasLoaded)
+{
+    test::ScriptedResponse slow = page("<html><body><p>The Orion launch is on March 3.</p></body></html>");
+    slow.delay = 2500ms;
+    server.on("GET", QStringLiteral("/slow"), slow);
+    const Result<QString> html = fetch(QStringLiteral("/slow"), { 8000ms, 100ms, 200ms });
+    ASSERT_TRUE(html) << html.error().describe().toStdString();
+    EXPECT_TRUE(html->contains(QStringLiteral("The Orion launch is on March 3."))) << html->toStdString();
+}
+
 TEST_F(RenderedPageFetcherTest, APageThatNeverSettlesRunsOutOfTime)
 {
     server.on("GET", QStringLiteral("/clock"),
