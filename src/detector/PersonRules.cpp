@@ -406,16 +406,22 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
             mailboxParts.insert(part);
         }
     }
+    // Whether a word is a part of some mailbox's name, which the two readings by a mailbox ask first.
+    const auto partOfAMailbox = [&](const Word& w) {
+        if (mailboxes.isEmpty()) {
+            return false;
+        }
+        const QStringView lowerW = lower(w);
+        if (std::all_of(lowerW.begin(), lowerW.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            return mailboxParts.contains(key(w));
+        }
+        return mailboxParts.contains(QStringView(plainLetters(lowerW.toString())));
+    };
     const auto inMailbox = [&](const Word& a, const Word& b) {
-        const QStringView lowerA = lower(a);
-        if (std::all_of(lowerA.begin(), lowerA.end(), [](QChar c) { return c.unicode() < 0x80; })
-            && !mailboxParts.contains(lowerA)) {
+        if (!partOfAMailbox(a)) {
             return false;
         }
         const QString first = plainLetters(lower(a).toString());
-        if (!mailboxParts.contains(QStringView(first))) {
-            return false;
-        }
         const QString second = plainLetters(lower(b).toString());
         return std::any_of(mailboxes.begin(), mailboxes.end(),
             [&](const QStringList& parts) { return parts.contains(first) && parts.contains(second); });
@@ -423,7 +429,26 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
     QList<NameToken> more;
     for (qsizetype k = nextCapital(0); k < m_words.size(); k = nextCapital(k + 1)) {
         const Word& w = m_words[k];
-        if (!w.capitalised || w.possessive || !mayBeSomeone(w)) {
+        if (!w.capitalised || w.possessive) {
+            continue;
+        }
+        // What stands before the word on its line, where no word does: only the words' gaps are read.
+        const qsizetype gapStart = k == 0 ? 0 : m_words[k - 1].writtenEnd;
+        const QStringView gap = QStringView(m_text).sliced(gapStart, w.start - gapStart);
+        // A gap is a character or two, which the general search costs many times more than to read.
+        qsizetype newline = gap.size() - 1;
+        while (newline >= 0 && gap[newline] != u'\n') {
+            --newline;
+        }
+        // "[07:02] Saoirse: on my way": a chat's export stamps each line with its time before who wrote it.
+        const bool stamped = w.writtenEnd < m_text.size() && m_text[w.writtenEnd] == u':' && afterClockStamp(w);
+        const bool inLine = k > 0 && newline < 0 && !stamped;
+        // Inside a line only a mailbox or, where capitals mark names, a role reads a name: in German, whose every
+        // noun is capitalised, most words are no mailbox's and are let go before the lists are asked about them.
+        if (inLine && !m_profile->capitalsMarkNames && !partOfAMailbox(w)) {
+            continue;
+        }
+        if (!mayBeSomeone(w)) {
             continue;
         }
         // A given name and a surname, both in a mailbox's name.
@@ -456,13 +481,7 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
                 continue;
             }
         }
-        // What stands before the word on its line, where no word does: only the words' gaps are read.
-        const qsizetype gapStart = k == 0 ? 0 : m_words[k - 1].writtenEnd;
-        const QStringView gap = QStringView(m_text).sliced(gapStart, w.start - gapStart);
-        const qsizetype newline = gap.lastIndexOf(u'\n');
-        // "[07:02] Saoirse: on my way": a chat's export stamps each line with its time before who wrote it.
-        const bool stamped = w.writtenEnd < m_text.size() && m_text[w.writtenEnd] == u':' && afterClockStamp(w);
-        if ((k > 0 && newline < 0 && !stamped) || covered(w, w)) {
+        if (inLine || covered(w, w)) {
             continue;
         }
         const QStringView opening = stamped ? QStringView(u"-") : trim(gap.sliced(newline + 1));
