@@ -359,14 +359,15 @@ void Tagger::dropWorksOfAProgramme(QList<NameToken>& out) const
         }
         return start < sentenceEnd;
     };
+    if (!hasColon()) {
+        return;
+    }
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty()) {
             return false;
         }
         const qsizetype from = wordAt(t.start);
-        if (from >= m_words.size() || m_words[from].start != t.start || (from > 0 && isTitle(m_words[from - 1]))
-            || m_lexicon.organizations.contains(
-                wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()))) {
+        if (from >= m_words.size() || m_words[from].start != t.start || (from > 0 && isTitle(m_words[from - 1]))) {
             return false;
         }
         // "Moira Kelly's leaving drinks": someone's own do, whose noun follows in lower case, is no title.
@@ -385,7 +386,11 @@ void Tagger::dropWorksOfAProgramme(QList<NameToken>& out) const
         const bool item = (!gap.isEmpty() && (gap.back() == u':' || gap.back() == u',' || gap.back() == u';'))
             || (opens > 0 && gap.isEmpty() && !m_words[opens - 1].capitalised
                 && joiners.contains(key(m_words[opens - 1])));
-        return item && labelled(t.start);
+        // Asked of a list's items only: the name's lower case is a string of its own.
+        return item
+            && !m_lexicon.organizations.contains(
+                wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()))
+            && labelled(t.start);
     });
 }
 

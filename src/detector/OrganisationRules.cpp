@@ -1153,6 +1153,12 @@ void Tagger::addGermanFirmsDealingWithoutArticle(QList<NameToken>& out) const
         if (!name.capitalised || name.possessive || m_words[k + 1].capitalised) {
             continue;
         }
+        // Only a verb of dealing, or an auxiliary before one, makes the word a firm: most words are followed by
+        // neither, and are let go before their place in the sentence is read.
+        const Word& verb = m_words[k + 1];
+        if (!dealing.contains(key(verb)) && !auxiliaries.contains(key(verb))) {
+            continue;
+        }
         const bool opens = name.sentenceStart || opensTextLine(k)
             || (k > 0 && m_words[k - 1].start < name.start
                 && trim(QStringView(m_text).sliced(m_words[k - 1].writtenEnd, name.start - m_words[k - 1].writtenEnd))
@@ -1163,7 +1169,6 @@ void Tagger::addGermanFirmsDealingWithoutArticle(QList<NameToken>& out) const
             || departments().contains(key(name)) || m_lexicon.neverNames.contains(key(name))) {
             continue;
         }
-        const Word& verb = m_words[k + 1];
         bool deals = dealing.contains(key(verb));
         if (!deals && auxiliaries.contains(key(verb))) {
             // The participle closes the clause: "hat die Testzugänge noch nicht geschickt".

@@ -728,6 +728,9 @@ void Tagger::joinCompassPointsToBodies(QList<NameToken>& out) const
 /// is someone's ("School office: Kai in Year 5…", "Clinic note: Mr Kilbride").
 void Tagger::addFirmsAfterKindLabels(QList<NameToken>& out) const
 {
+    if (!hasColon()) {
+        return;
+    }
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {

@@ -863,8 +863,9 @@ void Tagger::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
     bool changed = false;
     for (qsizetype k = nextCapital(0); k + 3 < m_words.size(); k = nextCapital(k + 1)) {
         const Word& w = m_words[k];
-        if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || isAcronym(w) || isStop(w) || isTitle(w)
-            || m_words[k + 1].capitalised || !where.contains(key(m_words[k + 1]))
+        // The word after it first: few capitalised words are followed by where one works.
+        if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || m_words[k + 1].capitalised
+            || !where.contains(key(m_words[k + 1])) || isAcronym(w) || isStop(w) || isTitle(w)
             || m_words[k + 1].start - w.writtenEnd != 1 || pronouns().contains(key(w)) || departments().contains(key(w))
             || l.neverNames.contains(key(w)) || l.places.contains(key(w)) || l.organizations.contains(key(w))
             || kinAndRoles().contains(key(w))) {
@@ -1043,6 +1044,9 @@ void Tagger::addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
 /// field that goes on with common words ("To: all staff", "Owner: Finance") or a town names no one.
 void Tagger::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
 {
+    if (!hasColon()) {
+        return;
+    }
     static const WordSet labels = wordList(u"addPeopleAfterHeaderLabels.labels");
     static const WordSet rollCalls = wordList(u"addPeopleAfterHeaderLabels.rollCalls");
     static const WordSet ands = wordList(u"addPeopleAfterHeaderLabels.ands");

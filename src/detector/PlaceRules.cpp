@@ -379,10 +379,7 @@ void Tagger::retagPlacesListedWithFirms(QList<NameToken>& out) const
             continue;
         }
         const QStringView name = QStringView(m_text).sliced(out[k].start, out[k].end - out[k].start);
-        const QString lowerName = name.toString().toLower();
-        const WordKey nameKey = wordKey(lowerName);
-        if (indexOfChar(name, u' ') >= 0 || l.places.contains(nameKey) || l.worldPlaces.contains(nameKey)
-            || l.placeWords.contains(nameKey)) {
+        if (indexOfChar(name, u' ') >= 0) {
             continue;
         }
         bool firm = false;
@@ -396,7 +393,13 @@ void Tagger::retagPlacesListedWithFirms(QList<NameToken>& out) const
             firm = firm || tagOf(out[other]) == NameTag::organizationName;
             town = town || tagOf(out[other]) == NameTag::placeName;
         }
-        if (firm && !town) {
+        if (!firm || town) {
+            continue;
+        }
+        // Asked of a name listed with a firm only: its lower case is a string of its own.
+        const QString lowerName = name.toString().toLower();
+        const WordKey nameKey = wordKey(lowerName);
+        if (!l.places.contains(nameKey) && !l.worldPlaces.contains(nameKey) && !l.placeWords.contains(nameKey)) {
             out[k].hypotheses = { { NameTag::organizationName, 0.8 } };
         }
     }

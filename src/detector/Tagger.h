@@ -513,6 +513,14 @@ private:
     bool relativeWordAsName(qsizetype k) const;
     bool listed(const WordSet& set, qsizetype from, qsizetype to) const;
     bool labelEndsAt(qsizetype k) const;
+    /// Whether the text holds a colon anywhere: a label ends with one, and a text without any has no label to read.
+    bool hasColon() const
+    {
+        if (m_colon < 0) {
+            m_colon = indexOfChar(m_text, u':') >= 0 ? 1 : 0;
+        }
+        return m_colon == 1;
+    }
     bool pluralOfCommonWord(const Word& w) const;
     bool pluralOfCommonWordClosing(qsizetype from, qsizetype to) const;
     bool givenNamesJoined(const Word& w) const;
@@ -978,6 +986,8 @@ private:
     /// every item, which a search back to each line's start would make grow with the square of a long line.
     mutable std::vector<qsizetype> m_lineBreaks;
     mutable bool m_lineBreaksFound = false;
+    /// Whether the text holds a colon (-1 until `hasColon` asks): the passes that read labels ask it first.
+    mutable signed char m_colon = -1;
 };
 
 } // namespace corvane::gazetteer
