@@ -1073,6 +1073,10 @@ void Tagger::addFirmsOfDeliveryNotes(QList<NameToken>& out) const
         return;
     }
     static const WordSet notes = wordList(u"addFirmsOfDeliveryNotes.notes");
+    static const std::vector<quint64> cues = hashesOf(notes);
+    if (!mayWriteAnyOf(cues)) {
+        return;
+    }
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     // A run of capitalised words from `from`, joined by blanks, hyphens or "&", that no list knows as a town or

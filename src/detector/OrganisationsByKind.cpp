@@ -226,6 +226,10 @@ void Tagger::dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out) const
 void Tagger::addKitchensOfMenus(QList<NameToken>& out) const
 {
     static const WordSet menus = wordList(u"addKitchensOfMenus.menus");
+    static const std::vector<quint64> cues = hashesOf(menus);
+    if (!mayWriteAnyOf(cues)) {
+        return;
+    }
     static const WordSet of = wordList(u"addKitchensOfMenus.of");
     QList<NameToken> more;
     for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
@@ -854,6 +858,10 @@ void Tagger::addBandsNamedWithTheirArticle(QList<NameToken>& out) const
         return;
     }
     static const WordSet bands = wordList(u"addBandsNamedWithTheirArticle.bands");
+    static const std::vector<quint64> cues = hashesOf(bands);
+    if (!mayWriteAnyOf(cues)) {
+        return;
+    }
     static const WordSet of = wordList(u"addBandsNamedWithTheirArticle.of");
     static const WordSet nameArticles = wordList(u"addBandsNamedWithTheirArticle.nameArticles");
     const Lexicon& l = m_lexicon;

@@ -593,6 +593,10 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
 void Tagger::addPeopleSaidToBeThemselves(QList<NameToken>& out) const
 {
     static const WordSet selves = wordList(u"addPeopleSaidToBeThemselves.selves");
+    static const std::vector<quint64> cues = hashesOf(selves);
+    if (!mayWriteAnyOf(cues)) {
+        return;
+    }
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
@@ -628,6 +632,10 @@ void Tagger::addPeopleARoleIsGivenTo(QList<NameToken>& out) const
     }
     static const WordSet roles = wordList(u"addPeopleARoleIsGivenTo.roles");
     static const WordSet verbs = wordList(u"addPeopleARoleIsGivenTo.verbs");
+    static const std::vector<quint64> cues = hashesOf(verbs);
+    if (!mayWriteAnyOf(cues)) {
+        return;
+    }
     const Lexicon& l = m_lexicon;
     bool changed = false;
     for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
@@ -857,6 +865,10 @@ void Tagger::addOwnersOfPersonalThings(QList<NameToken>& out) const
 void Tagger::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
 {
     static const WordSet where = wordList(u"addPeopleOfATeamWhoAct.where");
+    static const std::vector<quint64> cues = hashesOf(where);
+    if (!mayWriteAnyOf(cues)) {
+        return;
+    }
     static const WordSet owners = wordList(u"addPeopleOfATeamWhoAct.owners");
     static const WordSet groups = wordList(u"addPeopleOfATeamWhoAct.groups");
     const Lexicon& l = m_lexicon;
@@ -947,6 +959,10 @@ void Tagger::addPeoplePraisedFor(QList<NameToken>& out) const
 {
     static const WordSet praise = wordList(u"addPeoplePraisedFor.praise");
     static const WordSet reasons = wordList(u"addPeoplePraisedFor.reasons");
+    static const std::vector<quint64> cues = hashesOf(reasons);
+    if (!mayWriteAnyOf(cues)) {
+        return;
+    }
     const Lexicon& l = m_lexicon;
     bool changed = false;
     for (qsizetype k = nextCapital(2); k + 2 < m_words.size(); k = nextCapital(k + 1)) {

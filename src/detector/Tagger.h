@@ -63,6 +63,11 @@ private:
         return from < m_words.size() ? m_nextCapital[std::size_t(from)] : from;
     }
     bool opensTextLine(qsizetype k) const;
+    /// The hashes of `cues`' words, which `mayWriteAnyOf` looks for: kept beside each pass's static list.
+    static std::vector<quint64> hashesOf(const WordSet& cues);
+    /// Whether the text may write one of the words whose hashes are `cues`: a pass whose every reading needs a
+    /// cue word of its own is let go in a text that writes none, where it would walk all the words in vain.
+    bool mayWriteAnyOf(const std::vector<quint64>& cues) const;
     bool headsALineAlone(qsizetype k, qsizetype from, qsizetype to) const;
     void replaceGuessedReading(QList<NameToken>& out, qsizetype begin, qsizetype finish) const;
     bool afterClockStamp(const Word& w) const;
@@ -986,6 +991,9 @@ private:
     /// every item, which a search back to each line's start would make grow with the square of a long line.
     mutable std::vector<qsizetype> m_lineBreaks;
     mutable bool m_lineBreaksFound = false;
+    /// One bit for each word's hash, set once `mayWriteAnyOf` asks: a text writes few of the bits' words.
+    static constexpr int writtenBitsShift = 49;
+    mutable std::vector<quint64> m_writtenBits;
     /// Whether the text holds a colon (-1 until `hasColon` asks): the passes that read labels ask it first.
     mutable signed char m_colon = -1;
 };

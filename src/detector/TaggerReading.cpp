@@ -314,6 +314,31 @@ bool Tagger::movedBetween(qsizetype k) const
         || (wordIn(k - 1, toWords) && capitalisedAt(k - 2) && wordIn(k - 3, fromWords));
 }
 
+std::vector<quint64> Tagger::hashesOf(const WordSet& cues)
+{
+    std::vector<quint64> hashes;
+    for (const QString& cue : cues) {
+        hashes.push_back(hashWord(cue));
+    }
+    return hashes;
+}
+
+bool Tagger::mayWriteAnyOf(const std::vector<quint64>& cues) const
+{
+    // The top bits of a word's hash pick its bit: the sets' own bits are its lower ones.
+    if (m_writtenBits.empty()) {
+        m_writtenBits.assign(std::size_t(1) << (64 - writtenBitsShift - 6), 0);
+        for (const Word& w : m_words) {
+            const quint64 bit = w.lower.hash >> writtenBitsShift;
+            m_writtenBits[bit >> 6] |= quint64(1) << (bit & 63);
+        }
+    }
+    return std::any_of(cues.begin(), cues.end(), [this](quint64 h) {
+        const quint64 bit = h >> writtenBitsShift;
+        return (m_writtenBits[bit >> 6] >> (bit & 63) & 1) != 0;
+    });
+}
+
 /// Whether word `k` opens the text or a line of it.
 bool Tagger::opensTextLine(qsizetype k) const
 {
