@@ -110,6 +110,9 @@ bool Tagger::inTheRoomOfAFurnishing(qsizetype k) const
 /// Elbe" keeps the one who acts.
 void Tagger::dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
 {
+    if (!hasColon()) {
+        return;
+    }
     static const WordSet roomLabels = wordList(u"dropRoomsListedUnderTheirLabel.roomLabels");
     static const WordSet joiners = wordList(u"dropRoomsListedUnderTheirLabel.joiners");
     static const WordSet purposes = wordList(u"dropRoomsListedUnderTheirLabel.purposes");
@@ -172,6 +175,10 @@ void Tagger::dropNamesARoomIsGiven(QList<NameToken>& out) const
     static const WordSet naming = wordList(u"dropNamesARoomIsGiven.naming");
     static const WordSet determiners = wordList(u"dropNamesARoomIsGiven.determiners");
     static const WordSet places = wordList(u"dropNamesARoomIsGiven.places");
+    static const std::vector<quint64> cues = hashesOf(places);
+    if (!mayWriteAnyOf(cues)) {
+        return;
+    }
     const auto tagOf = [](const NameToken& t) {
         return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
     };

@@ -282,6 +282,10 @@ void Tagger::dropPiecesBeingRehearsed(QList<NameToken>& out) const
     // "rehearsals for", "Proben für", "répétitions de", "ensayos de": the noun and the word it takes.
     static const WordSet rehearsals = wordList(u"dropPiecesBeingRehearsed.rehearsals");
     static const WordSet rehearsalLinks = wordList(u"dropPiecesBeingRehearsed.rehearsalLinks");
+    static const std::vector<quint64> cues = hashesOf(learning, reading, rehearsalLinks);
+    if (!mayWriteAnyOf(cues)) {
+        return;
+    }
     const auto tagOf = [](const NameToken& t) {
         return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
     };

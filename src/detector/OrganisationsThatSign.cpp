@@ -188,6 +188,10 @@ void Tagger::addFirmsThatReplyToReviews(QList<NameToken>& out) const
         return;
     }
     static const QStringView label = u"antwort";
+    static const std::vector<quint64> cues { hashWord(label) };
+    if (!mayWriteAnyOf(cues)) {
+        return;
+    }
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
@@ -853,6 +857,10 @@ void Tagger::addFirmsSigningAsTheirTeam(QList<NameToken>& out) const
     QList<NameToken> more;
     if (m_language == german) {
         static const WordSet yours = wordList(u"addFirmsSigningAsTheirTeam.yours");
+        static const std::vector<quint64> cues = hashesOf(yours);
+        if (!mayWriteAnyOf(cues)) {
+            return;
+        }
         for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
             const Word& w = m_words[k];
             const QStringView word = lower(w);

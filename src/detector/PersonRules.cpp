@@ -833,6 +833,10 @@ void Tagger::addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
 void Tagger::addOwnersOfPersonalThings(QList<NameToken>& out) const
 {
     static const WordSet personal = wordList(u"addOwnersOfPersonalThings.personal");
+    static const std::vector<quint64> cues = hashesOf(personal);
+    if (!mayWriteAnyOf(cues)) {
+        return;
+    }
     const Lexicon& l = m_lexicon;
     bool changed = false;
     for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {

@@ -63,8 +63,15 @@ private:
         return from < m_words.size() ? m_nextCapital[std::size_t(from)] : from;
     }
     bool opensTextLine(qsizetype k) const;
-    /// The hashes of `cues`' words, which `mayWriteAnyOf` looks for: kept beside each pass's static list.
-    static std::vector<quint64> hashesOf(const WordSet& cues);
+    /// The hashes of the words of the sets `cues`, which `mayWriteAnyOf` looks for: kept beside each pass's static
+    /// lists.
+    template<typename... Sets> static std::vector<quint64> hashesOf(const Sets&... cues)
+    {
+        std::vector<quint64> hashes;
+        (appendHashes(hashes, cues), ...);
+        return hashes;
+    }
+    static void appendHashes(std::vector<quint64>& hashes, const WordSet& cues);
     /// Whether the text may write one of the words whose hashes are `cues`: a pass whose every reading needs a
     /// cue word of its own is let go in a text that writes none, where it would walk all the words in vain.
     bool mayWriteAnyOf(const std::vector<quint64>& cues) const;

@@ -314,13 +314,11 @@ bool Tagger::movedBetween(qsizetype k) const
         || (wordIn(k - 1, toWords) && capitalisedAt(k - 2) && wordIn(k - 3, fromWords));
 }
 
-std::vector<quint64> Tagger::hashesOf(const WordSet& cues)
+void Tagger::appendHashes(std::vector<quint64>& hashes, const WordSet& cues)
 {
-    std::vector<quint64> hashes;
     for (const QString& cue : cues) {
         hashes.push_back(hashWord(cue));
     }
-    return hashes;
 }
 
 bool Tagger::mayWriteAnyOf(const std::vector<quint64>& cues) const
