@@ -13,6 +13,9 @@ void Tagger::dropRoomsALineOffers(QList<NameToken>& out) const
 {
     static const WordSet rooms = wordList(u"dropRoomsALineOffers.rooms");
     static const WordSet availability = wordList(u"dropRoomsALineOffers.availability");
+    // A text that writes no room's word offers none: its lines are not read for one around every place.
+    static const std::vector<quint64> roomCues = hashesOf(rooms);
+    const bool roomsWritten = mayWriteAnyOf(roomCues);
     const Lexicon& l = m_lexicon;
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = wordAt(t.start);
@@ -37,7 +40,7 @@ void Tagger::dropRoomsALineOffers(QList<NameToken>& out) const
             && !m_profile->stopWords.contains(key(m_words[k + 1]))) {
             return false;
         }
-        return (saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability))
+        return (roomsWritten && saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability))
             || saidToBeFreeOrTaken(k, listedPlace);
     });
 }

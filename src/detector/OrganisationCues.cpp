@@ -14,10 +14,13 @@ bool Tagger::afterFirmLabel(qsizetype from) const
     }
     static const WordSet labels = wordList(u"afterFirmLabel.labels");
     const Word& label = m_words[from - 1];
+    // The label's word first: most words are none, where reading the gap after them costs more.
+    if (!labels.contains(key(label))) {
+        return false;
+    }
     const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
     // "Firma: Encarna Soler, presidenta": a Spanish letter's "Firma" is its signature, which someone gives.
-    return indexOfChar(gap, u':') >= 0 && trim(gap) == u":" && labels.contains(key(label))
-        && !(m_language == spanish && lower(label) == u"firma");
+    return indexOfChar(gap, u':') >= 0 && trim(gap) == u":" && !(m_language == spanish && lower(label) == u"firma");
 }
 
 /// The firm or club a line's shape names, as the words `[from, to)`; empty where there is none. "Review: ★★★★☆
@@ -80,7 +83,7 @@ std::pair<qsizetype, qsizetype> Tagger::bodyNamedByItsLine(qsizetype i) const
     }
     // Minutes open a line with their word, then the body's name, then a comma and the day's number.
     static const WordSet minutesWords = wordList(u"bodyNamedByItsLine.minutesWords");
-    if (w.capitalised && opensLine(i) && minutesWords.contains(key(w)) && i + 1 < m_words.size()) {
+    if (w.capitalised && minutesWords.contains(key(w)) && opensLine(i) && i + 1 < m_words.size()) {
         qsizetype from = i + 1;
         if (lower(w) == u"compte") {
             if (lower(m_words[from]) != u"rendu") {

@@ -220,22 +220,26 @@ qsizetype Tagger::nameAfterRole(qsizetype k) const
 /// capitalised word before the list is read.
 bool Tagger::mayBeListed(qsizetype k) const
 {
+    // Asked of every capitalised word: the list and the text's characters are taken once.
+    static const WordSet& conjunctions = listConjunctions();
+    const QChar* text = m_text.constData();
+    const qsizetype size = m_text.size();
     const Word& w = m_words[k];
     if (k + 1 < m_words.size()) {
         const qsizetype end = w.writtenEnd;
         const Word& next = m_words[k + 1];
-        if (end < m_text.size()
-            && (m_text[end] == u',' || (end + 1 < m_text.size() && m_text[end + 1] == u'&')
-                || (!next.capitalised && next.start - end == 1 && listConjunctions().contains(key(next))))) {
+        if (end < size
+            && (text[end] == u',' || (end + 1 < size && text[end + 1] == u'&')
+                || (!next.capitalised && next.start - end == 1 && conjunctions.contains(key(next))))) {
             return true;
         }
     }
     if (k > 0) {
         const Word& before = m_words[k - 1];
         const qsizetype end = before.writtenEnd;
-        if (end < m_text.size()
-            && (m_text[end] == u',' || (end + 1 < m_text.size() && m_text[end + 1] == u'&')
-                || (!before.capitalised && w.start - end == 1 && listConjunctions().contains(key(before))))) {
+        if (end < size
+            && (text[end] == u',' || (end + 1 < size && text[end + 1] == u'&')
+                || (!before.capitalised && w.start - end == 1 && conjunctions.contains(key(before))))) {
             return true;
         }
     }

@@ -47,6 +47,12 @@ void Tagger::dropTownsGivenAsNames(QList<NameToken>& out) const
     static const WordSet asWords = wordList(u"dropTownsGivenAsNames.asWords");
     static const WordSet copulas = wordList(u"dropTownsGivenAsNames.copulas");
     static const WordSet afterwards = wordList(u"dropTownsGivenAsNames.afterwards");
+    static const WordSet codeNames = wordList(u"dropTownsGivenAsNames.codeNames");
+    // Every reading needs a word that gives a name: a text without one gives its towns none.
+    static const std::vector<quint64> cues = hashesOf(nameNouns, renamingVerbs, callingVerbs, codeNames);
+    if (!mayWriteAnyOf(cues)) {
+        return;
+    }
     const Lexicon& l = m_lexicon;
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = wordAt(t.start);
@@ -103,7 +109,6 @@ void Tagger::dropTownsGivenAsNames(QList<NameToken>& out) const
             return true;
         }
         // "The codename for the Q3 launch is Kyoto"; "her name is Florence" is someone's.
-        static const WordSet codeNames = wordList(u"dropTownsGivenAsNames.codeNames");
         if (k >= 2 && onlyBlanksBetween(k - 1, k) && copulas.contains(key(m_words[k - 1]))) {
             for (qsizetype r = k - 2; r >= 0 && k - r <= 8; --r) {
                 if (closesClause(m_words[r])) {

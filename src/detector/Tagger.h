@@ -62,7 +62,21 @@ private:
     {
         return from < m_words.size() ? m_nextCapital[std::size_t(from)] : from;
     }
-    bool opensTextLine(qsizetype k) const;
+    /// Whether word `k` opens the text or a line of it. Asked of every capitalised word by several passes, of a gap
+    /// of a character or two: read here, where a call and a search cost more than the gap.
+    bool opensTextLine(qsizetype k) const
+    {
+        if (k == 0) {
+            return true;
+        }
+        const QChar* text = m_text.constData();
+        for (qsizetype at = m_words[k - 1].writtenEnd; at < m_words[k].start; ++at) {
+            if (text[at] == u'\n') {
+                return true;
+            }
+        }
+        return false;
+    }
     /// The hashes of the words of the sets `cues`, which `mayWriteAnyOf` looks for: kept beside each pass's static
     /// lists.
     template<typename... Sets> static std::vector<quint64> hashesOf(const Sets&... cues)

@@ -337,16 +337,6 @@ bool Tagger::mayWriteAnyOf(const std::vector<quint64>& cues) const
     });
 }
 
-/// Whether word `k` opens the text or a line of it.
-bool Tagger::opensTextLine(qsizetype k) const
-{
-    return k == 0
-        || indexOfChar(
-               QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd),
-               u'\n')
-        >= 0;
-}
-
 /// Whether the kind at word `k`, heading a line that its name at word `from` closes with nothing after it, is
 /// the letter-head's and not the name's ("Hausverwaltung Mainblick", "Praxis für Logopädie Sprachkiste",
 /// "Atelier de céramique Terre Brute"). German writes its trade before the name it goes by; French and Spanish
