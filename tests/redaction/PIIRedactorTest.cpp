@@ -523,6 +523,49 @@ TEST_F(PIIRedactorTest, KnownValuesAreReplacedOnlyOutsideTheValuesFoundInTheSame
     EXPECT_EQ(result.redactedCount, 1500);
 }
 
+// Many known values share their first letters, some the start of others: met again in lower case, where only
+// the map knows them, each is found whole and the longest first; also beside one with a letter outside the
+// basic plane, which only the full comparison tells apart.
+TEST_F(PIIRedactorTest, KnownValuesSharingTheirStartAreEachFoundWholeAndLongestFirst)
+{
+    // Enough that "hanna" and "hanna berg" each start many values, and are values themselves.
+    QStringList names { u"Hanna"_qs };
+    for (const QString& given : { u"Hanna"_qs, u"Hannes"_qs, u"Hansjörg"_qs }) {
+        for (const QString& family :
+            { u"Berg"_qs, u"Bergmann"_qs, u"Berger"_qs, u"Bergler"_qs, u"Bergner"_qs, u"Bergen"_qs, u"Bergfeld"_qs,
+                u"Berghof"_qs, u"Bergholz"_qs, u"Berghaus"_qs, u"Bergkamp"_qs, u"Bergstein"_qs, u"Bergmüller"_qs,
+                u"Bergbauer"_qs, u"Bergheim"_qs, u"Berglund"_qs, u"Bergius"_qs, u"Bergwald"_qs, u"Brandt"_qs }) {
+            names << given + u' ' + family;
+        }
+    }
+    for (const QStringList& values : { names, names + QStringList { u"Ha\U00010400ns Berg"_qs } }) {
+        const QString thread = u"t8-"_qs + QString::number(values.size());
+        tagger = std::make_shared<LanguageTaggerDouble>();
+        m_redactor.reset();
+        for (const QString& name : values) {
+            tagger->script(name, { { NameTag::personalName, 0.9 } });
+            redactor().redact(name + u" signed."_qs, u"Acme"_qs, thread);
+        }
+        const EntityMap map = redactor().mapSnapshot(u"Acme"_qs, thread);
+        const auto placeholder = [&](const QString& value) {
+            return map.mappings().value(EntityMap::normalize(value)).placeholder;
+        };
+        tagger->script(u"Zed"_qs, { { NameTag::personalName, 0.9 } });
+        QString text = u"Zed:"_qs;
+        QString expected;
+        for (const QString& name : values) {
+            ASSERT_FALSE(placeholder(name).isEmpty()) << name.toStdString();
+            // Run on into a longer word, a name is no longer there, but a shorter one at its start may be.
+            const QString runOn = name.toLower() + u'x';
+            text += u' ' + name.toLower() + u", "_qs + runOn + u';';
+            expected += u' ' + placeholder(name) + u", "_qs
+                + (name.startsWith(u"Hanna "_qs) ? placeholder(u"Hanna"_qs) + runOn.mid(5) : runOn) + u';';
+        }
+        const RedactionResult result = redactor().redact(text, u"Acme"_qs, thread);
+        EXPECT_EQ(result.anonymizedText.section(u':', 1), expected) << thread.toStdString();
+    }
+}
+
 TEST_F(PIIRedactorTest, AKnownValueInsideALongerWordLeavesAShorterKnownValueAtTheSameStart)
 {
     tagger->script(u"Anna"_qs, { { NameTag::personalName, 0.9 } });
