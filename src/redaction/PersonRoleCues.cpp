@@ -80,6 +80,21 @@ void lowerInto(QStringView word, QString& into)
     into = word.toString().toLower();
 }
 
+/// The length and first three letters of a word in lower case, with all else one class: read off the word as
+/// written where each of its units is in Latin-1, whose letters lower one for one and stay beyond ASCII if they
+/// are.
+constexpr std::size_t nameShapeCount = 16 * 27 * 27 * 27;
+std::size_t nameShape(QStringView word)
+{
+    std::size_t shape = std::size_t(std::min<qsizetype>(word.size(), 15));
+    for (qsizetype k = 0; k < 3; ++k) {
+        const char16_t u = k < word.size() ? char16_t(word[k].unicode() | 0x20) : u'\0';
+        const bool asciiLetter = k < word.size() && word[k].unicode() < 0x80 && u >= u'a' && u <= u'z';
+        shape = shape * 27 + (asciiLetter ? std::size_t(u - u'a') : 26);
+    }
+    return shape;
+}
+
 } // namespace person_role_cues_detail
 
 using namespace person_role_cues_detail;
@@ -88,6 +103,11 @@ PersonRoleCues::PersonRoleCues()
 {
     for (const QString& line : wordListResource::lines(QStringLiteral(":/gazetteer/given-names-words.txt"))) {
         m_names.insert(line.toLower());
+    }
+    m_nameShapes.assign(nameShapeCount / 64 + 1, 0);
+    for (const QString& name : std::as_const(m_names)) {
+        const std::size_t shape = nameShape(name);
+        m_nameShapes[shape / 64] |= quint64(1) << (shape % 64);
     }
     QHash<QString, QSet<QString>*> sections { { QStringLiteral("verbs"), &m_verbs },
         { QStringLiteral("auxiliaries"), &m_auxiliaries }, { QStringLiteral("asking"), &m_asking },
@@ -200,13 +220,24 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
         }
         const qsizetype end = wordEnd(text, at);
         const QStringView word = QStringView(text).mid(at, end - at);
+        // Whether the word is all Latin-1 is learnt on the same pass.
+        char16_t allUnits = word.isEmpty() ? 0 : word.front().unicode();
         const bool capitalised = word.size() >= 3 && word.front().isUpper()
-            && std::all_of(word.begin() + 1, word.end(), [](QChar c) { return c.isLower(); });
+            && std::all_of(word.begin() + 1, word.end(), [&allUnits](QChar c) {
+                   allUnits |= c.unicode();
+                   return c.isLower();
+               });
         at = end;
         if (!capitalised || (end < text.size() && (text[end].isDigit() || text[end] == u'_'))) {
             continue;
         }
         const qsizetype start = end - word.size();
+        if (allUnits < 0x100) {
+            const std::size_t shape = nameShape(word);
+            if (!((m_nameShapes[shape / 64] >> (shape % 64)) & 1)) {
+                continue;
+            }
+        }
         lowerInto(word, lowered);
         if (!m_names.contains(lowered) || covered(start, end)
             || m_fixed.contains(wordBefore(text, start) + u' ' + lowered)) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 namespace corvane {
 
 /// Finds the given names that are also common words ("Hope", "Grace", "Dolores", "Rose") where the sentence
@@ -38,6 +40,9 @@ private:
     bool isAskedBefore(const QString& text, qsizetype start) const;
 
     QSet<QString> m_names;
+    /// The shapes (`nameShape`) of `m_names`, one bit each: most capitalised words of a text are no given name,
+    /// and their shape tells most of them apart without lowering the word and looking it up.
+    std::vector<quint64> m_nameShapes;
     QSet<QString> m_verbs;
     QSet<QString> m_auxiliaries;
     QSet<QString> m_asking;

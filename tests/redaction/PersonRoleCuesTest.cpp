@@ -49,6 +49,10 @@ TEST(PersonRoleCues, AGivenNameThatIsAWordIsAPersonWhereTheSentenceGivesThemAPer
         // Joined to another person's name.
         { u"Dolores y Carmen llegan mañana.", { u"person:Dolores"_s, u"person:Carmen"_s } },
         { u"Hope and Peter Lindqvist will host.", { u"person:Hope"_s, u"person:Peter Lindqvist"_s } },
+        // Names with letters beyond ASCII, first or later.
+        { u"África dijo que el informe está listo.", { u"person:África"_s } },
+        { u"Pregúntale a Bárbara si viene.", { u"person:Bárbara"_s } },
+        { u"Ask Clémence whether the report is ready.", { u"person:Clémence"_s } },
         // Elsewhere the word is the word: opening a sentence, after an article, in lower case, joined to a word
         // that names no one, or in a fixed phrase.
         { u"Hope this helps.", {} },
