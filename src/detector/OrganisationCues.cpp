@@ -212,6 +212,17 @@ bool Tagger::readHeadWord(const Word& w) const
 
 bool Tagger::hasOrganizationHead(qsizetype from, qsizetype to) const
 {
+    // A run's rules ask about the same words several times over, and the answer depends on nothing else.
+    if (from != m_headRunFrom || to != m_headRunTo) {
+        m_headRunFrom = from;
+        m_headRunTo = to;
+        m_headRun = readOrganizationHead(from, to);
+    }
+    return m_headRun;
+}
+
+bool Tagger::readOrganizationHead(qsizetype from, qsizetype to) const
+{
     for (qsizetype k = from; k < to; ++k) {
         if (isHeadWord(m_words[k])) {
             return true;

@@ -558,6 +558,10 @@ int Tagger::afterPersonLabel(qsizetype from) const
         return 0;
     }
     const Word& label = m_words[from - 1];
+    // Nearly every word follows the one before it after a single blank, where no colon can stand.
+    if (m_words[from].start - label.writtenEnd == 1 && m_text[label.writtenEnd] == u' ') {
+        return 0;
+    }
     const bool opens = label.sentenceStart || from == 1
         || (label.start > 0 && (m_text[label.start - 1] == u'\n' || m_text[label.start - 1] == u'|'));
     const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);

@@ -702,6 +702,7 @@ private:
     bool isHeadWord(const Word& w) const { return w.organizationHead < 0 ? readHeadWord(w) : w.organizationHead == 1; }
     bool readHeadWord(const Word& w) const;
     bool hasOrganizationHead(qsizetype from, qsizetype to) const;
+    bool readOrganizationHead(qsizetype from, qsizetype to) const;
     bool worksFor(qsizetype from, qsizetype to, qsizetype at) const;
     bool firmByItsRole(qsizetype from, qsizetype to) const;
     bool actsAsAFirm(qsizetype from, qsizetype to) const;
@@ -1003,6 +1004,9 @@ private:
     mutable qsizetype m_knownRunFrom = -1;
     mutable qsizetype m_knownRunTo = -1;
     mutable bool m_knownRun = false;
+    mutable qsizetype m_headRunFrom = -1;
+    mutable qsizetype m_headRunTo = -1;
+    mutable bool m_headRun = false;
     /// Whether the text holds any surrogate (-1 until `matchAt` asks).
     mutable signed char m_surrogates = -1;
     /// Whether the text may count goods at all ("2 × …", "1 x …"), -1 until `countedItem` asks: once, not of every

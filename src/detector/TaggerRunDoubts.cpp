@@ -117,23 +117,26 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
         && !l.organizations.contains(joined) && !l.neverNames.contains(joined) && !departments().contains(joined)) {
         hypotheses = { { NameTag::placeName, 0.78 } };
     }
+    // The rules below that only one language's words or only capitals can bear are asked in that language alone:
+    // each says no at once elsewhere, but after a call that every run of the text would pay.
+    const bool inEnglish = m_language == english;
     if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && !afterTitle
-        && signedForAFirm(from, j, out)) {
+        && m_profile->capitalsMarkNames && signedForAFirm(from, j, out)) {
         hypotheses = { { NameTag::organizationName, 0.8 } };
     }
     if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName
             || hypotheses.first().tag == NameTag::personalName)
-        && !afterTitle && supplierBeforeItsGoods(from, j)) {
+        && !afterTitle && inEnglish && supplierBeforeItsGoods(from, j)) {
         hypotheses = { { NameTag::organizationName, 0.8 } };
     }
     if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName) && !afterTitle && unknownWords
         && documentOfAFirm(from, j)) {
         hypotheses = { { NameTag::organizationName, 0.8 } };
     }
-    if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName) && firmsSupport(from, j)) {
+    if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName) && inEnglish && firmsSupport(from, j)) {
         hypotheses = { { NameTag::organizationName, 0.8 } };
     }
-    if (hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName) {
+    if (inEnglish && (hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName)) {
         if (const int employer = personIsFrom(from, j, out); employer > 0) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (employer < 0) {
@@ -531,17 +534,18 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
         }
     }
     if ((hypotheses.isEmpty() || (hypotheses.first().tag == NameTag::personalName && !l.commonGiven.contains(joined)))
-        && !afterTitle && !afterGreeting && whereOneLeavesFrom(from, j)) {
+        && !afterTitle && !afterGreeting && (m_language == french || m_language == spanish)
+        && whereOneLeavesFrom(from, j)) {
         hypotheses = { { NameTag::placeName, 0.8 } };
     }
-    if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && n == 1 && !afterTitle
+    if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && n == 1 && !afterTitle && inEnglish
         && whereARideGoes(from)) {
         hypotheses = { { NameTag::placeName, 0.8 } };
     }
     // A town stays a town after a place's preposition ("the invoices from Bury").
     if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName
             || (hypotheses.first().tag == NameTag::placeName && !afterPreposition))
-        && !afterTitle && firmByItsRole(from, j)) {
+        && !afterTitle && inEnglish && firmByItsRole(from, j)) {
         hypotheses = { { NameTag::organizationName, 0.88 } };
     }
     // "a bistro in Clifton", "vive en Richmond", "parked near Kenton": nobody is in, at or near someone, so a town

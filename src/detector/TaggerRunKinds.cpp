@@ -55,6 +55,8 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // nouns joined that no dictionary holds together, is what a firm is named.
         hypotheses = { { NameTag::organizationName, 0.8 } };
     } else if (n <= 3
+        // Only Spanish and French are read so, which the language says before three calls on every run do.
+        && (m_language == spanish || m_language == french)
         && (comesFrom(from) || originBetweenCommas(from, j)
             || (n == 1 && unknownWords && premisesOfATown(from) && noWords(from, j)))
         && !isStop(first) && !first.possessive && !last.possessive && !l.organizations.contains(joined)
@@ -603,8 +605,11 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "Bonnes vacances, Ysée !": a short wish that ends by addressing someone; "Great work, Everyone!" ends
         // with a word.
         hypotheses = { { NameTag::personalName, 0.76 } };
-    } else if (n == 1 && !first.possessive && addressedAfterAReply(from) && !isAcronym(first) && !isStop(first)
-        && !isTitle(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+    } else if (n == 1
+        && !first.possessive
+        // An English reading only: the language is asked before the call.
+        && m_language == english && addressedAfterAReply(from) && !isAcronym(first) && !isStop(first) && !isTitle(first)
+        && !pronouns().contains(key(first)) && !departments().contains(key(first))
         && !addressNouns().contains(key(first)) && !kinAndRoles().contains(key(first))
         && !peoplesRoles().contains(key(first)) && !m_profile->greetings.contains(key(first))
         && !l.neverNames.contains(key(first)) && !l.places.contains(key(first)) && !l.organizations.contains(key(first))

@@ -72,6 +72,13 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
                 ++k;
             }
         }
+        // Most runs end before a word that is no particle, or before a capital or a mark: no particle joins them,
+        // and what says whose name opens the run, read below for the particles alone, would be read for nothing.
+        if (m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+            || (!m_profile->connectors.contains(key(m_words[k]))
+                && !surnameParticleWords().contains(key(m_words[k])))) {
+            break;
+        }
         // "Liesbeth van der Berg", "Tomás de la Fuente", "Herr von Bülow", "Rhys ap Gwyn": after a given name
         // or a title, a surname's particles join it too.
         // "Amparo de la Fuente", "Frau Clothilde von der Heyde": a given name that is also a word, or a name no
