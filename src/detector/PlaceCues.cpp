@@ -916,9 +916,23 @@ bool Tagger::germanTownAfterPreposition(qsizetype from, qsizetype to) const
     // Only these words before a name make it a town below: most capitalised words follow none of them.
     const WordKey& beforeKey = key(m_words[from - 1]);
     // The three short words are told by their length first, which most words before a capital do not have.
-    if (!prepositions.contains(beforeKey) && !onTheWay.contains(beforeKey) && !praise.contains(beforeKey)
-        && !(before.size() == 2 && before == u"an") && !(before.size() == 3 && (before == u"von" || before == u"bei"))
-        && !(before.size() >= 5 && endsIn(before, u"en"_qs))) {
+    const bool listedBefore = prepositions.contains(beforeKey) || onTheWay.contains(beforeKey)
+        || praise.contains(beforeKey) || (before.size() == 2 && before == u"an")
+        || (before.size() == 3 && (before == u"von" || before == u"bei"));
+    if (!listedBefore && !(before.size() >= 5 && endsIn(before, u"en"_qs))) {
+        return false;
+    }
+    static const WordSet joined = wordList(u"germanTownAfterPreposition.joined");
+    static const WordSet articles = wordList(u"germanTownAfterPreposition.articles");
+    static const WordSet ahead = wordList(u"germanTownAfterPreposition.ahead");
+    // Any other word ending in "-en" says a town follows only as an adjective after an article and a preposition,
+    // or after a preposition with its article, before one word ("aus dem verschneiten Waldkirchen"): the words
+    // before it are asked first, where the town's shape below costs more.
+    if (!listedBefore
+        && !(to - from == 1 && from >= 2 && !m_words[from - 2].capitalised
+            && (joined.contains(key(m_words[from - 2]))
+                || (from >= 3 && articles.contains(key(m_words[from - 2])) && !m_words[from - 3].capitalised
+                    && ahead.contains(key(m_words[from - 3])))))) {
         return false;
     }
     // "wir bitten um Ausgleich", "um Verständnis": "um" takes a town only around it ("rund um Celle", "um Celle
@@ -966,9 +980,6 @@ bool Tagger::germanTownAfterPreposition(qsizetype from, qsizetype to) const
                   || m_lexicon.worldPlaces.contains(key(m_words[from]))))
         || (before.size() >= 5 && endsIn(before, u"en"_qs) && to - from == 1 && looksLikeGermanPlace(m_words[from]));
     if (from >= 2 && praised && !m_words[from - 2].capitalised) {
-        static const WordSet joined = wordList(u"germanTownAfterPreposition.joined");
-        static const WordSet articles = wordList(u"germanTownAfterPreposition.articles");
-        static const WordSet ahead = wordList(u"germanTownAfterPreposition.ahead");
         if (joined.contains(key(m_words[from - 2]))
             || (from >= 3 && articles.contains(key(m_words[from - 2])) && !m_words[from - 3].capitalised
                 && ahead.contains(key(m_words[from - 3])))) {

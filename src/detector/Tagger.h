@@ -353,6 +353,8 @@ private:
         bool lowerBefore;
         bool lowerAfterRun;
         bool lowerNext;
+        /// Whether the run's first word has a hyphen, which the readings of joined names and towns look for first.
+        bool firstHyphened;
         /// Whether what the run does, rather than its words, read it as someone: common words may name them then.
         bool readByWhatItDoes = false;
         /// Whether the run's possessive is its name's own: a saint's school, church or hospital ("St Aldhelm's").

@@ -325,7 +325,9 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // names a drink, a product or a character; French and Spanish surnames are often words ("Mme Rivière").
     } else if (afterTitle) {
         hypotheses = { { NameTag::personalName, 0.92 } };
-    } else if (n >= 2 && (l.given.contains(key(first)) || first.initial || hyphenatedGiven(first)) && !isStop(last)
+    } else if (n >= 2
+        && (l.given.contains(key(first)) || first.initial || (run.firstHyphened && hyphenatedGiven(first)))
+        && !isStop(last)
         && !(n == 2 && afterDeterminer && l.givenWords.contains(key(first)) && !l.family.contains(key(last)))
         && !(afterDeterminer && pluralOfCommonWordClosing(from, j))
         && !givenWordBeforeCommonWord(from, j, afterGreeting)
@@ -368,7 +370,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // someone's name. A clause's first word has its capital anyway, so there it must also do what people do.
         hypotheses = { { NameTag::personalName, 0.8 } };
         readByWhatItDoes = true;
-    } else if (n == 1 && hyphenatedGiven(first) && !afterDeterminer && !first.possessive
+    } else if (n == 1 && run.firstHyphened && hyphenatedGiven(first) && !afterDeterminer && !first.possessive
         && (startsClause(from) || commaBefore(from)) && followedByVerbLike(from) && !l.places.contains(key(first))
         && !l.organizations.contains(key(first))) {
         // "Jan-Hendrik schaut es sich an", "Marie-Laure a appelé": two given names joined by a hyphen, opening a

@@ -654,7 +654,9 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     const Word& last = m_words[j - 1];
     // "de Port-en-Bessin", "at Hutton-le-Hole": the shape names the town wherever it stands, and no firm's or
     // person's reading of a lone word outweighs it; a capitalised word after it makes it a name's first part.
-    if (n == 1 && townJoinedByParticle(first) && !l.organizations.contains(key(first))
+    // The word is read for its hyphen once, where three readings of a joined word would each look.
+    const bool firstHyphened = indexOfChar(first.text, u'-') >= 0;
+    if (n == 1 && firstHyphened && townJoinedByParticle(first) && !l.organizations.contains(key(first))
         && !(j < m_words.size() && m_words[j].capitalised && joinable(m_text, first.writtenEnd, m_words[j].start))) {
         out.append({ first.start, first.end, { { NameTag::placeName, 0.9 } } });
         return j;
@@ -715,16 +717,25 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         }
     }
     // "Köln-Deutz", "Berlin-Mitte": a known town and its district, where "Berlin-Reise" is a trip.
-    if (!m_profile->capitalsMarkNames && n == 1 && isTownDistrict(first)) {
+    if (!m_profile->capitalsMarkNames && n == 1 && firstHyphened && isTownDistrict(first)) {
         out.append({ first.start, first.end, { { NameTag::placeName, 0.85 } } });
         return j;
     }
     // "in der Gartenstraße", "am Lindenplatz": a street named without its number still says where.
-    if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart
-        && (streetFollowsPreposition(from) || lakeFollowsPreposition(from) || regionFollowsPreposition(from)
-            || mountainFollowsPreposition(from))) {
-        out.append({ first.start, first.end, { { NameTag::placeName, 0.8 } } });
-        return j;
+    // A street, a lake and a mountain each follow one of a few articles and prepositions, which one set holds for
+    // the three: most words before a noun are none of them, and say no for the three calls at once.
+    static const WordSet placing = WordSet(wordList(u"streetFollowsPreposition.joined"))
+                                       .unite(wordList(u"streetFollowsPreposition.articles"))
+                                       .unite(wordList(u"lakeFollowsPreposition.before"))
+                                       .unite(wordList(u"mountainFollowsPreposition.joined"))
+                                       .unite(wordList(u"mountainFollowsPreposition.articles"));
+    if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart) {
+        const bool placed = from > 0 && placing.contains(key(m_words[from - 1]));
+        if ((placed && (streetFollowsPreposition(from) || lakeFollowsPreposition(from)))
+            || regionFollowsPreposition(from) || (placed && mountainFollowsPreposition(from))) {
+            out.append({ first.start, first.end, { { NameTag::placeName, 0.8 } } });
+            return j;
+        }
     }
     // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
     // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
@@ -736,7 +747,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
     Run run { i, from, j, first, last, joined, afterTitle, afterGreeting, afterDeterminer, sentenceStart, afterPlaceCue,
         townWithParticle, articleFirm, afterPreposition, afterFirmPreposition, unknownWords, afterOrganizationCue,
-        lowerBefore, lowerAfterRun, lowerNext };
+        lowerBefore, lowerAfterRun, lowerNext, firstHyphened };
     QList<NameTagHypothesis> hypotheses = kindOfRun(run, out);
     reconsiderKind(run, hypotheses, out);
     if (!hypotheses.isEmpty()) {
