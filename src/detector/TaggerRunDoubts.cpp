@@ -143,228 +143,233 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
             hypotheses.clear();
         }
     }
-    // "runs on Dropbox", "in SAP", "usa Salesforce": a firm named like the product people work in,
-    // right after the word that puts work into it, is the product; "at Dropbox" or "bei SAP" stay the
-    // firm.
-    static const WordSet productPrepositions = wordList(u"reconsiderKind.productPrepositions");
-    if (n == 1 && !hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && from > 0
-        && productPrepositions.contains(key(m_words[from - 1])) && l.neverNames.contains(key(first))
-        && !afterEmploymentVerb(from)) {
-        // "trabaja en Glovo" stays the employer.
-        hypotheses.clear();
-    }
-    // "Haga clic en Guardar y luego en Finalizar", "click on Submit": what is clicked is a button.
-    // A button's label reads like a sentence: "the button says Continue to Checkout".
-    static const WordSet clicks = wordList(u"reconsiderKind.clicks");
-    // "the Quartermaster module in Ledgerly", "l'onglet Export dans Quorbix": a program's part lies in the program;
-    // "the training module runs in Leeds" is held somewhere.
-    static const WordSet parts = wordList(u"reconsiderKind.parts");
-    if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from >= 2
-        && m_profile->placePrepositions.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
-        && parts.contains(key(m_words[from - 2]))) {
-        hypotheses.clear();
-    }
-    if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from > 0
-        && m_profile->placePrepositions.contains(key(m_words[from - 1]))) {
-        for (qsizetype back = from - 2; back >= 0 && back >= from - 6; --back) {
-            if (clicks.contains(key(m_words[back]))) {
-                hypotheses.clear();
-                break;
+    // Saints' names, which a town and an institution are named after below.
+    static const WordSet saints = wordList(u"reconsiderKind.saints");
+    // The rules from here to the saint's institution, and from it to where one leaves from, only take back or
+    // change a reading: a run that has none, as nearly every German noun has, is spared asking each of them.
+    if (!hypotheses.isEmpty()) {
+        // "runs on Dropbox", "in SAP", "usa Salesforce": a firm named like the product people work in,
+        // right after the word that puts work into it, is the product; "at Dropbox" or "bei SAP" stay the
+        // firm.
+        static const WordSet productPrepositions = wordList(u"reconsiderKind.productPrepositions");
+        if (n == 1 && !hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && from > 0
+            && productPrepositions.contains(key(m_words[from - 1])) && l.neverNames.contains(key(first))
+            && !afterEmploymentVerb(from)) {
+            // "trabaja en Glovo" stays the employer.
+            hypotheses.clear();
+        }
+        // "Haga clic en Guardar y luego en Finalizar", "click on Submit": what is clicked is a button.
+        // A button's label reads like a sentence: "the button says Continue to Checkout".
+        static const WordSet clicks = wordList(u"reconsiderKind.clicks");
+        // "the Quartermaster module in Ledgerly", "l'onglet Export dans Quorbix": a program's part lies in the program;
+        // "the training module runs in Leeds" is held somewhere.
+        static const WordSet parts = wordList(u"reconsiderKind.parts");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from >= 2
+            && m_profile->placePrepositions.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
+            && parts.contains(key(m_words[from - 2]))) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from > 0
+            && m_profile->placePrepositions.contains(key(m_words[from - 1]))) {
+            for (qsizetype back = from - 2; back >= 0 && back >= from - 6; --back) {
+                if (clicks.contains(key(m_words[back]))) {
+                    hypotheses.clear();
+                    break;
+                }
             }
         }
-    }
-    // "the guide in Logseq", "access to Penpot", "sign-in fails in Firefox ESR": a name no list knows as a town,
-    // after a place's preposition in a clause about software, is the program.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && afterPreposition
-        && programInSoftwareClause(from, j)) {
-        hypotheses.clear();
-    }
-    // "seen in the Diabetes Clinic", "the FAQ for the Help Centre": after the article, an institution's word among
-    // English common words only, with no name of its own, is a department or a page. French and Spanish name
-    // firms with words ("les Laboratoires Vernier", "la Academia Nexo").
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2 && m_language == english
-        && from > 0 && !m_words[from - 1].capitalised && definiteArticles().contains(key(m_words[from - 1]))
-        && hasOrganizationHead(from, j) && commonWordsOnly(from, j) && !l.organizations.contains(joined)
-        && !endsWithSuffix(from, j)) {
-        hypotheses.clear();
-    }
-    // "Update from Help → Check for Updates", "Réglages > Compte": a menu's path names its items.
-    if (!hypotheses.isEmpty() && inMenuPath(from, j)) {
-        hypotheses.clear();
-    }
-    // "le poste de Chargée de Clientèle", "el puesto de Analista de Datos", "the role of Head Chef": what follows
-    // the word for a post is the job.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && namesAPost(from)) {
-        hypotheses.clear();
-    }
-    // "Sent from Outlook for Android", "Enviado desde mi Galaxy", "Envoyé de mon iPad": the line a mail program
-    // signs a message with names the program or the device.
-    if (!hypotheses.isEmpty() && sentFromDevice(from)) {
-        hypotheses.clear();
-    }
-    // "Jaffa Cakes", "Tunnock Teacakes": a word before a food's word with its capital names the food, where the
-    // word is no given name and the food's word no surname ("Charles Lamb", "Tom Baker").
-    // A given name before one names a dish too, listed on a menu after its label or a comma ("Room service: Club
-    // Sandwich, Caesar Salad"), where a verb makes it someone.
-    // Read only where a food's word closes the run: the verbs after it are asked of no other run.
-    const auto listedDish = [&] {
-        return n == 2 && !last.possessive && from > 0 && (commaBefore(from) || labelEndsAt(from))
-            && !followedByPersonVerb(j - 1) && !followedBySayingVerb(j - 1) && !followedByModal(j - 1);
-    };
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
-        && !afterGreeting && foods().contains(key(last)) && !l.family.contains(key(last))
-        && (!l.given.contains(key(first)) || listedDish())) {
-        hypotheses.clear();
-    }
-    // "Einkaufszettel: Nutella, Haribo, Maggi", "Liste de courses : Banania, Ricoré": a shopping list holds goods.
-    if (!hypotheses.isEmpty() && onShoppingList(from)) {
-        hypotheses.clear();
-    }
-    // "a jar of Branston", "a glass of Pimm's", "une bouteille de Chablis", "una lata de Cola Cao": what a jar, a
-    // bottle or a packet holds is goods, whoever or wherever they are named after; a trade's name after it says
-    // whose they are ("le verre de Cristallerie du Rance", "les cartons de Papeterie Dubois").
-    static const WordSet containers = wordList(u"reconsiderKind.containers");
-    static const WordSet ofGoods = wordList(u"reconsiderKind.ofGoods");
-    if (!hypotheses.isEmpty() && !first.possessive && !last.possessive && from >= 2 && !afterTitle
-        && !m_words[from - 1].capitalised && ofGoods.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
-        && containers.contains(key(m_words[from - 2])) && !isHeadWord(first)) {
-        hypotheses.clear();
-    }
-    // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is
-    // goods, whatever they are named after.
-    if (!hypotheses.isEmpty() && countedItem(from)) {
-        hypotheses.clear();
-    }
-    // "2.150 € + IVA", "IVA incluido": a given name written in capitals alone is the letters of a tax or a body.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1 && !afterTitle
-        && !afterGreeting && first.text.size() >= 3 && isAcronym(first)) {
-        hypotheses.clear();
-    }
-    if (!hypotheses.isEmpty() && uploadedTo(from, j, hypotheses.first().tag)) {
-        hypotheses.clear();
-    }
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1
-        && firmUsedAsProduct(from)) {
-        hypotheses.clear();
-    }
-    // "We host everything on Amazon Web Services", "the site runs on Quorbix Cloud": what runs or is hosted on a
-    // firm's name runs on its platform.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && hostedOn(from)) {
-        hypotheses.clear();
-    }
-    // "mit DHL verschickt", "shipped via UPS", "enviado con SEUR": the carrier a parcel goes with is the service
-    // it is sent by, as the post is; "sent by Siemens" is who sent it.
-    static const WordSet carriedWith = wordList(u"reconsiderKind.carriedWith");
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && from >= 1
-        && carriedWith.contains(key(m_words[from - 1])) && (l.organizations.contains(joined) || isAcronym(first))
-        && shippedBy(from)) {
-        hypotheses.clear();
-    }
-    // "dispatched with Royal Mail Tracked 48", "enviado por Correos Express": a carrier's service, named by the
-    // carrier and its tier, is what a parcel goes by, no one's name.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && n >= 2 && !afterTitle
-        && from >= 1 && carriedWith.contains(key(m_words[from - 1])) && shippedBy(from)
-        && (l.organizations.contains(key(first)) || commonWordsOnly(j - 1, j))) {
-        hypotheses.clear();
-    }
-    // "Royal Mail Tracked 48", "Pro Plus 2": a run that ends in a word of the language before a number is a
-    // product's or a plan's tier; "Amber Hughes 2 weeks ago" ends in a surname.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
-        && !afterGreeting && nextIsNumber(j - 1) && !last.possessive && commonWordsOnly(j - 1, j)) {
-        hypotheses.clear();
-    }
-    if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && !afterTitle && !afterGreeting
-        && namesAThing(from, j)) {
-        hypotheses.clear();
-    }
-    // "Bank Holiday on Monday": a day the calendar names, though a word of it opens firms' names too.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2 && n <= 4
-        && holidays().contains(phrase(from, j)) && !l.organizations.contains(joined)) {
-        hypotheses.clear();
-    }
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
-        && besideProductInList(from)) {
-        hypotheses.clear();
-    }
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
-        && namesACharacter(from, j)) {
-        hypotheses.clear();
-    }
-    // "bei Regen in Halle 2", "meet in Hope 3": a name that is also a word, numbered, is a hall or a room; "met
-    // Sarah 2 weeks ago" goes on after its number.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1 && !afterTitle
-        && !afterGreeting && (l.givenWords.contains(key(first)) || l.rareGiven.contains(key(first)))
-        && numberedThing(from)) {
-        hypotheses.clear();
-    }
-    // "in Room 4", "at Gate 12", "en Sala 3": a word no list knows as a town, numbered, is a room or a gate.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::personalName && n == 1 && !isKnownWord(first)
-        && numberedThing(from, true)) {
-        hypotheses.clear();
-    }
-    // "in Building B", "at Gate C", "en Bloque D": a word no list knows, lettered, is a building, a block or a
-    // gate.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::personalName && n == 2 && last.text.size() == 1
-        && last.text[0].isUpper() && !last.initial && !isKnownWord(first)) {
-        hypotheses.clear();
-    }
-    // "zahlen Sie das Porto", "der Kiel des Bootes": German nouns spelt like towns, after their article.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && !m_profile->capitalsMarkNames
-        && from > 0 && !m_words[from - 1].capitalised && m_profile->determiners.contains(key(m_words[from - 1]))
-        && germanNounsLikeTowns().contains(key(first))) {
-        hypotheses.clear();
-    }
-    // "Ask Sales & Marketing": words an ampersand joins are no one's name, unless they are given names; nor a
-    // firm's, where a department opens them ("the Marketing & Communications team").
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle
-        && ampersandJoinsNoPeople(from, j)) {
-        hypotheses.clear();
-    }
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
-        && ampersandBetween(from, from + 1) && departments().contains(key(first))
-        && !l.organizations.contains(joined)) {
-        hypotheses.clear();
-    }
-    // "Gruppe Volleyball Mittwoch", "Grupo Pádel Martes", "Groupe Foot du jeudi": a group named by the day it meets
-    // on is a chat's or a class's, no firm.
-    static const WordSet weekdays = wordList(u"reconsiderKind.weekdays");
-    // "du jeudi", "del martes"; "firmamos con Talleres Ibarluce Hermanos el lunes" names when, not whose day.
-    static const WordSet ofADay = wordList(u"reconsiderKind.ofADay");
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
-        && (weekdays.contains(key(last))
-            || (j + 1 < m_words.size() && !m_words[j].capitalised && ofADay.contains(key(m_words[j]))
-                && weekdays.contains(key(m_words[j + 1]))))) {
-        hypotheses.clear();
-    }
-    // "au Monoprix", "el Mercadona", "la Roomba": French and Spanish give a shop, a brand's thing or a room an
-    // article, which people and towns go without; the countries and regions that take one are the lists' places,
-    // and an institution has its kind in its name ("el Hospital Comarcal"). A kind of place before the article
-    // says the place's name follows ("le quartier du Panier", "el barrio de la Chantrea").
-    if (!hypotheses.isEmpty() && n == 1 && !afterTitle && !afterPlaceCue && articleBeforeName(from)
-        && !l.places.contains(joined) && !isHeadWord(first) && !isAcronym(first)) {
-        hypotheses.clear();
-    }
-    // "cierra el Día de Reyes", "am Tag der Arbeit": the name is the end of a feast's.
-    if (!hypotheses.isEmpty() && from >= 2 && !m_words[from - 1].capitalised && listed(holidays(), from - 2, j)) {
-        hypotheses.clear();
-    }
-    // "arriving from St Just", "moved to St Agnes": a saint's name after a place's preposition is the town named
-    // after the saint.
-    static const WordSet saints = wordList(u"reconsiderKind.saints");
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !afterTitle
-        && afterPreposition && !ofWords().contains(key(m_words[from - 1])) && saints.contains(key(first))) {
-        hypotheses = { { NameTag::placeName, 0.8 } };
-    }
-    // "geboren in Novi Sad", "nació en San Pedro Sula", "grew up in Santa Rosa": nobody is born or lives in
-    // someone, so a given name and a word no list knows as a surname, right after "in", "nach" or "en", are a
-    // town's name; "in Anna Schmidts Büro" owns what follows, and a surname makes the pair someone.
-    static const WordSet townOnlyPrepositions = wordList(u"reconsiderKind.townOnlyPrepositions");
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !afterTitle
-        && !afterGreeting && from > 0 && !m_words[from - 1].capitalised
-        && townOnlyPrepositions.contains(key(m_words[from - 1])) && !first.possessive && !last.possessive
-        && !first.initial && !l.family.contains(key(last)) && !followedByPersonVerb(j - 1)
-        && !(!m_profile->capitalsMarkNames && lower(last).endsWith(u's'))) {
-        hypotheses = { { NameTag::placeName, 0.8 } };
+        // "the guide in Logseq", "access to Penpot", "sign-in fails in Firefox ESR": a name no list knows as a town,
+        // after a place's preposition in a clause about software, is the program.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && afterPreposition
+            && programInSoftwareClause(from, j)) {
+            hypotheses.clear();
+        }
+        // "seen in the Diabetes Clinic", "the FAQ for the Help Centre": after the article, an institution's word among
+        // English common words only, with no name of its own, is a department or a page. French and Spanish name
+        // firms with words ("les Laboratoires Vernier", "la Academia Nexo").
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
+            && m_language == english && from > 0 && !m_words[from - 1].capitalised
+            && definiteArticles().contains(key(m_words[from - 1])) && hasOrganizationHead(from, j)
+            && commonWordsOnly(from, j) && !l.organizations.contains(joined) && !endsWithSuffix(from, j)) {
+            hypotheses.clear();
+        }
+        // "Update from Help → Check for Updates", "Réglages > Compte": a menu's path names its items.
+        if (!hypotheses.isEmpty() && inMenuPath(from, j)) {
+            hypotheses.clear();
+        }
+        // "le poste de Chargée de Clientèle", "el puesto de Analista de Datos", "the role of Head Chef": what follows
+        // the word for a post is the job.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && namesAPost(from)) {
+            hypotheses.clear();
+        }
+        // "Sent from Outlook for Android", "Enviado desde mi Galaxy", "Envoyé de mon iPad": the line a mail program
+        // signs a message with names the program or the device.
+        if (!hypotheses.isEmpty() && sentFromDevice(from)) {
+            hypotheses.clear();
+        }
+        // "Jaffa Cakes", "Tunnock Teacakes": a word before a food's word with its capital names the food, where the
+        // word is no given name and the food's word no surname ("Charles Lamb", "Tom Baker").
+        // A given name before one names a dish too, listed on a menu after its label or a comma ("Room service: Club
+        // Sandwich, Caesar Salad"), where a verb makes it someone.
+        // Read only where a food's word closes the run: the verbs after it are asked of no other run.
+        const auto listedDish = [&] {
+            return n == 2 && !last.possessive && from > 0 && (commaBefore(from) || labelEndsAt(from))
+                && !followedByPersonVerb(j - 1) && !followedBySayingVerb(j - 1) && !followedByModal(j - 1);
+        };
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
+            && !afterGreeting && foods().contains(key(last)) && !l.family.contains(key(last))
+            && (!l.given.contains(key(first)) || listedDish())) {
+            hypotheses.clear();
+        }
+        // "Einkaufszettel: Nutella, Haribo, Maggi", "Liste de courses : Banania, Ricoré": a shopping list holds goods.
+        if (!hypotheses.isEmpty() && onShoppingList(from)) {
+            hypotheses.clear();
+        }
+        // "a jar of Branston", "a glass of Pimm's", "une bouteille de Chablis", "una lata de Cola Cao": what a jar, a
+        // bottle or a packet holds is goods, whoever or wherever they are named after; a trade's name after it says
+        // whose they are ("le verre de Cristallerie du Rance", "les cartons de Papeterie Dubois").
+        static const WordSet containers = wordList(u"reconsiderKind.containers");
+        static const WordSet ofGoods = wordList(u"reconsiderKind.ofGoods");
+        if (!hypotheses.isEmpty() && !first.possessive && !last.possessive && from >= 2 && !afterTitle
+            && !m_words[from - 1].capitalised && ofGoods.contains(key(m_words[from - 1]))
+            && !m_words[from - 2].capitalised && containers.contains(key(m_words[from - 2])) && !isHeadWord(first)) {
+            hypotheses.clear();
+        }
+        // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is
+        // goods, whatever they are named after.
+        if (!hypotheses.isEmpty() && countedItem(from)) {
+            hypotheses.clear();
+        }
+        // "2.150 € + IVA", "IVA incluido": a given name written in capitals alone is the letters of a tax or a body.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1 && !afterTitle
+            && !afterGreeting && first.text.size() >= 3 && isAcronym(first)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && uploadedTo(from, j, hypotheses.first().tag)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1
+            && firmUsedAsProduct(from)) {
+            hypotheses.clear();
+        }
+        // "We host everything on Amazon Web Services", "the site runs on Quorbix Cloud": what runs or is hosted on a
+        // firm's name runs on its platform.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && hostedOn(from)) {
+            hypotheses.clear();
+        }
+        // "mit DHL verschickt", "shipped via UPS", "enviado con SEUR": the carrier a parcel goes with is the service
+        // it is sent by, as the post is; "sent by Siemens" is who sent it.
+        static const WordSet carriedWith = wordList(u"reconsiderKind.carriedWith");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && from >= 1
+            && carriedWith.contains(key(m_words[from - 1])) && (l.organizations.contains(joined) || isAcronym(first))
+            && shippedBy(from)) {
+            hypotheses.clear();
+        }
+        // "dispatched with Royal Mail Tracked 48", "enviado por Correos Express": a carrier's service, named by the
+        // carrier and its tier, is what a parcel goes by, no one's name.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && n >= 2 && !afterTitle
+            && from >= 1 && carriedWith.contains(key(m_words[from - 1])) && shippedBy(from)
+            && (l.organizations.contains(key(first)) || commonWordsOnly(j - 1, j))) {
+            hypotheses.clear();
+        }
+        // "Royal Mail Tracked 48", "Pro Plus 2": a run that ends in a word of the language before a number is a
+        // product's or a plan's tier; "Amber Hughes 2 weeks ago" ends in a surname.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
+            && !afterGreeting && nextIsNumber(j - 1) && !last.possessive && commonWordsOnly(j - 1, j)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && !afterTitle
+            && !afterGreeting && namesAThing(from, j)) {
+            hypotheses.clear();
+        }
+        // "Bank Holiday on Monday": a day the calendar names, though a word of it opens firms' names too.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2 && n <= 4
+            && holidays().contains(phrase(from, j)) && !l.organizations.contains(joined)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
+            && besideProductInList(from)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
+            && namesACharacter(from, j)) {
+            hypotheses.clear();
+        }
+        // "bei Regen in Halle 2", "meet in Hope 3": a name that is also a word, numbered, is a hall or a room; "met
+        // Sarah 2 weeks ago" goes on after its number.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1 && !afterTitle
+            && !afterGreeting && (l.givenWords.contains(key(first)) || l.rareGiven.contains(key(first)))
+            && numberedThing(from)) {
+            hypotheses.clear();
+        }
+        // "in Room 4", "at Gate 12", "en Sala 3": a word no list knows as a town, numbered, is a room or a gate.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::personalName && n == 1 && !isKnownWord(first)
+            && numberedThing(from, true)) {
+            hypotheses.clear();
+        }
+        // "in Building B", "at Gate C", "en Bloque D": a word no list knows, lettered, is a building, a block or a
+        // gate.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::personalName && n == 2 && last.text.size() == 1
+            && last.text[0].isUpper() && !last.initial && !isKnownWord(first)) {
+            hypotheses.clear();
+        }
+        // "zahlen Sie das Porto", "der Kiel des Bootes": German nouns spelt like towns, after their article.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1
+            && !m_profile->capitalsMarkNames && from > 0 && !m_words[from - 1].capitalised
+            && m_profile->determiners.contains(key(m_words[from - 1])) && germanNounsLikeTowns().contains(key(first))) {
+            hypotheses.clear();
+        }
+        // "Ask Sales & Marketing": words an ampersand joins are no one's name, unless they are given names; nor a
+        // firm's, where a department opens them ("the Marketing & Communications team").
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle
+            && ampersandJoinsNoPeople(from, j)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
+            && ampersandBetween(from, from + 1) && departments().contains(key(first))
+            && !l.organizations.contains(joined)) {
+            hypotheses.clear();
+        }
+        // "Gruppe Volleyball Mittwoch", "Grupo Pádel Martes", "Groupe Foot du jeudi": a group named by the day it meets
+        // on is a chat's or a class's, no firm.
+        static const WordSet weekdays = wordList(u"reconsiderKind.weekdays");
+        // "du jeudi", "del martes"; "firmamos con Talleres Ibarluce Hermanos el lunes" names when, not whose day.
+        static const WordSet ofADay = wordList(u"reconsiderKind.ofADay");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
+            && (weekdays.contains(key(last))
+                || (j + 1 < m_words.size() && !m_words[j].capitalised && ofADay.contains(key(m_words[j]))
+                    && weekdays.contains(key(m_words[j + 1]))))) {
+            hypotheses.clear();
+        }
+        // "au Monoprix", "el Mercadona", "la Roomba": French and Spanish give a shop, a brand's thing or a room an
+        // article, which people and towns go without; the countries and regions that take one are the lists' places,
+        // and an institution has its kind in its name ("el Hospital Comarcal"). A kind of place before the article
+        // says the place's name follows ("le quartier du Panier", "el barrio de la Chantrea").
+        if (!hypotheses.isEmpty() && n == 1 && !afterTitle && !afterPlaceCue && articleBeforeName(from)
+            && !l.places.contains(joined) && !isHeadWord(first) && !isAcronym(first)) {
+            hypotheses.clear();
+        }
+        // "cierra el Día de Reyes", "am Tag der Arbeit": the name is the end of a feast's.
+        if (!hypotheses.isEmpty() && from >= 2 && !m_words[from - 1].capitalised && listed(holidays(), from - 2, j)) {
+            hypotheses.clear();
+        }
+        // "arriving from St Just", "moved to St Agnes": a saint's name after a place's preposition is the town named
+        // after the saint.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !afterTitle
+            && afterPreposition && !ofWords().contains(key(m_words[from - 1])) && saints.contains(key(first))) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
+        // "geboren in Novi Sad", "nació en San Pedro Sula", "grew up in Santa Rosa": nobody is born or lives in
+        // someone, so a given name and a word no list knows as a surname, right after "in", "nach" or "en", are a
+        // town's name; "in Anna Schmidts Büro" owns what follows, and a surname makes the pair someone.
+        static const WordSet townOnlyPrepositions = wordList(u"reconsiderKind.townOnlyPrepositions");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !afterTitle
+            && !afterGreeting && from > 0 && !m_words[from - 1].capitalised
+            && townOnlyPrepositions.contains(key(m_words[from - 1])) && !first.possessive && !last.possessive
+            && !first.initial && !l.family.contains(key(last)) && !followedByPersonVerb(j - 1)
+            && !(!m_profile->capitalsMarkNames && lower(last).endsWith(u's'))) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
     }
     // "My daughter goes to St Aldhelm's and loves it": a saint's name in the possessive that owns nothing after it
     // is the school, the church or the hospital named after the saint, and the possessive is its name's.
@@ -375,162 +380,166 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
     if (run.saintsInstitution) {
         hypotheses = { { NameTag::organizationName, 0.8 } };
     }
-    // "the Santander app", "the Halifax website": a bank or a firm named after a town, by what it runs online; "the
-    // Leeds office" is the town's.
-    static const WordSet online = wordList(u"reconsiderKind.online");
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && from > 0
-        && m_profile->determiners.contains(key(m_words[from - 1])) && j < m_words.size() && !m_words[j].capitalised
-        && m_words[j].start - last.writtenEnd == 1 && online.contains(key(m_words[j]))) {
-        hypotheses.clear();
-    }
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && !afterPlaceCue
-        && (productNamedAfterTown(from, j, afterPreposition) || settingChangedTo(from, j)
-            || (!afterPreposition && !followsPlaceInList(from, out) && amongProductsNamedAfterTowns(from, j)))) {
-        hypotheses.clear();
-    }
-    // "\"Cardiff\" is the codename for release 9", "we call it «Lyon»": a town's name in quotes of its own is a
-    // codename, a product's or a project's; a town is written bare.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && !afterPlaceCue
-        && quotedAlone(first.start, last.writtenEnd)) {
-        hypotheses.clear();
-    }
-    // "Bei Lidl gibt es Gartenstühle", "En Primark hay rebajas", "At Tesco there are deals": a firm where something
-    // is to be had is its shop; "In Dornstetten gibt es…" stays the town.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && !afterTitle
-        && shopWithGoods(from)) {
-        hypotheses.clear();
-    }
-    // "the Tesla needs charging", "die Miele läuft", "mi Ibiza no arranca": a car or a machine named after its
-    // maker or a town, which runs, starts and is parked as people and towns are not.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::personalName && n == 1 && !afterTitle
-        && runsAsAMachine(from)) {
-        hypotheses.clear();
-    }
-    // "Ivy Cottage", "Mill Farm": a house's name, which the address it opens carries; "Anna Lodge" is someone.
-    static const WordSet houses = wordList(u"reconsiderKind.houses");
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
-        && houses.contains(key(last)) && !(l.given.contains(key(first)) && !l.givenWords.contains(key(first)))) {
-        hypotheses.clear();
-    }
-    // "Jack Daniel's and Johnnie Walker", "Ben & Jerry's for the team": a full name in the possessive that owns
-    // nothing after it names the drink or the shop.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
-        && last.possessive && ownsNothing(j - 1)) {
-        hypotheses.clear();
-    }
-    // "a Lancashire hotpot", "Beef Wellington", "Crêpe Suzette", "tarta de Santiago": a dish named after a town or
-    // someone is the dish.
-    // "Mr Kipling cakes", "Lord Nelson pie": after a title too, a name right before a food's word is the maker's
-    // or the dish's.
-    if (!hypotheses.isEmpty() && !afterGreeting && (afterTitle ? foodFollows(j) : namesADish(from, j))) {
-        hypotheses.clear();
-    }
-    // "Felices Reyes", "Frohe Ostern", "Happy Diwali": what one wishes someone happy is a feast; "Happy birthday,
-    // Anna" has its comma.
-    static const WordSet wishes = wordList(u"reconsiderKind.wishes");
-    if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from >= 1
-        && wishes.contains(key(m_words[from - 1])) && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
-        hypotheses.clear();
-    }
-    // "Salle Rhône réservée", "la sala Guadalquivir", "die Sitzung im Raum Elbe": meeting rooms are named after
-    // rivers, towns and people; "Rose, Daisy and Heather are the three meeting rooms" says so after them.
-    if (!hypotheses.isEmpty() && !afterTitle && (namesARoom(from) || saidToBeRooms(j))) {
-        hypotheses.clear();
-    }
-    // "La salle Garonne est prise ; prenez Loire ou Seine", "Salas: Guadiana para Compras, Tajo para Marketing":
-    // where a sentence names its rooms, a lone name taken or given for something beside them is another room.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && !afterTitle
-        && !afterPreposition && roomNamedNearby(from)) {
-        hypotheses.clear();
-    }
-    // "I've moved my 2pm to Bute, the screen's dead", "Rhein und Alb sind voll, im Schwarzwald hängt der Beamer
-    // schief": where a line talks of a room's screen or projector, a lone river's, island's or town's name in it
-    // is a meeting room; "the projector from Leeds" keeps the town a list knows after its preposition.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && !afterTitle && !afterPlaceCue
-        && !(afterPreposition && (l.places.contains(key(first)) || l.worldPlaces.contains(key(first))))
-        && roomKitNearby(from)) {
-        hypotheses.clear();
-    }
-    // "Harriet Oyelaran, Office Manager", "Awa Diallo, Office Manager de la mairie": a role written with capitals
-    // is no firm and no one, in the English that signatures everywhere write it in.
-    if (!hypotheses.isEmpty() && n >= 2 && !afterTitle && jobRoles().contains(key(last))
-        && !l.given.contains(key(first)) && !l.organizations.contains(joined)) {
-        hypotheses.clear();
-    }
-    // "Imogen Clarke, Head of Insights", "candidatos para Jefe de Compras", "Leiterin der Buchhaltung": whoever
-    // heads something is a role.
-    if (!hypotheses.isEmpty() && n >= 3 && !afterTitle && headsSomething(from)) {
-        hypotheses.clear();
-    }
-    // A form's label brings a person in, though the line reads like a heading ("Name: Berenike Stolzenfels").
-    // German gives no heading capitals of its own, so its names are never asked about the label.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
-        && m_profile->capitalsMarkNames && afterPersonLabel(from) == 0 && inHeading(from, j)) {
-        hypotheses.clear();
-    }
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && !afterPlaceCue
-        && ((((isAcronym(first) && (sentToDepartment(from) || shippedBy(from))) || reachedOnline(from, j)
-                 || firmsProduct(from, j))
-                && !listed(l.places, from, j))
-            || enteredInto(from, j))) {
-        hypotheses.clear();
-    }
-    // "into PowerPoint", "Docker Compose", "Phase Two": a run only of products' and plans' words
-    // names no one and nowhere.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName
-        && std::all_of(m_words.begin() + from, m_words.begin() + j,
-            [this, &l](const Word& w) { return l.neverNames.contains(key(w)); })) {
-        hypotheses.clear();
-    }
-    // "Mother Nature", "la clínica Fisioterapia Alameda", "Ritter Sport": a run only of the language's common
-    // words, that no list knows as names, is no one's name however a rule read it. Places and firms are left
-    // alone: towns and firms are named with common words ("to Bury", "à Tulle").
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
-        && commonWordsOnly(from, j) && !(first.start > 0 && m_text[first.start - 1] == u'@') && !labelsAPerson(from, j)
-        && !afterHousehold(from) && !afterLifeEvent(from) && !readByWhatItDoes) {
-        hypotheses.clear();
-    }
-    // "Pigs in Blankets", "cancel any time in Settings", "en Matemáticas": a lone plural or abstract common word
-    // that no list knows as a place is the thing it says, whatever preposition stands before it; towns named with
-    // words are the lists' ("in Wells"), and a singular word may be a town's ("à Tulle", "from Bury").
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && unknownWords
-        && m_profile->capitalsMarkNames && !afterPlaceCue && !l.worldPlaces.contains(joined)
-        && !l.placeWords.contains(joined) && (lower(first).endsWith(u's') || hasAbstractEnding(first))
-        && commonWordsOnly(from, j)) {
-        hypotheses.clear();
-    }
-    // "the hotfix is in Staging", "saved in Drafts", "it lives in Inbox": a lone English common word no list knows
-    // as a town, where something is, is a stage, a folder or a screen; the towns named like words are the lists'
-    // ("in Reading") or the dictionary's with a capital too ("in Bath"). Where one moves to keeps its town ("a
-    // day trip to Cheddar"): the common word is more often a town there.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && unknownWords
-        && m_language == english && !afterPlaceCue && afterPreposition && lower(m_words[from - 1]) == u"in"
-        && !l.worldPlaces.contains(joined) && !l.placeWords.contains(joined) && !l.places.contains(joined)
-        && commonWordsOnly(from, j) && (spellingsOf(first) & englishProperName) == 0) {
-        hypotheses.clear();
-    }
-    // "moved from Dealbook to Salesnest", "pay in Payvana", "die Belege in Spendly": a name no list knows, run
-    // together from English words or given a maker's ending, is a program's or a service's, in any language.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && unknownWords
-        && !afterPlaceCue && !first.possessive && !l.worldPlaces.contains(joined) && !l.placeWords.contains(joined)
-        && !l.places.contains(joined) && coinedFromWords(first)) {
-        hypotheses.clear();
-    }
-    // "tarta de Santiago", "queso de Burgos", "jamón de Teruel", "crème de Cassis": a food's word and "de" before
-    // a town name the dish or the product it comes as, not where anything is.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && from >= 2
-        && !m_words[from - 1].capitalised && (lower(m_words[from - 1]) == u"de" || lower(m_words[from - 1]) == u"del")
-        && !m_words[from - 2].capitalised && foods().contains(key(m_words[from - 2]))
-        && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1) {
-        hypotheses.clear();
-    }
-    // What the clause says of a place that no list knows is what it names: a field, a thing asked for, a part of
-    // a works, a shop; and one leaves a place, not someone.
-    if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName) {
-        if (const NameTag other = placeTheClauseUndoes(from, j, afterPlaceCue); other == NameTag::other) {
+    if (!hypotheses.isEmpty()) {
+        // "the Santander app", "the Halifax website": a bank or a firm named after a town, by what it runs online; "the
+        // Leeds office" is the town's.
+        static const WordSet online = wordList(u"reconsiderKind.online");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && from > 0
+            && m_profile->determiners.contains(key(m_words[from - 1])) && j < m_words.size() && !m_words[j].capitalised
+            && m_words[j].start - last.writtenEnd == 1 && online.contains(key(m_words[j]))) {
             hypotheses.clear();
-        } else if (other == NameTag::organizationName) {
-            hypotheses = { { NameTag::organizationName, 0.8 } };
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && !afterPlaceCue
+            && (productNamedAfterTown(from, j, afterPreposition) || settingChangedTo(from, j)
+                || (!afterPreposition && !followsPlaceInList(from, out) && amongProductsNamedAfterTowns(from, j)))) {
+            hypotheses.clear();
+        }
+        // "\"Cardiff\" is the codename for release 9", "we call it «Lyon»": a town's name in quotes of its own is a
+        // codename, a product's or a project's; a town is written bare.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && !afterPlaceCue
+            && quotedAlone(first.start, last.writtenEnd)) {
+            hypotheses.clear();
+        }
+        // "Bei Lidl gibt es Gartenstühle", "En Primark hay rebajas", "At Tesco there are deals": a firm where something
+        // is to be had is its shop; "In Dornstetten gibt es…" stays the town.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && !afterTitle
+            && shopWithGoods(from)) {
+            hypotheses.clear();
+        }
+        // "the Tesla needs charging", "die Miele läuft", "mi Ibiza no arranca": a car or a machine named after its
+        // maker or a town, which runs, starts and is parked as people and towns are not.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::personalName && n == 1 && !afterTitle
+            && runsAsAMachine(from)) {
+            hypotheses.clear();
+        }
+        // "Ivy Cottage", "Mill Farm": a house's name, which the address it opens carries; "Anna Lodge" is someone.
+        static const WordSet houses = wordList(u"reconsiderKind.houses");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
+            && houses.contains(key(last)) && !(l.given.contains(key(first)) && !l.givenWords.contains(key(first)))) {
+            hypotheses.clear();
+        }
+        // "Jack Daniel's and Johnnie Walker", "Ben & Jerry's for the team": a full name in the possessive that owns
+        // nothing after it names the drink or the shop.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
+            && last.possessive && ownsNothing(j - 1)) {
+            hypotheses.clear();
+        }
+        // "a Lancashire hotpot", "Beef Wellington", "Crêpe Suzette", "tarta de Santiago": a dish named after a town or
+        // someone is the dish.
+        // "Mr Kipling cakes", "Lord Nelson pie": after a title too, a name right before a food's word is the maker's
+        // or the dish's.
+        if (!hypotheses.isEmpty() && !afterGreeting && (afterTitle ? foodFollows(j) : namesADish(from, j))) {
+            hypotheses.clear();
+        }
+        // "Felices Reyes", "Frohe Ostern", "Happy Diwali": what one wishes someone happy is a feast; "Happy birthday,
+        // Anna" has its comma.
+        static const WordSet wishes = wordList(u"reconsiderKind.wishes");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from >= 1
+            && wishes.contains(key(m_words[from - 1])) && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
+            hypotheses.clear();
+        }
+        // "Salle Rhône réservée", "la sala Guadalquivir", "die Sitzung im Raum Elbe": meeting rooms are named after
+        // rivers, towns and people; "Rose, Daisy and Heather are the three meeting rooms" says so after them.
+        if (!hypotheses.isEmpty() && !afterTitle && (namesARoom(from) || saidToBeRooms(j))) {
+            hypotheses.clear();
+        }
+        // "La salle Garonne est prise ; prenez Loire ou Seine", "Salas: Guadiana para Compras, Tajo para Marketing":
+        // where a sentence names its rooms, a lone name taken or given for something beside them is another room.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && !afterTitle
+            && !afterPreposition && roomNamedNearby(from)) {
+            hypotheses.clear();
+        }
+        // "I've moved my 2pm to Bute, the screen's dead", "Rhein und Alb sind voll, im Schwarzwald hängt der Beamer
+        // schief": where a line talks of a room's screen or projector, a lone river's, island's or town's name in it
+        // is a meeting room; "the projector from Leeds" keeps the town a list knows after its preposition.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && !afterTitle
+            && !afterPlaceCue
+            && !(afterPreposition && (l.places.contains(key(first)) || l.worldPlaces.contains(key(first))))
+            && roomKitNearby(from)) {
+            hypotheses.clear();
+        }
+        // "Harriet Oyelaran, Office Manager", "Awa Diallo, Office Manager de la mairie": a role written with capitals
+        // is no firm and no one, in the English that signatures everywhere write it in.
+        if (!hypotheses.isEmpty() && n >= 2 && !afterTitle && jobRoles().contains(key(last))
+            && !l.given.contains(key(first)) && !l.organizations.contains(joined)) {
+            hypotheses.clear();
+        }
+        // "Imogen Clarke, Head of Insights", "candidatos para Jefe de Compras", "Leiterin der Buchhaltung": whoever
+        // heads something is a role.
+        if (!hypotheses.isEmpty() && n >= 3 && !afterTitle && headsSomething(from)) {
+            hypotheses.clear();
+        }
+        // A form's label brings a person in, though the line reads like a heading ("Name: Berenike Stolzenfels").
+        // German gives no heading capitals of its own, so its names are never asked about the label.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
+            && m_profile->capitalsMarkNames && afterPersonLabel(from) == 0 && inHeading(from, j)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && !afterPlaceCue
+            && ((((isAcronym(first) && (sentToDepartment(from) || shippedBy(from))) || reachedOnline(from, j)
+                     || firmsProduct(from, j))
+                    && !listed(l.places, from, j))
+                || enteredInto(from, j))) {
+            hypotheses.clear();
+        }
+        // "into PowerPoint", "Docker Compose", "Phase Two": a run only of products' and plans' words
+        // names no one and nowhere.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName
+            && std::all_of(m_words.begin() + from, m_words.begin() + j,
+                [this, &l](const Word& w) { return l.neverNames.contains(key(w)); })) {
+            hypotheses.clear();
+        }
+        // "Mother Nature", "la clínica Fisioterapia Alameda", "Ritter Sport": a run only of the language's common
+        // words, that no list knows as names, is no one's name however a rule read it. Places and firms are left
+        // alone: towns and firms are named with common words ("to Bury", "à Tulle").
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
+            && commonWordsOnly(from, j) && !(first.start > 0 && m_text[first.start - 1] == u'@')
+            && !labelsAPerson(from, j) && !afterHousehold(from) && !afterLifeEvent(from) && !readByWhatItDoes) {
+            hypotheses.clear();
+        }
+        // "Pigs in Blankets", "cancel any time in Settings", "en Matemáticas": a lone plural or abstract common word
+        // that no list knows as a place is the thing it says, whatever preposition stands before it; towns named with
+        // words are the lists' ("in Wells"), and a singular word may be a town's ("à Tulle", "from Bury").
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && unknownWords
+            && m_profile->capitalsMarkNames && !afterPlaceCue && !l.worldPlaces.contains(joined)
+            && !l.placeWords.contains(joined) && (lower(first).endsWith(u's') || hasAbstractEnding(first))
+            && commonWordsOnly(from, j)) {
+            hypotheses.clear();
+        }
+        // "the hotfix is in Staging", "saved in Drafts", "it lives in Inbox": a lone English common word no list knows
+        // as a town, where something is, is a stage, a folder or a screen; the towns named like words are the lists'
+        // ("in Reading") or the dictionary's with a capital too ("in Bath"). Where one moves to keeps its town ("a
+        // day trip to Cheddar"): the common word is more often a town there.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && unknownWords
+            && m_language == english && !afterPlaceCue && afterPreposition && lower(m_words[from - 1]) == u"in"
+            && !l.worldPlaces.contains(joined) && !l.placeWords.contains(joined) && !l.places.contains(joined)
+            && commonWordsOnly(from, j) && (spellingsOf(first) & englishProperName) == 0) {
+            hypotheses.clear();
+        }
+        // "moved from Dealbook to Salesnest", "pay in Payvana", "die Belege in Spendly": a name no list knows, run
+        // together from English words or given a maker's ending, is a program's or a service's, in any language.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && unknownWords
+            && !afterPlaceCue && !first.possessive && !l.worldPlaces.contains(joined) && !l.placeWords.contains(joined)
+            && !l.places.contains(joined) && coinedFromWords(first)) {
+            hypotheses.clear();
+        }
+        // "tarta de Santiago", "queso de Burgos", "jamón de Teruel", "crème de Cassis": a food's word and "de" before
+        // a town name the dish or the product it comes as, not where anything is.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && from >= 2
+            && !m_words[from - 1].capitalised
+            && (lower(m_words[from - 1]) == u"de" || lower(m_words[from - 1]) == u"del")
+            && !m_words[from - 2].capitalised && foods().contains(key(m_words[from - 2]))
+            && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1) {
+            hypotheses.clear();
+        }
+        // What the clause says of a place that no list knows is what it names: a field, a thing asked for, a part of
+        // a works, a shop; and one leaves a place, not someone.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName) {
+            if (const NameTag other = placeTheClauseUndoes(from, j, afterPlaceCue); other == NameTag::other) {
+                hypotheses.clear();
+            } else if (other == NameTag::organizationName) {
+                hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
         }
     }
     if ((hypotheses.isEmpty() || (hypotheses.first().tag == NameTag::personalName && !l.commonGiven.contains(joined)))

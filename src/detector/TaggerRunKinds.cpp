@@ -32,6 +32,10 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
     const bool lowerAfterRun = run.lowerAfterRun;
     const bool lowerNext = run.lowerNext;
     bool& readByWhatItDoes = run.readByWhatItDoes;
+    // Nearly every run follows the word before it after a single blank, where no label's colon, no line's break
+    // and no chat's dash stands: the rules that look for one there are asked only after another gap.
+    const bool blankBefore
+        = from > 0 && first.start - m_words[from - 1].writtenEnd == 1 && m_text[m_words[from - 1].writtenEnd] == u' ';
     QList<NameTagHypothesis> hypotheses;
     if (m_language == spanish && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
         && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
@@ -71,7 +75,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
     } else if (afterPreposition && opensWithAKindOfPlace(from, j) && !afterTitle && !l.organizations.contains(joined)
         && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
         hypotheses = { { NameTag::placeName, 0.84 } };
-    } else if (n <= 3
+    } else if (n <= 3 && !blankBefore
         && (afterPlaceLabel(from)
             || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))
                 && (l.places.contains(joined) || l.worldPlaces.contains(joined)
@@ -82,7 +86,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // letter's dateline says a town follows, though a colon or the line's start hides the capital. A diary's
         // heading is dated too ("Tagebuch, 3. Januar", "Journal, 8 mars"): a common word there is no town.
         hypotheses = { { NameTag::placeName, 0.85 } };
-    } else if (n <= 4 && labelsAPerson(from, j) && !isStop(first) && !l.organizations.contains(joined)
+    } else if (n <= 4 && !blankBefore && labelsAPerson(from, j) && !isStop(first) && !l.organizations.contains(joined)
         && !l.places.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
         // "Name: Berenike Stolzenfels", "Contacto: Remedios Vallejo", "Assignee: Ngozi Adeyemi": a form's field
         // or a header's says a person follows.
@@ -153,7 +157,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "— Office").
         hypotheses = { { NameTag::personalName, 0.78 } };
         readByWhatItDoes = true;
-    } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
+    } else if (n <= 2 && unknownWords && !first.possessive && !blankBefore && aloneAfterSignOff(from, j)) {
         // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
         hypotheses = { { NameTag::personalName, 0.8 } };
     } else if (n <= 2 && !first.possessive && !last.possessive && signsAfterLastSentence(from, j)
@@ -171,8 +175,8 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "— famille Lemoine", "la familia Sarmiento": a household goes by a surname, which no list needs to know
         // and which may be a word too; "el cumpleaños de Henar", "die Taufe von Jonte": whose day it is.
         hypotheses = { { NameTag::personalName, 0.8 } };
-    } else if (n == 1 && lowerNext && (joinedToMe(from) || speaksInChat(from)) && !isAcronym(first) && !isStop(first)
-        && !isTitle(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+    } else if (n == 1 && lowerNext && (joinedToMe(from) || (!blankBefore && speaksInChat(from))) && !isAcronym(first)
+        && !isStop(first) && !isTitle(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
         && !l.neverNames.contains(key(first)) && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
         && (((l.given.contains(key(first)) || noWords(from, j)) && joinedToMe(from))
             || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && speaksInChat(from))
@@ -305,9 +309,12 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "geboren in Novi Sad", "moved to Nova Gorica": after a place preposition, a less common given name that
         // also opens towns' names, before a word that is nobody's name, opens a town.
         hypotheses = { { NameTag::placeName, 0.75 } };
-    } else if (n == 1 && !afterDeterminer && !first.possessive && startsClause(from) && !isAcronym(first)
-        && !isStop(first) && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
-        && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && !pronouns().contains(key(first))
+    } else if (n == 1 && !afterDeterminer
+        && !first.possessive
+        // Only French and Spanish verbs are read for it, which the language says before the clause's start does.
+        && (m_language == french || m_language == spanish) && startsClause(from) && !isAcronym(first) && !isStop(first)
+        && !l.places.contains(key(first)) && !l.organizations.contains(key(first)) && !l.neverNames.contains(key(first))
+        && !departments().contains(key(first)) && !pronouns().contains(key(first))
         && (l.given.contains(key(first)) || noWords(from, j)) && didWhatPeopleDo(from)) {
         // "; Wilson la revisó", "; Kader a relu le code", "; Baptiste s'en occupe": a clause opened by who did
         // what only people do, in French or Spanish, where the verb tells its subject is someone.
@@ -602,7 +609,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "Questions to Kasia or Wojtek", "Present: Dagny, Torvald, Ingrid": a name no list knows, listed after
         // someone, is someone too.
         hypotheses = { { NameTag::personalName, 0.76 } };
-    } else if (n == 1 && !first.possessive && addressedAtTheEnd(from) && !isAcronym(first)
+    } else if (n == 1 && !first.possessive && commaBefore(from) && addressedAtTheEnd(from) && !isAcronym(first)
         && (unknownWords ? noWords(from, j) : (l.given.contains(key(first)) && !l.places.contains(key(first))))) {
         // "Bonnes vacances, Ysée !": a short wish that ends by addressing someone; "Great work, Everyone!" ends
         // with a word.
@@ -620,7 +627,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "Fine, Cliff. We'll meet on the Wednesday": whom a short reply ends on is whom it answers, by a name no
         // list knows or one the English dictionary holds with its capital ("Cliff"), a word though it is.
         hypotheses = { { NameTag::personalName, 0.76 } };
-    } else if (n == 1 && unknownWords && !first.possessive && signsOffLine(from)) {
+    } else if (n == 1 && unknownWords && !first.possessive && commaBefore(from) && signsOffLine(from)) {
         // "Grüße aus Wolfsburg, Hinnerk", "Thanks for today, Oisín": a line a greeting opens, signed.
         hypotheses = { { NameTag::personalName, 0.76 } };
     } else if (n == 1 && first.possessive && l.family.contains(key(first))) {
@@ -653,7 +660,8 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         && !last.possessive
         // What the firm is dealt with by is asked before the lists: it reads only the words around the run, and
         // says no to nearly every run and to every German one.
-        && ((!sentenceStart && dealtWithAsAFirm(from, j)) || (m_profile->capitalsMarkNames && deliversGoods(from, j)))
+        && ((!sentenceStart && m_language == english && dealtWithAsAFirm(from, j))
+            || (m_profile->capitalsMarkNames && deliversGoods(from, j)))
         && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
         && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && !namesATeam(from, j)
         && !l.places.contains(joined) && !l.placeWords.contains(joined) && !l.worldPlaces.contains(joined)

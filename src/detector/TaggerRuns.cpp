@@ -275,8 +275,10 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         return indexOfChar(gap, u'\n') >= 0
             || std::none_of(gap.begin(), gap.end(), [](QChar c) { return c == u'!' || c == u'.' || c == u'?'; });
     };
-    bool afterGreeting
-        = i > 0 && ((m_profile->greetings.contains(key(m_words[i - 1])) && greetedHere()) || afterSignOff(i));
+    bool afterGreeting = i > 0
+        && ((m_profile->greetings.contains(key(m_words[i - 1])) && greetedHere())
+            // A sign-off stands before its comma, which the inline test finds before the call does.
+            || (commaBefore(i) && afterSignOff(i)));
     bool afterDeterminer = i > 0 && m_profile->determiners.contains(key(m_words[i - 1]));
     bool sentenceStart = m_words[i].sentenceStart;
     qsizetype from = i;
