@@ -36,6 +36,9 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
     // and no chat's dash stands: the rules that look for one there are asked only after another gap.
     const bool blankBefore
         = from > 0 && first.start - m_words[from - 1].writtenEnd == 1 && m_text[m_words[from - 1].writtenEnd] == u' ';
+    // So is a run followed by a blank and a letter, which closes no item of a list.
+    const bool letterAfter = last.writtenEnd + 1 < m_text.size() && m_text[last.writtenEnd] == u' '
+        && m_text[last.writtenEnd + 1].isLetter();
     QList<NameTagHypothesis> hypotheses;
     if (m_language == spanish && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
         && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
@@ -91,8 +94,9 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "Name: Berenike Stolzenfels", "Contacto: Remedios Vallejo", "Assignee: Ngozi Adeyemi": a form's field
         // or a header's says a person follows.
         hypotheses = { { NameTag::personalName, 0.8 } };
-    } else if (n <= 4 && inAttendanceList(from, j) && !isStop(first) && !l.organizations.contains(joined)
-        && !l.places.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
+    } else if (n <= 4 && !letterAfter && inAttendanceList(from, j) && !isStop(first)
+        && !l.organizations.contains(joined) && !l.places.contains(joined) && !hasOrganizationHead(from, j)
+        && !endsWithSuffix(from, j)) {
         // "Présents : Bérénice Castagnol, Mamadou Sy, Gwendal ; excusée : …": every name of a list of who was
         // there or sent apologies is someone's, however far from its label.
         hypotheses = { { NameTag::personalName, 0.8 } };
@@ -113,7 +117,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         hypotheses = { { NameTag::personalName, 0.8 } };
     } else if (n <= 2 && !first.possessive && !last.possessive
         && (messageFrom(from, j)
-            || (ownsAnAction(from, j) && !commonWordsOnly(from, j) && !pronouns().contains(key(first))))
+            || (!blankBefore && ownsAnAction(from, j) && !commonWordsOnly(from, j) && !pronouns().contains(key(first))))
         && !isStop(first) && !isAcronym(first) && !l.organizations.contains(joined)
         && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && !namesATeam(from, j)
         && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
@@ -160,7 +164,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
     } else if (n <= 2 && unknownWords && !first.possessive && !blankBefore && aloneAfterSignOff(from, j)) {
         // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
         hypotheses = { { NameTag::personalName, 0.8 } };
-    } else if (n <= 2 && !first.possessive && !last.possessive && signsAfterLastSentence(from, j)
+    } else if (n <= 2 && !first.possessive && !last.possessive && first.sentenceStart && signsAfterLastSentence(from, j)
         && ((l.given.contains(key(first)) && !l.places.contains(joined)) || (unknownWords && noWords(from, j)))
         && !isAcronym(first) && !isStop(first) && !isTitle(first) && !departments().contains(key(first))
         && !l.neverNames.contains(key(first)) && !l.organizations.contains(joined) && !namesATeam(from, j)) {
@@ -495,7 +499,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // what people do; a common word ("Finance is covering") or a product named with one stays a word.
         hypotheses = { { NameTag::personalName, 0.76 } };
     } else if (n == 1 && m_language == german && unknownWords && !first.possessive
-        && ((actsAsSomeoneInGerman(from) && startsClause(from)) || (!afterDeterminer && reachedInGerman(from)))
+        && ((startsClause(from) && actsAsSomeoneInGerman(from)) || (!afterDeterminer && reachedInGerman(from)))
         && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j) && !looksLikeNoun(first)
         && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoGermanWords(first)
         && !pronouns().contains(key(first))) {

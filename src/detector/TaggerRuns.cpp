@@ -741,8 +741,10 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     }
     // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
     // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
-    const bool afterOrganizationCue = (kindBefore(from) && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
-        || namedAfterItsKind(from, j) || articleFirm || kindLead;
+    // The sentence's start and the comma a kind is set off by are asked before the calls: most runs have neither.
+    const bool afterOrganizationCue = (!m_words[from].sentenceStart && kindBefore(from) && !looksLikePerson(from, j))
+        || (from >= 2 && (commaBefore(from) || commaBefore(from - 1)) && namedAfterItsKind(from, j)) || articleFirm
+        || kindLead;
     // What stands right before and after the run, asked first by the rules that read the words around it.
     const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
     const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
