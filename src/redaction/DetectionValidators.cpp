@@ -28,7 +28,9 @@ template<typename Keep> QString keepCodePoints(const QString& text, Keep keep)
     out.reserve(text.size());
     for (char32_t c : text.toUcs4()) {
         if (keep(c)) {
-            out.append(QString::fromUcs4(&c, 1));
+            // Appended in place: a string made for each code point cost an allocation for each of a number's
+            // characters, and the checks read every candidate number of a long text so.
+            out.append(QStringView(QChar::fromUcs4(c)));
         }
     }
     return out;
