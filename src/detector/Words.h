@@ -91,7 +91,10 @@ public:
     Word& add()
     {
         ++m_size;
-        return m_words.emplace_back();
+        // Copied from a blank word: a word made in place is zeroed by a string instruction whose start costs more
+        // than copying the few registers, once per word of a text.
+        static constexpr Word blank {};
+        return m_words.emplace_back(blank);
     }
     void clear()
     {
