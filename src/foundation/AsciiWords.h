@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QtGlobal>
 
+#include <bit>
 #include <cstring>
 
 namespace corvane {
@@ -23,17 +24,18 @@ inline qsizetype asciiWordEnd(const QChar* units, qsizetype from, qsizetype size
     for (; k + 4 <= size; k += 4) {
         quint64 v;
         std::memcpy(&v, p + k, sizeof v);
-        if (v & (0xFF80 * lanes)) {
-            break;
-        }
         // A letter in either case lies in "a".."z" once its 0x20 bit is set.
         quint64 word = within(v | (0x20 * lanes), u'a', u'z');
         if constexpr (alsoDigitsAndUnderscore) {
             const quint64 notUnderscore = (v ^ (u'_' * lanes)) + 0x7F * lanes;
             word |= within(v, u'0', u'9') | (~notUnderscore & (0x80 * lanes));
         }
-        if (word != 0x80 * lanes) {
-            break;
+        // The run ends at the lowest lane that holds no word unit: its place is read off the bits rather than
+        // the group's units read again one by one, as most words end within a group. A unit beyond ASCII ends
+        // the run too; the sums carry out of its lane into those above it only, which lie past the end.
+        const quint64 ends = (~word & (0x80 * lanes)) | (v & (0xFF80 * lanes));
+        if (ends != 0) {
+            return k + std::countr_zero(ends) / 16;
         }
     }
     const auto isWordUnit = [](char16_t u) {

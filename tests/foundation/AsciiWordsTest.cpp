@@ -28,7 +28,7 @@ TEST(AsciiWordsTest, EveryUnitAtEveryPlaceEndsTheRunAsAPlainReadingDoes)
         units.push_back(u);
     }
     for (const char16_t u :
-        { char16_t(0xE9), char16_t(0x212A), char16_t(0xFF41), char16_t(0xD83D), char16_t(0x0161) }) {
+        { char16_t(0xE9), char16_t(0x212A), char16_t(0xFF41), char16_t(0xD83D), char16_t(0x0161), char16_t(0xFFFF) }) {
         units.push_back(u);
     }
     constexpr qsizetype length = 11;
