@@ -72,8 +72,16 @@ struct KnownValues
         bool hasSurrogate;
     };
     /// The values of `order`, longest first, by the first two folded units: most spots in a text share
-    /// a first letter with many values but their first two with few.
+    /// a first letter with many values but their first two with few. Values of several words are keyed
+    /// apart (`byFirstWord`), except those with a surrogate, which only the full comparison can place.
     QHash<quint32, std::vector<Candidate>> byFirstTwo;
+    /// The values of `order` that hold a blank with a unit after it, longest first, by their first two
+    /// folded units, where their first blank stands and the folded unit after it (`firstWordKey`): a long
+    /// text's firms and places share their first word by the hundred ("Frage Team …", "Frage Region …"),
+    /// and a spot can only hold those whose first blank stands where the text's does.
+    QHash<quint64, std::vector<Candidate>> byFirstWord;
+    /// The furthest first blank of a value of `byFirstWord`: a spot's blank is looked for no further.
+    qsizetype furthestFirstBlank = -1;
     /// The values of `order`, longest first, by the first folded unit, of those whose first two units cannot
     /// be keyed alone: one unit long, or with a surrogate among them.
     QHash<char16_t, std::vector<Candidate>> byFirst;
@@ -83,6 +91,8 @@ struct KnownValues
     /// long text are passed over on two bit tests, without hashing.
     UnitBits firstKeys;
     UnitBits pairDigests;
+    /// The digests of the first two units of the values of `byFirstWord`.
+    UnitBits firstWordDigests;
 };
 
 /// Sixteen bits of a pair of folded units: distinct for every pair of ASCII or Latin-1 first units and
@@ -375,6 +385,11 @@ inline quint32 firstTwoKey(char16_t first, char16_t second)
     return (quint32(first) << 16) | second;
 }
 
+inline quint64 firstWordKey(char16_t first, char16_t second, qsizetype blank, char16_t afterBlank)
+{
+    return (quint64(firstTwoKey(first, second)) << 32) | (quint64(blank) << 16) | afterBlank;
+}
+
 KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms)
 {
     KnownValues known;
@@ -405,7 +420,15 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms)
         const KnownValues::Candidate candidate { i, original.size(), value.back(),
             std::any_of(original.cbegin(), original.cend(), [](QChar c) { return c.isSurrogate(); }) };
         const bool keyedByTwo = value.size() >= 2 && !QChar::isSurrogate(value[0]) && !QChar::isSurrogate(value[1]);
-        if (keyedByTwo) {
+        const std::size_t blank = value.find(u' ');
+        const bool keyedByFirstWord = keyedByTwo && !candidate.hasSurrogate && blank != std::u16string::npos
+            && blank + 1 < value.size() && blank < 0xffff;
+        if (keyedByFirstWord) {
+            known.byFirstWord[firstWordKey(value[0], value[1], qsizetype(blank), value[blank + 1])].push_back(
+                candidate);
+            known.firstWordDigests.set(pairDigest(value[0], value[1]));
+            known.furthestFirstBlank = std::max(known.furthestFirstBlank, qsizetype(blank));
+        } else if (keyedByTwo) {
             known.byFirstTwo[firstTwoKey(value[0], value[1])].push_back(candidate);
             known.pairDigests.set(pairDigest(value[0], value[1]));
         } else {
@@ -583,21 +606,43 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
         const char16_t first = foldedUnit(units[at]);
         const char16_t second = at + 1 < size ? foldedUnit(units[at + 1]) : u'\0';
         const bool mayBeTwo = at + 1 < size && known.pairDigests.has(pairDigest(first, second));
+        const bool mayBeWords = at + 1 < size && known.firstWordDigests.has(pairDigest(first, second));
         const bool mayBeOne = known.firstKeys.has(first);
-        if ((!mayBeTwo && !mayBeOne) || isInsideWord(text, at)) {
+        if ((!mayBeTwo && !mayBeWords && !mayBeOne) || isInsideWord(text, at)) {
             continue;
         }
         const std::vector<KnownValues::Candidate>& byTwo
             = mayBeTwo ? bucket(known.byFirstTwo, firstTwoKey(first, second)) : none;
         const std::vector<KnownValues::Candidate>& byOne = mayBeOne ? bucket(known.byFirst, first) : none;
-        // Both lists are longest first; walking them merged keeps the one order every spot is tried in.
+        const std::vector<KnownValues::Candidate>* byWords = &none;
+        if (mayBeWords) {
+            // A value of several words can only stand here with its first blank where the text has its first.
+            const qsizetype reach = std::min(known.furthestFirstBlank, size - at - 2);
+            qsizetype blank = 0;
+            while (blank <= reach && units[at + blank] != u' ') {
+                ++blank;
+            }
+            if (blank <= reach) {
+                byWords
+                    = &bucket(known.byFirstWord, firstWordKey(first, second, blank, foldedUnit(units[at + blank + 1])));
+            }
+        }
+        // The lists are each longest first; walking them merged keeps the one order every spot is tried in.
         const KnownValues::Candidate* two = byTwo.data();
         const KnownValues::Candidate* const twoEnd = two + byTwo.size();
         const KnownValues::Candidate* one = byOne.data();
         const KnownValues::Candidate* const oneEnd = one + byOne.size();
-        while (two != twoEnd || one != oneEnd) {
-            const bool takeTwo = one == oneEnd || (two != twoEnd && two->index < one->index);
-            const KnownValues::Candidate& candidate = takeTwo ? *two++ : *one++;
+        const KnownValues::Candidate* words = byWords->data();
+        const KnownValues::Candidate* const wordsEnd = words + byWords->size();
+        const auto before = [](const KnownValues::Candidate* a, const KnownValues::Candidate* aEnd,
+                                const KnownValues::Candidate* b, const KnownValues::Candidate* bEnd) {
+            return a != aEnd && (b == bEnd || a->index < b->index);
+        };
+        while (two != twoEnd || one != oneEnd || words != wordsEnd) {
+            const KnownValues::Candidate& candidate
+                = before(words, wordsEnd, two, twoEnd) && before(words, wordsEnd, one, oneEnd) ? *words++
+                : before(two, twoEnd, one, oneEnd)                                             ? *two++
+                                                                                               : *one++;
             const qsizetype end = at + candidate.length;
             if (end > size || (!candidate.hasSurrogate && candidate.last != foldedUnit(units[end - 1]))) {
                 continue;

@@ -528,8 +528,9 @@ TEST_F(PIIRedactorTest, KnownValuesAreReplacedOnlyOutsideTheValuesFoundInTheSame
 // basic plane, which only the full comparison tells apart.
 TEST_F(PIIRedactorTest, KnownValuesSharingTheirStartAreEachFoundWholeAndLongestFirst)
 {
-    // Enough that "hanna" and "hanna berg" each start many values, and are values themselves.
-    QStringList names { u"Hanna"_qs };
+    // Enough that "hanna" and "hanna berg" each start many values, and are values themselves; given names of
+    // several lengths, so that their first blanks stand apart, and one of two joined by a hyphen.
+    QStringList names { u"Hanna"_qs, u"Hanna-Lena Berg"_qs };
     for (const QString& given : { u"Hanna"_qs, u"Hannes"_qs, u"Hansjörg"_qs }) {
         for (const QString& family :
             { u"Berg"_qs, u"Bergmann"_qs, u"Berger"_qs, u"Bergler"_qs, u"Bergner"_qs, u"Bergen"_qs, u"Bergfeld"_qs,
@@ -559,7 +560,10 @@ TEST_F(PIIRedactorTest, KnownValuesSharingTheirStartAreEachFoundWholeAndLongestF
             const QString runOn = name.toLower() + u'x';
             text += u' ' + name.toLower() + u", "_qs + runOn + u';';
             expected += u' ' + placeholder(name) + u", "_qs
-                + (name.startsWith(u"Hanna "_qs) ? placeholder(u"Hanna"_qs) + runOn.mid(5) : runOn) + u';';
+                + (name.startsWith(u"Hanna "_qs) || name.startsWith(u"Hanna-"_qs)
+                        ? placeholder(u"Hanna"_qs) + runOn.mid(5)
+                        : runOn)
+                + u';';
         }
         const RedactionResult result = redactor().redact(text, u"Acme"_qs, thread);
         EXPECT_EQ(result.anonymizedText.section(u':', 1), expected) << thread.toStdString();
