@@ -460,7 +460,8 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
     // at every blank.
     std::vector<qsizetype> spots;
     for (const char16_t mark : { u',', u'\u2014', u'\u2013', u'\u00b7', u'|', u'@' }) {
-        for (qsizetype q = m_text.indexOf(QChar(mark)); q >= 0; q = m_text.indexOf(QChar(mark), q + 1)) {
+        for (qsizetype q = mayHoldMark(mark) ? m_text.indexOf(QChar(mark)) : -1; q >= 0;
+             q = m_text.indexOf(QChar(mark), q + 1)) {
             if (mark == u',' ? q + 1 < m_text.size() && m_text[q + 1] == u' ' : q >= 1 && m_text[q - 1] == u' ') {
                 spots.push_back(mark == u',' ? q : q - 1);
             }
@@ -471,7 +472,7 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
     qsizetype lineStart = 0;
     while (lineStart < m_text.size()) {
         // A line may be the whole text: the library's search reads it many characters at a time.
-        qsizetype lineEnd = m_text.indexOf(u'\n', lineStart);
+        qsizetype lineEnd = mayHoldMark(u'\n') ? m_text.indexOf(u'\n', lineStart) : -1;
         if (lineEnd < 0) {
             lineEnd = m_text.size();
         }

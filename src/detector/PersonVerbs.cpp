@@ -83,7 +83,7 @@ bool Tagger::asksInChat(qsizetype k) const
     if (!openings.contains(key(m_words[k]))) {
         return false;
     }
-    const qsizetype end = m_text.indexOf(u'\n', m_words[k].start);
+    const qsizetype end = mayHoldMark(u'\n') ? m_text.indexOf(u'\n', m_words[k].start) : -1;
     const QStringView line
         = QStringView(m_text).sliced(m_words[k].start, (end < 0 ? m_text.size() : end) - m_words[k].start);
     return indexOfChar(line, u'?') >= 0;

@@ -542,13 +542,9 @@ private:
     bool listed(const WordSet& set, qsizetype from, qsizetype to) const;
     bool labelEndsAt(qsizetype k) const;
     /// Whether the text holds a colon anywhere: a label ends with one, and a text without any has no label to read.
-    bool hasColon() const
-    {
-        if (m_colon < 0) {
-            m_colon = indexOfChar(m_text, u':') >= 0 ? 1 : 0;
-        }
-        return m_colon == 1;
-    }
+    bool hasColon() const { return mayHoldMark(u':'); }
+    /// Whether `mark`, a character no word holds, may stand in the text (`Marks::mayHold`).
+    bool mayHoldMark(char16_t mark) const { return m_split.marks.mayHold(mark); }
     bool pluralOfCommonWord(const Word& w) const;
     bool pluralOfCommonWordClosing(qsizetype from, qsizetype to) const;
     bool givenNamesJoined(const Word& w) const;
@@ -1021,8 +1017,6 @@ private:
     /// One bit for each word's hash, set once `mayWriteAnyOf` asks: a text writes few of the bits' words.
     static constexpr int writtenBitsShift = 49;
     mutable std::vector<quint64> m_writtenBits;
-    /// Whether the text holds a colon (-1 until `hasColon` asks): the passes that read labels ask it first.
-    mutable signed char m_colon = -1;
 };
 
 } // namespace corvane::gazetteer

@@ -868,7 +868,8 @@ bool Tagger::aloneInItsWords(qsizetype k) const
 std::pair<qsizetype, qsizetype> Tagger::lineAround(qsizetype at) const
 {
     if (!m_lineBreaksFound) {
-        for (qsizetype k = indexOfChar(m_text, u'\n'); k >= 0; k = indexOfChar(m_text, u'\n', k + 1)) {
+        for (qsizetype k = mayHoldMark(u'\n') ? indexOfChar(m_text, u'\n') : -1; k >= 0;
+             k = indexOfChar(m_text, u'\n', k + 1)) {
             m_lineBreaks.push_back(k);
         }
         m_lineBreaksFound = true;

@@ -40,6 +40,7 @@ Split words(const QString& text, const Profile& profile, Split&& reuse)
     Split split = std::move(reuse);
     split.words.clear();
     split.odd.clear();
+    split.marks.clear();
     const qsizetype size = text.size();
     split.lower.resize(size);
     QChar* const lowered = split.lower.data();
@@ -157,6 +158,7 @@ Split words(const QString& text, const Profile& profile, Split&& reuse)
         const QChar c = text[i];
         const quint8 first = classOf(c);
         if (!(first & wordCharacter) || (c.unicode() >= 0x80 && (first & nonSpacingMark))) {
+            split.marks.add(c.unicode());
             if (c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u':' || c == u';' || c == u'"' || c == u'('
                 || c == u'¡' || c == u'¿') {
                 sentenceStart = true;

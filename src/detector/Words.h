@@ -3,6 +3,7 @@
 #include "detector/Lexicon.h"
 #include <QList>
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -135,6 +136,33 @@ private:
     qsizetype m_size = 0;
 };
 
+/// The characters that stand between a text's words, one bit each up to Latin-1's end and one bit per 64 beyond:
+/// rules that look for a rare mark ("|", "—", a line break) ask first whether the text holds it at all, which
+/// spares a search through every character of most texts.
+class Marks
+{
+public:
+    void clear() { *this = {}; }
+    void add(char16_t u)
+    {
+        if (u < 0x100) {
+            m_latin1[u >> 6] |= quint64(1) << (u & 63);
+        } else {
+            m_beyond |= quint64(1) << (u & 63);
+        }
+    }
+    /// False when `u` stands nowhere between the words; true may be a false alarm beyond Latin-1. Asked of a word
+    /// character, an apostrophe, a hyphen or a full stop, which words hold, it says nothing of the words.
+    bool mayHold(char16_t u) const
+    {
+        return u < 0x100 ? (m_latin1[u >> 6] >> (u & 63)) & 1 : (m_beyond >> (u & 63)) & 1;
+    }
+
+private:
+    std::array<quint64, 4> m_latin1 {};
+    quint64 m_beyond = 0;
+};
+
 /// A text's words and the lower-case copy of the text that their `lower` views point into.
 struct Split
 {
@@ -147,6 +175,8 @@ struct Split
     /// The accented capitalised words without their accents, each at its place in `lower`: what `WordKey::folded`
     /// points into. Sized to the text only once a text has such a word.
     QString folded;
+    /// Every character that no word holds.
+    Marks marks;
 };
 
 /// Each lower-case letter of Latin-1 and Latin Extended-A as its plain letter ("é" → "e", "ł" → "l"), 0 for one

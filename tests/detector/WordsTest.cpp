@@ -1,0 +1,36 @@
+#include "detector/Words.h"
+#include "detector/Profile.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane::gazetteer;
+
+// The rules skip their search for a mark that the split says stands nowhere: a mark the text holds between its words
+// must never be reported missing, whatever stands beside it.
+TEST(WordsTest, TheMarksBetweenTheWordsAreEachReportedAndAbsentOnesAreNot)
+{
+    const Profile& profile = profiles()[english];
+    struct Case
+    {
+        QString text;
+        std::u16string held;
+    };
+    const Case cases[] = {
+        { u"Anna Schmidt | Brandt Logistik — Kassel\n"_qs, u" |—\n" },
+        { u"Mo · 2 × Brompton, 3 × Tern @ 12:30; ok?"_qs, u"·×,@:;? " },
+        { u"\u2013Ende\u2013"_qs, u"\u2013" },
+        { u"…«Straße»"_qs, u"…«»" },
+        { u""_qs, u"" },
+    };
+    for (const Case& c : cases) {
+        const Split split = words(c.text, profile);
+        for (const char16_t mark : c.held) {
+            EXPECT_TRUE(split.marks.mayHold(mark)) << c.text.toStdString() << " holds U+" << std::hex << int(mark);
+        }
+        for (const char16_t mark : std::u16string(u"|—–·×@:\n\t")) {
+            if (c.held.find(mark) == std::u16string::npos) {
+                EXPECT_FALSE(split.marks.mayHold(mark)) << c.text.toStdString() << " lacks U+" << std::hex << int(mark);
+            }
+        }
+    }
+}
