@@ -898,7 +898,7 @@ bool Tagger::countedItem(qsizetype k) const
 {
     // Asked of every name found, and most texts count nothing with a multiplication sign.
     if (m_mayCountItems < 0) {
-        m_mayCountItems = mayCountItems(m_text) ? 1 : 0;
+        m_mayCountItems = mayCountItems(m_split, m_text) ? 1 : 0;
     }
     if (m_mayCountItems == 0) {
         return false;

@@ -1,5 +1,7 @@
 #include "detector/Words.h"
 
+#include <algorithm>
+
 namespace corvane::gazetteer {
 
 const std::array<char16_t, 0x180>& plainLetterOf()
@@ -348,19 +350,15 @@ bool joinable(const QString& text, qsizetype from, qsizetype to)
     return (blank && (other || to - from <= 2)) || to - from == 1;
 }
 
-bool mayCountItems(QStringView text)
+bool mayCountItems(const Split& split, QStringView text)
 {
-    if (text.indexOf(QChar(u'\u00d7')) >= 0) {
+    if (split.marks.mayHold(u'\u00d7') && text.indexOf(QChar(u'\u00d7')) >= 0) {
         return true;
     }
-    for (const char16_t x : { u'x', u'X' }) {
-        for (qsizetype at = text.indexOf(x, 1); at > 0 && at + 1 < text.size(); at = text.indexOf(x, at + 1)) {
-            if (text[at - 1] == u' ' && text[at + 1] == u' ') {
-                return true;
-            }
-        }
-    }
-    return false;
+    return std::any_of(split.words.begin(), split.words.end(), [text](const Word& w) {
+        return w.text.size() == 1 && (w.text[0] == u'x' || w.text[0] == u'X') && w.start > 0
+            && text[w.start - 1] == u' ' && w.end < text.size() && text[w.end] == u' ';
+    });
 }
 
 } // namespace corvane::gazetteer

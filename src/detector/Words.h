@@ -218,8 +218,8 @@ struct Phrase : WordKey
     QString joined;
 };
 
-/// Whether `text` holds a multiplication sign, or an "x" between blanks, that may count an item: the characters
-/// are searched for, which is much faster than reading every word.
-bool mayCountItems(QStringView text);
+/// Whether `text`, split into `split`, holds a multiplication sign, or an "x" between blanks, that may count an
+/// item. The sign is looked for only where the split's marks may hold it, and such an "x" is a word of its own.
+bool mayCountItems(const Split& split, QStringView text);
 
 } // namespace corvane::gazetteer
