@@ -257,20 +257,29 @@ bool startsFromTheTop(QStringView before, QChar separator)
     return separator == u'/' && (before.front() == u'/' || before.startsWith(u"file:", Qt::CaseInsensitive));
 }
 
-/// Where `root` stands, in any case, right after a path separator, in ascending order. Separators are rare in prose
-/// and found at the speed of a plain search, where a search for the root in any case reads every character slowly.
-QList<qsizetype> rootsAfterSeparators(const QString& text, QStringView root)
+/// A home root ("home", "Users") and where it stands.
+struct RootAt
 {
-    QList<qsizetype> at;
+    qsizetype at;
+    QStringView root;
+};
+
+/// Where a home root stands, in any case, right after a path separator. Separators are rare in prose and found at
+/// the speed of a plain search, where a search for a root in any case reads every character slowly; each is looked
+/// for once, for both roots.
+QList<RootAt> rootsAfterSeparators(const QString& text)
+{
+    QList<RootAt> found;
     for (const QChar separator : { QChar(u'/'), QChar(u'\\') }) {
         for (qsizetype k = text.indexOf(separator); k >= 0; k = text.indexOf(separator, k + 1)) {
-            if (QStringView(text).sliced(k + 1).startsWith(root, Qt::CaseInsensitive)) {
-                at.append(k + 1);
+            for (const QStringView root : { QStringView(u"home"), QStringView(u"Users") }) {
+                if (QStringView(text).sliced(k + 1).startsWith(root, Qt::CaseInsensitive)) {
+                    found.append({ k + 1, root });
+                }
             }
         }
     }
-    std::sort(at.begin(), at.end());
-    return at;
+    return found;
 }
 
 } // namespace
@@ -278,58 +287,56 @@ QList<qsizetype> rootsAfterSeparators(const QString& text, QStringView root)
 QList<std::pair<qsizetype, qsizetype>> accountsInHomeFolders(const QString& text)
 {
     QList<std::pair<qsizetype, qsizetype>> found;
-    for (const QStringView root : { QStringView(u"home"), QStringView(u"Users") }) {
-        for (const qsizetype at : rootsAfterSeparators(text, root)) {
-            if (at == 0 || !isPathSeparator(text[at - 1])) {
-                continue;
+    for (const auto& [at, root] : rootsAfterSeparators(text)) {
+        if (at == 0 || !isPathSeparator(text[at - 1])) {
+            continue;
+        }
+        const QChar separator = text[at - 1];
+        // "C:\\Users\\ada\\" as a string in code or JSON writes each backslash twice.
+        const qsizetype rootStart = at >= 2 && separator == u'\\' && text[at - 2] == u'\\' ? at - 2 : at - 1;
+        qsizetype tokenStart = rootStart;
+        while (tokenStart > 0 && !detail::endsPathToken(text[tokenStart - 1])) {
+            --tokenStart;
+        }
+        if (!startsFromTheTop(QStringView(text).mid(tokenStart, rootStart - tokenStart), separator)) {
+            continue;
+        }
+        qsizetype start = at + root.size();
+        while (start < text.size() && text[start] == separator && start - (at + root.size()) < 2) {
+            ++start;
+        }
+        if (start == at + root.size()) {
+            continue;
+        }
+        // Windows and macOS accounts may hold blanks ("Ada Lovelace"): taken with them only
+        // where the path goes on after the name, else the name ends at the first blank.
+        qsizetype end = start;
+        qsizetype firstBlank = -1;
+        while (end < text.size()) {
+            if (isAccountCharacter(text[end])) {
+                ++end;
+            } else if (text[end] == u' ' && root == u"Users" && end > start && end + 1 < text.size()
+                && isAccountCharacter(text[end + 1])) {
+                firstBlank = firstBlank < 0 ? end : firstBlank;
+                ++end;
+            } else {
+                break;
             }
-            const QChar separator = text[at - 1];
-            // "C:\\Users\\ada\\" as a string in code or JSON writes each backslash twice.
-            const qsizetype rootStart = at >= 2 && separator == u'\\' && text[at - 2] == u'\\' ? at - 2 : at - 1;
-            qsizetype tokenStart = rootStart;
-            while (tokenStart > 0 && !detail::endsPathToken(text[tokenStart - 1])) {
-                --tokenStart;
-            }
-            if (!startsFromTheTop(QStringView(text).mid(tokenStart, rootStart - tokenStart), separator)) {
-                continue;
-            }
-            qsizetype start = at + root.size();
-            while (start < text.size() && text[start] == separator && start - (at + root.size()) < 2) {
-                ++start;
-            }
-            if (start == at + root.size()) {
-                continue;
-            }
-            // Windows and macOS accounts may hold blanks ("Ada Lovelace"): taken with them only
-            // where the path goes on after the name, else the name ends at the first blank.
-            qsizetype end = start;
-            qsizetype firstBlank = -1;
-            while (end < text.size()) {
-                if (isAccountCharacter(text[end])) {
-                    ++end;
-                } else if (text[end] == u' ' && root == u"Users" && end > start && end + 1 < text.size()
-                    && isAccountCharacter(text[end + 1])) {
-                    firstBlank = firstBlank < 0 ? end : firstBlank;
-                    ++end;
-                } else {
-                    break;
-                }
-            }
-            if (firstBlank >= 0 && (end == text.size() || text[end] != separator)) {
-                end = firstBlank;
-            }
-            // A sentence's last mark is not the name's.
-            while (end > start && (text[end - 1] == u'.' || text[end - 1] == u'-')) {
-                --end;
-            }
-            if (end == start
-                || (end < text.size() && !isPathSeparator(text[end]) && !detail::endsPathToken(text[end])
-                    && !QStringView(u".:!?").contains(text[end]))) {
-                continue;
-            }
-            if (!namesNoPerson(QStringView(text).mid(start, end - start))) {
-                found.append({ start, end });
-            }
+        }
+        if (firstBlank >= 0 && (end == text.size() || text[end] != separator)) {
+            end = firstBlank;
+        }
+        // A sentence's last mark is not the name's.
+        while (end > start && (text[end - 1] == u'.' || text[end - 1] == u'-')) {
+            --end;
+        }
+        if (end == start
+            || (end < text.size() && !isPathSeparator(text[end]) && !detail::endsPathToken(text[end])
+                && !QStringView(u".:!?").contains(text[end]))) {
+            continue;
+        }
+        if (!namesNoPerson(QStringView(text).mid(start, end - start))) {
+            found.append({ start, end });
         }
     }
     std::sort(found.begin(), found.end());
