@@ -159,11 +159,7 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
 {
     PersonNameForms forms;
     // Each form once, written as the first person who has it writes it.
-    const auto add = [&](const QString& form, const QString& placeholder) {
-        const QString key = EntityMap::normalize(form);
-        if (key.isEmpty()) {
-            return;
-        }
+    const auto add = [&](const QString& form, const QString& key, const QString& placeholder) {
         const auto owner = forms.m_owners.constFind(key);
         if (owner == forms.m_owners.constEnd()) {
             forms.m_owners.insert(key, placeholder);
@@ -176,13 +172,40 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
             forms.m_owners[key].clear();
         }
     };
+    // A text names most people many times, each time as one more person to the forms: a name met again has the
+    // forms it had, each already added, whose owner a second placeholder only clears.
+    struct Met
+    {
+        QString placeholder;
+        QStringList keys;
+        bool repeated = false;
+    };
+    QHash<QString, Met> met;
     for (const auto& [name, placeholder] : people) {
+        if (const auto again = met.find(name); again != met.end()) {
+            if (!again->repeated && again->placeholder != placeholder) {
+                for (const QString& key : std::as_const(again->keys)) {
+                    forms.m_owners[key].clear();
+                }
+                again->repeated = true;
+            }
+            continue;
+        }
+        Met& first = met[name];
+        first.placeholder = placeholder;
+        const auto addForm = [&](const QString& form) {
+            const QString key = EntityMap::normalize(form);
+            if (!key.isEmpty()) {
+                add(form, key, placeholder);
+                first.keys.append(key);
+            }
+        };
         const QString bare = bareName(name, true);
         if (EntityMap::normalize(bare) != EntityMap::normalize(name)) {
-            add(bare, placeholder);
+            addForm(bare);
         }
         for (const QString& form : person_name_forms_detail::shorterForms(bare)) {
-            add(form, placeholder);
+            addForm(form);
         }
     }
     forms.m_forms.removeIf(

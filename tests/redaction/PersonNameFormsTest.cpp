@@ -115,6 +115,30 @@ TEST(PersonNameForms, AFormTwoPeopleShareOrAValueOfItsOwnBelongsToNoShorterForm)
     EXPECT_TRUE(written.contains(u"R. Whitaker"_qs));
 }
 
+// A text names its people many times: one placeholder named again keeps its forms, and one name behind two
+// placeholders (two of the text's entities) makes each of its forms a form of neither, however often it recurs.
+TEST(PersonNameForms, ANameMetAgainKeepsItsFormsUnlessAnotherPlaceholderStandsBehindIt)
+{
+    const QList<std::pair<QString, QString>> people { { u"Anna Schmidt"_qs, u"0"_qs }, { u"Jonas Weber"_qs, u"1"_qs },
+        { u"Anna Schmidt"_qs, u"0"_qs }, { u"Jonas Weber"_qs, u"2"_qs }, { u"Jonas Weber"_qs, u"1"_qs },
+        { u"Lena Weber"_qs, u"3"_qs }, { u"Anna Schmidt"_qs, u"0"_qs } };
+    const PersonNameForms forms = PersonNameForms::of(people);
+    EXPECT_EQ(forms.ownerOf(u"Anna"), u"0"_qs);
+    EXPECT_EQ(forms.ownerOf(u"Schmidt"), u"0"_qs);
+    EXPECT_EQ(forms.ownerOf(u"A. Schmidt"), u"0"_qs);
+    EXPECT_EQ(forms.ownerOf(u"Lena"), u"3"_qs);
+    for (const QStringView form : { u"Jonas", u"Weber", u"J. Weber", u"Jonas W." }) {
+        EXPECT_EQ(forms.ownerOf(form), std::nullopt) << form.toString().toStdString();
+    }
+    QStringList written;
+    for (const EntityMapping& form : forms.forms()) {
+        written << form.original;
+    }
+    EXPECT_EQ(written.count(u"Anna"_qs), 1);
+    EXPECT_FALSE(written.contains(u"Jonas"_qs));
+    EXPECT_FALSE(written.contains(u"Weber"_qs));
+}
+
 /// The redactor with the detector the program ships, every text in one conversation's scope.
 class ShortFormRedaction : public ::testing::Test
 {
