@@ -36,7 +36,30 @@ EntityMap::EntityMap(QString scopeId)
 
 QString EntityMap::normalize(const QString& text)
 {
-    return text.toLower().trimmed();
+    // Every value is looked up by this key, several times for each time a text names it, and most values are ASCII,
+    // whose capitals are lowered here without the case tables the general lowering reads for every character.
+    const QChar* units = text.constData();
+    qsizetype firstCapital = -1;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t u = units[k].unicode();
+        if (u >= 0x80) {
+            return text.toLower().trimmed();
+        }
+        if (firstCapital < 0 && u >= u'A' && u <= u'Z') {
+            firstCapital = k;
+        }
+    }
+    if (firstCapital < 0) {
+        return text.trimmed();
+    }
+    QString lower = text;
+    char16_t* to = reinterpret_cast<char16_t*>(lower.data());
+    for (qsizetype k = firstCapital; k < lower.size(); ++k) {
+        if (to[k] >= u'A' && to[k] <= u'Z') {
+            to[k] = char16_t(to[k] + 0x20);
+        }
+    }
+    return std::move(lower).trimmed();
 }
 
 QString EntityMap::getOrCreatePlaceholder(const QString& text, PIIEntityType type, const QDateTime& now)

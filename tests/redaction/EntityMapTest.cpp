@@ -35,6 +35,26 @@ TEST(EntityMap, NumbersPlaceholdersPerKindAndKeepsFirstSeenValues)
     EXPECT_EQ(map.getOrCreatePlaceholder(QStringLiteral("Carl"), PIIEntityType::person), u"PERSON_1"_qs);
 }
 
+// A value's key is its lower case without the blanks around it, in any script: ASCII and the rest lower alike.
+TEST(EntityMap, AValuesKeyIsItsLowerCaseWithoutTheBlanksAroundIt)
+{
+    const std::pair<QString, QString> cases[] = {
+        { u"Anna Schmidt"_qs, u"anna schmidt"_qs },
+        { u"  anna SCHMIDT\n"_qs, u"anna schmidt"_qs },
+        { u"already lower"_qs, u"already lower"_qs },
+        { u"\tZ@X-9_Q "_qs, u"z@x-9_q"_qs },
+        { u"J\u00dcRGEN \u00d6zt\u00fcrk"_qs, u"j\u00fcrgen \u00f6zt\u00fcrk"_qs },
+        { u"\u00a0Anna\u00a0"_qs, u"anna"_qs },
+        { u"\u0130stanbul"_qs, u"\u0130stanbul"_qs.toLower() },
+        { u" "_qs, QString() },
+        { QString(), QString() },
+    };
+    for (const auto& [value, key] : cases) {
+        EXPECT_EQ(EntityMap::normalize(value), key) << value.toStdString();
+        EXPECT_EQ(EntityMap::normalize(value), value.toLower().trimmed()) << value.toStdString();
+    }
+}
+
 // A placeholder the user's own text already holds as a word is skipped, so restoring the answer never turns their
 // word into a value; the same letters inside a longer word are no such word.
 TEST(EntityMap, NewValuesSkipPlaceholdersTheSourceHoldsAsWords)
