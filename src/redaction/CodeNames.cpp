@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <array>
+
 namespace corvane::codeNames {
 
 void dropIdentifiersTakenForNames(const QString& text, QList<DetectedPIIEntity>& found)
@@ -26,12 +28,20 @@ void dropIdentifiersTakenForNames(const QString& text, QList<DetectedPIIEntity>&
         if (!isNameKind(e.type)) {
             return false;
         }
-        // The tagger may take the word before for the name's head ("Klasse KundenVerwaltung").
-        const QStringList words = e.text.split(u' ', Qt::SkipEmptyParts);
-        if (words.size() == 2) {
-            return codeWords.contains(words[0].toLower()) && identifierShaped(words[1]);
+        // The tagger may take the word before for the name's head ("Klasse KundenVerwaltung"). Asked of every name
+        // found, nearly none shaped like an identifier: the shape is asked before any word is copied to be looked up.
+        std::array<QStringView, 3> words;
+        qsizetype count = 0;
+        for (const QStringView word : QStringView(e.text).tokenize(u' ', Qt::SkipEmptyParts)) {
+            if (count == qsizetype(words.size())) {
+                return false;
+            }
+            words[std::size_t(count++)] = word;
         }
-        if (words.size() != 1) {
+        if (count == 2) {
+            return identifierShaped(words[1]) && codeWords.contains(words[0].toString().toLower());
+        }
+        if (count != 1 || !identifierShaped(e.text)) {
             return false;
         }
         qsizetype at = e.start;
@@ -42,7 +52,7 @@ void dropIdentifiersTakenForNames(const QString& text, QList<DetectedPIIEntity>&
         while (from > 0 && text[from - 1].isLetter()) {
             --from;
         }
-        return from < at && codeWords.contains(text.mid(from, at - from).toLower()) && identifierShaped(e.text);
+        return from < at && codeWords.contains(text.mid(from, at - from).toLower());
     });
 }
 
