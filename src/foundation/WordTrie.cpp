@@ -2,6 +2,8 @@
 
 #include <unicode/unistr.h>
 
+#include <algorithm>
+
 namespace corvane {
 
 QString WordTrie::fold(QStringView word)
@@ -17,6 +19,10 @@ void WordTrie::insert(const QString& word, int id)
     if (folded.size() >= 2 && folded[0].unicode() < 0x80 && folded[1].unicode() < 0x80) {
         const unsigned bit = (unsigned(folded[0].unicode()) << 7) | folded[1].unicode();
         m_pairs[bit >> 6] |= quint64(1) << (bit & 63);
+    }
+    if (!folded.isEmpty() && std::all_of(folded.begin(), folded.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        const unsigned bit = asciiShape(folded);
+        m_asciiShapes[bit >> 6] |= quint64(1) << (bit & 63);
     }
     int node = 0;
     for (QChar qc : folded) {

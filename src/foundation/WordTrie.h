@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -31,6 +32,17 @@ public:
         int result = -1;
         walk(word, true, [&result](int id, qsizetype) { result = id; });
         return result;
+    }
+
+    /// As `find`, for a word of ASCII units only, which folds to its lower case: most such words share no length
+    /// and first, second and last letters with any entry, which one bit tells where their first two letters would
+    /// not.
+    int findAscii(QStringView word) const
+    {
+        if (word.isEmpty() || !hasAsciiShape(word)) {
+            return -1;
+        }
+        return find(word);
     }
 
     /// `word` with full case folding.
@@ -67,9 +79,27 @@ private:
         return (m_pairs[bit >> 6] >> (bit & 63)) & 1;
     }
 
+    /// The bit of a word's length and first, second and last units, lowered: `word` is ASCII and not empty.
+    static unsigned asciiShape(QStringView word)
+    {
+        const qsizetype size = word.size();
+        const unsigned key = (unsigned(asciiLower(word[0].unicode())) << 21)
+            | (unsigned(asciiLower(word[size > 1 ? 1 : 0].unicode())) << 14)
+            | (unsigned(asciiLower(word[size - 1].unicode())) << 7) | unsigned(std::min<qsizetype>(size, 127));
+        return (key * 0x9E3779B1u) >> (32 - asciiShapeBits);
+    }
+    bool hasAsciiShape(QStringView word) const
+    {
+        const unsigned bit = asciiShape(word);
+        return (m_asciiShapes[bit >> 6] >> (bit & 63)) & 1;
+    }
+
     std::vector<Node> m_nodes { Node {} };
     /// The first two units of every entry, folded, where both are ASCII.
     std::array<quint64, 128 * 128 / 64> m_pairs {};
+    static constexpr int asciiShapeBits = 14;
+    /// `asciiShape` of every entry that folds to ASCII alone; no ASCII word folds to any other.
+    std::array<quint64, (1u << asciiShapeBits) / 64> m_asciiShapes {};
 };
 
 template<typename Found> void WordTrie::walk(QStringView word, bool whole, Found&& found) const

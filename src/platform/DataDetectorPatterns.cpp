@@ -1231,12 +1231,16 @@ Keywords keywords(const QString& text)
             break;
         }
         qsizetype end = i + 1;
+        // Whether the word is ASCII alone, which most are, is learnt on the same pass: such a word is looked up by
+        // its shape first.
+        bool ascii = units[i].unicode() < 0x80;
         for (char16_t u; (end = asciiWordEnd(units, end, size)) < size
              && ((u = units[end].unicode()) == u'-' || (u >= 0x80 && units[end].isLetter()));) {
+            ascii = ascii && u < 0x80;
             ++end;
         }
         const QStringView word = QStringView(text).mid(i, end - i);
-        const int anchor = trie.find(word);
+        const int anchor = ascii ? trie.findAscii(word) : trie.find(word);
         if (anchor >= 0) {
             found.byAnchor[size_t(anchor)].append({ i, end });
         }

@@ -64,6 +64,50 @@ TEST(WordTrie, ShortEntriesAndLettersThatFoldToOthers)
     EXPECT_EQ(prefixes(trie, u"xy"_qs), Hits {});
 }
 
+// A word of ASCII alone is looked up by its length and its first, second and last letters first: every entry must
+// still be found so, in any case, and the words that share some of those with an entry must not be.
+TEST(WordTrie, AsciiWordsAreFoundAsAnyWordIs)
+{
+    WordTrie trie;
+    const QString longEntry = QString(130, u'x') + u"end";
+    const std::pair<QString, int> entries[]
+        = { { u"street"_qs, 1 }, { u"st"_qs, 2 }, { u"a"_qs, 3 }, { u"Halle"_qs, 4 }, { u"lieu-dit"_qs, 5 },
+              { u"ſu"_qs, 6 }, { u"Kelvin"_qs, 7 }, { longEntry, 8 }, { u"rez-de-chaussée"_qs, 9 } };
+    for (const auto& [word, id] : entries) {
+        trie.insert(word, id);
+    }
+    struct Case
+    {
+        QString word;
+        int id;
+    };
+    const Case cases[] = {
+        { u"STREET"_qs, 1 },
+        { u"Street"_qs, 1 },
+        { u"Streets"_qs, -1 },
+        { u"strett"_qs, -1 },
+        { u"sTreet"_qs, 1 },
+        { u"St"_qs, 2 },
+        { u"Sv"_qs, -1 },
+        { u"A"_qs, 3 },
+        { u"b"_qs, -1 },
+        { u"HALLE"_qs, 4 },
+        { u"Hale"_qs, -1 },
+        { u"Hallo"_qs, -1 },
+        { u"Lieu-Dit"_qs, 5 },
+        { u"SU"_qs, 6 },
+        { u"kelvin"_qs, 7 },
+        { longEntry.toUpper(), 8 },
+        { longEntry + u'd', -1 },
+        { QString(131, u'x') + u"nd", -1 },
+        { u"rez-de-chaussee"_qs, -1 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trie.findAscii(c.word), c.id) << qPrintable(c.word);
+        EXPECT_EQ(trie.find(c.word), c.id) << qPrintable(c.word);
+    }
+}
+
 TEST(NumberLabels, LabelsBeforeANumberInFourLanguages)
 {
     struct Case
