@@ -48,4 +48,31 @@ inline qsizetype asciiWordEnd(const QChar* units, qsizetype from, qsizetype size
     return k;
 }
 
+/// Where the first unit from `from` on that lies in `low`..`high` (ASCII) or beyond ASCII is, at most at `size`. The
+/// scans for written numbers pass over a text's letters and blanks so, four units at a time as `asciiWordEnd` tells
+/// them; what a unit beyond ASCII is, is left to the caller.
+template<char16_t low, char16_t high>
+inline qsizetype nextInRangeOrWide(const QChar* units, qsizetype from, qsizetype size)
+{
+    static_assert(low <= high && high < 0x80);
+    const char16_t* p = reinterpret_cast<const char16_t*>(units);
+    constexpr quint64 lanes = 0x0001000100010001ull;
+    qsizetype k = from;
+    for (; k + 4 <= size; k += 4) {
+        quint64 v;
+        std::memcpy(&v, p + k, sizeof v);
+        // Bit 7 of a lane below 0x80 says it lies in the range; a lane beyond ASCII has bits above it, and the
+        // carries out of its lane reach only the lanes past it.
+        const quint64 found
+            = ((v + (0x80 - low) * lanes) & ~(v + (0x80 - high - 1) * lanes) & (0x80 * lanes)) | (v & (0xFF80 * lanes));
+        if (found != 0) {
+            return k + std::countr_zero(found) / 16;
+        }
+    }
+    while (k < size && p[k] < 0x80 && !(p[k] >= low && p[k] <= high)) {
+        ++k;
+    }
+    return k;
+}
+
 } // namespace corvane

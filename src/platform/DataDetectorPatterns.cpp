@@ -1023,8 +1023,7 @@ Stretches numberRuns(const QString& text)
     auto isSeparator = [](QChar c) {
         return c == u' ' || c == u'-' || c == u'.' || c == u'/' || c == u'(' || c == u')' || c == u'+' || c.isSpace();
     };
-    // Letters are most of a text: an ASCII letter is never a digit, a sign or a surrogate, and the units
-    // that may open a run are told by one look-up in a loop that does nothing else.
+    // The units from "(" to "9" hold all those of ASCII that may open a run: a digit, "+" or "(".
     static const std::array<bool, 128> opensRun = [] {
         std::array<bool, 128> table {};
         for (char16_t u = 0; u < 128; ++u) {
@@ -1036,7 +1035,10 @@ Stretches numberRuns(const QString& text)
     const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size) {
-        for (char16_t u; i < size && ((u = units[i].unicode()) < 0x80 ? !opensRun[u] : !isDigitUnit(units[i]));) {
+        // Letters and blanks are most of a text: they are passed over four units at a time up to the first that
+        // may open a run, which is then told by the table or, beyond ASCII, by the character tables.
+        for (char16_t u; (i = nextInRangeOrWide<u'(', u'9'>(units, i, size)) < size
+             && ((u = units[i].unicode()) < 0x80 ? !opensRun[u] : !isDigitUnit(units[i]));) {
             ++i;
         }
         if (i >= size) {
@@ -1517,6 +1519,11 @@ Stretches postcodes(const QString& text)
         return text[k] >= u'0' && text[k] <= u'9';
     };
     for (qsizetype k = 0; k < size;) {
+        // The letters and blanks before a digit are passed over four units at a time.
+        k = nextInRangeOrWide<u'0', u'9'>(text.constData(), k, size);
+        if (k >= size) {
+            break;
+        }
         if (!isDigit(k)) {
             ++k;
             continue;
