@@ -15,6 +15,7 @@
 #include <atomic>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -1151,44 +1152,68 @@ inline bool endsWithFolded(QStringView word, QStringView ending)
     return true;
 }
 
+/// The last three letters of a family of endings. Most words of a text end in none of them, which one bit tells
+/// where a word's last three units are ASCII, before the endings are compared one by one.
+class EndingTails
+{
+public:
+    /// `endings`: lower case, of three units or more.
+    constexpr explicit EndingTails(std::span<const std::u16string_view> endings)
+    {
+        for (const std::u16string_view ending : endings) {
+            // An ending whose last three are not all ASCII is met by no word whose last three are.
+            const quint64 tail = lastThree(ending.data() + ending.size() - 3);
+            if ((tail & beyondAscii) == 0) {
+                const unsigned bit = tailBit(tail);
+                m_tails[bit / 64] |= quint64(1) << (bit % 64);
+            }
+        }
+    }
+
+    /// Whether `word`, of three units or more, may end in one of the endings in either case.
+    bool mayEnd(QStringView word) const
+    {
+        const quint64 tail = lastThree(word.utf16() + word.size() - 3);
+        if ((tail & beyondAscii) != 0) {
+            // A unit beyond ASCII is lowered by the case tables, which lower some to ASCII letters (the Kelvin sign
+            // to "k"): the endings are compared as they are written.
+            return true;
+        }
+        // Setting the 0x20 bit lowers an ASCII letter and leaves every other unit something no ending holds.
+        const unsigned bit = tailBit(tail | 0x0020'0020'0020ull);
+        return (m_tails[bit / 64] >> (bit % 64)) & 1;
+    }
+
+private:
+    static constexpr quint64 beyondAscii = 0xFF80'FF80'FF80ull;
+    static constexpr int tailBits = 14;
+    static constexpr quint64 lastThree(const char16_t* units)
+    {
+        return quint64(units[0]) | (quint64(units[1]) << 16) | (quint64(units[2]) << 32);
+    }
+    static constexpr unsigned tailBit(quint64 tail)
+    {
+        return unsigned((tail * 0x9E3779B97F4A7C15ull) >> (64 - tailBits));
+    }
+
+    std::array<quint64, (1u << tailBits) / 64> m_tails {};
+};
+
+/// What the names of German (and Austrian) streets end in: "Lindenstraße", "Industriezeile", "Donaulände".
+constexpr std::u16string_view germanStreetEndings[]
+    = { u"straße", u"strasse", u"allee", u"gasse", u"chaussee", u"promenade", u"lände", u"zeile", u"gürtel", u"str",
+          u"ufer", u"weg", u"ring", u"markt", u"platz", u"damm", u"graben", u"kamp" };
+constexpr EndingTails germanStreetTails(germanStreetEndings);
+
 inline bool isGermanStreetWord(QStringView word)
 {
-    if (word.size() < 3) {
+    if (word.size() < 3 || !germanStreetTails.mayEnd(word)) {
         return false;
     }
-    // Most words are told apart by their last letter, so only the endings that share it are compared.
-    const char16_t last = word.back().unicode();
-    switch (last < 0x80 ? char16_t(last | 0x20) : QChar::toLower(last)) {
-    case u'e': {
-        // Many words end in "e"; the endings that do are told apart by the letter before it.
-        const char16_t before = word.size() >= 5 ? lowerUnit(word[word.size() - 2]) : u'\0';
-        return ((before == u'ß' || before == u's' || before == u'e')
-                   && (endsWithFolded(word, u"straße") || endsWithFolded(word, u"strasse")
-                       || endsWithFolded(word, u"allee") || endsWithFolded(word, u"gasse")
-                       || endsWithFolded(word, u"chaussee")))
-            || (before == u'd' && (endsWithFolded(word, u"promenade") || endsWithFolded(word, u"lände")))
-            // Austria's rows of houses and banks ("Industriezeile", "Donaulände").
-            || (before == u'l' && endsWithFolded(word, u"zeile"));
-    }
-    case u'l':
-        return endsWithFolded(word, u"gürtel");
-    case u'r':
-        return endsWithFolded(word, u"str") || endsWithFolded(word, u"ufer");
-    case u'g':
-        return endsWithFolded(word, u"weg") || endsWithFolded(word, u"ring");
-    case u't':
-        return endsWithFolded(word, u"markt");
-    case u'z':
-        return endsWithFolded(word, u"platz");
-    case u'm':
-        return endsWithFolded(word, u"damm");
-    case u'n':
-        return endsWithFolded(word, u"graben");
-    case u'p':
-        return endsWithFolded(word, u"kamp");
-    default:
-        return false;
-    }
+    // The few words left are compared with the endings that share their last letter.
+    const char16_t last = lowerUnit(word.back());
+    return std::any_of(std::begin(germanStreetEndings), std::end(germanStreetEndings),
+        [&word, last](std::u16string_view ending) { return ending.back() == last && endsWithFolded(word, ending); });
 }
 
 /// "Am Kreuzacker 9": the prepositions that start a German street's name, as written.
@@ -1218,6 +1243,8 @@ Keywords keywords(const QString& text)
 {
     Keywords found;
     const WordTrie& trie = keywordTrie();
+    static constexpr std::u16string_view oneWordStreetEndings[] = { u"gate", u"way", u"side", u"market" };
+    static constexpr EndingTails oneWordStreetTails(oneWordStreetEndings);
     const QChar* const units = text.constData();
     const qsizetype size = text.size();
     qsizetype i = 0;
@@ -1265,7 +1292,7 @@ Keywords keywords(const QString& text)
         }
         // "Bishopsgate", "Kingsway", "Haymarket", "Temeside": a street of one word, named by its gate, its way, its
         // market or its side.
-        if (anchor < 0 && word.size() >= 6 && word[0].isUpper()
+        if (anchor < 0 && word.size() >= 6 && oneWordStreetTails.mayEnd(word) && word[0].isUpper()
             && (endsWithFolded(word, u"gate") || endsWithFolded(word, u"way")
                 || (word.size() >= 7 && endsWithFolded(word, u"side"))
                 || (word.size() >= 9 && endsWithFolded(word, u"market")))) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -645,5 +646,58 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PatternDataDetectorTable, ::testing::ValuesIn(d
         }
         return name;
     });
+
+// Every ending of a German street's name, as written, in capitals, and with the letters that lower from beyond ASCII
+// (the capital sharp s, the Kelvin sign for "k"); and words that end in a part of one of them, or in one of them with a
+// letter more, are none.
+TEST(PatternDataDetector, GermanStreetsByEveryEndingInAnyCase)
+{
+    struct Case
+    {
+        const char* street;
+        bool found;
+    };
+    const Case cases[] = {
+        { "Lindenstraße", true },
+        { "LINDENSTRASSE", true },
+        { "LINDENSTRAẞE", true },
+        { "Lindenstrasse", true },
+        { "Birkenallee", true },
+        { "Judengasse", true },
+        { "Dresdner Chaussee", true },
+        { "Uferpromenade", true },
+        { "Donaulände", true },
+        { "DONAULÄNDE", true },
+        { "Industriezeile", true },
+        { "Margaretengürtel", true },
+        { "MARGARETENGÜRTEL", true },
+        { "Hauptstr.", true },
+        { "Schlossufer", true },
+        { "Lindenweg", true },
+        { "LINDENWEG", true },
+        { "Tuchring", true },
+        { "Neumarkt", true },
+        { "Schlossplatz", true },
+        { "Kurfürstendamm", true },
+        { "Hirschgraben", true },
+        { "Mühlenkamp", true },
+        { "MÜHLENKAMP", true },
+        { "MÜHLEN\u212AAMP", true },
+        { "Neumar\u212At", true },
+        { "Lindenwege", false },
+        { "Lindenstrassen", false },
+        { "Lindenzeit", false },
+        { "Lindenalle", false },
+    };
+    for (const Case& c : cases) {
+        const QString street = QString::fromUtf8(c.street);
+        const QString text = u"Das Paket liegt in der "_qs + street + u" 7 bereit."_qs;
+        const QList<DataDetector::Match> found = PatternDataDetector().matches(text);
+        const bool address = std::any_of(found.begin(), found.end(), [&](const DataDetector::Match& m) {
+            return m.type == DataDetector::ResultType::address && text.mid(m.start, m.end - m.start).startsWith(street);
+        });
+        EXPECT_EQ(address, c.found) << qPrintable(text);
+    }
+}
 
 } // namespace
