@@ -13,7 +13,7 @@ namespace corvane {
 namespace person_role_cues_detail {
 
 /// A word of letters (and inner apostrophes or hyphens) starting at `at`; its end.
-qsizetype wordEnd(const QString& text, qsizetype at)
+[[gnu::always_inline]] inline qsizetype wordEnd(const QString& text, qsizetype at)
 {
     qsizetype end = at;
     while ((end = asciiWordEnd(text.constData(), end, text.size())) < text.size()
@@ -84,7 +84,7 @@ void lowerInto(QStringView word, QString& into)
 /// written where each of its units is in Latin-1, whose letters lower one for one and stay beyond ASCII if they
 /// are.
 constexpr std::size_t nameShapeCount = 16 * 27 * 27 * 27;
-std::size_t nameShape(QStringView word)
+inline std::size_t nameShape(QStringView word)
 {
     std::size_t shape = std::size_t(std::min<qsizetype>(word.size(), 15));
     for (qsizetype k = 0; k < 3; ++k) {
@@ -219,7 +219,7 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
             continue;
         }
         const qsizetype end = wordEnd(text, at);
-        const QStringView word = QStringView(text).mid(at, end - at);
+        const QStringView word(text.constData() + at, end - at);
         // Whether the word is all Latin-1 is learnt on the same pass.
         char16_t allUnits = word.isEmpty() ? 0 : word.front().unicode();
         const bool capitalised = word.size() >= 3 && word.front().isUpper()
