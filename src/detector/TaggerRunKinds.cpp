@@ -39,13 +39,26 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
     // So is a run followed by a blank and a letter, which closes no item of a list.
     const bool letterAfter = last.writtenEnd + 1 < m_text.size() && m_text[last.writtenEnd] == u' '
         && m_text[last.writtenEnd + 1].isLetter();
+    // Eight rules read a run only after one of a few short words of their own: a parish or its "of", a birthday,
+    // "from", a household, whose event it is, "to" after thanks, a preposition after a verb of work, a verb that
+    // only towns do. One set holds all their words, and says no for the eight at once after nearly every word.
+    static const WordSet cues = WordSet(wordList(u"parishOfSaint.parishes"))
+                                    .unite(wordList(u"parishOfSaint.of"))
+                                    .unite(wordList(u"birthdayWish.birthdays"))
+                                    .unite(wordList(u"messageFrom.fromWords"))
+                                    .unite(wordList(u"afterHousehold.households"))
+                                    .unite(wordList(u"afterLifeEvent.whose"))
+                                    .unite(wordList(u"thanked.to"))
+                                    .unite(wordList(u"afterEmploymentVerb.prepositions"))
+                                    .unite(wordList(u"afterTownVerb.verbs"));
+    const bool cueBefore = from > 0 && cues.contains(key(m_words[from - 1]));
     QList<NameTagHypothesis> hypotheses;
     if (m_language == spanish && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
         && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
         // "la cena en Casa Lolo", "pedido a Casa Julia": a bar, a restaurant or a shop goes by the house of its
         // owner, where a house of common words is a kind ("Casa Rural") and the white one a landmark.
         hypotheses = { { NameTag::organizationName, 0.8 } };
-    } else if (n <= 3 && parishOfSaint(from)) {
+    } else if (n <= 3 && cueBefore && parishOfSaint(from)) {
         // "la paroisse Saint-Martin", "la parroquia de San Roque": a parish goes by its saint, whose town is
         // another.
         hypotheses = { { NameTag::organizationName, 0.85 } };
@@ -111,12 +124,12 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         && !departments().contains(key(first)) && !isAcronym(first)) {
         // "@Priyanka can you review the PR?": a chat's mention names someone.
         hypotheses = { { NameTag::personalName, 0.85 } };
-    } else if (n <= 2 && unknownWords && !first.possessive && birthdayWish(from, j) && noWords(from, j)
+    } else if (n <= 2 && unknownWords && !first.possessive && cueBefore && birthdayWish(from, j) && noWords(from, j)
         && !isAcronym(first)) {
         // "Happy Birthday Tegwen!!", "Joyeux anniversaire Bertille !": a birthday is someone's.
         hypotheses = { { NameTag::personalName, 0.8 } };
     } else if (n <= 2 && !first.possessive && !last.possessive
-        && (messageFrom(from, j)
+        && ((cueBefore && messageFrom(from, j))
             || (!blankBefore && ownsAnAction(from, j) && !commonWordsOnly(from, j) && !pronouns().contains(key(first))))
         && !isStop(first) && !isAcronym(first) && !l.organizations.contains(joined)
         && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && !namesATeam(from, j)
@@ -172,7 +185,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // message signed after its last sentence by a name, a given name that is a word too, alone there, or one
         // that no word of the message's own is.
         hypotheses = { { NameTag::personalName, 0.78 } };
-    } else if (n <= 2 && lowerBefore && (afterHousehold(from) || afterLifeEvent(from)) && !isAcronym(first)
+    } else if (n <= 2 && lowerBefore && cueBefore && (afterHousehold(from) || afterLifeEvent(from)) && !isAcronym(first)
         && !isStop(first) && !l.neverNames.contains(key(first)) && !departments().contains(key(first))
         && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !l.places.contains(joined)
         && !l.organizations.contains(joined)) {
@@ -218,7 +231,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
     } else if (n <= 2
         // The thanks are asked first: two words before the run say no for nearly every run, where the
         // dictionaries are dearer.
-        && thanked(from) && !first.possessive && !last.possessive && !isAcronym(first) && !isStop(first)
+        && cueBefore && thanked(from) && !first.possessive && !last.possessive && !isAcronym(first) && !isStop(first)
         && ((unknownWords && noWords(from, j))
             || (n == 1 && l.family.contains(joined) && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
                 && !l.organizations.contains(joined) && !l.given.contains(joined)))
@@ -298,7 +311,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "die Lüneburger Heide", "im Bayerischen Wald", "am Starnberger See": an adjective keeps its
         // capital in German only as part of a name.
         hypotheses = { { NameTag::placeName, 0.85 } };
-    } else if (unknownWords && !afterTitle && !afterDeterminer && afterEmploymentVerb(from)) {
+    } else if (unknownWords && !afterTitle && !afterDeterminer && cueBefore && afterEmploymentVerb(from)) {
         // "travaille pour Velorix", "trabaja en Tecnoval", "works for Quorvane": where someone works is
         // a firm, though the preposition also takes towns.
         hypotheses = { { NameTag::organizationName, 0.85 } };
@@ -722,7 +735,9 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
                 && (lowerAfter(from).text == u"liegt" || lowerAfter(from).text == u"grenzt" || describesTown(from)))
             // The verb before is asked first: few words follow one, and the town's shape is the dearer reading.
             || (!sentenceStart && n == 1 && afterTravelVerb(from) && mayBeGermanTown(from) && !isKnownWord(first))
-            || (n == 1 && ((sentenceStart && followedByFiniteVerb(from)) || (!sentenceStart && afterTownVerb(from)))
+            || (n == 1
+                && ((sentenceStart && followedByFiniteVerb(from))
+                    || (!sentenceStart && cueBefore && afterTownVerb(from)))
                 && !isKnownWord(first) && hasTownEnding(from))
             || (n == 1 && !sentenceStart && from > 0 && !m_words[from - 1].capitalised
                 && lower(m_words[from - 1]) == u"für" && !isKnownWord(first) && hasTownEnding(from, true)))) {
