@@ -355,6 +355,8 @@ private:
         bool lowerNext;
         /// Whether the run's first word has a hyphen, which the readings of joined names and towns look for first.
         bool firstHyphened;
+        /// Whether the word before the run is one of the few that the rules reading a cue word before it ask for.
+        bool cueBefore;
         /// Whether what the run does, rather than its words, read it as someone: common words may name them then.
         bool readByWhatItDoes = false;
         /// Whether the run's possessive is its name's own: a saint's school, church or hospital ("St Aldhelm's").

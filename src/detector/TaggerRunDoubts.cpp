@@ -130,7 +130,7 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
         hypotheses = { { NameTag::organizationName, 0.8 } };
     }
     if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName) && !afterTitle && unknownWords
-        && documentOfAFirm(from, j)) {
+        && run.cueBefore && documentOfAFirm(from, j)) {
         hypotheses = { { NameTag::organizationName, 0.8 } };
     }
     if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName) && inEnglish && firmsSupport(from, j)) {

@@ -39,19 +39,12 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
     // So is a run followed by a blank and a letter, which closes no item of a list.
     const bool letterAfter = last.writtenEnd + 1 < m_text.size() && m_text[last.writtenEnd] == u' '
         && m_text[last.writtenEnd + 1].isLetter();
-    // Eight rules read a run only after one of a few short words of their own: a parish or its "of", a birthday,
-    // "from", a household, whose event it is, "to" after thanks, a preposition after a verb of work, a verb that
-    // only towns do. One set holds all their words, and says no for the eight at once after nearly every word.
-    static const WordSet cues = WordSet(wordList(u"parishOfSaint.parishes"))
-                                    .unite(wordList(u"parishOfSaint.of"))
-                                    .unite(wordList(u"birthdayWish.birthdays"))
-                                    .unite(wordList(u"messageFrom.fromWords"))
-                                    .unite(wordList(u"afterHousehold.households"))
-                                    .unite(wordList(u"afterLifeEvent.whose"))
-                                    .unite(wordList(u"thanked.to"))
-                                    .unite(wordList(u"afterEmploymentVerb.prepositions"))
-                                    .unite(wordList(u"afterTownVerb.verbs"));
-    const bool cueBefore = from > 0 && cues.contains(key(m_words[from - 1]));
+    const bool cueBefore = run.cueBefore;
+    // Two rules read a lone word only before a word of their own: "and" before "I", a verb of reaching someone.
+    // One set holds both lists, and says no for the two at once before nearly every word.
+    static const WordSet cuesAfter
+        = WordSet(wordList(u"joinedToMe.conjunctions")).unite(wordList(u"reachedInGerman.reaching"));
+    const bool cueAfter = n == 1 && from + 1 < m_words.size() && cuesAfter.contains(key(m_words[from + 1]));
     QList<NameTagHypothesis> hypotheses;
     if (m_language == spanish && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
         && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
@@ -192,10 +185,11 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "— famille Lemoine", "la familia Sarmiento": a household goes by a surname, which no list needs to know
         // and which may be a word too; "el cumpleaños de Henar", "die Taufe von Jonte": whose day it is.
         hypotheses = { { NameTag::personalName, 0.8 } };
-    } else if (n == 1 && lowerNext && (joinedToMe(from) || (!blankBefore && speaksInChat(from))) && !isAcronym(first)
-        && !isStop(first) && !isTitle(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
-        && !l.neverNames.contains(key(first)) && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
-        && (((l.given.contains(key(first)) || noWords(from, j)) && joinedToMe(from))
+    } else if (n == 1 && lowerNext && ((cueAfter && joinedToMe(from)) || (!blankBefore && speaksInChat(from)))
+        && !isAcronym(first) && !isStop(first) && !isTitle(first) && !pronouns().contains(key(first))
+        && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
+        && !l.organizations.contains(key(first))
+        && (((l.given.contains(key(first)) || noWords(from, j)) && cueAfter && joinedToMe(from))
             || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && speaksInChat(from))
             || ((noWords(from, j) || l.given.contains(key(first))) && speaksInChat(from) && repliesInChat(from + 1)))) {
         // "Ayaan: no worries, we're at the back": who says a chat's line, by a name no list knows too where the
@@ -250,7 +244,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
     } else if (l.organizations.contains(joined)
         || (endsWithSuffix(from, j) && !commonNounsJoined(from, j) && !kindDescribed(from, j))
         || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle && !goodsDescribed(from, j))
-        || joinedByAmpersand(from, j)) {
+        || (n >= 2 && joinedByAmpersand(from, j))) {
         hypotheses = { { NameTag::organizationName, 0.9 } };
     } else if (m_profile->capitalsMarkNames && n >= 2 && !afterTitle && landforms().contains(key(last))
         && !l.family.contains(key(last))) {
@@ -512,7 +506,8 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // what people do; a common word ("Finance is covering") or a product named with one stays a word.
         hypotheses = { { NameTag::personalName, 0.76 } };
     } else if (n == 1 && m_language == german && unknownWords && !first.possessive
-        && ((startsClause(from) && actsAsSomeoneInGerman(from)) || (!afterDeterminer && reachedInGerman(from)))
+        && ((startsClause(from) && actsAsSomeoneInGerman(from))
+            || (!afterDeterminer && cueAfter && reachedInGerman(from)))
         && noWords(from, j) && !isAcronym(first) && !namesATeam(from, j) && !looksLikeNoun(first)
         && !isBareGermanNoun(lower(first)) && indexOfChar(first.text, u'-') < 0 && !joinsTwoGermanWords(first)
         && !pronouns().contains(key(first))) {
@@ -588,7 +583,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "Harriet opened the meeting, Obi presented the figures, Lucan took notes": clauses listed side by side,
         // each opened by who did what, the first by someone found.
         hypotheses = { { NameTag::personalName, 0.76 } };
-    } else if (n == 1 && startsClause(from) && !first.possessive && m_language == english
+    } else if (n == 1 && m_language == english && startsClause(from) && !first.possessive
         && (l.family.contains(key(first)) || (unknownWords && noWords(from, j))) && !isAcronym(first)
         && !l.places.contains(key(first)) && !l.organizations.contains(key(first)) && fromAFirm(from)) {
         // "Fraser from Ellwood Brandt Recruitment called": someone from a firm, by a surname or a name that is

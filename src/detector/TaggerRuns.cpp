@@ -491,6 +491,9 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
         const bool afterTownPreposition
             = from > 0 && !m_words[from - 1].capitalised && placeWordsBefore().contains(key(m_words[from - 1]));
+        // A listed place of several words opens with one of the words the lexicon keeps for that, which most runs'
+        // first words are not: their words are then joined only to ask for the one word.
+        const bool placeOpens = l.placeOpeningWords.contains(key(m_words[from]));
         for (qsizetype k = j - 1; k > from; --k) {
             const Word& after = m_words[k];
             if (isKnownWord(after)) {
@@ -498,7 +501,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
             }
             const bool noun = l.bareNounsGerman.contains(key(after)) || looksLikeNoun(after);
             // "in Sankt Gilgen": a prefix word is no town without the name after it.
-            if (listed(l.places, from, k)
+            if (((placeOpens || k == from + 1) && listed(l.places, from, k))
                 || (afterTownPreposition && k == from + 1 && noun && mayBeGermanTown(from)
                     && !germanPlacePrefixes().contains(key(m_words[from])))) {
                 j = k;
@@ -749,9 +752,24 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
     const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
     const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
+    // Nine rules read a run only after one of a few short words of their own: a parish or its "of", a birthday,
+    // "from", a household, whose event it is, "to" after thanks, a preposition after a verb of work, a verb that
+    // only towns do, "of" after a firm's document. One set holds all their words, and says no for the nine at once
+    // after nearly every word.
+    static const WordSet cues = WordSet(wordList(u"parishOfSaint.parishes"))
+                                    .unite(wordList(u"parishOfSaint.of"))
+                                    .unite(wordList(u"birthdayWish.birthdays"))
+                                    .unite(wordList(u"messageFrom.fromWords"))
+                                    .unite(wordList(u"afterHousehold.households"))
+                                    .unite(wordList(u"afterLifeEvent.whose"))
+                                    .unite(wordList(u"thanked.to"))
+                                    .unite(wordList(u"afterEmploymentVerb.prepositions"))
+                                    .unite(wordList(u"afterTownVerb.verbs"))
+                                    .unite(wordList(u"documentOfAFirm.of"));
+    const bool cueBefore = from > 0 && cues.contains(key(m_words[from - 1]));
     Run run { i, from, j, first, last, joined, afterTitle, afterGreeting, afterDeterminer, sentenceStart, afterPlaceCue,
         townWithParticle, articleFirm, afterPreposition, afterFirmPreposition, unknownWords, afterOrganizationCue,
-        lowerBefore, lowerAfterRun, lowerNext, firstHyphened };
+        lowerBefore, lowerAfterRun, lowerNext, firstHyphened, cueBefore };
     QList<NameTagHypothesis> hypotheses = kindOfRun(run, out);
     reconsiderKind(run, hypotheses, out);
     if (!hypotheses.isEmpty()) {

@@ -123,6 +123,8 @@ const TaggerCase taggerCases[] = {
         { "org:Ziegler Haustechnik GmbH" } },
     { "a town's name ends where the nouns after it start", "de", "Wir haben in Dresden Freunde und in Jever Kunden.",
         { "place:Dresden", "place:Jever" } },
+    { "a town of two words ends where the nouns after it start", "de", "Wir haben in Bad Kissingen Freunde besucht.",
+        { "place:Bad Kissingen" } },
     { "a town after its postal code", "de", "Bitte an 27404 Zeven senden, wir hatten 12000 Besucher.",
         { "place:Zeven" } },
     { "a town where a way starts, is left or is counted", "de",
