@@ -913,12 +913,11 @@ bool Tagger::germanTownAfterPreposition(qsizetype from, qsizetype to) const
     static const WordSet onTheWay = wordList(u"germanTownAfterPreposition.onTheWay");
     static const WordSet praise = wordList(u"germanTownAfterPreposition.praise");
     const QStringView before = lower(m_words[from - 1]);
-    // Only these words before a name make it a town below: most capitalised words follow none of them.
-    const WordKey& beforeKey = key(m_words[from - 1]);
-    // The three short words are told by their length first, which most words before a capital do not have.
-    const bool listedBefore = prepositions.contains(beforeKey) || onTheWay.contains(beforeKey)
-        || praise.contains(beforeKey) || (before.size() == 2 && before == u"an")
-        || (before.size() == 3 && (before == u"von" || before == u"bei"));
+    // Only these words before a name make it a town below: most capitalised words follow none of them, which one
+    // set of them all says at once.
+    static const WordSet anyBefore
+        = WordSet(prepositions).unite(onTheWay).unite(praise).unite(WordSet { u"an"_qs, u"von"_qs, u"bei"_qs });
+    const bool listedBefore = anyBefore.contains(key(m_words[from - 1]));
     if (!listedBefore && !(before.size() >= 5 && endsIn(before, u"en"_qs))) {
         return false;
     }

@@ -121,7 +121,13 @@ private:
             || l.places.contains(lower) || l.organizations.contains(lower);
     }
     bool isKnown(QStringView lower) const { return isKnown(wordKey(lower)); }
-    bool continues(qsizetype k) const;
+    /// Whether word `k` joins the name the words before it are. Nearly every run's next word is in lower case, which
+    /// joins it only as a surname after its Arabic article: that is asked here, the rest in the call.
+    bool continues(qsizetype k) const
+    {
+        return (m_words[k].capitalised || arabicArticleSurname(m_words[k])) && continuesCapitalised(k);
+    }
+    bool continuesCapitalised(qsizetype k) const;
     bool commonWordInPossessiveNames(qsizetype k) const;
     Phrase phrase(qsizetype from, qsizetype to) const;
     bool isKnownRun(qsizetype from, qsizetype to) const;

@@ -470,15 +470,11 @@ bool Tagger::readKnownWord(const Word& w) const
 }
 
 /// Whether word `k` may continue a name that word `k - 1` belongs to.
-bool Tagger::continues(qsizetype k) const
+/// The rest of `continues`, for a word with its capital or a surname after its Arabic article ("Khalid al-Rashid").
+bool Tagger::continuesCapitalised(qsizetype k) const
 {
     const Word& previous = m_words[k - 1];
     const Word& w = m_words[k];
-    // A word in lower case continues a name only as a surname after its Arabic article ("Khalid al-Rashid"), which
-    // the first letters of nearly every word rule out: the rest of the rules would only say no again.
-    if (!w.capitalised && !arabicArticleSurname(w)) {
-        return false;
-    }
     // "Ltd." or "S.A." may end a sentence: nothing after them joins the name, except a title inside a
     // firm's name ("Zahnarztpraxis Dr. Lindner"), a legal form after another ("GmbH & Co. KG") and
     // an abbreviated kind of firm ("Gebr. Heinemann").

@@ -350,7 +350,19 @@ void Tagger::reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, cons
             hypotheses.clear();
         }
         // "cierra el Día de Reyes", "am Tag der Arbeit": the name is the end of a feast's.
-        if (!hypotheses.isEmpty() && from >= 2 && !m_words[from - 1].capitalised && listed(holidays(), from - 2, j)) {
+        // A feast of several words opens with one of a few words ("día", "tag"), which the word two before a run
+        // seldom is: the words are joined to ask for the feast only after one.
+        static const WordSet feastOpenings = [] {
+            WordSet openings;
+            for (const QString& feast : holidays()) {
+                if (const qsizetype blank = feast.indexOf(u' '); blank > 0) {
+                    openings.insert(feast.left(blank));
+                }
+            }
+            return openings;
+        }();
+        if (!hypotheses.isEmpty() && from >= 2 && !m_words[from - 1].capitalised
+            && feastOpenings.contains(key(m_words[from - 2])) && listed(holidays(), from - 2, j)) {
             hypotheses.clear();
         }
         // "arriving from St Just", "moved to St Agnes": a saint's name after a place's preposition is the town named

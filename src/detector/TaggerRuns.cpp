@@ -10,7 +10,8 @@ namespace corvane::gazetteer {
 qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
-    if (const qsizetype end = schoolNamedAfterSomeone(i); end > i) {
+    // Only French and Spanish schools are read so, which the language says before the call on every run does.
+    if (const qsizetype end = m_language == french || m_language == spanish ? schoolNamedAfterSomeone(i) : i; end > i) {
         out.append({ m_words[i - 1].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
         return end;
     }
@@ -263,7 +264,10 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     j = extended;
     // "Neumarkt in der Oberpfalz", "Sankt Johann im Pongau": a listed place whose lower-case words are no
     // particles the run joins.
-    j = std::max(j, listedPlaceEnd(i));
+    // Most runs open with no listed place's first word, where the call would only give back the run's start.
+    if (l.placeOpeningWords.contains(key(m_words[i]))) {
+        j = std::max(j, listedPlaceEnd(i));
+    }
 
     // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
     bool afterTitle = i > 0 && isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
