@@ -196,15 +196,24 @@ bool Tagger::readHeadWord(const Word& w) const
     // The letters a sports club's name opens with, as written ("TSV Eintracht Wolfhagen", "CD Atlético
     // Quintanar", "US Morteau Rugby"): in lower case most are words.
     static const WordSet clubs = wordList(u"isHeadWord.clubs");
+    // Their lower case is asked first: a word's lower case comes with its hash, where the word as written would be
+    // hashed anew for every word read. Letters as written are one of these in lower case.
+    static const WordSet lowerClubs = [] {
+        WordSet set;
+        for (const QString& club : clubs) {
+            set.insert(club.toLower());
+        }
+        return set;
+    }();
     // French and Spanish put the club before its name ("Club Balonmano Guadalajara"), as English puts it
     // after ("Holloway Tennis Club").
-    const bool clubFirst = (w.text == u"Club" || w.text == u"Bar") && (m_language == french || m_language == spanish);
+    const bool clubFirst = (m_language == french || m_language == spanish) && (w.text == u"Club" || w.text == u"Bar");
     // The trades Spanish opens a shop's name with, before its word or its owner ("Imprenta Tinta Roja",
     // "Cerámica Triana", "Quesos Pastor").
     static const WordSet spanishTrades = wordList(u"isHeadWord.spanishTrades");
     const bool tradeFirst = m_language == spanish && spanishTrades.contains(key(w));
-    w.organizationHead
-        = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text) || clubFirst || tradeFirst
+    w.organizationHead = isOrganizationHead(key(w), !m_profile->capitalsMarkNames)
+            || (lowerClubs.contains(key(w)) && clubs.contains(w.text)) || clubFirst || tradeFirst
         ? 1
         : 0;
     return w.organizationHead == 1;

@@ -40,6 +40,13 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
     const bool letterAfter = last.writtenEnd + 1 < m_text.size() && m_text[last.writtenEnd] == u' '
         && m_text[last.writtenEnd + 1].isLetter();
     const bool cueBefore = run.cueBefore;
+    // Three rules read a run signed after a dash, the last character before it but blanks, which nearly every run
+    // lacks: it is looked for once here, as each of them would first.
+    qsizetype beforeRun = first.start - 1;
+    while (beforeRun >= 0 && m_text[beforeRun] == u' ') {
+        --beforeRun;
+    }
+    const bool dashBefore = beforeRun >= 0 && (m_text[beforeRun] == u'\u2014' || m_text[beforeRun] == u'\u2013');
     // Two rules read a lone word only before a word of their own: "and" before "I", a verb of reaching someone.
     // One set holds both lists, and says no for the two at once before nearly every word.
     static const WordSet cuesAfter
@@ -130,7 +137,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "Message from Caspian: could I swap…", "Respuesta de Paco: cambia la batería": whose message it is; and
         // "Action: Tendai to chase…", who is to do a minutes' action.
         hypotheses = { { NameTag::personalName, 0.8 } };
-    } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
+    } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive && dashBefore
         && signsAfterDash(from, j)
         && (l.given.contains(key(first)) || noWords(from, from + 1) || (m_language == english && properNameOnly(first)))
         && (noWords(from + 1, j) || (n == 2 && last.initial)
@@ -141,7 +148,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // its dash, the surname's initial also a word. English holds many given names and surnames only with
         // their capital ("— Nell Tyson").
         hypotheses = { { NameTag::personalName, 0.8 } };
-    } else if (n == 1 && !first.possessive && signsAfterDash(from, j)
+    } else if (n == 1 && !first.possessive && dashBefore && signsAfterDash(from, j)
         && (m_profile->capitalsMarkNames ? ((l.given.contains(key(first)) && !l.givenWords.contains(key(first)))
                 || noWords(from, j) || (l.given.contains(key(first)) && first.writtenEnd == m_text.size())
                 || (m_language == english && properNameOnly(first) && !l.worldPlaces.contains(key(first))))
@@ -156,8 +163,8 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // no one.
         hypotheses = { { NameTag::personalName, 0.8 } };
     } else if (n == 1 && m_profile->capitalsMarkNames && unknownWords && !first.possessive
-        && first.writtenEnd == m_text.size() && signsAfterDash(from, j) && !isAcronym(first) && !isStop(first)
-        && !pronouns().contains(key(first)) && !isTitle(first) && !departments().contains(key(first))
+        && first.writtenEnd == m_text.size() && dashBefore && signsAfterDash(from, j) && !isAcronym(first)
+        && !isStop(first) && !pronouns().contains(key(first)) && !isTitle(first) && !departments().contains(key(first))
         && !l.neverNames.contains(key(first)) && !kinAndRoles().contains(key(first))
         && !peoplesRoles().contains(key(first)) && !m_profile->greetings.contains(key(first))
         && !(m_language == english ? pluralOfAnyWord(first) : pluralOfOwnWord(first)) && !hasAbstractEnding(first)

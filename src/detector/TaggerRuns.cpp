@@ -289,7 +289,8 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // Whether the kind of firm that opened the run was left out of the name after it.
     bool kindLead = false;
     while (from < j - 1) {
-        if (from == i && articleOpensFirm(i)) {
+        // A firm opened by its article is read only where capitals mark names, which the profile says first.
+        if (from == i && m_profile->capitalsMarkNames && articleOpensFirm(i)) {
             break;
         }
         const Word& w = m_words[from];
@@ -531,7 +532,10 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
                 break;
             }
             // "Kollege Hagen", "Trainer Minden": after a role a surname that is also a town's is someone's.
-            const Phrase tail = phrase(k, j);
+            // The words after the noun are joined only where they may be a listed place: one word, or several after
+            // a place's opening word.
+            const bool tailMayBePlace = j - k == 1 || l.placeOpeningWords.contains(key(m_words[k]));
+            const Phrase tail = tailMayBePlace ? phrase(k, j) : Phrase {};
             const bool someone = k == from + 1 && j == k + 1
                 && (l.family.contains(tail) || l.given.contains(tail)
                     || (germanKin().contains(key(noun)) && noWords(k, j)));
@@ -547,7 +551,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
                 sentenceStart = false;
                 break;
             }
-            if (l.places.contains(tail) && !someone) {
+            if (tailMayBePlace && l.places.contains(tail) && !someone) {
                 from = k;
                 afterTitle = false;
                 afterGreeting = false;
@@ -605,7 +609,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
             }
         }
     }
-    const bool articleFirm = from == i && articleOpensFirm(i);
+    const bool articleFirm = from == i && m_profile->capitalsMarkNames && articleOpensFirm(i);
     const bool kindFirm
         = m_profile->capitalsMarkNames && kindBefore(from) && !m_words[from].sentenceStart && !looksLikePerson(from, j);
     for (int joins = 0; (articleFirm || kindFirm) && joins < 2 && j + 1 < m_words.size(); ++joins) {
