@@ -1115,8 +1115,9 @@ bool Tagger::quotedAlone(qsizetype start, qsizetype end) const
     }
     static const QStringView opening = u"\"“„«‘'";
     static const QStringView closing = u"\"”“»’'";
-    const qsizetype open = opening.indexOf(m_text[start - 1]);
-    const qsizetype close = closing.indexOf(m_text[end]);
+    // Six marks are read one by one sooner than the library's search is set up.
+    const qsizetype open = indexOfChar(opening, m_text[start - 1].unicode());
+    const qsizetype close = indexOfChar(closing, m_text[end].unicode());
     // "'Oslo'", but not "the team's 'Oslo" nor a possessive's apostrophe.
     return open >= 0 && close >= 0 && (start < 2 || !m_text[start - 2].isLetterOrNumber())
         && (end + 1 >= m_text.size() || !m_text[end + 1].isLetterOrNumber());

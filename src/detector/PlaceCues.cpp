@@ -786,9 +786,20 @@ bool Tagger::describesTown(qsizetype from) const
         return false;
     }
     const QStringView soon = QStringView(m_text).mid(m_words[from].writtenEnd, 60);
-    const qsizetype end = soon.indexOf(u". ");
+    // The stretch is a few dozen characters, which a look at each for the first character of what is sought reads
+    // sooner than the library's search is set up.
+    const auto find = [](QStringView text, QStringView what) -> qsizetype {
+        for (qsizetype at = indexOfChar(text, what[0].unicode()); at >= 0;
+             at = indexOfChar(text, what[0].unicode(), at + 1)) {
+            if (startsIn(text.sliced(at), what)) {
+                return at;
+            }
+        }
+        return -1;
+    };
+    const qsizetype end = find(soon, u". ");
     const QStringView sentence = end < 0 ? soon : soon.left(end + 1);
-    if (sentence.contains(u" Einwohner")) {
+    if (find(sentence, u" Einwohner") >= 0) {
         return true;
     }
     static const WordSet verbs = wordList(u"describesTown.verbs");
@@ -797,7 +808,8 @@ bool Tagger::describesTown(qsizetype from) const
     }
     static const QStringList marks { u"stadt "_qs, u"stadt."_qs, u" Stadt"_qs, u" Gemeinde"_qs, u" Dorf"_qs,
         u" Landkreis"_qs, u" Bahnhof"_qs, u" Rathaus"_qs, u" Bürgermeister"_qs, u" Altstadt"_qs, u" Ortsteil"_qs };
-    return std::any_of(marks.begin(), marks.end(), [&sentence](const QString& m) { return sentence.contains(m); });
+    return std::any_of(
+        marks.begin(), marks.end(), [&sentence, &find](const QString& m) { return find(sentence, m) >= 0; });
 }
 
 /// "Wir besuchen morgen Stolpen", "verließ gestern Jever": a German verb of travel, with at most one

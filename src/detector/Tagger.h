@@ -131,6 +131,15 @@ private:
     bool commonWordInPossessiveNames(qsizetype k) const;
     Phrase phrase(qsizetype from, qsizetype to) const;
     bool isKnownRun(qsizetype from, qsizetype to) const;
+    /// Whether the words `from` to `to` are a listed place or a listed firm: the words are joined once for both.
+    bool listedPlaceOrFirm(qsizetype from, qsizetype to) const
+    {
+        if (to <= from) {
+            return false;
+        }
+        const Phrase words = phrase(from, to);
+        return m_lexicon.places.contains(words) || m_lexicon.organizations.contains(words);
+    }
     /// Whether the lower-case words `from` to `to` are one conjunction ("und" in "Schmidt und Partner").
     bool particlesOnlyConjunction(qsizetype from, qsizetype to) const
     {
@@ -198,7 +207,9 @@ private:
     bool roomKitNearby(qsizetype k) const
     {
         static const WordSet kit = wordList(u"roomKitNearby.kit");
-        return saidNearOnItsLine(k, kit);
+        // A text that writes no word of a room's kit has none near any word: its lines are not read for one.
+        static const std::vector<quint64> kitCues = hashesOf(kit);
+        return mayWriteAnyOf(kitCues) && saidNearOnItsLine(k, kit);
     }
     bool oneClause(qsizetype from, qsizetype to) const;
     bool hyphenedCommonWords(const Word& w) const;

@@ -52,6 +52,8 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
     static const WordSet cuesAfter
         = WordSet(wordList(u"joinedToMe.conjunctions")).unite(wordList(u"reachedInGerman.reaching"));
     const bool cueAfter = n == 1 && from + 1 < m_words.size() && cuesAfter.contains(key(m_words[from + 1]));
+    // A postal code before the run is digits, which the word before nearly every run does not open with.
+    const bool digitBefore = from >= 2 && m_text[m_words[from - 1].start].isDigit();
     QList<NameTagHypothesis> hypotheses;
     if (m_language == spanish && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
         && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
@@ -113,7 +115,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "Présents : Bérénice Castagnol, Mamadou Sy, Gwendal ; excusée : …": every name of a list of who was
         // there or sent apologies is someone's, however far from its label.
         hypotheses = { { NameTag::personalName, 0.8 } };
-    } else if (n <= 3 && afterPostalCode(from) && !isStop(first) && !l.organizations.contains(joined)
+    } else if (n <= 3 && digitBefore && afterPostalCode(from) && !isStop(first) && !l.organizations.contains(joined)
         && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
         && (m_profile->capitalsMarkNames || mayBeGermanTown(from))) {
         // "an 27404 Zeven", "à 75011 Paris": a postal code says a town follows.
@@ -746,7 +748,7 @@ QList<NameTagHypothesis> Tagger::kindOfRun(Run& run, const QList<NameToken>& out
         // "nach Zeven", "aus Jever": German nouns have capitals, but few stand after these prepositions
         // without an article, so a capitalised word there that is none of them is a town.
         hypotheses = { { NameTag::placeName, 0.75 } };
-    } else if (!m_profile->capitalsMarkNames && n <= 2 && !sentenceStart && unknownWords
+    } else if (!m_profile->capitalsMarkNames && n <= 2 && !sentenceStart && unknownWords && cueBefore
         && germanFirmAfterBei(from, j)) {
         // "arbeitet bei Velorix", "bei Elbtronik gekauft": where someone works or buys is a firm.
         hypotheses = { { NameTag::organizationName, 0.8 } };

@@ -254,7 +254,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
         // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
         const bool wordsOnly
             = town && m_profile->capitalsMarkNames && (wordsAcrossParticles(i, end) || townClosesAThingsName(k));
-        if (organisation || town || surname || listed(l.places, i, end) || listed(l.organizations, i, end)) {
+        if (organisation || town || surname || listedPlaceOrFirm(i, end)) {
             townWithParticle = town && !organisation && !wordsOnly;
             extended = end;
         } else {
@@ -409,7 +409,7 @@ qsizetype Tagger::tagRunAt(qsizetype i, QList<NameToken>& out) const
             // one spelt like a name, before a firm that a trade or a legal form closes.
             || (w.sentenceStart && m_language == english && requestVerbs().contains(key(w)) && j - from >= 3
                 && endsWithSuffix(from + 1, j));
-        if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
+        if (!lead || listedPlaceOrFirm(from, j)) {
             break;
         }
         afterTitle = isTitle(w) || household || role;
