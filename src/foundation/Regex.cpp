@@ -268,8 +268,14 @@ QList<RegexMatch> Regex::findAllWithin(const QString& text, const TextStretches&
 QList<RegexMatch> Regex::findAllStartingAt(
     const QString& text, std::pair<qsizetype, qsizetype> stretch, const QList<qsizetype>& starts) const
 {
+    return findAllStartingAt(text, TextStretches { stretch }, starts);
+}
+
+QList<RegexMatch> Regex::findAllStartingAt(
+    const QString& text, const TextStretches& stretches, const QList<qsizetype>& starts) const
+{
     QList<RegexMatch> matches;
-    if (starts.isEmpty()) {
+    if (starts.isEmpty() || stretches.isEmpty()) {
         return matches;
     }
     regex_detail::Matching matching(*m_pattern, text);
@@ -281,25 +287,31 @@ QList<RegexMatch> Regex::findAllStartingAt(
     // try sees but where it may begin.
     matcher->useTransparentBounds(true);
     matcher->useAnchoringBounds(false);
-    const int32_t from = static_cast<int32_t>(std::clamp<qsizetype>(stretch.first, 0, text.size()));
-    const int32_t to = static_cast<int32_t>(std::clamp<qsizetype>(stretch.second, from, text.size()));
     UErrorCode status = U_ZERO_ERROR;
-    // As `find()` goes on after a match: from its end, or one further after an empty one.
-    int32_t next = from;
-    for (const qsizetype start : starts) {
-        if (start < next || start > to) {
-            continue;
-        }
-        matcher->region(static_cast<int32_t>(start), to, status);
-        if (U_FAILURE(status) || !matcher->lookingAt(status) || U_FAILURE(status)) {
-            if (U_FAILURE(status)) {
-                break;
+    qsizetype k = 0;
+    for (const auto& [start, end] : stretches) {
+        const int32_t from = static_cast<int32_t>(std::clamp<qsizetype>(start, 0, text.size()));
+        const int32_t to = static_cast<int32_t>(std::clamp<qsizetype>(end, from, text.size()));
+        // As `find()` goes on after a match: from its end, or one further after an empty one.
+        int32_t next = from;
+        for (; k < starts.size() && starts[k] <= to; ++k) {
+            if (starts[k] < next) {
+                continue;
             }
-            continue;
+            matcher->region(static_cast<int32_t>(starts[k]), to, status);
+            if (U_FAILURE(status) || !matcher->lookingAt(status) || U_FAILURE(status)) {
+                if (U_FAILURE(status)) {
+                    break;
+                }
+                continue;
+            }
+            RegexMatch match = currentMatch(text, *matcher);
+            next = match.end() > match.start() ? match.end() : match.end() + 1;
+            matches.append(std::move(match));
         }
-        RegexMatch match = currentMatch(text, *matcher);
-        next = match.end() > match.start() ? match.end() : match.end() + 1;
-        matches.append(std::move(match));
+        if (U_FAILURE(status)) {
+            break;
+        }
     }
     regex_detail::Matching::reportFailure(status);
     return matches;

@@ -117,6 +117,10 @@ public:
     /// runs a handful of times instead of at every position of the stretch.
     QList<RegexMatch> findAllStartingAt(
         const QString& text, std::pair<qsizetype, qsizetype> stretch, const QList<qsizetype>& starts) const;
+    /// The same over several stretches at once (ascending and disjoint, as for `findAllWithin`): each start is tried
+    /// within the stretch that holds it, and starts outside every stretch are passed over.
+    QList<RegexMatch> findAllStartingAt(
+        const QString& text, const TextStretches& stretches, const QList<qsizetype>& starts) const;
 
     /// Replaces every match. `replacement` uses "$1" and "${name}" for groups and "\" to quote
     /// ("\$"); when there is a match, a reference to a group that does not exist gives

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 
 namespace corvane {
 
@@ -65,6 +66,9 @@ struct PiiPatternRow
     double confidence;
     PiiPatternTest test;
     PiiReach reach;
+    /// What every match opens with, right after a word boundary: "a" an ASCII letter, "9" an ASCII digit and any other
+    /// unit itself, up to the first unit beyond ASCII, which the pattern judges. Null when the row has no such opening.
+    const char16_t* opening = nullptr;
 };
 
 struct PiiKeywordRow
@@ -90,8 +94,9 @@ const std::vector<PiiPatternRow>& piiPatternRows()
     using R = PiiReach;
     static const std::vector<PiiPatternRow> rows = [] {
         std::vector<PiiPatternRow> r;
-        auto add = [&r](const char16_t* p, bool ci, K kind, double confidence, Test test, R reach) {
-            r.push_back({ compilePiiPattern(p, ci), kind, confidence, test, reach });
+        auto add = [&r](const char16_t* p, bool ci, K kind, double confidence, Test test, R reach,
+                       const char16_t* opening = nullptr) {
+            r.push_back({ compilePiiPattern(p, ci), kind, confidence, test, reach, opening });
         };
         // Names are written with their accents on either side of the "@" ("jürgen.möller@bäckerei-möller.de").
         add(uR"([\p{L}\p{N}._%+\-]+@[\p{L}\p{N}.\-]+\.\p{L}{2,})", false, K::email, 0.95, Test::none, R::atSigns);
@@ -104,27 +109,30 @@ const std::vector<PiiPatternRow>& piiPatternRows()
         add(uR"((?<!\w)(?<!\d[\s./-])(?:(?:\+|\b00)(?:30|31|32|33|34|36|39|40|41|43|44|45|46|47|48|49|351|352|353|354|355|356|357|358|359|370|371|372|373|374|375|376|377|378|380|381|382|383|385|386|387|389|420|421|423))(?:[\s./-]?\(?\d+\)?){2,6}(?!\w))",
             false, K::phone, 0.92, Test::phone, R::numbers);
         add(uR"(\b(?:\+91[\s-]?)?[6-9]\d{4}[\s-]?\d{5}\b)", false, K::phone, 0.9, Test::phone, R::numbers);
-        add(uR"(\b\d{3}-\d{2}-\d{4}\b)", false, K::ssn, 0.95, Test::none, R::numbers);
-        add(uR"(\b\d{1,2}:\d{2}-[a-z]{2}-\d{4,6}\b)", true, K::caseNumber, 0.9, Test::legalPrefix, R::clockColons);
-        add(uR"(\b\d{2}-\d{7}\b)", false, K::taxId, 0.85, Test::legalPrefix, R::numbers);
-        add(uR"(\b(?:\d{1,3}\.){3}\d{1,3}\b)", false, K::ipAddress, 0.95, Test::ipAddress, R::numbers);
+        add(uR"(\b\d{3}-\d{2}-\d{4}\b)", false, K::ssn, 0.95, Test::none, R::numbers, u"999-99-9999");
+        add(uR"(\b\d{1,2}:\d{2}-[a-z]{2}-\d{4,6}\b)", true, K::caseNumber, 0.9, Test::legalPrefix, R::clockColons,
+            u"9");
+        add(uR"(\b\d{2}-\d{7}\b)", false, K::taxId, 0.85, Test::legalPrefix, R::numbers, u"99-9999999");
+        add(uR"(\b(?:\d{1,3}\.){3}\d{1,3}\b)", false, K::ipAddress, 0.95, Test::ipAddress, R::numbers, u"9");
         // An address stands alone and holds a digit: "std::" and a bare "::" also parse as IPv6.
         add(uR"((?<![\w:])(?=[A-Fa-f0-9:]*\d)(?:[A-Fa-f0-9]{0,4}:){2,7}[A-Fa-f0-9]{0,4}(?![\w:]))", false, K::ipAddress,
             0.95, Test::ipAddress, R::hexColonRuns);
-        add(uR"(\b(?:\d[ -]?){12,18}\d\b)", false, K::creditCard, 0.95, Test::creditCard, R::numbers);
-        add(uR"(\b[A-Z]{2}\d{2}(?:[ -]?[A-Z0-9]){11,30}\b)", true, K::iban, 0.95, Test::iban, R::codes);
+        add(uR"(\b(?:\d[ -]?){12,18}\d\b)", false, K::creditCard, 0.95, Test::creditCard, R::numbers, u"9");
+        add(uR"(\b[A-Z]{2}\d{2}(?:[ -]?[A-Z0-9]){11,30}\b)", true, K::iban, 0.95, Test::iban, R::codes, u"aa99");
         add(uR"(\b(?!BG|GB|KN|NK|NT|TN|ZZ)[A-CEGHJ-PR-TW-Z]{2}\d{6}[A-D]\b)", true, K::ukNationalInsurance, 0.95,
-            Test::none, R::codes);
-        add(uR"(\b[A-Z]{5}\d{4}[A-Z]\b)", true, K::inPAN, 0.95, Test::none, R::codes);
-        add(uR"(\b\d{4}[ -]?\d{4}[ -]?\d{4}\b)", false, K::inAadhaar, 0.95, Test::aadhaar, R::numbers);
-        add(uR"(\b[0-3][0-9][A-Z]{5}\d{4}[A-Z][1-9A-Z]Z[0-9A-Z]\b)", true, K::inGSTIN, 0.95, Test::none, R::codes);
+            Test::none, R::codes, u"aa999999a");
+        add(uR"(\b[A-Z]{5}\d{4}[A-Z]\b)", true, K::inPAN, 0.95, Test::none, R::codes, u"aaaaa9999a");
+        add(uR"(\b\d{4}[ -]?\d{4}[ -]?\d{4}\b)", false, K::inAadhaar, 0.95, Test::aadhaar, R::numbers, u"9999");
+        add(uR"(\b[0-3][0-9][A-Z]{5}\d{4}[A-Z][1-9A-Z]Z[0-9A-Z]\b)", true, K::inGSTIN, 0.95, Test::none, R::codes,
+            u"99aaaaa9999a");
         add(uR"(\$\d+(?:,\d{3})*(?:\.\d{1,2})?)", false, K::currency, 0.85, Test::amount, R::numbers);
         add(uR"((?:M/[Ss]\.?|Messrs\.?|Sri\.?|Smt\.?|Shri\.?)\s*[A-Z][A-Za-z]+(?:[\s\.\-&,]+[A-Za-z]+)*)", false,
             K::organization, 0.9, Test::none, R::honorifics);
         // Also the usual spaced forms, "AB 12 34 56 C" and "123 45 6789", which the rows above miss.
         add(uR"(\b(?!BG|GB|KN|NK|NT|TN|ZZ)[A-CEGHJ-PR-TW-Z]{2} \d{2} \d{2} \d{2} [A-D]\b)", true,
-            K::ukNationalInsurance, 0.95, Test::none, R::codes);
-        add(uR"((?<![\d+\-.] ?)\b\d{3} \d{2} \d{4}\b(?! ?[\-.]?\d))", false, K::ssn, 0.9, Test::none, R::numbers);
+            K::ukNationalInsurance, 0.95, Test::none, R::codes, u"aa 99 99 99 a");
+        add(uR"((?<![\d+\-.] ?)\b\d{3} \d{2} \d{4}\b(?! ?[\-.]?\d))", false, K::ssn, 0.9, Test::none, R::numbers,
+            u"999 99 9999");
         return r;
     }();
     return rows;
@@ -368,6 +376,56 @@ const TextStretches& piiStretches(const DetectionPrescan& prescan, PiiReach reac
     Q_UNREACHABLE();
 }
 
+// Where within the stretches a row with an opening may start: where a word opens (after anything but a letter, digit
+// or "_") on what the opening asks for. A unit beyond ASCII is left for the pattern to judge, whose case folding and
+// word boundaries read the character tables; between two ASCII word characters no word boundary stands.
+QList<qsizetype> piiOpenings(const QString& text, const TextStretches& stretches, std::u16string_view opening)
+{
+    const auto isAsciiLetter = [](char16_t u) {
+        return (u | 0x20) >= u'a' && (u | 0x20) <= u'z';
+    };
+    const auto isAsciiDigit = [](char16_t u) {
+        return u >= u'0' && u <= u'9';
+    };
+    const auto opensWordAt = [&](qsizetype k) {
+        const char16_t before = k > 0 ? text[k - 1].unicode() : u' ';
+        return before >= 0x80 || !(isAsciiLetter(before) || isAsciiDigit(before) || before == u'_');
+    };
+    // A match ends within its stretch, so its opening does too.
+    const auto opensAt = [&](qsizetype k, qsizetype to) {
+        for (const char16_t wanted : opening) {
+            if (k >= to) {
+                return false;
+            }
+            const char16_t u = text[k++].unicode();
+            if (u >= 0x80) {
+                return true;
+            }
+            if (!(wanted == u'a' ? isAsciiLetter(u) : wanted == u'9' ? isAsciiDigit(u) : u == wanted)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    QList<qsizetype> starts;
+    for (const auto& [from, to] : stretches) {
+        for (qsizetype k = from; k < to; ++k) {
+            if (text[k].unicode() >= 0x80 || (opensWordAt(k) && opensAt(k, to))) {
+                starts.append(k);
+            }
+        }
+    }
+    return starts;
+}
+
+// The row's matches within the stretches. A row with an opening is tried only where its opening stands: a search
+// tries the pattern at every digit of a number and, case folded, every letter of a code, where most tries are words.
+QList<RegexMatch> piiRowMatches(const PiiPatternRow& row, const QString& text, const TextStretches& stretches)
+{
+    return row.opening ? row.pattern.findAllStartingAt(text, stretches, piiOpenings(text, stretches, row.opening))
+                       : row.pattern.findAllWithin(text, stretches);
+}
+
 // A card-shaped number (15 or 16 digits) or an IBAN-shaped code whose check fails.
 bool piiLooksLikeFailedNumber(PiiPatternTest test, const QString& candidate)
 {
@@ -422,7 +480,7 @@ QList<DetectedPIIEntity> piiPatternPass(
 {
     QList<DetectedPIIEntity> found;
     for (const PiiPatternRow& row : piiPatternRows()) {
-        QList<RegexMatch> matches = row.pattern.findAllWithin(text, piiStretches(prescan, row.reach));
+        QList<RegexMatch> matches = piiRowMatches(row, text, piiStretches(prescan, row.reach));
         for (qsizetype k = 0; k < matches.size(); ++k) {
             const RegexMatch match = matches[k];
             qsizetype start = match.start();
@@ -489,7 +547,7 @@ QList<DetectedPIIEntity> piiPatternPass(
             // What the long match swallowed after the number may hold the next one ("DE89 … 00 or FR14 …").
             if (passes && end < match.end()) {
                 const TextStretches rest { { end, std::min<qsizetype>(text.size(), match.end() + 40) } };
-                matches += row.pattern.findAllWithin(text, rest);
+                matches += piiRowMatches(row, text, rest);
             }
             if (passes) {
                 found.append({ candidate, start, end, row.type, row.confidence });
@@ -939,7 +997,7 @@ QList<QList<std::pair<qsizetype, qsizetype>>> PIIDetector::patternRowMatches(con
     for (const detail::PiiPatternRow& row : detail::piiPatternRows()) {
         rows.append(spans(scope == PatternScope::wholeText
                 ? row.pattern.findAll(text)
-                : row.pattern.findAllWithin(text, detail::piiStretches(prescan, row.reach))));
+                : detail::piiRowMatches(row, text, detail::piiStretches(prescan, row.reach))));
     }
     for (const detail::PiiKeywordRow& row : detail::piiKeywordRows()) {
         rows.append(spans(scope == PatternScope::wholeText

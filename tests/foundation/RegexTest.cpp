@@ -146,6 +146,31 @@ TEST(RegexTest, TriedAtTheGivenStartsItFindsWhatASearchOfTheStretchFinds)
         << "only the given starts are tried";
 }
 
+TEST(RegexTest, TriedAtTheGivenStartsOfSeveralStretchesEachMatchStaysInItsStretch)
+{
+    const auto spans = [](const QList<RegexMatch>& matches) {
+        QList<std::pair<int, int>> out;
+        for (const RegexMatch& m : matches) {
+            out.append({ m.start(), m.end() });
+        }
+        return out;
+    };
+    const Regex ab = compiled(u"ab"_qs);
+    const QString text = u"abab_abxab"_qs;
+    const TextStretches stretches { { 0, 3 }, { 5, 10 } };
+    // 2 opens a match that would run past its stretch, 3 and 4 lie between the stretches.
+    const QList<qsizetype> starts { 0, 2, 3, 4, 5, 8 };
+    const QList<std::pair<int, int>> expected { { 0, 2 }, { 5, 7 }, { 8, 10 } };
+    EXPECT_EQ(spans(ab.findAllStartingAt(text, stretches, starts)), expected);
+    EXPECT_EQ(spans(ab.findAllWithin(text, stretches)), expected);
+    // A search goes on from a match's end in the next stretch too, and look-behind sees across the gap.
+    const Regex afterA = compiled(u"(?<=a)b+"_qs);
+    const QString bs = u"abbxabb"_qs;
+    const TextStretches apart { { 1, 3 }, { 5, 7 } };
+    EXPECT_EQ(spans(afterA.findAllStartingAt(bs, apart, { 1, 2, 5, 6 })), spans(afterA.findAllWithin(bs, apart)));
+    EXPECT_TRUE(ab.findAllStartingAt(text, TextStretches {}, starts).isEmpty());
+}
+
 TEST(RegexTest, BadPatternsAreErrorsNotCrashes)
 {
     for (const char16_t* pattern : { u"(", u"[a-", u"a{2,1}", u"(?<n>a)(?<n>b)", u"\\" }) {

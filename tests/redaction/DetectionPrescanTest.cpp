@@ -43,6 +43,9 @@ const char* const valueTexts[] = {
     "IBAN ſt82 WEST 1234 5698 7654 32 with a long s, \u212Aa12 3456 7890 1234 5",
     "NI AB123456C, AB 12 34 56 C, GB123456A",
     "PAN ABCDE1234F and abcde1234f; GSTIN 27ABCDE1234F1Z5",
+    // Codes glued to a word character (ASCII or not), behind a combining mark or a joiner, and cut by a stretch's end.
+    "x_AB123456C éAB123456C e\u0301GB82 WEST 1234 5698 7654 32 \u200DAB123456C _123-45-6789 \u00E912-3456789 "
+    "ABCDE1234F1 AB 12 34 56 C1 2341 2341 234",
     "Aadhaar 2341 2341 2346 / 2341-2341-2346",
     "pay $100, $100.01, $2,500, $,,, and $",
     "Messrs Patel & Sons, 12 Main Street; M/s. Rao Traders and M/S Kumar; Sri Ram, Smt Devi, Shri Lal",
