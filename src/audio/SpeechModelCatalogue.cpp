@@ -3,7 +3,9 @@
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/KeyValueStore.h"
+#include "foundation/NetworkAddress.h"
 #include "foundation/PinnedDownload.h"
+#include "foundation/Tasks.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/SpeechWhisper.h"
 
@@ -221,16 +223,26 @@ std::optional<AppError> SpeechModelCatalogue::languageProblem(const QString& lan
 void SpeechModelCatalogue::scanFolder()
 {
     const QDir dir(m_folder);
+    QStringList unchecked;
     for (SpeechModelEntry& e : m_models) {
         if (!e.builtIn && !m_downloads.contains(e.name)) {
-            // A file of another size than the published one is not that model (a cut or an older
-            // unchecked download): the engine never loads it.
+            // A file is that model only once its hash matched the published one: a file of the
+            // right size may still be another (an older unchecked download, a file put there by
+            // hand). The check's record keeps a checked file from being hashed at every launch.
             const QFileInfo file(pathOf(e.name));
-            e.isDownloaded = file.isFile() && (!e.hasDownload() || file.size() == e.size);
+            const bool vouched = !e.hasDownload() || isCheckedPinnedFile(file.filePath(), sourceOf(e));
+            e.isDownloaded = file.isFile() && vouched;
             e.progress = e.isDownloaded ? 1.0 : 0.0;
+            if (file.isFile() && !vouched && file.size() == e.size && !m_checking.contains(e.name)) {
+                unchecked << e.name;
+            }
         }
     }
     refreshEngine();
+    for (const QString& name : std::as_const(unchecked)) {
+        m_checking.insert(name);
+        detach(checkFile(QPointer<SpeechModelCatalogue>(this), name), QStringLiteral("speech model check"));
+    }
     for (const QString& file : dir.entryList(QDir::Files)) {
         const QString stem = file.endsWith(QLatin1String(".bin")) ? file.chopped(4) : QString();
         if (!find(stem)) {
@@ -238,6 +250,34 @@ void SpeechModelCatalogue::scanFolder()
         }
     }
     Q_EMIT changed();
+}
+
+PinnedSource SpeechModelCatalogue::sourceOf(const SpeechModelEntry& entry) const
+{
+    return PinnedSource { m_baseUrl.resolved(QUrl(entry.sourceFile)), entry.size, entry.sha256 };
+}
+
+QCoro::Task<void> SpeechModelCatalogue::checkFile(QPointer<SpeechModelCatalogue> self, QString name)
+{
+    const std::optional<SpeechModelEntry> entry = self->model(name);
+    auto checking = checkPinnedFile(self->pathOf(name), self->sourceOf(*entry));
+    const bool published = co_await std::move(checking);
+    if (!self) {
+        co_return;
+    }
+    self->m_checking.remove(name);
+    SpeechModelEntry* found = self->find(name);
+    if (!found || self->m_downloads.contains(name)) {
+        co_return;
+    }
+    if (!published) {
+        print("A speech model file is not the published one and is not used");
+        co_return;
+    }
+    found->isDownloaded = true;
+    found->progress = 1.0;
+    self->refreshEngine();
+    Q_EMIT self->changed();
 }
 
 void SpeechModelCatalogue::setProgress(const QString& name, double progress)
@@ -257,6 +297,10 @@ QCoro::Task<Result<void>> SpeechModelCatalogue::download(QString name)
     if (!entry->hasDownload()) {
         co_return catalogueError(QStringLiteral("The %1 model has no download for this computer.").arg(name));
     }
+    if (!modelMayComeFrom(sourceOf(*entry).url)) {
+        print("Refused a speech model's download address");
+        co_return catalogueError(refusedModelAddressMessage());
+    }
     cancelDownload(name);
     QDir().mkpath(m_folder);
     const CancelToken token;
@@ -265,7 +309,7 @@ QCoro::Task<Result<void>> SpeechModelCatalogue::download(QString name)
 
     QPointer<SpeechModelCatalogue> self(this);
     const qint64 size = entry->size;
-    const PinnedSource source { m_baseUrl.resolved(QUrl(entry->sourceFile)), size, entry->sha256 };
+    const PinnedSource source = sourceOf(*entry);
     auto progress = [self, name, size](qint64 received, qint64) {
         if (self) {
             self->setProgress(name, std::min(0.999, double(received) / double(size)));
@@ -303,6 +347,9 @@ QCoro::Task<Result<void>> SpeechModelCatalogue::download(QString name)
             QStringLiteral("The %1 model could not be downloaded: %2").arg(name, fetched.error().message()));
     }
     m_downloads.remove(name);
+    // The transfer was checked against the published hash: the record spares the next launch
+    // hashing it again.
+    recordCheckedPinnedFile(destination, source.sha256);
     if (SpeechModelEntry* done = find(name)) {
         done->isDownloaded = true;
     }
@@ -330,6 +377,7 @@ bool SpeechModelCatalogue::deleteModel(const QString& name)
     if (!QFile::remove(pathOf(name))) {
         return false;
     }
+    QFile::remove(checkedRecordPath(pathOf(name)));
     entry->isDownloaded = false;
     entry->progress = 0;
     if (m_settings.stringValue(speechModelKey) == name) {

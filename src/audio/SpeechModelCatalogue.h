@@ -1,12 +1,15 @@
 #pragma once
 
 #include "foundation/CancelToken.h"
+#include "foundation/PinnedDownload.h"
 #include "foundation/Result.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QUrl>
 
 #include <memory>
@@ -89,8 +92,12 @@ public:
     /// The refusal a recording in `languageCode` ("de"; "auto" never is) would meet, or nothing.
     std::optional<AppError> languageProblem(const QString& languageCode) const;
 
-    /// Marks the models whose file is in the folder, by exact file name.
+    /// Marks the models whose file is in the folder, by exact file name, once it is known to be the
+    /// published file; a file of the published size that no check vouches for yet is hashed off
+    /// the GUI thread and taken when it matches (`changed` says so).
     void scanFolder();
+    /// Whether a model file is being hashed now.
+    bool isChecking(const QString& name) const { return m_checking.contains(name); }
     /// Downloads a model; a second call for the same model restarts it. The file only takes its
     /// place once it is the published file: its exact size and SHA-256 as the catalogue pins them.
     /// Anything else is deleted and the failure says so.
@@ -107,6 +114,10 @@ Q_SIGNALS:
 
 private:
     SpeechModelEntry* find(const QString& name);
+    PinnedSource sourceOf(const SpeechModelEntry& entry) const;
+    /// Hashes a model file no record vouches for, off the GUI thread, and takes it as the model
+    /// only when it is the published file.
+    static QCoro::Task<void> checkFile(QPointer<SpeechModelCatalogue> self, QString name);
     void setProgress(const QString& name, double progress);
     /// Puts the engine of the model in use in place.
     void refreshEngine();
@@ -120,6 +131,7 @@ private:
     std::unique_ptr<HttpClient> m_http;
     QList<SpeechModelEntry> m_models;
     QHash<QString, CancelToken> m_downloads;
+    QSet<QString> m_checking;
 };
 
 } // namespace corvane

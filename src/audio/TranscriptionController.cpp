@@ -42,6 +42,7 @@ void TranscriptionController::setPhase(Phase phase)
 void TranscriptionController::fail(const AppError& error)
 {
     m_errorText = error.message();
+    m_languageRefused = error.domain() == speechErrorDomain && error.code() == int(SpeechError::Language);
     trackLog(QStringLiteral("Whisper.Transcribe.Error"));
     Q_EMIT changed();
 }

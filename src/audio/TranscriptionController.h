@@ -55,6 +55,9 @@ public:
     bool canTranscribe() const;
     const QString& finalText() const { return m_finalText; }
     const QString& errorText() const { return m_errorText; }
+    /// The error shown is the refusal of a language the engine in use does not understand: another
+    /// speech model may.
+    bool languageRefused() const { return m_languageRefused; }
 
     /// Starts recording, or stops and transcribes the recording in `language` (a two-letter code
     /// or "auto"). Ignored while a transcription runs.
@@ -82,6 +85,7 @@ private:
     Phase m_phase = Phase::Idle;
     QString m_finalText;
     QString m_errorText;
+    bool m_languageRefused = false;
     QString m_recordingPath;
     QString m_recordingLanguage;
     CancelToken m_token;

@@ -111,6 +111,17 @@ bool keyMayTravelTo(const QUrl& url)
     return scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host()));
 }
 
+bool modelMayComeFrom(const QUrl& url)
+{
+    return keyMayTravelTo(url);
+}
+
+QString refusedModelAddressMessage()
+{
+    return QStringLiteral(
+        "This model's download address is not https: models are downloaded only over https or from this computer.");
+}
+
 bool isInternalAddress(const QHostAddress& address)
 {
     if (address.isNull() || address.isLoopback() || address.isLinkLocal() || address.isMulticast()

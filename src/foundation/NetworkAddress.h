@@ -29,6 +29,13 @@ bool isLoopbackHost(const QString& host);
 /// host, over plain http only to this computer. Every send that carries a key asks this first.
 bool keyMayTravelTo(const QUrl& url);
 
+/// Whether a model file (a chat, embedding, ranking or speech model the program runs) may be
+/// downloaded from this address: over https from any host, over plain http only from this
+/// computer. A file the program runs is never taken over a road anyone on the way could rewrite.
+bool modelMayComeFrom(const QUrl& url);
+/// What the user reads when a model's download address is refused by `modelMayComeFrom`.
+QString refusedModelAddressMessage();
+
 inline const QString outsideAddressErrorDomain = QStringLiteral("OutsideAddress");
 enum class OutsideAddressError
 {

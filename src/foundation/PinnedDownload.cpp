@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <filesystem>
 
@@ -88,6 +90,74 @@ QCoro::Task<Result<void>> fetchPinnedFile(
     auto placing = offload(
         [staged, destination, sha256 = source.sha256] { return verifyAndPlace(staged, destination, sha256); });
     co_return co_await std::move(placing);
+}
+
+QString checkedRecordPath(const QString& path)
+{
+    const QFileInfo file(path);
+    return QDir(file.absolutePath()).filePath(u'.' + file.fileName() + QStringLiteral(".checked"));
+}
+
+namespace {
+
+/// The file's size and modification time as the record keeps them.
+QJsonObject fileFacts(const QFileInfo& file)
+{
+    return QJsonObject { { QStringLiteral("size"), double(file.size()) },
+        { QStringLiteral("modified"), double(file.lastModified().toMSecsSinceEpoch()) } };
+}
+
+} // namespace
+
+bool isCheckedPinnedFile(const QString& path, const PinnedSource& published)
+{
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() != published.size) {
+        return false;
+    }
+    QFile record(checkedRecordPath(path));
+    if (!record.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QJsonObject kept = QJsonDocument::fromJson(record.read(4096)).object();
+    const QJsonObject now = fileFacts(file);
+    return kept.value(QLatin1String("size")) == now.value(QLatin1String("size"))
+        && kept.value(QLatin1String("modified")) == now.value(QLatin1String("modified"))
+        && kept.value(QLatin1String("sha256")).toString().compare(published.sha256, Qt::CaseInsensitive) == 0;
+}
+
+void recordCheckedPinnedFile(const QString& path, const QString& sha256)
+{
+    QJsonObject record = fileFacts(QFileInfo(path));
+    record.insert(QStringLiteral("sha256"), sha256.toLower());
+    QFile out(checkedRecordPath(path));
+    // Without its record the file is only hashed again at the next launch: nothing is lost.
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        out.write(QJsonDocument(record).toJson(QJsonDocument::Compact));
+    }
+}
+
+QCoro::Task<bool> checkPinnedFile(QString path, PinnedSource published)
+{
+    const QFileInfo before(path);
+    if (!before.isFile() || before.size() != published.size) {
+        co_return false;
+    }
+    const QJsonObject facts = fileFacts(before);
+    auto hashing = offload([path]() -> std::optional<QString> {
+        QFile file(path);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+            return std::nullopt;
+        }
+        return QString::fromLatin1(hash.result().toHex());
+    });
+    const std::optional<QString> sha256 = co_await std::move(hashing);
+    if (!sha256 || sha256->compare(published.sha256, Qt::CaseInsensitive) != 0 || fileFacts(QFileInfo(path)) != facts) {
+        co_return false;
+    }
+    recordCheckedPinnedFile(path, *sha256);
+    co_return true;
 }
 
 } // namespace corvane

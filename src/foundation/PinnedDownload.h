@@ -47,4 +47,17 @@ QString pinnedPartialPath(const QString& destination);
 /// The fetch failed because what arrived is not the published file (its size or its checksum).
 bool isPinnedFileMismatch(const AppError& error);
 
+/// A file found to be the published one is not hashed again at every launch: a hidden record
+/// beside it (".<name>.checked") keeps the size, modification time and SHA-256 it had when its
+/// hash matched. The record vouches for the file only while all three are still the file's and
+/// the published ones; a file rewritten in place, even to the same size, is hashed again.
+bool isCheckedPinnedFile(const QString& path, const PinnedSource& published);
+/// Keeps the record that the file at `path`, as it is now, hashed to `sha256`.
+void recordCheckedPinnedFile(const QString& path, const QString& sha256);
+/// Hashes the file on a worker and, when it is the published file, keeps the record; false for
+/// another file, one that cannot be read, or one that changed while it was hashed.
+QCoro::Task<bool> checkPinnedFile(QString path, PinnedSource published);
+/// Where the record of `path` is kept (to remove it with its file).
+QString checkedRecordPath(const QString& path);
+
 } // namespace corvane

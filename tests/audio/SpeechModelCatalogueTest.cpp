@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -134,6 +135,8 @@ TEST_F(SpeechModelCatalogueTest, TheEngineIsTheWhisperModelOnThisComputerElseThe
 
     place(QStringLiteral("Tiny.bin"), tinyModel);
     const auto catalogue = make();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return catalogue->model(QStringLiteral("Tiny"))->isDownloaded; }))
+        << "a file put there by hand is taken once its hash matched";
     EXPECT_EQ(catalogue->chosenModel(), QStringLiteral("Tiny")) << "the model on this computer, while none is chosen";
     EXPECT_FALSE(catalogue->chosenModelProblem().has_value());
     const auto engine = catalogue->engine();
@@ -151,6 +154,54 @@ TEST_F(SpeechModelCatalogueTest, TheEngineIsTheWhisperModelOnThisComputerElseThe
     EXPECT_TRUE(catalogue->deleteModel(QStringLiteral("Tiny")));
     EXPECT_EQ(engine->current(), builtIn);
     EXPECT_EQ(catalogue->chosenModel(), builtInSpeechModelName);
+}
+
+// A file of the published size is not taken for the model by its size: it is hashed once, off the
+// GUI thread, and the check's record (its size and modification time) spares later launches.
+TEST_F(SpeechModelCatalogueTest, AModelFileIsUsedOnlyOnceItsHashMatchedAndIsNotHashedAgain)
+{
+    const QString path = dir.filePath(QStringLiteral("AudioModels/Tiny.bin"));
+    const auto launch = [&] {
+        auto catalogue = make();
+        EXPECT_TRUE(async_test::processEventsUntil([&] { return !catalogue->isChecking(QStringLiteral("Tiny")); }));
+        return catalogue;
+    };
+    const auto rewrite = [&](const QByteArray& bytes, bool keepTime) {
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(bytes);
+        // A file's time moves in coarse steps: a rewrite is dated apart from the last one by hand.
+        ASSERT_TRUE(file.setFileTime(keepTime ? modified : modified.addSecs(2), QFileDevice::FileModificationTime));
+    };
+    QByteArray impostor = tinyModel;
+    impostor[impostor.size() / 2] = char(impostor[impostor.size() / 2] ^ 0x5a);
+
+    place(QStringLiteral("Tiny.bin"), impostor);
+    {
+        const auto catalogue = make();
+        EXPECT_FALSE(catalogue->model(QStringLiteral("Tiny"))->isDownloaded) << "not taken before it is hashed";
+        EXPECT_TRUE(catalogue->isChecking(QStringLiteral("Tiny")));
+        EXPECT_TRUE(async_test::processEventsUntil([&] { return !catalogue->isChecking(QStringLiteral("Tiny")); }));
+        EXPECT_FALSE(catalogue->model(QStringLiteral("Tiny"))->isDownloaded) << "the right size, not the right bytes";
+        EXPECT_EQ(catalogue->engine()->current(), builtIn);
+        EXPECT_FALSE(catalogue->choose(QStringLiteral("Tiny")));
+    }
+
+    rewrite(tinyModel, false);
+    EXPECT_TRUE(launch()->model(QStringLiteral("Tiny"))->isDownloaded) << "the published bytes are taken";
+    {
+        const auto catalogue = make();
+        EXPECT_FALSE(catalogue->isChecking(QStringLiteral("Tiny"))) << "a checked file is not hashed again";
+        EXPECT_TRUE(catalogue->model(QStringLiteral("Tiny"))->isDownloaded) << "taken at once, by its record";
+    }
+
+    // Changed bytes behind an unchanged size and time are not seen: that is what the record saves.
+    // Any other change is: the file is hashed again and refused.
+    rewrite(impostor, true);
+    EXPECT_TRUE(make()->model(QStringLiteral("Tiny"))->isDownloaded);
+    rewrite(impostor, false);
+    EXPECT_FALSE(launch()->model(QStringLiteral("Tiny"))->isDownloaded);
 }
 
 TEST_F(SpeechModelCatalogueTest, ADownloadLandsOnlyWhenItIsThePublishedFile)
@@ -240,6 +291,18 @@ TEST_F(SpeechModelCatalogueTest, AModelWithoutAPublishedFileIsNeverFetched)
     EXPECT_TRUE(done.error().message().contains(QLatin1String("no download"))) << done.error().message().toStdString();
     EXPECT_TRUE(server.requests().empty());
     EXPECT_FALSE(catalogue->isDownloading(models[1].name));
+}
+
+// A model host the machine names is held to the rule the shipped one keeps: https, or this computer.
+TEST_F(SpeechModelCatalogueTest, AModelHostOverPlainHttpToAnotherComputerIsRefused)
+{
+    SpeechModelCatalogue catalogue(*settings, dir.filePath(QStringLiteral("AudioModels")),
+        QUrl(QStringLiteral("http://models.example/whisper/")), builtIn, servedModels());
+    const Result<void> done = awaitResult(catalogue.download(QStringLiteral("Tiny")));
+    ASSERT_FALSE(done.ok());
+    EXPECT_TRUE(done.error().message().contains(QLatin1String("not https"))) << done.error().message().toStdString();
+    EXPECT_FALSE(catalogue.isDownloading(QStringLiteral("Tiny")));
+    EXPECT_TRUE(folder().isEmpty());
 }
 
 TEST_F(SpeechModelCatalogueTest, CancellingLeavesNothingBehind)

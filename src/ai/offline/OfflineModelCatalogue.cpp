@@ -2,6 +2,7 @@
 
 #include "ai/wire/JsonReader.h"
 #include "foundation/DebugLog.h"
+#include "foundation/NetworkAddress.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,10 +219,16 @@ bool isSha256Hex(const QString& text)
 
 bool OfflineModel::hasDownload() const
 {
-    const QUrl url(modelDownloadURL, QUrl::StrictMode);
-    return !modelDownloadURL.isEmpty() && url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == u"https" || url.scheme() == u"http") && fileSizeBytes > 0 && modelSha256
+    return !modelDownloadURL.isEmpty() && !hasRefusedAddress() && fileSizeBytes > 0 && modelSha256
         && isSha256Hex(*modelSha256);
+}
+
+bool OfflineModel::hasRefusedAddress() const
+{
+    const auto refused = [](const QString& address) {
+        return !address.isEmpty() && !modelMayComeFrom(QUrl(address, QUrl::StrictMode));
+    };
+    return refused(modelDownloadURL) || (vocabDownloadURL && refused(*vocabDownloadURL));
 }
 
 OfflineModelCatalogue::OfflineModelCatalogue(QString rootFolder)

@@ -78,10 +78,13 @@ struct OfflineModel
     /// The runtime fetches and keeps this model's files itself; a runtime model with a download
     /// address of its own is fetched, checked and kept by this program like any other file.
     bool runtimeKeepsFiles() const { return isMLXModel && modelDownloadURL.isEmpty(); }
-    /// The entry names a download this program can fetch and check: an http(s) address, the
-    /// file's exact size and its SHA-256. The shipped entries' addresses are https and name a
-    /// fixed revision of the repository that publishes the file.
+    /// The entry names a download this program can fetch and check: an https address (plain http
+    /// only from this computer), the file's exact size and its SHA-256. The shipped entries'
+    /// addresses are https and name a fixed revision of the repository that publishes the file.
     bool hasDownload() const;
+    /// The entry names a download address (of its file or its vocabulary) that models may not
+    /// come from: plain http to another computer, or no web address at all.
+    bool hasRefusedAddress() const;
 
     QString memoryUsageFormatted() const { return QString::number(memoryUsageMB) + QStringLiteral(" MB"); }
 

@@ -3,6 +3,7 @@
 #include "ai/offline/ModelArchive.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
+#include "foundation/NetworkAddress.h"
 #include "foundation/Tasks.h"
 #include "platform/Clock.h"
 
@@ -122,6 +123,8 @@ QString DownloadError::description() const
         return QStringLiteral("This model has no download for this computer yet.");
     case DownloadErrorKind::verificationFailed:
         return underlying ? underlying->message() : QStringLiteral("The downloaded file is not the published one.");
+    case DownloadErrorKind::refusedAddress:
+        return refusedModelAddressMessage();
     }
     return QString();
 }
@@ -207,6 +210,11 @@ void OfflineModelDownloadManager::downloadModel(const OfflineModel& model)
         record(model.id, DownloadError { DownloadErrorKind::invalidURL });
         return;
     }
+    if (model.hasRefusedAddress()) {
+        print(QStringLiteral("Refused the download address of ") + model.id);
+        record(model.id, DownloadError { DownloadErrorKind::refusedAddress });
+        return;
+    }
     if (!hasEnoughDiskSpace(model)) {
         record(model.id, DownloadError { DownloadErrorKind::insufficientSpace });
         return;
@@ -233,9 +241,10 @@ void OfflineModelDownloadManager::startFile(const QString& address, const QStrin
     std::optional<QString> sha256, qint64 pinnedSize)
 {
     const QUrl url(address, QUrl::StrictMode);
-    if (address.isEmpty() || !url.isValid() || url.host().isEmpty()
-        || (url.scheme() != u"https" && url.scheme() != u"http")) {
-        record(key, DownloadError { DownloadErrorKind::invalidURL });
+    if (address.isEmpty() || !url.isValid() || url.host().isEmpty() || !modelMayComeFrom(url)) {
+        record(key,
+            DownloadError { modelMayComeFrom(url) || address.isEmpty() ? DownloadErrorKind::invalidURL
+                                                                       : DownloadErrorKind::refusedAddress });
         // The start was announced: its end is too, so no view waits for a download that never ran.
         QPointer<OfflineModelDownloadManager> self(this);
         QMetaObject::invokeMethod(

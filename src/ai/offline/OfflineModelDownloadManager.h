@@ -46,6 +46,8 @@ enum class DownloadErrorKind
     noDownload,
     /// What arrived is not the published file (its size or its checksum); it was deleted.
     verificationFailed,
+    /// The address is plain http to another computer: nothing was asked of it.
+    refusedAddress,
 };
 
 struct DownloadError

@@ -52,9 +52,9 @@ SpeechModelListView::SpeechModelListView(SpeechModelCatalogue& catalogue, AlertS
     rebuild();
 }
 
-QString SpeechModelListView::actionLabel(const SpeechModelEntry& entry, const QString& chosen)
+QString SpeechModelListView::actionLabel(const SpeechModelEntry& entry, const QString& chosen, bool downloading)
 {
-    if (!entry.isDownloaded && entry.progress > 0 && entry.progress < 1) {
+    if (!entry.isDownloaded && (downloading || (entry.progress > 0 && entry.progress < 1))) {
         return QStringLiteral("Cancel");
     }
     if (!entry.runsHere) {
@@ -120,9 +120,22 @@ void SpeechModelListView::rebuild()
         bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         bar->setFixedHeight(6);
         text->addWidget(bar);
+        const bool downloading = m_catalogue.isDownloading(entry.name);
+        // Offline, a transfer may wait long for its first byte: the row says it is under way.
+        const QString status = downloading && entry.progress <= 0 ? QStringLiteral("Connecting to the model host…")
+                                                                  : m_failures.value(entry.name);
+        if (!status.isEmpty()) {
+            auto* line = new QLabel(status, row);
+            line->setObjectName(downloading ? QStringLiteral("downloadStatus") : QStringLiteral("downloadError"));
+            line->setWordWrap(true);
+            line->setStyleSheet(
+                QStringLiteral("font-size: 11px; color: %1;")
+                    .arg(downloading ? hex(AssetColor::nonActiveTextLumeno()) : hex(ui::KitColor::error())));
+            text->addWidget(line);
+        }
         layout->addLayout(text, 1);
 
-        const QString label = actionLabel(entry, chosen);
+        const QString label = actionLabel(entry, chosen, downloading);
         auto* action = new QPushButton(label, row);
         action->setObjectName(QStringLiteral("action"));
         action->setCursor(Qt::PointingHandCursor);
@@ -164,12 +177,13 @@ void SpeechModelListView::press(const QString& name)
     if (!entry) {
         return;
     }
-    if (!entry->isDownloaded && entry->progress > 0 && entry->progress < 1) {
+    if (!entry->isDownloaded && (m_catalogue.isDownloading(name) || (entry->progress > 0 && entry->progress < 1))) {
         m_catalogue.cancelDownload(name);
         return;
     }
     if (!entry->isDownloaded) {
         print("Downloading a speech model");
+        m_failures.remove(name);
         detach(download(name), QStringLiteral("speech model download"));
         return;
     }
@@ -188,6 +202,8 @@ QCoro::Task<void> SpeechModelListView::download(QString name)
         || (done.error().domain() == speechErrorDomain && done.error().code() == int(SpeechError::Cancelled))) {
         co_return;
     }
+    m_failures.insert(name, done.error().message());
+    rebuild();
     Banner banner;
     banner.kind = BannerKind::Error;
     banner.title = QStringLiteral("The %1 model was not downloaded").arg(name);

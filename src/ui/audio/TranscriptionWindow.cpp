@@ -31,7 +31,9 @@ namespace corvane {
 namespace {
 
 const QString languageKey = QStringLiteral("previousSelectedAudioLanguage");
-const QString defaultLanguage = QStringLiteral("English");
+// What the Audio settings, the palette's voice input and a brain's recordings take while nothing
+// is stored: the window starts where they do.
+const QString defaultLanguage = QStringLiteral("Auto-detect");
 
 QList<std::pair<QString, QString>> languageTable()
 {
@@ -131,9 +133,7 @@ TranscriptionWindow::TranscriptionWindow(
     }
     const int stored = m_language->findText(m_settings.stringValue(languageKey, defaultLanguage));
     m_language->setCurrentIndex(stored >= 0 ? stored : m_language->findText(defaultLanguage));
-    // Kept at once, not only on a change: the Audio settings and the palette's voice input read
-    // the same key, and would otherwise show "Auto-detect" while dictation here runs in English.
-    m_settings.setValue(languageKey, m_language->currentText());
+    // Only the user's pick is stored: opening the window never replaces the choice made elsewhere.
     connect(m_language, &QComboBox::currentTextChanged, this,
         [this](const QString& name) { m_settings.setValue(languageKey, name); });
     languageRow->addWidget(m_language);
@@ -226,11 +226,24 @@ TranscriptionWindow::TranscriptionWindow(
     resultLayout->addWidget(discard, 0, Qt::AlignRight);
     m_faces->addWidget(result);
 
+    auto* errorRow = new QHBoxLayout;
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("error"));
     m_error->setWordWrap(true);
     m_error->setStyleSheet(QStringLiteral("color: #d33;"));
-    layout->addWidget(m_error);
+    errorRow->addWidget(m_error, 1);
+    // A language the built-in engine lacks is what the whisper models are for: the refusal leads there.
+    m_getModel = new QPushButton(QStringLiteral("Download a speech model"), this);
+    m_getModel->setObjectName(QStringLiteral("downloadSpeechModel"));
+    m_getModel->setCursor(Qt::PointingHandCursor);
+    m_getModel->hide();
+    connect(m_getModel, &QPushButton::clicked, this, [this] {
+        if (m_openSpeechModels) {
+            m_openSpeechModels();
+        }
+    });
+    errorRow->addWidget(m_getModel, 0, Qt::AlignTop);
+    layout->addLayout(errorRow);
 
     auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this);
     connect(shortcut, &QShortcut::activated, this, &TranscriptionWindow::toggleRecord);
@@ -244,6 +257,7 @@ void TranscriptionWindow::setSpeechModelsOpener(std::function<void()> open)
 {
     m_openSpeechModels = std::move(open);
     m_speechModels->setVisible(bool(m_openSpeechModels));
+    refresh();
 }
 
 TranscriptionWindow::~TranscriptionWindow()
@@ -312,6 +326,8 @@ void TranscriptionWindow::refresh()
                                                                                         : m_actions->errorText();
     m_error->setText(error);
     m_error->setVisible(!error.isEmpty());
+    m_getModel->setVisible(
+        !m_controller.errorText().isEmpty() && m_controller.languageRefused() && bool(m_openSpeechModels));
 }
 
 void TranscriptionWindow::toggleRecord()

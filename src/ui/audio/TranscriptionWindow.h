@@ -73,6 +73,7 @@ private:
     QToolButton* m_speechModels = nullptr;
     std::function<void()> m_openSpeechModels;
     QLabel* m_error = nullptr;
+    QPushButton* m_getModel = nullptr;
     QPlainTextEdit* m_editor = nullptr;
     TranscriptActions* m_actions = nullptr;
     TransTitleBar* m_titleBar = nullptr;

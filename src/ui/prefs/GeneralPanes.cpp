@@ -20,6 +20,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvane::ui {
 
 using GeneralCase = GeneralPreferncesLumenoEnum;
@@ -259,7 +261,13 @@ PreferenceLumenoAudioView::PreferenceLumenoAudioView(
 void PreferenceLumenoAudioView::showLanguageProblem(LanguageType language)
 {
     const std::optional<AppError> problem = m_models->languageProblem(languageCode(language));
-    m_languageNote->setText(problem ? problem->message() : QString());
+    // The refusal names the way on where there is one: a whisper model of the list below hears
+    // every language of the picker.
+    const bool whisperRunsHere = std::any_of(m_models->models().begin(), m_models->models().end(),
+        [](const SpeechModelEntry& entry) { return !entry.builtIn && entry.runsHere && entry.hasDownload(); });
+    m_languageNote->setText(!problem ? QString()
+            : whisperRunsHere ? problem->message() + QStringLiteral(" Download a whisper model below to transcribe it.")
+                              : problem->message());
     m_languageNote->setVisible(problem.has_value());
 }
 

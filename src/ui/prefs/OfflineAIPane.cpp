@@ -212,8 +212,10 @@ QWidget* PreferenceLumenoOfflineAIView::makeLocalModels(NewPreferencesVM& prefer
     unloadColumn->setSpacing(12);
     m_switch = new ToggleSwitch(unload);
     m_switch->setAccessibleName(QStringLiteral("Auto-unload idle models"));
+    // The on-device runtime runs its models on the processor: what an idle model holds is the
+    // computer's memory, not a graphics card's.
     unloadColumn->addWidget(settingRow(QStringLiteral("Auto-unload idle models"),
-        QStringLiteral("Free GPU memory by unloading offline AI models that haven't been used for a while. They will "
+        QStringLiteral("Free memory by unloading offline AI models that haven't been used for a while. They will "
                        "reload automatically on the next message."),
         m_switch, unload));
     m_minutesRow = new QWidget(unload);

@@ -1,6 +1,7 @@
 #include "ui/prefs/OfflineModelList.h"
 
 #include "ai/offline/OfflineRuntime.h"
+#include "foundation/NetworkAddress.h"
 #include "foundation/Tasks.h"
 #include "onboarding/OnboardingFigures.h"
 #include "ui/kit/CorvaneText.h"
@@ -326,6 +327,8 @@ void OfflineModelCardView::refresh()
     QString status = statusFor(state);
     if (!runnable) {
         status = QStringLiteral("Unavailable: the on-device engine is not installed on this computer");
+    } else if (!obtainable && m_model.hasRefusedAddress()) {
+        status = QStringLiteral("Unavailable: ") + refusedModelAddressMessage();
     } else if (!obtainable) {
         status = QStringLiteral("Unavailable: this model has no download for this computer yet");
     }

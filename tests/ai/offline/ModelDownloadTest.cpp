@@ -245,6 +245,54 @@ TEST_F(ModelDownloads, StartsThatCannotRunAnnounceNothingAndCancelsEndQuietly)
     EXPECT_EQ(cramped->downloadErrors().at(QStringLiteral("pkg")).kind, DownloadErrorKind::insufficientSpace);
 }
 
+// An entry the machine stores rather than ships (as a machine serving models of its own gives
+// them) is held to the shipped entries' rule: https, or plain http only from this computer.
+TEST_F(ModelDownloads, AStoredEntryOverPlainHttpToAnotherComputerIsRefusedAndSaysWhy)
+{
+    auto downloads = manager();
+    QSignalSpy started(downloads.get(), &OfflineModelDownloadManager::downloadStarted);
+    const std::pair<const char*, const char*> refused[] = {
+        { "http://models.example/pkg.zip", nullptr },
+        { "http://192.168.1.20/pkg.zip", nullptr },
+        { "HTTP://models.example/pkg.zip", nullptr },
+        { nullptr, "http://models.example/pkg.vocab" },
+    };
+    for (const auto& [modelAddress, vocabAddress] : refused) {
+        SCOPED_TRACE(modelAddress ? modelAddress : vocabAddress);
+        OfflineModel stored = packageModel("pkg", "/pkg.zip", "/pkg.vocab");
+        if (modelAddress) {
+            stored.modelDownloadURL = QString::fromUtf8(modelAddress);
+        }
+        if (vocabAddress) {
+            stored.vocabDownloadURL = QString::fromUtf8(vocabAddress);
+        }
+        stored.fileSizeBytes = 1000;
+        stored.modelSha256 = QString(64, u'a');
+        catalogue.setModels({ stored });
+        EXPECT_TRUE(stored.hasRefusedAddress());
+        EXPECT_FALSE(stored.hasDownload()) << "never offered for download";
+        EXPECT_FALSE(catalogue.isObtainable(stored.id));
+        downloads->downloadModel(stored);
+        EXPECT_FALSE(downloads->isDownloading(stored.id));
+        const std::optional<DownloadError> failure = downloads->failureOf(stored.id);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind, DownloadErrorKind::refusedAddress);
+        EXPECT_TRUE(failure->description().contains(QStringLiteral("not https")))
+            << failure->description().toStdString();
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(server.requestsTo("GET", QStringLiteral("/pkg.zip")).empty());
+
+    for (const char* address : { "https://models.example/pkg.zip", "http://localhost:8080/pkg.zip",
+             "http://127.0.0.1/pkg.zip", "http://[::1]/pkg.zip" }) {
+        SCOPED_TRACE(address);
+        OfflineModel allowed = packageModel("pkg", "/pkg.zip", nullptr);
+        allowed.modelDownloadURL = QString::fromUtf8(address);
+        EXPECT_FALSE(allowed.hasRefusedAddress());
+    }
+}
+
 /// A chat model with a pinned download: a GGUF-like file of its own, its size and checksum.
 OfflineModel pinnedModel(const QUrl& address, const QByteArray& published)
 {

@@ -49,6 +49,8 @@ protected:
         }
         catalogue = std::make_unique<SpeechModelCatalogue>(*settings, dir.filePath(QStringLiteral("AudioModels")),
             server.url(QStringLiteral("/models/")), builtIn, models);
+        // A model file put in place by hand is taken once its hash is checked.
+        ASSERT_TRUE(async_test::processEventsUntil([this] { return !catalogue->isChecking(QStringLiteral("Tiny")); }));
         view = std::make_unique<SpeechModelListView>(*catalogue, alerts);
         view->resize(760, 520);
         view->show();
@@ -148,8 +150,9 @@ TEST_F(SpeechModelListViewTest, DeletingAsksFirstAndOnlyYesDeletes)
     EXPECT_EQ(row(QStringLiteral("Tiny"))->findChild<QProgressBar*>(QStringLiteral("progress"))->value(), 0);
 }
 
-// A download that is refused says why where the user pressed, and leaves the row as it was.
-TEST_F(SpeechModelListViewTest, ARefusedDownloadSaysWhyInABanner)
+// A download that is refused says why where the user pressed (in its row, and in a banner), and
+// leaves the row offering Download again.
+TEST_F(SpeechModelListViewTest, ARefusedDownloadSaysWhyInItsRowAndABanner)
 {
     server.on("GET", QStringLiteral("/models/ggml-base.bin"),
         test::ScriptedResponse { 200, { { "Content-Type", "text/html" } }, "<html>Sign in</html>" });
@@ -161,7 +164,27 @@ TEST_F(SpeechModelListViewTest, ARefusedDownloadSaysWhyInABanner)
     EXPECT_EQ(banner.title, QStringLiteral("The Base model was not downloaded"));
     EXPECT_TRUE(banner.message.contains(QLatin1String("not the published Base model"))) << banner.message.toStdString();
     EXPECT_EQ(action(QStringLiteral("Base"))->text(), QStringLiteral("Download"));
+    auto* said = row(QStringLiteral("Base"))->findChild<QLabel*>(QStringLiteral("downloadError"));
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->text(), banner.message);
+    EXPECT_EQ(row(QStringLiteral("Small"))->findChild<QLabel*>(QStringLiteral("downloadError")), nullptr);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("AudioModels/Base.bin"))));
+
+    // Pressed again, the row says the download is under way until its end, and the old reason goes.
+    test::ScriptedResponse slow { 200, { { "Content-Type", "text/html" } }, "<html>Sign in</html>" };
+    slow.delay = std::chrono::milliseconds(400);
+    server.on("GET", QStringLiteral("/models/ggml-base.bin"), slow);
+    QTest::mouseClick(action(QStringLiteral("Base")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(action(QStringLiteral("Base"))->text(), QStringLiteral("Cancel")) << "the press is answered at once";
+    EXPECT_EQ(row(QStringLiteral("Base"))->findChild<QLabel*>(QStringLiteral("downloadError")), nullptr);
+    auto* status = row(QStringLiteral("Base"))->findChild<QLabel*>(QStringLiteral("downloadStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), QStringLiteral("Connecting to the model host…"));
+    QTest::mouseClick(action(QStringLiteral("Base")), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(catalogue->isDownloading(QStringLiteral("Base")));
+    EXPECT_EQ(action(QStringLiteral("Base"))->text(), QStringLiteral("Download"));
 }
 
 TEST(SpeechModelActionLabel, FollowsTheModelState)

@@ -156,9 +156,10 @@ TEST_F(TranscriptionWindowTest, TheGearOpensTheSpeechModelSettings)
 TEST_F(TranscriptionWindowTest, DictationGoesFromReadyToTheResultAndTheEditorHoldsACopy)
 {
     EXPECT_EQ(window->face(), TranscriptionWindow::Face::Ready);
-    EXPECT_EQ(window->languageName(), QStringLiteral("English")) << "English until another is picked";
-    EXPECT_EQ(settings->stringValue(QStringLiteral("previousSelectedAudioLanguage")), QStringLiteral("English"))
-        << "the language shown is the one the other speech features read";
+    EXPECT_EQ(window->languageName(), QStringLiteral("Auto-detect"))
+        << "while nothing is chosen, what the other speech features take";
+    EXPECT_FALSE(settings->contains(QStringLiteral("previousSelectedAudioLanguage"))) << "opening chose nothing";
+    window->findChild<QComboBox*>(QStringLiteral("language"))->setCurrentText(QStringLiteral("English"));
     screenshot(QStringLiteral("ready"));
 
     QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
@@ -179,6 +180,7 @@ TEST_F(TranscriptionWindowTest, DictationGoesFromReadyToTheResultAndTheEditorHol
 TEST_F(TranscriptionWindowTest, DroppedFilesOfTheKnownFormatsAreTranscribedInThePickedLanguage)
 {
     auto* picker = window->findChild<QComboBox*>(QStringLiteral("language"));
+    picker->setCurrentText(QStringLiteral("Dutch"));
     picker->setCurrentText(QStringLiteral("Auto-detect"));
     EXPECT_EQ(window->languageCode(), QStringLiteral("auto"));
     EXPECT_EQ(settings->stringValue(QStringLiteral("previousSelectedAudioLanguage")), QStringLiteral("Auto-detect"));

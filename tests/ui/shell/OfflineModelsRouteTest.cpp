@@ -85,6 +85,9 @@ protected:
             machine.modelsFreeSpace = freeSpace;
         }
         machine.offlineModels = models;
+        if (keepDownloadAddresses) {
+            machine.modelDownloadHost = QUrl();
+        }
         shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
@@ -308,6 +311,8 @@ protected:
     std::function<qint64()> freeSpace;
     /// Absent: the shipped on-device model list.
     std::optional<std::vector<OfflineModel>> models;
+    /// The entries' own addresses, not moved to the test's server.
+    bool keepDownloadAddresses = false;
     std::unique_ptr<ApplicationShell> shell;
     LumenoMainView* main = nullptr;
     PreferenceLumenoOfflineAIView* pane = nullptr;
@@ -550,6 +555,38 @@ TEST_F(OfflineModelsRoute, AModelWithNothingToFetchIsShownWithItsReasonAndNothin
     ASSERT_NE(published, nullptr);
     EXPECT_TRUE(published->actionButton()->isEnabled()) << "a model with a download is offered";
     EXPECT_EQ(published->actionButton()->text(), u"Download"_s);
+}
+
+// A stored entry whose file would come over plain http from another computer is never offered,
+// and its card says why.
+TEST_F(OfflineModelsRoute, AStoredModelOverPlainHttpIsShownRefusedWithItsReason)
+{
+    models = OfflineModelCatalogue(home.path()).availableModels();
+    for (OfflineModel& model : *models) {
+        if (model.id == u"qwen3.5:2b"_s) {
+            model.modelDownloadURL.replace(u"https://huggingface.co"_s, u"http://models.example"_s);
+        }
+    }
+    keepDownloadAddresses = true;
+    launch(true, QStringLiteral(CORVANE_LLAMA_RUNTIME));
+    ASSERT_NE(pane, nullptr);
+    OfflineModelCardView* card = pane->modelList()->card(u"qwen3.5:2b"_s);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->statusText(),
+        u"Unavailable: This model's download address is not https: models are downloaded only over https or from "
+        u"this computer."_s);
+    EXPECT_FALSE(card->actionButton()->isEnabled());
+    ASSERT_NE(pane->modelList()->card(u"qwen3.5:4b"_s), nullptr);
+    EXPECT_TRUE(pane->modelList()->card(u"qwen3.5:4b"_s)->actionButton()->isEnabled()) << "its https neighbour is";
+
+    // The runtime runs its models on the processor: unloading frees the computer's memory.
+    QStringList unloadTexts;
+    for (QLabel* text : pane->findChild<QWidget*>(u"autoUnload"_s)->findChildren<QLabel*>()) {
+        unloadTexts << text->text();
+    }
+    EXPECT_TRUE(unloadTexts.contains(u"Free memory by unloading offline AI models that haven't been used for a while. "
+                                     u"They will reload automatically on the next message."_s))
+        << unloadTexts.join(u" | "_s).toStdString();
 }
 
 TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)

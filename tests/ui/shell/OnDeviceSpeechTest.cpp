@@ -4,6 +4,7 @@
 // the built-in English engine.
 #include "audio/SpeechModelCatalogue.h"
 #include "audio/TranscriptionController.h"
+#include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
@@ -16,6 +17,7 @@
 
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -125,6 +127,39 @@ TEST_F(OnDeviceSpeechTest, AWhisperModelDownloadedFromTheWindowsGearHearsADroppe
     const auto engine = shell->delegate().environment().speechModels->engine();
     EXPECT_NE(engine->current(), doubles.speechRecognizer);
     EXPECT_EQ(engine->languages().size(), 100) << "the window's recognizer is the whisper model";
+}
+
+// The window starts on the language the rest of the program takes (automatic while nothing is
+// chosen) and stores nothing by opening; a language the built-in engine lacks is refused in its
+// words with the way on: the speech models, where a whisper model hears it.
+TEST_F(OnDeviceSpeechTest, TheWindowKeepsTheChosenLanguageAndARefusedOneLeadsToTheSpeechModels)
+{
+    const std::unique_ptr<ApplicationShell> shell = launch();
+    UserDefaults& settings = *shell->delegate().environment().defaults;
+    const QString languageKey = QStringLiteral("previousSelectedAudioLanguage");
+    Q_EMIT shell->delegate().transcribeWindowRequested();
+    TranscriptionWindow* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (window = findVisibleAnywhere<TranscriptionWindow>()); }));
+    EXPECT_EQ(window->languageName(), QStringLiteral("Auto-detect"));
+    EXPECT_FALSE(settings.contains(languageKey)) << "opening the window chose nothing for the user";
+
+    auto* picker = window->findChild<QComboBox*>(QStringLiteral("language"));
+    picker->setCurrentText(QStringLiteral("German"));
+    EXPECT_EQ(settings.stringValue(languageKey), QStringLiteral("German"));
+    auto* record = window->findChild<QPushButton*>(QStringLiteral("record"));
+    QTest::mouseClick(record, Qt::LeftButton);
+    auto* error = window->findChild<QLabel*>(QStringLiteral("error"));
+    ASSERT_TRUE(processEventsUntil([&] { return error->isVisible(); }));
+    EXPECT_EQ(error->text(),
+        QStringLiteral("Speech recognition here understands en only; the language \"de\" is not available."));
+    auto* wayOn = window->findChild<QPushButton*>(QStringLiteral("downloadSpeechModel"));
+    ASSERT_TRUE(wayOn && wayOn->isVisible()) << "the refusal is no dead end";
+    EXPECT_EQ(wayOn->text(), QStringLiteral("Download a speech model"));
+    QTest::mouseClick(wayOn, Qt::LeftButton);
+    SpeechModelListView* models = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (models = findVisibleAnywhere<SpeechModelListView>()); }));
+    EXPECT_EQ(actionOf(models, QStringLiteral("Tiny"))->text(), QStringLiteral("Download"));
+    EXPECT_EQ(settings.stringValue(languageKey), QStringLiteral("German")) << "the user's pick stays";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
 
+#include "audio/SpeechModelCatalogue.h"
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AccessibilityDouble.h"
@@ -41,6 +42,8 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace corvane::ui {
 namespace ui_shell_preferences_route_test {
@@ -273,7 +276,12 @@ TEST_F(PreferencesRouteOverHome, TheAudioPaneSaysAtOnceWhenTheChosenLanguageIsNo
     };
     EXPECT_FALSE(audio->languageNote()->isVisible()) << audio->languageNote()->text().toStdString();
 
-    const QString refusal = u"Speech recognition here understands en only; the language \"de\" is not available."_s;
+    // Where this computer runs the whisper models, the refusal names them as the way on.
+    const QList<SpeechModelEntry>& speechModels = shell.delegate().environment().speechModels->models();
+    const bool whisperRuns = std::any_of(speechModels.begin(), speechModels.end(),
+        [](const SpeechModelEntry& entry) { return !entry.builtIn && entry.runsHere; });
+    const QString refusal = u"Speech recognition here understands en only; the language \"de\" is not available."_s
+        + (whisperRuns ? u" Download a whisper model below to transcribe it."_s : QString());
     ASSERT_NO_FATAL_FAILURE(chooseByClick(u"German"_s));
     EXPECT_TRUE(audio->languageNote()->isVisible());
     EXPECT_EQ(audio->languageNote()->text(), refusal);
@@ -298,6 +306,51 @@ TEST_F(PreferencesRouteOverHome, TheAudioPaneSaysAtOnceWhenTheChosenLanguageIsNo
         ASSERT_NO_FATAL_FAILURE(chooseByClick(understood));
         EXPECT_FALSE(audio->languageNote()->isVisible()) << understood.toStdString();
     }
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+// Offline, Download on a speech model says in its row why nothing came (the model host here is a
+// local port that refuses, as an unreachable host does), and the row offers Download again.
+TEST_F(PreferencesRouteOverHome, ASpeechModelDownloadThatFailsSaysWhyInItsRow)
+{
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    machine.speechModelSource = QUrl(u"http://127.0.0.1:9/models/"_s);
+    ApplicationShell shell(application(), AppEnvironment::compose(std::move(machine)));
+    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
+    ASSERT_NE(route, nullptr);
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::audio), Qt::LeftButton);
+    PreferenceLumenoAudioView* audio = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (audio = qobject_cast<PreferenceLumenoAudioView*>(route->pane())); }));
+    const auto rowOf = [&](const QString& name) -> QWidget* {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* row : audio->findChildren<QWidget*>(u"speechModelRow"_s)) {
+            if (row->property("modelName").toString() == name && row->isVisible()) {
+                return row;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(rowOf(u"Base"_s), nullptr);
+    EXPECT_EQ(rowOf(u"Base"_s)->findChild<QLabel*>(u"description"_s)->text(), u"Base model (145 MB)"_s);
+    auto* tiny = rowOf(u"Tiny"_s);
+    ASSERT_NE(tiny, nullptr);
+    auto* action = tiny->findChild<QPushButton*>(u"action"_s);
+    ASSERT_TRUE(action && action->isEnabled()) << "this test's computer runs the whisper models";
+    QTest::mouseClick(action, Qt::LeftButton);
+    QLabel* error = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* row = rowOf(u"Tiny"_s);
+        error = row ? row->findChild<QLabel*>(u"downloadError"_s) : nullptr;
+        return error && error->isVisible();
+    })) << "the failure is said where the user pressed";
+    EXPECT_TRUE(error->text().startsWith(u"The Tiny model could not be downloaded: "_s)) << error->text().toStdString();
+    EXPECT_EQ(rowOf(u"Tiny"_s)->findChild<QPushButton*>(u"action"_s)->text(), u"Download"_s);
+    EXPECT_FALSE(shell.delegate().environment().speechModels->isDownloading(u"Tiny"_s));
+    EXPECT_TRUE(corvane::test::view_checks::cutTexts(main->window()).isEmpty())
+        << corvane::test::view_checks::cutTexts(main->window()).join(u"\n"_s).toStdString();
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(main->window(), folder + u"/preferences-audio-download-failed.png"_s);
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 
