@@ -289,20 +289,37 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexCut(QString folderName, Mod
         for (const DocumentList& chunks : std::as_const(bySource)) {
             ids += chunks.size();
         }
-        bool flush = false;
+        using Clock = std::chrono::steady_clock;
+        bool save = false;
         {
             std::unique_lock lock(m_mutex);
             current->chunkIds += ids;
-            if (current->chunkIds >= m_flushThreshold) {
+            current->filesSinceSave += keys.size();
+            const Clock::duration since = Clock::now() - current->lastSaved;
+            const bool flush = current->chunkIds >= m_flushThreshold;
+            const bool due = current->filesSinceSave >= m_checkpoints.files || since >= m_checkpoints.interval;
+            const bool spared = since >= current->lastSaveTook * m_checkpoints.savingShare;
+            if (!current->saving && (flush || (due && spared))) {
+                current->saving = true;
                 current->chunkIds = 0;
-                flush = true;
+                current->filesSinceSave = 0;
+                save = true;
             }
         }
-        if (flush) {
-            // The session goes on after a flush: chunks added later are saved by its end.
+        if (save) {
+            // The session goes on after a save: chunks added later are saved by the next one or
+            // by its end. What this one saves is whole files, as each call's rows go in together.
             trackLog(QStringLiteral("Indexing.Docs.Flush"));
+            const Clock::time_point started = Clock::now();
             auto saving = offload([store] { return store->saveLocal(); });
-            if (Result<void> saved = co_await std::move(saving); !saved) {
+            Result<void> saved = co_await std::move(saving);
+            {
+                std::unique_lock lock(m_mutex);
+                current->saving = false;
+                current->lastSaved = Clock::now();
+                current->lastSaveTook = current->lastSaved - started;
+            }
+            if (!saved) {
                 result.error = saved.error().message();
             }
         }

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <shared_mutex>
@@ -147,6 +148,23 @@ public:
     /// Lets a test reach the flush without indexing 50,000 chunks.
     void setFlushThreshold(qsizetype threshold) { m_flushThreshold = threshold; }
 
+    /// When a session saves its brain while it runs, so that a run cut short (a kill, a crash, a
+    /// power cut) keeps the files it finished and the next run embeds only the rest: once `files`
+    /// files or `interval` have gone into the brain since its last save. A large brain takes a
+    /// while to save, so a save waits until the run has gone on for `savingShare` times as long as
+    /// the last one took: saving takes no more than about a tenth of a run.
+    struct Checkpoints
+    {
+        qsizetype files = 50;
+        std::chrono::milliseconds interval { std::chrono::seconds(20) };
+        int savingShare = 9;
+    };
+    void setCheckpoints(Checkpoints checkpoints)
+    {
+        std::unique_lock lock(m_mutex);
+        m_checkpoints = checkpoints;
+    }
+
     /// True while any indexing call runs.
     bool isProcessing() const { return m_running.load() > 0; }
 
@@ -155,6 +173,12 @@ private:
     {
         std::shared_ptr<VectorStore> store;
         qsizetype chunkIds = 0;
+        /// Files gone into the store since it was opened or last saved.
+        qsizetype filesSinceSave = 0;
+        std::chrono::steady_clock::time_point lastSaved = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::duration lastSaveTook {};
+        /// A checkpoint of the session is being written; no second one starts meanwhile.
+        bool saving = false;
     };
     std::shared_ptr<Session> session(const QString& key) const;
     /// Opens the brain's store into `store`; why it cannot be indexed into, if it cannot.
@@ -183,6 +207,7 @@ private:
     QHash<QString, QSet<QString>> m_broken;
     std::atomic<int> m_running { 0 };
     qsizetype m_flushThreshold = defaultFlushThreshold;
+    Checkpoints m_checkpoints;
 };
 
 } // namespace corvane

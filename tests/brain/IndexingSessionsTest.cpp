@@ -255,6 +255,43 @@ TEST_F(IndexingSessionsTest, ChunksAddedAfterAFlushAreSavedByTheSessionsEnd)
     EXPECT_EQ(storedChunks(QStringLiteral("big")), 7);
 }
 
+TEST_F(IndexingSessionsTest, ARunningSessionSavesItsBrainAfterEnoughFilesOrTimeButNotMoreOftenThanItsSavesAllow)
+{
+    using std::chrono::hours;
+    using std::chrono::milliseconds;
+    struct Case
+    {
+        const char* name;
+        IndexingSessions::Checkpoints checkpoints;
+        /// Files on disk after each of four calls of one file each.
+        QList<qsizetype> saved;
+    };
+    const Case cases[] = {
+        { "every two files", { 2, hours(1), 0 }, { 0, 2, 2, 4 } },
+        { "every call once the time is up", { 1000, milliseconds(0), 0 }, { 1, 2, 3, 4 } },
+        { "neither reached", { 1000, hours(1), 0 }, { 0, 0, 0, 0 } },
+        // The first save is quick to make, but no later one may come before a million times as
+        // long as it took.
+        { "saves kept to their share", { 1, milliseconds(0), 1000000 }, { 1, 1, 1, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString brain = QString::fromLatin1(c.name).replace(u' ', u'-');
+        sessions.setCheckpoints(c.checkpoints);
+        ASSERT_TRUE(sessions.startSession(brain, model).ok());
+        QList<qsizetype> saved;
+        for (int i = 0; i < 4; ++i) {
+            IndexBatchResult r
+                = index(brain, { { QStringLiteral("/%1.txt").arg(i), QStringLiteral("text %1").arg(i) } }, model);
+            EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+            saved.append(storedChunks(brain));
+        }
+        EXPECT_EQ(saved, c.saved);
+        ASSERT_TRUE(sessions.endSession(brain, model).ok());
+        EXPECT_EQ(storedChunks(brain), 4);
+    }
+}
+
 TEST_F(IndexingSessionsTest, AFullTextOnlyBrainCompletesWithoutVectors)
 {
     const ModelPreference bm25 { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };

@@ -61,12 +61,12 @@ inline QStringList embeddedTexts(const test::ScriptedServer& server)
     return texts;
 }
 
-/// The embeddings client of the program pointed at the scripted server.
+/// The embeddings client of the program pointed at a server of the test's at `baseUrl`.
 inline std::shared_ptr<Embedder> scriptedEmbedder(
-    std::shared_ptr<HttpClient> http, const test::ScriptedServer& server, const ModelPreference& preference)
+    std::shared_ptr<HttpClient> http, const QUrl& baseUrl, const ModelPreference& preference)
 {
     EmbeddingEndpoints endpoints;
-    endpoints.openAIBase = server.baseUrl();
+    endpoints.openAIBase = baseUrl;
     endpoints.providerKey = [](AIProviderEnum) {
         return SecretString(QStringLiteral("sk-test"));
     };
@@ -75,17 +75,32 @@ inline std::shared_ptr<Embedder> scriptedEmbedder(
     return std::make_shared<ClientEmbedder>(std::make_shared<OpenAIAPI>(http, preference, endpoints));
 }
 
+/// The embeddings client of the program pointed at the scripted server.
+inline std::shared_ptr<Embedder> scriptedEmbedder(
+    std::shared_ptr<HttpClient> http, const test::ScriptedServer& server, const ModelPreference& preference)
+{
+    return scriptedEmbedder(std::move(http), server.baseUrl(), preference);
+}
+
+/// Indexing sessions over `brainsDirectory` that embed through the server at `baseUrl`, paced by a
+/// pacer of their own so no test waits on another's pace.
+inline std::shared_ptr<IndexingSessions> sessionsEmbeddingAt(const QString& brainsDirectory, const QUrl& baseUrl,
+    std::shared_ptr<HttpClient> http, const ModelPreference& preference)
+{
+    auto embedder = scriptedEmbedder(std::move(http), baseUrl, preference);
+    return std::make_shared<IndexingSessions>(
+        brainsDirectory, [embedder](const ModelPreference&) { return embedder; },
+        std::make_shared<EmbeddingRateLimiterManager>(
+            EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() }));
+}
+
 /// Indexing sessions over `brainsDirectory` that embed through the scripted server (which this
 /// starts serving), paced by a pacer of their own so no test waits on another's pace.
 inline std::shared_ptr<IndexingSessions> scriptedSessions(const QString& brainsDirectory, test::ScriptedServer& server,
     std::shared_ptr<HttpClient> http, const ModelPreference& preference)
 {
     serveEmbeddings(server);
-    auto embedder = scriptedEmbedder(std::move(http), server, preference);
-    return std::make_shared<IndexingSessions>(
-        brainsDirectory, [embedder](const ModelPreference&) { return embedder; },
-        std::make_shared<EmbeddingRateLimiterManager>(
-            EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() }));
+    return sessionsEmbeddingAt(brainsDirectory, server.baseUrl(), std::move(http), preference);
 }
 
 /// Indexes every file under `docs` into the brain `brainName` with the program's own run: its

@@ -1,10 +1,12 @@
 // Runs one indexing run of the save-cut scenario on a brain folder and dies by SIGKILL right after
 // the named step of its save, as a crash or a kill from outside would leave the folder. With a
 // size, no file it writes may grow past that many bytes: every write beyond fails as a full disk
-// fails it, part-way through whichever file of the save reaches the limit first.
+// fails it, part-way through whichever file of the save reaches the limit first. A step written
+// "hold:<step>" does not die there: the save stops after the step, says "held" on its output and
+// goes on once a line comes on its input, as a save another process must not disturb.
 //
-//   corvane_test_save_cut <folder> <first|next|large> <generation|fulltext|vectors|chunks|stamp|committed|none>
-//       [largest file in bytes]
+//   corvane_test_save_cut <folder> <first|next|large>
+//       <[hold:]generation|fulltext|vectors|chunks|stamp|committed|none> [largest file in bytes]
 
 #include "SaveCutScenario.h"
 
@@ -14,6 +16,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <iostream>
+#include <string>
 #include <sys/resource.h>
 
 using namespace corvane;
@@ -21,7 +25,7 @@ using namespace corvane::test;
 
 namespace {
 
-QCoro::Task<int> runOnce(QString folder, QString run, std::optional<VectorStore::SaveStep> killAt)
+QCoro::Task<int> runOnce(QString folder, QString run, std::optional<VectorStore::SaveStep> killAt, bool hold)
 {
     std::shared_ptr<VectorStore> store = VectorStore::open(folder, save_cut::options());
     if (store->needsReindex()) {
@@ -38,8 +42,12 @@ QCoro::Task<int> runOnce(QString folder, QString run, std::optional<VectorStore:
         std::fprintf(stderr, "add failed: %s\n", qPrintable(added.error().message()));
         co_return 4;
     }
-    store->afterSaveStep = [killAt](VectorStore::SaveStep step) {
-        if (killAt == step) {
+    store->afterSaveStep = [killAt, hold](VectorStore::SaveStep step) {
+        if (killAt == step && hold) {
+            std::cout << "held" << std::endl;
+            std::string line;
+            std::getline(std::cin, line);
+        } else if (killAt == step) {
             std::raise(SIGKILL);
         }
         return true;
@@ -70,5 +78,10 @@ int main(int argc, char** argv)
             return 65;
         }
     }
-    return QCoro::waitFor(runOnce(args[1], args[2], save_cut::stepNamed(args[3])));
+    QString step = args[3];
+    const bool hold = step.startsWith(u"hold:");
+    if (hold) {
+        step.remove(0, 5);
+    }
+    return QCoro::waitFor(runOnce(args[1], args[2], save_cut::stepNamed(step), hold));
 }

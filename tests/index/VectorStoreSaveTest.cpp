@@ -148,6 +148,64 @@ TEST_F(VectorStoreSaveTest, AProcessKilledAtAnyStepOfItsSaveLeavesTheLastComplet
     }
 }
 
+TEST_F(VectorStoreSaveTest, AQuestionFromAnotherProcessLeavesASaveInFlightToItsOwnProcess)
+{
+    // Each step after which copies are staged and the save has not yet decided: copies the
+    // question finds are those of a save still running, not of one cut short.
+    for (const QString& step : { QStringLiteral("vectors"), QStringLiteral("chunks"), QStringLiteral("stamp") }) {
+        SCOPED_TRACE(step.toStdString());
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        failures.clear();
+        int code = -1;
+        ASSERT_EQ(runProcess(firstRun, QStringLiteral("none"), &code), QProcess::NormalExit);
+        ASSERT_EQ(code, 0);
+        QProcess saving;
+        saving.start(QStringLiteral(CORVANE_TEST_SAVE_CUT), { folder(), nextRun, QStringLiteral("hold:") + step });
+        ASSERT_TRUE(saving.waitForReadyRead(60000));
+        ASSERT_EQ(saving.readLine().trimmed(), QByteArray("held"));
+        const QStringList staged = QDir(folder()).entryList({ QStringLiteral("*.next") });
+        ASSERT_FALSE(staged.isEmpty());
+
+        // This process asks while the other one's save waits between its steps.
+        EXPECT_EQ(ask(QStringLiteral("bravo")).value(0), QStringLiteral("bravo")) << "the last complete save answers";
+        EXPECT_EQ(QDir(folder()).entryList({ QStringLiteral("*.next") }), staged) << "the copies are left be";
+
+        saving.write("go\n");
+        saving.closeWriteChannel();
+        ASSERT_TRUE(saving.waitForFinished(60000));
+        ASSERT_EQ(saving.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(saving.exitCode(), 0) << saving.readAllStandardError().toStdString();
+        expectBrainHolds(textsAfter(nextRun));
+        EXPECT_EQ(ask(QStringLiteral("charlie")).value(0), QStringLiteral("charlie"));
+        EXPECT_TRUE(failures.isEmpty()) << failures.value(0).message().toStdString();
+    }
+}
+
+TEST_F(VectorStoreSaveTest, WhatDecidesASaveIsOnTheDiskBeforeItsFilesMove)
+{
+    int code = -1;
+    ASSERT_EQ(runProcess(firstRun, QStringLiteral("none"), &code), QProcess::NormalExit);
+    ASSERT_EQ(code, 0);
+    std::shared_ptr<VectorStore> store = VectorStore::open(folder(), options());
+    ASSERT_TRUE(store->deleteSources({ noteB }).ok());
+    ASSERT_TRUE(
+        awaitResult(store->addDocumentsBatch(batchOf(nextRun), std::make_shared<test::HashingEmbedder>())).ok());
+    QStringList events;
+    store->saveEvents = [&events](VectorStore::SaveEvent event, const QString& name) {
+        const char* kinds[] = { "synced", "committed", "placed" };
+        events.append(QString::fromLatin1(kinds[int(event)]) + u' ' + name);
+    };
+    ASSERT_TRUE(store->saveLocal().ok());
+    // The copies' names, then the commit and its log, then the moves, then the moved names.
+    const QStringList expected = { QStringLiteral("synced ."), QStringLiteral("committed docs.sqlite"),
+        QStringLiteral("synced docs.sqlite-wal"), QStringLiteral("synced docs.sqlite"),
+        QStringLiteral("placed index.faiss"), QStringLiteral("placed index.json"), QStringLiteral("placed index.stamp"),
+        QStringLiteral("synced .") };
+    EXPECT_EQ(events, expected);
+    store.reset();
+    expectBrainHolds(textsAfter(nextRun));
+}
+
 /// A full disk at each write of a save, as the file calls report it.
 AppError diskFullAt(Step step)
 {

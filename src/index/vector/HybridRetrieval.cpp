@@ -341,8 +341,7 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         }
         // Held while the files are read, so that a save puts its files in place before or after
         // this question, never half-way through it.
-        std::shared_ptr<std::shared_mutex> folderLock = VectorStore::folderLock(request.folder);
-        std::shared_lock reading(*folderLock);
+        const VectorStore::FolderReading reading = VectorStore::readingFolder(request.folder);
         const std::shared_ptr<const DocumentManager> chunks
             = chunkStoreCache::load(request.folder + u'/' + DocumentManager::fileName);
         if (std::optional<AppError> disagreement = hybridretrieval_detail::readDisagreement(request.folder, chunks)) {

@@ -8,6 +8,7 @@
 #include "index/embeddings/EmbeddingRoute.h"
 #include "index/embeddings/OpenAIAPI.h"
 #include "index/fulltext/BM25.h"
+#include "index/vector/BrainFolderLock.h"
 
 #include <algorithm>
 
@@ -15,14 +16,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -833,7 +837,48 @@ void removeStagedFiles(const QString& folder)
     QFile::remove(folder + u'/' + BrainStamp::stagedFileName);
 }
 
-Result<void> placeStagedFiles(const QString& folder)
+/// Has the disk hold what was written to `path` (a file or a folder's names) before it returns.
+Result<void> syncToDisk(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return AppError(fileErrorDomain, int(FileError::WriteFailed),
+            QStringLiteral("A file of the brain could not be written to the disk: ") + qt_error_string(errno));
+    }
+    const int synced = ::fsync(descriptor);
+    const int error = errno;
+    ::close(descriptor);
+    if (synced != 0) {
+        return AppError(fileErrorDomain, int(FileError::WriteFailed),
+            QStringLiteral("A file of the brain could not be written to the disk: ") + qt_error_string(error));
+    }
+    return {};
+}
+
+using SaveEvents = std::function<void(VectorStore::SaveEvent, const QString& name)>;
+
+/// The full-text store syncs its log only now and then, not at each commit: the commit that
+/// decides a save is made sure of before the files it decides move, or a power cut could leave
+/// the files a save ahead of it.
+Result<void> syncDecision(const QString& folder, const SaveEvents& told = {})
+{
+    const QStringList names = { BM25::databaseFileName + QStringLiteral("-wal"), BM25::databaseFileName };
+    for (const QString& name : names) {
+        if (!QFile::exists(folder + u'/' + name)) {
+            continue;
+        }
+        if (Result<void> synced = syncToDisk(folder + u'/' + name); !synced) {
+            return synced;
+        }
+        if (told) {
+            told(VectorStore::SaveEvent::Synced, name);
+        }
+    }
+    return {};
+}
+
+Result<void> placeStagedFiles(const QString& folder, const SaveEvents& told = {})
 {
     QStringList names = stagedNames();
     names.append(BrainStamp::fileName);
@@ -849,6 +894,16 @@ Result<void> placeStagedFiles(const QString& folder)
             return AppError(fileErrorDomain, int(FileError::WriteFailed),
                 QStringLiteral("A file of the brain could not be put in place: ") + qt_error_string(errno));
         }
+        if (told) {
+            told(VectorStore::SaveEvent::Placed, name);
+        }
+    }
+    // The names the folder holds now are those of the decided save, after a power cut as well.
+    if (Result<void> synced = syncToDisk(folder); !synced) {
+        return synced;
+    }
+    if (told) {
+        told(VectorStore::SaveEvent::Synced, QStringLiteral("."));
     }
     return {};
 }
@@ -890,7 +945,20 @@ std::shared_ptr<BrainFolderLocks> locksOfFolder(const QString& folder)
     return held;
 }
 
-/// `settleCutSave` for a caller that holds the folder's saving lock.
+/// The folder's lock of `purpose` for `mode`, here and for every other process. A folder whose
+/// lock file cannot be made is read as before, guarded in this process only.
+std::optional<BrainFolderLock> lockOtherProcessesOut(
+    const QString& folder, BrainFolderLock::Purpose purpose, BrainFolderLock::Mode mode)
+{
+    Result<BrainFolderLock> taken = BrainFolderLock::acquire(folder, purpose, mode);
+    if (!taken) {
+        print("The brain's files are guarded in this process only: ", taken.error());
+        return std::nullopt;
+    }
+    return std::move(*taken);
+}
+
+/// `settleCutSave` for a caller that holds the folder's saving lock, here and in the folder.
 Result<void> settleWhileSaving(const QString& folder)
 {
     if (!anyStagedFile(folder)) {
@@ -898,6 +966,8 @@ Result<void> settleWhileSaving(const QString& folder)
     }
     std::shared_ptr<BrainFolderLocks> locks = locksOfFolder(folder);
     std::unique_lock exclusive(locks->files);
+    std::optional<BrainFolderLock> alone
+        = lockOtherProcessesOut(folder, BrainFolderLock::Purpose::Files, BrainFolderLock::Mode::Exclusive);
     Result<std::optional<BrainStamp>> staged = BrainStamp::read(folder, BrainStamp::stagedFileName);
     if (!staged || !*staged) {
         // The commit comes only once the stamp is written whole: without one nothing was decided.
@@ -919,6 +989,9 @@ Result<void> settleWhileSaving(const QString& folder)
     }
     if (committed == std::optional<QString>((*staged)->generation)) {
         print("Completing the brain's last save, cut after it was decided");
+        if (Result<void> synced = syncDecision(folder); !synced) {
+            return synced;
+        }
         return placeStagedFiles(folder);
     }
     print("Undoing the brain's last save, cut before it was decided");
@@ -928,10 +1001,17 @@ Result<void> settleWhileSaving(const QString& folder)
 
 } // namespace
 
-std::shared_ptr<std::shared_mutex> VectorStore::folderLock(const QString& folder)
+VectorStore::FolderReading VectorStore::readingFolder(const QString& folder)
 {
+    FolderReading reading;
     std::shared_ptr<BrainFolderLocks> locks = locksOfFolder(folder);
-    return std::shared_ptr<std::shared_mutex>(locks, &locks->files);
+    reading.locks = std::shared_ptr<std::shared_mutex>(locks, &locks->files);
+    reading.here = std::shared_lock(*reading.locks);
+    if (QFileInfo(folder).isDir()) {
+        reading.elsewhere
+            = lockOtherProcessesOut(folder, BrainFolderLock::Purpose::Files, BrainFolderLock::Mode::Shared);
+    }
+    return reading;
 }
 
 Result<void> VectorStore::settleCutSave(const QString& folder, bool waitForSave)
@@ -946,6 +1026,24 @@ Result<void> VectorStore::settleCutSave(const QString& folder, bool waitForSave)
     } else if (!saving.try_lock()) {
         // The copies are those of a save running now, which puts them in place itself.
         return {};
+    }
+    // A save of another process may be running as well: only the one that holds the folder's
+    // saving lock may complete or undo copies, and a save that ended without settling its own has
+    // let the lock go with its process.
+    std::optional<BrainFolderLock> alone;
+    if (waitForSave) {
+        alone = lockOtherProcessesOut(folder, BrainFolderLock::Purpose::Saving, BrainFolderLock::Mode::Exclusive);
+    } else {
+        Result<std::optional<BrainFolderLock>> free
+            = BrainFolderLock::tryAcquire(folder, BrainFolderLock::Purpose::Saving, BrainFolderLock::Mode::Exclusive);
+        if (free && !*free) {
+            return {};
+        }
+        if (free) {
+            alone = std::move(*free);
+        } else {
+            print("The brain's files are guarded in this process only: ", free.error());
+        }
     }
     return settleWhileSaving(folder);
 }
@@ -991,6 +1089,10 @@ Result<void> VectorStore::writeAll()
     }
     std::shared_ptr<BrainFolderLocks> locks = locksOfFolder(m_folder);
     std::lock_guard saving(locks->saving);
+    // Held from the first write to the last, so that no other process takes this save's copies for
+    // those of a save cut short and undoes them.
+    std::optional<BrainFolderLock> savingHere
+        = lockOtherProcessesOut(m_folder, BrainFolderLock::Purpose::Saving, BrainFolderLock::Mode::Exclusive);
     // An earlier save of this session that was decided but could not put its files in place is
     // completed first; one that failed before its commit has left copies that are removed.
     if (Result<void> settled = settleWhileSaving(m_folder); !settled) {
@@ -1069,6 +1171,19 @@ Result<void> VectorStore::writeAll()
     }
     // Readers of the folder see the last save or this one, never its files half in place.
     std::unique_lock exclusive(locks->files);
+    std::optional<BrainFolderLock> alone
+        = lockOtherProcessesOut(m_folder, BrainFolderLock::Purpose::Files, BrainFolderLock::Mode::Exclusive);
+    auto tell = [this](SaveEvent event, const QString& name) {
+        if (saveEvents) {
+            saveEvents(event, name);
+        }
+    };
+    // The copies' names are on the disk before the commit that decides them: a power cut after
+    // the commit must find them there to complete the save.
+    if (Result<void> synced = syncToDisk(m_folder); !synced) {
+        return synced;
+    }
+    tell(SaveEvent::Synced, QStringLiteral("."));
     if (std::optional<AppError> fault = failed(SaveStep::Committed)) {
         return *fault;
     }
@@ -1077,6 +1192,11 @@ Result<void> VectorStore::writeAll()
     }
     // Decided: from here on the copies are completed, now or by the next opening.
     unstage.dismiss();
+    tell(SaveEvent::Committed, BM25::databaseFileName);
+    if (Result<void> synced = syncDecision(m_folder, saveEvents); !synced) {
+        // Left staged: the next opening finds the commit and completes the save.
+        return synced;
+    }
     m_pendingFullText.clear();
     m_pendingFullTextSourceDeletes.clear();
     m_pendingFullTextIdDeletes.clear();
@@ -1084,7 +1204,7 @@ Result<void> VectorStore::writeAll()
     if (stopped(SaveStep::Committed)) {
         return stop;
     }
-    if (Result<void> placed = placeStagedFiles(m_folder); !placed) {
+    if (Result<void> placed = placeStagedFiles(m_folder, saveEvents); !placed) {
         return placed;
     }
     if (chunksChanged) {

@@ -6,6 +6,7 @@
 #include "index/document/DocumentManager.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/EmbeddingRecords.h"
+#include "index/vector/BrainFolderLock.h"
 #include "index/vector/BrainStamp.h"
 #include "index/vector/VectorIndex.h"
 #include "vocabulary/ModelPreference.h"
@@ -208,16 +209,39 @@ public:
     /// Test seam: called before each write of `saveLocal`; an error returned fails that write as
     /// the file call would have (a full disk).
     std::function<std::optional<AppError>(SaveStep)> failSaveStep;
+    /// What a save makes sure the disk holds and when its files move.
+    enum class SaveEvent
+    {
+        /// The named file, or the folder's names (".") reached the disk.
+        Synced,
+        /// "docs.sqlite" committed the save.
+        Committed,
+        /// The named file's staged copy was put in place.
+        Placed,
+    };
+    /// Test seam: told of each of these in the order the save does them.
+    std::function<void(SaveEvent, const QString& name)> saveEvents;
 
     /// Completes or undoes a save of `folder` that was cut short: when "docs.sqlite" committed the
     /// generation of the staged stamp, the staged copies are put in place (the stamp last);
     /// otherwise they are removed. Nothing to do without staged copies. While a save of the folder
-    /// runs in this process it waits for that save to end, or with `waitForSave` false leaves its
-    /// copies to it and returns at once.
+    /// runs, in this process or another, it waits for that save to end, or with `waitForSave` false
+    /// leaves its copies to it and returns at once: only the save that holds the folder's saving
+    /// lock settles copies, and a save's process that ended gave its lock up.
     static Result<void> settleCutSave(const QString& folder, bool waitForSave = true);
-    /// The lock that readers of `folder` share while they read its files together and that a save
-    /// holds alone while it puts its files in place; one per folder in the process.
-    static std::shared_ptr<std::shared_mutex> folderLock(const QString& folder);
+    /// Held by a reader of a brain folder while it reads the folder's files together: a save puts
+    /// its files in place before or after, never half-way through, whichever process runs it.
+    struct FolderReading
+    {
+        std::shared_ptr<std::shared_mutex> locks;
+        std::shared_lock<std::shared_mutex> here;
+        /// The folder's lock file, for the saves of other processes; none for a folder not made
+        /// yet or one where the lock file cannot be made.
+        std::optional<BrainFolderLock> elsewhere;
+    };
+    /// Waits until no save of `folder` is putting its files in place, then keeps saves from doing
+    /// so until the reading is let go.
+    static FolderReading readingFolder(const QString& folder);
 
     /// The stamp the files were checked against at opening or written by the last save; nothing
     /// for a brain never saved.
