@@ -2,6 +2,7 @@
 
 #include "foundation/LineReader.h"
 #include "foundation/NetworkAddress.h"
+#include "foundation/SecretValues.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -518,10 +519,7 @@ namespace detail {
 bool carriesCredentials(const HttpHeaders& headers)
 {
     for (const auto& header : headers) {
-        const QByteArray name = header.first.toLower();
-        if (name.contains("auth") || name == "cookie" || name.contains("key") || name.contains("token")
-            || name.contains("secret") || name.contains("password") || name.contains("passwd")
-            || name.contains("credential")) {
+        if (SecretValues::namesCredential(header.first)) {
             return true;
         }
     }
@@ -530,7 +528,25 @@ bool carriesCredentials(const HttpHeaders& headers)
 
 bool carriesCredentials(const HttpRequest& request)
 {
-    return request.carriesSecret || carriesCredentials(request.headers);
+    if (request.carriesSecret || carriesCredentials(request.headers)) {
+        return true;
+    }
+    const SecretValues& secrets = SecretValues::instance();
+    if (secrets.occurIn(request.url.toEncoded())
+        || secrets.occurIn(request.url.toString(QUrl::FullyDecoded).toUtf8())) {
+        return true;
+    }
+    for (const auto& header : request.headers) {
+        if (secrets.occurIn(header.second)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool carriesSecret(const HttpRequest& request)
+{
+    return carriesCredentials(request) || SecretValues::instance().occurIn(request.body);
 }
 
 } // namespace detail
@@ -561,8 +577,10 @@ HttpClient::Started HttpClient::start(const HttpRequest& request, const CancelTo
         return Failure(detail::httpFailure(
             HttpError::DisallowedScheme, QStringLiteral("Only http and https addresses are allowed.")));
     }
-    // Keys travel in clear only to this computer: every keyed send of the program meets this one rule.
-    if (detail::carriesCredentials(request) && !keyMayTravelTo(url)) {
+    // Keys travel in clear only to this computer: every keyed send of the program meets this one
+    // rule, a value of the secret store wherever the sender put it. The body is searched only for
+    // the sends the rule may refuse.
+    if (!keyMayTravelTo(url) && detail::carriesSecret(request)) {
         return Failure(detail::httpFailure(HttpError::KeyInClear,
             QStringLiteral("A key is only sent over https to a server on another computer. Change the address to "
                            "https.")));

@@ -86,9 +86,9 @@ struct HttpRequest
     /// False: a redirect comes back as the 3xx reply itself, for callers that check every hop
     /// before following it.
     bool followRedirects = true;
-    /// A value read from the secret store is in the address, a header or the body, whatever its
-    /// name: the request is kept to the rules of a keyed one (https, or this computer; redirects
-    /// within its origin only).
+    /// The request carries a credential the secret store never held (one a sign-in just
+    /// received, say): it is kept to the rules of a keyed one (https, or this computer; redirects
+    /// within its origin only). A value of the secret store needs no mark: the client finds it.
     bool carriesSecret = false;
 
     static HttpRequest get(QUrl url);
@@ -117,8 +117,11 @@ namespace detail {
 class HttpTransfer;
 /// True when the headers carry a key, a token, a cookie or credentials of another kind.
 bool carriesCredentials(const HttpHeaders& headers);
-/// True when the request carries a secret: by its headers' names, or as its sender marked it.
+/// True when the request carries a secret: by its headers' names, as its sender marked it, or a
+/// value of the secret store in its address or a header's value.
 bool carriesCredentials(const HttpRequest& request);
+/// The same, its body searched for a value of the secret store too.
+bool carriesSecret(const HttpRequest& request);
 } // namespace detail
 
 /// A reply being streamed: status and headers are known, the body arrives as lines.

@@ -43,13 +43,18 @@ QString excerptOfHead(const QString& head, bool headIsWhole, const QString& left
 
 QString replyExcerpt(const QByteArray& body)
 {
-    const bool whole = body.size() <= excerptHeadUnits;
-    QString head = QString::fromUtf8(whole ? body : body.first(excerptHeadUnits));
+    return replyExcerpt(body, body.size());
+}
+
+QString replyExcerpt(const QByteArray& head, qint64 wholeBytes)
+{
+    const bool whole = head.size() <= excerptHeadUnits && wholeBytes <= head.size();
+    QString text = QString::fromUtf8(head.size() <= excerptHeadUnits ? head : head.first(excerptHeadUnits));
     // A cut through a multi-byte character decodes to a replacement character at the end.
-    if (!whole && head.endsWith(QChar::ReplacementCharacter)) {
-        head.chop(1);
+    if (!whole && text.endsWith(QChar::ReplacementCharacter)) {
+        text.chop(1);
     }
-    return excerptOfHead(head, whole, QStringLiteral("bytes"), body.size());
+    return excerptOfHead(text, whole, QStringLiteral("bytes"), std::max<qint64>(wholeBytes, head.size()));
 }
 
 QString replyExcerpt(const QString& text)

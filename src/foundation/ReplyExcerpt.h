@@ -14,6 +14,9 @@ inline constexpr qsizetype replyExcerptCharacters = 300;
 /// HTML); its error travels to banners, the log and every failed file's stored row, so it must
 /// stay short whatever the server sent. Only the head of a large reply is ever decoded.
 QString replyExcerpt(const QByteArray& body);
+/// The same for the head of a reply read only in part (a stream's first lines): `wholeBytes` is
+/// the size of all that arrived, which the excerpt says when the head is not all of it.
+QString replyExcerpt(const QByteArray& head, qint64 wholeBytes);
 /// The same for a text already decoded (a message field of the reply's JSON).
 QString replyExcerpt(const QString& text);
 

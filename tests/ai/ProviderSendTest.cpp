@@ -124,6 +124,52 @@ TEST_F(ProviderSend, WholeReplyFailuresAreThrownWithTheirTexts)
     EXPECT_EQ(eventCount(QStringLiteral("Chat.Error")), 3);
 }
 
+// A successful status whose body is no answer at all (a proxy's page, a notice in plain text, a
+// server that labels megabytes of anything as JSON) is told as what it was, with its true size,
+// by both sends; only JSON with nothing in it is an empty reply.
+TEST_F(ProviderSend, AReplyThatIsNotJsonIsToldAsWhatItWas)
+{
+    const QByteArray junk = QByteArray("garbage ") + QByteArray(3 * 1024 * 1024, 'g');
+    struct Case
+    {
+        const char* name;
+        QByteArray contentType;
+        QByteArray body;
+        QString message;
+    };
+    const Case cases[] = {
+        { "a proxy's page", "text/html; charset=utf-8", "<html>\n<body>Sign in to the network</body>\n</html>",
+            QStringLiteral("The AI service's reply is text/html, not JSON: <html> <body>Sign in to the network</body> "
+                           "</html>") },
+        { "a notice in plain text", "text/plain", "Service moved to another address.",
+            QStringLiteral("The AI service's reply is text/plain, not JSON: Service moved to another address.") },
+        { "megabytes labelled as JSON", "application/json", junk,
+            QStringLiteral("The AI service's reply is not JSON: garbage ") + QString(292, u'g')
+                + QStringLiteral("… (%1 bytes in all)").arg(junk.size()) },
+    };
+    // Requests take the queued answers in order: each case once for each send.
+    for (int send = 0; send < 2; ++send) {
+        for (const Case& c : cases) {
+            server.on("POST", completions,
+                ScriptedResponse { 200, { { "Content-Type", c.contentType } }, c.body, {}, false, milliseconds(0) });
+        }
+    }
+    for (const bool stream : { true, false }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(stream ? "streamed: " : "whole: ") + c.name);
+            auto provider = this->provider();
+            std::optional<AppError> error;
+            if (stream) {
+                error = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("q"))))).error;
+            } else {
+                error = QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("q")))).error;
+            }
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->message().toStdString(), c.message.toStdString());
+        }
+    }
+}
+
 /// A refusal that asks to be tried again after `retryAfter`.
 ScriptedResponse tooManyRequests(const QByteArray& retryAfter)
 {

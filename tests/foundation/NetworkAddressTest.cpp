@@ -2,6 +2,7 @@
 // travel, which addresses are internal, and the guard that every fetch from outside text passes.
 #include "foundation/NetworkAddress.h"
 #include "foundation/HttpClient.h"
+#include "foundation/Secret.h"
 
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
@@ -109,6 +110,60 @@ TEST(NetworkAddress, TheHttpClientRefusesAKeyInClearBeforeAnythingLeaves)
     const std::vector<RecordedRequest> arrived = server.requestsTo("POST", QStringLiteral("/v1/chat"));
     ASSERT_EQ(arrived.size(), std::size(keyed));
     EXPECT_EQ(arrived[1].header("api-key"), QByteArray("azure-secret"));
+}
+
+// A value the secret store handed out keeps to https or this computer wherever a sender puts it,
+// though the sender set no mark and named no header after it: in the query, in a header of another
+// name, in the body, or as the key of a connection record kept whole as one secret.
+TEST(NetworkAddress, AValueOfTheSecretStoreLeavesInClearOnlyForThisComputerWhoeverSendsIt)
+{
+    const SecretString key(QStringLiteral("sk-unmarked-7f3a9c2e"));
+    const SecretString record(QStringLiteral(R"({"chatURL":"http://192.0.2.10/v1","apiKey":"lan-key-5d8e1b4f"})"));
+    ScriptedServer server;
+    server.on("POST", QStringLiteral("/v1/chat"), ScriptedResponse::json(R"({"ok":true})"));
+    HttpClient http;
+    struct Case
+    {
+        const char* name;
+        std::function<HttpRequest(QUrl)> build;
+    };
+    const Case cases[] = {
+        { "in the query",
+            [&](QUrl url) {
+                url.setQuery(QStringLiteral("k=") + key.reveal());
+                return HttpRequest::post(url, "{}");
+            } },
+        { "in a header of another name",
+            [&](QUrl url) {
+                HttpRequest request = HttpRequest::post(url, "{}");
+                request.setHeader("X-Client", key.reveal().toUtf8());
+                return request;
+            } },
+        { "in the body",
+            [&](QUrl url) {
+                return HttpRequest::post(url, R"({"input":"hi","user":")" + key.reveal().toUtf8() + R"("})");
+            } },
+        { "a record's key in the body",
+            [&](QUrl url) {
+                return HttpRequest::post(url, R"({"k":"lan-key-5d8e1b4f"})");
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequest far = c.build(QUrl(QStringLiteral("http://192.0.2.10/v1/chat")));
+        ASSERT_FALSE(far.carriesSecret);
+        Result<HttpResponse> refused = awaitResult(http.send(far));
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(isHttpError(refused.error(), HttpError::KeyInClear)) << refused.error().describe().toStdString();
+        Result<HttpResponse> sent = awaitResult(http.send(c.build(server.url(QStringLiteral("/v1/chat")))));
+        EXPECT_TRUE(sent) << sent.error().describe().toStdString();
+    }
+    EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/v1/chat")).size(), std::size(cases));
+    // What is no secret goes on as before: the record's address, and text that only shares a piece
+    // with a key.
+    EXPECT_FALSE(detail::carriesSecret(HttpRequest::post(QUrl(QStringLiteral("http://192.0.2.10/v1")), "{}")));
+    EXPECT_FALSE(detail::carriesSecret(
+        HttpRequest::post(QUrl(QStringLiteral("http://192.0.2.10/v1/chat")), R"({"input":"sk-unmarked"})")));
 }
 
 ScriptedResponse redirectTo(const QString& location, int status = 302)

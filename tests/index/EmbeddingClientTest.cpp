@@ -290,17 +290,21 @@ TEST_F(EmbeddingClientTest, AHugeReplyReachesTheErrorAsAShortExcerpt)
     const QByteArray huge = QByteArray("<html>overloaded ") + QByteArray(8 * 1024 * 1024, 'z');
     const QByteArray hugeMessage
         = QByteArray(R"({"error":{"message":")") + QByteArray(8 * 1024 * 1024, 'm') + QByteArray(R"("}})");
+    // The size said is the reply's own, not that of an excerpt cut a second time.
+    const QString hugeSize = QStringLiteral("… (%1 bytes in all)").arg(huge.size());
+    const QString messageSize = QStringLiteral("… (%1 characters in all)").arg(8 * 1024 * 1024);
     struct Case
     {
         const char* name;
         int status;
         QByteArray body;
         const char* start;
+        QString end;
     };
     const Case cases[] = {
-        { "an undecodable answer", 200, huge, "Embedding error: <html>overloaded zzz" },
-        { "a refusal in plain text", 503, huge, "<html>overloaded zzz" },
-        { "a refusal whose message is huge", 400, hugeMessage, "mmm" },
+        { "an undecodable answer", 200, huge, "Embedding error: <html>overloaded zzz", hugeSize },
+        { "a refusal in plain text", 503, huge, "<html>overloaded zzz", hugeSize },
+        { "a refusal whose message is huge", 400, hugeMessage, "mmm", messageSize },
     };
     // Requests take the queued answers in order, one case each.
     for (const Case& c : cases) {
@@ -315,7 +319,7 @@ TEST_F(EmbeddingClientTest, AHugeReplyReachesTheErrorAsAShortExcerpt)
         const QString message = result.error().message();
         EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.start))) << message.left(80).toStdString();
         EXPECT_LE(message.size(), 400) << "the error must not carry the reply whole";
-        EXPECT_TRUE(message.contains(QStringLiteral("in all)")));
+        EXPECT_TRUE(message.endsWith(c.end)) << message.right(60).toStdString();
     }
 }
 

@@ -83,6 +83,39 @@ std::optional<IncomingContent> contentOfLine(const std::weak_ptr<BaseAIProvider>
     return self->getIncomingContent(line);
 }
 
+/// What a successful status brought that no reader could take for an answer: an empty reply when
+/// it was JSON (or server-sent events of it) with nothing in it, else what it was in its own words,
+/// so a proxy's page or a plain-text notice is not told as silence.
+AppError replyWithoutAnswer(const QByteArray& head, qint64 wholeBytes, const QByteArray& contentType)
+{
+    bool json = !head.trimmed().isEmpty();
+    for (QByteArray line : head.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(':') || line.startsWith("event:") || line.startsWith("id:")
+            || line.startsWith("retry:")) {
+            continue;
+        }
+        if (line.startsWith("data:")) {
+            line = line.mid(5).trimmed();
+        }
+        if (line != "[DONE]" && !wire::parseJson(line)) {
+            json = false;
+            break;
+        }
+    }
+    if (json || head.trimmed().isEmpty()) {
+        return textError(QStringLiteral("The AI service sent an empty reply."));
+    }
+    const QString type = QString::fromUtf8(contentType.split(';').first().trimmed());
+    const QString what = type.isEmpty() || type.contains(u"json", Qt::CaseInsensitive)
+        ? QStringLiteral("The AI service's reply is not JSON: ")
+        : QStringLiteral("The AI service's reply is %1, not JSON: ").arg(type);
+    return textError(what + replyExcerpt(head, wholeBytes));
+}
+
+/// How much of a reply's head is kept to say what it was.
+constexpr qsizetype keptHeadBytes = 4096;
+
 std::size_t dropStep(std::size_t historySize, std::size_t dropped)
 {
     // Pairs go together so the request never starts with an orphaned answer.
@@ -391,10 +424,19 @@ TextStream BaseAIProvider::readReply(
     QString reply;
     int lines = 0;
     bool ended = false;
+    QByteArray head;
+    qint64 received = 0;
+    const QByteArray contentType = stream.header("Content-Type");
     QCoro::AsyncGenerator<QByteArray> source = stream.lines();
     auto it = co_await source.begin();
     while (it != source.end()) {
+        // The line ends between lines are counted; the reader hands none of them over.
+        const QByteArray& line = *it;
+        received += line.size() + (lines > 0 ? 1 : 0);
         ++lines;
+        if (head.size() < keptHeadBytes) {
+            head += line.left(keptHeadBytes - head.size()) + '\n';
+        }
         if (stop.isCancelled()) {
             print("Finishing it");
             break;
@@ -433,7 +475,7 @@ TextStream BaseAIProvider::readReply(
     if (reply.isEmpty()) {
         print(QStringLiteral("[AIParent] Stream completed with ") + QString::number(lines)
             + QStringLiteral(" lines but no content extracted"));
-        throw AppException(textError(QStringLiteral("The AI service sent an empty reply.")));
+        throw AppException(replyWithoutAnswer(head, received, contentType));
     }
     if (!ended) {
         print(QStringLiteral("⚠️ Stream ended without its end marker after ") + QString::number(reply.size())
@@ -488,7 +530,9 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
                 co_return restored;
             }
             // An empty or unreadable reply is a failure, never an empty answer.
-            failure = reply ? textError(QStringLiteral("The AI service sent an empty reply.")) : reply.error();
+            failure = reply || !wire::parseJson(response->body) ? replyWithoutAnswer(
+                          response->body.left(keptHeadBytes), response->body.size(), response->header("Content-Type"))
+                                                                : reply.error();
         } else if (const std::optional<RateLimitWait> wait
             = waitAskedFor(self->m_rateLimit, response->status, response->headers, waits)) {
             ++waits;

@@ -33,10 +33,18 @@ constexpr int contextualStartSize = 50;
 constexpr int contextualFloor = 20;
 constexpr int contextualRetryLimit = 3;
 
-/// Every message here may quote the server, whose reply can be any size: it is cut to an excerpt.
+/// The server's own words, whose reply can be any size, as an error may quote them: cut once, here,
+/// so a message that already holds an excerpt (and says how large the reply was) is never cut again.
+QString serverWords(const QString& text)
+{
+    return text.size() > replyExcerptCharacters ? replyExcerpt(text) : text;
+}
+
+/// Every text given here is bounded already: the server's words in it went through `serverWords`
+/// or `replyExcerpt`.
 AppError apiError(int code, QString text)
 {
-    return AppError(embeddingApiErrorDomain, code, text.size() > replyExcerptCharacters ? replyExcerpt(text) : text);
+    return AppError(embeddingApiErrorDomain, code, std::move(text));
 }
 
 AppError tovaloAdaDeprecatedError()
@@ -283,7 +291,7 @@ Result<EmbeddingResponse> OpenAIAPI::handleStandardResponse(const HttpResponse& 
                     trackLog(QStringLiteral("Embedding.Error"),
                         { { QStringLiteral("info"), UsageValue::lengthOf(error->error.message) } });
                 }
-                return apiError(400, error->error.message);
+                return apiError(400, serverWords(error->error.message));
             }
         }
         if (batch) {
@@ -300,10 +308,10 @@ Result<EmbeddingResponse> OpenAIAPI::handleStandardResponse(const HttpResponse& 
         std::optional<QString> message;
         if (json) {
             if (Result<EmbeddingErrorResponse> error = EmbeddingErrorResponse::fromJson(*json)) {
-                message = error->error.message;
+                message = serverWords(error->error.message);
             } else if (Result<GatewayEmbeddingErrorResponse> gateway = GatewayEmbeddingErrorResponse::fromJson(*json)) {
                 if (std::optional<QString> best = gateway->bestMessage(); best && !best->isEmpty()) {
-                    message = best;
+                    message = serverWords(*best);
                 }
             }
         }
