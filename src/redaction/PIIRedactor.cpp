@@ -163,9 +163,12 @@ bool isInsidePlaceholderToken(const QString& text, qsizetype start, qsizetype en
     while (start > 0 && isPlaceholderTokenCharacter(text[start - 1])) {
         --start;
     }
+    const qsizetype rangeEnd = end;
     while (end < text.size() && isPlaceholderTokenCharacter(text[end])) {
         ++end;
     }
+    // "PERSON_3s": a letter an answer glued to a placeholder leaves it a placeholder.
+    end = start + placeholderWithoutGluedEnding(QStringView(text).mid(start, end - start), rangeEnd - start);
     const QStringView token = QStringView(text).mid(start, end - start);
     // Asked of every known value met in a text, whose words have no underscore: a plain walk, not a search call.
     const qsizetype underscore = std::find(token.begin(), token.end(), u'_') - token.begin();
@@ -182,6 +185,23 @@ bool isInsidePlaceholderToken(const QString& text, qsizetype start, qsizetype en
         }
     }
     return true;
+}
+
+/// Whether `[start, end)` is, is part of or holds a placeholder ("PERSON", "PERSON_3s", "M. PERSON_1").
+bool holdsPlaceholder(const QString& text, qsizetype start, qsizetype end)
+{
+    if (start < 0 || end > text.size() || start >= end) {
+        return false;
+    }
+    if (isInsidePlaceholderToken(text, start, end)) {
+        return true;
+    }
+    for (qsizetype at = start; at < end; ++at) {
+        if (text[at] == u'_' && isInsidePlaceholderToken(text, at, at + 1)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// Replaces every `placeholder` that is not the start of a longer number (PERSON_1 in PERSON_12).
@@ -935,6 +955,23 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         }
     };
     const auto replaceEntity = [&](DetectedPIIEntity entity) {
+        // A placeholder already in the text (an earlier answer's, pasted back) is never a name, nor part of one;
+        // digits inside a code of the user's ("ACCT_20931") are still the user's number.
+        if (isNameKind(entity.type) && detail::holdsPlaceholder(text, entity.start, entity.end)) {
+            return;
+        }
+        // "M. Jean Dupont": a title stays in clear as written, so "M. PERSON_1" is never restored with it twice.
+        while (entity.type == PIIEntityType::person) {
+            const qsizetype blank = entity.text.indexOf(u' ');
+            if (blank <= 0 || !PersonNameForms::isTitleAlone(QStringView(entity.text).left(blank))) {
+                break;
+            }
+            const QString rest = entity.text.mid(blank + 1).trimmed();
+            if (rest.isEmpty() || !rest.front().isLetter()) {
+                break;
+            }
+            entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
+        }
         // A shorter form of a person the scope knows is that person ("Rose" after "Rose Whitaker").
         std::optional<QString> owner;
         if (entity.type == PIIEntityType::person && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
