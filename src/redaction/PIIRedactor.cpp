@@ -204,6 +204,33 @@ bool holdsPlaceholder(const QString& text, qsizetype start, qsizetype end)
     return false;
 }
 
+/// The placeholder of the one person the map knows only by a shorter form of `name` ("Brandt" for "Johannes
+/// Brandt"); none where no such form is known, where two people's are, or where the form's person has been named
+/// in full as someone else since ("Brandt" joined to "Hannelore Brandt").
+std::optional<QString> placeholderOfAShortFormMetFirst(const EntityMap& map, const QString& name)
+{
+    const PersonNameForms forms = PersonNameForms::of({ { name, QStringLiteral("name") } });
+    if (forms.forms().isEmpty()) {
+        return std::nullopt;
+    }
+    std::optional<QString> found;
+    for (const EntityMapping& form : forms.forms()) {
+        const auto known = map.mappings().constFind(EntityMap::normalize(form.original));
+        if (known == map.mappings().constEnd() || known->type != PIIEntityType::person) {
+            continue;
+        }
+        const QString standsFor = map.reverseMap().value(known->placeholder);
+        if (!forms.ownerOf(standsFor)) {
+            continue;
+        }
+        if (found && *found != known->placeholder) {
+            return std::nullopt;
+        }
+        found = known->placeholder;
+    }
+    return found;
+}
+
 /// Replaces every `placeholder` that is not the start of a longer number (PERSON_1 in PERSON_12).
 QString replacePlaceholder(const QString& text, const QString& placeholder, const QString& value)
 {
@@ -284,7 +311,16 @@ public:
         QChar* to = out.data();
         const QChar* const source = text.constData();
         qsizetype from = 0;
+        const QString* last = nullptr;
         auto put = [&](qsizetype start, qsizetype end, const QString& with) {
+            // The words of one name replaced one by one ("Bill" and "Okafor", each as the person's placeholder)
+            // leave as that placeholder once.
+            if (last && *last == with && start > from
+                && std::all_of(source + from, source + start, [](QChar c) { return c == u' '; })) {
+                from = end;
+                return;
+            }
+            last = &with;
             to = std::copy_n(source + from, start - from, to);
             to = std::copy_n(with.constData(), with.size(), to);
             from = end;
@@ -301,7 +337,8 @@ public:
             }
         }
         to = std::copy_n(source + from, text.size() - from, to);
-        Q_ASSERT(to == out.constData() + size);
+        Q_ASSERT(to <= out.constData() + size);
+        out.truncate(to - out.constData());
         return out;
     }
 
@@ -658,6 +695,7 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                                 const KnownValues::Candidate* b, const KnownValues::Candidate* bEnd) {
             return a != aEnd && (b == bEnd || a->index < b->index);
         };
+        const QString* refused = nullptr;
         while (two != twoEnd || one != oneEnd || words != wordsEnd) {
             const KnownValues::Candidate& candidate
                 = before(words, wordsEnd, two, twoEnd) && before(words, wordsEnd, one, oneEnd) ? *words++
@@ -685,13 +723,16 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                         || isLowerCaseNameSeenOutsideAFolder(text, at, end, mapping.original)))
                 || ((known.shortForm[static_cast<std::size_t>(index)] || mapping.type == PIIEntityType::person)
                     && isCommonWordOpeningASentence(text, at, end))
-                || (known.shortForm[static_cast<std::size_t>(index)] && isShortFormWrittenForAnother(text, at, end))) {
+                || (known.shortForm[static_cast<std::size_t>(index)] && !(refused && *refused == mapping.placeholder)
+                    && isShortFormWrittenForAnother(text, at, end))) {
                 continue;
             }
             if (found(at, end, index)) {
                 next = end;
+                break;
             }
-            break;
+            // "Bill Okafor" where the detector took "Okafor" alone: "Bill" before it is still the person's.
+            refused = &mapping.placeholder;
         }
     }
 }
@@ -995,6 +1036,15 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                 }
                 const QString rest = entity.text.mid(blank + 1);
                 entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
+            }
+        }
+        // "Herr Brandt" in the question, "Johannes Brandt" in a passage: a person met first by a shorter form is
+        // the same person when the full name comes, whichever part of a request is redacted first.
+        if (!owner && entity.type == PIIEntityType::person
+            && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
+            owner = detail::placeholderOfAShortFormMetFirst(s->map, entity.text);
+            if (owner) {
+                s->map.joinPlaceholder(entity.text, *owner);
             }
         }
         const QString placeholder

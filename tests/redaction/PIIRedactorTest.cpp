@@ -254,6 +254,30 @@ TEST_F(PIIRedactorTest, PlaceholdersWithALetterAfterThemStayWholeAndTitlesStayIn
     EXPECT_EQ(redactor().mapSnapshot(u"Acme"_qs, u"t"_qs).entityCount(), 2);
 }
 
+// The words of a known person's name found apart (the detector took "Bill" and "Okafor" each alone, or only
+// "Okafor") leave as the person's placeholder once, and no word of the name stays in clear.
+TEST_F(PIIRedactorTest, TheWordsOfOneNameFoundApartLeaveAsOnePlaceholder)
+{
+    tagger->script(u"Bill Okafor"_qs, { { NameTag::personalName, 0.9 } });
+    ASSERT_EQ(redactor().redact(u"Bill Okafor handles the budget."_qs, u"Acme"_qs, u"t"_qs).anonymizedText,
+        u"PERSON_1 handles the budget."_qs);
+    const auto person = [](qsizetype start, const QString& name) {
+        return DetectedPIIEntity { name, start, start + name.size(), PIIEntityType::person, 0.9 };
+    };
+    const QString text = u"Hope and Bill Okafor pay. Bill Okafor's IBAN is due."_qs;
+    const QList<std::pair<QList<DetectedPIIEntity>, QString>> cases {
+        { { person(9, u"Bill"_qs), person(14, u"Okafor"_qs), person(26, u"Bill"_qs), person(31, u"Okafor"_qs) },
+            u"Hope and PERSON_1 pay. PERSON_1's IBAN is due."_qs },
+        { { person(14, u"Okafor"_qs), person(31, u"Okafor"_qs) },
+            u"Hope and PERSON_1 pay. PERSON_1's IBAN is due."_qs },
+    };
+    for (const auto& [found, sent] : cases) {
+        const RedactionResult result = redactor().redactFound(text, found, u"Acme"_qs, u"t"_qs);
+        EXPECT_EQ(result.anonymizedText, sent);
+        EXPECT_EQ(redactor().deAnonymize(result.anonymizedText, u"Acme"_qs, u"t"_qs), text);
+    }
+}
+
 // A word the program wrote in capitals and underscores, a placeholder of an earlier pass and a file's
 // name are read as wholes: the tagger's guesses about their parts are never taken, and a known value
 // is never found inside one. A file named after the person alone is that person's name.
