@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace detail {
@@ -121,6 +123,18 @@ QString EntityMap::getOrCreatePlaceholder(
     m_mappings.insert(key, EntityMapping { text, placeholder, type, now, 1 });
     m_reverseMap.insert(placeholder, text);
     return placeholder;
+}
+
+void EntityMap::joinPlaceholder(const QString& text, const QString& placeholder, const QDateTime& now)
+{
+    const auto issued = std::find_if(m_mappings.cbegin(), m_mappings.cend(),
+        [&placeholder](const EntityMapping& mapping) { return mapping.placeholder == placeholder; });
+    if (issued == m_mappings.cend() || m_mappings.contains(normalize(text))) {
+        return;
+    }
+    const PIIEntityType type = issued->type;
+    m_mappings.insert(normalize(text), EntityMapping { text, placeholder, type, now, 1 });
+    m_reverseMap.insert(placeholder, text);
 }
 
 std::optional<QString> EntityMap::resolve(const QString& placeholder) const

@@ -67,6 +67,11 @@ public:
     /// The same, with the source's placeholder-shaped words read beforehand, for many values of one text.
     QString getOrCreatePlaceholder(const QString& text, PIIEntityType type, const PlaceholderWords& sourceWords,
         const QDateTime& now = QDateTime::currentDateTimeUtc());
+    /// Records `text` as one more value of a placeholder already issued, which from now on restores as
+    /// `text`: a person met first by a shorter form ("Brandt") and then named in full ("Johannes Brandt")
+    /// keeps one placeholder, and the answer shows the fuller name.
+    void joinPlaceholder(
+        const QString& text, const QString& placeholder, const QDateTime& now = QDateTime::currentDateTimeUtc());
     std::optional<QString> resolve(const QString& placeholder) const;
     int entityCount() const { return int(m_mappings.size()); }
     /// Forgets every value; numbering starts again at 1. The file changes only with the next save.

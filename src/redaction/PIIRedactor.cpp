@@ -163,9 +163,12 @@ bool isInsidePlaceholderToken(const QString& text, qsizetype start, qsizetype en
     while (start > 0 && isPlaceholderTokenCharacter(text[start - 1])) {
         --start;
     }
+    const qsizetype rangeEnd = end;
     while (end < text.size() && isPlaceholderTokenCharacter(text[end])) {
         ++end;
     }
+    // "PERSON_3s": a letter an answer glued to a placeholder leaves it a placeholder.
+    end = start + placeholderWithoutGluedEnding(QStringView(text).mid(start, end - start), rangeEnd - start);
     const QStringView token = QStringView(text).mid(start, end - start);
     // Asked of every known value met in a text, whose words have no underscore: a plain walk, not a search call.
     const qsizetype underscore = std::find(token.begin(), token.end(), u'_') - token.begin();
@@ -182,6 +185,50 @@ bool isInsidePlaceholderToken(const QString& text, qsizetype start, qsizetype en
         }
     }
     return true;
+}
+
+/// Whether `[start, end)` is, is part of or holds a placeholder ("PERSON", "PERSON_3s", "M. PERSON_1").
+bool holdsPlaceholder(const QString& text, qsizetype start, qsizetype end)
+{
+    if (start < 0 || end > text.size() || start >= end) {
+        return false;
+    }
+    if (isInsidePlaceholderToken(text, start, end)) {
+        return true;
+    }
+    for (qsizetype at = start; at < end; ++at) {
+        if (text[at] == u'_' && isInsidePlaceholderToken(text, at, at + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The placeholder of the one person the map knows only by a shorter form of `name` ("Brandt" for "Johannes
+/// Brandt"); none where no such form is known, where two people's are, or where the form's person has been named
+/// in full as someone else since ("Brandt" joined to "Hannelore Brandt").
+std::optional<QString> placeholderOfAShortFormMetFirst(const EntityMap& map, const QString& name)
+{
+    const PersonNameForms forms = PersonNameForms::of({ { name, QStringLiteral("name") } });
+    if (forms.forms().isEmpty()) {
+        return std::nullopt;
+    }
+    std::optional<QString> found;
+    for (const EntityMapping& form : forms.forms()) {
+        const auto known = map.mappings().constFind(EntityMap::normalize(form.original));
+        if (known == map.mappings().constEnd() || known->type != PIIEntityType::person) {
+            continue;
+        }
+        const QString standsFor = map.reverseMap().value(known->placeholder);
+        if (!forms.ownerOf(standsFor)) {
+            continue;
+        }
+        if (found && *found != known->placeholder) {
+            return std::nullopt;
+        }
+        found = known->placeholder;
+    }
+    return found;
 }
 
 /// Replaces every `placeholder` that is not the start of a longer number (PERSON_1 in PERSON_12).
@@ -264,7 +311,16 @@ public:
         QChar* to = out.data();
         const QChar* const source = text.constData();
         qsizetype from = 0;
+        const QString* last = nullptr;
         auto put = [&](qsizetype start, qsizetype end, const QString& with) {
+            // The words of one name replaced one by one ("Bill" and "Okafor", each as the person's placeholder)
+            // leave as that placeholder once.
+            if (last && *last == with && start > from
+                && std::all_of(source + from, source + start, [](QChar c) { return c == u' '; })) {
+                from = end;
+                return;
+            }
+            last = &with;
             to = std::copy_n(source + from, start - from, to);
             to = std::copy_n(with.constData(), with.size(), to);
             from = end;
@@ -281,7 +337,8 @@ public:
             }
         }
         to = std::copy_n(source + from, text.size() - from, to);
-        Q_ASSERT(to == out.constData() + size);
+        Q_ASSERT(to <= out.constData() + size);
+        out.truncate(to - out.constData());
         return out;
     }
 
@@ -638,6 +695,7 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                                 const KnownValues::Candidate* b, const KnownValues::Candidate* bEnd) {
             return a != aEnd && (b == bEnd || a->index < b->index);
         };
+        const QString* refused = nullptr;
         while (two != twoEnd || one != oneEnd || words != wordsEnd) {
             const KnownValues::Candidate& candidate
                 = before(words, wordsEnd, two, twoEnd) && before(words, wordsEnd, one, oneEnd) ? *words++
@@ -665,13 +723,16 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                         || isLowerCaseNameSeenOutsideAFolder(text, at, end, mapping.original)))
                 || ((known.shortForm[static_cast<std::size_t>(index)] || mapping.type == PIIEntityType::person)
                     && isCommonWordOpeningASentence(text, at, end))
-                || (known.shortForm[static_cast<std::size_t>(index)] && isShortFormWrittenForAnother(text, at, end))) {
+                || (known.shortForm[static_cast<std::size_t>(index)] && !(refused && *refused == mapping.placeholder)
+                    && isShortFormWrittenForAnother(text, at, end))) {
                 continue;
             }
             if (found(at, end, index)) {
                 next = end;
+                break;
             }
-            break;
+            // "Bill Okafor" where the detector took "Okafor" alone: "Bill" before it is still the person's.
+            refused = &mapping.placeholder;
         }
     }
 }
@@ -935,6 +996,23 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         }
     };
     const auto replaceEntity = [&](DetectedPIIEntity entity) {
+        // A placeholder already in the text (an earlier answer's, pasted back) is never a name, nor part of one;
+        // digits inside a code of the user's ("ACCT_20931") are still the user's number.
+        if (isNameKind(entity.type) && detail::holdsPlaceholder(text, entity.start, entity.end)) {
+            return;
+        }
+        // "M. Jean Dupont": a title stays in clear as written, so "M. PERSON_1" is never restored with it twice.
+        while (entity.type == PIIEntityType::person) {
+            const qsizetype blank = entity.text.indexOf(u' ');
+            if (blank <= 0 || !PersonNameForms::isTitleAlone(QStringView(entity.text).left(blank))) {
+                break;
+            }
+            const QString rest = entity.text.mid(blank + 1).trimmed();
+            if (rest.isEmpty() || !rest.front().isLetter()) {
+                break;
+            }
+            entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
+        }
         // A shorter form of a person the scope knows is that person ("Rose" after "Rose Whitaker").
         std::optional<QString> owner;
         if (entity.type == PIIEntityType::person && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
@@ -958,6 +1036,15 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                 }
                 const QString rest = entity.text.mid(blank + 1);
                 entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
+            }
+        }
+        // "Herr Brandt" in the question, "Johannes Brandt" in a passage: a person met first by a shorter form is
+        // the same person when the full name comes, whichever part of a request is redacted first.
+        if (!owner && entity.type == PIIEntityType::person
+            && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
+            owner = detail::placeholderOfAShortFormMetFirst(s->map, entity.text);
+            if (owner) {
+                s->map.joinPlaceholder(entity.text, *owner);
             }
         }
         const QString placeholder

@@ -1,5 +1,7 @@
 #include "redaction/PersonNameForms.h"
 
+#include "detector/Lexicon.h"
+#include "platform/WordDictionary.h"
 #include "redaction/WordListResource.h"
 
 #include <QSet>
@@ -113,6 +115,23 @@ bool PersonNameForms::isTitle(QStringView word)
     return person_name_forms_detail::titles().contains(word.toString().toCaseFolded());
 }
 
+bool PersonNameForms::isTitleAlone(QStringView word)
+{
+    if (!isTitle(word)) {
+        return false;
+    }
+    if (word.endsWith(u'.')) {
+        word.chop(1);
+    }
+    // "M.": a letter with its stop is an initial or a title, never a given name of its own.
+    if (word.size() == 1) {
+        return true;
+    }
+    const QString lower = word.toString().toLower();
+    return (WordDictionary::shipped().spellings(lower) & englishProperName) == 0
+        && !gazetteer::lexicon().given.contains(QStringView(lower));
+}
+
 QString PersonNameForms::bareName(QStringView name, bool keepTwoWords)
 {
     QStringList words = name.toString().split(u' ', Qt::SkipEmptyParts);
@@ -130,7 +149,7 @@ QString PersonNameForms::bareName(QStringView name, bool keepTwoWords)
         last.chop(1);
     }
     const qsizetype keep = keepTwoWords ? 2 : 1;
-    while (words.size() > keep && isTitle(words.front())) {
+    while (words.size() > 1 && (words.size() > keep ? isTitle(words.front()) : isTitleAlone(words.front()))) {
         words.removeFirst();
     }
     return words.join(u' ');

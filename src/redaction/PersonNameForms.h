@@ -39,11 +39,15 @@ public:
     const QList<EntityMapping>& forms() const { return m_forms; }
 
     /// The name without the titles in front of it and without an English possessive at its end,
-    /// trimmed; the titles are taken only while `keepTwoWords` leaves at least two words ("Don
-    /// Draper" keeps its given name).
+    /// trimmed; with `keepTwoWords` a title that may be a given name too is taken only while at least two
+    /// words stay ("Don Draper" keeps its given name, "Frau Brandt" is "Brandt").
     static QString bareName(QStringView name, bool keepTwoWords = false);
     /// Whether the word (without its full stop) is one of the titles written before a name.
     static bool isTitle(QStringView word);
+    /// Whether the word is a title that is never a given name too ("Frau", "Herr", "M.", "Sra."), unlike
+    /// "Don" or "Lord": such a word is never a form of a person, and a name it stands before is the name
+    /// without it.
+    static bool isTitleAlone(QStringView word);
 
 private:
     /// Normalized form to its owner's placeholder; empty for a form two people share.

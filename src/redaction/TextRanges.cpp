@@ -121,6 +121,15 @@ qsizetype extensionLength(QStringView token)
 
 } // namespace detail
 
+qsizetype placeholderWithoutGluedEnding(QStringView word, qsizetype keep)
+{
+    qsizetype core = word.size();
+    while (core > keep && core > 0 && word[core - 1].unicode() >= u'a' && word[core - 1].unicode() <= u'z') {
+        --core;
+    }
+    return core < word.size() && core > 0 && detail::isAsciiDigit(word[core - 1]) ? core : word.size();
+}
+
 bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype end, bool partsToo)
 {
     auto joined = [](QChar c) {
@@ -143,6 +152,8 @@ bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype e
     while (to < text.size() && wordUnit(text[to])) {
         ++to;
     }
+    // "PERSON_3s": a German genitive or plural an answer glued to a placeholder is no part of it.
+    to = from + placeholderWithoutGluedEnding(QStringView(text).mid(from, to - from), end - from);
     const QStringView word = QStringView(text).mid(from, to - from);
     // Capitals, digits and underscores only, read before the underscore is looked for: most words fail at once.
     if (word.size() < 3 || !detail::isAsciiCapital(word.front()) || word.back() == u'_'

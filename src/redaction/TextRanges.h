@@ -21,6 +21,10 @@ bool isInsideWord(const QString& text, qsizetype at);
 /// joined by underscores): such a word was written by the program, or redacted already.
 bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype end, bool partsToo = true);
 
+/// The length of `word` without the small letters glued after its last digit ("PERSON_3s" → 8), none of which
+/// is taken from its first `keep` units; the whole length where nothing is glued so.
+qsizetype placeholderWithoutGluedEnding(QStringView word, qsizetype keep);
+
 /// True when `[start, end)` lies in a file's name or path ("notes/project-raven.md") without being
 /// the whole name of one of its parts: a file's name is judged as a whole name, never as prose.
 bool isPartOfFileName(const QString& text, qsizetype start, qsizetype end);

@@ -222,6 +222,62 @@ TEST_F(PIIRedactorTest, KnownValuesLikePlaceholderPartsNeverTouchPlaceholders)
     EXPECT_EQ(again.anonymizedText, u"ORG_1 met ORG_2"_qs) << "placeholders of the first pass stay whole";
 }
 
+// A placeholder an answer wrote with a letter after it (a German genitive, a hyphenated noun, a possessive) stays
+// whole, whether the tagger reads its capitals as a name or the scope knows a value spelled like them; and a title
+// the tagger read into a name stays in clear, so the restored text writes it once.
+TEST_F(PIIRedactorTest, PlaceholdersWithALetterAfterThemStayWholeAndTitlesStayInClear)
+{
+    tagger->script(u"Person"_qs, { { NameTag::personalName, 0.9 } });
+    tagger->script(u"PERSON"_qs, { { NameTag::personalName, 0.9 } });
+    tagger->script(u"M. Jean Dupont"_qs, { { NameTag::personalName, 0.9 } });
+    tagger->script(u"Jean Dupont"_qs, { { NameTag::personalName, 0.9 } });
+    const QString first = u"M. Jean Dupont habite à Lyon, dit Person."_qs;
+    const RedactionResult known = redactor().redact(first, u"Acme"_qs, u"t"_qs);
+    EXPECT_EQ(known.anonymizedText, u"M. PERSON_2 habite à Lyon, dit PERSON_1."_qs);
+    EXPECT_EQ(redactor().deAnonymize(known.anonymizedText, u"Acme"_qs, u"t"_qs), first);
+
+    const QStringList answers {
+        u"Was steht in PERSON_2s Notizen?"_qs,
+        u"Der PERSON_2-Bericht und PERSON_2's Bericht."_qs,
+        u"PERSON_2\u2019s draft and PERSON_2es Akte."_qs,
+    };
+    for (const QString& answer : answers) {
+        const RedactionResult again = redactor().redact(answer, u"Acme"_qs, u"t"_qs);
+        EXPECT_EQ(again.anonymizedText, answer);
+        EXPECT_EQ(redactor().deAnonymize(again.anonymizedText, u"Acme"_qs, u"t"_qs).count(u"Jean Dupont"_qs),
+            answer.count(u"PERSON_2"_qs))
+            << qPrintable(answer);
+    }
+    EXPECT_EQ(redactor().deAnonymize(u"Jean Dupont a appelé"_qs, u"Acme"_qs, u"t"_qs), u"Jean Dupont a appelé"_qs);
+    const RedactionResult named = redactor().redact(u"Jean Dupont a appelé"_qs, u"Acme"_qs, u"t"_qs);
+    EXPECT_EQ(redactor().deAnonymize(named.anonymizedText, u"Acme"_qs, u"t"_qs), u"Jean Dupont a appelé"_qs);
+    EXPECT_EQ(redactor().mapSnapshot(u"Acme"_qs, u"t"_qs).entityCount(), 2);
+}
+
+// The words of a known person's name found apart (the detector took "Bill" and "Okafor" each alone, or only
+// "Okafor") leave as the person's placeholder once, and no word of the name stays in clear.
+TEST_F(PIIRedactorTest, TheWordsOfOneNameFoundApartLeaveAsOnePlaceholder)
+{
+    tagger->script(u"Bill Okafor"_qs, { { NameTag::personalName, 0.9 } });
+    ASSERT_EQ(redactor().redact(u"Bill Okafor handles the budget."_qs, u"Acme"_qs, u"t"_qs).anonymizedText,
+        u"PERSON_1 handles the budget."_qs);
+    const auto person = [](qsizetype start, const QString& name) {
+        return DetectedPIIEntity { name, start, start + name.size(), PIIEntityType::person, 0.9 };
+    };
+    const QString text = u"Hope and Bill Okafor pay. Bill Okafor's IBAN is due."_qs;
+    const QList<std::pair<QList<DetectedPIIEntity>, QString>> cases {
+        { { person(9, u"Bill"_qs), person(14, u"Okafor"_qs), person(26, u"Bill"_qs), person(31, u"Okafor"_qs) },
+            u"Hope and PERSON_1 pay. PERSON_1's IBAN is due."_qs },
+        { { person(14, u"Okafor"_qs), person(31, u"Okafor"_qs) },
+            u"Hope and PERSON_1 pay. PERSON_1's IBAN is due."_qs },
+    };
+    for (const auto& [found, sent] : cases) {
+        const RedactionResult result = redactor().redactFound(text, found, u"Acme"_qs, u"t"_qs);
+        EXPECT_EQ(result.anonymizedText, sent);
+        EXPECT_EQ(redactor().deAnonymize(result.anonymizedText, u"Acme"_qs, u"t"_qs), text);
+    }
+}
+
 // A word the program wrote in capitals and underscores, a placeholder of an earlier pass and a file's
 // name are read as wholes: the tagger's guesses about their parts are never taken, and a known value
 // is never found inside one. A file named after the person alone is that person's name.

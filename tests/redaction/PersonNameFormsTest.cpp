@@ -276,3 +276,82 @@ TEST_F(ShortFormRedaction, AGivenNameThatIsACommonWordIsThePersonOnlyWhereTheSen
 }
 
 } // namespace redaction_person_name_forms_test
+
+namespace redaction_person_name_forms_test {
+
+// A short form met first (the question's "Herr Brandt") and the full name later (a passage's "Johannes Brandt"),
+// in later texts of one conversation or in one request's texts: one placeholder, restored as the full name. A
+// namesake named in full after that is someone else.
+TEST_F(ShortFormRedaction, AShortFormMetFirstIsJoinedToTheFullNameWhenItComes)
+{
+    struct Joined
+    {
+        const char* language;
+        QString shortForm;
+        QString full;
+        QString name;
+    };
+    const Joined cases[] = {
+        { "de", u"Was hat Herr Brandt gesagt?"_qs, u"Herr Johannes Brandt hat den Vertrag unterschrieben."_qs,
+            u"Johannes Brandt"_qs },
+        { "fr", u"Que pense Madame Moreau du projet ?"_qs, u"Madame Claire Moreau a signé le contrat."_qs,
+            u"Claire Moreau"_qs },
+        { "fr", u"M. Dupont a-t-il répondu ?"_qs, u"M. Jean Dupont a répondu hier."_qs, u"Jean Dupont"_qs },
+        { "en", u"Did Mrs. Whitaker sign the lease?"_qs, u"Rose Whitaker signed the lease on Monday."_qs,
+            u"Rose Whitaker"_qs },
+    };
+    for (const bool oneRequest : { false, true }) {
+        for (const Joined& c : cases) {
+            m_redactor.reset();
+            QString asked;
+            QString passage;
+            if (oneRequest) {
+                const QList<RedactionResult> request
+                    = redactor().redactAll({ c.shortForm, c.full }, u"brain"_qs, u"chat"_qs);
+                asked = request[0].anonymizedText;
+                passage = request[1].anonymizedText;
+            } else {
+                asked = send(c.shortForm);
+                passage = send(c.full);
+            }
+            const QSet<QString> placeholders = placeholdersIn(asked);
+            ASSERT_EQ(placeholders.size(), 1) << c.language << ": " << asked.toStdString();
+            EXPECT_EQ(placeholdersIn(passage), placeholders) << c.language << ": " << passage.toStdString();
+            EXPECT_EQ(redactor().deAnonymize(*placeholders.begin(), u"brain"_qs, u"chat"_qs), c.name) << c.language;
+        }
+    }
+    m_redactor.reset();
+    const QString surname = send(u"Was hat Herr Brandt gesagt?"_qs);
+    const QString full = send(u"Hannelore Brandt hat unterschrieben."_qs);
+    const QString namesake = send(u"Johannes Brandt ist ihr Bruder."_qs);
+    EXPECT_EQ(placeholdersIn(full), placeholdersIn(surname)) << full.toStdString();
+    ASSERT_EQ(placeholdersIn(namesake).size(), 1) << namesake.toStdString();
+    EXPECT_NE(placeholdersIn(namesake), placeholdersIn(surname)) << namesake.toStdString();
+}
+
+// A given name met alone and then the person in full, the full name twice: each person's name leaves as one
+// placeholder, never as the same placeholder twice in a row.
+TEST_F(ShortFormRedaction, ANameMetInPartsLeavesAsOnePlaceholder)
+{
+    const QString joined = send(u"Rose, Hope and Bill joined the call."_qs);
+    const QString budget = send(
+        u"Hope Delaney and Bill Okafor handle the budget. Bill Okafor's IBAN is DE89 3704 0044 0532 0130 00."_qs);
+    const QString brandt = send(u"Frau Hannelore Brandt und Herr Johannes Brandt prüfen den Entwurf."_qs);
+    for (const QString* sent : { &joined, &budget, &brandt }) {
+        static const QRegularExpression twice(u"(PERSON_\\d+) (PERSON_\\d+)"_qs);
+        EXPECT_FALSE(twice.match(*sent).hasMatch()) << sent->toStdString();
+        for (const QString& word :
+            { u"Hope"_qs, u"Bill"_qs, u"Okafor"_qs, u"Delaney"_qs, u"Hannelore"_qs, u"Johannes"_qs, u"Brandt"_qs }) {
+            EXPECT_FALSE(sent->contains(word)) << sent->toStdString();
+        }
+    }
+    EXPECT_TRUE(brandt.startsWith(u"Frau PERSON_"_qs)) << brandt.toStdString();
+    EXPECT_TRUE(brandt.contains(u" und Herr PERSON_"_qs)) << brandt.toStdString();
+    EXPECT_EQ(placeholdersIn(budget).size(), 2) << budget.toStdString();
+    EXPECT_TRUE(redactor()
+                    .deAnonymize(budget, u"brain"_qs, u"chat"_qs)
+                    .startsWith(u"Hope Delaney and Bill Okafor handle the budget. Bill Okafor's IBAN"_qs))
+        << budget.toStdString();
+}
+
+} // namespace redaction_person_name_forms_test
