@@ -32,7 +32,9 @@
 #include "ui/chat/prompts/PromptLibraryWindow.h"
 #include "ui/chat/render/ActionsView.h"
 #include "ui/chat/render/MessageContentMenuItems.h"
+#include "ui/chat/render/ResponseMessageActions.h"
 #include "ui/kit/AddNewButton.h"
+#include "ui/kit/IconButtons.h"
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/kit/SmallViews.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -236,6 +238,27 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
         EXPECT_TRUE(corvane::test::view_checks::staysOnScreen(popover));
     }
 
+    // Escape closes the sheet where the keyboard is, though the chat around the reply answers
+    // Escape too.
+    {
+        QWidget* keyboard = QApplication::focusWidget();
+        if (!keyboard || !share->popover()->isAncestorOf(keyboard)) {
+            keyboard = share->popover();
+        }
+        QTest::keyClick(keyboard, Qt::Key_Escape);
+        EXPECT_TRUE(processEventsUntil([&] { return !share->showPopover(); })) << "Escape left the export sheet open";
+    }
+    // One click on the reply's Copy beside the open sheet closes the sheet and copies.
+    {
+        auto* actions = qobject_cast<ResponseMessageActions*>(share->parentWidget());
+        ASSERT_NE(actions, nullptr);
+        ASSERT_NE(actions->copyButton(), nullptr);
+        share->setShowPopover(true);
+        ASSERT_TRUE(processEventsUntil([&] { return share->popover() && share->popover()->isVisible(); }));
+        ASSERT_TRUE(corvane::test::view_checks::click(qobject_cast<QWidget*>(actions->copyButton())));
+        EXPECT_TRUE(processEventsUntil([&] { return !share->showPopover(); }));
+        EXPECT_TRUE(actions->isCopyConfirmed()) << "the click that closed the sheet did not copy";
+    }
     // The offscreen platform lets the application go inactive a moment after a popup opens, which
     // closes popups, so the export itself is driven on the sheet the same render services make for
     // this reply, held in a window of its own.

@@ -1,5 +1,6 @@
 #include "ui/chat/render/ActionsView.h"
 
+#include "ui/kit/AnchoredPopup.h"
 #include "ui/kit/SmallViews.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -16,19 +17,20 @@ namespace corvane::ui {
 
 namespace actions_view_detail {
 
-/// The popover window. A press outside it closes it; a press on the share button is not replayed
-/// to the button, so that the press that closes the popover does not open it again.
-class ExportPopover : public QFrame
+/// The popover window: the kit's anchored panel (Escape closes it whatever shortcut the chat around
+/// the reply has for Escape, and a click beside it still reaches its target), placed by the share
+/// button. A press on the share button only closes it, so that the release does not open it again.
+class ExportPopover : public AnchoredPopup
 {
 public:
     ExportPopover(QWidget* anchor, std::function<void()> closed, std::function<void()> pressedOnAnchor)
-        : QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint)
+        : AnchoredPopup(anchor)
         , m_anchor(anchor)
         , m_closed(std::move(closed))
         , m_pressedOnAnchor(std::move(pressedOnAnchor))
     {
         setObjectName(QStringLiteral("exportPopover"));
-        setAttribute(Qt::WA_DeleteOnClose);
+        setFrameShape(QFrame::NoFrame);
     }
     /// Forgets the owner (it is being destroyed).
     void release() { m_closed = nullptr; }
@@ -36,7 +38,7 @@ public:
 protected:
     void hideEvent(QHideEvent* event) override
     {
-        QFrame::hideEvent(event);
+        AnchoredPopup::hideEvent(event);
         if (auto closed = std::exchange(m_closed, nullptr)) {
             closed();
         }
@@ -45,13 +47,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         const QRect anchorOnScreen(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
-        if (anchorOnScreen.contains(event->globalPosition().toPoint())) {
-            setAttribute(Qt::WA_NoMouseReplay);
-            if (m_pressedOnAnchor) {
-                m_pressedOnAnchor();
-            }
+        if (anchorOnScreen.contains(event->globalPosition().toPoint()) && m_pressedOnAnchor) {
+            m_pressedOnAnchor();
         }
-        QFrame::mousePressEvent(event);
+        AnchoredPopup::mousePressEvent(event);
     }
 
 private:
