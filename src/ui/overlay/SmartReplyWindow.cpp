@@ -82,8 +82,8 @@ SmartReplyWindow::SmartReplyWindow(overlay::SmartReplyViewModel& model, QWidget*
     auto* heading = new QLabel(QStringLiteral("Generated Response"), m_generated);
     heading->setFont(corvaneFont(TextStyleType::semiBold, 14));
     auto* copied = new QLabel(QStringLiteral("The output will be copied to the clipboard as well"), m_generated);
-    m_reply->setTabChangesFocus(true);
     m_reply = new QPlainTextEdit(m_generated);
+    m_reply->setTabChangesFocus(true);
     m_reply->setMaximumHeight(250);
     auto* headingRow = new QHBoxLayout;
     auto* captions = new QVBoxLayout;
