@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextBoundaryFinder>
+#include <QtEndian>
 
 namespace corvane {
 
@@ -47,6 +48,122 @@ bool isPunctuation(const QString& character)
 
 using namespace reranker_tokenizer_detail;
 
+namespace {
+
+/// Reads the little-endian header of a GGUF file as far as its token list: a model file of the
+/// runtime carries its own vocabulary, piece i having id i.
+class GgufHeader
+{
+public:
+    explicit GgufHeader(QFile& file)
+        : m_file(file)
+    { }
+
+    std::optional<QStringList> tokens()
+    {
+        if (m_file.read(4) != "GGUF") {
+            return std::nullopt;
+        }
+        const std::optional<quint32> version = number<quint32>();
+        (void)number<quint64>(); // the tensors' count
+        const std::optional<quint64> entries = number<quint64>();
+        if (!version || *version < 2 || !entries) {
+            return std::nullopt;
+        }
+        for (quint64 entry = 0; entry < *entries; ++entry) {
+            const std::optional<QByteArray> key = text();
+            const std::optional<quint32> type = number<quint32>();
+            if (!key || !type) {
+                return std::nullopt;
+            }
+            if (*key == "tokenizer.ggml.tokens" && *type == arrayType) {
+                return stringArray();
+            }
+            if (!skip(*type)) {
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr quint32 stringType = 8;
+    static constexpr quint32 arrayType = 9;
+    // A header field longer than this is a damaged file, not a vocabulary.
+    static constexpr quint64 longestText = 1 << 20;
+    static constexpr quint64 mostItems = 1 << 24;
+
+    template<typename T> std::optional<T> number()
+    {
+        T value {};
+        if (m_file.read(reinterpret_cast<char*>(&value), sizeof value) != qint64(sizeof value)) {
+            return std::nullopt;
+        }
+        return qFromLittleEndian(value);
+    }
+    std::optional<QByteArray> text()
+    {
+        const std::optional<quint64> length = number<quint64>();
+        if (!length || *length > longestText) {
+            return std::nullopt;
+        }
+        QByteArray bytes = m_file.read(qint64(*length));
+        return bytes.size() == qint64(*length) ? std::optional<QByteArray>(std::move(bytes)) : std::nullopt;
+    }
+    std::optional<QStringList> stringArray()
+    {
+        const std::optional<quint32> type = number<quint32>();
+        const std::optional<quint64> count = number<quint64>();
+        if (!type || *type != stringType || !count || *count > mostItems) {
+            return std::nullopt;
+        }
+        QStringList out;
+        out.reserve(qsizetype(*count));
+        for (quint64 i = 0; i < *count; ++i) {
+            const std::optional<QByteArray> piece = text();
+            if (!piece) {
+                return std::nullopt;
+            }
+            out << QString::fromUtf8(*piece);
+        }
+        return out;
+    }
+    static qint64 sizeOf(quint32 type)
+    {
+        static constexpr qint64 sizes[] = { 1, 1, 2, 2, 4, 4, 4, 1, 0, 0, 8, 8, 8 };
+        return type < std::size(sizes) ? sizes[type] : -1;
+    }
+    bool skip(quint32 type)
+    {
+        if (type == stringType) {
+            return text().has_value();
+        }
+        if (type == arrayType) {
+            const std::optional<quint32> itemType = number<quint32>();
+            const std::optional<quint64> count = number<quint64>();
+            if (!itemType || !count || *count > mostItems) {
+                return false;
+            }
+            if (*itemType == stringType) {
+                for (quint64 i = 0; i < *count; ++i) {
+                    if (!text()) {
+                        return false;
+                    }
+                }
+                return true;
+            }
+            const qint64 each = sizeOf(*itemType);
+            return each > 0 && m_file.skip(each * qint64(*count)) == each * qint64(*count);
+        }
+        const qint64 each = sizeOf(type);
+        return each > 0 && m_file.skip(each) == each;
+    }
+
+    QFile& m_file;
+};
+
+} // namespace
+
 Result<std::shared_ptr<BGERerankerTokenizer>> BGERerankerTokenizer::create(const QString& vocabularyPath)
 {
     QFile file(vocabularyPath);
@@ -54,20 +171,31 @@ Result<std::shared_ptr<BGERerankerTokenizer>> BGERerankerTokenizer::create(const
         print(QStringLiteral("Failed to load vocabulary: ") + file.errorString());
         return tokenizerError(TokenizerError::vocabularyNotFound);
     }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (!document.isObject()) {
-        print(QStringLiteral("Failed to load vocabulary: ") + parseError.errorString());
-        return tokenizerError(TokenizerError::vocabularyNotFound);
-    }
     QHash<QString, qint64> vocabulary;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isDouble() || it.value().toDouble() != double(it.value().toInteger())) {
-            print(QStringLiteral("Failed to load vocabulary: the id of a piece is not an integer"));
+    if (file.peek(4) == "GGUF") {
+        const std::optional<QStringList> pieces = GgufHeader(file).tokens();
+        if (!pieces) {
+            print("Failed to load vocabulary: the model file holds no token list");
             return tokenizerError(TokenizerError::vocabularyNotFound);
         }
-        vocabulary.insert(it.key(), it.value().toInteger());
+        for (qsizetype id = 0; id < pieces->size(); ++id) {
+            vocabulary.insert(pieces->at(id), id);
+        }
+    } else {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+        if (!document.isObject()) {
+            print(QStringLiteral("Failed to load vocabulary: ") + parseError.errorString());
+            return tokenizerError(TokenizerError::vocabularyNotFound);
+        }
+        const QJsonObject object = document.object();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!it.value().isDouble() || it.value().toDouble() != double(it.value().toInteger())) {
+                print(QStringLiteral("Failed to load vocabulary: the id of a piece is not an integer"));
+                return tokenizerError(TokenizerError::vocabularyNotFound);
+            }
+            vocabulary.insert(it.key(), it.value().toInteger());
+        }
     }
     Result<std::shared_ptr<BGERerankerTokenizer>> tokenizer = create(std::move(vocabulary));
     if (!tokenizer) {

@@ -30,8 +30,9 @@ public:
         std::vector<qint64> attentionMask;
     };
 
-    /// Fails with `vocabularyNotFound` for an unreadable file or one that is not an object of piece
-    /// to id, and with `invalidVocabulary` when two pieces share an id.
+    /// The vocabulary is a JSON object of piece to id, or the GGUF model file itself (its token
+    /// list, piece i having id i). Fails with `vocabularyNotFound` for an unreadable file or one
+    /// that is neither, and with `invalidVocabulary` when two pieces share an id.
     static Result<std::shared_ptr<BGERerankerTokenizer>> create(const QString& vocabularyPath);
     static Result<std::shared_ptr<BGERerankerTokenizer>> create(QHash<QString, qint64> vocabulary);
 

@@ -1,6 +1,7 @@
 #include "ml/ReRankEngine.h"
 
 #include "ai/offline/LocalChatEngine.h"
+#include "ai/offline/OfflineModelCatalogue.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "ml/LocalEmbeddingEngine.h"
@@ -106,6 +107,18 @@ QString describePairs(const std::vector<ScorePair>& pairs)
 } // namespace rerank_detail
 
 using namespace rerank_detail;
+
+std::optional<ReRankEngine::Options> ReRankEngine::downloadedModel(const OfflineModelCatalogue& catalogue)
+{
+    for (const OfflineModel& model : catalogue.models(OfflineModelType::reranker)) {
+        // A file is only ever at its place once the pinned download checked it.
+        if (model.hasDownload() && catalogue.isDownloaded(model)) {
+            const QString path = catalogue.localModelPath(model);
+            return Options { path, path };
+        }
+    }
+    return std::nullopt;
+}
 
 Result<std::shared_ptr<ReRankEngine>> ReRankEngine::create(const Options& options, const RunnerSource& runners)
 {

@@ -8,11 +8,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
 class EmbeddingPredictor;
 class ModelRunner;
+class OfflineModelCatalogue;
 
 /// Judges how well retrieved chunks answer a question with an on-device cross-encoder over the
 /// model-runner layer, and turns the judged chunks into runs of relevant neighbours. The model and
@@ -39,6 +41,11 @@ public:
     /// Pairs sent to the model in one prediction.
     static constexpr int batchSize = 10;
     static constexpr int sequenceLength = 256;
+
+    /// The reranker's settings as this computer has them: the ranking model of the on-device
+    /// catalogue once its download is here (fetched whole and checked against its published
+    /// SHA-256), its GGUF file carrying the vocabulary too; none before.
+    static std::optional<Options> downloadedModel(const OfflineModelCatalogue& catalogue);
 
     /// Fails, and leaves the shared model as it was, when no runtime is installed or the model or
     /// its vocabulary cannot be loaded.

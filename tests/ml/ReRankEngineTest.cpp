@@ -1,13 +1,21 @@
 #include "ml/ReRankEngine.h"
 #include "ai/offline/LocalChatEngine.h"
+#include "ai/offline/OfflineModelCatalogue.h"
+#include "ai/offline/OfflineModelDownloadManager.h"
 #include "ai/offline/RuntimePlugin.h"
 #include "ai/offline/TinyGgufModel.h"
+#include "foundation/HttpClient.h"
+#include "platform/Clock.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
+#include "testing/ServedFile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -242,6 +250,77 @@ TEST_F(ReRank, AGgufCrossEncoderOnTheRuntimeScoresEveryPassageBestFirst)
     const DocumentList again = awaitResult((*made)->reRank(QStringLiteral("q"), documents(words)));
     EXPECT_EQ(ids(again), ids(ranked));
     EXPECT_EQ(again.front().relevanceScore, ranked.front().relevanceScore);
+}
+
+// The ranking model of the catalogue, as a user gets it: downloaded from its host (here a scripted
+// one), cut half-way and resumed, checked against its published size and SHA-256, and only then
+// what the reranker's settings name; loaded through the runtime plug-in with the vocabulary its own
+// file carries, it scores every passage.
+TEST_F(ReRank, TheCataloguesRankingModelIsDownloadedCheckedAndScoresPassagesOnTheRuntime)
+{
+    const QString written = dir.filePath(QStringLiteral("published.gguf"));
+    ASSERT_TRUE(test::writeTinyRerankerModel(written, 160, 11, true));
+    QFile source(written);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray published = source.readAll();
+    test::ScriptedServer server;
+    OfflineModelCatalogue catalogue(dir.filePath(QStringLiteral("data")));
+    const std::vector<OfflineModel> shipped = catalogue.models(OfflineModelType::reranker);
+    ASSERT_EQ(shipped.size(), 1u);
+    OfflineModel ranking = shipped.front();
+    ranking.fileSizeBytes = published.size();
+    ranking.modelSha256 = QString::fromLatin1(QCryptographicHash::hash(published, QCryptographicHash::Sha256).toHex());
+    catalogue.setModels({ ranking });
+    catalogue.serveDownloadsFrom(server.baseUrl());
+    ranking = *catalogue.model(ranking.id);
+    server.respond("GET", QUrl(ranking.modelDownloadURL).path(), test::ServedFile { published, true, 1 }.responder());
+
+    HttpClient http;
+    OfflineModelDownloadManager downloads(
+        &catalogue, &http, std::make_shared<ManualClock>(), [] { return qint64(64) << 30; });
+    QSignalSpy completed(&downloads, &OfflineModelDownloadManager::downloadCompleted);
+    QSignalSpy failed(&downloads, &OfflineModelDownloadManager::downloadFailed);
+    downloads.downloadModel(ranking);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !completed.isEmpty() || !failed.isEmpty(); }));
+    ASSERT_EQ(failed.size(), 1) << "the first transfer is cut half-way";
+    EXPECT_FALSE(ReRankEngine::downloadedModel(catalogue)) << "half a model is no setting";
+    downloads.downloadModel(ranking);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !completed.isEmpty() || failed.size() > 1; }));
+    ASSERT_EQ(completed.size(), 1)
+        << downloads.failureOf(ranking.id).value_or(DownloadError {}).description().toStdString();
+    const std::vector<test::RecordedRequest> asked = server.requestsTo("GET", QUrl(ranking.modelDownloadURL).path());
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_TRUE(asked.back().header("Range").startsWith("bytes=")) << "the rest only was asked for";
+
+    const std::optional<ReRankEngine::Options> settings = ReRankEngine::downloadedModel(catalogue);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->modelPath, catalogue.localModelPath(ranking));
+    QFile placed(settings->modelPath);
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(placed.readAll(), published);
+
+    RuntimeInterop runtime({ QStringLiteral(CORVANE_LLAMA_RUNTIME) });
+    ASSERT_TRUE(runtime.isAvailable());
+    const QString compiled = dir.filePath(QStringLiteral("compiled"));
+    const auto runners = [&runtime, compiled] {
+        return runtime.createModelRunner(compiled);
+    };
+    const Result<std::shared_ptr<ReRankEngine>> made = ReRankEngine::create(*settings, runners);
+    ASSERT_TRUE(made) << made.error().message().toStdString();
+    std::vector<int> words;
+    for (int word = 5; word < 20; ++word) {
+        words.push_back(word);
+    }
+    const DocumentList ranked = awaitResult((*made)->reRank(QStringLiteral("w7"), documents(words)));
+    ASSERT_EQ(ranked.size(), 15);
+    QSet<float> distinct;
+    for (qsizetype i = 0; i < ranked.size(); ++i) {
+        distinct.insert(ranked[i].relevanceScore);
+        if (i > 0) {
+            EXPECT_GE(ranked[i - 1].relevanceScore, ranked[i].relevanceScore);
+        }
+    }
+    EXPECT_GT(distinct.size(), 10) << "each passage's own words are scored";
 }
 
 TEST_F(ReRank, ARuntimeModelThatIsNoRerankerOrIsDamagedIsRefusedClearly)

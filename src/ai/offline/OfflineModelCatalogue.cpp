@@ -14,21 +14,33 @@
 namespace corvane {
 
 namespace offlineModelType {
+namespace {
+struct TypeRow
+{
+    OfflineModelType type;
+    const char* raw;
+    const char* display;
+};
+constexpr TypeRow typeRows[] = {
+    { OfflineModelType::chat, "chat", "Chat Models" },
+    { OfflineModelType::embedding, "embedding", "Indexing Models" },
+    { OfflineModelType::reranker, "reranker", "Ranking Models" },
+};
+} // namespace
 QString rawValue(OfflineModelType type)
 {
-    return type == OfflineModelType::chat ? QStringLiteral("chat") : QStringLiteral("embedding");
+    return QString::fromLatin1(typeRows[int(type)].raw);
 }
 QString displayName(OfflineModelType type)
 {
-    return type == OfflineModelType::chat ? QStringLiteral("Chat Models") : QStringLiteral("Indexing Models");
+    return QString::fromLatin1(typeRows[int(type)].display);
 }
 std::optional<OfflineModelType> fromRawValue(const QString& raw)
 {
-    if (raw == u"chat") {
-        return OfflineModelType::chat;
-    }
-    if (raw == u"embedding") {
-        return OfflineModelType::embedding;
+    for (const TypeRow& row : typeRows) {
+        if (raw == QLatin1String(row.raw)) {
+            return row.type;
+        }
     }
     return std::nullopt;
 }
@@ -316,7 +328,7 @@ bool OfflineModelCatalogue::isObtainable(const QString& modelId) const
 void OfflineModelCatalogue::createLocalDirectories() const
 {
     QDir().mkpath(m_root);
-    for (OfflineModelType type : { OfflineModelType::chat, OfflineModelType::embedding }) {
+    for (OfflineModelType type : { OfflineModelType::chat, OfflineModelType::embedding, OfflineModelType::reranker }) {
         const QString folder
             = QDir(m_root).filePath(QStringLiteral("CorvaneModels/") + offlineModelType::rawValue(type));
         if (!QFileInfo::exists(folder)) {

@@ -14,6 +14,9 @@ enum class OfflineModelType
 {
     chat,
     embedding,
+    /// A cross-encoder that orders retrieved passages by how well they answer a question; it is
+    /// downloaded and kept here, and loaded where passages are ranked, never started on its own.
+    reranker,
 };
 
 namespace offlineModelType {
@@ -93,8 +96,8 @@ struct OfflineModel
 };
 
 /// The built-in list of on-device models (resources/offline/OfflineModels.json) and where their
-/// files live: "<root>/CorvaneModels/chat" and "<root>/CorvaneModels/embedding", the root being
-/// the program's data folder.
+/// files live: "<root>/CorvaneModels/chat", ".../embedding" and ".../reranker", the root being the
+/// program's data folder.
 class OfflineModelCatalogue
 {
 public:

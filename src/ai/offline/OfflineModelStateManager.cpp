@@ -334,6 +334,12 @@ QCoro::Task<bool> OfflineModelStateManager::performLoad(QPointer<OfflineModelSta
         print(QStringLiteral("Cannot load model ") + model.id + QStringLiteral(": not downloaded"));
         co_return false;
     }
+    if (model.type == OfflineModelType::reranker) {
+        // Loaded by the ranking of passages itself, which asks for it; alone it answers nothing.
+        print(
+            QStringLiteral("Cannot load model ") + model.id + QStringLiteral(": a ranking model is not started alone"));
+        co_return false;
+    }
     const OfflineModelState state = self->getState(model.id);
     const bool admitted = state == OfflineModelState::downloaded
         || (state == OfflineModelState::notDownloaded && model.runtimeKeepsFiles());

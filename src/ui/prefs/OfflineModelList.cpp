@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 namespace corvane::ui {
 
@@ -281,7 +282,13 @@ void OfflineModelCardView::refresh()
     OfflineRuntime& runtime = m_services.runtime;
     const OfflineModelState state = runtime.states->getState(m_model.id);
     const bool runnable = m_services.runnable;
-    const ActionLook look = actionLook(state, runtime.states->canLoadModel(m_model));
+    ActionLook look = actionLook(state, runtime.states->canLoadModel(m_model));
+    // A ranking model is loaded where passages are ranked: downloaded, it is ready, with nothing to start.
+    const bool rankingReady = m_model.type == OfflineModelType::reranker && state == OfflineModelState::downloaded;
+    if (rankingReady) {
+        look = { {}, QStringLiteral("Downloaded"), AssetColor::nonActiveTextLumeno().current(), Qt::transparent,
+            withOpacity(AssetColor::nonActiveIconLumeno().current(), 0.5), false };
+    }
     m_action->setText(look.text);
     m_action->setIcon(look.icon.isEmpty() ? QIcon() : symbolIcon(look.icon, look.textColor, 12));
     // A model with no download and no file here is shown, never offered.
@@ -324,7 +331,8 @@ void OfflineModelCardView::refresh()
         styleBar(m_bar, withOpacity(AssetColor::nonActiveTextLumeno().current(), 0.7));
     }
 
-    QString status = statusFor(state);
+    QString status
+        = rankingReady ? QStringLiteral("Ready: ranks the passages of answers on this computer") : statusFor(state);
     if (!runnable) {
         status = QStringLiteral("Unavailable: the on-device engine is not installed on this computer");
     } else if (!obtainable && m_model.hasRefusedAddress()) {
@@ -496,6 +504,7 @@ OfflineModelListView::OfflineModelListView(OfflineModelServices services, QWidge
     };
     m_chatTab = makeTab(OfflineModelType::chat, QStringLiteral("Chat Models"));
     m_embeddingTab = makeTab(OfflineModelType::embedding, QStringLiteral("Indexing Models"));
+    m_rankingTab = makeTab(OfflineModelType::reranker, QStringLiteral("Ranking Models"));
     column->addLayout(tabs);
 
     m_cards = new QVBoxLayout;
@@ -546,7 +555,15 @@ OfflineModelListView::OfflineModelListView(OfflineModelServices services, QWidge
 
 QPushButton* OfflineModelListView::tab(OfflineModelType type) const
 {
-    return type == OfflineModelType::chat ? m_chatTab : m_embeddingTab;
+    switch (type) {
+    case OfflineModelType::chat:
+        return m_chatTab;
+    case OfflineModelType::embedding:
+        return m_embeddingTab;
+    case OfflineModelType::reranker:
+        return m_rankingTab;
+    }
+    return nullptr;
 }
 
 QList<OfflineModelCardView*> OfflineModelListView::cards() const
@@ -619,14 +636,13 @@ QString OfflineModelListView::totalText() const
 
 void OfflineModelListView::refreshFooter()
 {
-    for (auto [tab, type] : { std::pair { m_chatTab, OfflineModelType::chat },
-             std::pair { m_embeddingTab, OfflineModelType::embedding } }) {
+    for (auto [tab, type, icon] : { std::tuple { m_chatTab, OfflineModelType::chat, "bubble.left.and.bubble.right" },
+             std::tuple { m_embeddingTab, OfflineModelType::embedding, "doc.text.magnifyingglass" },
+             std::tuple { m_rankingTab, OfflineModelType::reranker, "line.3.horizontal.decrease" } }) {
         const bool selected = type == m_selected;
         const QColor color
             = selected ? AssetColor::activeIconLumeno().current() : AssetColor::secondaryTextLumeno().current();
-        tab->setIcon(symbolIcon(type == OfflineModelType::chat ? QStringLiteral("bubble.left.and.bubble.right")
-                                                               : QStringLiteral("doc.text.magnifyingglass"),
-            color, 15));
+        tab->setIcon(symbolIcon(QString::fromLatin1(icon), color, 15));
         tab->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 15px; font-weight: 500; border: none; "
                                           "border-bottom: %2px solid %1; padding: 8px 0; }")
                                .arg(hex(color), selected ? QStringLiteral("2") : QStringLiteral("1")));

@@ -117,6 +117,7 @@ private:
     OfflineModelType m_selected = OfflineModelType::chat;
     QPushButton* m_chatTab = nullptr;
     QPushButton* m_embeddingTab = nullptr;
+    QPushButton* m_rankingTab = nullptr;
     QVBoxLayout* m_cards = nullptr;
     CorvaneText* m_used = nullptr;
     QProgressBar* m_usageBar = nullptr;

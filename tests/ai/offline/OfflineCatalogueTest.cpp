@@ -30,6 +30,8 @@ TEST(OfflineCatalogue, LookupsTypesAndFilesOnDisk)
     EXPECT_EQ(chat.front().id, QStringLiteral("qwen3.5:2b"));
     EXPECT_EQ(chat.back().id, QStringLiteral("mistral:7b"));
     EXPECT_EQ(catalogue.models(OfflineModelType::embedding).front().id, QStringLiteral("multilingual-e5-large"));
+    ASSERT_EQ(catalogue.models(OfflineModelType::reranker).size(), 1u);
+    EXPECT_EQ(catalogue.models(OfflineModelType::reranker).front().id, QStringLiteral("bge-reranker-v2-m3"));
     EXPECT_TRUE(catalogue.model(QStringLiteral("qwen3.5:4b")));
     EXPECT_FALSE(catalogue.model(QStringLiteral("QWEN3.5:4B")));
     EXPECT_EQ(catalogue.model(QStringLiteral("mistral:7b"))->memoryUsageFormatted(), QStringLiteral("4096 MB"));
@@ -95,7 +97,8 @@ TEST(OfflineCatalogue, EveryShippedDownloadIsPinnedAndEveryOtherEntryHasNone)
     EXPECT_EQ(downloadable,
         (QStringList { QStringLiteral("multilingual-e5-small"), QStringLiteral("qwen3.5:2b"),
             QStringLiteral("qwen3.5:4b"), QStringLiteral("qwen3.5:9b"), QStringLiteral("qwen3:4b"),
-            QStringLiteral("qwen2.5:1.5b"), QStringLiteral("llama3.2:3b"), QStringLiteral("llama3.2:1b") }));
+            QStringLiteral("qwen2.5:1.5b"), QStringLiteral("llama3.2:3b"), QStringLiteral("llama3.2:1b"),
+            QStringLiteral("bge-reranker-v2-m3") }));
 }
 
 TEST(OfflineCatalogue, EntriesRoundTripAndStrictDecoding)

@@ -121,17 +121,22 @@ inline bool writeTinyChatModel(const QString& path, TinyModelShape shape = {})
 
 /// Writes a tiny cross-encoder (reranker) of the BERT family with random weights: a pair's token
 /// ids in, one relevance score out. Its vocabulary is `vocabulary` word pieces, ids 0 … n-1, so any
-/// tokenizer whose ids stay below that can feed it. False when the writer failed.
-inline bool writeTinyRerankerModel(const QString& path, int vocabulary = 160, std::uint32_t seed = 11)
+/// tokenizer whose ids stay below that can feed it. With `sentencePieces` its token list is the
+/// XLM-R kind ("<s>", "<pad>", "</s>", "<unk>", "<mask>", then "▁w5" …), as a tokenizer reading
+/// the file's own vocabulary expects. False when the writer failed.
+inline bool writeTinyRerankerModel(
+    const QString& path, int vocabulary = 160, std::uint32_t seed = 11, bool sentencePieces = false)
 {
     const int embedding = 32;
     const int layers = 2;
     const int heads = 4;
     const int feedForward = 64;
     const int contextLength = 512;
-    std::vector<std::string> tokens { "[PAD]", "[UNK]", "[CLS]", "[SEP]", "[MASK]" };
+    std::vector<std::string> tokens = sentencePieces
+        ? std::vector<std::string> { "<s>", "<pad>", "</s>", "<unk>", "<mask>" }
+        : std::vector<std::string> { "[PAD]", "[UNK]", "[CLS]", "[SEP]", "[MASK]" };
     while (int(tokens.size()) < vocabulary) {
-        tokens.push_back("w" + std::to_string(tokens.size()));
+        tokens.push_back((sentencePieces ? "\u2581w" : "w") + std::to_string(tokens.size()));
     }
     std::vector<std::int32_t> types(tokens.size(), 1);
     for (int control = 0; control < 5; ++control) {

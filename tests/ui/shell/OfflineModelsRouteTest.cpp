@@ -499,6 +499,37 @@ TEST_F(OfflineModelsRoute, WithTheProcessorRuntimeAGgufModelIsFetchedCheckedAndS
         << card->statusText().toStdString();
 }
 
+// The ranking model has its own tab: downloaded from its card (fetched and checked like any other),
+// it is ready where passages are ranked, with nothing to start.
+TEST_F(OfflineModelsRoute, TheRankingModelIsOfferedInItsOwnTabAndIsReadyOnceDownloaded)
+{
+    publishOnTheServer(u"bge-reranker-v2-m3"_s);
+    launch(true, QStringLiteral(CORVANE_LLAMA_RUNTIME));
+    ASSERT_NE(pane, nullptr);
+    OfflineModelListView* list = pane->modelList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->tab(OfflineModelType::reranker), nullptr);
+    EXPECT_EQ(list->tab(OfflineModelType::reranker)->text(), u"Ranking Models  1"_s);
+    EXPECT_EQ(list->card(u"bge-reranker-v2-m3"_s), nullptr) << "not among the chat models";
+    QTest::mouseClick(list->tab(OfflineModelType::reranker), Qt::LeftButton);
+    OfflineModelCardView* card = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (card = list->card(u"bge-reranker-v2-m3"_s)); }));
+    EXPECT_EQ(card->actionButton()->text(), u"Download"_s);
+    EXPECT_TRUE(card->actionButton()->isEnabled());
+
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    const QString ready = u"Ready: ranks the passages of answers on this computer"_s;
+    ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == ready; }))
+        << card->statusText().toStdString() << " / " << card->refusal().toStdString();
+    EXPECT_EQ(card->actionButton()->text(), u"Downloaded"_s);
+    EXPECT_FALSE(card->actionButton()->isEnabled());
+    const OfflineRuntime& runtime = *shell->delegate().environment().offline;
+    const std::optional<OfflineModel> ranking = runtime.catalogue.model(u"bge-reranker-v2-m3"_s);
+    ASSERT_TRUE(ranking);
+    EXPECT_TRUE(runtime.catalogue.isDownloaded(*ranking));
+    shoot(pane, u"offline-models-ranking-tab"_s);
+}
+
 QByteArray packageArchive()
 {
     QFile file(QStringLiteral(CORVANE_TEST_DATA_DIR "/ai/offline/package.zip"));

@@ -14,9 +14,11 @@
 #include "ui/shell/ProgramOverHome.h"
 
 #include "testing/TinyWhisperModel.h"
+#include "testing/ViewChecks.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -155,6 +157,10 @@ TEST_F(OnDeviceSpeechTest, TheWindowKeepsTheChosenLanguageAndARefusedOneLeadsToT
     auto* wayOn = window->findChild<QPushButton*>(QStringLiteral("downloadSpeechModel"));
     ASSERT_TRUE(wayOn && wayOn->isVisible()) << "the refusal is no dead end";
     EXPECT_EQ(wayOn->text(), QStringLiteral("Download a speech model"));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(
+        window->window(), folder + QStringLiteral("/transcription-language-refused.png"));
     QTest::mouseClick(wayOn, Qt::LeftButton);
     SpeechModelListView* models = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (models = findVisibleAnywhere<SpeechModelListView>()); }));
