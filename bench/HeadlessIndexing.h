@@ -25,6 +25,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -132,8 +133,15 @@ inline QCoro::Task<Result<HeadlessRun>> indexFolderHeadless(HeadlessIndexing opt
             return BrainFileHub::checkTheFoldersSync(graph, roots, std::nullopt, {});
         }
         auto entry = BrainFileHub::getAllLocalFiles(folder, {});
-        if (!entry || !entry->has_value()) {
+        if (!entry) {
+            std::fprintf(stderr, "%s\n", qPrintable(entry.error().message()));
             return {};
+        }
+        if (!entry->has_value()) {
+            return {};
+        }
+        if (!(*entry)->skipped.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(BrainFileHub::describeSkipped((*entry)->skipped)));
         }
         BrainFileHub::LocalRowOptions rowOptions;
         rowOptions.isAutoSync = true;

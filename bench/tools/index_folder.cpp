@@ -10,6 +10,7 @@
 #include "../HeadlessIndexing.h"
 #include "../ProcessUsage.h"
 #include "foundation/Tasks.h"
+#include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,6 +128,7 @@ QCoro::Task<void> runAndQuit(HeadlessIndexing options, int* exitCode)
 
 int main(int argc, char** argv)
 {
+    letOversizedWritesFail();
     QCoreApplication app(argc, argv);
     const std::optional<HeadlessIndexing> options = parseArguments(app.arguments());
     if (!options) {

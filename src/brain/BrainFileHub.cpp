@@ -4,8 +4,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QUrl>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include <sys/stat.h>
 
 namespace corvane::BrainFileHub {
 
@@ -44,7 +51,53 @@ struct Walk
     QString integrationType;
     NotesSource* notes = nullptr;
     QSet<QString> onPath;
+    /// The chosen folder as its links resolve: what a link may lead to.
+    QString root;
+    QList<SkippedEntry> skipped;
+    /// The chosen path itself is at depth 0: only its own failure fails the walk.
+    int depth = 0;
 };
+
+/// Read off the entry itself: a link that leads round in a circle has no target to describe it.
+bool isLink(const QFileInfo& entry)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(entry.absoluteFilePath()).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+bool isInside(const QString& path, const QString& root)
+{
+    if (root.isEmpty()) {
+        return false;
+    }
+    return path == root || path.startsWith(root.endsWith(u'/') ? root : root + u'/');
+}
+
+/// Why a link below the chosen folder is not followed, or nothing when it may be.
+std::optional<QString> linkProblem(const QFileInfo& link, const Walk& state)
+{
+    // Resolved here rather than through QFileInfo, which takes a circle of links for an entry that exists.
+    const QByteArray local = QFile::encodeName(link.absoluteFilePath());
+    errno = 0;
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(local.constData(), nullptr), &std::free);
+    if (!resolved) {
+        return QString::fromUtf16(errno == ELOOP ? linkLoopReason : linkDanglingReason);
+    }
+    const QString target = QFile::decodeName(resolved.get());
+    if (!isInside(target, state.root)) {
+        return QString::fromUtf16(linkOutsideReason);
+    }
+    const QFileInfo found(target);
+    if (found.isDir() && state.onPath.contains(target)) {
+        return QString::fromUtf16(linkBackReason);
+    }
+    if (!found.isDir() && !found.isFile()) {
+        return QString::fromUtf16(specialFileReason);
+    }
+    return std::nullopt;
+}
 
 Result<std::optional<LocalEntry>> walk(const QString& path, Walk& state, const std::optional<QString>& title = {});
 
@@ -62,9 +115,11 @@ Result<std::optional<LocalEntry>> walkNotesFolder(LocalEntry entry, Walk& state)
         return items.error();
     }
     state.onPath.insert(entry.path);
+    ++state.depth;
     for (const NotesFolderItem& item : *items) {
         Result<std::optional<LocalEntry>> built = walk(item.path, state, item.title);
         if (!built) {
+            --state.depth;
             state.onPath.remove(entry.path);
             return built.error();
         }
@@ -72,6 +127,7 @@ Result<std::optional<LocalEntry>> walkNotesFolder(LocalEntry entry, Walk& state)
             entry.children.append(std::move(**built));
         }
     }
+    --state.depth;
     state.onPath.remove(entry.path);
     return std::optional<LocalEntry>(std::move(entry));
 }
@@ -102,25 +158,47 @@ Result<std::optional<LocalEntry>> walk(const QString& path, Walk& state, const s
     }
     if (!info.exists()) {
         // Drive and Notion folders live elsewhere; a disk folder that is gone cannot be listed.
-        if (listed) {
+        if (listed && state.depth == 0) {
             return AppError(QStringLiteral("file"), 2, QStringLiteral("A folder of the brain no longer exists."));
+        }
+        if (listed) {
+            // Gone between the listing of its folder and now: the rest of the folder is still there.
+            state.skipped.append({ path, QString::fromUtf16(linkDanglingReason) });
+            return std::optional<LocalEntry>();
         }
         return std::optional<LocalEntry>(std::move(entry));
     }
     const QString canonical = info.canonicalFilePath();
-    if (state.onPath.contains(canonical)) {
-        print("Skipping a folder link that leads back into the walk");
-        return std::optional<LocalEntry>();
-    }
+    // On the walk's path before its entries are looked at, so a link among them back to it is seen.
+    state.onPath.insert(canonical);
+    const auto leave = qScopeGuard([&state, &canonical] { state.onPath.remove(canonical); });
     QList<QFileInfo> candidates;
     if (listed) {
         QDir dir(path);
         if (!dir.isReadable()) {
-            return AppError(QStringLiteral("file"), 3, QStringLiteral("A folder of the brain could not be listed."));
+            if (state.depth == 0) {
+                return AppError(
+                    QStringLiteral("file"), 3, QStringLiteral("A folder of the brain could not be listed."));
+            }
+            state.skipped.append({ path, QString::fromUtf16(unlistableReason) });
+            return std::optional<LocalEntry>();
         }
         for (const QFileInfo& child :
             dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-            if (child.fileName().startsWith(u'.') || archiveExtensions.contains(child.suffix().toLower())) {
+            if (child.fileName().startsWith(u'.') || archiveExtensions.contains(child.suffix().toLower())
+                || isIgnored(child.filePath(), state.ignored)) {
+                continue;
+            }
+            // A link may lead anywhere on the computer; what lies outside the folder the user chose
+            // was never given to the brain, and its text would be sent on with the folder's.
+            if (isLink(child)) {
+                if (std::optional<QString> problem = linkProblem(child, state)) {
+                    state.skipped.append({ child.filePath(), std::move(*problem) });
+                    continue;
+                }
+            } else if (!child.isDir() && !child.isFile()) {
+                // A pipe or a device would hold its reader for as long as it has no end.
+                state.skipped.append({ child.filePath(), QString::fromUtf16(specialFileReason) });
                 continue;
             }
             candidates.append(child);
@@ -147,18 +225,18 @@ Result<std::optional<LocalEntry>> walk(const QString& path, Walk& state, const s
             candidates = transcripts.isEmpty() ? audio : transcripts;
         }
     }
-    state.onPath.insert(canonical);
+    ++state.depth;
     for (const QFileInfo& child : candidates) {
         Result<std::optional<LocalEntry>> built = walk(child.filePath(), state);
         if (!built) {
-            state.onPath.remove(canonical);
+            --state.depth;
             return built.error();
         }
         if (built->has_value()) {
             entry.children.append(std::move(**built));
         }
     }
-    state.onPath.remove(canonical);
+    --state.depth;
     return std::optional<LocalEntry>(std::move(entry));
 }
 
@@ -198,8 +276,41 @@ bool isIgnored(const QString& path, const QStringList& patterns)
 Result<std::optional<LocalEntry>> getAllLocalFiles(
     const QString& path, const QStringList& ignoredFiles, const QString& integrationType, NotesSource* notes)
 {
-    Walk state { ignoredFiles, integrationType, notes, {} };
-    return walk(path, state);
+    Walk state { ignoredFiles, integrationType, notes, {}, QFileInfo(path).canonicalFilePath(), {} };
+    Result<std::optional<LocalEntry>> walked = walk(path, state);
+    if (!state.skipped.isEmpty()) {
+        print("The folder walk left out entries: ", state.skipped.size());
+        if (walked && walked->has_value()) {
+            (*walked)->skipped = std::move(state.skipped);
+        }
+    }
+    return walked;
+}
+
+QString describeSkipped(const QList<SkippedEntry>& skipped)
+{
+    if (skipped.isEmpty()) {
+        return {};
+    }
+    // Names alone: the folder is the user's own choice, and its whole path would drown the reason.
+    constexpr qsizetype named = 3;
+    QStringList parts;
+    for (qsizetype i = 0; i < std::min(named, skipped.size()); ++i) {
+        QString reason = skipped[i].reason;
+        while (reason.endsWith(u'.')) {
+            reason.chop(1);
+        }
+        parts.append(u'\u201c' + QFileInfo(skipped[i].path).fileName() + QStringLiteral("\u201d (") + reason + u')');
+    }
+    QString sentence = skipped.size() == 1
+        ? QStringLiteral("1 entry of the folder was not added: ")
+        : QString::number(skipped.size()) + QStringLiteral(" entries of the folder were not added: ");
+    sentence += parts.join(QStringLiteral(", "));
+    if (skipped.size() > named) {
+        const qsizetype more = skipped.size() - named;
+        sentence += QStringLiteral(" and %1 more").arg(more);
+    }
+    return sentence + u'.';
 }
 
 QString normalizePath(const QString& path, bool caseInsensitiveFileSystem)

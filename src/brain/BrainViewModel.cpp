@@ -754,6 +754,23 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(std::optional<Q
         if (!self) {
             co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
         }
+        // What the walk left out is said before the run starts: the run goes on with the rest.
+        QList<BrainFileHub::SkippedEntry> skipped;
+        for (qsizetype i = 0; i < qsizetype(walked->size()); ++i) {
+            const Result<std::optional<BrainFileHub::LocalEntry>>& entry = (*walked)[size_t(i)];
+            if (!entry && walked->size() > 1) {
+                skipped.append({ paths[i], entry.error().message() });
+            } else if (entry && entry->has_value()) {
+                skipped += (*entry)->skipped;
+            }
+        }
+        if (!skipped.isEmpty()) {
+            LumenoErrorItem banner;
+            banner.message = BrainFileHub::describeSkipped(skipped);
+            banner.type = LumenoErrorType::warning;
+            banner.autoDismissAfter = 12.0;
+            errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+        }
     }
     AddRows addRows = [walked, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
         // What is added follows the brain's auto-sync as it is now.
@@ -761,9 +778,12 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(std::optional<Q
         options.isAutoSync = target.autoSync;
         int added = 0;
         const bool rootsBefore = !roots.isEmpty();
+        std::optional<QString> firstError;
         for (const Result<std::optional<BrainFileHub::LocalEntry>>& entry : *walked) {
+            // One chosen path that cannot be read leaves the others to be added; it was named above.
             if (!entry) {
-                return IndexingStartOutcome::nothingIndexable(entry.error().message());
+                firstError = firstError.value_or(entry.error().message());
+                continue;
             }
             if (!entry->has_value()) {
                 continue;
@@ -773,7 +793,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(std::optional<Q
         }
         return (added > 0 || (passed == 0 && rootsBefore))
             ? IndexingStartOutcome::started(passed)
-            : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
+            : IndexingStartOutcome::nothingIndexable(firstError.value_or(nothingReadableMessage));
     };
     // What the user chose or dropped is theirs to unlock.
     auto indexing = indexBrain(target, std::move(addRows), std::move(onOutcome), paths);

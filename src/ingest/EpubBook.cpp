@@ -1,5 +1,7 @@
 #include "ingest/EpubBook.h"
 
+#include "foundation/DebugLog.h"
+#include "foundation/UsageLog.h"
 #include "ingest/OfficeDocuments.h"
 #include "text/HtmlToMarkdown.h"
 
@@ -46,7 +48,7 @@ QStringList chapterTexts(const QList<QByteArray>& markup)
 
 } // namespace
 
-Result<QString> epubText(ZipArchive& archive, EpubLimits limits)
+Result<QString> epubText(ZipArchive& archive, EpubLimits limits, TextCap* cap)
 {
     const QString containerName = QStringLiteral("META-INF/container.xml");
     if (!archive.contains(containerName)) {
@@ -95,9 +97,39 @@ Result<QString> epubText(ZipArchive& archive, EpubLimits limits)
             }
         }
     }
-    // The archive is read in spine order on this thread (its inflation caps count every byte);
-    // the markup of the chapters is then reduced to text on several threads at once.
+    // The archive is read in spine order on this thread (its inflation caps count every byte), a
+    // few chapters at a time; their markup is reduced to text on several threads at once. A spine
+    // may list one chapter many times over: the book stops at the chapter that would pass its cap,
+    // so no more than a wave of chapters is ever held past it.
+    TextCap own;
+    TextCap& limit = cap ? *cap : own;
+    const qsizetype bookCap = std::min(limit.characters, limits.bookCharacters);
+    const qsizetype wave = std::max(1u, std::thread::hardware_concurrency());
+    QString book;
+    int chapters = 0;
+    int chapterIndex = 0;
+    bool full = false;
     QList<QByteArray> markup;
+    const auto convertWave = [&] {
+        const QStringList texts = chapterTexts(markup);
+        markup.clear();
+        for (const QString& text : texts) {
+            ++chapterIndex;
+            if (text.isEmpty() || text.size() >= limits.chapterCharacters) {
+                continue;
+            }
+            if (book.size() + text.size() + 1 > bookCap) {
+                print("Warning: EPUB content too large, truncating at chapter ", chapterIndex);
+                trackLog(QStringLiteral("Brain.Indexing.Warning.EPub"),
+                    { { QStringLiteral("info"), QStringLiteral("book text limit reached") } });
+                limit.reached = true;
+                full = true;
+                return;
+            }
+            book += text + u'\n';
+            ++chapters;
+        }
+    };
     for (const QString& id : std::as_const(spine)) {
         const auto item = manifest.constFind(id);
         if (item == manifest.constEnd()) {
@@ -115,19 +147,15 @@ Result<QString> epubText(ZipArchive& archive, EpubLimits limits)
         if (bytes->size() <= limits.chapterBytes) {
             markup.append(std::move(*bytes));
         }
+        if (markup.size() >= wave) {
+            convertWave();
+            if (full) {
+                break;
+            }
+        }
     }
-    const QStringList texts = chapterTexts(markup);
-    QString book;
-    int chapters = 0;
-    for (const QString& text : texts) {
-        if (text.isEmpty() || text.size() >= limits.chapterCharacters) {
-            continue;
-        }
-        book += text + u'\n';
-        ++chapters;
-        if (book.size() > limits.bookCharacters) {
-            break;
-        }
+    if (!full && !markup.isEmpty()) {
+        convertWave();
     }
     if (chapters == 0) {
         return bookError(QStringLiteral("The book has no readable chapter."));

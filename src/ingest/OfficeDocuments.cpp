@@ -92,13 +92,15 @@ QString xmlRefusal(const QByteArray& xml)
     return finish(reader, refusal);
 }
 
-Result<QString> docxBodyText(const QByteArray& documentXml)
+Result<QString> docxBodyText(const QByteArray& documentXml, TextCap* cap)
 {
+    TextCap own;
+    TextCap& limit = cap ? *cap : own;
     QXmlStreamReader xml(documentXml);
     QString refusal;
     QString text;
     int cellDepth = 0;
-    while (nextToken(xml, refusal)) {
+    while (!limit.passedBy(text.size()) && nextToken(xml, refusal)) {
         const QStringView name = xml.name();
         if (xml.isStartElement()) {
             if (name == u"t" || name == u"delText") {
@@ -135,7 +137,7 @@ Result<QString> docxBodyText(const QByteArray& documentXml)
     return tidyLines(text);
 }
 
-Result<QString> docxText(ZipArchive& archive)
+Result<QString> docxText(ZipArchive& archive, TextCap* cap)
 {
     const QString part = QStringLiteral("word/document.xml");
     if (!archive.contains(part)) {
@@ -145,11 +147,13 @@ Result<QString> docxText(ZipArchive& archive)
     if (!bytes) {
         return bytes.error();
     }
-    return docxBodyText(*bytes);
+    return docxBodyText(*bytes, cap);
 }
 
-Result<QString> pptxText(ZipArchive& archive)
+Result<QString> pptxText(ZipArchive& archive, TextCap* cap)
 {
+    TextCap own;
+    TextCap& limit = cap ? *cap : own;
     static const QRegularExpression slideName(QStringLiteral("^ppt/slides/slide(\\d+)\\.xml$"));
     QMap<qint64, QString> slides;
     for (const QString& name : archive.names()) {
@@ -161,7 +165,11 @@ Result<QString> pptxText(ZipArchive& archive)
         return officeError(QStringLiteral("The presentation has no slides."));
     }
     QStringList texts;
+    qsizetype told = 0;
     for (const QString& name : std::as_const(slides)) {
+        if (limit.passedBy(told)) {
+            break;
+        }
         Result<QByteArray> bytes = archive.read(name);
         if (!bytes) {
             return bytes.error();
@@ -183,14 +191,17 @@ Result<QString> pptxText(ZipArchive& archive)
         }
         const QString tidy = tidyLines(slide);
         if (!tidy.isEmpty()) {
+            told += tidy.size() + 2;
             texts.append(tidy);
         }
     }
     return texts.join(QStringLiteral("\n\n"));
 }
 
-Result<QString> xlsxText(ZipArchive& archive)
+Result<QString> xlsxText(ZipArchive& archive, TextCap* cap)
 {
+    TextCap own;
+    TextCap& limit = cap ? *cap : own;
     // Shared strings: optional; a workbook of numbers alone has none.
     QStringList shared;
     if (archive.contains(QStringLiteral("xl/sharedStrings.xml"))) {
@@ -275,8 +286,19 @@ Result<QString> xlsxText(ZipArchive& archive)
     if (sheets.isEmpty()) {
         return officeError(QStringLiteral("The workbook has no sheets."));
     }
-    QStringList out;
+    // Written as it is made, block after block, and no further than the cap: the cells of a sheet
+    // may all point to one long shared text, or lie under one long header, and unfold a small
+    // file into far more text than it holds.
+    QString out;
+    const auto startBlock = [&out] {
+        if (!out.isEmpty()) {
+            out += QStringLiteral("\n\n");
+        }
+    };
     for (const QString& sheet : std::as_const(sheets)) {
+        if (limit.passedBy(out.size())) {
+            break;
+        }
         Result<QByteArray> bytes = archive.read(sheet);
         if (!bytes) {
             return bytes.error();
@@ -290,12 +312,17 @@ Result<QString> xlsxText(ZipArchive& archive)
         QString type;
         QString value;
         bool inCell = false;
-        while (nextToken(xml, refusal)) {
+        bool inRow = false;
+        // Every kept cell's text reaches the sheet's text at least once: once they alone pass the
+        // cap, the rows read so far are all the cap can hold.
+        qsizetype cellText = out.size();
+        while (!limit.passedBy(cellText) && nextToken(xml, refusal)) {
             const QStringView name = xml.name();
             if (xml.isStartElement()) {
                 if (name == u"row") {
                     row.clear();
                     nextColumn = 0;
+                    inRow = true;
                 } else if (name == u"c") {
                     const int referenced = columnOf(xml.attributes().value(QStringLiteral("r")));
                     column = referenced >= 0 ? referenced : nextColumn;
@@ -317,10 +344,14 @@ Result<QString> xlsxText(ZipArchive& archive)
                     } else if (type == u"b") {
                         text = value.trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
                     }
-                    if (!text.trimmed().isEmpty()) {
-                        row.insert(column, text.trimmed());
+                    // Trimming a text with nothing to trim shares it: a shared text is held once.
+                    QString kept = text.trimmed();
+                    if (!kept.isEmpty()) {
+                        cellText += kept.size() + 1;
+                        row.insert(column, std::move(kept));
                     }
                 } else if (name == u"row") {
+                    inRow = false;
                     if (!row.isEmpty()) {
                         rows.append(row);
                     }
@@ -329,6 +360,10 @@ Result<QString> xlsxText(ZipArchive& archive)
         }
         if (const QString problem = finish(xml, refusal); !problem.isEmpty()) {
             return officeError(problem);
+        }
+        // A row the cap cut short keeps the cells read of it.
+        if (inRow && !row.isEmpty()) {
+            rows.append(row);
         }
         if (rows.isEmpty()) {
             continue;
@@ -342,24 +377,34 @@ Result<QString> xlsxText(ZipArchive& archive)
         while (rows[header].size() < widest) {
             ++header;
         }
-        QStringList blocks;
-        for (qsizetype i = 0; i < header; ++i) {
-            blocks.append(rows[i].values().join(u' '));
+        const auto full = [&limit, &out] {
+            return limit.passedBy(out.size());
+        };
+        for (qsizetype i = 0; i < header && !full(); ++i) {
+            startBlock();
+            out += rows[i].values().join(u' ');
         }
-        if (header == rows.size() - 1) {
-            blocks.append(rows[header].values().join(u' '));
+        if (header == rows.size() - 1 && !full()) {
+            startBlock();
+            out += rows[header].values().join(u' ');
         }
-        for (qsizetype i = header + 1; i < rows.size(); ++i) {
-            QStringList lines;
-            for (auto cell = rows[i].constBegin(); cell != rows[i].constEnd(); ++cell) {
-                const QString title = rows[header].value(cell.key(), columnName(cell.key()));
-                lines.append(title + QStringLiteral(" - ") + cell.value());
+        const QMap<int, QString>& titles = rows[header];
+        for (qsizetype i = header + 1; i < rows.size() && !full(); ++i) {
+            startBlock();
+            bool first = true;
+            for (auto cell = rows[i].constBegin(); cell != rows[i].constEnd() && !full(); ++cell) {
+                if (!first) {
+                    out += u'\n';
+                }
+                first = false;
+                const auto title = titles.constFind(cell.key());
+                out += title != titles.constEnd() ? *title : columnName(cell.key());
+                out += QStringLiteral(" - ");
+                out += cell.value();
             }
-            blocks.append(lines.join(u'\n'));
         }
-        out.append(blocks.join(QStringLiteral("\n\n")));
     }
-    return out.join(QStringLiteral("\n\n"));
+    return out;
 }
 
 } // namespace corvane

@@ -191,6 +191,12 @@ void ParserDispatch::applyDefaultLimits(ParseScheduler& scheduler)
 
 ParseOutcome ParserDispatch::parseFile(const QString& path, std::optional<QString> pdfPassword) const
 {
+    TextCap cap { std::max<qsizetype>(1, m_services.maxDocumentCharacters) };
+    return ParseOutcome::bounded(readFile(path, std::move(pdfPassword), cap), cap);
+}
+
+ParseOutcome ParserDispatch::readFile(const QString& path, std::optional<QString> pdfPassword, TextCap& cap) const
+{
     const FileFormat format = formatOf(path);
     if (format == FileFormat::Unsupported) {
         return ParseOutcome::refused(QStringLiteral("Files of this kind are not read."));
@@ -213,6 +219,7 @@ ParseOutcome ParserDispatch::parseFile(const QString& path, std::optional<QStrin
         options.password = std::move(pdfPassword);
         options.recognizer = m_services.recognizer.get();
         options.pageReader = m_services.pdfPageReader;
+        options.cap = &cap;
         return readPdf(path, options);
     }
     case FileFormat::Audio:
@@ -222,15 +229,15 @@ ParseOutcome ParserDispatch::parseFile(const QString& path, std::optional<QStrin
     case FileFormat::Pages:
         return readArchive(path, caps, [&](ZipArchive& a) { return pagesText(a, caps.entryBytes); });
     case FileFormat::Docx:
-        return readArchive(path, caps, [](ZipArchive& a) { return docxText(a); });
+        return readArchive(path, caps, [&cap](ZipArchive& a) { return docxText(a, &cap); });
     case FileFormat::Doc:
         return parseDoc(path);
     case FileFormat::Epub:
-        return readArchive(path, caps, [](ZipArchive& a) { return epubText(a); });
+        return readArchive(path, caps, [&cap](ZipArchive& a) { return epubText(a, {}, &cap); });
     case FileFormat::Pptx:
-        return readArchive(path, caps, [](ZipArchive& a) { return pptxText(a); });
+        return readArchive(path, caps, [&cap](ZipArchive& a) { return pptxText(a, &cap); });
     case FileFormat::Xlsx:
-        return readArchive(path, caps, [](ZipArchive& a) { return xlsxText(a); });
+        return readArchive(path, caps, [&cap](ZipArchive& a) { return xlsxText(a, &cap); });
     case FileFormat::Rtf: {
         QFile file(path);
         if (info.size() > textCap || !file.open(QIODevice::ReadOnly)) {
@@ -240,7 +247,7 @@ ParseOutcome ParserDispatch::parseFile(const QString& path, std::optional<QStrin
     }
     case FileFormat::Csv: {
         Result<QString> text = readUtf8File(path, textCap);
-        return text ? ParseOutcome::fromText(csvToText(*text)) : ParseOutcome::failed(text.error().message());
+        return text ? ParseOutcome::fromText(csvToText(*text, &cap)) : ParseOutcome::failed(text.error().message());
     }
     case FileFormat::Email: {
         QFile file(path);
@@ -455,7 +462,11 @@ QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, Par
     qsizetype nextFile = 0;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (isAddress[i]) {
-            results.append(webResults[nextAddress++]);
+            // A page is held to the cap of a file: what a server sends is no more bounded.
+            ParsedFile page = std::move(webResults[nextAddress++]);
+            page.outcome = ParseOutcome::bounded(
+                std::move(page.outcome), TextCap { std::max<qsizetype>(1, self->m_services.maxDocumentCharacters) });
+            results.append(std::move(page));
         } else {
             results.append({ paths[i], std::move(fileOutcomes[nextFile++]) });
         }

@@ -84,6 +84,8 @@ struct ParserServices
     ArchiveCaps archiveCaps;
     /// Files of text formats (plain, Markdown, CSV, JSON, RTF, e-mail) larger than this are refused.
     qint64 maxTextFileBytes = 64LL * 1024 * 1024;
+    /// The most characters one file's text may hold; a file with more is cut there and says so.
+    qsizetype maxDocumentCharacters = documentCharacterCap;
     /// Runs the parse jobs under per-kind limits; each dispatch makes its own when absent.
     std::shared_ptr<ParseScheduler> scheduler;
     /// What web addresses are read with; without an HTTP client they fail.
@@ -122,6 +124,8 @@ public:
     /// The default limits: PDF 2, audio 2, images 4, spreadsheets 4, other documents 6.
     static void applyDefaultLimits(ParseScheduler& scheduler);
 
+    /// The file's text, never more than `maxDocumentCharacters` (a longer one is cut and its
+    /// outcome's notice says so).
     ParseOutcome parseFile(const QString& path, std::optional<QString> pdfPassword = std::nullopt) const;
 
     /// Any thread with an event loop, which it resumes on; the web reader and the alert service
@@ -134,6 +138,7 @@ public:
     const ParserServices& services() const { return m_services; }
 
 private:
+    ParseOutcome readFile(const QString& path, std::optional<QString> pdfPassword, TextCap& cap) const;
     ParseOutcome parseDoc(const QString& path) const;
     ParseOutcome parseImage(const QString& path) const;
     ParseOutcome parseAudio(const QString& path) const;

@@ -124,16 +124,31 @@ qint64 replyBytes(const QList<PdfTextBlock>& blocks)
 
 } // namespace pdf_page_runs_detail
 
-bool readPdfPageBlocks(const poppler::document& document, int first, int last, PdfPageText* pages, qint64 bytesPerPage)
+bool readPdfPageBlocks(const poppler::document& document, int first, int last, PdfPageText* pages, qint64 bytesPerPage,
+    qint64 maxCharacters, int* readTo)
 {
     const qint64 cap = bytesPerPage > 0 ? pdfPageReplyCap(last - first, bytesPerPage) : 0;
     qint64 taken = 0;
+    qint64 characters = 0;
+    if (readTo) {
+        *readTo = last;
+    }
     for (int i = first; i < last; ++i) {
+        // Pages may all draw one content stream: a small file can hold far more text than a brain takes.
+        if (maxCharacters > 0 && characters > maxCharacters) {
+            if (readTo) {
+                *readTo = i;
+            }
+            break;
+        }
         std::unique_ptr<poppler::page> page(document.create_page(i));
         if (!page) {
             continue;
         }
         pages[i].blocks = buildTextBlocks(pageRuns(*page));
+        for (const PdfTextBlock& block : std::as_const(pages[i].blocks)) {
+            characters += block.text.size();
+        }
         taken += pdf_page_runs_detail::replyBytes(pages[i].blocks);
         if (cap > 0 && taken > cap) {
             for (int j = first; j <= i; ++j) {

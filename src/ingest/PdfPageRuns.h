@@ -27,8 +27,10 @@ bool unlockPdf(poppler::document& document, const std::optional<QString>& passwo
 /// different threads at the same time; one document is never shared between threads.
 /// With `bytesPerPage` above 0 the pages may hold no more than a helper's reply for them may say:
 /// past that the reading stops, the pages are left empty and the answer is false.
-bool readPdfPageBlocks(
-    const poppler::document& document, int first, int last, PdfPageText* pages, qint64 bytesPerPage = 0);
+/// With `maxCharacters` above 0 the reading also stops once the pages read hold more text than
+/// that, the pages read kept: `*readTo` is then the first page left unread (`last` when all were).
+bool readPdfPageBlocks(const poppler::document& document, int first, int last, PdfPageText* pages,
+    qint64 bytesPerPage = 0, qint64 maxCharacters = 0, int* readTo = nullptr);
 
 /// The most a reply for `pages` pages may say when each may take `bytesPerPage`.
 qint64 pdfPageReplyCap(int pages, qint64 bytesPerPage);

@@ -95,7 +95,11 @@ bool readPagesElsewhere(
     // The output is taken as it comes, so the helper never stalls on a full pipe, and the helper
     // is stopped as soon as it says more than its pages can hold.
     const qint64 allowedMs = 30000 + 2000 * qint64(last - first);
-    const qint64 cap = pdfPageReplyCap(last - first, options.pageReplyBytesPerPage);
+    qint64 cap = pdfPageReplyCap(last - first, options.pageReplyBytesPerPage);
+    // A range that says more than the text cap allows is read here instead, where reading stops at it.
+    if (options.cap) {
+        cap = std::min(cap, 64 + 4 * qint64(options.cap->characters) + 64 * qint64(last - first));
+    }
     QByteArray reply;
     QElapsedTimer clock;
     clock.start();
@@ -163,22 +167,29 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
     // packed with more text than its pages can show fails alike whoever reads it.
     const qint64 perPage = std::max<qint64>(1, options.pageReplyBytesPerPage);
     std::atomic<bool> overlong = false;
+    // Each range reads no more than the cap itself; where the first range that stopped at it
+    // stopped, the document's text has passed the cap, and what lies after is never kept.
+    const qint64 budget = options.cap ? qint64(options.cap->characters) : 0;
+    std::vector<int> readTo(size_t(ranges), count);
     std::vector<std::thread> readers;
     for (int r = 1; r < ranges; ++r) {
-        readers.emplace_back([&path, &options, &overlong, elsewhere, perPage, out, first = r * span,
+        readers.emplace_back([&path, &options, &overlong, &readTo, elsewhere, perPage, budget, out, r, first = r * span,
                                  last = std::min(count, (r + 1) * span)] {
+            readTo[size_t(r)] = last;
             if (elsewhere && readPagesElsewhere(options.pageReader, path, options, first, last, out)) {
                 return;
             }
             std::unique_ptr<poppler::document> own = openPdfDocument(path);
-            if (own && unlockPdf(*own, options.password) && !readPdfPageBlocks(*own, first, last, out, perPage)) {
+            if (own && unlockPdf(*own, options.password)
+                && !readPdfPageBlocks(*own, first, last, out, perPage, budget, &readTo[size_t(r)])) {
                 overlong = true;
             }
         });
     }
     const int firstEnd = std::min(count, span);
+    readTo[0] = firstEnd;
     if (!elsewhere || !readPagesElsewhere(options.pageReader, path, options, 0, firstEnd, out)) {
-        if (!readPdfPageBlocks(*document, 0, firstEnd, out, perPage)) {
+        if (!readPdfPageBlocks(*document, 0, firstEnd, out, perPage, budget, &readTo[0])) {
             overlong = true;
         }
     }
@@ -188,15 +199,41 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
     if (overlong) {
         return ParseOutcome::refused(QString::fromUtf16(pdfTooMuchTextReason));
     }
-    // Text recognition runs one page at a time, on this thread, for the pages without a text layer.
-    for (int i = 0; options.recognizer && i < count; ++i) {
+    int end = count;
+    for (int r = 0; r < ranges; ++r) {
+        const int rangeEnd = std::min(count, (r + 1) * span);
+        if (readTo[size_t(r)] < rangeEnd) {
+            end = readTo[size_t(r)];
+            break;
+        }
+    }
+    qint64 characters = 0;
+    for (int i = 0; i < end; ++i) {
+        for (const PdfTextBlock& block : std::as_const(pages[i].blocks)) {
+            characters += block.text.size();
+        }
+    }
+    // Text recognition runs one page at a time, on this thread, for the pages without a text layer,
+    // as long as the text has room for them.
+    for (int i = 0; options.recognizer && i < end; ++i) {
         if (!pages[i].blocks.isEmpty()) {
             continue;
+        }
+        if (budget > 0 && characters > budget) {
+            end = i;
+            break;
         }
         std::unique_ptr<poppler::page> page(document->create_page(i));
         if (page) {
             pages[i].recognizedLines = recognizePage(*page, *options.recognizer, options.recognitionDotsPerInch);
+            for (const QString& line : std::as_const(pages[i].recognizedLines)) {
+                characters += line.size() + 1;
+            }
         }
+    }
+    if (end < count) {
+        options.cap->reached = true;
+        pages.resize(end);
     }
     return ParseOutcome::fromText(pdfPagesToMarkdown(pages));
 }

@@ -31,6 +31,9 @@ struct PdfReadOptions
     /// How many page ranges of a long document are read side by side; 0: half the processors, at
     /// most 4. A range holds 24 pages at the least.
     int pageRanges = 0;
+    /// The most text to read: pages past it are not read (nor recognised) and the cap is marked
+    /// reached. None reads every page.
+    TextCap* cap = nullptr;
 };
 
 /// Reasons a PDF is refused before its pages are read; the dispatch asks for a password on these.

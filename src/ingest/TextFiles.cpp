@@ -48,9 +48,8 @@ QChar guessCsvDelimiter(const QString& text)
     return u',';
 }
 
-QList<QStringList> readCsvRecords(const QString& text, QChar delimiter)
+void forEachCsvRecord(const QString& text, QChar delimiter, const std::function<bool(QStringList)>& take)
 {
-    QList<QStringList> records;
     QStringList record;
     QString field;
     bool quoted = false;
@@ -83,9 +82,11 @@ QList<QStringList> readCsvRecords(const QString& text, QChar delimiter)
             }
             if (any || !field.isEmpty()) {
                 record.append(field);
-                records.append(record);
+                if (!take(std::move(record))) {
+                    return;
+                }
             }
-            record.clear();
+            record = QStringList();
             field.clear();
             any = false;
         } else {
@@ -95,36 +96,50 @@ QList<QStringList> readCsvRecords(const QString& text, QChar delimiter)
     }
     if (any || !field.isEmpty()) {
         record.append(field);
-        records.append(record);
+        take(std::move(record));
     }
+}
+
+QList<QStringList> readCsvRecords(const QString& text, QChar delimiter)
+{
+    QList<QStringList> records;
+    forEachCsvRecord(text, delimiter, [&records](QStringList record) {
+        records.append(std::move(record));
+        return true;
+    });
     return records;
 }
 
-QString csvToText(const QString& text)
+QString csvToText(const QString& text, TextCap* cap)
 {
-    const QList<QStringList> records = readCsvRecords(text, guessCsvDelimiter(text));
-    if (records.size() < 2) {
-        return {};
-    }
-    const QStringList& header = records.front();
-    QStringList blocks;
-    for (qsizetype r = 1; r < records.size(); ++r) {
-        QStringList lines;
-        for (qsizetype c = 0; c < records[r].size(); ++c) {
-            const QString value = records[r][c].trimmed();
+    TextCap own;
+    TextCap& limit = cap ? *cap : own;
+    std::optional<QStringList> header;
+    QString out;
+    forEachCsvRecord(text, guessCsvDelimiter(text), [&](QStringList record) {
+        if (!header) {
+            header = std::move(record);
+            return true;
+        }
+        bool first = true;
+        for (qsizetype c = 0; c < record.size() && !limit.passedBy(out.size()); ++c) {
+            const QString value = record[c].trimmed();
             if (value.isEmpty()) {
                 continue;
             }
-            const QString column = c < header.size() && !header[c].trimmed().isEmpty()
-                ? header[c].trimmed()
-                : QStringLiteral("Column ") + QString::number(c + 1);
-            lines.append(column + QStringLiteral(": ") + value);
+            out += first ? (out.isEmpty() ? QString() : QStringLiteral("\n\n")) : QStringLiteral("\n");
+            first = false;
+            if (c < header->size() && !(*header)[c].trimmed().isEmpty()) {
+                out += (*header)[c].trimmed();
+            } else {
+                out += QStringLiteral("Column ") + QString::number(c + 1);
+            }
+            out += QStringLiteral(": ");
+            out += value;
         }
-        if (!lines.isEmpty()) {
-            blocks.append(lines.join(u'\n'));
-        }
-    }
-    return blocks.join(QStringLiteral("\n\n"));
+        return !limit.passedBy(out.size());
+    });
+    return out;
 }
 
 Result<QString> rtfToPlainText(const QByteArray& rtf)

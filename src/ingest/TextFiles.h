@@ -1,9 +1,12 @@
 #pragma once
 
 #include "foundation/Result.h"
+#include "ingest/ParseOutcome.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 namespace corvane {
 
@@ -16,9 +19,13 @@ Result<QString> decodeUtf8(const QByteArray& bytes);
 QChar guessCsvDelimiter(const QString& text);
 /// RFC 4180 records: quoted fields with doubled quotes and line breaks inside quotes.
 QList<QStringList> readCsvRecords(const QString& text, QChar delimiter);
+/// The same records one at a time, in order, until `take` returns false.
+void forEachCsvRecord(const QString& text, QChar delimiter, const std::function<bool(QStringList)>& take);
 /// Each data row as "column: value" lines in the file's column order (empty values left out),
-/// rows separated by blank lines. A header without rows gives the empty text.
-QString csvToText(const QString& text);
+/// rows separated by blank lines. A header without rows gives the empty text. The column's name
+/// is written before every value, so a long name over many short rows unfolds the file: the rows
+/// are read and written one at a time, and no further than `cap` (the default cap without one).
+QString csvToText(const QString& text, TextCap* cap = nullptr);
 
 /// The plain text of an RTF document, through the program's RTF reader (table cells apart by tabs,
 /// rows on lines of their own); an error for a document nested too deeply to read.

@@ -33,6 +33,16 @@ extern "C" void noteTerminationSignal(int signalNumber)
 
 } // namespace
 
+void letOversizedWritesFail()
+{
+    struct sigaction ignore
+    {
+    };
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 TerminationSignals::TerminationSignals(QObject* parent)
     : QObject(parent)
 {

@@ -9,6 +9,11 @@ class QSocketNotifier;
 
 namespace corvane {
 
+/// Lets a write that would pass the file-size limit (`ulimit -f`) fail with its error, "File too
+/// large", which a save turns into words for the user, instead of ending the process with SIGXFSZ
+/// and not a word. For the whole process; the program's main calls it before anything writes.
+void letOversizedWritesFail();
+
 /// Turns the signals that end a desktop session (SIGTERM from the session manager or `kill`, SIGINT
 /// from Ctrl+C in a terminal, SIGHUP when the terminal or session goes) into one quit request on
 /// the main thread, so the program ends through its own quit path instead of being cut off.

@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything writes: a file-size limit then fails a write, and the save that made it says so.
+    corvane::letOversizedWritesFail();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("Corvane"));

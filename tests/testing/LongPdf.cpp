@@ -68,6 +68,11 @@ QByteArray longPdf(int pages)
         kids += QByteArray::number(objects.size()) + " 0 R ";
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    return assemblePdf(objects);
+}
+
+QByteArray assemblePdf(const QList<QByteArray>& objects)
+{
     QByteArray out = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 namespace corvane::test {
 
@@ -10,5 +11,9 @@ namespace corvane::test {
 /// every seventh page has no text at all. Pages differ by their
 /// numbers, so a page read in the wrong place shows.
 QByteArray longPdf(int pages);
+
+/// A PDF of the given objects, numbered from 1 in list order (the first the catalog), with their
+/// cross-reference table and trailer.
+QByteArray assemblePdf(const QList<QByteArray>& objects);
 
 } // namespace corvane::test

@@ -353,6 +353,8 @@ QCoro::Task<void> indexGroup(std::shared_ptr<IndexingRun::State> state, QList<QU
     QHash<QString, QUuid> firstByPath;
     QList<QUuid> updated;
     QList<QUuid> others;
+    // A file whose text was cut at the cap is indexed, and its row says what was left out.
+    QHash<QUuid, QString> notices;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QUuid& key = keys[i];
         const QString& path = paths[i];
@@ -368,6 +370,9 @@ QCoro::Task<void> indexGroup(std::shared_ptr<IndexingRun::State> state, QList<QU
         const ParseOutcome outcome = parsed.texts.value(path, ParseOutcome::failed(failedToParse));
         if (outcome.parsed()) {
             (statusOf(graph.row(key)) == FileLoadedType::UpdatedIndex ? updated : others).append(key);
+            if (!outcome.notice.isEmpty()) {
+                notices.insert(key, outcome.notice);
+            }
         } else if (outcome.reason == QStringView(pdfLockedReason)
             || outcome.reason == QStringView(pdfWrongPasswordReason)) {
             // Only a password the user typed can be incorrect; a PDF no one was asked about is locked.
@@ -422,7 +427,7 @@ QCoro::Task<void> indexGroup(std::shared_ptr<IndexingRun::State> state, QList<QU
             reportStage(*state, toIndex, FileIndexingStage::indexingDone);
         } else {
             for (const QUuid& key : toIndex) {
-                settle(graph.edit(key), FileLoadedType::Indexed, QString());
+                settle(graph.edit(key), FileLoadedType::Indexed, notices.value(key));
             }
             reportStage(*state, toIndex, FileIndexingStage::indexingDone);
             auto recording = recordIndexed(state, toIndex, std::move(measured), read.at, batch);

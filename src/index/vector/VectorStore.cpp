@@ -908,6 +908,17 @@ Result<void> placeStagedFiles(const QString& folder, const SaveEvents& told = {}
     return {};
 }
 
+/// The brain's files hold the user's documents: like their settings, only the user may read them.
+/// Each save holds its folder and files to it, the ones it did not write (the full-text database's
+/// journal among them) included.
+void keepToOwner(const QString& folder)
+{
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        QFile::setPermissions(file.filePath(), privateFilePermissions);
+    }
+}
+
 /// How many files `chunks` come from.
 qsizetype filesAmong(const DocumentList& chunks)
 {
@@ -1207,6 +1218,7 @@ Result<void> VectorStore::writeAll()
     if (Result<void> placed = placeStagedFiles(m_folder, saveEvents); !placed) {
         return placed;
     }
+    keepToOwner(m_folder);
     if (chunksChanged) {
         m_chunks->markSaved();
     }

@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -278,6 +279,59 @@ TEST_F(BrainNoticeRoute, TheIndexedToastJoinsABannerAlreadyShownWhichKeepsItsCar
     QTest::mouseClick(first->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(processEventsUntil([&] { return texts(shownCards()) == QStringList { both.last() }; }))
         << texts(shownCards()).join(u'|').toStdString();
+}
+
+// A folder whose links lead out of it, or to nothing, is still added: its own files are indexed,
+// and the window names each entry it left out with the reason, in one warning.
+TEST_F(BrainNoticeRoute, AFolderWithABrokenLinkAndOneLeadingOutIsAddedAndTheWindowNamesWhatItLeftOut)
+{
+    ApplicationShell shell(application(), environment());
+    LumenoMainView* main = nullptr;
+    BrainViewModel* brains = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openHarbour(shell, main, brains));
+    QWidget* window = main->window();
+
+    const QString folder = files.filePath(QStringLiteral("Pier notes"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile note(folder + QStringLiteral("/ferries.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("The last ferry leaves the north pier at ten in the evening.");
+    note.close();
+    QTemporaryDir elsewhere;
+    QFile secret(elsewhere.filePath(QStringLiteral("codes.txt")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("The harbour master's door code is 4411.");
+    secret.close();
+    ASSERT_TRUE(QFile::link(secret.fileName(), folder + QStringLiteral("/door codes.txt")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/moved.txt"), folder + QStringLiteral("/timetable.txt")));
+
+    const IndexingStartOutcome outcome = QCoro::waitFor(brains->startIndexing({ folder }));
+    ASSERT_EQ(outcome.kind, IndexingStartOutcome::Kind::Started) << outcome.reason.toStdString();
+    ASSERT_TRUE(outcome.ran);
+    EXPECT_EQ(outcome.ran->indexed, 1) << "the folder's own note is indexed, the linked file outside it is not";
+
+    QString read;
+    QPointer<LumenoErrorItemView> warning;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (LumenoErrorItemView* card : window->findChildren<LumenoErrorItemView*>()) {
+            if (card->isVisible() && card->height() > 0 && card->message()->text().contains(u"not added")) {
+                warning = card;
+                read = card->message()->text();
+            }
+        }
+        return !warning.isNull();
+    })) << "no warning named the entries left out";
+    EXPECT_TRUE(read.startsWith(QStringLiteral("2 entries of the folder were not added: "))) << read.toStdString();
+    EXPECT_TRUE(
+        read.contains(QStringLiteral("\u201cdoor codes.txt\u201d (it is a link to a place outside the chosen folder)")))
+        << read.toStdString();
+    EXPECT_TRUE(
+        read.contains(QStringLiteral("\u201ctimetable.txt\u201d (it is a link to something that no longer exists)")))
+        << read.toStdString();
+    EXPECT_FALSE(read.contains(elsewhere.path())) << "the place outside is not spelled out";
+    ASSERT_FALSE(corvane::test::view_checks::checkedShot(
+        window, corvane::test::view_checks::artifactPath(QStringLiteral("folder-add-links-left-out.png")))
+                     .isNull());
 }
 
 // The toast's close button as the window shows it: a grey disc, six tenths opaque, over whatever is
