@@ -3,6 +3,10 @@
 // What the benchmarks and tools report of the process itself.
 #include <sys/resource.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+
 namespace corvane::bench {
 
 /// The process's peak resident memory so far, in KiB.
@@ -11,6 +15,29 @@ inline long peakKiB()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+/// Starts the process's peak resident memory afresh from what it holds now, so that a run's own peak
+/// is read after it (`peakKiBSinceReset`) whatever earlier runs of the process reached.
+inline void resetPeak()
+{
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+/// The process's peak resident memory since `resetPeak` (since its start without one), in KiB.
+inline long peakKiBSinceReset()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return peakKiB();
 }
 
 /// Processor time the process has used so far, all threads, user and system.

@@ -15,6 +15,7 @@
 // the 3,000- and 10,000-file folders of both kinds.
 #include "../tests/ui/shell/ProgramOverHome.h"
 #include "HeadlessIndexing.h"
+#include "ProcessUsage.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "ai/provider/ProviderRedactor.h"
@@ -28,6 +29,7 @@
 #include "ui/brain/settings/BrainSettingsSections.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/shell/AppDelegate.h"
@@ -59,7 +61,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -355,37 +359,53 @@ const QString embeddingModel = QStringLiteral("local-embedder");
 
 /// The user's own OpenAI-compatible server: one vector per text, drawn from the text's MD5, answered
 /// `answerAfter` after the request came (at once unless given).
-void serveEmbeddings(test::ScriptedServer& server, std::chrono::milliseconds answerAfter = {})
+void serveEmbeddings(
+    test::ScriptedServer& server, std::chrono::milliseconds answerAfter = {}, std::function<void()> asked = {})
 {
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-embedder","object":"model"}]})"));
-    server.respond("POST", QStringLiteral("/v1/embeddings"), [answerAfter](const test::RecordedRequest& request) {
-        const QJsonArray input = QJsonDocument::fromJson(request.body).object().value(u"input").toArray();
-        QByteArray body = R"({"object":"list","model":"local-embedder","data":[)";
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            const QByteArray hash = QCryptographicHash::hash(input[i].toString().toUtf8(), QCryptographicHash::Md5);
-            body += (i ? ",{" : "{") + QByteArray(R"("object":"embedding","index":)") + QByteArray::number(i)
-                + R"(,"embedding":[)";
-            for (int d = 0; d < 384; ++d) {
-                body += (d ? "," : "") + QByteArray::number(double(quint8(hash[d % 16]) ^ quint8(d)) / 255.0, 'f', 4);
+    server.respond(
+        "POST", QStringLiteral("/v1/embeddings"), [answerAfter, asked](const test::RecordedRequest& request) {
+            if (asked) {
+                asked();
             }
-            body += "]}";
-        }
-        body += R"(],"usage":{"prompt_tokens":0,"total_tokens":0}})";
-        test::ScriptedResponse reply = test::ScriptedResponse::json(body);
-        reply.delay = answerAfter;
-        return reply;
-    });
+            const QJsonArray input = QJsonDocument::fromJson(request.body).object().value(u"input").toArray();
+            QByteArray body = R"({"object":"list","model":"local-embedder","data":[)";
+            for (qsizetype i = 0; i < input.size(); ++i) {
+                const QByteArray hash = QCryptographicHash::hash(input[i].toString().toUtf8(), QCryptographicHash::Md5);
+                body += (i ? ",{" : "{") + QByteArray(R"("object":"embedding","index":)") + QByteArray::number(i)
+                    + R"(,"embedding":[)";
+                for (int d = 0; d < 384; ++d) {
+                    body += (d ? "," : "")
+                        + QByteArray::number(double(quint8(hash[d % 16]) ^ quint8(d)) / 255.0, 'f', 4);
+                }
+                body += "]}";
+            }
+            body += R"(],"usage":{"prompt_tokens":0,"total_tokens":0}})";
+            test::ScriptedResponse reply = test::ScriptedResponse::json(body);
+            reply.delay = answerAfter;
+            return reply;
+        });
+}
+
+/// The texts the server's embedding requests have carried so far.
+qsizetype embeddedTextCount(const test::ScriptedServer& server)
+{
+    qsizetype texts = 0;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/embeddings"))) {
+        texts += QJsonDocument::fromJson(request.body).object().value(u"input").toArray().size();
+    }
+    return texts;
 }
 
 /// The server saved as the user's "Custom AI" connection and its model chosen for indexing, as the
 /// preferences save them.
-void chooseCustomEmbeddings(AppEnvironment& environment, const test::ScriptedServer& server)
+void chooseCustomEmbeddings(AppEnvironment& environment, const QUrl& server)
 {
     ProviderMetaManager connections(
         ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
     (void)async_test::awaitResult(
-        connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
+        connections.saveSelection(ProviderMeta { server.toString(), QStringLiteral("local-key") },
             aiProvider::rawValue(AIProviderEnum::lmStudio)));
     FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
     models.saveSelection(ModelPreference { aiProvider::rawValue(AIProviderEnum::lmStudio), embeddingModel },
@@ -503,7 +523,7 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
             ? test::composeOffline(test::machineOverHome(home, doubles.services, server.baseUrl()))
             : test::composeOffline(test::machineOverHome(home, doubles.services));
         if (indexed) {
-            chooseCustomEmbeddings(environment, server);
+            chooseCustomEmbeddings(environment, server.baseUrl());
         }
         environment.redactionSettings->setEnabled(state.range(2) == 1);
         ApplicationShell shell(*application, std::move(environment));
@@ -629,6 +649,8 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
     const int files = int(state.range(0));
     double wallSeconds = 0;
     double serverIdle = 0;
+    double indexMsPerFile = 0;
+    long peakKiB = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir home;
@@ -657,12 +679,14 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
                 prepareEmbeddingTexts(held, scope, model);
             };
         }
+        bench::resetPeak();
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
         const std::optional<bench::HeadlessRun> run = QCoro::waitFor(headlessRun(std::move(asked)));
         const double wall = double(clock.nsecsElapsed()) / 1e9;
         state.PauseTiming();
+        peakKiB = std::max(peakKiB, bench::peakKiBSinceReset());
         const std::optional<IndexingReport> report = run ? std::optional<IndexingReport>(run->report) : std::nullopt;
         if (!report || report->indexed != files) {
             state.SkipWithError("the folder was not indexed");
@@ -674,11 +698,17 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
         }
         wallSeconds += wall;
         serverIdle += 1.0 - double(IndexingTimings::unionOf(*run->waits).count()) / 1e9 / wall;
+        indexMsPerFile += double(run->timings->busy(IndexingPhase::Index).count()) / 1e6 / files;
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
     state.counters["wall_s"] = wallSeconds / n;
     state.counters["ms_per_file"] = wallSeconds / n / files * 1e3;
+    // The cutting step alone (its wall time, workers side by side counted once), per file.
+    state.counters["index_step_ms_per_file"] = indexMsPerFile / n;
+    // The run's own peak: the folder's notes were written before it, and the process's earlier runs
+    // do not count.
+    state.counters["peak_mib"] = double(peakKiB) / 1024.0;
     // The share of the run during which no request was with the server: what the pipeline does in
     // series with the requests (a full-text brain asks for nothing: 1).
     state.counters["server_idle_share"] = serverIdle / n;
@@ -777,6 +807,150 @@ BENCHMARK(AddAFolderThroughTheBrainWindowAtASlowServer)
     ->ArgsProduct({ { 1000 }, { 1 }, { 0, 1 }, { 10 } })
     ->Apply(oneRunEach);
 
+/// The child of `ResumeAnAddKilledInTheBrainWindow`: the program over `home` adds the notes of
+/// `folder` to a new brain whose vectors come from the user's server at `server`, through the
+/// brain window, and goes on until it is killed.
+int addAndWaitToBeKilled(QApplication& application, const QString& home, const QUrl& server, const QString& folder)
+{
+    TestPlatformServices doubles = makeTestPlatformServices();
+    AppEnvironment environment = test::composeOffline(test::machineOverHome(QDir(home), doubles.services, server));
+    chooseCustomEmbeddings(environment, server);
+    ApplicationShell shell(application, std::move(environment));
+    BrainViewModel* brains = nullptr;
+    sources::AddSourcesSheet* offer = openNewBrain(shell, brains, true);
+    if (!offer) {
+        std::fprintf(stderr, "the brain window did not open a new brain\n");
+        return 2;
+    }
+    sources::SourceOptionRow* browse = nullptr;
+    for (sources::SourceOptionRow* option : offer->optionRows()) {
+        browse = option->badgeText() == QStringLiteral("Browse") ? option : browse;
+    }
+    QStringList chosen;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        chosen.append(folder + u'/' + name);
+    }
+    doubles.fileChooser->setNextChoice(chosen);
+    QTest::mouseClick(browse, Qt::LeftButton);
+    return application.exec();
+}
+
+/// A folder of notes added through the brain window of a program that is killed (SIGKILL, as `kill -9` ends it) once
+/// the server has had the second argument's number of embedding requests; the program started again over the same
+/// home, the banner's "Add them" clicked. Reported: the embedding requests before the kill and after the click (and
+/// the texts they carried), the files the resumed add indexed, and its wall time. The server takes 50 ms over each
+/// request, as a model that computes its vectors does.
+void ResumeAnAddKilledInTheBrainWindow(benchmark::State& state)
+{
+    const int files = int(state.range(0));
+    const int killAt = int(state.range(1));
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("Notes"));
+        writeNotes(folder, files);
+        std::atomic<qint64> child { 0 };
+        std::atomic<int> asked { 0 };
+        test::ScriptedServer server;
+        serveEmbeddings(server, std::chrono::milliseconds(50), [&] {
+            if (++asked == killAt && child.load() > 0) {
+                ::kill(pid_t(child.load()), SIGKILL);
+            }
+        });
+        QProcess adding;
+        adding.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        adding.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--add-and-wait"), home.path(), server.baseUrl().toString(), folder });
+        if (!adding.waitForStarted()) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        child = adding.processId();
+        if (!adding.waitForFinished(600000) || adding.exitStatus() != QProcess::CrashExit) {
+            state.SkipWithError("the program was not killed during its add");
+            return;
+        }
+        const auto embeddings = [&server] {
+            return server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
+        };
+        const qsizetype beforeKill = qsizetype(embeddings().size());
+
+        TestPlatformServices doubles = makeTestPlatformServices();
+        AppEnvironment environment
+            = test::composeOffline(test::machineOverHome(QDir(home.path()), doubles.services, server.baseUrl()));
+        chooseCustomEmbeddings(environment, server.baseUrl());
+        // A launch after the first: the settings the first wrote are temporary here, so it is told.
+        environment.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+        ApplicationShell shell(*application, std::move(environment));
+        shell.start();
+        if (!until([&] { return shell.delegate().brains() != nullptr; })) {
+            state.SkipWithError("the program did not start again");
+            return;
+        }
+        shell.showMainWindow();
+        BrainViewModel* brains = shell.delegate().brains();
+        QWidget* window = nullptr;
+        if (!until([&] {
+                window = shell.windows().window(WindowSlots::mainWindow);
+                return window && window->isVisible() && !brains->brain.get().isEmpty();
+            })) {
+            state.SkipWithError("the main window did not show the brain");
+            return;
+        }
+        brains->selectBrain(brains->brain.get().first().objectId);
+        LumenoErrorItemView* card = nullptr;
+        if (!until([&] {
+                card = nullptr;
+                // The window is looked up each time: the launch may put another in its slot.
+                window = shell.windows().window(WindowSlots::mainWindow);
+                if (!window) {
+                    return false;
+                }
+                for (LumenoErrorItemView* shown : window->findChildren<LumenoErrorItemView*>()) {
+                    card = shown->isVisible() && shown->actionButton()
+                            && shown->actionButton()->text() == QStringLiteral("Add them")
+                        ? shown
+                        : card;
+                }
+                return card != nullptr;
+            })) {
+            std::fprintf(stderr, "adds on record: %d\n", int(brains->interruptedAdds().size()));
+            for (const LumenoErrorItem& banner : brains->errorListView.get()) {
+                std::fprintf(stderr, "banner: %s [%s]\n", qPrintable(banner.message), qPrintable(banner.actionTitle));
+            }
+            state.SkipWithError("the window offered no \"Add them\"");
+            return;
+        }
+        std::fprintf(stderr, "the banner: %s\n", qPrintable(card->message()->text()));
+        const qsizetype atClick = qsizetype(embeddings().size());
+        const qsizetype textsAtClick = embeddedTextCount(server);
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+        const bool ended = until(
+            [&] {
+                return brains->lastReport.get().has_value() && !brains->isLoading.get()
+                    && brains->interruptedAdds().isEmpty();
+            },
+            600);
+        const double wall = double(clock.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        if (!ended) {
+            state.SkipWithError("the resumed add did not end");
+            return;
+        }
+        state.counters["requests_before_kill"] = double(beforeKill);
+        state.counters["requests_after_click"] = double(embeddings().size()) - double(atClick);
+        state.counters["texts_after_click"] = double(embeddedTextCount(server) - textsAtClick);
+        state.counters["indexed_after_click"] = brains->lastReport.get()->indexed;
+        state.counters["resumed_wall_s"] = wall;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ResumeAnAddKilledInTheBrainWindow)->ArgNames({ "files", "kill_at" })->Args({ 500, 7 })->Apply(oneRunEach);
+
 /// With "--large_folders": the folders whose cost per file, set beside the 1,000-file run's, shows
 /// whether a run grows with the brain it fills. They take minutes, so the plain run leaves them out.
 void registerLargeFolders()
@@ -795,6 +969,11 @@ void registerLargeFolders()
             ->Arg(files)
             ->Apply(oneRunEach);
     }
+    // Documents of every kind, the kind most of a run's memory goes to.
+    benchmark::RegisterBenchmark("IndexTheMixedFolderHeadless", IndexTheMixedFolderHeadless)
+        ->ArgNames({ "files", "embeddings" })
+        ->ArgsProduct({ { 3000, 10000 }, { 0, 1 } })
+        ->Apply(oneRunEach);
     // The window's runs read the redaction switch as their third argument.
     benchmark::RegisterBenchmark("AddAFolderThroughTheBrainWindow", AddAFolderThroughTheBrainWindow)
         ->ArgNames({ "files", "embeddings", "redaction" })
@@ -817,6 +996,10 @@ int main(int argc, char** argv)
         }
     }
     TracingApplication app(argc, argv);
+    if (argc == 5 && std::string_view(argv[1]) == "--add-and-wait") {
+        return addAndWaitToBeKilled(app, QString::fromLocal8Bit(argv[2]), QUrl(QString::fromLocal8Bit(argv[3])),
+            QString::fromLocal8Bit(argv[4]));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -150,7 +150,7 @@ public:
 
     /// When a session saves its brain while it runs, so that a run cut short (a kill, a crash, a
     /// power cut) keeps the files it finished and the next run embeds only the rest: once `files`
-    /// files or `interval` have gone into the brain since its last save. A large brain takes a
+    /// files have gone into the brain since its last save, or `interval` has passed. A large brain takes a
     /// while to save, so a save waits until the run has gone on for `savingShare` times as long as
     /// the last one took: saving takes no more than about a tenth of a run.
     struct Checkpoints

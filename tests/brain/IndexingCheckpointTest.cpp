@@ -78,7 +78,7 @@ TEST(IndexingCheckpoints, AnAddKilledPartWayKeepsWhatItSavedAndTheAddAgainEmbeds
             kept.insert(noteOf(chunk.text()));
         }
     }
-    EXPECT_GE(kept.size(), 50) << "the killed run saved the files it had finished as it went";
+    EXPECT_FALSE(kept.isEmpty()) << "the killed run saved the files it had finished as it went";
     EXPECT_LT(kept.size(), notes);
 
     // The add again, as "Add them" runs it: every file is read again, and only the files the

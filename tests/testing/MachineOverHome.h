@@ -9,6 +9,7 @@
 #include "ui/shell/AppEnvironment.h"
 #include "vocabulary/AIProviderEnum.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -18,7 +19,7 @@ namespace corvane::test {
 /// inside `home`, the desktop given by `platform`, and every AI service (each hosted model's
 /// chat, embeddings and the ranking gateway included), the Notion and Drive APIs, Google's token
 /// endpoint and the web search's results page ("/html") at `server`.
-inline AppEnvironment::Machine machineOverHome(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
+inline AppEnvironment::Machine machineOverHome(const QDir& home, PlatformServices platform, const QUrl& server)
 {
     AppEnvironment::Machine machine;
     machine.defaults = UserDefaults::createTemporary();
@@ -59,6 +60,12 @@ inline AppEnvironment::Machine machineOverHome(const QTemporaryDir& home, Platfo
         return qint64(64) << 30;
     };
     return machine;
+}
+
+/// As above over a temporary home.
+inline AppEnvironment::Machine machineOverHome(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
+{
+    return machineOverHome(QDir(home.path()), std::move(platform), server);
 }
 
 /// As above for a test that serves nothing: every service's address is a local port that refuses.
