@@ -1,5 +1,6 @@
 #include "redaction/PIIRedactor.h"
 
+#include "detector/Lexicon.h"
 #include "foundation/AsciiWords.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
@@ -1035,9 +1036,8 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             }
             const QString first = entity.text.left(blank);
             const bool title = PersonNameForms::isTitleAlone(first);
-            if (!title
-                && (PersonNameForms::isNameFormAlone(first) || rest.contains(u' ')
-                    || !PersonNameForms::isNameFormAlone(rest))) {
+            const bool bareNoun = gazetteer::lexicon().bareNounsGerman.contains(QStringView(first.toLower()));
+            if (!title && (!bareNoun || rest.contains(u' ') || !PersonNameForms::isNameFormAlone(rest))) {
                 break;
             }
             entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
