@@ -13,6 +13,7 @@
 #include "redaction/DetectionValidators.h"
 #include "redaction/PersonRoleCues.h"
 #include "redaction/TextRanges.h"
+#include "redaction/WordListResource.h"
 
 #include <QHash>
 #include <QSet>
@@ -873,6 +874,63 @@ void dropDatesNamingAStreet(const QString& text, QList<DetectedPIIEntity>& found
     });
 }
 
+/// The words of areas and of the points of the compass that name them, read once from the list built in.
+struct AreaPoints
+{
+    QSet<QString> areas;
+    QSet<QString> points;
+};
+
+const AreaPoints& areaPoints()
+{
+    static const AreaPoints read = [] {
+        AreaPoints lists;
+        QSet<QString>* into = nullptr;
+        for (const QString& line : wordListResource::lines(QStringLiteral(":/redaction/area-points.txt"))) {
+            if (line.startsWith(u'[') && line.endsWith(u']')) {
+                into = line == u"[areas]" ? &lists.areas : line == u"[points]" ? &lists.points : nullptr;
+                continue;
+            }
+            if (into) {
+                for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
+                    into->insert(word.toLower());
+                }
+            }
+        }
+        return lists;
+    }();
+    return read;
+}
+
+// "Region West", "Zone Nord", "Sector Norte": an area of a firm or a plan named by a point of the compass is
+// no one and no place, whether the name rules took the area's word into the name or left it before it.
+void dropAreasNamedByTheirPoint(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    const AreaPoints& lists = areaPoints();
+    found.removeIf([&](const DetectedPIIEntity& e) {
+        if (e.type != PIIEntityType::person && e.type != PIIEntityType::place) {
+            return false;
+        }
+        QStringList words = e.text.toLower().split(u' ', Qt::SkipEmptyParts);
+        if (words.size() >= 2 && lists.areas.contains(words.front())) {
+            words.removeFirst();
+        } else {
+            qsizetype before = e.start;
+            while (before > 0 && text[before - 1] == u' ') {
+                --before;
+            }
+            qsizetype from = before;
+            while (from > 0 && text[from - 1].isLetter()) {
+                --from;
+            }
+            if (before == e.start || !lists.areas.contains(text.mid(from, before - from).toLower())) {
+                return false;
+            }
+        }
+        return std::all_of(words.begin(), words.end(), [&](const QString& w) { return lists.points.contains(w); });
+    });
+}
+
 } // namespace detail
 
 PIIDetector::PIIDetector(std::shared_ptr<const LanguageTagger> tagger,
@@ -921,6 +979,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::dropDatesNamingAStreet(text, all);
     detail::dropAddressesInsideCheckedNumbers(all);
     detail::dropNamesLabellingTheirRecord(text, all);
+    detail::dropAreasNamedByTheirPoint(text, all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
     // or a shorter card hiding inside it; a number labelled as an order, invoice, tracking, serial
     // or version number is neither a phone number nor an address of a machine, nor a date; an amount

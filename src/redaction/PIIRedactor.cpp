@@ -1,5 +1,6 @@
 #include "redaction/PIIRedactor.h"
 
+#include "detector/Lexicon.h"
 #include "foundation/AsciiWords.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
@@ -187,14 +188,22 @@ bool isInsidePlaceholderToken(const QString& text, qsizetype start, qsizetype en
     return true;
 }
 
-/// Whether `[start, end)` is, is part of or holds a placeholder ("PERSON", "PERSON_3s", "M. PERSON_1").
+/// Whether `[start, end)` is, is part of or holds a placeholder ("PERSON", "PERSON_3s", "M. PERSON_1"), or a word
+/// of it is part of one ("M. PERSON" of "M. PERSON_2", read by the tagger in a text redacted before).
 bool holdsPlaceholder(const QString& text, qsizetype start, qsizetype end)
 {
     if (start < 0 || end > text.size() || start >= end) {
         return false;
     }
-    if (isInsidePlaceholderToken(text, start, end)) {
-        return true;
+    for (qsizetype at = start; at < end;) {
+        qsizetype wordEnd = at;
+        while (wordEnd < end && !text[wordEnd].isSpace()) {
+            ++wordEnd;
+        }
+        if (wordEnd > at && isInsidePlaceholderToken(text, at, wordEnd)) {
+            return true;
+        }
+        at = wordEnd + 1;
     }
     for (qsizetype at = start; at < end; ++at) {
         if (text[at] == u'_' && isInsidePlaceholderToken(text, at, at + 1)) {
@@ -592,6 +601,19 @@ bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype e
     return next > end && PersonRoleCues::shipped().makesOpeningAWord(QStringView(text).mid(next, nextEnd - next));
 }
 
+// "the Bill of Materials" after "Bill Okafor", "der Region" after a "Region West" taken for a person: a name that is
+// also a common word is the word after a determiner or before "of" and a capitalised word.
+bool isCommonWordInAPhrase(const QString& text, qsizetype at, qsizetype end)
+{
+    const QStringView spot = QStringView(text).mid(at, end - at);
+    if (std::find(spot.begin(), spot.end(), u' ') != spot.end()) {
+        return false;
+    }
+    constexpr quint8 ordinary = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+    return (WordDictionary::shipped().spellings(spot.toString().toLower()) & ordinary) != 0
+        && PersonRoleCues::shipped().makesTheWord(text, at, end);
+}
+
 // Where a shorter form of a known person stands for someone else or for a word: written in lower case ("the
 // rose garden", "anna schmidtke") it is the word, and before another name ("Rose Miller", "JÜRGEN ÖZTÜRKx")
 // it opens the name of someone the conversation has not met. A capitalised common word after it (a German
@@ -722,7 +744,7 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                         || isCommonWordWrittenForAName(view.mid(at, end - at), mapping.original)
                         || isLowerCaseNameSeenOutsideAFolder(text, at, end, mapping.original)))
                 || ((known.shortForm[static_cast<std::size_t>(index)] || mapping.type == PIIEntityType::person)
-                    && isCommonWordOpeningASentence(text, at, end))
+                    && (isCommonWordOpeningASentence(text, at, end) || isCommonWordInAPhrase(text, at, end)))
                 || (known.shortForm[static_cast<std::size_t>(index)] && !(refused && *refused == mapping.placeholder)
                     && isShortFormWrittenForAnother(text, at, end))) {
                 continue;
@@ -1001,17 +1023,44 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         if (isNameKind(entity.type) && detail::holdsPlaceholder(text, entity.start, entity.end)) {
             return;
         }
-        // "M. Jean Dupont": a title stays in clear as written, so "M. PERSON_1" is never restored with it twice.
+        // "M. Jean Dupont": a title stays in clear as written, so "M. PERSON_1" is never restored with it twice; and
+        // "aus dem Hause Schneider" names Schneider, not a person called "Hause".
         while (entity.type == PIIEntityType::person) {
             const qsizetype blank = entity.text.indexOf(u' ');
-            if (blank <= 0 || !PersonNameForms::isTitleAlone(QStringView(entity.text).left(blank))) {
+            if (blank <= 0) {
                 break;
             }
             const QString rest = entity.text.mid(blank + 1).trimmed();
             if (rest.isEmpty() || !rest.front().isLetter()) {
                 break;
             }
+            const QString first = entity.text.left(blank);
+            const bool title = PersonNameForms::isTitleAlone(first);
+            const bool bareNoun = gazetteer::lexicon().bareNounsGerman.contains(QStringView(first.toLower()));
+            if (!title && (!bareNoun || rest.contains(u' ') || !PersonNameForms::isNameFormAlone(rest))) {
+                break;
+            }
             entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
+        }
+        // "Johannes Brandts Bericht": the noun a genitive owns is no part of the name.
+        if (entity.type == PIIEntityType::person) {
+            const qsizetype blank = entity.text.lastIndexOf(u' ');
+            const qsizetype ownerStart = blank > 0 ? entity.text.lastIndexOf(u' ', blank - 1) + 1 : 0;
+            if (blank > 1 && PersonNameForms::isGenitiveOfAName(entity.text.mid(ownerStart, blank - ownerStart))
+                && !PersonNameForms::isNameFormAlone(entity.text.mid(blank + 1))) {
+                const QString owner = entity.text.left(blank);
+                entity = { owner, entity.start, entity.start + owner.size(), entity.type, entity.confidence };
+            }
+            // "Johannes Brandts", "Hannelores": the genitive's "s" stays after the placeholder of the person named.
+            if (entity.text.size() > 3 && entity.text.back() == u's'
+                && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
+                const QString named = entity.text.chopped(1);
+                const qsizetype last = named.lastIndexOf(u' ') + 1;
+                if (PersonNameForms::isGenitiveOfAName(entity.text.mid(last))
+                    && (s->map.mappings().contains(EntityMap::normalize(named)) || s->forms.ownerOf(named))) {
+                    entity = { named, entity.start, entity.end - 1, entity.type, entity.confidence };
+                }
+            }
         }
         // A shorter form of a person the scope knows is that person ("Rose" after "Rose Whitaker").
         std::optional<QString> owner;

@@ -63,6 +63,42 @@ QString joined(const QStringList& words, qsizetype from, qsizetype to)
     return words.mid(from, to - from + 1).join(u' ');
 }
 
+} // namespace person_name_forms_detail
+
+bool PersonNameForms::isGenitiveOfAName(const QString& word)
+{
+    const QString whole = word.toLower();
+    QString stem = whole;
+    if (stem.endsWith(u"'s") || stem.endsWith(u"\u2019s")) {
+        stem.chop(2);
+    } else if (stem.size() > 3 && stem.endsWith(u's')) {
+        stem.chop(1);
+    } else {
+        return false;
+    }
+    const gazetteer::Lexicon& names = gazetteer::lexicon();
+    return (names.given.contains(QStringView(stem)) || names.family.contains(QStringView(stem)))
+        && !names.given.contains(QStringView(whole)) && !names.family.contains(QStringView(whole));
+}
+
+bool PersonNameForms::isNameFormAlone(const QString& word)
+{
+    const QString lower = word.toLower();
+    const gazetteer::Lexicon& names = gazetteer::lexicon();
+    if (names.given.contains(QStringView(lower)) || names.family.contains(QStringView(lower))) {
+        return true;
+    }
+    if (PersonNameForms::isTitleAlone(word)) {
+        return false;
+    }
+    // The dictionaries spell a proper name with its capital ("Don", "Draper"), whatever else the word is.
+    constexpr quint8 ordinary = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+    const quint8 spellings = WordDictionary::shipped().spellings(lower);
+    return (spellings & englishProperName) != 0 || (spellings & ordinary) == 0;
+}
+
+namespace person_name_forms_detail {
+
 /// The shorter forms of one name (already bare): every run of its words that starts and ends with a
 /// name word ("Rose", "Whitaker", "María José", "García López"), a surname with its particles ("van
 /// der Berg"), the initial of the given name with a surname ("R. Whitaker") and the given name with
@@ -81,7 +117,10 @@ QStringList shorterForms(const QString& bare)
                 continue;
             }
             const bool startsWell = isNameWord(words[i]) || (j == n - 1 && startsSurname(words, i));
-            if (startsWell && isNameWord(words[j])) {
+            // After a given name, the last word is the surname, however ordinary a word it is too ("Don Draper").
+            const bool surname = j == n - 1 && PersonNameForms::isNameFormAlone(words[0]);
+            if (startsWell && isNameWord(words[j])
+                && (i != j || surname || PersonNameForms::isNameFormAlone(words[i]))) {
                 forms << joined(words, i, j);
             }
         }

@@ -48,6 +48,14 @@ public:
     /// "Don" or "Lord": such a word is never a form of a person, and a name it stands before is the name
     /// without it.
     static bool isTitleAlone(QStringView word);
+    /// Whether a single word of a name may stand for the person alone: a given name or a family name the lists
+    /// know ("Rose", "West"), or a word no dictionary has ("Okafor"). An ordinary word of the languages, German
+    /// nouns included, that no list gives as a name ("Region", "Hause") is the word wherever it comes again, and a
+    /// title is never a name.
+    static bool isNameFormAlone(const QString& word);
+    /// Whether the word is a listed given or family name with a genitive "s" ("Brandts", "Hannelores"), not a
+    /// name of its own ending so ("Hannes").
+    static bool isGenitiveOfAName(const QString& word);
 
 private:
     /// Normalized form to its owner's placeholder; empty for a form two people share.

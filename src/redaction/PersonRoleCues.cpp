@@ -1,5 +1,6 @@
 #include "redaction/PersonRoleCues.h"
 
+#include "detector/Lexicon.h"
 #include "foundation/AsciiWords.h"
 #include "platform/WordDictionary.h"
 #include "redaction/WordListResource.h"
@@ -113,7 +114,10 @@ PersonRoleCues::PersonRoleCues()
         { QStringLiteral("auxiliaries"), &m_auxiliaries }, { QStringLiteral("asking"), &m_asking },
         { QStringLiteral("to"), &m_to }, { QStringLiteral("joiners"), &m_joiners },
         { QStringLiteral("determiners"), &m_determiners }, { QStringLiteral("after-opening"), &m_afterOpening },
-        { QStringLiteral("openers"), &m_openers }, { QStringLiteral("fixed"), &m_fixed } };
+        { QStringLiteral("phrase-links"), &m_phraseLinks }, { QStringLiteral("openers"), &m_openers },
+        { QStringLiteral("fixed"), &m_fixed } };
+    QSet<QString> groups;
+    sections.insert(QStringLiteral("groups"), &groups);
     QSet<QString>* into = nullptr;
     for (const QString& line : wordListResource::lines(QStringLiteral(":/redaction/person-role-words.txt"))) {
         if (line.startsWith(u'[') && line.endsWith(u']')) {
@@ -131,6 +135,7 @@ PersonRoleCues::PersonRoleCues()
             }
         }
     }
+    m_groups = QStringList(groups.cbegin(), groups.cend());
 }
 
 const PersonRoleCues& PersonRoleCues::shipped()
@@ -147,6 +152,24 @@ bool PersonRoleCues::makesOpeningAWord(QStringView word) const
 bool PersonRoleCues::isOpenerBeforeAName(QStringView word) const
 {
     return m_openers.contains(word.toString().toLower());
+}
+
+bool PersonRoleCues::makesTheWord(const QString& text, qsizetype start, qsizetype end) const
+{
+    // French and Spanish "a" and "à" ask someone ("dile a Amparo") as often as the English article counts a thing.
+    const QString before = wordBefore(text, start);
+    if (m_determiners.contains(before) && !m_to.contains(before)) {
+        return true;
+    }
+    qsizetype next = end;
+    if (!m_phraseLinks.contains(wordAfter(text, end, &next))) {
+        return false;
+    }
+    qsizetype at = next;
+    while (at < text.size() && text[at] == u' ') {
+        ++at;
+    }
+    return at > next && at < text.size() && text[at].isUpper();
 }
 
 bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) const
@@ -167,6 +190,28 @@ bool PersonRoleCues::isAskedBefore(const QString& text, qsizetype start) const
         return true;
     }
     return m_to.contains(word) && m_asking.contains(wordBefore(text, previous));
+}
+
+void PersonRoleCues::addGroupsNamedAfterSomeone(const QString& text, QList<DetectedPIIEntity>& added,
+    const std::function<bool(qsizetype, qsizetype)>& covered) const
+{
+    const gazetteer::Lexicon& names = gazetteer::lexicon();
+    for (const QString& group : m_groups) {
+        for (qsizetype at = text.indexOf(group, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(group, at + group.size(), Qt::CaseInsensitive)) {
+            const qsizetype start = at + group.size() + 1;
+            if ((at > 0 && text[at - 1].isLetter()) || start >= text.size() || text[start - 1] != u' '
+                || !text[start].isUpper()) {
+                continue;
+            }
+            const qsizetype end = wordEnd(text, start);
+            const QString lower = text.mid(start, end - start).toLower();
+            if (end - start >= 3 && names.family.contains(QStringView(lower)) && !m_names.contains(lower)
+                && (end == text.size() || !text[end].isLetterOrNumber()) && !covered(start, end)) {
+                added.append({ text.mid(start, end - start), start, end, PIIEntityType::person, 0.85 });
+            }
+        }
+    }
 }
 
 void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPIIEntity>& found) const
@@ -212,6 +257,9 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
             people.begin(), people.end(), [&](const auto& p) { return p.second == previous - 1 && isPlainName(p); });
     };
     QList<DetectedPIIEntity> added;
+    // Names that stand before a comma, asked again once the names after them are known ("Rose, Hope and Bill").
+    std::vector<std::pair<qsizetype, qsizetype>> beforeCommas;
+    const gazetteer::Lexicon& lexicon = gazetteer::lexicon();
     QString lowered;
     for (qsizetype at = 0; at < text.size();) {
         if (!text[at].isLetter() || (at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == u'_'))) {
@@ -232,6 +280,21 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
             continue;
         }
         const qsizetype start = end - word.size();
+        // "Hannelores draft": the German genitive of a given name ending in "e" that the lists hold, which no list
+        // holds as a name or a word of its own ("Roses" is), before the word in small letters it owns; after an
+        // article it is a plural. Names ending otherwise make plurals in other languages ("las Magdalenas").
+        if (word.size() >= 5 && word.back() == u's' && end + 1 < text.size() && text[end] == u' '
+            && text[end + 1].isLower() && !m_determiners.contains(wordBefore(text, start))) {
+            lowerInto(word, lowered);
+            const QStringView stem = QStringView(lowered).chopped(1);
+            constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
+            if (stem.back() == u'e' && lexicon.commonGiven.contains(stem) && !lexicon.givenWords.contains(stem)
+                && !lexicon.given.contains(QStringView(lowered)) && !lexicon.family.contains(QStringView(lowered))
+                && (WordDictionary::shipped().spellings(lowered) & lowerCaseSpellings) == 0 && !covered(start, end)) {
+                added.append({ word.toString(), start, end, PIIEntityType::person, 0.85 });
+                continue;
+            }
+        }
         if (allUnits < 0x100) {
             const std::size_t shape = nameShape(word);
             if (!((m_nameShapes[shape / 64] >> (shape % 64)) & 1)) {
@@ -249,8 +312,49 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
             || (!m_determiners.contains(wordBefore(text, start))
                 && (isPersonsVerbAfter(text, end) || personAcross(start, end)))) {
             added.append({ word.toString(), start, end, PIIEntityType::person, 0.85 });
+        } else if (end + 2 < text.size() && text[end] == u',' && text[end + 1] == u' '
+            && !m_determiners.contains(wordBefore(text, start))) {
+            beforeCommas.emplace_back(start, end);
         }
     }
+    // A name before a comma is one of a list of people where the list goes on with people, by commas and joiners,
+    // to one who does what a person does ("Rose, Hope and Bill joined"); "Faith, Hope and Charity are the
+    // virtues" and "Bonnie, Ann's dog" list no one.
+    const auto personEndingAt = [&](qsizetype start) -> qsizetype {
+        for (const auto& p : people) {
+            if (p.first == start) {
+                return p.second;
+            }
+        }
+        for (const DetectedPIIEntity& e : std::as_const(added)) {
+            if (e.start == start) {
+                return e.end;
+            }
+        }
+        return -1;
+    };
+    const auto listOfPeopleFrom = [&](qsizetype next) {
+        for (qsizetype end = personEndingAt(next); end > 0; end = personEndingAt(next)) {
+            if (end + 2 < text.size() && text[end] == u',' && text[end + 1] == u' ') {
+                next = end + 2;
+                continue;
+            }
+            qsizetype after = end;
+            if (m_joiners.contains(wordAfter(text, end, &after)) && after + 1 < text.size()) {
+                next = after + 1;
+                continue;
+            }
+            return isPersonsVerbAfter(text, end);
+        }
+        return false;
+    };
+    for (auto it = beforeCommas.rbegin(); it != beforeCommas.rend(); ++it) {
+        if (listOfPeopleFrom(it->second + 2)) {
+            added.append(
+                { text.mid(it->first, it->second - it->first), it->first, it->second, PIIEntityType::person, 0.85 });
+        }
+    }
+    addGroupsNamedAfterSomeone(text, added, covered);
     found += added;
 }
 

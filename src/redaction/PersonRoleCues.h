@@ -7,13 +7,16 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 namespace corvane {
 
 /// Finds the given names that are also common words ("Hope", "Grace", "Dolores", "Rose") where the sentence
 /// gives them a person's part: the subject of what a person does ("Hope sent the draft"), the one asked or
-/// told ("Ask Grace whether…", "dile a Dolores"), or one of two people joined ("Dolores y Marta"). Elsewhere
+/// told ("Ask Grace whether…", "dile a Dolores"), or one of two people joined ("Dolores y Marta") or listed with
+/// a comma before another ("Rose, Hope and Bill"). A listed given name with a German genitive before a word
+/// ("Hannelores draft") and a family name after a group's word ("Team Hoffmann") are people too. Elsewhere
 /// ("Hope this helps", "a grace period", "los dolores de cabeza") the word stays the word. The words it reads
 /// and the names it looks for are lists shipped with the program, read once.
 ///
@@ -32,12 +35,19 @@ public:
     bool makesOpeningAWord(QStringView word) const;
     /// Whether `word` opens a sentence before a name without being part of it ("Según", "Laut", "Selon").
     bool isOpenerBeforeAName(QStringView word) const;
+    /// Whether the words around `[start, end)`, a given name that is also a common word, make it the word: a
+    /// determiner before it ("the Bill", "der Region") or a link to a capitalised word after it ("Bill of
+    /// Materials").
+    bool makesTheWord(const QString& text, qsizetype start, qsizetype end) const;
 
 private:
     PersonRoleCues();
 
     bool isPersonsVerbAfter(const QString& text, qsizetype end) const;
     bool isAskedBefore(const QString& text, qsizetype start) const;
+    /// Adds each listed family name written straight after a group's word ("Team Hoffmann").
+    void addGroupsNamedAfterSomeone(const QString& text, QList<DetectedPIIEntity>& added,
+        const std::function<bool(qsizetype, qsizetype)>& covered) const;
 
     QSet<QString> m_names;
     /// The shapes (`nameShape`) of `m_names`, one bit each: most capitalised words of a text are no given name,
@@ -50,6 +60,8 @@ private:
     QSet<QString> m_joiners;
     QSet<QString> m_determiners;
     QSet<QString> m_afterOpening;
+    QSet<QString> m_phraseLinks;
+    QStringList m_groups;
     QSet<QString> m_openers;
     QSet<QString> m_fixed;
 };

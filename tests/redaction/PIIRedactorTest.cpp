@@ -231,6 +231,7 @@ TEST_F(PIIRedactorTest, PlaceholdersWithALetterAfterThemStayWholeAndTitlesStayIn
     tagger->script(u"PERSON"_qs, { { NameTag::personalName, 0.9 } });
     tagger->script(u"M. Jean Dupont"_qs, { { NameTag::personalName, 0.9 } });
     tagger->script(u"Jean Dupont"_qs, { { NameTag::personalName, 0.9 } });
+    tagger->script(u"M. PERSON"_qs, { { NameTag::personalName, 0.9 } });
     const QString first = u"M. Jean Dupont habite à Lyon, dit Person."_qs;
     const RedactionResult known = redactor().redact(first, u"Acme"_qs, u"t"_qs);
     EXPECT_EQ(known.anonymizedText, u"M. PERSON_2 habite à Lyon, dit PERSON_1."_qs);
@@ -240,6 +241,7 @@ TEST_F(PIIRedactorTest, PlaceholdersWithALetterAfterThemStayWholeAndTitlesStayIn
         u"Was steht in PERSON_2s Notizen?"_qs,
         u"Der PERSON_2-Bericht und PERSON_2's Bericht."_qs,
         u"PERSON_2\u2019s draft and PERSON_2es Akte."_qs,
+        u"Compte rendu : M. PERSON_2 pilote la région."_qs,
     };
     for (const QString& answer : answers) {
         const RedactionResult again = redactor().redact(answer, u"Acme"_qs, u"t"_qs);

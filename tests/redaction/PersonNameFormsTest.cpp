@@ -139,6 +139,8 @@ TEST(PersonNameForms, ANameMetAgainKeepsItsFormsUnlessAnotherPlaceholderStandsBe
     EXPECT_FALSE(written.contains(u"Weber"_qs));
 }
 
+struct Turns;
+
 /// The redactor with the detector the program ships, every text in one conversation's scope.
 class ShortFormRedaction : public ::testing::Test
 {
@@ -155,6 +157,8 @@ protected:
     }
 
     QString send(const QString& text) { return redactor().redact(text, u"brain"_qs, u"chat"_qs).anonymizedText; }
+    /// Sends the turns in a conversation of their own and checks what left of them.
+    void expectTurns(const Turns& c);
 
     std::unique_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
     QTemporaryDir dir;
@@ -352,6 +356,94 @@ TEST_F(ShortFormRedaction, ANameMetInPartsLeavesAsOnePlaceholder)
                     .deAnonymize(budget, u"brain"_qs, u"chat"_qs)
                     .startsWith(u"Hope Delaney and Bill Okafor handle the budget. Bill Okafor's IBAN"_qs))
         << budget.toStdString();
+}
+
+} // namespace redaction_person_name_forms_test
+
+namespace redaction_person_name_forms_test {
+
+struct Turns
+{
+    const char* language;
+    QStringList texts;
+    /// Words that must leave as written, in the text that holds them.
+    QStringList kept;
+    /// Words of people's names that must never leave.
+    QStringList names;
+};
+
+void ShortFormRedaction::expectTurns(const Turns& c)
+{
+    m_redactor.reset();
+    QStringList sent;
+    for (const QString& text : c.texts) {
+        sent << send(text);
+    }
+    const QString all = sent.join(u'\n');
+    for (const QString& phrase : c.kept) {
+        EXPECT_TRUE(all.contains(phrase)) << c.language << ": " << phrase.toStdString() << " in " << all.toStdString();
+    }
+    for (const QString& name : c.names) {
+        EXPECT_FALSE(QRegularExpression(u"\\b"_qs + name + u"\\b"_qs).match(all).hasMatch())
+            << c.language << ": " << name.toStdString() << " in " << all.toStdString();
+    }
+}
+
+// Capitalised ordinary words beside names (an area named by a compass point, a German noun before a family's name,
+// a common word that is someone's given name, a title the tagger read into a name) stay the words, and so does
+// every later occurrence of them, while the people stay hidden.
+TEST_F(ShortFormRedaction, CapitalisedOrdinaryWordsBesideNamesStayTheWords)
+{
+    const Turns cases[] = {
+        { "de",
+            { u"Protokoll: Team Vertrieb, Region West, Budget offen."_qs,
+                u"Was sagt der Bericht der Region Ost und der Region Mitte über die Ziele der Region für 2027?"_qs },
+            { u"Region West, Budget offen"_qs, u"der Region Ost und der Region Mitte"_qs, u"der Region für 2027"_qs },
+            {} },
+        { "en",
+            { u"Hope Delaney and Bill Okafor handle the budget."_qs, u"Please send the Bill of Materials to Hope."_qs,
+                u"Bill of Materials, draft 3, goes to Bill today."_qs },
+            { u"the Bill of Materials to PERSON_"_qs, u"Bill of Materials, draft 3"_qs },
+            { u"Hope"_qs, u"Delaney"_qs, u"Okafor"_qs } },
+        { "de",
+            { u"Frau Hannelore Brandt kommt aus dem Hause Schneider."_qs,
+                u"Im Hause ist alles gut, sagt Frau Brandt."_qs },
+            { u"Frau PERSON_"_qs, u"aus dem Hause PERSON_"_qs, u"Im Hause ist alles gut, sagt Frau PERSON_"_qs },
+            { u"Hannelore"_qs, u"Brandt"_qs, u"Schneider"_qs } },
+        { "en",
+            { u"Ask Frau Brandt about it."_qs, u"Frau Hannelore Brandt signed it, and Herr Johannes Brandt too."_qs },
+            { u"Ask Frau PERSON_"_qs, u"Frau PERSON_"_qs, u"and Herr PERSON_"_qs }, { u"Hannelore"_qs, u"Brandt"_qs } },
+        { "fr", { u"La région Nord et la región Norte restent en tête."_qs },
+            { u"La région Nord et la región Norte restent"_qs }, {} },
+    };
+    for (const Turns& c : cases) {
+        expectTurns(c);
+    }
+    m_redactor.reset();
+    const QString region = send(u"Protokoll: Team Vertrieb, Region West, Budget offen."_qs);
+    EXPECT_EQ(region, u"Protokoll: Team Vertrieb, Region West, Budget offen."_qs);
+}
+
+// A given name in a person's role is caught without its surname: a genitive before what it owns, the subject of
+// where a person lives, a name listed before others with a comma, the family a team is named after. The same
+// words where no one is named stay the words.
+TEST_F(ShortFormRedaction, AGivenNameInAPersonsRoleIsCaughtWithoutItsSurname)
+{
+    const Turns cases[] = {
+        { "en", { u"Please improve Hannelores draft before Friday."_qs }, { u"PERSON_1 draft before Friday"_qs },
+            { u"Hannelores"_qs } },
+        { "en", { u"Rose lives at 12 Kingsley Road, Harrogate."_qs }, { u"PERSON_1 lives at ADDRESS_1"_qs },
+            { u"Rose"_qs } },
+        { "en", { u"Rose, Hope and Bill joined the call."_qs }, { u" joined the call."_qs },
+            { u"Rose"_qs, u"Hope"_qs, u"Bill"_qs } },
+        { "de", { u"Das Team Hoffmann trifft sich am Montag."_qs }, { u"Das Team PERSON_1 trifft sich"_qs },
+            { u"Hoffmann"_qs } },
+        { "en", { u"The rose garden lives on, the Bill of Rights too. Hope this helps."_qs },
+            { u"The rose garden lives on, the Bill of Rights too. Hope this helps."_qs }, {} },
+    };
+    for (const Turns& c : cases) {
+        expectTurns(c);
+    }
 }
 
 } // namespace redaction_person_name_forms_test

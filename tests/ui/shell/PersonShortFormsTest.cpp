@@ -13,6 +13,8 @@
 #include "testing/LaunchOverHome.h"
 #include "ui/shell/SupportWiring.h"
 
+#include "PlaceholderEchoChat.h"
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -65,40 +67,17 @@ const QStringList shortQuestions {
     u"¿Lo revisó la Sra. Gil? Según Amparo y A. Gil, sí."_s,
 };
 
-/// The placeholders a text names, in the order first met.
-QStringList placeholdersOf(const QString& text)
-{
-    QStringList found;
-    static const QRegularExpression placeholder(u"PERSON_\\d+"_s);
-    for (const QRegularExpressionMatch& match : placeholder.globalMatch(text)) {
-        if (!found.contains(match.captured())) {
-            found << match.captured();
-        }
-    }
-    return found;
-}
-
 /// Every chat request answered as a model would: streamed answers name back the placeholders of the
 /// question, the agent answers at once, and the helper steps get plain verdicts. The support service
 /// names back what its question named, and takes tickets.
 void serve(test::ScriptedServer& server)
 {
-    server.respond("POST", u"/v1/chat/completions"_s, [](const test::RecordedRequest& request) {
-        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
-        const QString answer = u"Noted: "_s + placeholdersOf(test::lastMessageOf(request)).join(u", "_s) + u'.';
-        if (body.is_object() && (body.value("stream", false) || body.contains("tools"))) {
-            return test::ScriptedResponse::chatAnswer(request, answer.toStdString());
-        }
-        if (request.body.contains("Select the most appropriate tool")) {
-            return test::ScriptedResponse::chatCompletion(
-                R"({"thought": "the notes answer it", "tool": "none", "needsFinalAnswer": true})");
-        }
-        return test::plainHelperStepVerdict(request);
-    });
+    test::answerChatsWithTheirPlaceholders(server);
     server.respond("POST", u"/support/chat"_s, [](const test::RecordedRequest& request) {
         const QString message = QString::fromStdString(
             nlohmann::json::parse(request.body.toStdString(), nullptr, false).value("message", std::string()));
-        const std::string output = QString(u"Noted: "_s + placeholdersOf(message).join(u", "_s) + u'.').toStdString();
+        const std::string output
+            = QString(u"Noted: "_s + test::personPlaceholdersOf(message).join(u", "_s) + u'.').toStdString();
         return test::ScriptedResponse::json(
             QByteArray::fromStdString(nlohmann::json { { "threadId", "T-1" }, { "output", output } }.dump()));
     });
@@ -149,18 +128,7 @@ protected:
     }
 
     /// Asks `question` in the chat, as the agent when `agentic`, and waits for its answer.
-    void ask(const QString& question, bool agentic = false)
-    {
-        chat::ViewModel& session = delegate->chatSession();
-        const qsizetype before = session.messages().size();
-        QCoro::waitFor(session.send({ .text = question, .agentic = agentic }));
-        ASSERT_TRUE(processEventsUntil([&] {
-            return session.messages().size() > before && !session.hasActiveStreaming()
-                && !session.messages().last().isInteractingWithChatGPT;
-        }));
-        EXPECT_FALSE(session.messages().last().responseError.has_value())
-            << session.messages().last().responseError.value_or(QString()).toStdString();
-    }
+    void ask(const QString& question, bool agentic = false) { test::askInTheChat(*delegate, question, agentic); }
 
     /// Asks `question` in the support conversation and waits for its reply.
     void askSupport(const QString& question)

@@ -1,0 +1,172 @@
+// Conversations in English, German, French and Spanish, in the program as main() composes it with redaction on:
+// the questions name people by short forms and titles first, the brain's passages retrieved for them name the people
+// in full, later turns use possessives, placeholder-shaped words and capitalised ordinary words beside the names, and
+// the last turn goes to the agent. Every request read back at the scripted server names no one in clear, gives each
+// person one placeholder, breaks no token and hides no ordinary word; the answers show the names.
+#include "brain/BrainViewModel.h"
+#include "testing/LaunchOverHome.h"
+
+#include "PlaceholderEchoChat.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace corvane::conversation_redaction_table_test {
+
+using namespace Qt::StringLiterals;
+
+struct Person
+{
+    QString name;
+    /// The words of the name, none of which may leave.
+    QStringList words;
+};
+
+struct Conversation
+{
+    const char* language;
+    /// The brain's one note, which names the people in full.
+    QString note;
+    QList<Person> people;
+    /// The questions in order; the last goes to the agent.
+    QStringList questions;
+    /// Ordinary words beside the names that must leave as written.
+    QStringList kept;
+};
+
+const QList<Conversation> conversations {
+    { "en",
+        u"Budget notes: Hope Delaney and Bill Okafor handle the budget for Region West. Rose Whitaker signs the Bill "
+        "of Materials.\n"_s,
+        { { u"Rose Whitaker"_s, { u"Rose"_s, u"Whitaker"_s } }, { u"Hope Delaney"_s, { u"Hope"_s, u"Delaney"_s } },
+            { u"Bill Okafor"_s, { u"Bill"_s, u"Okafor"_s } } },
+        { u"Did Mrs. Whitaker sign the Bill of Materials for Region West?"_s,
+            u"What did Hope Delaney and Bill Okafor decide? Bill Okafor's notes matter."_s,
+            u"Thanks. Should Rose ask Bill again about the budget?"_s },
+        { u"the Bill of Materials for Region West"_s, u"signs the Bill of Materials."_s } },
+    { "de",
+        u"Protokoll: Team Vertrieb, Region West, Budget offen. Herr Johannes Brandt prüft den Entwurf aus dem Hause "
+        "Schneider.\n"_s,
+        { { u"Johannes Brandt"_s, { u"Johannes"_s, u"Brandt"_s } }, { u"Schneider"_s, { u"Schneider"_s } } },
+        { u"Was hat Herr Brandt zum Budget der Region West gesagt?"_s,
+            u"Und was steht in Johannes Brandts Entwurf? Gilt das auch im Hause?"_s,
+            u"Danke. Soll Herr Johannes Brandt den Entwurf der Region Ost prüfen?"_s },
+        { u"zum Budget der Region West gesagt"_s, u"Gilt das auch im Hause?"_s, u"den Entwurf der Region Ost"_s } },
+    { "fr", u"Compte rendu : Madame Claire Moreau et M. Jean Dupont pilotent la région Nord.\n"_s,
+        { { u"Claire Moreau"_s, { u"Claire"_s, u"Moreau"_s } }, { u"Jean Dupont"_s, { u"Jean"_s, u"Dupont"_s } } },
+        { u"Que pense Madame Moreau du budget de la région Nord ?"_s,
+            u"Selon le tableau PERSON_9, M. Dupont a-t-il validé le budget ?"_s,
+            u"Merci. Jean Dupont et Claire Moreau sont-ils d'accord ?"_s },
+        { u"du budget de la région Nord"_s, u"Selon le tableau PERSON_9, M. "_s } },
+    { "es", u"Acta: la Sra. Amparo Gil y el Sr. Javier Ruiz dirigen la región Norte.\n"_s,
+        { { u"Amparo Gil"_s, { u"Amparo"_s, u"Gil"_s } }, { u"Javier Ruiz"_s, { u"Javier"_s, u"Ruiz"_s } } },
+        { u"¿Qué opina la Sra. Gil del presupuesto de la región Norte?"_s,
+            u"¿Y el Sr. Ruiz? Según Amparo, Javier Ruiz firmó el acta."_s,
+            u"Gracias. ¿Lo confirman Amparo Gil y Javier Ruiz?"_s },
+        { u"del presupuesto de la región Norte"_s } },
+};
+
+class ConversationRedactionTable : public ::testing::TestWithParam<Conversation>
+{
+protected:
+    void SetUp() override
+    {
+        test::answerChatsWithTheirPlaceholders(server);
+        ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
+    }
+
+    /// The bodies of the chat requests from `from` on, their escapes read.
+    QStringList sentSince(size_t from) const
+    {
+        QStringList bodies;
+        const std::vector<test::RecordedRequest> all = server.requests();
+        for (auto it = all.begin() + qsizetype(from); it != all.end(); ++it) {
+            if (!it->path.startsWith(u"/v1/"_s)) {
+                continue;
+            }
+            const nlohmann::json json = nlohmann::json::parse(it->body.toStdString(), nullptr, false);
+            bodies << (json.is_discarded()
+                    ? QString::fromUtf8(it->body)
+                    : QString::fromStdString(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+        }
+        return bodies;
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+// Each conversation in a program of its own, a brain chat's turns and then the agent's: what every request sends, and
+// what the answers show.
+TEST_P(ConversationRedactionTable, EveryRequestHidesEachPersonAsOnePlaceholderAndKeepsTheWordsBesideThem)
+{
+    static const QRegularExpression broken(u"[A-Z]+_\\d+_\\d|PERSON_\\d+ PERSON_\\d+"_s);
+    const Conversation& c = GetParam();
+    {
+        BrainItemNew brain;
+        ASSERT_NO_FATAL_FAILURE(
+            test::fullTextBrainForTheChat(*delegate, home, u"Team"_s, { { u"notes.md"_s, c.note } }, brain));
+        const size_t from = server.requests().size();
+        const qsizetype rowsBefore = delegate->chatSession().messages().size();
+        for (qsizetype i = 0; i < c.questions.size(); ++i) {
+            ASSERT_NO_FATAL_FAILURE(test::askInTheChat(*delegate, c.questions[i], i + 1 == c.questions.size()));
+        }
+
+        const QStringList sent = sentSince(from);
+        ASSERT_FALSE(sent.isEmpty());
+        QSet<QString> placeholders;
+        for (const QString& body : sent) {
+            // The ordinary words kept beside the names are the words, not the names.
+            QString prose = body;
+            for (const QString& phrase : c.kept) {
+                prose.remove(phrase);
+            }
+            for (const Person& person : c.people) {
+                for (const QString& word : person.words) {
+                    const QRegularExpressionMatch left = QRegularExpression(u"\\b"_s + word + u"\\b"_s).match(prose);
+                    EXPECT_FALSE(left.hasMatch()) << person.name.toStdString() << " left as " << word.toStdString()
+                                                  << " in …" << prose.mid(left.capturedStart() - 80, 160).toStdString();
+                }
+            }
+            const QRegularExpressionMatch token = broken.match(body);
+            EXPECT_FALSE(token.hasMatch()) << body.mid(token.capturedStart() - 80, 160).toStdString();
+            for (const QString& placeholder : test::personPlaceholdersOf(body)) {
+                if (placeholder != u"PERSON_9"_s) {
+                    placeholders.insert(placeholder);
+                }
+            }
+        }
+        EXPECT_EQ(placeholders.size(), c.people.size())
+            << QStringList(placeholders.cbegin(), placeholders.cend()).join(u", "_s).toStdString();
+        for (const QString& phrase : c.kept) {
+            EXPECT_TRUE(std::any_of(sent.cbegin(), sent.cend(), [&](const QString& b) { return b.contains(phrase); }))
+                << phrase.toStdString() << " never left as written";
+        }
+
+        // The questions show as typed, the answers with the names in full.
+        const QList<chat::MessageRow> rows = delegate->chatSession().messages().mid(rowsBefore);
+        ASSERT_EQ(rows.size(), c.questions.size());
+        QString answers;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].typedQuestion(), c.questions[i]);
+            EXPECT_FALSE(QString(rows[i].responseText).remove(u"PERSON_9"_s).contains(u"PERSON_"_s))
+                << rows[i].responseText.toStdString();
+            answers += rows[i].responseText;
+        }
+        for (const Person& person : c.people) {
+            EXPECT_TRUE(answers.contains(person.name)) << person.name.toStdString() << " in " << answers.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FourLanguages, ConversationRedactionTable, ::testing::ValuesIn(conversations),
+    [](const ::testing::TestParamInfo<Conversation>& info) { return std::string(info.param.language); });
+
+} // namespace corvane::conversation_redaction_table_test
