@@ -66,4 +66,45 @@ inline QString makeProse(qsizetype size, double personalShare, const Prose& pros
     return text;
 }
 
+/// The personal values of the benchmarks' prose in each language, and the words joining them to the next.
+inline const Prose& englishWords()
+{
+    static const Prose words { englishFiller(),
+        { u"Anna Schmidt"_qs, u"john.miller@example.org"_qs, u"+49 30 1234567"_qs, u"4111 1111 1111 1111"_qs,
+            u"DE89 3704 0044 0532 0130 00"_qs, u"Siemens AG"_qs, u"Berlin"_qs, u"(555) 123-4567"_qs,
+            u"Pierre Dubois"_qs, u"sarah_j@mail.co.uk"_qs },
+        u" said the "_qs };
+    return words;
+}
+
+inline const Prose& germanWords()
+{
+    static const Prose words { germanFiller(),
+        { u"Anna Schmidt"_qs, u"in Welzhausen"_qs, u"nach Bad Wildungen"_qs, u"+49 30 1234567"_qs,
+            u"DE89 3704 0044 0532 0130 00"_qs, u"Brandt Logistik GmbH"_qs, u"Herr Brandt aus Eschwege"_qs,
+            u"in Rosenheim Markus Lehner"_qs, u"k.weber@beispiel.de"_qs, u"Lindenweg 4, 34117 Kassel"_qs },
+        u" sagte der "_qs };
+    return words;
+}
+
+inline const Prose& frenchWords()
+{
+    static const Prose words { frenchFiller(),
+        { u"Pierre Dubois"_qs, u"à Villeurbanne"_qs, u"Mme Lefèvre"_qs, u"+33 1 23 45 67 89"_qs,
+            u"FR76 3000 6000 0112 3456 7890 189"_qs, u"Dubois Transports SARL"_qs, u"12 rue de la Paix, 75002 Paris"_qs,
+            u"claire.martin@exemple.fr"_qs, u"chez Renault"_qs, u"Jean-Luc Moreau"_qs },
+        u" a dit le "_qs };
+    return words;
+}
+
+inline const Prose& spanishWords()
+{
+    static const Prose words { spanishFiller(),
+        { u"María García"_qs, u"en Alcobendas"_qs, u"la señora Beltrán"_qs, u"+34 912 345 678"_qs,
+            u"ES91 2100 0418 4502 0005 1332"_qs, u"Construcciones Ibarra S.L."_qs, u"Calle Mayor 25, 28013 Madrid"_qs,
+            u"jorge.ruiz@ejemplo.es"_qs, u"de Telefónica"_qs, u"José Luis Ortega"_qs },
+        u" dijo el "_qs };
+    return words;
+}
+
 } // namespace corvane::bench

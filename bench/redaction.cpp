@@ -1,12 +1,13 @@
 // bench-deps: corvane_redaction
-// Redaction throughput on texts of 0.5 to 8 MiB in which about 2% of the characters are personal data, with the
-// Linux tagger, language identification and data detector.
+// Redaction throughput on texts of 0.5 to 8 MiB in which about 2% of the characters are personal data, and on office
+// mails and minutes with about 3%, with the Linux tagger, language identification and data detector.
 #include "detector/LanguageTaggerGazetteer.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PIIRedactor.h"
 
+#include "BenchBusinessProse.h"
 #include "BenchProse.h"
 
 #include <benchmark/benchmark.h>
@@ -16,46 +17,6 @@
 using namespace corvane;
 
 namespace {
-
-const bench::Prose& englishWords()
-{
-    static const bench::Prose words { bench::englishFiller(),
-        { u"Anna Schmidt"_qs, u"john.miller@example.org"_qs, u"+49 30 1234567"_qs, u"4111 1111 1111 1111"_qs,
-            u"DE89 3704 0044 0532 0130 00"_qs, u"Siemens AG"_qs, u"Berlin"_qs, u"(555) 123-4567"_qs,
-            u"Pierre Dubois"_qs, u"sarah_j@mail.co.uk"_qs },
-        u" said the "_qs };
-    return words;
-}
-
-const bench::Prose& germanWords()
-{
-    static const bench::Prose words { bench::germanFiller(),
-        { u"Anna Schmidt"_qs, u"in Welzhausen"_qs, u"nach Bad Wildungen"_qs, u"+49 30 1234567"_qs,
-            u"DE89 3704 0044 0532 0130 00"_qs, u"Brandt Logistik GmbH"_qs, u"Herr Brandt aus Eschwege"_qs,
-            u"in Rosenheim Markus Lehner"_qs, u"k.weber@beispiel.de"_qs, u"Lindenweg 4, 34117 Kassel"_qs },
-        u" sagte der "_qs };
-    return words;
-}
-
-const bench::Prose& frenchWords()
-{
-    static const bench::Prose words { bench::frenchFiller(),
-        { u"Pierre Dubois"_qs, u"à Villeurbanne"_qs, u"Mme Lefèvre"_qs, u"+33 1 23 45 67 89"_qs,
-            u"FR76 3000 6000 0112 3456 7890 189"_qs, u"Dubois Transports SARL"_qs, u"12 rue de la Paix, 75002 Paris"_qs,
-            u"claire.martin@exemple.fr"_qs, u"chez Renault"_qs, u"Jean-Luc Moreau"_qs },
-        u" a dit le "_qs };
-    return words;
-}
-
-const bench::Prose& spanishWords()
-{
-    static const bench::Prose words { bench::spanishFiller(),
-        { u"María García"_qs, u"en Alcobendas"_qs, u"la señora Beltrán"_qs, u"+34 912 345 678"_qs,
-            u"ES91 2100 0418 4502 0005 1332"_qs, u"Construcciones Ibarra S.L."_qs, u"Calle Mayor 25, 28013 Madrid"_qs,
-            u"jorge.ruiz@ejemplo.es"_qs, u"de Telefónica"_qs, u"José Luis Ortega"_qs },
-        u" dijo el "_qs };
-    return words;
-}
 
 std::shared_ptr<PIIDetector> linuxDetector()
 {
@@ -79,9 +40,9 @@ void countCharacters(benchmark::State& state, const QString& text)
 
 void BM_DetectOneMegabyte(benchmark::State& state)
 {
-    const QString text = bench::makeProse(1 << 20, 0.02, englishWords());
+    const QString text = bench::makeProse(1 << 20, 0.02, bench::englishWords());
     const auto detector = linuxDetector();
-    benchmark::DoNotOptimize(detector->detectAll(warmText(englishWords())));
+    benchmark::DoNotOptimize(detector->detectAll(warmText(bench::englishWords())));
     for (auto _ : state) {
         benchmark::DoNotOptimize(detector->detectAll(text));
     }
@@ -97,7 +58,7 @@ void detectRepeatedLines(benchmark::State& state, const QStringList& lines)
         text += lines[i % lines.size()];
     }
     const auto detector = linuxDetector();
-    benchmark::DoNotOptimize(detector->detectAll(warmText(englishWords())));
+    benchmark::DoNotOptimize(detector->detectAll(warmText(bench::englishWords())));
     for (auto _ : state) {
         benchmark::DoNotOptimize(detector->detectAll(text));
     }
@@ -141,7 +102,7 @@ void BM_DetectNumberedClauses(benchmark::State& state)
             + QString::number(1000000 + i % 9000000) + u", then "_qs;
     }
     const auto detector = linuxDetector();
-    benchmark::DoNotOptimize(detector->detectAll(warmText(englishWords())));
+    benchmark::DoNotOptimize(detector->detectAll(warmText(bench::englishWords())));
     for (auto _ : state) {
         benchmark::DoNotOptimize(detector->detectAll(text));
     }
@@ -153,10 +114,10 @@ BENCHMARK(BM_DetectNumberedClauses)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark:
 // a short one.
 void BM_Redact(benchmark::State& state)
 {
-    const QString text = bench::makeProse(state.range(0), 0.02, englishWords());
+    const QString text = bench::makeProse(state.range(0), 0.02, bench::englishWords());
     QTemporaryDir dir;
     PIIRedactor redactor({ linuxDetector(), nullptr, nullptr, nullptr, EntityMapFiles(dir.path()), 256 });
-    benchmark::DoNotOptimize(redactor.redact(warmText(englishWords()), u"Bench"_qs, u"warm"_qs));
+    benchmark::DoNotOptimize(redactor.redact(warmText(bench::englishWords()), u"Bench"_qs, u"warm"_qs));
     int scope = 0;
     for (auto _ : state) {
         // A fresh conversation each time, as a provider's one-call scope would be.
@@ -183,21 +144,60 @@ void redactProse(benchmark::State& state, const bench::Prose& words)
 // Each language at 1 and 8 MiB: its cost per character stays the same as the text grows.
 void BM_RedactGerman(benchmark::State& state)
 {
-    redactProse(state, germanWords());
+    redactProse(state, bench::germanWords());
 }
 BENCHMARK(BM_RedactGerman)->Arg(1 << 19)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RedactFrench(benchmark::State& state)
 {
-    redactProse(state, frenchWords());
+    redactProse(state, bench::frenchWords());
 }
 BENCHMARK(BM_RedactFrench)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RedactSpanish(benchmark::State& state)
 {
-    redactProse(state, spanishWords());
+    redactProse(state, bench::spanishWords());
 }
 BENCHMARK(BM_RedactSpanish)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Redacts office mails and minutes of `words` of the benchmark's length, each time in a fresh conversation: whole
+/// sentences on lines of their own, capitalised words that are no names, about 3% personal values.
+void redactBusinessProse(benchmark::State& state, const bench::BusinessProse& words)
+{
+    const QString text = bench::makeBusinessProse(state.range(0), 0.03, words);
+    QTemporaryDir dir;
+    PIIRedactor redactor({ linuxDetector(), nullptr, nullptr, nullptr, EntityMapFiles(dir.path()), 256 });
+    benchmark::DoNotOptimize(redactor.redact(bench::makeBusinessProse(4096, 0.3, words), u"Bench"_qs, u"warm"_qs));
+    int scope = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(redactor.redact(text, u"Bench"_qs, QString::number(++scope)));
+    }
+    countCharacters(state, text);
+}
+
+void BM_RedactEnglishMail(benchmark::State& state)
+{
+    redactBusinessProse(state, bench::englishBusinessProse());
+}
+BENCHMARK(BM_RedactEnglishMail)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RedactGermanMail(benchmark::State& state)
+{
+    redactBusinessProse(state, bench::germanBusinessProse());
+}
+BENCHMARK(BM_RedactGermanMail)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RedactFrenchMail(benchmark::State& state)
+{
+    redactBusinessProse(state, bench::frenchBusinessProse());
+}
+BENCHMARK(BM_RedactFrenchMail)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RedactSpanishMail(benchmark::State& state)
+{
+    redactBusinessProse(state, bench::spanishBusinessProse());
+}
+BENCHMARK(BM_RedactSpanishMail)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
