@@ -80,6 +80,9 @@ template<typename Pattern> struct RowOf
     bool mayLackDigit = false;
     /// The row's match is no address alone but opens the one found right after it (a floor, a building's part).
     bool opensAddress = false;
+    /// The row opens with a flat's word or a house's name before an English street: it is tried only where one of
+    /// those can begin (`flatOrHouseStarts`).
+    bool opensWithFlatOrHouse = false;
 };
 using Row = RowOf<Regex>;
 /// A row before its pattern is compiled.
@@ -323,6 +326,7 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
                 + afterFlat + QStringLiteral("|") + houseName + QStringLiteral(")") + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
+        r.back().opensWithFlatOrHouse = true;
         r.push_back(
             { namedUnit + QStringLiteral("(?:") + floorWord + QStringLiteral(")?") + afterFlat + englishStreetAddress,
                 T::address, Anchor::namedUnit, 0, 280 });
@@ -1453,6 +1457,82 @@ QList<qsizetype> germanStreetStarts(const QString& text, qsizetype from, qsizety
     return starts;
 }
 
+/// Every position of the stretches where the row of a flat or a house's name before an English street can begin a
+/// match: a flat's word at a word's start ("Flat 2", "apt. 4"), or a capital at most 74 units before the kind of a
+/// house that a comma follows ("Rosebank House,", "Kirkgate Market,", "Fenwick Community Centre,"), which the one or
+/// two words of the name and "The" before them reach. That row reaches far around every hall, house and warehouse a
+/// letter names, and a try at each capital there reads its words and the kinds after them.
+QList<qsizetype> flatOrHouseStarts(const QString& text, const Stretches& stretches)
+{
+    static constexpr std::u16string_view flatWords[]
+        = { u"flat", u"unit", u"apartment", u"apt", u"suite", u"level", u"bay", u"building" };
+    static constexpr std::u16string_view kinds[] = { u"House", u"Cottage", u"Lodge", u"Farm", u"Barn", u"Mansions",
+        u"Building", u"Buildings", u"Hall", u"Factory", u"Works", u"Warehouse", u"Exchange", u"Chambers", u"Court",
+        u"Tower", u"Mill", u"Wharf", u"Market", u"Centre", u"Center" };
+    constexpr qsizetype kindReach = 74;
+    const auto asciiLetter = [](char16_t u) {
+        return (u | 0x20) >= u'a' && (u | 0x20) <= u'z';
+    };
+    // A unit a capital of the pattern may be: beyond ASCII, anything but a lower-case letter.
+    const auto mayBeCapital = [](QChar c) {
+        return c.unicode() < 0x80 ? c.unicode() >= u'A' && c.unicode() <= u'Z' : !c.isLower();
+    };
+    // Where a flat's word may open, compared case-folded while the word is ASCII; beyond it the pattern judges.
+    const auto mayOpenFlatWord = [&](qsizetype p) {
+        if (p > 0) {
+            const QChar before = text[p - 1];
+            if (before.unicode() < 0x80 ? asciiLetter(before.unicode()) || before.isDigit() : before.isLetter()) {
+                return false;
+            }
+        }
+        return std::any_of(std::begin(flatWords), std::end(flatWords), [&](std::u16string_view word) {
+            for (size_t k = 0; k < word.size(); ++k) {
+                const qsizetype at = p + qsizetype(k);
+                if (at >= text.size()) {
+                    return false;
+                }
+                const char16_t u = text[at].unicode();
+                if (u >= 0x80) {
+                    return true;
+                }
+                if ((u | 0x20) != word[k]) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    };
+    QList<qsizetype> starts;
+    for (const auto& [from, to] : stretches) {
+        const qsizetype first = starts.size();
+        for (qsizetype p = from; p < to; ++p) {
+            if (mayOpenFlatWord(p)) {
+                starts.append(p);
+            }
+        }
+        for (qsizetype comma = text.indexOf(u',', from); comma >= 0 && comma < to;
+             comma = text.indexOf(u',', comma + 1)) {
+            qsizetype kind = comma;
+            while (kind > from && asciiLetter(text[kind - 1].unicode())) {
+                --kind;
+            }
+            const QStringView word = QStringView(text).mid(kind, comma - kind);
+            if (std::none_of(
+                    std::begin(kinds), std::end(kinds), [&word](std::u16string_view k) { return word == k; })) {
+                continue;
+            }
+            for (qsizetype p = std::max(from, kind - kindReach); p < kind; ++p) {
+                if (mayBeCapital(text[p])) {
+                    starts.append(p);
+                }
+            }
+        }
+        std::sort(starts.begin() + first, starts.end());
+        starts.erase(std::unique(starts.begin() + first, starts.end()), starts.end());
+    }
+    return starts;
+}
+
 QList<RegexMatch> germanStreetMatches(const Regex& pattern, const QString& text, const Stretches& stretches)
 {
     QList<RegexMatch> found;
@@ -1918,9 +1998,12 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         ++addressRows;
     }
     for (size_t r = 0; r < addressRows; ++r) {
+        const datadetector::Stretches reach = stretches(rows[r]);
         const QList<RegexMatch> matches = rows[r].endsInStreetWord
-            ? datadetector::germanStreetMatches(rows[r].pattern, text, stretches(rows[r]))
-            : rows[r].pattern.findAllWithin(text, stretches(rows[r]));
+            ? datadetector::germanStreetMatches(rows[r].pattern, text, reach)
+            : rows[r].opensWithFlatOrHouse
+            ? rows[r].pattern.findAllStartingAt(text, reach, datadetector::flatOrHouseStarts(text, reach))
+            : rows[r].pattern.findAllWithin(text, reach);
         for (const RegexMatch& m : matches) {
             if (rows[r].opensAddress) {
                 openAddress(m);
