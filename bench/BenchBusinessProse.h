@@ -27,7 +27,7 @@ struct BusinessProse
     QStringList phones;
     QStringList firms;
     QStringList towns;
-    QStringList ibans;
+    QStringList accounts;
     QStringList addresses;
 };
 
@@ -52,7 +52,7 @@ struct Writer
             { QStringLiteral("{phone}"), &BusinessProse::phones },
             { QStringLiteral("{firm}"), &BusinessProse::firms },
             { QStringLiteral("{town}"), &BusinessProse::towns },
-            { QStringLiteral("{iban}"), &BusinessProse::ibans },
+            { QStringLiteral("{iban}"), &BusinessProse::accounts },
             { QStringLiteral("{address}"), &BusinessProse::addresses },
         };
         QString out = pattern;
@@ -187,7 +187,7 @@ inline const BusinessProse& englishBusinessProse()
         .phones = { u"+44 20 7946 0958"_qs, u"(555) 123-4567"_qs, u"+1 212 555 0143"_qs },
         .firms = { u"Northwind Traders"_qs, u"Fabrikam Ltd"_qs, u"Contoso Inc."_qs, u"Siemens AG"_qs },
         .towns = { u"Leeds"_qs, u"Bristol"_qs, u"Manchester"_qs, u"Boston"_qs },
-        .ibans = { u"GB82 WEST 1234 5698 7654 32"_qs, u"DE89 3704 0044 0532 0130 00"_qs },
+        .accounts = { u"GB82 WEST 1234 5698 7654 32"_qs, u"DE89 3704 0044 0532 0130 00"_qs },
         .addresses = { u"14 Kingsley Road, Harrogate HG1 5JT"_qs, u"221 Baker Street, London NW1 6XE"_qs },
     };
     return prose;
@@ -252,7 +252,7 @@ inline const BusinessProse& germanBusinessProse()
         .phones = { u"+49 30 1234567"_qs, u"030 / 123 456 78"_qs, u"0171 2345678"_qs },
         .firms = { u"Brandt Logistik GmbH"_qs, u"Siemens AG"_qs, u"Hoffmann & Söhne KG"_qs, u"Weber Maschinenbau"_qs },
         .towns = { u"Kassel"_qs, u"Rosenheim"_qs, u"Eschwege"_qs, u"Bad Wildungen"_qs },
-        .ibans = { u"DE89 3704 0044 0532 0130 00"_qs, u"DE02 1203 0000 0000 2020 51"_qs },
+        .accounts = { u"DE89 3704 0044 0532 0130 00"_qs, u"DE02 1203 0000 0000 2020 51"_qs },
         .addresses = { u"Lindenweg 4, 34117 Kassel"_qs, u"Lindenstraße 14, 60313 Frankfurt am Main"_qs },
     };
     return prose;
@@ -317,7 +317,7 @@ inline const BusinessProse& frenchBusinessProse()
         .phones = { u"+33 1 23 45 67 89"_qs, u"01 23 45 67 89"_qs, u"06 12 34 56 78"_qs },
         .firms = { u"Dubois Transports SARL"_qs, u"Renault"_qs, u"Martin Conseil SAS"_qs, u"Girard et Fils"_qs },
         .towns = { u"Villeurbanne"_qs, u"Lyon"_qs, u"La Rochelle"_qs, u"Nantes"_qs },
-        .ibans = { u"FR76 3000 6000 0112 3456 7890 189"_qs, u"FR14 2004 1010 0505 0001 3M02 606"_qs },
+        .accounts = { u"FR76 3000 6000 0112 3456 7890 189"_qs, u"FR14 2004 1010 0505 0001 3M02 606"_qs },
         .addresses = { u"12 rue de la Paix, 75002 Paris"_qs, u"8 avenue Jean Jaurès, 69007 Lyon"_qs },
     };
     return prose;
@@ -383,7 +383,7 @@ inline const BusinessProse& spanishBusinessProse()
         .firms = { u"Construcciones Ibarra S.L."_qs, u"Telefónica"_qs, u"Navarro y Asociados"_qs,
             u"Distribuciones Morales S.A."_qs },
         .towns = { u"Alcobendas"_qs, u"Valencia"_qs, u"Zaragoza"_qs, u"Bilbao"_qs },
-        .ibans = { u"ES91 2100 0418 4502 0005 1332"_qs, u"ES79 2100 0813 6101 2345 6789"_qs },
+        .accounts = { u"ES91 2100 0418 4502 0005 1332"_qs, u"ES79 2100 0813 6101 2345 6789"_qs },
         .addresses = { u"Calle Mayor 25, 28013 Madrid"_qs, u"Avenida de la Constitución 8, 41001 Sevilla"_qs },
     };
     return prose;

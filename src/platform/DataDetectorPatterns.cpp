@@ -80,6 +80,13 @@ template<typename Pattern> struct RowOf
     bool mayLackDigit = false;
     /// The row's match is no address alone but opens the one found right after it (a floor, a building's part).
     bool opensAddress = false;
+    /// The row opens with a flat's word or a house's name before an English street: it is tried only where one of
+    /// those can begin (`flatOrHouseStarts`).
+    bool opensWithFlatOrHouse = false;
+    /// The row is a date that names its month, its day after the month (`monthThenDay`) or before it (`dayThenMonth`):
+    /// it is tried only at the words its day is near (`monthDateStarts`).
+    bool monthThenDay = false;
+    bool dayThenMonth = false;
 };
 using Row = RowOf<Regex>;
 /// A row before its pattern is compiled.
@@ -323,6 +330,7 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
                 + afterFlat + QStringLiteral("|") + houseName + QStringLiteral(")") + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
+        r.back().opensWithFlatOrHouse = true;
         r.push_back(
             { namedUnit + QStringLiteral("(?:") + floorWord + QStringLiteral(")?") + afterFlat + englishStreetAddress,
                 T::address, Anchor::namedUnit, 0, 280 });
@@ -980,10 +988,12 @@ const std::vector<Row>& rows()
                                  "\\.?-\\d{4}\\b))")
                 + months + QStringLiteral("(?:(?:,?\\s{1,3}(?:del?\\s{1,3})?|-)\\d{4})?\\b"),
             T::date, Anchor::month, 50, 40 });
+        r.back().dayThenMonth = true;
         r.push_back({ QStringLiteral("\\b(?:") + weekday + QStringLiteral(")?") + months
                 + QStringLiteral("\\s{1,3}\\d{1,2}(?:st|nd|rd|th)?(?:\\s?[-–]\\s?\\d{1,2}(?:st|nd|rd|th)?)?(?:,?\\s{1,"
                                  "3}\\d{4})?\\b"),
             T::date, Anchor::month, 50, 40 });
+        r.back().monthThenDay = true;
         r.push_back(
             // The country may be dialled as "00 33" or put in brackets, "(+34) 912 345 678", and a German area code
             // parted by a slash ("030 / 123 456 78"). North America's 1 comes before a bracketed area code without
@@ -1453,6 +1463,160 @@ QList<qsizetype> germanStreetStarts(const QString& text, qsizetype from, qsizety
     return starts;
 }
 
+/// Every position of the stretches where the row of a flat or a house's name before an English street can begin a
+/// match: a flat's word at a word's start ("Flat 2", "apt. 4"), or a capital at most 74 units before the kind of a
+/// house that a comma follows ("Rosebank House,", "Kirkgate Market,", "Fenwick Community Centre,"), which the one or
+/// two words of the name and "The" before them reach. That row reaches far around every hall, house and warehouse a
+/// letter names, and a try at each capital there reads its words and the kinds after them.
+QList<qsizetype> flatOrHouseStarts(const QString& text, const Stretches& stretches)
+{
+    static constexpr std::u16string_view flatWords[]
+        = { u"flat", u"unit", u"apartment", u"apt", u"suite", u"level", u"bay", u"building" };
+    static constexpr std::u16string_view kinds[] = { u"House", u"Cottage", u"Lodge", u"Farm", u"Barn", u"Mansions",
+        u"Building", u"Buildings", u"Hall", u"Factory", u"Works", u"Warehouse", u"Exchange", u"Chambers", u"Court",
+        u"Tower", u"Mill", u"Wharf", u"Market", u"Centre", u"Center" };
+    constexpr qsizetype kindReach = 74;
+    const auto asciiLetter = [](char16_t u) {
+        return (u | 0x20) >= u'a' && (u | 0x20) <= u'z';
+    };
+    // A unit a capital of the pattern may be: beyond ASCII, anything but a lower-case letter.
+    const auto mayBeCapital = [](QChar c) {
+        return c.unicode() < 0x80 ? c.unicode() >= u'A' && c.unicode() <= u'Z' : !c.isLower();
+    };
+    // Where a flat's word may open, compared case-folded while the word is ASCII; beyond it the pattern judges.
+    const auto mayOpenFlatWord = [&](qsizetype p) {
+        if (p > 0) {
+            const QChar before = text[p - 1];
+            if (before.unicode() < 0x80 ? asciiLetter(before.unicode()) || before.isDigit() : before.isLetter()) {
+                return false;
+            }
+        }
+        return std::any_of(std::begin(flatWords), std::end(flatWords), [&](std::u16string_view word) {
+            for (size_t k = 0; k < word.size(); ++k) {
+                const qsizetype at = p + qsizetype(k);
+                if (at >= text.size()) {
+                    return false;
+                }
+                const char16_t u = text[at].unicode();
+                if (u >= 0x80) {
+                    return true;
+                }
+                if ((u | 0x20) != word[k]) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    };
+    QList<qsizetype> starts;
+    for (const auto& [from, to] : stretches) {
+        const qsizetype first = starts.size();
+        for (qsizetype p = from; p < to; ++p) {
+            if (mayOpenFlatWord(p)) {
+                starts.append(p);
+            }
+        }
+        for (qsizetype comma = text.indexOf(u',', from); comma >= 0 && comma < to;
+             comma = text.indexOf(u',', comma + 1)) {
+            qsizetype kind = comma;
+            while (kind > from && asciiLetter(text[kind - 1].unicode())) {
+                --kind;
+            }
+            const QStringView word = QStringView(text).mid(kind, comma - kind);
+            if (std::none_of(
+                    std::begin(kinds), std::end(kinds), [&word](std::u16string_view k) { return word == k; })) {
+                continue;
+            }
+            for (qsizetype p = std::max(from, kind - kindReach); p < kind; ++p) {
+                if (mayBeCapital(text[p])) {
+                    starts.append(p);
+                }
+            }
+        }
+        std::sort(starts.begin() + first, starts.end());
+        starts.erase(std::unique(starts.begin() + first, starts.end()), starts.end());
+    }
+    return starts;
+}
+
+/// Every word's start in the stretches where a date row that names its month can begin a match, found by the day
+/// that must stand near: at most a weekday, a day range and the month's name (`dayFollows`: "Monday, March 3") or a
+/// weekday and a day range (else: "Monday, 3rd of March", "3-Mar-2025") before its first digit. The month's day
+/// follows the month after one to three blanks; the day before its month is followed, after a suffix and a
+/// separator, by a letter a month's name opens with. A letter's months stand far more often without their day ("the
+/// end of March") than with it, and the row reads its weekdays and months at every word around each.
+QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches, bool dayFollows)
+{
+    const qsizetype reach = dayFollows ? 36 : 53;
+    const auto isAsciiLetter = [](char16_t u) {
+        return (u | 0x20) >= u'a' && (u | 0x20) <= u'z';
+    };
+    // What a word boundary takes for a word: a letter or a digit, beyond ASCII a letter (the pattern judges the rest).
+    const auto wordUnit = [&](QChar c) {
+        return c.unicode() < 0x80 ? isAsciiLetter(c.unicode()) || (c >= u'0' && c <= u'9') : c.isLetter();
+    };
+    // The first letters of the months the rows name: "janvier" to "diciembre", "enero" among them.
+    const auto mayOpenMonth = [&](QChar c) {
+        if (c.unicode() >= 0x80) {
+            return c.isLetter();
+        }
+        switch (c.unicode() | 0x20) {
+        case u'j':
+        case u'f':
+        case u'm':
+        case u'a':
+        case u's':
+        case u'o':
+        case u'n':
+        case u'd':
+        case u'e':
+            return isAsciiLetter(c.unicode());
+        default:
+            return false;
+        }
+    };
+    const auto isDay = [&](qsizetype d, qsizetype to) {
+        if (!text[d].isDigit()) {
+            return false;
+        }
+        if (dayFollows) {
+            for (qsizetype blanks = 1; blanks <= 3 && d - blanks - 1 >= 0 && text[d - blanks].isSpace(); ++blanks) {
+                const QChar month = text[d - blanks - 1];
+                if (month.isLetter() || month == u'.') {
+                    return true;
+                }
+            }
+            return false;
+        }
+        for (qsizetype m = d + 1; m <= d + 13 && m < to; ++m) {
+            if (!text[m - 1].isLetterOrNumber() && mayOpenMonth(text[m])) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QList<qsizetype> starts;
+    for (const auto& [from, to] : stretches) {
+        QList<qsizetype> days;
+        for (qsizetype d = from; d < to; ++d) {
+            if (isDay(d, to)) {
+                days.append(d);
+            }
+        }
+        qsizetype next = 0;
+        for (qsizetype p = from; p < to && next < days.size(); ++p) {
+            while (next < days.size() && days[next] < p) {
+                ++next;
+            }
+            if (next < days.size() && days[next] - p <= reach && text[p].isLetterOrNumber()
+                && (p == 0 || !wordUnit(text[p - 1]))) {
+                starts.append(p);
+            }
+        }
+    }
+    return starts;
+}
+
 QList<RegexMatch> germanStreetMatches(const Regex& pattern, const QString& text, const Stretches& stretches)
 {
     QList<RegexMatch> found;
@@ -1918,9 +2082,12 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         ++addressRows;
     }
     for (size_t r = 0; r < addressRows; ++r) {
+        const datadetector::Stretches reach = stretches(rows[r]);
         const QList<RegexMatch> matches = rows[r].endsInStreetWord
-            ? datadetector::germanStreetMatches(rows[r].pattern, text, stretches(rows[r]))
-            : rows[r].pattern.findAllWithin(text, stretches(rows[r]));
+            ? datadetector::germanStreetMatches(rows[r].pattern, text, reach)
+            : rows[r].opensWithFlatOrHouse
+            ? rows[r].pattern.findAllStartingAt(text, reach, datadetector::flatOrHouseStarts(text, reach))
+            : rows[r].pattern.findAllWithin(text, reach);
         for (const RegexMatch& m : matches) {
             if (rows[r].opensAddress) {
                 openAddress(m);
@@ -1954,7 +2121,11 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         take(m, ResultType::link);
     }
     for (size_t r = addressRows; r < rows.size(); ++r) {
-        for (const RegexMatch& m : rows[r].pattern.findAllWithin(text, stretches(rows[r]))) {
+        const datadetector::Stretches reach = stretches(rows[r]);
+        const bool byDay = rows[r].monthThenDay || rows[r].dayThenMonth;
+        for (const RegexMatch& m : byDay ? rows[r].pattern.findAllStartingAt(
+                                       text, reach, datadetector::monthDateStarts(text, reach, rows[r].monthThenDay))
+                                         : rows[r].pattern.findAllWithin(text, reach)) {
             take(m, rows[r].type);
         }
     }

@@ -4,6 +4,7 @@
 #include "ai/tools/ToolTypes.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
+#include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "redaction/ProgramText.h"
 #include "text/FileUtilities.h"
@@ -468,9 +469,62 @@ QString BaseAIProvider::redactOutboundTextIfNeeded(const QString& text, const QS
     return outbound.text;
 }
 
+QCoro::Task<QString> BaseAIProvider::redactedOutbound(
+    std::shared_ptr<BaseAIProvider> self, QString text, QString logLabel)
+{
+    // The worker redacts a copy of the conversation's redaction and this thread takes back what the send left in it;
+    // its own scope is fixed first, so the copy numbers placeholders where the conversation does.
+    static_cast<void>(self->m_redaction.scope());
+    auto redacting
+        = offload([working = self->m_redaction, text = std::move(text), logLabel = std::move(logLabel),
+                      service = aiProvider::rawValue(self->kind()), local = self->isLocalService()]() mutable {
+              ConversationRedaction::Outbound outbound = working.redactOutbound(text, logLabel, service, local);
+              return std::make_pair(std::move(working), std::move(outbound));
+          });
+    auto [working, outbound] = co_await std::move(redacting);
+    self->m_redaction.adoptSendOf(working);
+    if (outbound.redactedCount > 0) {
+        self->applyPlaceholderSystemPromptIfNeeded();
+    }
+    co_return outbound.text;
+}
+
+QCoro::Task<void> BaseAIProvider::redactAhead(std::shared_ptr<BaseAIProvider> self, std::vector<Message> messages)
+{
+    self->m_redactedAhead.reset();
+    if (!self->m_redaction.redactsMessages() || messages.empty()) {
+        co_return;
+    }
+    auto redacting = offload([working = self->m_redaction, messages]() mutable {
+        const bool replaced = working.redactMessages(messages);
+        return std::make_pair(replaced, std::move(messages));
+    });
+    auto [replaced, redacted] = co_await std::move(redacting);
+    self->m_redactedAhead = RedactedAhead { std::move(messages), std::move(redacted), replaced };
+}
+
+namespace base_ai_provider_detail {
+
+bool sameMessages(const std::vector<Message>& a, const std::vector<Message>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](const Message& x, const Message& y) { return x.toJson() == y.toJson(); });
+}
+
+} // namespace base_ai_provider_detail
+
 std::vector<Message> BaseAIProvider::redactedForSending(std::vector<Message> messages)
 {
-    const bool replaced = m_redaction.redactMessages(messages);
+    // Messages redacted ahead are taken as they are only when they are the ones to send: the history may have
+    // changed meanwhile, and then these are redacted here.
+    std::optional<RedactedAhead> ahead = std::exchange(m_redactedAhead, std::nullopt);
+    bool replaced = false;
+    if (ahead && base_ai_provider_detail::sameMessages(ahead->asBuilt, messages)) {
+        messages = std::move(ahead->redacted);
+        replaced = ahead->replaced;
+    } else {
+        replaced = m_redaction.redactMessages(messages);
+    }
     if (replaced && !ConversationRedaction::hasPlaceholderInstruction(messages.front().content)) {
         applyPlaceholderSystemPromptIfNeeded();
         messages.front().content = ConversationRedaction::withPlaceholderInstruction(messages.front().content);

@@ -193,6 +193,12 @@ public:
     std::optional<QString> redactionSkipReason() const;
     QString currentRedactionBrainId() const;
     QString redactOutboundTextIfNeeded(const QString& text, const QString& logLabel);
+    /// `redactOutboundTextIfNeeded` with the redaction on the program's workers: the detector reads a long text for
+    /// tens of milliseconds, which the thread that sends must not wait through. Resumes on the calling thread.
+    static QCoro::Task<QString> redactedOutbound(std::shared_ptr<BaseAIProvider> self, QString text, QString logLabel);
+    /// Redacts `messages` on the program's workers for the `redactedForSending` of the same messages that follows;
+    /// a `redactedForSending` of other messages redacts its own where it is called.
+    static QCoro::Task<void> redactAhead(std::shared_ptr<BaseAIProvider> self, std::vector<wire::Message> messages);
     QString deAnonymizeIfNeeded(const QString& text, const QString& logLabel) const;
     QString redactForToolCalling(const QString& text);
 
@@ -334,6 +340,13 @@ private:
     // Shared with the compactions that run on it, so the history outlives them.
     std::shared_ptr<ConversationHistory> m_history;
     ConversationRedaction m_redaction;
+    struct RedactedAhead
+    {
+        std::vector<wire::Message> asBuilt;
+        std::vector<wire::Message> redacted;
+        bool replaced = false;
+    };
+    std::optional<RedactedAhead> m_redactedAhead;
     HistoryCompactor m_compactor;
     ChatCompletionsDialect m_chatCompletions;
     ResponsesDialect m_responses;

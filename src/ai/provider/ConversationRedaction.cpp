@@ -228,6 +228,17 @@ QString ConversationRedaction::redactForToolCalling(const QString& text, bool lo
     return outcome.anonymizedText;
 }
 
+void ConversationRedaction::adoptSendOf(const ConversationRedaction& worked)
+{
+    m_lastSummary = worked.m_lastSummary;
+    m_lastScopeId = worked.m_lastScopeId;
+    m_sendScope = worked.m_sendScope;
+    m_scopeHold = worked.m_scopeHold;
+    if (m_ownScope.isEmpty()) {
+        m_ownScope = worked.m_ownScope;
+    }
+}
+
 QString ConversationRedaction::restore(const QString& text, const QString& logLabel) const
 {
     return restore(text, m_lastScopeId, logLabel);
@@ -371,6 +382,11 @@ void prepareEmbeddingTexts(std::weak_ptr<ProviderRedactor> redactor, const QStri
     } catch (const AppException&) {
         return;
     }
+    prepareRedactor(std::move(redactor));
+}
+
+void prepareRedactor(std::weak_ptr<ProviderRedactor> redactor)
+{
     std::lock_guard submitting(detail::poolHandover());
     workerPool().start([redactor = std::move(redactor)] {
         {

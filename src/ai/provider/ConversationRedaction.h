@@ -81,6 +81,11 @@ public:
     bool redactMessages(std::vector<wire::Message>& messages);
     /// A text of a tool exchange, redacted in the conversation's scope.
     QString redactForToolCalling(const QString& text, bool localService);
+    /// Whether `redactMessages` has anything to do: the current send was redacted.
+    bool redactsMessages() const { return m_sendScope.has_value(); }
+    /// What a send redacted on a copy of this conversation left behind (its summary, scopes and hold), so
+    /// the redaction itself can run on a worker while the caller's settings stay as the caller set them.
+    void adoptSendOf(const ConversationRedaction& worked);
 
     /// Every placeholder of the last redaction's scope put back.
     QString restore(const QString& text, const QString& logLabel) const;

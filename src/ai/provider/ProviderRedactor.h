@@ -79,6 +79,10 @@ bool staysOnThisComputer(AIProviderEnum kind, const std::optional<QUrl>& root = 
 QCoro::Task<Result<QStringList>> embeddingTextsToSend(std::weak_ptr<ProviderRedactor> redactor, QStringList texts,
     QString scope, ModelPreference model, std::optional<QUrl> root = std::nullopt);
 
+/// Starts building on a worker what the first text redacted waits for (`ProviderRedactor::prepare`), so that
+/// nothing waits for it later; returns at once. Nothing once the redactor went.
+void prepareRedactor(std::weak_ptr<ProviderRedactor> redactor);
+
 /// Starts building on a worker what redacting a brain's embedding texts first waits for, when they
 /// are to be redacted (see `embeddingTextsToSend`): for an indexing run about to send them, which
 /// reads and splits its first files meanwhile. Returns at once.

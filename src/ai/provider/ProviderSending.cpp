@@ -323,7 +323,8 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
     if (Result<void> destination = self->checkKeyDestination(); !destination) {
         throw AppException(destination.error());
     }
-    const QString sentText = self->redactOutboundTextIfNeeded(text, policy.logLabel);
+    auto redacting = redactedOutbound(self, text, policy.logLabel);
+    const QString sentText = co_await std::move(redacting);
     // Every provider has its environment: it cannot be built without one.
     const ProviderEnvironment& environment = *self->m_environment;
     const std::chrono::milliseconds quietLimit
@@ -333,6 +334,11 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
     for (;;) {
         // A retry follows a wait, after which the program (its client, its redaction) may be gone:
         // the round stops before it reads any of it.
+        if (!environment.hasHttp()) {
+            co_return failedStream(programQuittingError());
+        }
+        auto redactingHistory = redactAhead(self, self->generateMessages(sentText, policy.bodyStream, dropped));
+        co_await std::move(redactingHistory);
         if (!environment.hasHttp()) {
             co_return failedStream(programQuittingError());
         }
@@ -503,7 +509,8 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
         throw AppException(destination.error());
     }
     print("CHATGPT API SEND MSG CALL", QStringLiteral("Model"), self->m_model);
-    const QString sentText = self->redactOutboundTextIfNeeded(text, QStringLiteral("sendMessage"));
+    auto redacting = redactedOutbound(self, text, QStringLiteral("sendMessage"));
+    const QString sentText = co_await std::move(redacting);
     std::size_t dropped = 0;
     int waits = 0;
     for (;;) {
@@ -512,6 +519,11 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
             ? self->m_environment->streamQuietLimit
             : std::chrono::milliseconds(std::chrono::seconds(300));
         // As for a stream: a retry stops when the program went while the refusal was read.
+        if (!self->m_environment || !self->m_environment->hasHttp()) {
+            throw AppException(programQuittingError());
+        }
+        auto redactingHistory = redactAhead(self, self->generateMessages(sentText, false, dropped));
+        co_await std::move(redactingHistory);
         if (!self->m_environment || !self->m_environment->hasHttp()) {
             throw AppException(programQuittingError());
         }

@@ -7,6 +7,7 @@
 #include "ai/factory/SharedProviders.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/provider/DynamicAIVM.h"
+#include "ai/provider/ProviderRedactor.h"
 #include "ai/settings/LaunchSettings.h"
 #include "assistant/AssistantPromptStore.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"
@@ -205,6 +206,11 @@ void AppDelegate::applicationDidFinishLaunching()
     m_launched = true;
     // The switch is decided once per launch; changing the setting takes effect at the next one.
     applyTraceSwitch(m_environment.defaults->stringValue(traceSwitchKey));
+    // The detector builds its patterns and word lists once, for a fifth of a second: on a worker from the start, so
+    // the first question sent finds them built rather than waiting for them.
+    if (m_environment.redactor) {
+        prepareRedactor(m_environment.redactor);
+    }
     // A level chosen on another machine follows while the program runs; one chosen while it was
     // closed is taken over on the next turn, once the synced store has read the file again.
     m_dataSensitivity->registerForExternalChanges();

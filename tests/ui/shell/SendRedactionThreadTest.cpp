@@ -1,0 +1,149 @@
+// Where a chat question is redacted, in the program as main() composes it with redaction on: on the program's
+// workers, while the thread that draws the window goes on answering its events. The redactor reads a long question
+// for tens of milliseconds and its first one for a fifth of a second; on the window's thread that froze the window
+// after Enter.
+#include "foundation/DebugLog.h"
+#include "redaction/RedactionSettings.h"
+#include "testing/LaunchOverHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace corvane::send_redaction_thread_test {
+
+using async_test::processEventsUntil;
+
+/// Streams back the last placeholder of the request (the new question's) with the answer, so the screen shows the
+/// name restored.
+void serve(test::ScriptedServer& server)
+{
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!(body.is_object() && body.value("stream", false))) {
+            return test::plainHelperStepVerdict(request);
+        }
+        static const QRegularExpression placeholder(QStringLiteral("PERSON_\\d+"));
+        QString named;
+        for (QRegularExpressionMatchIterator it = placeholder.globalMatch(QString::fromUtf8(request.body));
+             it.hasNext();) {
+            named = it.next().captured();
+        }
+        const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+            { "choices",
+                { { { "index", 0 },
+                    { "delta", { { "content", QString(named + u" will call back."_qs).toStdString() } } } } } } };
+        return test::ScriptedResponse::eventStream(
+            { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
+    });
+}
+
+/// Watches the redactor's passes through the log line each pass writes while it holds its text. A pass on a worker
+/// is held there until the window's thread has run an event posted to it meanwhile; one on the window's thread is
+/// counted as such (holding it would hold the window).
+class RedactorPasses
+{
+public:
+    RedactorPasses()
+        : sink([this](const QString&, const QString& line) { observe(line); })
+    { }
+
+    int onWindowThread() const { return m_onWindowThread; }
+    int answeredMeanwhile() const { return m_answeredMeanwhile; }
+    int all() const { return m_all; }
+
+private:
+    void observe(const QString& line)
+    {
+        if (!line.contains(u"map-consistency pass running")) {
+            return;
+        }
+        ++m_all;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (QThread::currentThread() == app->thread()) {
+            ++m_onWindowThread;
+            return;
+        }
+        auto answered = std::make_shared<Answer>();
+        QMetaObject::invokeMethod(
+            app,
+            [answered] {
+                std::lock_guard lock(answered->mutex);
+                answered->done = true;
+                answered->changed.notify_all();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock lock(answered->mutex);
+        // Only a bound against a stuck test: the assertion is whether the event ran, not how soon.
+        if (answered->changed.wait_for(lock, std::chrono::seconds(30), [&] { return answered->done; })) {
+            ++m_answeredMeanwhile;
+        }
+    }
+
+    struct Answer
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool done = false;
+    };
+    std::atomic<int> m_onWindowThread = 0;
+    std::atomic<int> m_answeredMeanwhile = 0;
+    std::atomic<int> m_all = 0;
+    ScopedDebugLogSink sink;
+};
+
+// Both turns: the first, whose redaction also waits for the detector's tables, and a follow-up, whose earlier turn
+// is redacted again with it.
+TEST(SendRedactionThread, EachTurnIsRedactedOffTheWindowThreadWhileTheWindowAnswers)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    serve(server);
+    std::unique_ptr<AppDelegate> delegate;
+    ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
+    setTraceAllowed(QStringLiteral("on"));
+    const auto traceOff = qScopeGuard([] { setTraceAllowed(QString()); });
+    chat::ViewModel& session = delegate->chatSession();
+
+    const struct
+    {
+        QString question;
+        QString name;
+    } turns[] = {
+        { u"Please ask Margaret Holloway to send the signed lease back by Friday."_qs, u"Margaret Holloway"_qs },
+        { u"And remind Desmond Achterberg about the pond pump invoice."_qs, u"Desmond Achterberg"_qs },
+    };
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.question.toStdString());
+        RedactorPasses passes;
+        const size_t sentBefore = server.requests().size();
+        const qsizetype before = session.messages().size();
+        QCoro::waitFor(session.send({ .text = turn.question }));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return session.messages().size() > before && !session.hasActiveStreaming()
+                && !session.messages().last().isInteractingWithChatGPT;
+        }));
+
+        EXPECT_GT(passes.all(), 0) << "nothing was redacted";
+        EXPECT_EQ(passes.onWindowThread(), 0) << "of " << passes.all() << " passes";
+        EXPECT_EQ(passes.answeredMeanwhile(), passes.all());
+        const std::vector<test::RecordedRequest> sent = server.requests();
+        ASSERT_GT(sent.size(), sentBefore);
+        for (size_t i = sentBefore; i < sent.size(); ++i) {
+            EXPECT_FALSE(sent[i].body.contains(turn.name.toUtf8())) << sent[i].body.toStdString();
+        }
+        EXPECT_EQ(session.messages().last().responseText.toStdString(),
+            QString(turn.name + u" will call back."_qs).toStdString());
+    }
+}
+
+} // namespace corvane::send_redaction_thread_test
