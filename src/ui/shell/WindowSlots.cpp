@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <optional>
 
@@ -115,6 +116,11 @@ QWidget* WindowSlots::open(const Opening& opening)
     }
     window->installEventFilter(this);
     window->setAttribute(Qt::WA_ShowWithoutActivating, !opening.activate);
+    if (opening.over && opening.over->windowHandle()) {
+        // Said before the window is mapped: the window manager reads it then.
+        window->winId();
+        window->windowHandle()->setTransientParent(opening.over->windowHandle());
+    }
     slot = window;
     if ((opening.maximized && !previousGeometry) || previousMaximized) {
         window->showMaximized();

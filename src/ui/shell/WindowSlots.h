@@ -53,6 +53,9 @@ public:
         bool maximized = false;
         /// The window takes the keyboard as it opens; without, the window the user was in keeps it.
         bool activate = true;
+        /// A window this one belongs to: the window manager keeps it in front of that one, which
+        /// may come up after it.
+        QPointer<QWidget> over;
     };
 
     explicit WindowSlots(std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);
