@@ -51,60 +51,13 @@ ContentRightSideCallerView::ContentRightSideCallerView(MainWindowModel& model, c
 
 BrainBannerOverlay::BrainBannerOverlay(mainwindow::MainWindowBrains& brains, std::function<bool(const QUrl&)> openUrl,
     SupportMailSource supportMail, Corner corner, QWidget* screen)
-    : QObject(screen)
-    , m_screen(screen)
-    , m_corner(corner)
+    : BannerStackOverlay([owner = &brains] { return owner->banners(); },
+        [owner = &brains](QList<LumenoErrorItem> items) { owner->setBanners(std::move(items)); }, std::move(openUrl),
+        std::move(supportMail), corner, screen)
 {
     mainwindow::MainWindowBrains* owner = &brains;
-    m_stack = new mainwindow::BannerStackModel([owner] { return owner->banners(); },
-        [owner](QList<LumenoErrorItem> items) { owner->setBanners(std::move(items)); }, true, {}, this);
-    m_stack->setAction([owner](const QUuid& id) { owner->actOnBanner(id); });
-    m_banners = new LumenoErrorView(*m_stack, std::move(openUrl), std::move(supportMail), screen);
-    connect(owner, &mainwindow::MainWindowBrains::brainsChanged, this, [this] {
-        m_banners->refresh();
-        place();
-    });
-    // A banner can arrive by the stack's own dismissals and timers as well as by the brains: the
-    // stack is placed again whenever its cards change, or a new card stays squeezed to nothing.
-    m_banners->installEventFilter(this);
-    m_screen->installEventFilter(this);
-    place();
-}
-
-void BrainBannerOverlay::keepBelow(QWidget* header)
-{
-    m_header = header;
-    if (header) {
-        header->installEventFilter(this);
-    }
-    place();
-}
-
-bool BrainBannerOverlay::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool headerMoved = watched == m_header
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show
-            || event->type() == QEvent::Hide);
-    if ((watched == m_banners && event->type() == QEvent::LayoutRequest)
-        || (watched == m_screen && event->type() == QEvent::Resize) || headerMoved) {
-        place();
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void BrainBannerOverlay::place()
-{
-    m_banners->adjustSize();
-    const QSize size = m_banners->sizeHint();
-    // A success toast lasts five seconds: over the header it would take the settings and
-    // knowledge-base buttons from the user for that long.
-    const int clear = m_corner == Corner::topRight && m_header && m_header->isVisibleTo(m_screen)
-        ? m_header->mapTo(m_screen, QPoint(0, m_header->height())).y()
-        : 0;
-    const int height = std::min(size.height(), std::max(0, m_screen->height() - clear));
-    const int top = m_corner == Corner::topRight ? clear : m_screen->height() - height;
-    m_banners->setGeometry(m_screen->width() - size.width(), top, size.width(), height);
-    m_banners->raise();
+    stack().setAction([owner](const QUuid& id) { owner->actOnBanner(id); });
+    connect(owner, &mainwindow::MainWindowBrains::brainsChanged, this, &BannerStackOverlay::refresh);
 }
 
 void ContentRightSideCallerView::paintEvent(QPaintEvent*)
@@ -184,6 +137,18 @@ void MainContentView::rebuild()
         return;
     }
     m_shown = now;
+    const bool ownBanners = placeScreens(now);
+    // Every route tells the user what became of a request: where its screen has no banner stack of
+    // its own, the window's banners lie over the content.
+    delete m_contentBanners.data();
+    if (!ownBanners) {
+        m_contentBanners = new BrainBannerOverlay(
+            m_model.brains(), m_openUrl, m_supportMail, BrainBannerOverlay::Corner::topRight, this);
+    }
+}
+
+bool MainContentView::placeScreens(const Shown& now)
+{
     for (const QPointer<QWidget>& screen : std::as_const(m_screens)) {
         if (screen) {
             screen->hide();
@@ -203,13 +168,13 @@ void MainContentView::rebuild()
     };
     if (now.integrations) {
         place(make(m_factory.integrations));
-        return;
+        return false;
     }
     if (now.integrationFiles) {
         place(make(m_factory.integrationFiles));
-        return;
+        return false;
     }
-    switch (route) {
+    switch (now.route) {
     case SegmentIcon::dashboard:
         place(make(m_factory.dashboard));
         break;
@@ -233,15 +198,19 @@ void MainContentView::rebuild()
                     m_screens.append(settings);
                 }
             }
-        } else if (QWidget* list = make(m_factory.threadList)) {
+            return true;
+        }
+        if (QWidget* list = make(m_factory.threadList)) {
             // The brain's banners say what became of the user's last request here too: files
             // picked for the brain shown beside the list may have been refused.
             new BrainBannerOverlay(
                 m_model.brains(), m_openUrl, m_supportMail, BrainBannerOverlay::Corner::bottomRight, list);
             place(list);
+            return true;
         }
         break;
     }
+    return false;
 }
 
 void MainContentView::paintEvent(QPaintEvent*)

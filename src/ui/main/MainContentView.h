@@ -2,6 +2,7 @@
 
 #include "mainwindow/BannerStackModel.h"
 #include "mainwindow/MainWindowModel.h"
+#include "ui/main/BannerStackOverlay.h"
 #include "ui/main/LumenoErrorView.h"
 
 #include <QPointer>
@@ -40,36 +41,14 @@ struct MainScreenFactory
     Make integrationFiles;
 };
 
-/// The brain banners laid over a screen at one of its right-hand corners. They follow the brain
-/// controller's list and keep their corner as the screen and the stack change size; they go with
-/// the screen.
-class BrainBannerOverlay : public QObject
+/// The brain banners laid over a screen at one of its right-hand corners: the stack follows the
+/// brain controller's list.
+class BrainBannerOverlay : public BannerStackOverlay
 {
     Q_OBJECT
 public:
-    enum class Corner
-    {
-        topRight,
-        bottomRight,
-    };
     BrainBannerOverlay(mainwindow::MainWindowBrains& brains, std::function<bool(const QUrl&)> openUrl,
         SupportMailSource supportMail, Corner corner, QWidget* screen);
-
-    LumenoErrorView* view() const { return m_banners; }
-    /// A top-right stack starts below `header`, whose controls must stay clickable under a banner.
-    void keepBelow(QWidget* header);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void place();
-
-    QWidget* m_screen = nullptr;
-    QPointer<QWidget> m_header;
-    Corner m_corner;
-    mainwindow::BannerStackModel* m_stack = nullptr;
-    LumenoErrorView* m_banners = nullptr;
 };
 
 /// The chat column of a selected thread: the thread's screen with the brain banners laid over it.
@@ -123,12 +102,16 @@ private:
         std::optional<QUuid> integrationFiles;
         bool operator==(const Shown&) const = default;
     };
+    /// Places the screens of `now`; whether one of them carries the brain's banners itself.
+    bool placeScreens(const Shown& now);
 
     mainwindow::MainWindowModel& m_model;
     MainScreenFactory m_factory;
     std::function<bool(const QUrl&)> m_openUrl;
     SupportMailSource m_supportMail;
     QHBoxLayout* m_row = nullptr;
+    /// The window's banners over a screen that has none of its own.
+    QPointer<BrainBannerOverlay> m_contentBanners;
     QList<QPointer<QWidget>> m_screens;
     std::optional<Shown> m_shown;
     bool m_pending = false;

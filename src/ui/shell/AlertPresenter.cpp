@@ -1,6 +1,7 @@
 #include "ui/shell/AlertPresenter.h"
 
 #include "ui/kit/TextFields.h"
+#include "ui/shell/WindowSlots.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
@@ -64,6 +65,30 @@ bool aWindowStaysAbove(const QWidget* except)
     });
 }
 
+/// The window a question belongs to: the one the user is in, else the program's window on screen
+/// (the main window first). Asked while no window has the keyboard (one closing, the next not up
+/// yet), a question of its own would open behind the window that comes up next.
+QWidget* ownerOfQuestion()
+{
+    const auto canOwn = [](const QWidget* window) {
+        return window && window->isVisible() && !window->isMinimized() && window->windowType() != Qt::ToolTip
+            && window->windowType() != Qt::Popup && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)
+            && !window->windowFlags().testFlag(Qt::WindowTransparentForInput);
+    };
+    if (QWidget* active = QApplication::activeWindow(); canOwn(active)) {
+        return active;
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto main = std::find_if(windows.begin(), windows.end(),
+        [&canOwn](const QWidget* window) { return canOwn(window) && window->objectName() == WindowSlots::mainWindow; });
+    if (main != windows.end()) {
+        return *main;
+    }
+    const auto any = std::find_if(windows.begin(), windows.end(),
+        [&canOwn](const QWidget* window) { return canOwn(window) && window->windowType() == Qt::Window; });
+    return any != windows.end() ? *any : nullptr;
+}
+
 } // namespace
 
 AlertPresenter::AlertPresenter(SignalAlertService& service, QObject* parent)
@@ -105,7 +130,7 @@ QList<QDialog*> AlertPresenter::openDialogs() const
 
 void AlertPresenter::present(quint64 questionId, const AlertQuestion& question)
 {
-    auto* dialog = new QDialog(QApplication::activeWindow());
+    auto* dialog = new QDialog(ownerOfQuestion());
     dialog->setObjectName(QStringLiteral("alertDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(question.title);
@@ -188,12 +213,15 @@ void AlertPresenter::present(quint64 questionId, const AlertQuestion& question)
     layout->addLayout(top);
     layout->addLayout(buttons);
 
-    connect(dialog, &QDialog::finished, this, [this, questionId] {
-        // Closed without a choice (Escape, the window's close button).
+    const auto dismissed = [this, questionId] {
         if (m_dialogs.remove(questionId) > 0 && m_service) {
             m_service->answer(questionId, AlertAnswer {});
         }
-    });
+    };
+    // Closed without a choice (Escape, the window's close button), or gone with the window it
+    // belonged to.
+    connect(dialog, &QDialog::finished, this, dismissed);
+    connect(dialog, &QObject::destroyed, this, dismissed);
     m_dialogs.insert(questionId, dialog);
     m_order.removeAll(questionId);
     m_order.append(questionId);

@@ -15,6 +15,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "mainwindow/InstallationMail.h"
 #include "overlay/OverlayTracker.h"
 #include "palette/SuperCommandVM.h"
 #include "platform/AlertService.h"
@@ -39,6 +40,7 @@
 #include "ui/kit/SeeThroughWindows.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/overlay/OverlayPanels.h"
+#include "ui/shell/AlertBannerPresenter.h"
 #include "ui/shell/AlertPresenter.h"
 #include "ui/shell/ClassicWiring.h"
 #include "ui/shell/DialogFileChooser.h"
@@ -98,6 +100,37 @@ QCoro::Task<void> askOnly(std::shared_ptr<AlertService> alerts, AlertQuestion qu
 
 } // namespace shell_detail
 
+namespace {
+
+AlertBannerPresenter::Services bannerServicesOver(WindowSlots& windows, AppDelegate& delegate)
+{
+    AlertBannerPresenter::Services services;
+    services.mainWindow = [&windows] {
+        return windows.window(WindowSlots::mainWindow);
+    };
+    // The main window's banners are the brain controller's list, which every route of it shows.
+    services.toMainWindow = [&delegate](const LumenoErrorItem& item) {
+        BrainViewModel* brains = delegate.brains();
+        if (!brains) {
+            return false;
+        }
+        brains->errorListView.update(
+            [&item](QList<LumenoErrorItem>& list) { AlertBannerPresenter::appendOnce(list, item); });
+        return true;
+    };
+    services.openUrl = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
+    if (std::shared_ptr<UserDefaults> defaults = delegate.environment().defaults) {
+        services.supportMail = [defaults] {
+            return installationMailContext(*defaults, isTovalo());
+        };
+    }
+    return services;
+}
+
+} // namespace
+
 void addWindowServices(AppEnvironment::Machine& machine)
 {
     machine.pages = std::make_shared<RenderedPageFetcher>();
@@ -128,6 +161,9 @@ ApplicationShell::ApplicationShell(
     connect(m_delegate.get(), &AppDelegate::progressLoaderRequested, this, &ApplicationShell::openProgressLoader);
     connect(m_delegate.get(), &AppDelegate::progressLoaderClosed, this, &ApplicationShell::closeProgressLoader);
     m_windows = std::make_unique<WindowSlots>(m_delegate->environment().defaults);
+    if (auto* alerts = qobject_cast<SignalAlertService*>(m_delegate->environment().platform.alerts.get())) {
+        m_banners = std::make_unique<AlertBannerPresenter>(*alerts, bannerServicesOver(*m_windows, *m_delegate));
+    }
     WindowOpeners::Services openers;
     openers.windows = m_windows.get();
     openers.state = &m_delegate->state();

@@ -42,6 +42,7 @@ class TemplateServices;
 
 namespace corvane::ui {
 
+class AlertBannerPresenter;
 class AlertPresenter;
 class ClassicViews;
 class FloaterPanelWindows;
@@ -79,6 +80,8 @@ public:
     Appearance& appearance() { return *m_appearance; }
     /// Shows the program's questions; absent when the alert service is not the program's own.
     AlertPresenter* alerts() const { return m_alerts.get(); }
+    /// Draws the program's banners; absent when the alert service is not the program's own.
+    AlertBannerPresenter* banners() const { return m_banners.get(); }
 
     /// Schedules the launch sequence on the event loop; call before `exec()`.
     void start();
@@ -194,6 +197,8 @@ private:
     /// Declared before the windows, whose smart reply window asks them.
     std::unique_ptr<ProgramSmartReplyServices> m_smartReply;
     std::unique_ptr<WindowSlots> m_windows;
+    /// After the windows it looks into, so it goes before them.
+    std::unique_ptr<AlertBannerPresenter> m_banners;
     std::unique_ptr<ClassicViews> m_classicViews;
     std::unique_ptr<WindowOpeners> m_openers;
     std::unique_ptr<StatusBarController> m_statusBar;

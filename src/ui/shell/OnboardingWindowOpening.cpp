@@ -90,16 +90,18 @@ void ShellOnboardingHost::openMainWindow(const OnboardingMainWindowRequest& requ
     main.selectedContent = request.selectedContent;
     main.initialSourceTab = request.initialSourceTab;
     // On the next turn, once the onboarding window has gone; the test-drive invitation comes
-    // over the main window, once per user, and leaves the keyboard with the main window the user
-    // is to type in.
+    // once per user in front of the main window, with the keyboard: behind it, it would wait
+    // unseen for an answer.
     QTimer::singleShot(0, m_openers, [openers = m_openers, main] {
-        if (openers) {
-            const QPointer<QWidget> window = openers->openLumenoView(main);
-            openers->checkAndOpenCorvaneTry(false);
-            // A desktop that gives every new window the keyboard anyway gives it back here.
-            if (window) {
-                window->activateWindow();
-            }
+        if (!openers) {
+            return;
+        }
+        const QPointer<QWidget> window = openers->openLumenoView(main);
+        if (QWidget* invitation = openers->checkAndOpenCorvaneTry(true, window)) {
+            invitation->raise();
+            invitation->activateWindow();
+        } else if (window) {
+            window->activateWindow();
         }
     });
 }

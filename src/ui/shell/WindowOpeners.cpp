@@ -420,22 +420,23 @@ QWidget* WindowOpeners::openSettingsWindow(int tabParent)
     return m_services.windows->open(opening);
 }
 
-void WindowOpeners::checkAndOpenCorvaneTry(bool takeFocus)
+QWidget* WindowOpeners::checkAndOpenCorvaneTry(bool takeFocus, QWidget* over)
 {
     if (m_services.defaults->boolValue(QStringLiteral("corvaneTry"))) {
-        return;
+        return nullptr;
     }
     m_services.defaults->setValue(QStringLiteral("corvaneTry"), true);
-    openCorvaneTryView(takeFocus);
+    return openCorvaneTryView(takeFocus, over);
 }
 
-QWidget* WindowOpeners::openCorvaneTryView(bool takeFocus)
+QWidget* WindowOpeners::openCorvaneTryView(bool takeFocus, QWidget* over)
 {
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("tryCorvaneWindow");
     opening.size = QSize(600, 300);
     opening.regularMode = false;
     opening.activate = takeFocus;
+    opening.over = over;
     ClassicViews* views = &m_classicViews;
     opening.content = [views]() -> QWidget* {
         CorvaneTryView* view = views->makeTryView();

@@ -165,11 +165,11 @@ public:
     /// The classic settings window on the tab tagged `tabParent` (1: the keys); an open one goes
     /// to that tab.
     QWidget* openSettingsWindow(int tabParent = 1);
-    /// The try-it window, once per user.
-    /// `takeFocus`: the window takes the keyboard, as when the user asked for it; an invitation
-    /// shown beside a window just opened leaves the keyboard there.
-    void checkAndOpenCorvaneTry(bool takeFocus = true);
-    QWidget* openCorvaneTryView(bool takeFocus = true);
+    /// The try-it window, once per user; none when it was shown before.
+    /// `takeFocus`: the window takes the keyboard, as when the user asked for it. `over`: a window
+    /// just opened that the invitation is to stay in front of.
+    QWidget* checkAndOpenCorvaneTry(bool takeFocus = true, QWidget* over = nullptr);
+    QWidget* openCorvaneTryView(bool takeFocus = true, QWidget* over = nullptr);
     QWidget* openEmailTemplate();
     QWidget* openBlogTemplate();
     QWidget* openCopyTemplate();

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <optional>
 
@@ -119,7 +120,15 @@ QWidget* WindowSlots::open(const Opening& opening)
     }
     window->installEventFilter(this);
     window->setAttribute(Qt::WA_ShowWithoutActivating, !opening.activate);
+<<<<<<< HEAD
     window->setProperty(escapeClosesProperty, opening.escapeCloses);
+=======
+    if (opening.over && opening.over->windowHandle()) {
+        // Said before the window is mapped: the window manager reads it then.
+        window->winId();
+        window->windowHandle()->setTransientParent(opening.over->windowHandle());
+    }
+>>>>>>> banners
     slot = window;
     if ((opening.maximized && !previousGeometry) || previousMaximized) {
         window->showMaximized();

@@ -56,6 +56,9 @@ public:
         /// Escape closes the window, as its close button does, when no control in it takes the key
         /// (a key recorder keeps it).
         bool escapeCloses = false;
+        /// A window this one belongs to: the window manager keeps it in front of that one, which
+        /// may come up after it.
+        QPointer<QWidget> over;
     };
 
     explicit WindowSlots(std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "ui/shell/AlertPresenter.h"
 
+#include "ui/shell/WindowSlots.h"
+
 #include "testing/AsyncTestSupport.h"
 #include "testing/ViewChecks.h"
 #include "ui/theme/NamedColors.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace corvane::ui {
 namespace ui_shell_alert_presenter_test {
@@ -157,6 +160,40 @@ TEST_F(AlertPresenterTest, AnAmpersandInAButtonLabelIsDrawnAsWrittenAndMakesNoSh
         dialog, corvane::test::view_checks::artifactPath(QStringLiteral("alert-download-and-start.png")));
     ASSERT_TRUE(corvane::test::view_checks::click(start));
     EXPECT_EQ(awaitResult(std::move(asking)).index, 0);
+}
+
+// A question asked while no window has the keyboard (the onboarding window gone, the main window
+// just up) belongs to the main window on screen, so the window manager keeps it in front of it
+// rather than behind; and a question whose window goes is answered as dismissed, not left waiting.
+TEST_F(AlertPresenterTest, AQuestionAskedBetweenWindowsComesInFrontOfTheMainWindow)
+{
+    QWidget main;
+    main.setObjectName(WindowSlots::mainWindow);
+    main.resize(640, 480);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    {
+        QWidget closing;
+        closing.resize(300, 200);
+        closing.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&closing));
+    }
+    ASSERT_TRUE(processEventsUntil([] { return QApplication::activeWindow() == nullptr; }))
+        << "the keyboard stayed with a window";
+
+    auto asking = service.ask({ QStringLiteral("Enable Notifications"), QStringLiteral("Once the indexing completes."),
+        { QStringLiteral("Enable"), QStringLiteral("Not Now") }, AlertStyle::Informational, false });
+    QPointer<QDialog> dialog = onlyDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->parentWidget(), &main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << "the question does not have the keyboard";
+    ASSERT_TRUE(dialog->windowHandle() && main.windowHandle());
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), main.windowHandle());
+
+    main.close();
+    delete dialog.data();
+    EXPECT_TRUE(awaitResult(std::move(asking)).isDismissed());
+    EXPECT_TRUE(presenter.openDialogs().isEmpty());
 }
 
 } // namespace ui_shell_alert_presenter_test

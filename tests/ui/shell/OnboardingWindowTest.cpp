@@ -1,4 +1,5 @@
 #include "OnboardingWindowFixture.h"
+#include <QWindow>
 
 namespace corvane::ui {
 namespace ui_shell_onboarding_window_test {
@@ -156,8 +157,8 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
         return main && main->isVisible() && main->findChild<LumenoMainView*>();
     }));
     EXPECT_FALSE(shell.windows().isWindowVisible(onboardingWindowSlot));
-    // The test-drive invitation comes with it, once, and leaves the keyboard with the main window
-    // the user is to type in.
+    // The test-drive invitation comes with it, once, in front of the main window and with the
+    // keyboard: behind the main window it would wait there unseen.
     QWidget* invitation = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
         invitation = shell.windows().window(u"tryCorvaneWindow"_qs);
@@ -165,14 +166,16 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(invitation));
     QWidget* mainWindow = shell.windows().window(WindowSlots::mainWindow);
-    EXPECT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == mainWindow; }))
+    EXPECT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == invitation; }))
         << "the keyboard is with "
         << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "nobody");
     for (int turn = 0; turn < 20; ++turn) {
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(QApplication::activeWindow(), mainWindow) << "the invitation took the keyboard";
-    EXPECT_TRUE(invitation->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(QApplication::activeWindow(), invitation) << "the main window took the keyboard back";
+    ASSERT_TRUE(invitation->windowHandle() && mainWindow->windowHandle());
+    EXPECT_EQ(invitation->windowHandle()->transientParent(), mainWindow->windowHandle())
+        << "the window manager is not told to keep the invitation in front of the main window";
     // The main window opened after the onboarding, on the chat, is where the assistant introduces
     // itself: the pending introduction is taken.
     ASSERT_TRUE(processEventsUntil([&] { return !defaults.contains(u"pendingAssistantIntroductionV1"_qs); }));
