@@ -120,15 +120,12 @@ QWidget* WindowSlots::open(const Opening& opening)
     }
     window->installEventFilter(this);
     window->setAttribute(Qt::WA_ShowWithoutActivating, !opening.activate);
-<<<<<<< HEAD
     window->setProperty(escapeClosesProperty, opening.escapeCloses);
-=======
     if (opening.over && opening.over->windowHandle()) {
         // Said before the window is mapped: the window manager reads it then.
         window->winId();
         window->windowHandle()->setTransientParent(opening.over->windowHandle());
     }
->>>>>>> banners
     slot = window;
     if ((opening.maximized && !previousGeometry) || previousMaximized) {
         window->showMaximized();
