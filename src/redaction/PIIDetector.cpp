@@ -911,9 +911,11 @@ void dropAreasNamedByTheirPoint(const QString& text, QList<DetectedPIIEntity>& f
         if (e.type != PIIEntityType::person && e.type != PIIEntityType::place) {
             return false;
         }
-        QStringList words = e.text.toLower().split(u' ', Qt::SkipEmptyParts);
-        if (words.size() >= 2 && lists.areas.contains(words.front())) {
-            words.removeFirst();
+        // Most names open with no area's word and follow none: two short words are lowered, not the name's all.
+        const qsizetype blank = e.text.indexOf(u' ');
+        QStringList words;
+        if (blank > 0 && lists.areas.contains(e.text.left(blank).toLower())) {
+            words = e.text.mid(blank + 1).toLower().split(u' ', Qt::SkipEmptyParts);
         } else {
             qsizetype before = e.start;
             while (before > 0 && text[before - 1] == u' ') {
@@ -926,6 +928,7 @@ void dropAreasNamedByTheirPoint(const QString& text, QList<DetectedPIIEntity>& f
             if (before == e.start || !lists.areas.contains(text.mid(from, before - from).toLower())) {
                 return false;
             }
+            words = e.text.toLower().split(u' ', Qt::SkipEmptyParts);
         }
         return std::all_of(words.begin(), words.end(), [&](const QString& w) { return lists.points.contains(w); });
     });

@@ -1036,8 +1036,9 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             }
             const QString first = entity.text.left(blank);
             const bool title = PersonNameForms::isTitleAlone(first);
-            const bool bareNoun = gazetteer::lexicon().bareNounsGerman.contains(QStringView(first.toLower()));
-            if (!title && (!bareNoun || rest.contains(u' ') || !PersonNameForms::isNameFormAlone(rest))) {
+            if (!title
+                && (rest.contains(u' ') || !gazetteer::lexicon().bareNounsGerman.contains(QStringView(first.toLower()))
+                    || !PersonNameForms::isNameFormAlone(rest))) {
                 break;
             }
             entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
@@ -1046,7 +1047,8 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         if (entity.type == PIIEntityType::person) {
             const qsizetype blank = entity.text.lastIndexOf(u' ');
             const qsizetype ownerStart = blank > 0 ? entity.text.lastIndexOf(u' ', blank - 1) + 1 : 0;
-            if (blank > 1 && PersonNameForms::isGenitiveOfAName(entity.text.mid(ownerStart, blank - ownerStart))
+            if (blank > 1 && entity.text[blank - 1] == u's'
+                && PersonNameForms::isGenitiveOfAName(entity.text.mid(ownerStart, blank - ownerStart))
                 && !PersonNameForms::isNameFormAlone(entity.text.mid(blank + 1))) {
                 const QString owner = entity.text.left(blank);
                 entity = { owner, entity.start, entity.start + owner.size(), entity.type, entity.confidence };

@@ -116,8 +116,7 @@ PersonRoleCues::PersonRoleCues()
         { QStringLiteral("determiners"), &m_determiners }, { QStringLiteral("after-opening"), &m_afterOpening },
         { QStringLiteral("phrase-links"), &m_phraseLinks }, { QStringLiteral("openers"), &m_openers },
         { QStringLiteral("fixed"), &m_fixed } };
-    QSet<QString> groups;
-    sections.insert(QStringLiteral("groups"), &groups);
+    sections.insert(QStringLiteral("groups"), &m_groups);
     QSet<QString>* into = nullptr;
     for (const QString& line : wordListResource::lines(QStringLiteral(":/redaction/person-role-words.txt"))) {
         if (line.startsWith(u'[') && line.endsWith(u']')) {
@@ -135,7 +134,9 @@ PersonRoleCues::PersonRoleCues()
             }
         }
     }
-    m_groups = QStringList(groups.cbegin(), groups.cend());
+    for (const QString& group : std::as_const(m_groups)) {
+        m_groupEndings.insert(group.back());
+    }
 }
 
 const PersonRoleCues& PersonRoleCues::shipped()
@@ -190,28 +191,6 @@ bool PersonRoleCues::isAskedBefore(const QString& text, qsizetype start) const
         return true;
     }
     return m_to.contains(word) && m_asking.contains(wordBefore(text, previous));
-}
-
-void PersonRoleCues::addGroupsNamedAfterSomeone(const QString& text, QList<DetectedPIIEntity>& added,
-    const std::function<bool(qsizetype, qsizetype)>& covered) const
-{
-    const gazetteer::Lexicon& names = gazetteer::lexicon();
-    for (const QString& group : m_groups) {
-        for (qsizetype at = text.indexOf(group, 0, Qt::CaseInsensitive); at >= 0;
-             at = text.indexOf(group, at + group.size(), Qt::CaseInsensitive)) {
-            const qsizetype start = at + group.size() + 1;
-            if ((at > 0 && text[at - 1].isLetter()) || start >= text.size() || text[start - 1] != u' '
-                || !text[start].isUpper()) {
-                continue;
-            }
-            const qsizetype end = wordEnd(text, start);
-            const QString lower = text.mid(start, end - start).toLower();
-            if (end - start >= 3 && names.family.contains(QStringView(lower)) && !m_names.contains(lower)
-                && (end == text.size() || !text[end].isLetterOrNumber()) && !covered(start, end)) {
-                added.append({ text.mid(start, end - start), start, end, PIIEntityType::person, 0.85 });
-            }
-        }
-    }
 }
 
 void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPIIEntity>& found) const
@@ -280,15 +259,26 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
             continue;
         }
         const qsizetype start = end - word.size();
+        // "Das Team Hoffmann": a listed family name straight after a group's word is the person it is named after.
+        // Asked only after a word ending as one of the groups' words does, read once the word is known to be one.
+        if (start >= 3 && text[start - 1] == u' ' && m_groupEndings.contains(text[start - 2])
+            && m_groups.contains(wordBefore(text, start))) {
+            lowerInto(word, lowered);
+            if (lexicon.family.contains(QStringView(lowered)) && !m_names.contains(lowered)
+                && (end == text.size() || !text[end].isLetterOrNumber()) && !covered(start, end)) {
+                added.append({ word.toString(), start, end, PIIEntityType::person, 0.85 });
+                continue;
+            }
+        }
         // "Hannelores draft": the German genitive of a given name ending in "e" that the lists hold, which no list
         // holds as a name or a word of its own ("Roses" is), before the word in small letters it owns; after an
         // article it is a plural. Names ending otherwise make plurals in other languages ("las Magdalenas").
-        if (word.size() >= 5 && word.back() == u's' && end + 1 < text.size() && text[end] == u' '
-            && text[end + 1].isLower() && !m_determiners.contains(wordBefore(text, start))) {
+        if (word.size() >= 5 && word.back() == u's' && word[word.size() - 2] == u'e' && end + 1 < text.size()
+            && text[end] == u' ' && text[end + 1].isLower() && !m_determiners.contains(wordBefore(text, start))) {
             lowerInto(word, lowered);
             const QStringView stem = QStringView(lowered).chopped(1);
             constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
-            if (stem.back() == u'e' && lexicon.commonGiven.contains(stem) && !lexicon.givenWords.contains(stem)
+            if (lexicon.commonGiven.contains(stem) && !lexicon.givenWords.contains(stem)
                 && !lexicon.given.contains(QStringView(lowered)) && !lexicon.family.contains(QStringView(lowered))
                 && (WordDictionary::shipped().spellings(lowered) & lowerCaseSpellings) == 0 && !covered(start, end)) {
                 added.append({ word.toString(), start, end, PIIEntityType::person, 0.85 });
@@ -354,7 +344,6 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
                 { text.mid(it->first, it->second - it->first), it->first, it->second, PIIEntityType::person, 0.85 });
         }
     }
-    addGroupsNamedAfterSomeone(text, added, covered);
     found += added;
 }
 

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <functional>
 #include <vector>
 
 namespace corvane {
@@ -45,9 +44,6 @@ private:
 
     bool isPersonsVerbAfter(const QString& text, qsizetype end) const;
     bool isAskedBefore(const QString& text, qsizetype start) const;
-    /// Adds each listed family name written straight after a group's word ("Team Hoffmann").
-    void addGroupsNamedAfterSomeone(const QString& text, QList<DetectedPIIEntity>& added,
-        const std::function<bool(qsizetype, qsizetype)>& covered) const;
 
     QSet<QString> m_names;
     /// The shapes (`nameShape`) of `m_names`, one bit each: most capitalised words of a text are no given name,
@@ -61,7 +57,9 @@ private:
     QSet<QString> m_determiners;
     QSet<QString> m_afterOpening;
     QSet<QString> m_phraseLinks;
-    QStringList m_groups;
+    /// The words of groups named after someone ("team", "familie"), and the letters they end with.
+    QSet<QString> m_groups;
+    QSet<QChar> m_groupEndings;
     QSet<QString> m_openers;
     QSet<QString> m_fixed;
 };

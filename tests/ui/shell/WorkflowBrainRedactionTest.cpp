@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -455,6 +456,72 @@ TEST_F(WorkflowBrainRedactionTest, AFirstStepsInstructionsLeaveRedactedAndTheAns
     EXPECT_FALSE(sent.contains(u"@example.com")) << sent.toStdString();
     EXPECT_FALSE(sent.contains(u"Holloway")) << sent.toStdString();
     EXPECT_EQ(answer, QStringLiteral("Write to bo.kim@example.com. Signed, Margaret Holloway."));
+}
+
+// A step whose input names a person by a title and surname and whose instructions name them in full, in each of four
+// languages, with capitalised ordinary words beside the names: the request names no one in clear, gives each person
+// one placeholder and keeps the words, and the answer signs with the full name.
+TEST_F(WorkflowBrainRedactionTest, AStepNamingAPersonByATitleAndInFullSendsThemAsOnePlaceholder)
+{
+    struct Case
+    {
+        const char* language;
+        QString input;
+        QString instructions;
+        QStringList names;
+        QString kept;
+        qsizetype people;
+        QString signer;
+    };
+    const QList<Case> cases {
+        { "en", QStringLiteral("Mrs. Whitaker wants the Bill of Materials for Region West."),
+            QStringLiteral("Reply for the team. Sign as Rose Whitaker."),
+            { QStringLiteral("Rose"), QStringLiteral("Whitaker") },
+            QStringLiteral("wants the Bill of Materials for Region West."), 1, QStringLiteral("Rose Whitaker") },
+        { "de", QStringLiteral("Herr Brandt bittet um den Entwurf aus dem Hause Schneider."),
+            QStringLiteral("Antworte kurz. Sign as Johannes Brandt."),
+            { QStringLiteral("Johannes"), QStringLiteral("Brandt"), QStringLiteral("Schneider") },
+            QStringLiteral("bittet um den Entwurf aus dem Hause PERSON_"), 2, QStringLiteral("Johannes Brandt") },
+        { "fr", QStringLiteral("M. Dupont relit le budget de la région Nord."),
+            QStringLiteral("Réponds brièvement. Sign as Jean Dupont."),
+            { QStringLiteral("Jean"), QStringLiteral("Dupont") }, QStringLiteral("relit le budget de la région Nord."),
+            1, QStringLiteral("Jean Dupont") },
+        { "es", QStringLiteral("La Sra. Gil revisa el presupuesto de la región Norte."),
+            QStringLiteral("Responde en breve. Sign as Amparo Gil."),
+            { QStringLiteral("Amparo"), QStringLiteral("Gil") },
+            QStringLiteral("revisa el presupuesto de la región Norte."), 1, QStringLiteral("Amparo Gil") },
+    };
+    const BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::alwaysEnable);
+    static const QRegularExpression placeholder(QStringLiteral("PERSON_\\d+"));
+    static const QRegularExpression broken(QStringLiteral("[A-Z]+_\\d+_\\d|PERSON_\\d+ PERSON_\\d+"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const std::size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+        Agent first = test::workflowStep(AgentTool::ai, ActionType::process, 0);
+        first.inputSource = AgentInputSource::initial;
+        first.instructions = c.instructions;
+        const QString name = QStringLiteral("Signed ") + QString::fromLatin1(c.language);
+        createWorkflow(name, { first });
+        const std::unique_ptr<WorkflowViewModel> builder = builderOn(delegate(), name);
+        const Result<AgentOutput> output
+            = async_test::awaitResult(builder->runTest(c.input, *clients.name, clients.brainId));
+        ASSERT_TRUE(output.ok()) << output.error().describe().toStdString();
+        const std::vector<QString> sent = sentFrom(server, before);
+        ASSERT_EQ(sent.size(), 1u);
+        for (const QString& word : c.names) {
+            EXPECT_FALSE(QRegularExpression(u"\\b"_qs + word + u"\\b"_qs).match(sent[0]).hasMatch())
+                << word.toStdString() << " left in " << sent[0].toStdString();
+        }
+        EXPECT_TRUE(sent[0].contains(c.kept)) << sent[0].toStdString();
+        EXPECT_FALSE(broken.match(sent[0]).hasMatch()) << sent[0].toStdString();
+        QSet<QString> people;
+        for (const QRegularExpressionMatch& match : placeholder.globalMatch(sent[0])) {
+            people.insert(match.captured());
+        }
+        EXPECT_EQ(people.size(), c.people) << sent[0].toStdString();
+        EXPECT_TRUE(output->content.endsWith(QStringLiteral("Signed, ") + c.signer + u'.'))
+            << output->content.toStdString();
+    }
 }
 
 // The shipped workflows' instructions are the program's words: they leave byte for byte on both

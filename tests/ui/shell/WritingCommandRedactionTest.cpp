@@ -171,10 +171,10 @@ protected:
 
     /// The quick action bar opened from the status menu over the selection of an editor in front,
     /// set to answer in place.
-    QuickActionBarWindow* openBarOverTheSelection(qint64 window)
+    QuickActionBarWindow* openBarOverTheSelection(qint64 window, const QString& selected = selection)
     {
         program_desk::bringToFront(delegate(), *windows, QStringLiteral("org.gnome.TextEditor"), window);
-        EXPECT_TRUE(doubles.clipboard->setText(selection, ClipboardMode::Selection));
+        EXPECT_TRUE(doubles.clipboard->setText(selected, ClipboardMode::Selection));
         QAction* entry = nullptr;
         for (QAction* item : shell->statusBar()->statusBarMenu().actions()) {
             entry = item->text() == QLatin1String("Quick Actions") ? item : entry;
@@ -356,6 +356,93 @@ TEST_F(WritingCommandRedactionTest, ASnippetRunInThePaletteShowsAndCopiesTheName
     QTest::mouseClick(palette->copyButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !pasted.isEmpty(); }));
     EXPECT_EQ(pasted.last().toStdString(), expected.toStdString());
+}
+
+// A selection in each language that names people by a short form or a title before their full name, with a German
+// genitive and capitalised ordinary words beside the names, rewritten by the user's own instruction: the request
+// names no one in clear, gives each person one placeholder and keeps the ordinary words, and what is pasted back
+// names the people again.
+TEST_F(WritingCommandRedactionTest, ASelectionInEachLanguageSendsEachPersonAsOnePlaceholder)
+{
+    struct Case
+    {
+        const char* language;
+        QString selected;
+        QStringList names;
+        QStringList kept;
+        qsizetype people;
+    };
+    const QList<Case> cases {
+        { "en",
+            QStringLiteral("Please tighten Hannelores draft: Mrs. Whitaker wants the Bill of Materials for Region West "
+                           "by Friday, and Rose Whitaker signs it."),
+            { QStringLiteral("Hannelore"), QStringLiteral("Hannelores"), QStringLiteral("Rose"),
+                QStringLiteral("Whitaker") },
+            { QStringLiteral("the Bill of Materials for Region West") }, 2 },
+        { "de",
+            QStringLiteral(
+                "Herr Brandt bittet um den Entwurf. Johannes Brandt prüft ihn aus dem Hause Schneider für die "
+                "Region West."),
+            { QStringLiteral("Johannes"), QStringLiteral("Brandt"), QStringLiteral("Schneider") },
+            { QStringLiteral("bittet um den Entwurf"), QStringLiteral("aus dem Hause PERSON_"),
+                QStringLiteral("für die Region West") },
+            2 },
+        { "fr",
+            QStringLiteral("M. Dupont relit le budget de la région Nord ; Jean Dupont signera avec Madame Claire "
+                           "Moreau."),
+            { QStringLiteral("Jean"), QStringLiteral("Dupont"), QStringLiteral("Claire"), QStringLiteral("Moreau") },
+            { QStringLiteral("le budget de la région Nord") }, 2 },
+        { "es",
+            QStringLiteral("La Sra. Gil revisa el presupuesto de la región Norte; Amparo Gil firma con el Sr. Javier "
+                           "Ruiz."),
+            { QStringLiteral("Amparo"), QStringLiteral("Gil"), QStringLiteral("Javier"), QStringLiteral("Ruiz") },
+            { QStringLiteral("el presupuesto de la región Norte") }, 2 },
+    };
+    // The answer is the selection as the request wrote it.
+    server.respond("POST", chatPath, [](const test::RecordedRequest& request) {
+        static const QRegularExpression input(
+            QStringLiteral("Input:\\n(.*)\\n\\nOutput:"), QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch found = input.match(messagesOf(request).join(u'\n'));
+        return test::ScriptedResponse::chatAnswer(
+            request, found.hasMatch() ? "Done: " + found.captured(1).toStdString() : std::string("Nothing"));
+    });
+    static const QRegularExpression placeholder(QStringLiteral("PERSON_\\d+"));
+    static const QRegularExpression broken(QStringLiteral("[A-Z]+_\\d+_\\d|PERSON_\\d+ PERSON_\\d+"));
+    qint64 window = 80;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const std::size_t before = server.requestsTo("POST", chatPath).size();
+        const qsizetype pastes = keys->sent.count(QStringLiteral("paste"));
+        QuickActionBarWindow* bar = openBarOverTheSelection(++window, c.selected);
+        ASSERT_NE(bar, nullptr);
+        QTest::keyClicks(bar->field(), QStringLiteral("Make it shorter"));
+        QTest::keyClick(bar->field(), Qt::Key_Return);
+        ASSERT_TRUE(processEventsUntil([&] { return keys->sent.count(QStringLiteral("paste")) > pastes; }));
+        const std::vector<test::RecordedRequest> all = server.requestsTo("POST", chatPath);
+        ASSERT_GT(all.size(), before);
+        const QString asked = messagesOf(all.back()).join(u'\n');
+        for (const QString& name : c.names) {
+            EXPECT_FALSE(QRegularExpression(u"\\b"_qs + name + u"\\b"_qs).match(asked).hasMatch())
+                << name.toStdString() << " left in " << asked.toStdString();
+        }
+        for (const QString& phrase : c.kept) {
+            EXPECT_TRUE(asked.contains(phrase)) << phrase.toStdString() << " not in " << asked.toStdString();
+        }
+        EXPECT_FALSE(broken.match(asked).hasMatch()) << asked.toStdString();
+        QSet<QString> people;
+        for (const QRegularExpressionMatch& match : placeholder.globalMatch(asked)) {
+            people.insert(match.captured());
+        }
+        EXPECT_EQ(people.size(), c.people) << asked.toStdString();
+        ASSERT_FALSE(pasted.isEmpty());
+        EXPECT_FALSE(pasted.last().contains(QStringLiteral("PERSON_"))) << pasted.last().toStdString();
+        for (const QString& name : c.names) {
+            if (!name.endsWith(u's')) {
+                EXPECT_TRUE(pasted.last().contains(name))
+                    << name.toStdString() << " not in " << pasted.last().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace corvane::ui::writing_command_redaction_test
