@@ -446,19 +446,26 @@ std::shared_ptr<BaseAIProvider> ViewModel::turnProvider(const AnswerRun& run, bo
     return copy;
 }
 
-void ViewModel::watchProviderWaits(const std::shared_ptr<AnswerRun>& run)
+void ViewModel::watchProviderWaits(
+    const std::shared_ptr<AnswerRun>& run, const std::shared_ptr<BaseAIProvider>& watched)
 {
+    if (!watched) {
+        return;
+    }
     QPointer<ViewModel> self(this);
     std::weak_ptr<AnswerRun> weak = run;
-    run->provider->setRateLimitNotice([self, weak](const RateLimitWait& wait) {
+    watched->setRateLimitNotice([self, weak](const RateLimitWait& wait) {
         std::shared_ptr<AnswerRun> waiting = weak.lock();
         if (self && waiting && !waiting->ended) {
+            // A refusal with a time to come back is an answer: the silence starts afresh after it.
+            self->heardFrom(*waiting);
+            waiting->lastPiece += wait.delay;
             self->showProviderWait(*waiting, wait);
         }
     });
-    // A stop pressed while the service makes the answer wait ends the wait, not only the stream
-    // that comes after it.
-    std::weak_ptr<BaseAIProvider> provider = run->provider;
+    // A stop pressed while the service makes the answer wait (or says nothing at all) ends the
+    // wait, not only the stream that comes after it.
+    std::weak_ptr<BaseAIProvider> provider = watched;
     run->cancel.onCancel(this, [provider] {
         if (std::shared_ptr<BaseAIProvider> p = provider.lock()) {
             p->stopStream();
@@ -466,14 +473,23 @@ void ViewModel::watchProviderWaits(const std::shared_ptr<AnswerRun>& run)
     });
 }
 
+void ViewModel::clearWaitBanner(const AnswerRun& run)
+{
+    const auto shown = m_waitBanners.constFind(run.runId);
+    if (shown == m_waitBanners.cend()) {
+        return;
+    }
+    sendWillChange();
+    const QUuid id = *shown;
+    m_banners.removeIf([&id](const ChatBanner& banner) { return banner.id == id; });
+    m_waitBanners.remove(run.runId);
+}
+
 void ViewModel::showProviderWait(const AnswerRun& run, const RateLimitWait& wait)
 {
     sendWillChange();
     const QString text = QStringLiteral("The AI service asked to wait. ") + wait.describe() + u'…';
-    const auto shown = m_waitBanners.constFind(run.runId);
-    if (shown != m_waitBanners.cend()) {
-        m_banners.removeIf([&shown](const ChatBanner& banner) { return banner.id == *shown; });
-    }
+    clearWaitBanner(run);
     // It goes when the wait is over; the answer (or its error) then speaks for itself.
     ChatBanner banner { QUuid::createUuid(), text, false, std::max(wait.delay, std::chrono::milliseconds(1)) };
     m_waitBanners.insert(run.runId, banner.id);

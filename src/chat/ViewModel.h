@@ -99,6 +99,11 @@ struct ViewModelServices
     std::shared_ptr<SpeechSynthesizer> synthesizer;
     /// How long an answer may stay silent before it ends as an error (a stream that lost its end).
     std::chrono::milliseconds answerSilenceLimit { std::chrono::seconds(120) };
+    /// How long a turn may wait for the AI service before the answer begins (its helper requests
+    /// and the answer's own opening together): the sends' own time-out, after which the turn ends
+    /// as an error rather than start another wait on a service that said nothing. A tenth of it
+    /// (at most ten seconds) in, the chat says it is waiting.
+    std::chrono::milliseconds firstAnswerLimit { std::chrono::seconds(300) };
 };
 
 /// A message as it is handed to the session; the rest of the turn (the thread, brain, model and
@@ -165,8 +170,14 @@ struct AnswerRun
     ThinkingMarkerGuard markerGuard;
     CancelToken cancel;
     std::chrono::steady_clock::time_point lastUpdate;
+    /// When the service last said anything to this turn (a helper's answer, a wait it asked for,
+    /// a piece of the answer), or a step of the program's own ended.
     std::chrono::steady_clock::time_point lastPiece;
     bool silenceExceeded = false;
+    /// The answer's first piece has arrived: silence is measured against the stream's limit now.
+    bool answerBegun = false;
+    /// The program reads files or searches a brain: its own work, which no service is waited for.
+    bool localWork = false;
     /// Text held back by the update interval waits for a timer that shows it.
     bool flushPending = false;
     /// The turn was ended and saved; later endings of the run change nothing.
@@ -338,18 +349,31 @@ private:
     QCoro::Task<bool> classifyRun(std::shared_ptr<AnswerRun> run);
     /// Saves a follow-up the earlier turns already answer, without an answer task.
     void answerFromContext(const std::shared_ptr<AnswerRun>& run, const QString& answer);
-    /// The copy of the session's provider that the classifier talks on (fresh history).
-    std::shared_ptr<BaseAIProvider> createCheapClassificationProvider(const AnswerRun& run) const;
+    /// The copy of the session's provider that the classifier talks on (fresh history), its waits
+    /// told and the turn's stop reaching it as for the answer's own.
+    std::shared_ptr<BaseAIProvider> createCheapClassificationProvider(const std::shared_ptr<AnswerRun>& run);
     QCoro::Task<TextStream> chooseRoute(std::shared_ptr<AnswerRun> run);
     QCoro::Task<bool> determineIfNewSearchNeeded(std::shared_ptr<AnswerRun> run);
     QCoro::Task<void> readStream(std::shared_ptr<AnswerRun> run, TextStream stream);
+    /// Watches the turn from its sending on: says that it waits for the service, and ends it when
+    /// the service stays silent past the limit (before the answer begins, or in the middle).
     void startSilenceWatch(const std::shared_ptr<AnswerRun>& run);
+    /// The service (or the program's own step) just answered the turn: the wait starts afresh.
+    void heardFrom(AnswerRun& run);
+    /// Takes down the banner of the wait the turn is in, if one shows.
+    void clearWaitBanner(const AnswerRun& run);
+    /// Takes down the banner that says the turn waits for the service, not one of a wait the
+    /// service asked for, which goes when that wait is over.
+    void clearWaitingBanner(const AnswerRun& run);
+    /// The service's host, as the turn's words name it; "the AI service" when it has none.
+    static QString serviceOf(const AnswerRun& run);
     /// Shows the run's text held back by the update interval once `after` has passed, unless a
     /// later piece, the run's end or a newer run of its thread came first.
     void showHeldText(const std::shared_ptr<AnswerRun>& run, std::chrono::milliseconds after);
     std::shared_ptr<BaseAIProvider> turnProvider(const AnswerRun& run, bool freshHistory) const;
-    /// The turn's provider tells its waits as banners, and the turn's stop reaches it at once.
-    void watchProviderWaits(const std::shared_ptr<AnswerRun>& run);
+    /// The turn's provider (or a helper's copy of it) tells its waits as banners, and the turn's
+    /// stop reaches it at once.
+    void watchProviderWaits(const std::shared_ptr<AnswerRun>& run, const std::shared_ptr<BaseAIProvider>& provider);
     void showProviderWait(const AnswerRun& run, const RateLimitWait& wait);
     void attachRedactionBadge(AnswerRun& run, const std::optional<RedactionSummary>& candidate);
     void publishStreamingRow(AnswerRun& run);

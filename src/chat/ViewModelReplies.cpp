@@ -49,26 +49,102 @@ AppError silenceError()
     return AppError(QStringLiteral("chat"), 2, QStringLiteral("The answer stopped arriving before it was complete."));
 }
 
+/// "5 minutes", "30 seconds": a limit as the user reads it.
+QString durationWords(std::chrono::milliseconds limit)
+{
+    const qint64 seconds = std::max<qint64>(1, std::chrono::duration_cast<std::chrono::seconds>(limit).count());
+    if (seconds >= 120 && seconds % 60 == 0) {
+        return QStringLiteral("%1 minutes").arg(seconds / 60);
+    }
+    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+}
+
 } // namespace view_model_detail
 
 using namespace view_model_detail;
 
+QString ViewModel::serviceOf(const AnswerRun& run)
+{
+    const QString server = run.provider ? run.provider->serverName() : QString();
+    return server.isEmpty() ? QStringLiteral("the AI service") : server;
+}
+
+void ViewModel::heardFrom(AnswerRun& run)
+{
+    run.lastPiece = monotonicNow();
+    // The waiting banner goes as the service speaks; a wait it asked for keeps its own until over.
+    clearWaitingBanner(run);
+}
+
+void ViewModel::clearWaitingBanner(const AnswerRun& run)
+{
+    const auto shown = m_waitBanners.constFind(run.runId);
+    if (shown == m_waitBanners.cend()) {
+        return;
+    }
+    const QUuid id = *shown;
+    for (const ChatBanner& banner : std::as_const(m_banners)) {
+        if (banner.id == id && banner.autoDismissAfter <= std::chrono::milliseconds(0)) {
+            clearWaitBanner(run);
+            return;
+        }
+    }
+}
+
 void ViewModel::startSilenceWatch(const std::shared_ptr<AnswerRun>& run)
 {
     run->lastPiece = monotonicNow();
+    const std::chrono::milliseconds firstLimit = m_services.firstAnswerLimit;
+    const std::chrono::milliseconds notice
+        = std::min<std::chrono::milliseconds>(std::chrono::seconds(10), firstLimit / 10);
     auto timer = std::make_shared<QTimer>();
-    timer->setInterval(
-        std::max<std::chrono::milliseconds>(std::chrono::milliseconds(10), m_services.answerSilenceLimit / 4));
+    timer->setInterval(std::clamp<std::chrono::milliseconds>(std::min(notice, m_services.answerSilenceLimit / 4) / 2,
+        std::chrono::milliseconds(10), std::chrono::seconds(1)));
     std::weak_ptr<AnswerRun> weak = run;
-    connect(timer.get(), &QTimer::timeout, this, [this, weak] {
+    connect(timer.get(), &QTimer::timeout, this, [this, weak, firstLimit, notice] {
         std::shared_ptr<AnswerRun> r = weak.lock();
-        if (!r) {
+        if (!r || r->ended) {
             return;
         }
-        if (monotonicNow() - r->lastPiece >= m_services.answerSilenceLimit) {
+        if (r->localWork) {
+            // The program's own work (files, a brain's search) is no silence of the service.
+            r->lastPiece = monotonicNow();
+            return;
+        }
+        const auto silent = monotonicNow() - r->lastPiece;
+        if (r->answerBegun) {
+            if (silent >= m_services.answerSilenceLimit) {
+                r->silenceExceeded = true;
+                r->silenceTimer->stop();
+                r->cancel.cancel();
+            }
+            return;
+        }
+        if (silent >= firstLimit) {
+            // Nothing came for as long as a send waits: the turn ends here with that said, rather
+            // than send its next request to a service that answers nothing.
             r->silenceExceeded = true;
             r->silenceTimer->stop();
+            failReply(r,
+                AppError(QStringLiteral("chat"), 3,
+                    QStringLiteral("%1 did not answer for %2, so the answer was ended. Try again later, or choose "
+                                   "another model.")
+                        .arg(serviceOf(*r), durationWords(firstLimit))));
             r->cancel.cancel();
+            return;
+        }
+        const auto shown = m_waitBanners.constFind(r->runId);
+        const bool told = shown != m_waitBanners.cend()
+            && std::any_of(
+                m_banners.cbegin(), m_banners.cend(), [&shown](const ChatBanner& b) { return b.id == *shown; });
+        if (silent >= notice && !told) {
+            sendWillChange();
+            ChatBanner banner { QUuid::createUuid(),
+                QStringLiteral("Waiting for %1 to answer… Stop ends the wait; with no answer it ends after %2.")
+                    .arg(serviceOf(*r), durationWords(firstLimit)),
+                false, std::chrono::milliseconds(0) };
+            m_waitBanners.insert(r->runId, banner.id);
+            m_banners.append(banner);
         }
     });
     run->silenceTimer = timer;
@@ -113,7 +189,8 @@ QCoro::Task<void> ViewModel::readStream(std::shared_ptr<AnswerRun> run, TextStre
     });
     TextStream stream = untilCancelled(std::move(source), run->cancel);
     collapseRAGProgress(run->threadId);
-    startSilenceWatch(run);
+    // The answer's stream is open: the service answered.
+    heardFrom(*run);
     const std::chrono::milliseconds interval
         = modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model)
         ? std::chrono::milliseconds(300)
@@ -123,7 +200,8 @@ QCoro::Task<void> ViewModel::readStream(std::shared_ptr<AnswerRun> run, TextStre
         if (!self) {
             co_return;
         }
-        run->lastPiece = monotonicNow();
+        heardFrom(*run);
+        run->answerBegun = true;
         // Only the program's own writers (the agent's status updates) put progress blocks into a
         // reply; streamed text that looks like one is made inert.
         run->replyText += run->markerGuard.feed(*it);
@@ -304,7 +382,9 @@ void ViewModel::failReply(const std::shared_ptr<AnswerRun>& run, const AppError&
     // taken for the assistant's words.
     const QString partial = partialReply(*run);
     run->row.responseText = partial;
-    run->row.responseError = error.message();
+    // A failure of the service's says which server it was: the user may have several, and the
+    // words alone do not tell.
+    run->row.responseError = run->provider ? run->provider->withServerNamed(error).message() : error.message();
     // An error that points at the user's provider account is explained, with a way to switch. The
     // research panel's own progress blocks are no answer: a run that failed while researching has
     // received no words either.
@@ -333,6 +413,7 @@ void ViewModel::releaseRun(const AnswerRun& run)
     if (run.silenceTimer) {
         run.silenceTimer->stop();
     }
+    clearWaitingBanner(run);
     ChatSessionState& state = session();
     // A late ending of a stopped run must not unregister the run that replaced it.
     if (auto it = state.activeStreamingMessages.find(run.threadId);

@@ -292,7 +292,7 @@ QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
         m_api->setRedactionContextId(threadId.toString(QUuid::WithoutBraces));
         // Taken now, before any wait: the copy holds this thread's conversation.
         run->provider = turnProvider(*run, useAgenticMode);
-        watchProviderWaits(run);
+        watchProviderWaits(run, run->provider);
     }
     run->row = row;
     state.messages.append(row);
@@ -300,13 +300,15 @@ QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
     m_ragProgressStates.remove(threadId);
     // Registered before the first wait, so a second send of this thread is refused from here on.
     m_runs.insert(threadId, run);
+    // From here the turn waits for the service: its helpers' requests, then the answer.
+    startSilenceWatch(run);
 
     if (names.isEmpty() && m_services.assistantActions) {
         // The sorter and the suggested chips talk to the chat's own model on a fresh history,
         // in this thread's redaction scope.
         OneShotModelCall oneShot;
         if (m_api) {
-            oneShot = [provider = createCheapClassificationProvider(*run)](QString systemPrompt, QString message) {
+            oneShot = [provider = createCheapClassificationProvider(run)](QString systemPrompt, QString message) {
                 return oneShotModelCall(provider, std::move(systemPrompt), std::move(message));
             };
         }
@@ -322,6 +324,7 @@ QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
         if (!self) {
             co_return;
         }
+        heardFrom(*run);
         if (run->cancel.isCancelled()) {
             stopReply(run);
             co_return;
@@ -408,11 +411,14 @@ QCoro::Task<std::optional<QString>> ViewModel::readInputs(std::shared_ptr<Answer
         assistantInlineFiles.clear();
     }
     if (!files.isEmpty()) {
+        run->localWork = true;
         auto reading = m_inputs.textFromFiles(files, run->cancel);
         extraContent = co_await std::move(reading);
         if (!self) {
             co_return std::nullopt;
         }
+        run->localWork = false;
+        heardFrom(*run);
         if (run->cancel.isCancelled()) {
             stopReply(run);
             co_return std::nullopt;
@@ -421,8 +427,11 @@ QCoro::Task<std::optional<QString>> ViewModel::readInputs(std::shared_ptr<Answer
     const QStringList urls = extractURLs(run->question);
     if (!urls.isEmpty()) {
         print(QStringLiteral("🌐 Non-agentic: Found %1 URL(s) in query, fetching content").arg(urls.size()));
+        run->localWork = true;
         auto fetching = m_inputs.webContent(urls, run->cancel);
         const QString pages = co_await std::move(fetching);
+        run->localWork = false;
+        heardFrom(*run);
         if (!self) {
             co_return std::nullopt;
         }
@@ -537,11 +546,14 @@ QCoro::Task<void> ViewModel::refreshConversationSummary(QUuid thread, QList<Mess
     m_services.threads->ops().saveConversationSummary(thread, *summary, lastSummarized);
 }
 
-std::shared_ptr<BaseAIProvider> ViewModel::createCheapClassificationProvider(const AnswerRun& run) const
+std::shared_ptr<BaseAIProvider> ViewModel::createCheapClassificationProvider(const std::shared_ptr<AnswerRun>& run)
 {
     // The user's own model on a fresh history, in this thread's redaction scope: the question and
-    // the earlier turns go out redacted like any other prompt.
-    return turnProvider(run, true);
+    // the earlier turns go out redacted like any other prompt. Its waits are the turn's: a chat with
+    // nothing on it yet says why it is late, and its stop ends them.
+    std::shared_ptr<BaseAIProvider> helper = turnProvider(*run, true);
+    watchProviderWaits(run, helper);
+    return helper;
 }
 
 QCoro::Task<bool> ViewModel::classifyRun(std::shared_ptr<AnswerRun> run)
@@ -549,11 +561,12 @@ QCoro::Task<bool> ViewModel::classifyRun(std::shared_ptr<AnswerRun> run)
     QPointer<ViewModel> self(this);
     const bool offline = modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model);
     auto classifying = m_classification.classify(
-        run->question, run->history, run->brainKey, createCheapClassificationProvider(*run), offline);
+        run->question, run->history, run->brainKey, createCheapClassificationProvider(run), offline);
     const UnifiedClassificationResult verdict = co_await std::move(classifying);
     if (!self) {
         co_return false;
     }
+    heardFrom(*run);
     if (run->cancel.isCancelled()) {
         // Stopped while the classifier decided: the question stays, as a stopped turn.
         stopReply(run);
@@ -575,7 +588,7 @@ QCoro::Task<bool> ViewModel::classifyRun(std::shared_ptr<AnswerRun> run)
         run->row.isAgenticMode = agentic;
         // The agent starts from a fresh history; a direct answer continues the thread's.
         run->provider = turnProvider(*run, agentic);
-        watchProviderWaits(run);
+        watchProviderWaits(run, run->provider);
         replaceVisibleRow(run->threadId, run->row);
     }
     co_return true;
@@ -620,8 +633,9 @@ QCoro::Task<bool> ViewModel::determineIfNewSearchNeeded(std::shared_ptr<AnswerRu
         print("📴 Offline mode: reusing cached context (enable 'New brain search' toggle for fresh search)");
         co_return false;
     }
-    auto asking = m_classification.followUpNeedsSearch(run->question, recent, createCheapClassificationProvider(*run));
+    auto asking = m_classification.followUpNeedsSearch(run->question, recent, createCheapClassificationProvider(run));
     const bool needed = co_await std::move(asking);
+    heardFrom(*run);
     co_return needed;
 }
 
@@ -704,11 +718,14 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
     const QString asked = run->appNote + run->toSendText;
     const bool brainChat = run->brainChat;
     if (needsNewSearch && !brainChat && run->filesDropped.isEmpty()) {
+        run->localWork = true;
         auto searching = m_brains.crossBrainSearch(run->toSendText, run->model);
         const CrossBrainContext found = co_await std::move(searching);
         if (!self || run->cancel.isCancelled()) {
             co_return emptyAnswer();
         }
+        run->localWork = false;
+        heardFrom(*run);
         if (found.hitCount > 0 && !found.context.isEmpty()) {
             print(QStringLiteral("🧠 Cross-brain search: %1 hits from %2 brains")
                       .arg(found.hitCount)
@@ -730,11 +747,14 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         auto progress = std::make_shared<RAGProgressState>();
         m_ragProgressStates.insert(run->threadId, progress);
         request.progressDelegate = progress;
+        run->localWork = true;
         auto fetching = fetchSingleContext(m_services.brainContext, std::move(request));
         Result<BrainContextResult> fetched = co_await std::move(fetching);
         if (!self || run->cancel.isCancelled()) {
             co_return emptyAnswer();
         }
+        run->localWork = false;
+        heardFrom(*run);
         if (!fetched) {
             throw AppException(fetched.error());
         }

@@ -532,8 +532,8 @@ bool carriesCredentials(const HttpRequest& request)
         return true;
     }
     const SecretValues& secrets = SecretValues::instance();
-    if (secrets.occurIn(request.url.toEncoded())
-        || secrets.occurIn(request.url.toString(QUrl::FullyDecoded).toUtf8())) {
+    const QByteArray address = request.url.toEncoded();
+    if (secrets.occurIn(address) || secrets.occurIn(QUrl::fromPercentEncoding(address).toUtf8())) {
         return true;
     }
     for (const auto& header : request.headers) {

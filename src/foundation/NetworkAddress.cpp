@@ -164,7 +164,11 @@ QCoro::Task<Result<void>> OutsideAddressGuard::check(QUrl url) const
     if (host.isEmpty()) {
         co_return Failure(outsideError(OutsideAddressError::refused, QStringLiteral("The address names no host.")));
     }
-    if (m_userTypedHosts.contains(host)) {
+    // A bare host (typed in the settings) counts on every port; a host with its port (an address
+    // the user typed) only there, so the page it redirects to on another service of the same
+    // computer is not the user's to give.
+    const QString origin = host + u':' + QString::number(url.port(scheme == u"https" ? 443 : 80));
+    if (m_userTypedHosts.contains(host) || m_userTypedHosts.contains(origin)) {
         co_return Result<void>();
     }
     QList<QHostAddress> addresses;

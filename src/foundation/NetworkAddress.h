@@ -64,7 +64,8 @@ public:
     using Resolver = std::function<QList<QHostAddress>(const QString& host)>;
 
     /// `userTypedHosts`: hosts the user typed (in settings, a chat message, an address to add),
-    /// compared without case. An empty resolver means the system's.
+    /// compared without case: a bare host counts on every port, "host:port" on that port only. An
+    /// empty resolver means the system's.
     explicit OutsideAddressGuard(QStringList userTypedHosts = {}, Resolver resolver = {});
 
     /// Fails with `OutsideAddressError::refused` or `unresolvedHost` and a readable message.

@@ -404,8 +404,8 @@ QCoro::Task<AlertAnswer> askThere(QPointer<AlertService> alerts, AlertQuestion q
 
 QCoro::Task<Result<QString>> readWebPage(std::shared_ptr<ParserDispatch> parsers, QUrl address, WebAddressOrigin origin)
 {
-    const auto failure = [] {
-        return AppError(webParserErrorDomain, 1, errorFetchingContent);
+    const auto failure = [](const QString& reason = {}) {
+        return AppError(webParserErrorDomain, 1, reason.isEmpty() ? errorFetchingContent : reason);
     };
     // Only a web address: any other text would be read as a file on this computer.
     const QString text = address.toString();
@@ -415,7 +415,7 @@ QCoro::Task<Result<QString>> readWebPage(std::shared_ptr<ParserDispatch> parsers
     auto reading = parsers->parseFiles({ text }, ParseMode::Background, origin);
     const QList<ParsedFile> read = co_await std::move(reading);
     if (read.isEmpty() || !read.first().outcome.parsed()) {
-        co_return failure();
+        co_return failure(read.isEmpty() ? QString() : read.first().outcome.reason);
     }
     co_return read.first().outcome.text;
 }

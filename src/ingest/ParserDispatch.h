@@ -148,8 +148,8 @@ private:
 
 /// One web address's text through the web reader, as the agent's and the workflows' web tools read
 /// a page: a video's transcript, a document's text or a page's readable text. Every fetch passes
-/// the outside-address guard of `origin`. Fails with "Error fetching content" when no road gave
-/// text. GUI thread.
+/// the outside-address guard of `origin`. Fails with the reader's reason (a host refused by the
+/// guard says so), or "Error fetching content" when no road gave text and none is known. GUI thread.
 QCoro::Task<Result<QString>> readWebPage(
     std::shared_ptr<ParserDispatch> parsers, QUrl address, WebAddressOrigin origin = WebAddressOrigin::outside);
 

@@ -500,31 +500,83 @@ ToolServices readingServices(QStringList typedHosts = {})
     parsers.web.typedHosts = std::move(typedHosts);
     auto dispatch = std::make_shared<ParserDispatch>(parsers);
     ToolServices services;
-    services.readPage = [dispatch](QUrl url, CancelToken) {
-        return readWebPage(dispatch, std::move(url), WebAddressOrigin::outside);
+    services.readPage = [dispatch](QUrl url, bool typedByUser, CancelToken) {
+        return readWebPage(
+            dispatch, std::move(url), typedByUser ? WebAddressOrigin::usersOwn : WebAddressOrigin::outside);
     };
     return services;
 }
 
+/// A step whose input an earlier agent wrote, in a run the user started with `typed`.
+ToolCall laterStep(Agent agent, QString input, QString typed)
+{
+    return ToolCall { std::move(agent), std::move(input), {},
+        WorkflowContext(std::move(typed), QStringLiteral("Active")), true, CancelToken() };
+}
+
 } // namespace web_tool_test_detail
 
-TEST(WebToolTest, PagesOnThisComputerOrBehindARedirectToItAreNotRead)
+// Addresses an agent wrote (a model, a page it read) are no authority for a host on this computer
+// or the local network: nothing is asked of them, and the step says why.
+TEST(WebToolTest, PagesOnThisComputerThatTheUserDidNotTypeAreNotRead)
 {
     ScriptedServer server;
     server.on(
         "GET", QStringLiteral("/admin"), ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "token-7" });
     WebToolLogic tool(web_tool_test_detail::readingServices());
     const QString local = server.url(QStringLiteral("/admin")).toString();
-    Agent agent = agentWith(AgentTool::webFetch, ActionType::get, {});
-    auto result = awaitResult(tool.execute(
-        callFor(agent, local + QStringLiteral("\nhttp://169.254.169.254/latest/meta-data/\nhttp://[::1]/"))));
+    Agent agent = agentWith(AgentTool::webFetch, ActionType::get, {}, AgentInputSource::previousAgent);
+    auto result = awaitResult(tool.execute(web_tool_test_detail::laterStep(agent,
+        local + QStringLiteral("\nhttp://169.254.169.254/latest/meta-data/\nhttp://[::1]/"),
+        QStringLiteral("Summarise the admin page of our intranet"))));
     // Nothing was read, so the step fails rather than hand the failure notes on as pages.
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().code(), int(WebFetchError::noPageRead));
     EXPECT_FALSE(result.error().message().contains(QStringLiteral("token-7")));
     EXPECT_EQ(result.error().message(),
-        QStringLiteral("None of the pages could be fetched. Check their addresses and run the workflow again."));
+        QStringLiteral("None of the pages could be read: Pages on this computer or the local network are read only "
+                       "when you type their address."));
     EXPECT_TRUE(server.requests().empty());
+}
+
+// The address the user typed for the run is read wherever it is, as the brain's Add URL reads it,
+// at whichever step it reaches; its host on another port, and a redirect there, are not.
+TEST(WebToolTest, AnAddressOnThisComputerThatTheUserTypedIsRead)
+{
+    ScriptedServer server;
+    ScriptedServer other;
+    server.on("GET", QStringLiteral("/tides"),
+        ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "high at noon" });
+    other.on(
+        "GET", QStringLiteral("/admin"), ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "token-7" });
+    ScriptedResponse away;
+    away.status = 302;
+    away.headers = { { "Location", other.url(QStringLiteral("/admin")).toString().toUtf8() } };
+    server.on("GET", QStringLiteral("/moved"), away);
+    WebToolLogic tool(web_tool_test_detail::readingServices());
+    const QString tides = server.url(QStringLiteral("/tides")).toString();
+    const QString moved = server.url(QStringLiteral("/moved")).toString();
+    const QString typed = QStringLiteral("What do these say? ") + tides + QStringLiteral(" and ") + moved;
+
+    Agent first = agentWith(AgentTool::webFetch, ActionType::get, {});
+    auto read = awaitResult(tool.execute(web_tool_test_detail::laterStep(first, tides, typed)));
+    ASSERT_TRUE(read.ok()) << read.error().message().toStdString();
+    EXPECT_TRUE(read->content.contains(QStringLiteral("high at noon"))) << read->content.toStdString();
+
+    Agent later = agentWith(AgentTool::webFetch, ActionType::get, {}, AgentInputSource::previousAgent);
+    auto again = awaitResult(tool.execute(web_tool_test_detail::laterStep(later, tides, typed)));
+    ASSERT_TRUE(again.ok()) << again.error().message().toStdString();
+
+    auto redirected = awaitResult(tool.execute(web_tool_test_detail::laterStep(first, moved, typed)));
+    ASSERT_FALSE(redirected.ok());
+    EXPECT_EQ(redirected.error().message(),
+        QStringLiteral("The page could not be read: Pages on this computer or the local network are read only when "
+                       "you type their address."));
+    auto otherPort = awaitResult(
+        tool.execute(web_tool_test_detail::laterStep(first, other.url(QStringLiteral("/admin")).toString(), typed)));
+    ASSERT_FALSE(otherPort.ok());
+    EXPECT_TRUE(other.requests().empty());
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/tides")).size(), 2u);
 }
 
 // One address that does not answer with a page fails the step; with another that does, the step

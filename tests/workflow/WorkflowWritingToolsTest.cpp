@@ -62,7 +62,7 @@ struct ScriptedWeb
             }
             co_return QStringList(hits);
         };
-        services.readPage = [this](QUrl url, CancelToken) -> QCoro::Task<Result<QString>> {
+        services.readPage = [this](QUrl url, bool, CancelToken) -> QCoro::Task<Result<QString>> {
             pagesRead.append(url.toString());
             if (url.path() == u"/broken") {
                 co_return AppError(QStringLiteral("Web"), 1, QStringLiteral("gone"));

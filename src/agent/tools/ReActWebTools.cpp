@@ -10,7 +10,6 @@
 #include "ingest/ParserDispatch.h"
 #include "text/FileUtilities.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 #include <QUuid>
 
@@ -93,31 +92,12 @@ using namespace web_tools_detail;
 
 QString WebToolAccess::originOf(const QUrl& address)
 {
-    const int port = address.port(address.scheme().toLower() == u"https"_s ? 443 : 80);
-    return address.host().toLower() + u':' + QString::number(port);
+    return webOriginOf(address);
 }
 
 QStringList WebToolAccess::typedOrigins(const QString& text)
 {
-    static const QRegularExpression address(
-        u"(?:https?://|www\\.)[^\\s<>\"']+"_s, QRegularExpression::CaseInsensitiveOption);
-    QStringList origins;
-    auto matches = address.globalMatch(text);
-    while (matches.hasNext()) {
-        QString found = matches.next().captured();
-        if (found.startsWith(u"www."_s, Qt::CaseInsensitive)) {
-            found.prepend(u"https://"_s);
-        }
-        const QUrl typed(found);
-        if (typed.host().isEmpty()) {
-            continue;
-        }
-        const QString origin = originOf(typed);
-        if (!origins.contains(origin)) {
-            origins << origin;
-        }
-    }
-    return origins;
+    return typedWebOrigins(text);
 }
 
 bool WebToolAccess::userGave(const QUrl& address) const

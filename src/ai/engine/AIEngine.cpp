@@ -225,7 +225,8 @@ QCoro::Task<Result<QString>> askModelOnce(std::shared_ptr<AIProviderFactory> fac
         co_return answer;
     } catch (const AppException& failure) {
         print("CHAT API Called failed", failure.error().message());
-        co_return Failure(failure.error());
+        // The error window says which server failed.
+        co_return Failure((*provider)->withServerNamed(failure.error()));
     }
 }
 

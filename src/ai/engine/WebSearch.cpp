@@ -7,6 +7,7 @@
 #include "text/HtmlQuery.h"
 #include "text/HtmlToMarkdown.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrlQuery>
 
@@ -71,6 +72,35 @@ std::optional<QUrl> webPageAddress(const QString& text)
         return std::nullopt;
     }
     return url;
+}
+
+QString webOriginOf(const QUrl& address)
+{
+    const int port = address.port(address.scheme().toLower() == u"https" ? 443 : 80);
+    return address.host().toLower() + u':' + QString::number(port);
+}
+
+QStringList typedWebOrigins(const QString& text)
+{
+    static const QRegularExpression address(
+        QStringLiteral("(?:https?://|www\\.)[^\\s<>\"']+"), QRegularExpression::CaseInsensitiveOption);
+    QStringList origins;
+    auto matches = address.globalMatch(text);
+    while (matches.hasNext()) {
+        QString found = matches.next().captured();
+        if (found.startsWith(u"www.", Qt::CaseInsensitive)) {
+            found.prepend(QStringLiteral("https://"));
+        }
+        const QUrl typed(found);
+        if (typed.host().isEmpty()) {
+            continue;
+        }
+        const QString origin = webOriginOf(typed);
+        if (!origins.contains(origin)) {
+            origins << origin;
+        }
+    }
+    return origins;
 }
 
 // ---- hits ----

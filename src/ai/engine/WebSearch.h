@@ -73,6 +73,13 @@ struct WebSearchSettings
 /// anything else (a file, a mail address, a bare word), which no web tool reads.
 std::optional<QUrl> webPageAddress(const QString& text);
 
+/// The place of a web address: its host lower-cased, a colon and its port (the scheme's own when
+/// none is written). A place the user typed may be read on this computer or the local network.
+QString webOriginOf(const QUrl& address);
+/// The places (`webOriginOf`) of the web addresses written in `text` ("http://", "https://" or
+/// "www."), in order, without repeats.
+QStringList typedWebOrigins(const QString& text);
+
 inline const QString webFetchErrorDomain = QStringLiteral("WebSearch");
 enum class WebFetchError
 {

@@ -113,13 +113,22 @@ BaseAIProvider::BaseAIProvider(const BaseAIProvider& other)
     , m_history(ConversationHistory::plainCopyOf(*other.m_history))
     , m_redaction(other.m_redaction.forCopy())
     , m_compactor(other.m_compactor)
+    , m_rateLimit(other.m_rateLimit)
 { }
 
 BaseAIProvider::~BaseAIProvider() = default;
 
+std::shared_ptr<BaseAIProvider> BaseAIProvider::copy() const
+{
+    std::shared_ptr<BaseAIProvider> made = clone();
+    std::erase_if(m_copies, [](const std::weak_ptr<BaseAIProvider>& kept) { return kept.expired(); });
+    m_copies.push_back(made);
+    return made;
+}
+
 std::shared_ptr<BaseAIProvider> BaseAIProvider::copyWithFreshHistory() const
 {
-    std::shared_ptr<BaseAIProvider> copy = clone();
+    std::shared_ptr<BaseAIProvider> copy = this->copy();
     copy->deleteHistoryList();
     // A fresh conversation gets placeholders of its own.
     copy->m_redaction.forgetOwnScope();
@@ -129,7 +138,7 @@ std::shared_ptr<BaseAIProvider> BaseAIProvider::copyWithFreshHistory() const
 std::shared_ptr<BaseAIProvider> BaseAIProvider::copyWithConversationHistory(std::vector<Message> messages) const
 {
     // The same conversation told anew: the history carries its placeholders, so the scope stays.
-    std::shared_ptr<BaseAIProvider> copy = clone();
+    std::shared_ptr<BaseAIProvider> copy = this->copy();
     copy->m_history->replace(std::move(messages));
     return copy;
 }
@@ -579,6 +588,27 @@ IncomingContent BaseAIProvider::getIncomingContent(const QByteArray& line) const
 IncomingContent BaseAIProvider::getIncomingContentResponses(const QByteArray& line) const
 {
     return m_responses.decodeLine(line);
+}
+
+QString BaseAIProvider::serverName() const
+{
+    const QUrl url(getEndpoint(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        return {};
+    }
+    const int own = url.scheme().toLower() == u"https" ? 443 : 80;
+    const int port = url.port(own);
+    return port == own ? url.host() : url.host() + u':' + QString::number(port);
+}
+
+AppError BaseAIProvider::withServerNamed(const AppError& error) const
+{
+    const QString server = serverName();
+    const bool services = error.domain() == httpErrorDomain || error.domain() == providerErrorDomain;
+    if (!services || server.isEmpty() || error.message().contains(server)) {
+        return error;
+    }
+    return AppError(error.domain(), error.code(), error.message() + QStringLiteral("\n\nServer: ") + server);
 }
 
 Result<QString> BaseAIProvider::getMessage(const QByteArray& data) const

@@ -73,7 +73,10 @@ public:
     /// A new object of the receiver's own class with its settings and a role-and-content copy of
     /// its history; it does not inherit the skip flag, the redaction scope or a running stream.
     virtual std::shared_ptr<BaseAIProvider> clone() const = 0;
-    std::shared_ptr<BaseAIProvider> copy() const { return clone(); }
+    /// `clone()`, kept track of: the copy works for the same request as this provider (a helper's
+    /// question before the answer), so it tells the waits this one tells and a stop of this one
+    /// stops it too.
+    std::shared_ptr<BaseAIProvider> copy() const;
     std::shared_ptr<BaseAIProvider> copyWithFreshHistory() const;
     std::shared_ptr<BaseAIProvider> copyWithConversationHistory(std::vector<wire::Message> messages) const;
 
@@ -139,6 +142,14 @@ public:
     /// would split the header it is sent in).
     Result<QString> getAPIKey() const;
     virtual QString getEndpoint() const { return {}; }
+    /// The server this provider sends to as words for the user name it: its host, with the port
+    /// when it is not the scheme's own; never the path, the query or a key. Empty for a provider
+    /// that sends nowhere.
+    QString serverName() const;
+    /// A failure of this provider's service (a refusal, a connection it did not take, a reply it
+    /// garbled) with a last line naming the server ("Server: api.example.com"); any other error,
+    /// and one that names it already, as it is.
+    AppError withServerNamed(const AppError& error) const;
     virtual QCoro::Task<void> setHeaders();
     virtual void applyRequestSignature() { }
     virtual int getMaxtokenFor(const QString& model) const;
@@ -221,8 +232,9 @@ public:
     /// Replays stored event lines (one per message content) as a stream, a short pause before each
     /// piece, and merges the replayed text into the last answer of the history.
     TextStream createStreamFromMessages(std::vector<wire::Message> messages);
-    /// Ends the stream that is being read, keeping what arrived. Affects nothing else: a stop
-    /// pressed after a reply ended, or while nothing streams, is forgotten.
+    /// Ends the stream (or the whole reply) that is being waited for, keeping what arrived, and so
+    /// for every copy made from this provider. Affects nothing else: a stop pressed after a reply
+    /// ended, or while nothing is sent, is forgotten.
     void stopStream();
 
     /// Marks the first chat in the synced store once and records "User.Chat.First".
@@ -260,7 +272,7 @@ public:
     const std::shared_ptr<const ProviderEnvironment>& environment() const { return m_environment; }
 
     /// Hears each wait a service asks for ("429 Too Many Requests" with "Retry-After") before this
-    /// provider sends the same request again; a copy starts without one.
+    /// provider sends the same request again; the copies made from it afterwards hear theirs too.
     void setRateLimitNotice(RateLimitNotice notice) { m_rateLimit.notice = std::move(notice); }
 
 protected:
@@ -352,6 +364,8 @@ private:
     ResponsesDialect m_responses;
     CancelToken m_currentStop;
     RateLimitPolicy m_rateLimit;
+    /// The copies made from this provider, which a stop of it reaches.
+    mutable std::vector<std::weak_ptr<BaseAIProvider>> m_copies;
     bool m_setupGotNoAnswer = false;
 };
 

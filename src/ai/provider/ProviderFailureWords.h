@@ -14,7 +14,8 @@ struct ProviderFailureWords
     QString caption;
 
     /// A failure as the sends describe it: "Bad Response: <status>" and the service's words, or a
-    /// readable sentence of its own (a refused connection, a name that did not resolve).
+    /// readable sentence of its own (a refused connection, a name that did not resolve). A last
+    /// line "Server: <host>", which names the server that failed, goes to the caption.
     static ProviderFailureWords from(const QString& description);
 };
 

@@ -206,6 +206,13 @@ void BaseAIProvider::stopStream()
 {
     print("Stopping stream");
     m_currentStop.cancel();
+    // A helper's copy waits for the same answer the stop was pressed for.
+    const std::vector<std::weak_ptr<BaseAIProvider>> copies = m_copies;
+    for (const std::weak_ptr<BaseAIProvider>& kept : copies) {
+        if (const std::shared_ptr<BaseAIProvider> copy = kept.lock()) {
+            copy->stopStream();
+        }
+    }
 }
 
 QCoro::Task<TextStream> BaseAIProvider::sendMessageStream(QString text)
@@ -528,7 +535,8 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
             throw AppException(programQuittingError());
         }
         const HttpRequest request = self->preparedRequest(sentText, false, dropped, quietLimit);
-        auto sending = self->m_environment->send(request);
+        // A stop ends the request itself: a service that says nothing is not waited out.
+        auto sending = self->m_environment->send(request, self->m_currentStop);
         Result<HttpResponse> response = co_await std::move(sending);
         AppError failure;
         if (!response) {

@@ -140,9 +140,15 @@ PageFetching::PageFetching(WebServices services)
 
 void PageFetching::allowHostOf(const QString& address)
 {
-    const QString host = QUrl(address.trimmed()).host().toLower();
-    if (!host.isEmpty() && !m_services.typedHosts.contains(host)) {
-        m_services.typedHosts << host;
+    // The host with its port: the user gave that server, not every service of its computer.
+    const QUrl url(address.trimmed());
+    const QString host = url.host().toLower();
+    if (host.isEmpty()) {
+        return;
+    }
+    const QString origin = host + u':' + QString::number(url.port(url.scheme().toLower() == u"https" ? 443 : 80));
+    if (!m_services.typedHosts.contains(origin)) {
+        m_services.typedHosts << origin;
     }
 }
 

@@ -102,8 +102,8 @@ public:
     QCoro::Task<std::optional<QDateTime>> extractModifiedDate(QString address, std::chrono::milliseconds timeout);
 
     const WebServices& services() const { return m_services; }
-    /// Counts the host of `address` as typed from now on: for the address the user typed or added,
-    /// never for one found in a page.
+    /// Counts the host and port of `address` as typed from now on: for the address the user typed or
+    /// added, never for one found in a page.
     void allowHostOf(const QString& address);
 
 private:

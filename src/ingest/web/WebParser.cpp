@@ -125,7 +125,10 @@ QCoro::Task<ParseOutcome> WebParser::pageText(QString address)
     Result<QString> fetched = co_await std::move(fetching);
     if (!fetched) {
         print("[WebParser] FALLBACK FAILED: ", fetched.error());
-        co_return ParseOutcome::failed(errorFetchingContent);
+        // A page refused for where it is gets that reason: the address is right, its host is one
+        // the user did not type.
+        co_return ParseOutcome::failed(
+            fetched.error().domain() == outsideAddressErrorDomain ? fetched.error().message() : errorFetchingContent);
     }
     const ParseOutcome outcome = ParseOutcome::fromText(HtmlPageParser::extractDocument(*fetched).trimmed());
     if (!outcome.parsed()) {

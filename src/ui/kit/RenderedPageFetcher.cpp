@@ -38,7 +38,12 @@ public:
         const QUrl url = info.requestUrl();
         const QString scheme = url.scheme().toLower();
         const bool web = scheme == u"http" || scheme == u"https";
-        if (isPublicWebAddress(url) || (web && m_typedHosts.contains(url.host(), Qt::CaseInsensitive))) {
+        // As the guard counts them: a bare host on every port, a host with its port there only.
+        const QString origin = url.host() + u':' + QString::number(url.port(scheme == u"https" ? 443 : 80));
+        if (isPublicWebAddress(url)
+            || (web
+                && (m_typedHosts.contains(url.host(), Qt::CaseInsensitive)
+                    || m_typedHosts.contains(origin, Qt::CaseInsensitive)))) {
             return;
         }
         print(QStringLiteral("Rendered page: request refused"));

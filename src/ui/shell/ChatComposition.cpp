@@ -1,5 +1,7 @@
 #include "ui/shell/ChatComposition.h"
+
 #include "ai/completions/OpenAIWrapper.h"
+#include "ai/provider/ProviderTimeouts.h"
 #include "ai/settings/LaunchSettings.h"
 #include "brain/StorageFolders.h"
 #include "chat/screen/ChatReadinessCheckers.h"
@@ -598,6 +600,8 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
     chat::ViewModelServices services;
     services.threads = &threads;
     services.clock = std::move(clock);
+    // A turn waits for the service as long as one send may stay silent, and no longer in all.
+    services.firstAnswerLimit = ProviderTimeouts::fromSettings(defaults.get()).generation;
     StoreStacks* stores = &storeStacks;
     // The session talks on a copy of the service's adapter, so its conversation is its own.
     services.providerFor = [shared](const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {

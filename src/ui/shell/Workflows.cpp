@@ -95,9 +95,10 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
     };
     const std::shared_ptr<ParserDispatch> parsers = m_environment.parsers;
     // The one web reader, as the agent's web tools read pages; it carries the typed hosts of the
-    // settings.
-    tools.readPage = [parsers](QUrl url, CancelToken) {
-        return readWebPage(parsers, std::move(url), WebAddressOrigin::outside);
+    // settings, and an address the user typed for the run is read as the brain's Add URL reads it.
+    tools.readPage = [parsers](QUrl url, bool typedByUser, CancelToken) {
+        return readWebPage(
+            parsers, std::move(url), typedByUser ? WebAddressOrigin::usersOwn : WebAddressOrigin::outside);
     };
     // The workflows export as the reply's export sheet does: same exporters, same folder.
     tools.exports = m_exports->environment();

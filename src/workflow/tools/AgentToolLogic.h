@@ -106,8 +106,10 @@ struct ToolServices
     std::shared_ptr<WorkflowBrains> brains;
     /// Reads a page's text for the web tools through the program's web reader (`readWebPage`),
     /// which refuses pages on this computer or the local network, and redirects to them, unless
-    /// the user typed their host in the settings. Unset: no page is read.
-    std::function<QCoro::Task<Result<QString>>(QUrl, CancelToken)> readPage;
+    /// the user typed their host: in the settings, or, with `typedByUser`, as this very address
+    /// (in the text the run was started with). A failure says why the page was not read. Unset: no
+    /// page is read.
+    std::function<QCoro::Task<Result<QString>>(QUrl, bool typedByUser, CancelToken)> readPage;
     /// Reads a document into text through the program's parsers (an empty text: nothing found);
     /// files are read as UTF-8 text when unset.
     std::function<QCoro::Task<Result<QString>>(QString)> parseFile;

@@ -70,8 +70,10 @@ QCoro::Task<Result<ToolResult>> WebSearchLogic::execute(ToolCall call)
         if (!url) {
             continue;
         }
-        auto reading = WebToolLogic::readPageText(m_services, *url, call.token);
-        QString text = co_await std::move(reading);
+        // A search's hit and a video's page are the service's addresses, not the user's.
+        auto reading = WebToolLogic::readPageText(m_services, *url, false, call.token);
+        const Result<QString> page = co_await std::move(reading);
+        QString text = page ? *page : WebToolLogic::fetchError;
         pages.append({ link, text });
     }
     co_return ToolResult { getURLdata(pages), {}, metadata };

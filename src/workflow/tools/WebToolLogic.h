@@ -6,6 +6,8 @@ namespace corvane {
 
 /// Reads the web pages whose addresses are the input's lines. The lines may come from another
 /// agent, so each must parse strictly as an http or https address; others are refused, never read.
+/// Only an address the user typed in the run's own text may be on this computer or the local
+/// network: one an agent wrote is no authority for the host it names.
 class WebToolLogic : public AgentToolLogic
 {
 public:
@@ -18,8 +20,10 @@ public:
     static inline const QString fetchError = QStringLiteral("Error fetching content");
 
     /// A page's text through the services' reader (the program's web reader, which the agent's web
-    /// tools read with too), or `fetchError` when it cannot be had.
-    static QCoro::Task<QString> readPageText(ToolServices services, QUrl url, CancelToken token);
+    /// tools read with too), or why it cannot be had. `typedByUser`: the user typed this address,
+    /// so its host may be on this computer.
+    static QCoro::Task<Result<QString>> readPageText(
+        ToolServices services, QUrl url, bool typedByUser, CancelToken token);
 };
 
 } // namespace corvane

@@ -42,8 +42,10 @@ QCoro::Task<QString> YouTubeToolLogic::readVideos(QString input, qint64 maxRows,
             videos.append({ line, WebToolLogic::fetchError });
             continue;
         }
-        auto reading = WebToolLogic::readPageText(m_services, *url, token);
-        QString text = co_await std::move(reading);
+        // A search's hit and a video's page are the service's addresses, not the user's.
+        auto reading = WebToolLogic::readPageText(m_services, *url, false, token);
+        const Result<QString> page = co_await std::move(reading);
+        QString text = page ? *page : WebToolLogic::fetchError;
         videos.append({ line, text });
     }
     co_return getVideoData(videos);

@@ -1,6 +1,7 @@
 #include "ui/classic/ErrorWindows.h"
 #include "ui/classic/CorvaneTryView.h"
 
+#include "ai/engine/AIEngine.h"
 #include "ai/provider/ProviderFailureWords.h"
 
 #include "ClassicTestSupport.h"
@@ -102,6 +103,11 @@ TEST(ErrorViewWords, AServicesFailureIsTitledInWordsAboveItsOwnWords)
         { "Bad Response: 500", "The AI service failed to answer", "The service gave no reason.", "HTTP status 500" },
         { "The server refused the connection.", "The AI provider could not answer",
             "The server refused the connection.", "" },
+        // The server a failure names is said beside the status, never among the service's words.
+        { "Bad Response: 401, invalid key\n\nServer: api.example.com", "The AI service refused the key", "invalid key",
+            "HTTP status 401 from api.example.com" },
+        { "The server refused the connection.\n\nServer: 127.0.0.1:1234", "The AI provider could not answer",
+            "The server refused the connection.", "Server: 127.0.0.1:1234" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
@@ -110,6 +116,22 @@ TEST(ErrorViewWords, AServicesFailureIsTitledInWordsAboveItsOwnWords)
         EXPECT_EQ(words.words, QString::fromUtf8(c.words));
         EXPECT_EQ(words.caption, QString::fromUtf8(c.caption));
     }
+}
+
+// A writing command's failure names the server that failed on the window, as its caption, and
+// keeps the line out of the service's words.
+TEST_F(ErrorViewTest, AFailedCommandsWindowNamesTheServerThatFailed)
+{
+    state.setErrorTitle(AIEngine::backendErrorTitle);
+    state.setErrorText(QStringLiteral("Bad Response: 503\nThe model is busy\n\nServer: 127.0.0.1:8081"));
+    ErrorView view(state, *defaults, false, opened.opener(), QString(), QString());
+    view.show();
+    auto* caption = view.findChild<QLabel*>(QStringLiteral("errorCaption"));
+    auto* message = view.findChild<QLabel*>(QStringLiteral("errorMessage"));
+    ASSERT_TRUE(caption && message);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text(), QStringLiteral("HTTP status 503 from 127.0.0.1:8081"));
+    EXPECT_EQ(message->text(), QStringLiteral("The model is busy"));
 }
 
 TEST_F(ErrorViewTest, ShowsTheSharedErrorAsPlainTextAndContactSupportOpensTheMail)

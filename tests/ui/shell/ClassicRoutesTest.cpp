@@ -472,7 +472,10 @@ TEST_F(ClassicRoutesTest, AFailedWritingCommandOffersRetryAndTheProvidersSetting
     // The window keeps its title; the view says what failed in words, then the service's own.
     EXPECT_EQ(window->windowTitle(), u"Backend Error");
     EXPECT_EQ(view->titleText(), u"The AI service is unavailable right now");
-    EXPECT_EQ(view->captionText(), u"HTTP status 503");
+    // The server that failed is named beside its status, by its host and port only.
+    EXPECT_EQ(view->captionText(),
+        QStringLiteral("HTTP status 503 from %1:%2").arg(server.baseUrl().host()).arg(server.baseUrl().port()));
+    EXPECT_FALSE(view->messageText().contains(u"Server:")) << view->messageText().toStdString();
     std::string asked;
     for (const test::RecordedRequest& request : server.requests()) {
         asked += request.method.toStdString() + " " + request.path.toStdString() + "; ";

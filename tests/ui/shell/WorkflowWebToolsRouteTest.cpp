@@ -1,5 +1,6 @@
 // A workflow's "Web Fetch" step reads pages with the program's web reader, the one the agent's web
-// tools read with: a host the user typed in the settings is read, one they did not type is not.
+// tools read with: a page on this computer is read when the user typed its address for the run or
+// its host in the settings, and refused, with that reason, when only an agent wrote it.
 
 #include "ui/shell/ApplicationShell.h"
 
@@ -32,8 +33,9 @@ struct Program
         shell->start();
     }
 
-    /// The content of a "Web Fetch" step given `input`, through the program's own tool services.
-    QString fetch(const QString& input)
+    /// The content of a "Web Fetch" step given `input` in a run the user started with `typed`,
+    /// through the program's own tool services.
+    QString fetch(const QString& input, const QString& typed)
     {
         const WorkflowRunServices run = shell->delegate().workflowRunServices();
         if (!run.tools) {
@@ -46,7 +48,7 @@ struct Program
         action.type = ActionType::get;
         agent.actions = { action };
         const Result<ToolResult> result = async_test::awaitResult(tool.execute(
-            ToolCall { agent, input, {}, WorkflowContext(input, QStringLiteral("Active")), true, CancelToken() }));
+            ToolCall { agent, input, {}, WorkflowContext(typed, QStringLiteral("Active")), true, CancelToken() }));
         return result.ok() ? result->content : QStringLiteral("failed: ") + result.error().message();
     }
 
@@ -68,10 +70,12 @@ TEST(WorkflowWebToolsRouteTest, AWebFetchStepReadsThroughTheProgramsWebReaderAnd
     server.on("GET", QStringLiteral("/tides"), page);
     const QString address = server.url(QStringLiteral("/tides")).toString();
 
+    const QString asked = QStringLiteral("When is high water? ") + address;
     {
+        // The host typed in the settings: read, whoever wrote the address.
         Program typed({ server.baseUrl().host() }, server.baseUrl());
         ASSERT_TRUE(async_test::processEventsUntil([&] { return typed.launched; }));
-        const QString content = typed.fetch(address);
+        const QString content = typed.fetch(address, QStringLiteral("When is high water?"));
         EXPECT_TRUE(content.startsWith(QStringLiteral("Content from ") + address + QStringLiteral(":\n\n")))
             << content.toStdString();
         EXPECT_TRUE(content.contains(QStringLiteral("High water at noon, low water at six in the evening.")))
@@ -79,13 +83,19 @@ TEST(WorkflowWebToolsRouteTest, AWebFetchStepReadsThroughTheProgramsWebReaderAnd
     }
     EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/tides")).size(), 1u);
 
-    // Without the host typed in the settings, this computer is never asked, and the step with no
-    // page to go on fails rather than pass the failure on as the page.
     Program untyped({}, server.baseUrl());
     ASSERT_TRUE(async_test::processEventsUntil([&] { return untyped.launched; }));
-    EXPECT_EQ(untyped.fetch(address),
-        QStringLiteral("failed: The page could not be fetched. Check its address and run the workflow again."));
-    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/tides")).size(), 1u);
+    // The address the user typed for the run: read, as the brain's Add URL reads it.
+    const QString content = untyped.fetch(address, asked);
+    EXPECT_TRUE(content.contains(QStringLiteral("High water at noon, low water at six in the evening.")))
+        << content.toStdString();
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/tides")).size(), 2u);
+    // Written only by an agent: this computer is never asked, and the step says why it failed
+    // rather than pass the failure on as the page.
+    EXPECT_EQ(untyped.fetch(address, QStringLiteral("When is high water?")),
+        QStringLiteral("failed: The page could not be read: Pages on this computer or the local network are read "
+                       "only when you type their address."));
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/tides")).size(), 2u);
 }
 
 } // namespace workflow_web_route_test
