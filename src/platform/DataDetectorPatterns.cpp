@@ -127,9 +127,9 @@ std::vector<Row> compiledRows(const std::vector<RowSpec>& specs)
     rows.reserve(specs.size());
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const RowSpec& spec = specs[i];
-        rows.push_back(
-            { std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after, spec.endsInStreetWord,
-                spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit, spec.opensAddress });
+        rows.push_back({ std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after,
+            spec.endsInStreetWord, spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit,
+            spec.opensAddress, spec.opensWithFlatOrHouse, spec.monthThenDay, spec.dayThenMonth });
     }
     return rows;
 }
@@ -1539,15 +1539,27 @@ QList<qsizetype> flatOrHouseStarts(const QString& text, const Stretches& stretch
     return starts;
 }
 
-/// Every word's start in the stretches where a date row that names its month can begin a match, found by the day
-/// that must stand near: at most a weekday, a day range and the month's name (`dayFollows`: "Monday, March 3") or a
-/// weekday and a day range (else: "Monday, 3rd of March", "3-Mar-2025") before its first digit. The month's day
-/// follows the month after one to three blanks; the day before its month is followed, after a suffix and a
-/// separator, by a letter a month's name opens with. A letter's months stand far more often without their day ("the
-/// end of March") than with it, and the row reads its weekdays and months at every word around each.
+/// Every word's start in the stretches where a date row that names its month can begin a match, found from the months
+/// its day stands beside: a month's name (any word beyond ASCII may be one) followed by one to three blanks and a digit
+/// (`dayFollows`: "March 3"), at most a weekday (21 units with its blanks and article) before it; or one a digit stands
+/// at most 13 units before, with a suffix and a separator between ("3 March", "3rd of March", "3-Mar-2025"), at most a
+/// weekday and a day range before that (70 units before the month in all).
+/// A letter's months stand far more often without their day ("the end of March") than with it, and the row reads its
+/// weekdays and months at every word around each.
 QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches, bool dayFollows)
 {
-    const qsizetype reach = dayFollows ? 36 : 53;
+    static const QSet<QString> months = [] {
+        QSet<QString> names;
+        for (const QString& name : QStringLiteral(
+                 "jan january januar janvier janv feb february februar mar march mars apr april avr avril may mai jun "
+                 "june juni juin jul july juli juil juillet aug august sep sept september septembre oct october "
+                 "octobre okt oktober nov november novembre dec december dez dezember enero febrero marzo abril mayo "
+                 "junio julio agosto septiembre octubre noviembre diciembre")
+                                       .split(u' ')) {
+            names.insert(name);
+        }
+        return names;
+    }();
     const auto isAsciiLetter = [](char16_t u) {
         return (u | 0x20) >= u'a' && (u | 0x20) <= u'z';
     };
@@ -1555,64 +1567,61 @@ QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches
     const auto wordUnit = [&](QChar c) {
         return c.unicode() < 0x80 ? isAsciiLetter(c.unicode()) || (c >= u'0' && c <= u'9') : c.isLetter();
     };
-    // The first letters of the months the rows name: "janvier" to "diciembre", "enero" among them.
-    const auto mayOpenMonth = [&](QChar c) {
-        if (c.unicode() >= 0x80) {
-            return c.isLetter();
-        }
-        switch (c.unicode() | 0x20) {
-        case u'j':
-        case u'f':
-        case u'm':
-        case u'a':
-        case u's':
-        case u'o':
-        case u'n':
-        case u'd':
-        case u'e':
-            return isAsciiLetter(c.unicode());
-        default:
-            return false;
-        }
-    };
-    const auto isDay = [&](qsizetype d, qsizetype to) {
-        if (!text[d].isDigit()) {
-            return false;
-        }
-        if (dayFollows) {
-            for (qsizetype blanks = 1; blanks <= 3 && d - blanks - 1 >= 0 && text[d - blanks].isSpace(); ++blanks) {
-                const QChar month = text[d - blanks - 1];
-                if (month.isLetter() || month == u'.') {
-                    return true;
-                }
-            }
-            return false;
-        }
-        for (qsizetype m = d + 1; m <= d + 13 && m < to; ++m) {
-            if (!text[m - 1].isLetterOrNumber() && mayOpenMonth(text[m])) {
+    const auto mayBeMonth = [&](qsizetype from, qsizetype to) {
+        QString word;
+        for (qsizetype k = from; k < to; ++k) {
+            if (text[k].unicode() >= 0x80) {
                 return true;
             }
+            word += QChar(text[k].unicode() | 0x20);
         }
-        return false;
+        return months.contains(word);
     };
     QList<qsizetype> starts;
     for (const auto& [from, to] : stretches) {
-        QList<qsizetype> days;
-        for (qsizetype d = from; d < to; ++d) {
-            if (isDay(d, to)) {
-                days.append(d);
+        const qsizetype first = starts.size();
+        const auto wordStartsFrom = [&](qsizetype earliest, qsizetype before) {
+            for (qsizetype p = std::max(from, earliest); p < before; ++p) {
+                if (text[p].isLetterOrNumber() && (p == 0 || !wordUnit(text[p - 1]))) {
+                    starts.append(p);
+                }
             }
+        };
+        for (qsizetype m = from; m < to;) {
+            if (!text[m].isLetter()) {
+                ++m;
+                continue;
+            }
+            qsizetype end = m;
+            while (end < to && text[end].isLetter()) {
+                ++end;
+            }
+            if (!mayBeMonth(m, end)) {
+                m = end;
+                continue;
+            }
+            if (dayFollows) {
+                qsizetype k = end < to && text[end] == u'.' ? end + 1 : end;
+                int blanks = 0;
+                while (k < to && blanks < 3 && text[k].isSpace()) {
+                    ++k;
+                    ++blanks;
+                }
+                if (blanks > 0 && k < to && text[k].isDigit()) {
+                    wordStartsFrom(m - 21, m + 1);
+                }
+            } else if (m > 0 && !text[m - 1].isLetterOrNumber()) {
+                for (qsizetype d = std::max(from, m - 13); d < m - 1; ++d) {
+                    if (text[d].isDigit()) {
+                        wordStartsFrom(m - 70, m);
+                        break;
+                    }
+                }
+            }
+            m = end;
         }
-        qsizetype next = 0;
-        for (qsizetype p = from; p < to && next < days.size(); ++p) {
-            while (next < days.size() && days[next] < p) {
-                ++next;
-            }
-            if (next < days.size() && days[next] - p <= reach && text[p].isLetterOrNumber()
-                && (p == 0 || !wordUnit(text[p - 1]))) {
-                starts.append(p);
-            }
-        }
+        std::sort(starts.begin() + first, starts.end());
+        starts.erase(std::unique(starts.begin() + first, starts.end()), starts.end());
     }
     return starts;
 }
