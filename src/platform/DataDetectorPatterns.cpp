@@ -80,6 +80,13 @@ template<typename Pattern> struct RowOf
     bool mayLackDigit = false;
     /// The row's match is no address alone but opens the one found right after it (a floor, a building's part).
     bool opensAddress = false;
+    /// The row opens with a flat's word or a house's name before an English street: it is tried only where one of
+    /// those can begin (`flatOrHouseStarts`).
+    bool opensWithFlatOrHouse = false;
+    /// The row is a date that names its month, its day after the month (`monthThenDay`) or before it (`dayThenMonth`):
+    /// it is tried only at the words its day is near (`monthDateStarts`).
+    bool monthThenDay = false;
+    bool dayThenMonth = false;
 };
 using Row = RowOf<Regex>;
 /// A row before its pattern is compiled.
@@ -120,9 +127,9 @@ std::vector<Row> compiledRows(const std::vector<RowSpec>& specs)
     rows.reserve(specs.size());
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const RowSpec& spec = specs[i];
-        rows.push_back(
-            { std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after, spec.endsInStreetWord,
-                spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit, spec.opensAddress });
+        rows.push_back({ std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after,
+            spec.endsInStreetWord, spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit,
+            spec.opensAddress, spec.opensWithFlatOrHouse, spec.monthThenDay, spec.dayThenMonth });
     }
     return rows;
 }
@@ -323,6 +330,7 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
                 + afterFlat + QStringLiteral("|") + houseName + QStringLiteral(")") + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
+        r.back().opensWithFlatOrHouse = true;
         r.push_back(
             { namedUnit + QStringLiteral("(?:") + floorWord + QStringLiteral(")?") + afterFlat + englishStreetAddress,
                 T::address, Anchor::namedUnit, 0, 280 });
@@ -980,10 +988,12 @@ const std::vector<Row>& rows()
                                  "\\.?-\\d{4}\\b))")
                 + months + QStringLiteral("(?:(?:,?\\s{1,3}(?:del?\\s{1,3})?|-)\\d{4})?\\b"),
             T::date, Anchor::month, 50, 40 });
+        r.back().dayThenMonth = true;
         r.push_back({ QStringLiteral("\\b(?:") + weekday + QStringLiteral(")?") + months
                 + QStringLiteral("\\s{1,3}\\d{1,2}(?:st|nd|rd|th)?(?:\\s?[-–]\\s?\\d{1,2}(?:st|nd|rd|th)?)?(?:,?\\s{1,"
                                  "3}\\d{4})?\\b"),
             T::date, Anchor::month, 50, 40 });
+        r.back().monthThenDay = true;
         r.push_back(
             // The country may be dialled as "00 33" or put in brackets, "(+34) 912 345 678", and a German area code
             // parted by a slash ("030 / 123 456 78"). North America's 1 comes before a bracketed area code without
@@ -1453,6 +1463,169 @@ QList<qsizetype> germanStreetStarts(const QString& text, qsizetype from, qsizety
     return starts;
 }
 
+/// Every position of the stretches where the row of a flat or a house's name before an English street can begin a
+/// match: a flat's word at a word's start ("Flat 2", "apt. 4"), or a capital at most 74 units before the kind of a
+/// house that a comma follows ("Rosebank House,", "Kirkgate Market,", "Fenwick Community Centre,"), which the one or
+/// two words of the name and "The" before them reach. That row reaches far around every hall, house and warehouse a
+/// letter names, and a try at each capital there reads its words and the kinds after them.
+QList<qsizetype> flatOrHouseStarts(const QString& text, const Stretches& stretches)
+{
+    static constexpr std::u16string_view flatWords[]
+        = { u"flat", u"unit", u"apartment", u"apt", u"suite", u"level", u"bay", u"building" };
+    static constexpr std::u16string_view kinds[] = { u"House", u"Cottage", u"Lodge", u"Farm", u"Barn", u"Mansions",
+        u"Building", u"Buildings", u"Hall", u"Factory", u"Works", u"Warehouse", u"Exchange", u"Chambers", u"Court",
+        u"Tower", u"Mill", u"Wharf", u"Market", u"Centre", u"Center" };
+    constexpr qsizetype kindReach = 74;
+    const auto asciiLetter = [](char16_t u) {
+        return (u | 0x20) >= u'a' && (u | 0x20) <= u'z';
+    };
+    // A unit a capital of the pattern may be: beyond ASCII, anything but a lower-case letter.
+    const auto mayBeCapital = [](QChar c) {
+        return c.unicode() < 0x80 ? c.unicode() >= u'A' && c.unicode() <= u'Z' : !c.isLower();
+    };
+    // Where a flat's word may open, compared case-folded while the word is ASCII; beyond it the pattern judges.
+    const auto mayOpenFlatWord = [&](qsizetype p) {
+        if (p > 0) {
+            const QChar before = text[p - 1];
+            if (before.unicode() < 0x80 ? asciiLetter(before.unicode()) || before.isDigit() : before.isLetter()) {
+                return false;
+            }
+        }
+        return std::any_of(std::begin(flatWords), std::end(flatWords), [&](std::u16string_view word) {
+            for (size_t k = 0; k < word.size(); ++k) {
+                const qsizetype at = p + qsizetype(k);
+                if (at >= text.size()) {
+                    return false;
+                }
+                const char16_t u = text[at].unicode();
+                if (u >= 0x80) {
+                    return true;
+                }
+                if ((u | 0x20) != word[k]) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    };
+    QList<qsizetype> starts;
+    for (const auto& [from, to] : stretches) {
+        const qsizetype first = starts.size();
+        for (qsizetype p = from; p < to; ++p) {
+            if (mayOpenFlatWord(p)) {
+                starts.append(p);
+            }
+        }
+        for (qsizetype comma = text.indexOf(u',', from); comma >= 0 && comma < to;
+             comma = text.indexOf(u',', comma + 1)) {
+            qsizetype kind = comma;
+            while (kind > from && asciiLetter(text[kind - 1].unicode())) {
+                --kind;
+            }
+            const QStringView word = QStringView(text).mid(kind, comma - kind);
+            if (std::none_of(
+                    std::begin(kinds), std::end(kinds), [&word](std::u16string_view k) { return word == k; })) {
+                continue;
+            }
+            for (qsizetype p = std::max(from, kind - kindReach); p < kind; ++p) {
+                if (mayBeCapital(text[p])) {
+                    starts.append(p);
+                }
+            }
+        }
+        std::sort(starts.begin() + first, starts.end());
+        starts.erase(std::unique(starts.begin() + first, starts.end()), starts.end());
+    }
+    return starts;
+}
+
+/// Every word's start in the stretches where a date row that names its month can begin a match, found from the months
+/// its day stands beside: a month's name (any word beyond ASCII may be one) followed by one to three blanks and a digit
+/// (`dayFollows`: "March 3"), at most a weekday (21 units with its blanks and article) before it; or one a digit stands
+/// at most 13 units before, with a suffix and a separator between ("3 March", "3rd of March", "3-Mar-2025"), at most a
+/// weekday and a day range before that (70 units before the month in all).
+/// A letter's months stand far more often without their day ("the end of March") than with it, and the row reads its
+/// weekdays and months at every word around each.
+QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches, bool dayFollows)
+{
+    static const QSet<QString> months = [] {
+        QSet<QString> names;
+        for (const QString& name : QStringLiteral(
+                 "jan january januar janvier janv feb february februar mar march mars apr april avr avril may mai jun "
+                 "june juni juin jul july juli juil juillet aug august sep sept september septembre oct october "
+                 "octobre okt oktober nov november novembre dec december dez dezember enero febrero marzo abril mayo "
+                 "junio julio agosto septiembre octubre noviembre diciembre")
+                                       .split(u' ')) {
+            names.insert(name);
+        }
+        return names;
+    }();
+    const auto isAsciiLetter = [](char16_t u) {
+        return (u | 0x20) >= u'a' && (u | 0x20) <= u'z';
+    };
+    // What a word boundary takes for a word: a letter or a digit, beyond ASCII a letter (the pattern judges the rest).
+    const auto wordUnit = [&](QChar c) {
+        return c.unicode() < 0x80 ? isAsciiLetter(c.unicode()) || (c >= u'0' && c <= u'9') : c.isLetter();
+    };
+    const auto mayBeMonth = [&](qsizetype from, qsizetype to) {
+        QString word;
+        for (qsizetype k = from; k < to; ++k) {
+            if (text[k].unicode() >= 0x80) {
+                return true;
+            }
+            word += QChar(text[k].unicode() | 0x20);
+        }
+        return months.contains(word);
+    };
+    QList<qsizetype> starts;
+    for (const auto& [from, to] : stretches) {
+        const qsizetype first = starts.size();
+        const auto wordStartsFrom = [&](qsizetype earliest, qsizetype before) {
+            for (qsizetype p = std::max(from, earliest); p < before; ++p) {
+                if (text[p].isLetterOrNumber() && (p == 0 || !wordUnit(text[p - 1]))) {
+                    starts.append(p);
+                }
+            }
+        };
+        for (qsizetype m = from; m < to;) {
+            if (!text[m].isLetter()) {
+                ++m;
+                continue;
+            }
+            qsizetype end = m;
+            while (end < to && text[end].isLetter()) {
+                ++end;
+            }
+            if (!mayBeMonth(m, end)) {
+                m = end;
+                continue;
+            }
+            if (dayFollows) {
+                qsizetype k = end < to && text[end] == u'.' ? end + 1 : end;
+                int blanks = 0;
+                while (k < to && blanks < 3 && text[k].isSpace()) {
+                    ++k;
+                    ++blanks;
+                }
+                if (blanks > 0 && k < to && text[k].isDigit()) {
+                    wordStartsFrom(m - 21, m + 1);
+                }
+            } else if (m > 0 && !text[m - 1].isLetterOrNumber()) {
+                for (qsizetype d = std::max(from, m - 13); d < m - 1; ++d) {
+                    if (text[d].isDigit()) {
+                        wordStartsFrom(m - 70, m);
+                        break;
+                    }
+                }
+            }
+            m = end;
+        }
+        std::sort(starts.begin() + first, starts.end());
+        starts.erase(std::unique(starts.begin() + first, starts.end()), starts.end());
+    }
+    return starts;
+}
+
 QList<RegexMatch> germanStreetMatches(const Regex& pattern, const QString& text, const Stretches& stretches)
 {
     QList<RegexMatch> found;
@@ -1918,9 +2091,12 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         ++addressRows;
     }
     for (size_t r = 0; r < addressRows; ++r) {
+        const datadetector::Stretches reach = stretches(rows[r]);
         const QList<RegexMatch> matches = rows[r].endsInStreetWord
-            ? datadetector::germanStreetMatches(rows[r].pattern, text, stretches(rows[r]))
-            : rows[r].pattern.findAllWithin(text, stretches(rows[r]));
+            ? datadetector::germanStreetMatches(rows[r].pattern, text, reach)
+            : rows[r].opensWithFlatOrHouse
+            ? rows[r].pattern.findAllStartingAt(text, reach, datadetector::flatOrHouseStarts(text, reach))
+            : rows[r].pattern.findAllWithin(text, reach);
         for (const RegexMatch& m : matches) {
             if (rows[r].opensAddress) {
                 openAddress(m);
@@ -1954,7 +2130,11 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         take(m, ResultType::link);
     }
     for (size_t r = addressRows; r < rows.size(); ++r) {
-        for (const RegexMatch& m : rows[r].pattern.findAllWithin(text, stretches(rows[r]))) {
+        const datadetector::Stretches reach = stretches(rows[r]);
+        const bool byDay = rows[r].monthThenDay || rows[r].dayThenMonth;
+        for (const RegexMatch& m : byDay ? rows[r].pattern.findAllStartingAt(
+                                       text, reach, datadetector::monthDateStarts(text, reach, rows[r].monthThenDay))
+                                         : rows[r].pattern.findAllWithin(text, reach)) {
             take(m, rows[r].type);
         }
     }

@@ -234,6 +234,16 @@ const DetectorCase detectorCases[] = {
     { "a version's last number is no first day", "Version 2.3 to 5 June, and 2.4 to 9 June.",
         { "date:5 June", "date:9 June" } },
     // The days as a diary shortens them belong to the date; the same letters as a word do not.
+    // The longest weekday, day range and article a month's date takes before its month, and months beside a number
+    // that is no day of theirs.
+    { "widest reach before a month",
+        "Offen von Donnerstag, den 3. bis Donnerstag, den 10. Dezember und am Donnerstag, den Dezember 11.",
+        { "date:Donnerstag, den 3. bis Donnerstag, den 10. Dezember", "date:Donnerstag, den Dezember 11" } },
+    { "a month named beside numbers that are not its days",
+        "Q3 closed in March; the March 2025 plan and Hall 4 on Wednesday, the 21st of March, 10:30.",
+        { "date:Wednesday, the 21st of March" } },
+    { "a house's name of two words after The", "Post to The Old Rose Cottage, 4 Mill Lane, Leeds LS6 2AF by May.",
+        { "address:The Old Rose Cottage, 4 Mill Lane, Leeds LS6 2AF" } },
     { "shortened weekdays", "Stand-up Tue 12 May, Weds 4 June, Di., 19. Mai, mar. 3 mars and mié. 4 de junio.",
         { "date:Tue 12 May", "date:Weds 4 June", "date:Di., 19. Mai", "date:mar. 3 mars", "date:mié. 4 de junio" } },
     { "a weekday's letters as a word", "We do 12 May and so 3 March, mar 3 mars.",
