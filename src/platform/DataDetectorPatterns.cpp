@@ -1548,18 +1548,24 @@ QList<qsizetype> flatOrHouseStarts(const QString& text, const Stretches& stretch
 /// weekdays and months at every word around each.
 QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches, bool dayFollows)
 {
-    static const QSet<QString> months = [] {
+    const auto setOf = [](const QString& words) {
         QSet<QString> names;
-        for (const QString& name : QStringLiteral(
-                 "jan january januar janvier janv feb february februar mar march mars apr april avr avril may mai jun "
-                 "june juni juin jul july juli juil juillet aug august sep sept september septembre oct october "
-                 "octobre okt oktober nov november novembre dec december dez dezember enero febrero marzo abril mayo "
-                 "junio julio agosto septiembre octubre noviembre diciembre")
-                                       .split(u' ')) {
+        for (const QString& name : words.split(u' ')) {
             names.insert(name);
         }
         return names;
-    }();
+    };
+    static const QSet<QString> months = setOf(QStringLiteral(
+        "jan january januar janvier janv feb february februar mar march mars apr april avr avril may mai jun june juni "
+        "juin jul july juli juil juillet aug august sep sept september septembre oct october octobre okt oktober nov "
+        "november novembre dec december dez dezember enero febrero marzo abril mayo junio julio agosto septiembre "
+        "octubre noviembre diciembre"));
+    // The days and their short forms in lower case, the short forms whatever their case in the rows.
+    static const QSet<QString> weekdays = setOf(QStringLiteral(
+        "monday tuesday wednesday thursday friday saturday sunday montag dienstag mittwoch donnerstag freitag samstag "
+        "sonntag lundi mardi mercredi jeudi vendredi samedi dimanche lunes martes miercoles jueves viernes sabado "
+        "domingo mon tue tues wed weds thu thur thurs fri sat sun mo di mi do fr sa so lun mar mer jeu ven sam dim "
+        "jue vie dom"));
     const auto isAsciiLetter = [](char16_t u) {
         return (u | 0x20) >= u'a' && (u | 0x20) <= u'z';
     };
@@ -1567,7 +1573,14 @@ QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches
     const auto wordUnit = [&](QChar c) {
         return c.unicode() < 0x80 ? isAsciiLetter(c.unicode()) || (c >= u'0' && c <= u'9') : c.isLetter();
     };
-    const auto mayBeMonth = [&](qsizetype from, qsizetype to) {
+    const auto letterRunEnd = [&](qsizetype from, qsizetype to) {
+        while (from < to && text[from].isLetter()) {
+            ++from;
+        }
+        return from;
+    };
+    // Whether the letters `[from, to)` may be one of `names`: any word beyond ASCII may.
+    const auto mayBe = [&](const QSet<QString>& names, qsizetype from, qsizetype to) {
         QString word;
         for (qsizetype k = from; k < to; ++k) {
             if (text[k].unicode() >= 0x80) {
@@ -1575,14 +1588,18 @@ QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches
             }
             word += QChar(text[k].unicode() | 0x20);
         }
-        return months.contains(word);
+        return names.contains(word);
     };
     QList<qsizetype> starts;
     for (const auto& [from, to] : stretches) {
         const qsizetype first = starts.size();
+        // A match opens with a weekday, or with its first day's digits before the month, or with the month.
         const auto wordStartsFrom = [&](qsizetype earliest, qsizetype before) {
             for (qsizetype p = std::max(from, earliest); p < before; ++p) {
-                if (text[p].isLetterOrNumber() && (p == 0 || !wordUnit(text[p - 1]))) {
+                if (p > 0 && wordUnit(text[p - 1])) {
+                    continue;
+                }
+                if (text[p].isLetter() ? mayBe(weekdays, p, letterRunEnd(p, to)) : !dayFollows && text[p].isNumber()) {
                     starts.append(p);
                 }
             }
@@ -1592,11 +1609,8 @@ QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches
                 ++m;
                 continue;
             }
-            qsizetype end = m;
-            while (end < to && text[end].isLetter()) {
-                ++end;
-            }
-            if (!mayBeMonth(m, end)) {
+            const qsizetype end = letterRunEnd(m, to);
+            if (!mayBe(months, m, end)) {
                 m = end;
                 continue;
             }
@@ -1608,7 +1622,8 @@ QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches
                     ++blanks;
                 }
                 if (blanks > 0 && k < to && text[k].isDigit()) {
-                    wordStartsFrom(m - 21, m + 1);
+                    wordStartsFrom(m - 21, m);
+                    starts.append(m);
                 }
             } else if (m > 0 && !text[m - 1].isLetterOrNumber()) {
                 for (qsizetype d = std::max(from, m - 13); d < m - 1; ++d) {
