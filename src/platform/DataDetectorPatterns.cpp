@@ -87,6 +87,9 @@ template<typename Pattern> struct RowOf
     /// it is tried only at the words its day is near (`monthDateStarts`).
     bool monthThenDay = false;
     bool dayThenMonth = false;
+    /// The row is a date written in digits, a weekday before it or not: it is tried only at a weekday or a number
+    /// (`weekdayOrDayStarts`).
+    bool opensWithWeekdayOrDay = false;
 };
 using Row = RowOf<Regex>;
 /// A row before its pattern is compiled.
@@ -127,9 +130,10 @@ std::vector<Row> compiledRows(const std::vector<RowSpec>& specs)
     rows.reserve(specs.size());
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const RowSpec& spec = specs[i];
-        rows.push_back({ std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after,
-            spec.endsInStreetWord, spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit,
-            spec.opensAddress, spec.opensWithFlatOrHouse, spec.monthThenDay, spec.dayThenMonth });
+        rows.push_back(
+            { std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after, spec.endsInStreetWord,
+                spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit, spec.opensAddress,
+                spec.opensWithFlatOrHouse, spec.monthThenDay, spec.dayThenMonth, spec.opensWithWeekdayOrDay });
     }
     return rows;
 }
@@ -942,9 +946,11 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
+        r.back().opensWithWeekdayOrDay = true;
         r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}[./]\\d{1,2}[./](?:\\d{4}|\\d{2})\\b(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
+        r.back().opensWithWeekdayOrDay = true;
         // A day and a month without the year, German style ("am 24.12."), only after the German word or the weekday
         // that makes it a day ("Dienstag, 14.10."), which the date then opens with: alone it may be a section or a
         // price, and after another language's word a release ("until 4.9.").
@@ -969,6 +975,7 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}-\\d{1,2}-\\d{4}\\b(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
+        r.back().opensWithWeekdayOrDay = true;
         // The year may follow a comma ("14 March, 2025") or "del" ("3 de enero del 2025"), and a form's date may
         // be hyphenated throughout ("3-Mar-2025").
         r.push_back({ QStringLiteral("\\b(?:")
@@ -1539,6 +1546,67 @@ QList<qsizetype> flatOrHouseStarts(const QString& text, const Stretches& stretch
     return starts;
 }
 
+/// What the date rows' words are told by before a try of their patterns: what a word boundary takes for a word, the
+/// run of letters a word is, and whether it may be a month's or a weekday's name, compared in lower case (any word
+/// beyond ASCII may be one).
+struct DateWords
+{
+    const QString& text;
+
+    static QSet<QString> setOf(const QString& words)
+    {
+        QSet<QString> names;
+        for (const QString& name : words.split(u' ')) {
+            names.insert(name);
+        }
+        return names;
+    }
+    static const QSet<QString>& months()
+    {
+        static const QSet<QString> names = setOf(QStringLiteral(
+            "jan january januar janvier janv feb february februar mar march mars apr april avr avril may mai jun june "
+            "juni juin jul july juli juil juillet aug august sep sept september septembre oct october octobre okt "
+            "oktober nov november novembre dec december dez dezember enero febrero marzo abril mayo junio julio "
+            "agosto septiembre octubre noviembre diciembre"));
+        return names;
+    }
+    /// The days and their short forms, the short forms whatever their case in the rows.
+    static const QSet<QString>& weekdays()
+    {
+        static const QSet<QString> names = setOf(QStringLiteral(
+            "monday tuesday wednesday thursday friday saturday sunday montag dienstag mittwoch donnerstag freitag "
+            "samstag sonntag lundi mardi mercredi jeudi vendredi samedi dimanche lunes martes miercoles jueves viernes "
+            "sabado domingo mon tue tues wed weds thu thur thurs fri sat sun mo di mi do fr sa so lun mar mer jeu ven "
+            "sam dim jue vie dom"));
+        return names;
+    }
+
+    /// A letter or a digit, beyond ASCII a letter (the pattern judges the rest).
+    bool wordUnit(QChar c) const
+    {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? ((u | 0x20) >= u'a' && (u | 0x20) <= u'z') || (u >= u'0' && u <= u'9') : c.isLetter();
+    }
+    qsizetype letterRunEnd(qsizetype from, qsizetype to) const
+    {
+        while (from < to && text[from].isLetter()) {
+            ++from;
+        }
+        return from;
+    }
+    bool mayBe(const QSet<QString>& names, qsizetype from, qsizetype to) const
+    {
+        QString word;
+        for (qsizetype k = from; k < to; ++k) {
+            if (text[k].unicode() >= 0x80) {
+                return true;
+            }
+            word += QChar(text[k].unicode() | 0x20);
+        }
+        return names.contains(word);
+    }
+};
+
 /// Every word's start in the stretches where a date row that names its month can begin a match, found from the months
 /// its day stands beside: a month's name (any word beyond ASCII may be one) followed by one to three blanks and a digit
 /// (`dayFollows`: "March 3"), at most a weekday (21 units with its blanks and article) before it; or one a digit stands
@@ -1548,58 +1616,18 @@ QList<qsizetype> flatOrHouseStarts(const QString& text, const Stretches& stretch
 /// weekdays and months at every word around each.
 QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches, bool dayFollows)
 {
-    const auto setOf = [](const QString& words) {
-        QSet<QString> names;
-        for (const QString& name : words.split(u' ')) {
-            names.insert(name);
-        }
-        return names;
-    };
-    static const QSet<QString> months = setOf(QStringLiteral(
-        "jan january januar janvier janv feb february februar mar march mars apr april avr avril may mai jun june juni "
-        "juin jul july juli juil juillet aug august sep sept september septembre oct october octobre okt oktober nov "
-        "november novembre dec december dez dezember enero febrero marzo abril mayo junio julio agosto septiembre "
-        "octubre noviembre diciembre"));
-    // The days and their short forms in lower case, the short forms whatever their case in the rows.
-    static const QSet<QString> weekdays = setOf(QStringLiteral(
-        "monday tuesday wednesday thursday friday saturday sunday montag dienstag mittwoch donnerstag freitag samstag "
-        "sonntag lundi mardi mercredi jeudi vendredi samedi dimanche lunes martes miercoles jueves viernes sabado "
-        "domingo mon tue tues wed weds thu thur thurs fri sat sun mo di mi do fr sa so lun mar mer jeu ven sam dim "
-        "jue vie dom"));
-    const auto isAsciiLetter = [](char16_t u) {
-        return (u | 0x20) >= u'a' && (u | 0x20) <= u'z';
-    };
-    // What a word boundary takes for a word: a letter or a digit, beyond ASCII a letter (the pattern judges the rest).
-    const auto wordUnit = [&](QChar c) {
-        return c.unicode() < 0x80 ? isAsciiLetter(c.unicode()) || (c >= u'0' && c <= u'9') : c.isLetter();
-    };
-    const auto letterRunEnd = [&](qsizetype from, qsizetype to) {
-        while (from < to && text[from].isLetter()) {
-            ++from;
-        }
-        return from;
-    };
-    // Whether the letters `[from, to)` may be one of `names`: any word beyond ASCII may.
-    const auto mayBe = [&](const QSet<QString>& names, qsizetype from, qsizetype to) {
-        QString word;
-        for (qsizetype k = from; k < to; ++k) {
-            if (text[k].unicode() >= 0x80) {
-                return true;
-            }
-            word += QChar(text[k].unicode() | 0x20);
-        }
-        return names.contains(word);
-    };
+    const DateWords words { text };
     QList<qsizetype> starts;
     for (const auto& [from, to] : stretches) {
         const qsizetype first = starts.size();
         // A match opens with a weekday, or with its first day's digits before the month, or with the month.
         const auto wordStartsFrom = [&](qsizetype earliest, qsizetype before) {
             for (qsizetype p = std::max(from, earliest); p < before; ++p) {
-                if (p > 0 && wordUnit(text[p - 1])) {
+                if (p > 0 && words.wordUnit(text[p - 1])) {
                     continue;
                 }
-                if (text[p].isLetter() ? mayBe(weekdays, p, letterRunEnd(p, to)) : !dayFollows && text[p].isNumber()) {
+                if (text[p].isLetter() ? words.mayBe(DateWords::weekdays(), p, words.letterRunEnd(p, to))
+                                       : !dayFollows && text[p].isNumber()) {
                     starts.append(p);
                 }
             }
@@ -1609,8 +1637,8 @@ QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches
                 ++m;
                 continue;
             }
-            const qsizetype end = letterRunEnd(m, to);
-            if (!mayBe(months, m, end)) {
+            const qsizetype end = words.letterRunEnd(m, to);
+            if (!words.mayBe(DateWords::months(), m, end)) {
                 m = end;
                 continue;
             }
@@ -1637,6 +1665,27 @@ QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches
         }
         std::sort(starts.begin() + first, starts.end());
         starts.erase(std::unique(starts.begin() + first, starts.end()), starts.end());
+    }
+    return starts;
+}
+
+/// Every position of the stretches where a date row written in digits can begin a match: a word that may be a weekday,
+/// or a number's first digit. A letter names far more weekdays than dates, and those rows read their weekdays at every
+/// word of the stretch after each.
+QList<qsizetype> weekdayOrDayStarts(const QString& text, const Stretches& stretches)
+{
+    const DateWords words { text };
+    QList<qsizetype> starts;
+    for (const auto& [from, to] : stretches) {
+        for (qsizetype p = from; p < to; ++p) {
+            if (p > 0 && words.wordUnit(text[p - 1])) {
+                continue;
+            }
+            if (text[p].isLetter() ? words.mayBe(DateWords::weekdays(), p, words.letterRunEnd(p, to))
+                                   : text[p].isNumber()) {
+                starts.append(p);
+            }
+        }
     }
     return starts;
 }
@@ -2147,9 +2196,12 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     for (size_t r = addressRows; r < rows.size(); ++r) {
         const datadetector::Stretches reach = stretches(rows[r]);
         const bool byDay = rows[r].monthThenDay || rows[r].dayThenMonth;
-        for (const RegexMatch& m : byDay ? rows[r].pattern.findAllStartingAt(
-                                       text, reach, datadetector::monthDateStarts(text, reach, rows[r].monthThenDay))
-                                         : rows[r].pattern.findAllWithin(text, reach)) {
+        const QList<RegexMatch> matches = byDay ? rows[r].pattern.findAllStartingAt(text, reach,
+                                              datadetector::monthDateStarts(text, reach, rows[r].monthThenDay))
+            : rows[r].opensWithWeekdayOrDay
+            ? rows[r].pattern.findAllStartingAt(text, reach, datadetector::weekdayOrDayStarts(text, reach))
+            : rows[r].pattern.findAllWithin(text, reach);
+        for (const RegexMatch& m : matches) {
             take(m, rows[r].type);
         }
     }
