@@ -90,6 +90,8 @@ template<typename Pattern> struct RowOf
     /// The row is a date written in digits, a weekday before it or not: it is tried only at a weekday or a number
     /// (`weekdayOrDayStarts`).
     bool opensWithWeekdayOrDay = false;
+    /// The row's match opens with a capital, which its pattern looks ahead for first: it is tried only at one.
+    bool opensWithCapital = false;
 };
 using Row = RowOf<Regex>;
 /// A row before its pattern is compiled.
@@ -130,10 +132,10 @@ std::vector<Row> compiledRows(const std::vector<RowSpec>& specs)
     rows.reserve(specs.size());
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const RowSpec& spec = specs[i];
-        rows.push_back(
-            { std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after, spec.endsInStreetWord,
-                spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit, spec.opensAddress,
-                spec.opensWithFlatOrHouse, spec.monthThenDay, spec.dayThenMonth, spec.opensWithWeekdayOrDay });
+        rows.push_back({ std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after,
+            spec.endsInStreetWord, spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit,
+            spec.opensAddress, spec.opensWithFlatOrHouse, spec.monthThenDay, spec.dayThenMonth,
+            spec.opensWithWeekdayOrDay, spec.pattern.startsWith(QStringLiteral("(?=(?-i:\\p{Lu}))")) });
     }
     return rows;
 }
@@ -1669,6 +1671,21 @@ QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches
     return starts;
 }
 
+/// Every unit of the stretches that may be a capital: A to Z, and beyond ASCII anything but a lower-case letter.
+QList<qsizetype> capitals(const QString& text, const Stretches& stretches)
+{
+    QList<qsizetype> starts;
+    for (const auto& [from, to] : stretches) {
+        for (qsizetype p = from; p < to; ++p) {
+            const QChar c = text[p];
+            if (c.unicode() < 0x80 ? c.unicode() >= u'A' && c.unicode() <= u'Z' : !c.isLower()) {
+                starts.append(p);
+            }
+        }
+    }
+    return starts;
+}
+
 /// Every position of the stretches where a date row written in digits can begin a match: a word that may be a weekday,
 /// or a number's first digit. A letter names far more weekdays than dates, and those rows read their weekdays at every
 /// word of the stretch after each.
@@ -2160,6 +2177,8 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             ? datadetector::germanStreetMatches(rows[r].pattern, text, reach)
             : rows[r].opensWithFlatOrHouse
             ? rows[r].pattern.findAllStartingAt(text, reach, datadetector::flatOrHouseStarts(text, reach))
+            : rows[r].opensWithCapital
+            ? rows[r].pattern.findAllStartingAt(text, reach, datadetector::capitals(text, reach))
             : rows[r].pattern.findAllWithin(text, reach);
         for (const RegexMatch& m : matches) {
             if (rows[r].opensAddress) {
