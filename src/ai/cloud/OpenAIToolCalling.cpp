@@ -214,7 +214,8 @@ QCoro::Task<Result<ToolCallResponse>> OpenAIProvider::toolTurn(std::shared_ptr<O
 {
     // Tool requests leave redacted like every chat request: the question in the conversation's
     // scope, then the whole list in the same scope.
-    const QString sentText = self->redactOutboundTextIfNeeded(message, QStringLiteral("toolCalling"));
+    auto redacting = redactedOutbound(self, message, QStringLiteral("toolCalling"));
+    const QString sentText = co_await std::move(redacting);
     QString system = systemPrompt ? *systemPrompt : self->getSystemMessage().content;
     // Placeholders in this question or in earlier turns need the instruction that explains them.
     if ((sentText != message || ConversationRedaction::hasPlaceholderInstruction(self->systemMessage().content))
@@ -227,6 +228,8 @@ QCoro::Task<Result<ToolCallResponse>> OpenAIProvider::toolTurn(std::shared_ptr<O
         messages.push_back(std::move(past));
     }
     messages.emplace_back(QStringLiteral("user"), sentText);
+    auto redactingHistory = redactAhead(self, messages);
+    co_await std::move(redactingHistory);
     messages = self->redactedForSending(std::move(messages));
 
     self->m_lastTools = self->buildToolsArray(tools);
@@ -300,6 +303,8 @@ QCoro::Task<Result<QString>> OpenAIProvider::toolResultTurn(
     for (wire::Message& past : self->history()) {
         messages.push_back(std::move(past));
     }
+    auto redactingHistory = redactAhead(self, messages);
+    co_await std::move(redactingHistory);
     messages = self->redactedForSending(std::move(messages));
     const nlohmann::json body
         = self->toolRequestBody(toolWireMessages(messages), self->m_lastTools, QStringLiteral("none"));
