@@ -29,7 +29,8 @@ void serve(test::ScriptedServer& server)
 {
     server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
-        if (!(body.is_object() && body.value("stream", false))) {
+        const bool agentStep = body.is_object() && body.contains("tools");
+        if (!agentStep && !(body.is_object() && body.value("stream", false))) {
             return test::plainHelperStepVerdict(request);
         }
         static const QRegularExpression placeholder(QStringLiteral("PERSON_\\d+"));
@@ -37,6 +38,9 @@ void serve(test::ScriptedServer& server)
         for (QRegularExpressionMatchIterator it = placeholder.globalMatch(QString::fromUtf8(request.body));
              it.hasNext();) {
             named = it.next().captured();
+        }
+        if (agentStep) {
+            return test::ScriptedResponse::chatCompletion(QString(named + u" will call back."_qs).toStdString());
         }
         const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
             { "choices",
@@ -101,8 +105,8 @@ private:
     ScopedDebugLogSink sink;
 };
 
-// Both turns: the first, whose redaction also waits for the detector's tables, and a follow-up, whose earlier turn
-// is redacted again with it.
+// The first turn, whose redaction also waits for the detector's tables, a follow-up, whose earlier turn is redacted
+// again with it, and a turn the agent answers through the service's tool calls.
 TEST(SendRedactionThread, EachTurnIsRedactedOffTheWindowThreadWhileTheWindowAnswers)
 {
     QTemporaryDir home;
@@ -118,16 +122,18 @@ TEST(SendRedactionThread, EachTurnIsRedactedOffTheWindowThreadWhileTheWindowAnsw
     {
         QString question;
         QString name;
+        bool agentic = false;
     } turns[] = {
         { u"Please ask Margaret Holloway to send the signed lease back by Friday."_qs, u"Margaret Holloway"_qs },
         { u"And remind Desmond Achterberg about the pond pump invoice."_qs, u"Desmond Achterberg"_qs },
+        { u"Find out when Priya Natarajan can sign the renewal."_qs, u"Priya Natarajan"_qs, true },
     };
     for (const auto& turn : turns) {
         SCOPED_TRACE(turn.question.toStdString());
         RedactorPasses passes;
         const size_t sentBefore = server.requests().size();
         const qsizetype before = session.messages().size();
-        QCoro::waitFor(session.send({ .text = turn.question }));
+        QCoro::waitFor(session.send({ .text = turn.question, .agentic = turn.agentic }));
         ASSERT_TRUE(processEventsUntil([&] {
             return session.messages().size() > before && !session.hasActiveStreaming()
                 && !session.messages().last().isInteractingWithChatGPT;
@@ -138,11 +144,15 @@ TEST(SendRedactionThread, EachTurnIsRedactedOffTheWindowThreadWhileTheWindowAnsw
         EXPECT_EQ(passes.answeredMeanwhile(), passes.all());
         const std::vector<test::RecordedRequest> sent = server.requests();
         ASSERT_GT(sent.size(), sentBefore);
+        bool toolCalls = false;
         for (size_t i = sentBefore; i < sent.size(); ++i) {
             EXPECT_FALSE(sent[i].body.contains(turn.name.toUtf8())) << sent[i].body.toStdString();
+            toolCalls = toolCalls || sent[i].body.contains("\"tools\"");
         }
-        EXPECT_EQ(session.messages().last().responseText.toStdString(),
-            QString(turn.name + u" will call back."_qs).toStdString());
+        EXPECT_EQ(toolCalls, turn.agentic);
+        // The agent's answer follows the notes of its steps.
+        EXPECT_TRUE(session.messages().last().responseText.endsWith(turn.name + u" will call back."_qs))
+            << session.messages().last().responseText.toStdString();
     }
 }
 
