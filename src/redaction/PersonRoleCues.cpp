@@ -182,9 +182,17 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
             people.emplace_back(e.start, e.end);
         }
     }
-    const auto covered = [&taken](qsizetype start, qsizetype end) {
-        return std::any_of(
-            taken.begin(), taken.end(), [&](const auto& t) { return start < t.second && t.first < end; });
+    // By start, each with the furthest end of those up to it: a long text holds thousands of both the values found and
+    // the words asked about, which are not compared each with each.
+    std::sort(taken.begin(), taken.end());
+    std::vector<qsizetype> furthestEnd(taken.size());
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        furthestEnd[i] = std::max(taken[i].second, i > 0 ? furthestEnd[i - 1] : taken[i].second);
+    }
+    const auto covered = [&taken, &furthestEnd](qsizetype start, qsizetype end) {
+        const auto before = std::lower_bound(taken.begin(), taken.end(), end,
+            [](const std::pair<qsizetype, qsizetype>& t, qsizetype at) { return t.first < at; });
+        return before != taken.begin() && furthestEnd[std::size_t(before - taken.begin()) - 1] > start;
     };
     // A person found beside the name across a joiner ("Dolores y Marta", "Jack and Hope"), whose name is no mere
     // word itself: "Faith, Hope and Charity" and "Rose et Violette" name no one.
