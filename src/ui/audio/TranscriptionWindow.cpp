@@ -210,6 +210,7 @@ TranscriptionWindow::TranscriptionWindow(
     m_titleBar = new TransTitleBar(*m_actions, result);
     resultLayout->addWidget(m_titleBar);
     m_editor = new QPlainTextEdit(result);
+    m_editor->setTabChangesFocus(true);
     m_editor->setObjectName(QStringLiteral("transcript"));
     resultLayout->addWidget(m_editor);
     connect(

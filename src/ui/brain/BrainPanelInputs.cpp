@@ -71,6 +71,7 @@ SystemMessagetextBoxView::SystemMessagetextBoxView(BrainViewModel& brains, QWidg
     setObjectName(QStringLiteral("brainInstructionBox"));
     m_editor = findChild<QPlainTextEdit*>();
     m_editor->setFixedSize(638, 70);
+    m_editor->setTabChangesFocus(true);
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setContentsMargins(3, 3, 6, 0);

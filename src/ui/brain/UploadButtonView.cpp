@@ -113,6 +113,7 @@ AddressEntrySheet::AddressEntrySheet(BrainViewModel& brains, QWidget* parent)
     help->setWordWrap(true);
     column->addWidget(help);
     m_editor = new QPlainTextEdit(this);
+    m_editor->setTabChangesFocus(true);
     column->addWidget(m_editor, 1);
     m_error = new CorvaneText(QString(), TextStyleType::regularText, 11, KitColor::alertColor(), 1.0, this);
     m_error->setWordWrap(true);

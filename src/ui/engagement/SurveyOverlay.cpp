@@ -97,6 +97,7 @@ CSATSurveyView::CSATSurveyView(std::unique_ptr<engagement::CSATSurveyViewModel> 
     reasonColumn->addWidget(new CorvaneText(
         u"What could we do better?"_s, TextStyleType::semiBold, 16, CorvaneTheme::Text::primary(), 1.0, reason));
     m_reason = new QPlainTextEdit(reason);
+    m_reason->setTabChangesFocus(true);
     m_reason->setObjectName(u"csatReason"_s);
     m_reason->setPlaceholderText(u"Tell us more (optional)"_s);
     m_reason->setFixedHeight(100);

@@ -30,6 +30,7 @@ TextEditorExpandable::TextEditorExpandable(const QString& string, QWidget* paren
 {
     m_editor->setPlainText(string);
     m_editor->setFont(corvaneFont(TextStyleType::regularText, 14));
+    m_editor->setTabChangesFocus(true);
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -161,6 +162,7 @@ TextAreaExpandable::TextAreaExpandable(QWidget* parent)
 {
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_editor->setTabChangesFocus(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_editor);

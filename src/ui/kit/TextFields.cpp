@@ -39,6 +39,7 @@ TextEditorLumenoView::TextEditorLumenoView(
 void TextEditorLumenoView::setUpEditor(const QString& string)
 {
     m_editor->setFont(corvaneFont(TextStyleType::regularText, 12));
+    m_editor->setTabChangesFocus(true);
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -208,6 +209,7 @@ FocusableTextField::FocusableTextField(const QString& placeholder, QWidget* pare
 {
     setAcceptRichText(false);
     setPlaceholderText(placeholder);
+    setTabChangesFocus(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -407,19 +407,6 @@ void LumenoMainView::buildContent()
         this);
     // Most of the window's controls paint no focus of their own; one ring shows where Tab went.
     m_focusRing = new FocusRing(this);
-    // Escape puts the knowledge panel away, as its close button does; only while it shows, so that
-    // Escape stays the controls' own the rest of the time.
-    auto* closePanel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    closePanel->setObjectName(QStringLiteral("closeKnowledgePanel"));
-    closePanel->setContext(Qt::WindowShortcut);
-    closePanel->setEnabled(m_model->isKnowledgeBaseVisible.get());
-    m_model->isKnowledgeBaseVisible.subscribe(closePanel, [closePanel](bool shown) { closePanel->setEnabled(shown); });
-    connect(closePanel, &QShortcut::activated, this, [this] {
-        if (m_model->currentTourAnchor().isEmpty()) {
-            m_model->isKnowledgeBaseVisible.set(false);
-        }
-    });
-
     m_model->appear();
     follow();
 }
@@ -519,7 +506,17 @@ bool LumenoMainView::handleKey(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
-        return m_model->endTour();
+        if (m_model->endTour()) {
+            return true;
+        }
+        // Escape puts the knowledge panel away, as its close button does. Taken as a key rather than
+        // a shortcut: the chat beside the panel answers Escape with a shortcut of its own, and two
+        // shortcuts on one key cancel each other out.
+        if (m_model->isKnowledgeBaseVisible.get()) {
+            m_model->isKnowledgeBaseVisible.set(false);
+            return true;
+        }
+        return false;
     }
     // Next is the tour card's default button.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier && m_tour

@@ -47,6 +47,7 @@ ReplyPopupView::ReplyPopupView(overlay::SmartReplyViewModel& model, QWidget* par
     layout->addWidget(m_brains);
     m_hint->setPlaceholderText(m_model.inputHintPlaceholder.get());
     m_hint->setFixedHeight(80);
+    m_hint->setTabChangesFocus(true);
     layout->addWidget(m_hint);
     auto* actions = new QHBoxLayout;
     actions->addWidget(m_main);

@@ -65,6 +65,7 @@ SmartReplyWindow::SmartReplyWindow(overlay::SmartReplyViewModel& model, QWidget*
     hintCaption->setFont(corvaneFont(TextStyleType::semiBold, 13));
     layout->addWidget(hintCaption);
     m_hint = new QPlainTextEdit(this);
+    m_hint->setTabChangesFocus(true);
     m_hint->setFixedHeight(100);
     m_hint->setPlaceholderText(m_model.inputHintPlaceholder.get());
     m_hint->setPlainText(m_model.inputHint.get());
@@ -82,6 +83,7 @@ SmartReplyWindow::SmartReplyWindow(overlay::SmartReplyViewModel& model, QWidget*
     heading->setFont(corvaneFont(TextStyleType::semiBold, 14));
     auto* copied = new QLabel(QStringLiteral("The output will be copied to the clipboard as well"), m_generated);
     m_reply = new QPlainTextEdit(m_generated);
+    m_reply->setTabChangesFocus(true);
     m_reply->setMaximumHeight(250);
     auto* headingRow = new QHBoxLayout;
     auto* captions = new QVBoxLayout;

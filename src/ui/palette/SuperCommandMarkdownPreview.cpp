@@ -82,6 +82,7 @@ SuperCommandMarkdownPreview::SuperCommandMarkdownPreview(QWidget* parent)
     m_rendered->setFrameShape(QFrame::NoFrame);
     m_rendered->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     m_raw = new QPlainTextEdit(m_pages);
+    m_raw->setTabChangesFocus(true);
     m_raw->setReadOnly(true);
     m_raw->setFrameShape(QFrame::NoFrame);
     m_pages->addWidget(m_rendered);

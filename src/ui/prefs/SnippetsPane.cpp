@@ -101,6 +101,7 @@ SnippetEditorSheet::SnippetEditorSheet(SnippetsViewModel& model, QWidget* parent
     left->addWidget(m_name);
     left->addWidget(heading(QStringLiteral("Instruction"), this));
     m_instruction = new QPlainTextEdit(this);
+    m_instruction->setTabChangesFocus(true);
     m_instruction->setObjectName(QStringLiteral("snippetInstruction"));
     m_instruction->setFixedSize(400, 300);
     connect(m_instruction, &QPlainTextEdit::textChanged, this, [this] {

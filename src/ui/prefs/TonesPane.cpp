@@ -92,6 +92,7 @@ ToneEditorSheet::ToneEditorSheet(NewPreferencesVM& preferences, QWidget* parent)
     const QString texts[] = { preferences.selectedExampleOne.get(), preferences.selectedExampleTwo.get() };
     for (int index = 0; index < 2; ++index) {
         auto* editor = new QPlainTextEdit(texts[index], this);
+        editor->setTabChangesFocus(true);
         editor->setObjectName(index == 0 ? QStringLiteral("sampleOne") : QStringLiteral("sampleTwo"));
         editor->setPlaceholderText(QStringLiteral("Sample of the writing for the tone"));
         editor->setFixedHeight(125);

@@ -177,6 +177,7 @@ QWidget* CreateTicketView::makeForm()
     connect(m_subject, &QLineEdit::textEdited, this, [this](const QString& text) { m_form->subject.set(text); });
     group(u"Subject"_s, true, m_subject, QString());
     m_body = new QPlainTextEdit(m_form->body.get(), content);
+    m_body->setTabChangesFocus(true);
     m_body->setObjectName(u"ticketDescription"_s);
     m_body->setPlaceholderText(u"Please describe your issue in detail..."_s);
     m_body->setMinimumHeight(120);

@@ -313,6 +313,7 @@ QWidget* SupportChatScreenView::makeInputBar()
     row->setSpacing(12);
     m_input = new SupportInputEdit(bar);
     m_input->setObjectName(u"supportInput"_s);
+    m_input->setTabChangesFocus(true);
     m_input->setPlaceholderText(u"Type your message..."_s);
     m_input->setAccessibleName(u"Type your message..."_s);
     m_input->setFont(corvaneFont(TextStyleType::regularText, 14));

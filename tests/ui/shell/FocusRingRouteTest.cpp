@@ -1,6 +1,7 @@
 // Keyboard focus in the main window as the user moves it: Tab rings each control it reaches, the
 // ring is in the window's picture, and a click puts it away.
 #include "MainWindowLaunch.h"
+#include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
 #include "brain/BrainViewModel.h"
@@ -8,6 +9,9 @@
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
+#include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/composer/ExpandableTaggableEditor.h"
+#include "ui/chat/composer/TokenTextView.h"
 #include "ui/kit/FocusRing.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -98,18 +102,16 @@ TEST(FocusRingRoute, TabRingsTheControlItReachesAndAClickPutsTheRingAway)
     EXPECT_TRUE(async_test::processEventsUntil([&] { return ring->target() != nullptr; }));
 }
 
-// Escape puts a brain's knowledge panel away, as its close button does, and then is the
-// controls' own again.
-TEST(FocusRingRoute, EscapeClosesTheKnowledgePanel)
+/// Whether a brain's knowledge panel shows anywhere.
+bool knowledgePanelShown()
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
+    return program_over_home::findVisibleAnywhere<KnowledgeBaseLumenoView>() != nullptr;
+}
+
+/// A brain made and opened from the sidebar, its tour ended, its chat and knowledge panel shown in
+/// the active window.
+void openBrainWithPanel(ApplicationShell& shell, LumenoMainView* main)
+{
     QWidget* window = main->window();
     BrainViewModel* brains = shell.delegate().brains();
     ASSERT_NE(brains, nullptr);
@@ -121,18 +123,77 @@ TEST(FocusRingRoute, EscapeClosesTheKnowledgePanel)
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !main->sidebar()->brainRows().isEmpty(); }));
     main->model().endTour();
     QTest::mouseClick(main->sidebar()->brainRows().first(), Qt::LeftButton);
-    const auto panelShown = [] {
-        return program_over_home::findVisibleAnywhere<KnowledgeBaseLumenoView>() != nullptr;
-    };
-    ASSERT_TRUE(async_test::processEventsUntil(panelShown));
+    ASSERT_TRUE(async_test::processEventsUntil(knowledgePanelShown));
     main->model().endTour();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
 
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused ? focused : window, Qt::Key_Escape);
-    EXPECT_TRUE(async_test::processEventsUntil([&] { return !panelShown(); })) << "Escape left the panel open";
-    EXPECT_FALSE(main->model().isKnowledgeBaseVisible.get());
+/// Clicks into the composer of the chat shown; its text view, which then has the keyboard.
+TokenTextView* clickIntoComposer(LumenoMainView* main)
+{
+    ChatInputView* composer = nullptr;
+    EXPECT_TRUE(async_test::processEventsUntil(
+        [&] { return (composer = main_window_steps::visibleIn<ChatInputView>(main->window())); }));
+    if (!composer) {
+        return nullptr;
+    }
+    TokenTextView* text = composer->editor()->textView();
+    QTest::mouseClick(text->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return QApplication::focusWidget() == text; }));
+    return text;
+}
+
+// Escape puts a brain's knowledge panel away, as its close button does, wherever the keyboard is:
+// on the window's first control, or in the chat's composer, whose screen has an Escape of its own.
+TEST(FocusRingRoute, EscapeClosesTheKnowledgePanel)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    for (const bool inComposer : { false, true }) {
+        SCOPED_TRACE(inComposer ? "in the composer" : "where the window put the focus");
+        QTemporaryDir home;
+        test::ScriptedServer server;
+        TestPlatformServices doubles = makeTestPlatformServices();
+        ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+        LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openBrainWithPanel(shell, main));
+        if (inComposer) {
+            ASSERT_NE(clickIntoComposer(main), nullptr);
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : main->window(), Qt::Key_Escape);
+        EXPECT_TRUE(async_test::processEventsUntil([&] { return !knowledgePanelShown(); }))
+            << "Escape left the panel open";
+        EXPECT_FALSE(main->model().isKnowledgeBaseVisible.get());
+    }
+}
+
+// Tab in the composer moves on to the next control, as in every field; the message gets no tab.
+TEST(FocusRingRoute, TabLeavesTheComposerWithoutWritingATab)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openBrainWithPanel(shell, main));
+    TokenTextView* text = clickIntoComposer(main);
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(text, QStringLiteral("Notes"));
+    QTest::keyClick(text, Qt::Key_Tab);
+    EXPECT_EQ(text->plainText(), u"Notes");
+    EXPECT_NE(QApplication::focusWidget(), text) << "Tab stayed in the composer";
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return main->focusRing()->target() != nullptr; }))
+        << "the control Tab reached has no ring";
+    // Shift+Tab comes back to it, and the text is still the user's.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    EXPECT_EQ(text->plainText(), u"Notes");
 }
 
 } // namespace

@@ -56,6 +56,7 @@ QLabel* symbol(const QString& name, AdaptiveColor color, int size)
 QPlainTextEdit* plainEditor(const QString& placeholder, int height, QWidget* parent)
 {
     auto* editor = new QPlainTextEdit(parent);
+    editor->setTabChangesFocus(true);
     editor->setPlaceholderText(placeholder);
     editor->setFont(corvaneFont(TextStyleType::regularText, 14));
     editor->setFixedHeight(height);

@@ -119,6 +119,7 @@ AddWebViewNewUI::AddWebViewNewUI(BrainViewModel& brains, indexing::BrainFileType
     column->addWidget(makeKitText(KitTextStyle::regular, QStringLiteral("Paste URLs"), this));
 
     m_text = new QPlainTextEdit(this);
+    m_text->setTabChangesFocus(true);
     m_text->setObjectName(QStringLiteral("addWebText"));
     m_text->setPlaceholderText(QStringLiteral("http://"));
     m_text->setFont(corvaneFont(TextStyleType::regularText, 18));

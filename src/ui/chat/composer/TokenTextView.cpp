@@ -144,6 +144,8 @@ TokenTextView::TokenTextView(QWidget* parent)
     setAcceptRichText(false);
     setFrameShape(QFrame::NoFrame);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // Tab moves on to the next control, as in every field of the window.
+    setTabChangesFocus(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     document()->setDocumentMargin(5);

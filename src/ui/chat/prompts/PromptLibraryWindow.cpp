@@ -112,6 +112,7 @@ PromptLibraryRightView::PromptLibraryRightView(
     dividerRow->addWidget(divider);
     form->addLayout(dividerRow);
     m_text = new QPlainTextEdit(m_form);
+    m_text->setTabChangesFocus(true);
     m_text->setObjectName(QStringLiteral("promptTextField"));
     m_text->setPlaceholderText(QStringLiteral("Enter the prompt"));
     m_text->setFont(pixelFont(14, QFont::Light));

@@ -496,6 +496,7 @@ void ThinkingAIView::rebuildBody()
             return;
         }
         auto* text = new QPlainTextEdit(m_body);
+        text->setTabChangesFocus(true);
         text->setObjectName(QStringLiteral("thinkingText"));
         text->setReadOnly(true);
         text->setPlainText(legacy.trimmed());

@@ -119,6 +119,7 @@ ChatTextEditorView::ChatTextEditorView(chat::BrainInstructionEditor* editor, int
     auto* editLayout = new QVBoxLayout(m_editPage);
     editLayout->setContentsMargins(8, 8, 8, 8);
     m_edit = new QPlainTextEdit(m_editPage);
+    m_edit->setTabChangesFocus(true);
     m_edit->setObjectName(QStringLiteral("instructionText"));
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setFixedHeight(editorHeight);

@@ -830,6 +830,7 @@ void TonesPreferncesCallerView::showEditor()
         column->addWidget(new CorvaneText(index == 0 ? QStringLiteral("Example 1") : QStringLiteral("Example 2"),
             TextStyleType::mediumText, 13, AssetColor::activeTextLumeno(), 1.0, m_editor));
         auto* sample = new QPlainTextEdit(examples.value(index), m_editor);
+        sample->setTabChangesFocus(true);
         sample->setObjectName(QStringLiteral("toneSample"));
         sample->setFixedHeight(110);
         connect(sample, &QPlainTextEdit::textChanged, this,

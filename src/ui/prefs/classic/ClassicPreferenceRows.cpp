@@ -246,6 +246,7 @@ SystemMessageEditor::SystemMessageEditor(KeyValueStore& defaults, QString initia
     layout->addWidget(m_editor);
     m_editor->setPlainText(initial);
     m_editor->setMinimumSize(412, 80);
+    m_editor->setTabChangesFocus(true);
     m_editor->setMaximumHeight(120);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
         // Showing the stored text is not an edit: only the user's changes are written.

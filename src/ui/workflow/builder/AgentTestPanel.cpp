@@ -56,6 +56,7 @@ AgentTestPanel::AgentTestPanel(
     auto* inputBox = new QGroupBox(QStringLiteral("Input"), this);
     auto* inputColumn = new QVBoxLayout(inputBox);
     m_input = new QPlainTextEdit(inputBox);
+    m_input->setTabChangesFocus(true);
     m_input->setObjectName(QStringLiteral("testInput"));
     m_input->setFixedHeight(100);
     inputColumn->addWidget(m_input);

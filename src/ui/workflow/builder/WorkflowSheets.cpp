@@ -313,6 +313,7 @@ ExportWorkflowSheet::ExportWorkflowSheet(QString jsonText, QString workflowName,
 {
     setObjectName(QStringLiteral("exportWorkflowSheet"));
     m_text = new QPlainTextEdit(this);
+    m_text->setTabChangesFocus(true);
     m_text->setObjectName(QStringLiteral("jsonText"));
     m_text->setPlainText(m_json);
     m_text->setReadOnly(true);
