@@ -412,6 +412,7 @@ QWidget* WindowOpeners::openSettingsWindow(int tabParent)
     opening.slot = QStringLiteral("preferencesWindow");
     opening.title = QStringLiteral("Corvane Settings");
     opening.size = QSize(760, 640);
+    opening.escapeCloses = true;
     ClassicViews* views = &m_classicViews;
     opening.content = [views, tabParent] {
         return views->makeSettingsView(tabParent);

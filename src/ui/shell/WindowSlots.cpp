@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -52,6 +53,9 @@ const QStringList& WindowSlots::countedSlots()
 }
 
 namespace {
+
+/// The window property that marks a window Escape closes.
+const char* const escapeClosesProperty = "corvaneEscapeCloses";
 
 /// Fits `window` to its screen's room, never smaller than its content can be laid out in (a window
 /// whose content cannot shrink so far stays whole and moves to lie on the screen as best it can).
@@ -115,6 +119,7 @@ QWidget* WindowSlots::open(const Opening& opening)
     }
     window->installEventFilter(this);
     window->setAttribute(Qt::WA_ShowWithoutActivating, !opening.activate);
+    window->setProperty(escapeClosesProperty, opening.escapeCloses);
     slot = window;
     if ((opening.maximized && !previousGeometry) || previousMaximized) {
         window->showMaximized();
@@ -176,6 +181,14 @@ void WindowSlots::setRegularMode()
 
 bool WindowSlots::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key press reaches the window itself only when no control in it took the key.
+    if (event->type() == QEvent::KeyPress && watched->property(escapeClosesProperty).toBool()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            static_cast<QWidget*>(watched)->close();
+            return true;
+        }
+    }
     if (event->type() == QEvent::Close) {
         if (auto* window = qobject_cast<QWidget*>(watched)) {
             windowShouldClose(window);

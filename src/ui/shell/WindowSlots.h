@@ -53,6 +53,9 @@ public:
         bool maximized = false;
         /// The window takes the keyboard as it opens; without, the window the user was in keeps it.
         bool activate = true;
+        /// Escape closes the window, as its close button does, when no control in it takes the key
+        /// (a key recorder keeps it).
+        bool escapeCloses = false;
     };
 
     explicit WindowSlots(std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);

@@ -941,6 +941,28 @@ TEST_F(ClassicRoutesTest, KeysRecordedInTheClassicSettingsReachTheirHandlers)
     EXPECT_EQ(keys.grabs().value(QStringLiteral("floaterCmdShortcut")), QKeyCombination(chord, Qt::Key_J));
 }
 
+// Escape closes the classic settings as their close button does, from any tab; a key recorder that
+// has the keyboard keeps the key for itself.
+TEST_F(ClassicRoutesTest, EscapeClosesTheClassicSettingsUnlessAKeyRecorderTakesIt)
+{
+    SettingsView* settings = openClassicSettingsTab(QStringLiteral("Hotkeys && Floater"));
+    ASSERT_NE(settings, nullptr);
+    QWidget* window = settings->window();
+    auto* tab = settings->findChild<HotKeysManagement*>();
+    ASSERT_NE(tab, nullptr);
+    NamedShortcutRecorder* recorder = tab->recorder(QStringLiteral("superCmdShortcut"));
+    ASSERT_NE(recorder, nullptr);
+    recorder->editor()->setFocus();
+    QTest::keyClick(recorder->editor(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible()) << "Escape meant for the recorder closed the window";
+
+    settings->tabBar()->setFocus();
+    QTest::keyClick(settings->tabBar(), Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return !window->isVisible(); })) << "Escape left the classic settings open";
+    EXPECT_FALSE(shell->windows().isWindowVisible(QStringLiteral("preferencesWindow")));
+}
+
 // The classic settings' support tab shows the tutorial in a dialog over the window: the video loops
 // while the dialog is open and stops when it closes.
 TEST_F(ClassicRoutesTest, TheSupportTabShowsTheTutorialWhichStopsWhenClosed)
