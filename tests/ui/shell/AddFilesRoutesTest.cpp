@@ -536,6 +536,7 @@ TEST_P(AddFolderRoutesTest, AChosenFolderIsIndexedIntoTheBrainAsOneFolder)
         return files && files->source().fileCount == 3;
     }));
     EXPECT_EQ(files->source().folderCount, 1);
+    EXPECT_TRUE(files->subtitleText().startsWith(u"1 folder · 3 files")) << files->subtitleText().toStdString();
     // The sidebar's badge counts the run's files too, and follows a file taken out afterwards.
     const auto badge = [this] {
         const QList<SidebarItemView*> rows = main->sidebar()->brainRows();

@@ -78,15 +78,20 @@ QString mainText(const ConnectedSource& source)
         }
         return {};
     }
+    // One of a kind is named in the singular ("1 folder"), every other count in the plural.
+    const auto counted = [](int count, const QString& one, const QString& many) -> QString {
+        return QString::number(count) + u' ' + (count == 1 ? one : many);
+    };
     switch (source.brainFileType) {
     case BrainFileType::File:
-        return QStringLiteral("%1 folders · %2 files").arg(source.folderCount).arg(source.fileCount);
+        return counted(source.folderCount, QStringLiteral("folder"), QStringLiteral("folders")) + QStringLiteral(" · ")
+            + counted(source.fileCount, QStringLiteral("file"), QStringLiteral("files"));
     case BrainFileType::WebURL:
-        return QStringLiteral("%1 pages").arg(source.fileCount);
+        return counted(source.fileCount, QStringLiteral("page"), QStringLiteral("pages"));
     case BrainFileType::Notes:
-        return QStringLiteral("%1 notes").arg(source.fileCount);
+        return counted(source.fileCount, QStringLiteral("note"), QStringLiteral("notes"));
     case BrainFileType::YouTube:
-        return QStringLiteral("%1 videos").arg(source.fileCount);
+        return counted(source.fileCount, QStringLiteral("video"), QStringLiteral("videos"));
     case BrainFileType::Integrations:
         return source.integrationNames.join(QStringLiteral(", "));
     }
