@@ -169,6 +169,8 @@ ProviderConnectionSheet::ProviderConnectionSheet(
     auto* bottom = new QHBoxLayout();
     m_error = new CorvaneText(QString(), TextStyleType::regularText, 12, KitColor::error(), 1.0, this);
     m_error->setObjectName(QStringLiteral("errorText"));
+    // The longer reasons (a check that got no answer) take two lines beside Save rather than being cut.
+    m_error->setWordWrap(true);
     bottom->addWidget(m_error, 1);
     AddNewButtonLumeno::Options saveLook;
     auto* save = new AddNewButtonLumeno(QStringLiteral("Save"), saveLook, this);

@@ -284,6 +284,42 @@ TEST_F(AIPanesTest, TheSheetSaysWhenKeysAreKeptForThisSessionOnly)
     EXPECT_FALSE(note->isVisible());
 }
 
+// A key whose check got no answer: the sheet shows the whole reason, to its last word, beside Save.
+TEST_F(AIPanesTest, AKeyThatCouldNotBeCheckedShowsTheWholeReason)
+{
+    AIProviderPane pane(*vm);
+    pane.show();
+    AIProviderBlock* groq = pane.block(AIProviderEnum::groq);
+    test::ScriptedResponse cut;
+    cut.headers = { { "Content-Length", "4096" } };
+    cut.chunks = { test::ScriptedChunk { "{" } };
+    cut.cutAfterChunks = true;
+    server.respond(
+        "GET", QStringLiteral("/Groq/openai/v1/models"), [cut](const test::RecordedRequest&) { return cut; });
+    QTest::mouseClick(groq->gear(), Qt::LeftButton);
+    ProviderConnectionSheet* sheet = groq->sheet();
+    ASSERT_TRUE(sheet && QTest::qWaitForWindowExposed(sheet));
+    sheet->model().setCheckDelay(std::chrono::milliseconds(0));
+    QTest::keyClicks(sheet->keyField(), QStringLiteral("gsk-typed-offline"));
+    ASSERT_TRUE(processUntil([&] { return sheet->model().checkGotNoAnswer.get() && !sheet->model().checking.get(); }));
+    ASSERT_TRUE(processUntil([&] { return sheet->shownError().endsWith(u"check your connection and try again"); }))
+        << sheet->shownError().toStdString();
+    auto* reason = sheet->findChild<QLabel*>(QStringLiteral("errorText"));
+    ASSERT_NE(reason, nullptr);
+    QCoreApplication::processEvents();
+    const QRect inSheet(reason->mapTo(sheet, QPoint(0, 0)), reason->size());
+    EXPECT_TRUE(sheet->rect().contains(inSheet)) << "the reason runs out of the sheet";
+    // Laid out whole: wide enough for its one line, or tall enough for the lines it wraps to.
+    const int oneLine = reason->fontMetrics().horizontalAdvance(reason->text());
+    EXPECT_TRUE(oneLine <= reason->width()
+        || (reason->wordWrap() && reason->height() >= reason->heightForWidth(reason->width())))
+        << reason->width() << "x" << reason->height() << " for a line of " << oneLine;
+    auto* save = sheet->findChild<QWidget*>(QStringLiteral("saveButton"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(inSheet.intersects(QRect(save->mapTo(sheet, QPoint(0, 0)), save->size())))
+        << "the reason runs under Save";
+}
+
 TEST_F(AIPanesTest, AWrongKeyKeepsTheSheetOpenWithTheReason)
 {
     server.on("GET", QStringLiteral("/Groq/openai/v1/models"),
