@@ -196,10 +196,26 @@ bool WindowSlots::eventFilter(QObject* watched, QEvent* event)
     }
     // A window is centred for the size it asks for, and its content may then make it larger (the
     // book window's form): one that grew past the screen's edge moves back in whole.
-    if (event->type() == QEvent::Show || event->type() == QEvent::Resize) {
+    // The window manager's frame is known only once it hands the window the keyboard, some time
+    // after the window shows: a window whose frame is then larger than the screen's room, as one
+    // sized to a small screen's whole height is, gives up the excess so its foot stays on the screen.
+    // A size the user or a view gives the window later is theirs; only its place is kept on the screen.
+    const bool activated = event->type() == QEvent::WindowActivate;
+    if (event->type() == QEvent::Show || event->type() == QEvent::Resize || activated) {
         auto* window = qobject_cast<QWidget*>(watched);
         if (window && window->isVisible() && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-            keepOnScreen(window);
+            const QScreen* screen = window->screen();
+            const QSize room = screen ? screen->availableGeometry().size() : QSize();
+            const QSize frame = window->frameGeometry().size();
+            // Only the frame's own part of an excess is given up: a window whose content alone is
+            // larger than the screen keeps the size its content needs.
+            const bool frameOverflows = (frame.width() > room.width() && window->width() <= room.width())
+                || (frame.height() > room.height() && window->height() <= room.height());
+            if (event->type() != QEvent::Resize && screen && frameOverflows) {
+                fitWithinScreen(window);
+            } else if (!activated) {
+                keepOnScreen(window);
+            }
         }
     }
     return QObject::eventFilter(watched, event);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 namespace corvane::ui {
 namespace ui_shell_onboarding_fit_test {
@@ -164,6 +165,30 @@ TEST_F(OnboardingFitTest, EveryPageShowsItsControlsAndTextsWholeAtTheSmallestWin
             check(QStringLiteral("-warned"));
         }
     }
+}
+
+// On a screen as small as the window's default size, the window never hangs below the screen: a
+// window whose frame (a window manager's title bar) takes it past the screen's room gives up the
+// excess, and the page's footer is on the screen whole.
+TEST_F(OnboardingFitTest, OnAScreenOfItsOwnSizeTheWindowKeepsItsFooterOnTheScreen)
+{
+    ASSERT_TRUE(screen.set(QSize(1280, 720)));
+    ApplicationShell shell(application(), environment());
+    QWidget* window = openOnboarding(shell);
+    ASSERT_NE(window, nullptr);
+    auto* container = window->findChild<BoardingNewDesignNF*>();
+    showPage(container, BoardingPageNFEnum::welcomePage);
+    const QRect room = window->screen()->availableGeometry();
+    // As large as the screen, so its frame is not on it, when the window manager hands it the keyboard.
+    window->resize(room.size());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    checks::letTheLoopRun(50);
+    EXPECT_TRUE(room.contains(window->frameGeometry()))
+        << window->frameGeometry().y() << "+" << window->frameGeometry().height() << " on " << room.height();
+    checks::checkedShot(window, checks::artifactPath(QStringLiteral("onboarding-fit-small-screen.png")));
+    const QStringList faults = notWhollySeen(window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 } // namespace ui_shell_onboarding_fit_test

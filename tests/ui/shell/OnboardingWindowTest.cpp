@@ -1205,6 +1205,29 @@ TEST_F(OnboardingWindowTest, TheDemoChatKeepsTheNewestTurnInViewOverFiveQuestion
 
 // The answer grows while it streams in, wrapping onto further lines in the narrow chat card: once
 // it has come, the whole of it stands inside the chat's view, its last line not cut at the foot.
+/// The controls at the foot of the page that the user cannot see whole in the onboarding window at
+/// its default size and on a tall narrow screen's width, with a picture of each.
+QStringList footersCut(QWidget* window, const QList<QWidget*>& footer, const QString& picture)
+{
+    QStringList cut;
+    for (const QSize size : { QSize(1280, 720), QSize(960, 1040) }) {
+        window->resize(size);
+        test::view_checks::letTheLoopRun(80);
+        test::view_checks::checkedShot(
+            window, onboardingArtifact(picture + QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height())));
+        for (QWidget* control : footer) {
+            if (test::view_checks::visiblePart(control) != test::view_checks::inWindow(control)) {
+                cut << QStringLiteral("%1 at %2x%3: %4")
+                           .arg(control->accessibleName())
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(test::view_checks::describe(control));
+            }
+        }
+    }
+    return cut;
+}
+
 TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
 {
     using corvane::onboarding::OnboardingPrivacyMode;
@@ -1276,6 +1299,29 @@ TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
             << chat->messageArea()->verticalScrollBar()->maximum();
     }
     test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(u"file-chat-streamed.png"_qs));
+    // The answers standing leave the page's footer in the window.
+    const QStringList cut = footersCut(onboardingWindow(shell), { tryFile->nextButton(), tryFile->skipButton() },
+        QStringLiteral("file-chat-answered"));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+// Answers standing in the chat of the ask page do not push its footer out of the window: Back and
+// Finish setup show whole at the default size and at 960 pixels wide.
+TEST_F(OnboardingWindowTest, TheAskPagesFooterStaysInTheWindowOnceAnswersStand)
+{
+    test::view_checks::ScreenOfSize screen;
+    ASSERT_TRUE(screen.set(QSize(1920, 1200)));
+    AppEnvironment configured = environment();
+    answerChats(configured);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    auto* ask = askPageWithExampleBrain(shell);
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(askInTurn(ask->chat(),
+        { u"What does the brain hold?"_qs, u"Which file says most?"_qs, u"What should I ask next?"_qs }, answerText));
+    const QStringList cut = footersCut(
+        onboardingWindow(shell), { ask->backButton(), ask->finishButton() }, QStringLiteral("ask-page-answered"));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 
 // A provider set up before the brain is built: the brain's files leave for no suggested questions
