@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -114,6 +116,68 @@ void TipBubble::setEdge(TipArrowEdge edge)
     setFixedHeight(m_column->heightForWidth(width) > 0 ? m_column->heightForWidth(width) : sizeHint().height());
 }
 
+QWidget* TipBubble::controlBeneath(const QPointF& global)
+{
+    QWidget* window = parentWidget();
+    if (!window) {
+        return nullptr;
+    }
+    // The hit test skips widgets that let the mouse through: the card does for the one look.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QWidget* beneath = window->childAt(window->mapFromGlobal(global).toPoint());
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    return beneath ? beneath : window;
+}
+
+void TipBubble::passOn(QMouseEvent* event)
+{
+    QWidget* target = m_pressedBeneath;
+    if (!target) {
+        event->ignore();
+        return;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A press given on by hand is not the pointer's own: the focus it would give goes by hand too.
+        for (QWidget* up = target; up && !up->isWindow(); up = up->parentWidget()) {
+            if (up->isEnabled() && (up->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+                up->setFocus(Qt::MouseFocusReason);
+                break;
+            }
+        }
+    }
+    QMouseEvent handed(event->type(), target->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+        event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(target, &handed);
+    event->accept();
+}
+
+void TipBubble::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedBeneath = controlBeneath(event->globalPosition());
+    passOn(event);
+}
+
+void TipBubble::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_pressedBeneath = controlBeneath(event->globalPosition());
+    passOn(event);
+}
+
+void TipBubble::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() != Qt::NoButton) {
+        passOn(event);
+    }
+}
+
+void TipBubble::mouseReleaseEvent(QMouseEvent* event)
+{
+    passOn(event);
+    if (event->buttons() == Qt::NoButton) {
+        m_pressedBeneath = nullptr;
+    }
+}
+
 int TipBubble::controlsUnder(const QRect& card) const
 {
     QWidget* window = parentWidget();
@@ -121,8 +185,10 @@ int TipBubble::controlsUnder(const QRect& card) const
         return 0;
     }
     int covered = 0;
-    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button == m_action || isAncestorOf(button) || !button->isVisibleTo(window)) {
+    // Buttons and the fields the user types in (a search field) are what a card must leave clear.
+    for (const QWidget* button : window->findChildren<QWidget*>()) {
+        if ((!qobject_cast<const QAbstractButton*>(button) && !qobject_cast<const QLineEdit*>(button))
+            || button == m_action || isAncestorOf(button) || !button->isVisibleTo(window)) {
             continue;
         }
         const QRect shown = shownInWindow(button);

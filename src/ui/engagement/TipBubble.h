@@ -13,7 +13,8 @@ namespace corvane::ui {
 
 /// A tip's card inside its control's window: a 300-pixel card with the title, the message and the
 /// tip's button, and an arrow on the tip's edge pointing at the control. It is a child of the
-/// window (never a separate window) and stays inside it.
+/// window (never a separate window) and stays inside it. Only its button takes clicks: a click on
+/// the rest of it reaches the control it stands over.
 class TipBubble : public QWidget
 {
     Q_OBJECT
@@ -31,7 +32,7 @@ public:
 
     /// Places the card beside `target` (in the window's coordinates) on the side its arrow
     /// names, moved back inside the window where it would leave it. Where the card would stand
-    /// over a button of the window (or the target) there, it goes below the target, above it or on
+    /// over a button or a text field of the window (or the target) there, it goes below the target, above it or on
     /// its other side, the first of them that leaves every button clear; where none does, the one
     /// that leaves the target clear and covers the fewest buttons. The card covers its target only
     /// in a window too small to hold it beside it.
@@ -43,8 +44,16 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    /// The window's control under `global` as if the card were not there.
+    QWidget* controlBeneath(const QPointF& global);
+    /// Hands a press, move or release on the card's face to the control beneath it.
+    void passOn(QMouseEvent* event);
     void applyStyle();
     bool m_restyling = false;
     QRect cardRect() const;
@@ -65,6 +74,8 @@ private:
     QPushButton* m_action = nullptr;
     /// Where the arrow's point is, in the bubble's coordinates.
     QPoint m_arrowPoint;
+    /// The control beneath the card that the press being held went to.
+    QPointer<QWidget> m_pressedBeneath;
 };
 
 /// Shows the tip attached to `host` (see `attachTip`) while the host is on screen and the engine

@@ -153,6 +153,46 @@ TEST(TipsRoute, TheHomeDashboardStartsTheGuidedSequenceBesideTheSidebar)
 
 using TipsRouteOverHome = program_over_home::ProgramOverHomeTest;
 
+// On half a wide screen the dashboard's welcome card stands over the greeting's controls; only its
+// button is the card's own: a click on the rest of it reaches the control beneath, once.
+TEST_F(TipsRouteOverHome, AClickOnATipsCardReachesTheControlItStandsOver)
+{
+    checks::ScreenOfSize screen;
+    ASSERT_TRUE(screen.set(QSize(960, 1040)));
+    ApplicationShell shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* window = main->window();
+    window->showNormal();
+    window->resize(960, 1040);
+    QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
+    ASSERT_NE(homeEntry, nullptr);
+    QTest::mouseClick(homeEntry, Qt::LeftButton);
+    TipBubble* bubble = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (bubble = bubbleOn(homeEntry)) && bubble->isVisible(); }));
+    checks::letTheLoopRun(50);
+
+    // A control of the window the card stands over, and a point of it under the card's face.
+    const QRect card(bubble->mapTo(window, QPoint(0, 0)), bubble->size());
+    const QRect own(bubble->actionButton()->mapTo(window, QPoint(0, 0)), bubble->actionButton()->size());
+    QAbstractButton* covered = nullptr;
+    QPoint at;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        const QRect shown = checks::visiblePart(button) & card;
+        if (button->isVisible() && !bubble->isAncestorOf(button) && !shown.isEmpty() && !shown.intersects(own)) {
+            covered = button;
+            at = shown.center();
+            break;
+        }
+    }
+    checks::checkedShot(window, checks::artifactPath(u"tips-route-card-over-controls.png"_s));
+    ASSERT_NE(covered, nullptr) << "the card stands over no control here";
+    SCOPED_TRACE(checks::describe(covered).toStdString());
+    QSignalSpy clicked(covered, &QAbstractButton::clicked);
+    ASSERT_TRUE(checks::click(bubble, bubble->mapFrom(window, at)));
+    EXPECT_EQ(clicked.size(), 1) << "the click stopped at the card";
+}
+
 // The welcome speaks of the dashboard: its card leaves with the page, though the Home entry it
 // stands beside stays in the sidebar, and comes back with the page while the tip is not done.
 TEST_F(TipsRouteOverHome, TheWelcomeTipLeavesWithTheDashboardAndComesBackWithIt)
