@@ -733,6 +733,20 @@ TEST(WorkflowBuilderRouteTest, ALibraryWorkflowIsTheProgramsTextAndTheSameFileIm
     const Workflow added = *builder->model().selectedWorkflow();
     std::shared_ptr<WorkflowStorage> storage = delegate.workflowStorage();
     EXPECT_TRUE(*storage->isTrusted(added.id)) << "the program's own library is no import to confirm";
+    // The library opened again says the workflow is the user's already, and stores no second one.
+    const qsizetype stored = builder->model().workflows().size();
+    QTest::mouseClick(builder->sidebar()->libraryButton(), Qt::LeftButton);
+    library = builder->library();
+    ASSERT_NE(library, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return !library->isLoading() && library->cards().size() == 1; }));
+    QAbstractButton* again = library->cards().first()->addButton();
+    EXPECT_EQ(again->text(), u"ADDED"_qs);
+    EXPECT_FALSE(again->isEnabled());
+    QTest::mouseClick(again, Qt::LeftButton);
+    test::view_checks::letTheLoopRun(100);
+    EXPECT_EQ(builder->model().workflows().size(), stored) << "the library stored the workflow twice";
+    library->reject();
+    ASSERT_TRUE(processEventsUntil([&] { return !builder->library(); }));
 
     const auto importQuestions = [&doubles] {
         return std::count_if(

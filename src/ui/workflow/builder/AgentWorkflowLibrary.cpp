@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvane::ui {
 
@@ -62,10 +63,24 @@ WorkflowCard::WorkflowCard(WorkflowLibraryEntry entry, WorkflowViewModel& model,
     addRow->addStretch(1);
     layout->addLayout(addRow);
     connect(m_add, &QAbstractButton::clicked, this, [this] {
-        if (!m_importing) {
+        if (!m_importing && !isAdded()) {
             detach(importWorkflow(), QStringLiteral("Importing a library workflow"));
         }
     });
+    // A workflow the user already has is not stored a second time behind their back: the card says so.
+    if (isAdded()) {
+        m_add->setEnabled(false);
+        m_add->setText(QStringLiteral("ADDED"));
+        m_add->setToolTip(QStringLiteral("Already in your workflows"));
+    }
+}
+
+bool WorkflowCard::isAdded() const
+{
+    const QString name = m_entry.name.trimmed();
+    const QList<Workflow>& stored = m_model.workflows();
+    return std::any_of(stored.cbegin(), stored.cend(),
+        [&name](const Workflow& workflow) { return workflow.name.trimmed().compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 QCoro::Task<void> WorkflowCard::importWorkflow()

@@ -20,7 +20,7 @@ class WorkflowViewModel;
 namespace corvane::ui {
 
 /// One ready-made workflow of the library: its name, description and agent count, and "ADD",
-/// which imports it once and closes the library.
+/// which imports it once and closes the library ("ADDED" once the user has it).
 class WorkflowCard : public QWidget
 {
     Q_OBJECT
@@ -29,6 +29,8 @@ public:
     const WorkflowLibraryEntry& entry() const { return m_entry; }
     QAbstractButton* addButton() const { return m_add; }
     bool isImporting() const { return m_importing; }
+    /// A workflow of the same name is already among the user's: "ADD" stands disabled as "ADDED".
+    bool isAdded() const;
 
 Q_SIGNALS:
     void imported();
