@@ -4,6 +4,7 @@
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -219,9 +220,12 @@ void CSATSurveyView::mousePressEvent(QMouseEvent* event)
 void followSurvey(engagement::CSATSurvey& survey, QWidget* window)
 {
     QPointer<engagement::CSATSurvey> owner(&survey);
-    auto place = [owner, window](bool show) {
+    auto* waiting = new QTimer(window);
+    waiting->setInterval(500);
+    auto place = [owner, window, waiting](bool show) {
         auto* shown = window->findChild<CSATSurveyView*>(QString(), Qt::FindDirectChildrenOnly);
         if (!show || !owner || !owner->currentSurveyType.get()) {
+            waiting->stop();
             if (shown) {
                 // Taken out of the window at once; deleted later, as this may run inside one of
                 // its own buttons' clicks.
@@ -231,12 +235,23 @@ void followSurvey(engagement::CSATSurvey& survey, QWidget* window)
             }
             return;
         }
-        if (!shown) {
-            new CSATSurveyView(std::make_unique<engagement::CSATSurveyViewModel>(
-                                   *owner, *owner->currentSurveyType.get(), owner->currentMetadata.get()),
-                window);
+        if (shown) {
+            return;
         }
+        // A sheet the user is filling in (a new brain's) stays theirs: the survey comes to the
+        // window once it is the one in front again, never over or under the sheet.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->window() != window->window()) {
+            if (!waiting->isActive()) {
+                waiting->start();
+            }
+            return;
+        }
+        waiting->stop();
+        new CSATSurveyView(std::make_unique<engagement::CSATSurveyViewModel>(
+                               *owner, *owner->currentSurveyType.get(), owner->currentMetadata.get()),
+            window);
     };
+    QObject::connect(waiting, &QTimer::timeout, window, [owner, place] { place(owner && owner->showSurvey.get()); });
     survey.showSurvey.subscribe(window, place);
     place(survey.showSurvey.get());
 }

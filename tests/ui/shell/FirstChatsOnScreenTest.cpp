@@ -532,6 +532,31 @@ TEST_F(FirstChatsOnScreenTest, TheSurveyWaitsForAQuietMomentAndComesOnceASession
     EXPECT_EQ(shownSurvey(), nullptr);
 }
 
+// A survey that comes while the user fills in a new brain's sheets waits for them: nothing of it
+// stands in the window behind a sheet, and it shows once the last is put away.
+TEST_F(FirstChatsOnScreenTest, TheSurveyWaitsForTheNewBrainSheetToClose)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(false));
+    engagement::CSATSurvey& survey = shell->delegate().survey();
+    const auto shownSurvey = [&]() -> CSATSurveyView* {
+        return visibleIn<CSATSurveyView>(main->window());
+    };
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(
+        main, shell->delegate().brains(), QStringLiteral("Orion"), [&](BrainSettingsLumenoView* sheet) {
+            ASSERT_NE(QApplication::activeModalWidget(), nullptr) << "the sheet holds the window";
+            survey.currentSurveyType.set(engagement::CSATSurveyType::productSatisfaction);
+            survey.showSurvey.set(true);
+            test::view_checks::letTheLoopRun(700);
+            EXPECT_EQ(shownSurvey(), nullptr) << "the survey came behind the sheet";
+            EXPECT_TRUE(sheet->isVisible());
+        }));
+    // The sources offered to the new brain are a sheet of their own, which the survey waits for too.
+    test::view_checks::letTheLoopRun(700);
+    EXPECT_EQ(shownSurvey(), nullptr) << "the survey came behind the sources sheet";
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::closeOfferAndEndTour(main));
+    EXPECT_TRUE(processEventsUntil([&] { return shownSurvey() != nullptr; })) << "the survey never came";
+}
+
 // Only a reply that completes in a chat with a brain counts towards the survey: an answer the
 // provider refused in the brain's chat, and an answer in the chat without a brain, earn nothing,
 // and no survey is on its way.
