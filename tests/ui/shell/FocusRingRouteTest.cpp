@@ -172,15 +172,12 @@ TEST(FocusRingRoute, EscapeClosesTheKnowledgePanel)
     }
 }
 
+using FocusRingRouteOverHome = program_over_home::ProgramOverHomeTest;
+
 // Tab in the composer moves on to the next control, as in every field; the message gets no tab.
-TEST(FocusRingRoute, TabLeavesTheComposerWithoutWritingATab)
+TEST_F(FocusRingRouteOverHome, TabLeavesTheComposerWithoutWritingATab)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    ApplicationShell shell(application(), environment());
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     ASSERT_NO_FATAL_FAILURE(openBrainWithPanel(shell, main));
@@ -200,14 +197,9 @@ TEST(FocusRingRoute, TabLeavesTheComposerWithoutWritingATab)
 
 // The same in a sheet: the new brain's instructions take the text typed and let Tab move on to
 // the sheet's next control.
-TEST(FocusRingRoute, TabLeavesTheNewBrainsInstructionsWithoutWritingATab)
+TEST_F(FocusRingRouteOverHome, TabLeavesTheNewBrainsInstructionsWithoutWritingATab)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    ApplicationShell shell(application(), environment());
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(
