@@ -127,7 +127,14 @@ void ModelPickerPanel::showEvent(QShowEvent* event)
     // After the panel is on screen: the field takes the focus and the edition's own service opens.
     QTimer::singleShot(0, this, [this] {
         m_search->setFocus(Qt::PopupFocusReason);
-        m_expanded.unite(initiallyExpandedProviders(providers(), m_tovalo));
+        // The edition's own service opens only with models to pick: an open group saying
+        // "No models" is the first thing the user would read.
+        const QSet<QString> opening = initiallyExpandedProviders(providers(), m_tovalo);
+        for (const PickerGroup& group : groups(QString())) {
+            if (opening.contains(group.provider) && !group.models.isEmpty()) {
+                m_expanded.insert(group.provider);
+            }
+        }
         rebuild();
     });
 }

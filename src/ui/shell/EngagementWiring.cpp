@@ -4,6 +4,7 @@
 #include "engagement/WhatsNewManager.h"
 #include "mainwindow/MainWindowModel.h"
 #include "ui/engagement/WhatsNewDialog.h"
+#include "ui/kit/ScreenRoom.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -18,6 +19,14 @@ WhatsNewDialog* whatsNewSheetOver(QWidget* window)
 {
     return window->window()->findChild<WhatsNewDialog*>(QString(), Qt::FindDirectChildrenOnly);
 }
+/// Opens the notes centred over their window, moved back onto the screen where that window
+/// reaches past its edge (its frame on a small screen).
+void openOnScreen(QDialog* dialog)
+{
+    dialog->open();
+    keepOnScreen(dialog);
+}
+
 } // namespace
 
 void followWhatsNew(mainwindow::MainWindowModel& model, std::shared_ptr<KeyValueStore> presented, QWidget* window)
@@ -42,7 +51,7 @@ void followWhatsNew(mainwindow::MainWindowModel& model, std::shared_ptr<KeyValue
                 owner->showWhatsNew.set(false);
             }
         });
-        dialog->open();
+        openOnScreen(dialog);
     });
 }
 
@@ -54,7 +63,7 @@ void showWhatsNewOnRequest(QWidget* window)
     auto* dialog = new WhatsNewDialog(
         engagement::WhatsNewManager::recordOnRequest(QCoreApplication::applicationVersion()), window->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    openOnScreen(dialog);
 }
 
 void followTipHeads(mainwindow::MainWindowModel& model, QWidget* window)

@@ -390,8 +390,11 @@ TEST_F(AIPanesTest, TheModelSettingsRowsStoreAPickAndResetAfterAConfirmation)
     QTest::mouseClick(chat->button(), Qt::LeftButton);
     ModelSettingsPopoverView* popup = chat->popup();
     ASSERT_NE(popup, nullptr);
-    // The grouped picker: the maker's service first and open, the others collapsed after it.
-    ASSERT_TRUE(processUntil([&] { return popup->isExpanded(QStringLiteral("Corvane")); }));
+    // The grouped picker: the maker's service first, shut while it has no models here (no key for
+    // it), the others collapsed after it.
+    ASSERT_TRUE(processUntil([&] { return !popup->groupTitles().isEmpty(); }));
+    view_checks::letTheLoopRun(50);
+    EXPECT_FALSE(popup->isExpanded(QStringLiteral("Corvane")));
     const QStringList groups = popup->groupTitles();
     ASSERT_FALSE(groups.isEmpty());
     EXPECT_EQ(groups.first(), QStringLiteral("Corvane"));
@@ -459,6 +462,38 @@ TEST_F(AIPanesTest, TheModelPickerSaysWhenItHasNoModelsToList)
     EXPECT_TRUE(none.groupTitles().isEmpty());
     EXPECT_EQ(none.emptyText(), QStringLiteral("No models are set up yet."));
     view_checks::bothLooks(&none, QStringLiteral("model-picker-no-models"), applyLook);
+}
+
+// The program's own service opens first only when it has models to pick; with none (no key for it
+// here) its group stays shut, and the picker opens on no "No models" line.
+TEST_F(AIPanesTest, TheOwnServiceOpensFirstOnlyWithModelsToPick)
+{
+    QWidget anchor;
+    anchor.show();
+    struct Case
+    {
+        const char* name;
+        PickerTable models;
+        bool opened;
+    };
+    const QList<Case> cases {
+        { "with models",
+            { { QStringLiteral("Corvane"), { QStringLiteral("corvane-fast") } },
+                { QStringLiteral("OpenAI"), { QStringLiteral("gpt-4o") } } },
+            true },
+        { "without", { { QStringLiteral("Corvane"), {} }, { QStringLiteral("OpenAI"), { QStringLiteral("gpt-4o") } } },
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* popup = new ModelSettingsPopoverView(c.models, false, &anchor);
+        popup->popUp();
+        ASSERT_TRUE(processUntil([&] { return popup->groupTitles().size() == 2; }));
+        view_checks::letTheLoopRun(50);
+        EXPECT_EQ(popup->isExpanded(QStringLiteral("Corvane")), c.opened);
+        EXPECT_EQ(popup->emptyText(), QString()) << "the picker opens on an empty group";
+        popup->close();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
@@ -19,6 +20,7 @@
 #include "ui/theme/CorvaneTheme.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QTest>
 #include <cstdlib>
@@ -170,15 +172,12 @@ TEST(FocusRingRoute, EscapeClosesTheKnowledgePanel)
     }
 }
 
+using FocusRingRouteOverHome = program_over_home::ProgramOverHomeTest;
+
 // Tab in the composer moves on to the next control, as in every field; the message gets no tab.
-TEST(FocusRingRoute, TabLeavesTheComposerWithoutWritingATab)
+TEST_F(FocusRingRouteOverHome, TabLeavesTheComposerWithoutWritingATab)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    ApplicationShell shell(application(), environment());
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     ASSERT_NO_FATAL_FAILURE(openBrainWithPanel(shell, main));
@@ -194,6 +193,28 @@ TEST(FocusRingRoute, TabLeavesTheComposerWithoutWritingATab)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), text);
     EXPECT_EQ(text->plainText(), u"Notes");
+}
+
+// The same in a sheet: the new brain's instructions take the text typed and let Tab move on to
+// the sheet's next control.
+TEST_F(FocusRingRouteOverHome, TabLeavesTheNewBrainsInstructionsWithoutWritingATab)
+{
+    ApplicationShell shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(
+        main, shell.delegate().brains(), QStringLiteral("Research"), [](BrainSettingsLumenoView* sheet) {
+            QPlainTextEdit* instructions = main_window_steps::visibleIn<QPlainTextEdit>(sheet);
+            ASSERT_NE(instructions, nullptr);
+            sheet->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+            QTest::mouseClick(instructions->viewport(), Qt::LeftButton);
+            ASSERT_TRUE(async_test::processEventsUntil([&] { return QApplication::focusWidget() == instructions; }));
+            QTest::keyClicks(instructions, QStringLiteral("Answer briefly"));
+            QTest::keyClick(instructions, Qt::Key_Tab);
+            EXPECT_EQ(instructions->toPlainText(), u"Answer briefly");
+            EXPECT_NE(QApplication::focusWidget(), instructions) << "Tab stayed in the instructions";
+        }));
 }
 
 } // namespace
