@@ -10,14 +10,12 @@
 #include "ui/classic/ErrorWindows.h"
 #include "ui/classic/SettingsView.h"
 #include "ui/kit/CorvaneText.h"
-#include "ui/main/LumenoMainView.h"
 #include "ui/shell/GenericView.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/WindowSlots.h"
 #include "ui/templates/ShortFormViews.h"
 #include "ui/templates/TemplateViews.h"
 #include "ui/templates/WriterViews.h"
-#include "vocabulary/PreferencePane.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -158,30 +156,6 @@ MyLoadingPanel& WindowOpeners::loadingPanel()
 QWidget* WindowOpeners::openLumenoView(const MainWindowRequest& request)
 {
     const ResolvedMainWindow resolved = windowOpening::resolve(request);
-    // A request for a route alone (the status menu's entries) brings the window on screen forward
-    // on that route: what the user had open in it stays.
-    const bool routeAlone = request.question.isEmpty() && request.brainName.isEmpty() && !request.brainId
-        && !request.currentID && !request.snippetID && !request.provider && !request.showBrainOnOpen
-        && !request.isFromSnippetPreview;
-    if (QWidget* shown = m_services.windows->window(WindowSlots::mainWindow);
-        routeAlone && shown && m_services.windows->isWindowVisible(WindowSlots::mainWindow)) {
-        if (auto* view = shown->findChild<LumenoMainView*>()) {
-            mainwindow::MainWindowModel& model = view->model();
-            if (resolved.segment == SegmentIcon::chat) {
-                model.chooseDefaultChat();
-            } else {
-                model.chooseRoute(resolved.segment);
-            }
-            if (resolved.segment == SegmentIcon::preference) {
-                model.selectedPreference.set(
-                    preferencePaneFromTitle(resolved.preference).value_or(PreferenceLeftSideType::general));
-            }
-            WindowSlots::Opening forward;
-            forward.slot = WindowSlots::mainWindow;
-            forward.reuse = WindowSlots::Reuse::Visible;
-            return m_services.windows->open(forward);
-        }
-    }
     WindowSlots::Opening opening;
     opening.slot = WindowSlots::mainWindow;
     opening.reuse
