@@ -496,6 +496,14 @@ TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatIn
                                         "status 503. You can retry from setup or change models.");
     ASSERT_TRUE(processEventsUntil([&] { return download->statusLine()->text() == snag; }))
         << download->statusLine()->text().toStdString();
+    // Over the failure nothing says the model is getting ready or finishing its load, and the
+    // page offers to try again.
+    EXPECT_TRUE(download->failedHeading()->isVisible());
+    EXPECT_FALSE(download->installingHeading()->isVisible());
+    EXPECT_FALSE(download->promises()->isVisible());
+    EXPECT_TRUE(download->retryButton()->isVisible());
+    test::view_checks::checkedShot(
+        onboardingWindow(shell), onboardingArtifact(QStringLiteral("install-model-failed.png")));
     clickOnboarding(download->goNowButton());
 
     auto* ask = reach<BoardingAskBrainNF>(shell);
