@@ -1261,6 +1261,7 @@ void BrainViewModel::setupOfflineModelDownloadObservers(const OfflineModelDownlo
     if (!downloads) {
         return;
     }
+    m_offlineDownloads = downloads;
     connect(downloads, &OfflineModelDownloadManager::downloadStarted, this,
         &BrainViewModel::handleOfflineModelDownloadStarted, Qt::QueuedConnection);
     connect(downloads, &OfflineModelDownloadManager::downloadCompleted, this,
@@ -1303,12 +1304,19 @@ void BrainViewModel::handleOfflineModelDownloadFailed(const QString& modelId)
         shown = *found;
         s_downloadingToastIds.remove(modelId);
     }
-    errorListView.update([&shown](QList<LumenoErrorItem>& list) {
-        if (shown) {
-            list.removeIf([&shown](const LumenoErrorItem& item) { return item.id == *shown; });
-        }
-        list.append({ QUuid::createUuid(), QStringLiteral("Offline model download failed"), LumenoErrorType::error,
-            std::nullopt });
+    // One card per model, however often its files fail, and it says why: without the reason the
+    // user has nothing to act on.
+    static const QUuid failures = QUuid::fromString(u"{5b1f0c52-8a7e-4d39-9a61-3c2f4e8d7a10}");
+    const QUuid failureId = QUuid::createUuidV5(failures, modelId);
+    QString message = QStringLiteral("Offline model download failed");
+    if (const std::optional<DownloadError> failure
+        = m_offlineDownloads ? m_offlineDownloads->failureOf(modelId) : std::nullopt) {
+        message += QStringLiteral(": ") + failure->description();
+    }
+    errorListView.update([&shown, &failureId, &message](QList<LumenoErrorItem>& list) {
+        list.removeIf(
+            [&](const LumenoErrorItem& item) { return item.id == failureId || (shown && item.id == *shown); });
+        list.append({ failureId, message, LumenoErrorType::error, std::nullopt });
     });
 }
 

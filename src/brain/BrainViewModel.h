@@ -729,6 +729,8 @@ private:
     QHash<QUuid, std::shared_ptr<FileCountJob>> m_brainFileCountTasks;
     /// Banner per model id of the downloads under way, for every controller.
     static QHash<QString, QUuid> s_downloadingToastIds;
+    /// Where a failed download's reason is read.
+    QPointer<const OfflineModelDownloadManager> m_offlineDownloads;
 };
 
 } // namespace corvane

@@ -148,16 +148,8 @@ QString installProgressLine(const std::optional<OfflineModel>& model,
 }
 
 InlineProgress inlineProgress(bool indexingComplete, OfflineModelState modelState, double installProgress,
-    int indexedFileCount, const std::optional<QString>& failure)
+    int indexedFileCount, const std::optional<QString>& failure, bool hasSources)
 {
-    if (!indexingComplete) {
-        const double files = std::clamp(double(std::max(indexedFileCount, 0)) / 5.0, 0.05, 0.95);
-        return { QStringLiteral("Your sources are still getting indexed locally."),
-            QStringLiteral("We’ll unlock chat as soon as your content is ready to answer from."),
-            QStringLiteral("Indexing"), files,
-            { QStringLiteral("Corvane is building local search over your files."),
-                QStringLiteral("Your first answer will cite the sources you added.") } };
-    }
     if (modelState == OfflineModelState::error) {
         // A failed install does not finish by itself: waiting here would be waiting for nothing.
         InlineProgress failed { QStringLiteral("Your offline model could not be loaded."),
@@ -166,6 +158,22 @@ InlineProgress inlineProgress(bool indexingComplete, OfflineModelState modelStat
                 QStringLiteral("Retry the install, or choose another model that suits this computer.") } };
         failed.modelFailed = true;
         return failed;
+    }
+    if (!hasSources) {
+        // Nothing is being indexed: no bar moves for it.
+        return { QStringLiteral("No source is added yet."),
+            QStringLiteral("Add a file or connect a source: Corvane answers from what you add."),
+            QStringLiteral("No sources"), 0.0,
+            { QStringLiteral("Indexing starts as soon as you add a source."),
+                QStringLiteral("Your first answer will cite the sources you added.") } };
+    }
+    if (!indexingComplete) {
+        const double files = std::clamp(double(std::max(indexedFileCount, 0)) / 5.0, 0.05, 0.95);
+        return { QStringLiteral("Your sources are still getting indexed locally."),
+            QStringLiteral("We’ll unlock chat as soon as your content is ready to answer from."),
+            QStringLiteral("Indexing"), files,
+            { QStringLiteral("Corvane is building local search over your files."),
+                QStringLiteral("Your first answer will cite the sources you added.") } };
     }
     QString badge;
     switch (modelState) {

@@ -56,9 +56,10 @@ struct InlineProgress
     /// The on-device model failed to load: the page offers to retry it or choose another.
     bool modelFailed = false;
 };
-/// `failure` is the reason a failed model gave.
+/// `failure` is the reason a failed model gave. A model that failed is told before anything else,
+/// and with no source added nothing is said to be indexing.
 InlineProgress inlineProgress(bool indexingComplete, OfflineModelState modelState, double installProgress,
-    int indexedFileCount, const std::optional<QString>& failure = std::nullopt);
+    int indexedFileCount, const std::optional<QString>& failure = std::nullopt, bool hasSources = true);
 
 /// The ask page's empty chat: what is still missing before a question can be asked.
 struct ChatEmptyState

@@ -68,7 +68,7 @@ figures::ChatEmptyState OnboardingState::chatEmptyState() const
 figures::InlineProgress OnboardingState::inlineProgress() const
 {
     return figures::inlineProgress(m_intake->isIndexingComplete.get(), localModelState(), localModelInstallProgress(),
-        totalIndexedFileCount.get(), localModelFailureReason());
+        totalIndexedFileCount.get(), localModelFailureReason(), hasImportedSources());
 }
 
 QString OnboardingState::brainSourceSummary() const

@@ -718,6 +718,10 @@ TEST_F(BrainViewModelTest, DownloadBannersOnePerModelAndTheSelectedBrainsModel)
     EXPECT_EQ(vm->errorListView.get().back().message, QStringLiteral("Offline model download failed"));
     EXPECT_EQ(vm->errorListView.get().back().type, LumenoErrorType::error);
     EXPECT_FALSE(vm->errorListView.get().back().autoDismissAfter.has_value());
+    // Its files failing one after the other make one card, not one each.
+    const qsizetype shown = vm->errorListView.get().size();
+    vm->handleOfflineModelDownloadFailed(otherId);
+    EXPECT_EQ(vm->errorListView.get().size(), shown);
 }
 
 TEST_F(BrainViewModelTest, StoredAddressesOpenOnlyAsWebPages)

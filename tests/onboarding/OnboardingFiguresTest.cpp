@@ -139,7 +139,14 @@ TEST(OnboardingFiguresTest, InlineProgressWaitsForTheFilesThenForTheModel)
     EXPECT_EQ(failed.badge, QStringLiteral("Error"));
     EXPECT_DOUBLE_EQ(failed.value, 0.0);
     EXPECT_TRUE(failed.modelFailed);
-    EXPECT_FALSE(inlineProgress(false, OfflineModelState::error, 0.5, 3).modelFailed) << "indexing is told first";
+    EXPECT_TRUE(inlineProgress(false, OfflineModelState::error, 0.5, 3).modelFailed)
+        << "indexing in progress hides the model's failure";
+    // With no source added nothing is indexing: no bar fills for it, and a failed model still shows.
+    const InlineProgress empty = inlineProgress(false, OfflineModelState::loading, 0.3, 0, std::nullopt, false);
+    EXPECT_EQ(empty.headline, QStringLiteral("No source is added yet."));
+    EXPECT_NE(empty.badge, QStringLiteral("Indexing"));
+    EXPECT_DOUBLE_EQ(empty.value, 0.0);
+    EXPECT_TRUE(inlineProgress(false, OfflineModelState::error, 0.5, 0, std::nullopt, false).modelFailed);
 }
 
 TEST(OnboardingFiguresTest, EmptyChatSaysWhatIsStillMissing)

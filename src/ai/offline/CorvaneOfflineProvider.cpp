@@ -127,9 +127,13 @@ QCoro::Task<Result<std::shared_ptr<ChatEngine>>> CorvaneOfflineProvider::engineF
         co_return engine;
     }
     if (!streamed) {
+        // A model whose files are missing cannot be loaded: the reply names the download instead.
+        const bool missing = !entry->runtimeKeepsFiles() && self->m_services->catalogue
+            && !self->m_services->catalogue->isOnThisComputer(*entry);
         co_return self->offlineError(-5,
-            QStringLiteral("Chat model '") + id
-                + QStringLiteral("' is not loaded. Please load it from Preferences > Offline AI."));
+            missing ? offlineNotStartedReason(self->m_services->states, self->m_services->catalogue, id)
+                    : QStringLiteral("Chat model '") + id
+                    + QStringLiteral("' is not loaded. Please load it from Preferences > Offline AI."));
     }
     if (!loaded) {
         co_return self->offlineError(

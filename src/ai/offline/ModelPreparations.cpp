@@ -78,6 +78,7 @@ std::optional<ModelPreparation> ModelPreparations::lastStep(const QString& model
 void ModelPreparations::forgetFailure(const QString& modelId)
 {
     m_failures.remove(modelId);
+    m_declined.remove(modelId);
 }
 
 } // namespace corvane

@@ -52,8 +52,13 @@ public:
     void release(const QString& modelId);
     /// The last step of the model's preparation under way, or of the one that failed last.
     std::optional<ModelPreparation> lastStep(const QString& modelId) const;
-    /// The model is being fetched or started again, by whatever screen: its failure is over.
+    /// The model is being fetched or started again, by whatever screen: its failure is over, and
+    /// so is the user's refusal of its download.
     void forgetFailure(const QString& modelId);
+    /// The user turned down the download of a model that is not on this computer: no screen
+    /// offers it again at each message, until it is fetched or started.
+    void decline(const QString& modelId) { m_declined.insert(modelId); }
+    bool wasDeclined(const QString& modelId) const { return m_declined.contains(modelId); }
 
 private:
     struct Entry
@@ -64,6 +69,7 @@ private:
     QHash<QString, Entry> m_models;
     QSet<QString> m_offered;
     QHash<QString, ModelPreparation> m_failures;
+    QSet<QString> m_declined;
 };
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #include "ai/offline/OfflineModelLoadingAlert.h"
 
+#include "ai/offline/ModelPreparations.h"
 #include "ai/offline/OfflineCrashGuard.h"
 #include "ai/offline/OfflineModelStateManager.h"
 #include "ai/offline/OfflineRecovery.h"
@@ -11,12 +12,13 @@ namespace corvane {
 
 OfflineModelLoadingAlert::OfflineModelLoadingAlert(const OfflineModelCatalogue* catalogue,
     OfflineModelStateManager* states, AlertService* alerts, const OfflineCrashGuard* crashGuard,
-    OfflineRecoveryCoordinator* recovery)
+    OfflineRecoveryCoordinator* recovery, ModelPreparations* offers)
     : m_catalogue(catalogue)
     , m_states(states)
     , m_alerts(alerts)
     , m_crashGuard(crashGuard)
     , m_recovery(recovery)
+    , m_offers(offers)
 { }
 
 QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString modelId, QString requestScope)
@@ -34,6 +36,19 @@ QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString mode
     if ((!requestScope.isEmpty() && m_refused.contains(refusal)) || m_asking.contains(modelId)) {
         co_return false;
     }
+    // "Load Model" cannot start a model whose files are not here: the way to one that can answer
+    // is offered instead, once, rather than at every message.
+    if (m_catalogue && !model->runtimeKeepsFiles() && !m_catalogue->isOnThisComputer(*model)) {
+        if (m_offeredMissing.contains(modelId) || (m_offers && m_offers->wasDeclined(modelId))) {
+            co_return false;
+        }
+        m_asking.insert(modelId);
+        auto offering = offerWhatCanWork(*model);
+        co_await std::move(offering);
+        m_asking.remove(modelId);
+        co_return false;
+    }
+    m_offeredMissing.remove(modelId);
     m_asking.insert(modelId);
     auto asking = askAndLoad(*model);
     const bool loaded = co_await std::move(asking);
@@ -42,6 +57,25 @@ QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString mode
         m_refused.insert(refusal);
     }
     co_return loaded;
+}
+
+QCoro::Task<void> OfflineModelLoadingAlert::offerWhatCanWork(OfflineModel model)
+{
+    AlertQuestion question { QStringLiteral("Chat Model Not Downloaded"),
+        QStringLiteral("'") + model.name
+            + QStringLiteral("' is not on this computer yet, so it cannot answer. Download it in Offline AI, or "
+                             "choose an AI provider to answer until it is here."),
+        { downloadButton, providerButton, QStringLiteral("Cancel") }, AlertStyle::Warning };
+    auto asking = m_alerts->ask(question);
+    const AlertAnswer answer = co_await std::move(asking);
+    m_offeredMissing.insert(model.id);
+    if (m_offers) {
+        m_offers->decline(model.id);
+    }
+    if (!m_openPreferences || answer.index < 0 || answer.index > 1) {
+        co_return;
+    }
+    m_openPreferences(answer.index == 0 ? QStringLiteral("Offline AI") : QStringLiteral("AI Providers"));
 }
 
 QCoro::Task<bool> OfflineModelLoadingAlert::askAndLoad(OfflineModel model)

@@ -5,11 +5,14 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 #include <QCoro/QCoroTask>
 
 namespace corvane {
 
 class AlertService;
+class ModelPreparations;
 class OfflineCrashGuard;
 class OfflineRecoveryCoordinator;
 class OfflineModelStateManager;
@@ -23,14 +26,22 @@ class OfflineModelStateManager;
 /// again by the requests of the same conversation until `forgetAnswers`, which the chat calls as
 /// the user sends the next message. Another feature's request is a conversation of its own and
 /// asks for itself. A question already on screen for a model is not stacked by a second one.
+///
+/// A model whose files are not on this computer cannot be loaded: the user is offered what can
+/// work instead, its download in Offline AI or another provider, once, until its files are here.
 class OfflineModelLoadingAlert
 {
 public:
     OfflineModelLoadingAlert(const OfflineModelCatalogue* catalogue, OfflineModelStateManager* states,
         AlertService* alerts, const OfflineCrashGuard* crashGuard = nullptr,
-        OfflineRecoveryCoordinator* recovery = nullptr);
+        OfflineRecoveryCoordinator* recovery = nullptr, ModelPreparations* offers = nullptr);
 
     static inline const QString resetButton = QStringLiteral("Reset Offline AI");
+    static inline const QString downloadButton = QStringLiteral("Open Offline AI");
+    static inline const QString providerButton = QStringLiteral("Choose AI Provider");
+
+    /// Opens the preferences on the pane of this title ("Offline AI", "AI Providers").
+    void setPreferencesOpener(std::function<void(const QString& pane)> open) { m_openPreferences = std::move(open); }
 
     /// False at once for a model outside the catalogue, without asking. `requestScope` names the
     /// conversation asking; a request that names none is never answered by an earlier refusal.
@@ -40,15 +51,21 @@ public:
 
 private:
     QCoro::Task<bool> askAndLoad(OfflineModel model);
+    QCoro::Task<void> offerWhatCanWork(OfflineModel model);
 
     const OfflineModelCatalogue* m_catalogue;
     OfflineModelStateManager* m_states;
     AlertService* m_alerts;
     const OfflineCrashGuard* m_crashGuard;
     OfflineRecoveryCoordinator* m_recovery;
+    /// The screens' offers of downloads: a download the user turned down there is not offered here.
+    ModelPreparations* m_offers;
     /// Conversation and model, for each refusal since the last `forgetAnswers`.
     QSet<std::pair<QString, QString>> m_refused;
     QSet<QString> m_asking;
+    /// The models not on this computer whose offer the user has answered.
+    QSet<QString> m_offeredMissing;
+    std::function<void(const QString& pane)> m_openPreferences;
 };
 
 } // namespace corvane

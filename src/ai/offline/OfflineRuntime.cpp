@@ -178,7 +178,7 @@ OfflineRuntime::OfflineRuntime(Services services)
             &OfflineModelStateManager::handleDownloadFailure);
     }
     loadingAlert = std::make_unique<OfflineModelLoadingAlert>(
-        &catalogue, states.get(), m_services.alerts, &crashGuard, &recovery);
+        &catalogue, states.get(), m_services.alerts, &crashGuard, &recovery, preparations.get());
     auto services_ = std::make_shared<OnDeviceServices>();
     services_->catalogue = &catalogue;
     services_->states = states.get();

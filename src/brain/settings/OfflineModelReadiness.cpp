@@ -432,6 +432,9 @@ QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(
     switch (state) {
     case OfflineModelState::notDownloaded:
     case OfflineModelState::error: {
+        if (state == OfflineModelState::notDownloaded && m_services.preparations->wasDeclined(found->id)) {
+            co_return;
+        }
         // A failed preparation is offered again, like a model that was never fetched.
         auto asking = showModelDownloadAlert(*found, modelType, std::move(watch));
         co_await std::move(asking);
@@ -483,6 +486,7 @@ QCoro::Task<void> OfflineModelReadiness::showModelDownloadAlert(
         texts.downloadText(model, modelType), { downloadButton, QStringLiteral("Cancel") }));
     const AlertAnswer answer = co_await std::move(asking);
     if (answer.index != 0) {
+        services.preparations->decline(model.id);
         co_return;
     }
     auto preparing = fetchAndStart(services, model, modelType, claim.watch());

@@ -463,11 +463,19 @@ BoardingLocalModelDownloadNF::BoardingLocalModelDownloadNF(OnboardingState& stat
     , m_state(state)
 {
     auto* page = new OnboardingCardPage;
-    page->addBlock(new OnboardingIntroBlock(m_state.stepLabel(BoardingPageNFEnum::localModelDownloadPage),
-        QStringLiteral("Your private AI is getting ready."),
+    const auto heading = [this, page](const QString& title, const QString& description) {
+        auto* block = new OnboardingIntroBlock(m_state.stepLabel(BoardingPageNFEnum::localModelDownloadPage), title,
+            description, Qt::AlignLeft, cardTitleSize, cardDescriptionSize);
+        page->addBlock(block);
+        return block;
+    };
+    m_installing = heading(QStringLiteral("Your private AI is getting ready."),
         QStringLiteral("This installs once with the on-device engine, then lives on this computer. If you don’t want "
-                       "to wait here, you can jump straight into your Brain."),
-        Qt::AlignLeft, cardTitleSize, cardDescriptionSize));
+                       "to wait here, you can jump straight into your Brain."));
+    // Over a failed install the page says so: nothing is getting ready any more.
+    m_failed = heading(QStringLiteral("Your private AI could not be set up."),
+        QStringLiteral("The reason is below. Retry the install, or go back and choose another model. In private "
+                       "mode your Brain answers once a model is on this computer."));
     auto* progress = new OnboardingPanel;
     progress->contentLayout()->setSpacing(22);
     auto* head = new QVBoxLayout;
@@ -500,6 +508,7 @@ BoardingLocalModelDownloadNF::BoardingLocalModelDownloadNF(OnboardingState& stat
     page->addBlock(progress);
 
     auto* promises = new OnboardingPanel;
+    m_promises = promises;
     promises->contentLayout()->setSpacing(12);
     for (const QString& promise : { QStringLiteral("Installs once and stays on this computer."),
              QStringLiteral("Your indexed documents remain local in private mode."),
@@ -521,10 +530,14 @@ BoardingLocalModelDownloadNF::BoardingLocalModelDownloadNF(OnboardingState& stat
     connect(m_goNow, &QAbstractButton::clicked, this, [this] { m_state.continueToAskBrainWhileInstalling(); });
     m_primary = new OnboardingPrimaryCTA(QStringLiteral("Keep going"), QStringLiteral("arrow.right"));
     connect(m_primary, &QAbstractButton::clicked, this, [this] { m_state.continueAfterLocalModelDownload(); });
+    m_retry = new OnboardingSecondaryCTA(QStringLiteral("Retry"), QStringLiteral("arrow.clockwise"));
+    m_retry->setObjectName(QStringLiteral("retryInstall"));
+    connect(m_retry, &QAbstractButton::clicked, this, [this] { m_state.beginSelectedModelPreparation(); });
     auto* trailing = new QWidget;
     auto* trailingRow = new QHBoxLayout(trailing);
     trailingRow->setContentsMargins(0, 0, 0, 0);
     trailingRow->setSpacing(12);
+    trailingRow->addWidget(m_retry);
     trailingRow->addWidget(m_goNow);
     trailingRow->addWidget(m_primary);
     page->setFooter(onboardingFooterActions(m_back, trailing));
@@ -551,6 +564,11 @@ void BoardingLocalModelDownloadNF::refresh()
     m_bytes->setText(m_state.localModelInstallProgressLine());
     m_footnote->setText(m_state.localModelInstallFootnote());
     const bool ready = m_state.isSelectedLocalModelReady();
+    const bool failed = m_state.localModelState() == OfflineModelState::error;
+    m_installing->setVisible(!failed);
+    m_failed->setVisible(failed);
+    m_promises->setVisible(!failed);
+    m_retry->setVisible(failed);
     m_goNow->setVisible(!ready);
     m_primary->setText(ready ? QStringLiteral("Ask your Brain") : QStringLiteral("Keep going"));
     m_primary->setAccessibleName(m_primary->text());

@@ -153,6 +153,13 @@ public:
     OnboardingSecondaryCTA* backButton() const { return m_back; }
     OnboardingSecondaryCTA* goNowButton() const { return m_goNow; }
     OnboardingPrimaryCTA* primaryButton() const { return m_primary; }
+    /// Shown once the install failed: it tries the chosen model again.
+    OnboardingSecondaryCTA* retryButton() const { return m_retry; }
+    /// The heading while the model installs, and the one once its install failed.
+    QWidget* installingHeading() const { return m_installing; }
+    QWidget* failedHeading() const { return m_failed; }
+    /// What the install promises; hidden once it failed.
+    QWidget* promises() const { return m_promises; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -161,6 +168,10 @@ private:
     void refresh();
 
     corvane::onboarding::OnboardingState& m_state;
+    QWidget* m_installing = nullptr;
+    QWidget* m_failed = nullptr;
+    QWidget* m_promises = nullptr;
+    OnboardingSecondaryCTA* m_retry = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_bytes = nullptr;

@@ -322,6 +322,11 @@ void AppDelegate::observeIndexingRuns(NotificationCenter& notifications)
 
 void AppDelegate::makeOfflineOffers(std::shared_ptr<OfflineRuntime> offline, std::shared_ptr<AlertService> alerts)
 {
+    // A chat model that is not on this computer is offered for download, or another provider,
+    // where the user can act on it.
+    if (offline && offline->loadingAlert) {
+        offline->loadingAlert->setPreferencesOpener([this](const QString& pane) { Q_EMIT preferencesRequested(pane); });
+    }
     m_offlineOffers
         = std::make_shared<OfflineModelReadiness>(offlineReadinessServices(std::move(offline), alerts.get()));
 }

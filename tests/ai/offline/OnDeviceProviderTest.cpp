@@ -90,15 +90,23 @@ TEST_F(OnDevice, AFailedReplyEndsAsAnErrorAndLeavesTheHistory)
 
 TEST_F(OnDevice, AModelThatIsNotLoadedIsOfferedForLoadingAndRefusalsAreClear)
 {
-    // Not downloaded yet: "Load Model" cannot start it, and the banner says why.
+    // Not downloaded yet: no "Load Model", which cannot start it; its download or a provider is
+    // offered, the choice opens its pane, and the next message is not asked about again.
     const OfflineModel model = *runtime.catalogue.model(QStringLiteral("qwen3:4b"));
+    QStringList opened;
+    runtime.loadingAlert->setPreferencesOpener([&opened](const QString& pane) { opened.append(pane); });
     auto early = provider(runtime, model.id);
-    alerts.setNextAnswer(QStringLiteral("Load Model"));
-    ASSERT_TRUE(awaitResult(attempt(early->sendMessage(QStringLiteral("hi")))).error);
-    ASSERT_FALSE(alerts.banners().isEmpty());
-    EXPECT_EQ(alerts.banners().last().message,
-        QStringLiteral(
-            "The model 'Qwen 3 4B' is not on this computer yet. Download it from Preferences > Offline AI."));
+    alerts.setNextAnswer(OfflineModelLoadingAlert::providerButton);
+    const Sent notHere = awaitResult(attempt(early->sendMessage(QStringLiteral("hi"))));
+    ASSERT_TRUE(notHere.error);
+    EXPECT_TRUE(notHere.error->message().contains(u"is not on this computer yet"));
+    ASSERT_EQ(alerts.questions().size(), 1);
+    EXPECT_EQ(alerts.questions()[0].title, QStringLiteral("Chat Model Not Downloaded"));
+    EXPECT_FALSE(alerts.questions()[0].buttons.contains(QStringLiteral("Load Model")));
+    EXPECT_EQ(opened, QStringList { QStringLiteral("AI Providers") });
+    runtime.loadingAlert->forgetAnswers();
+    ASSERT_TRUE(awaitResult(attempt(early->sendMessage(QStringLiteral("hi again")))).error);
+    EXPECT_EQ(alerts.questions().size(), 1) << "a model still missing is offered once";
     runtime.loadingAlert->forgetAnswers();
     alerts.clearRecords();
 

@@ -408,7 +408,11 @@ void FirstAnswerWalk::walkOnboarding(const QString& starterFolder)
     ASSERT_TRUE(demoQuestion);
     x11::click(demoQuestion->frame.center());
     settle();
-    if (showing(QStringLiteral("label"), QStringLiteral("Chat Model Not Loaded"), 15000)) {
+    // The on-device model the demo asks is not on this computer: the question offers its download
+    // or a provider, never a load; the user goes on with the demo's own set-up.
+    if (showing(QStringLiteral("label"), QStringLiteral("Chat Model Not Downloaded"), 15000)) {
+        shot(QStringLiteral("demo-model-not-here"), waitFor(button, QStringLiteral("Choose AI Provider")));
+        ASSERT_FALSE(showing(button, QStringLiteral("Load Model"), 500));
         ASSERT_TRUE(press(button, QStringLiteral("Cancel")));
     }
     shot(QStringLiteral("demo-failed"), waitFor(button, QStringLiteral("Set Up AI Provider")));

@@ -33,6 +33,7 @@
 #include "ui/prefs/OfflineAIPane.h"
 #include "ui/prefs/OfflineModelList.h"
 #include "ui/prefs/PreferencesRoute.h"
+#include "ui/shell/AlertPresenter.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -40,6 +41,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -141,6 +143,9 @@ protected:
         AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
         machine.deviceFacts = &capableMachine;
         machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
+        if (programAlerts) {
+            machine.platform.alerts = programAlerts;
+        }
         AppEnvironment e = AppEnvironment::compose(std::move(machine));
         for (const QString& feature : QStringList { u"accuracyZazedEdod"_s } + alsoFor) {
             FeatureModelStorage(*e.synced, e.defaults.get(), false)
@@ -307,6 +312,8 @@ protected:
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
+    /// When set, the program's own alert service, whose questions are drawn, in place of the double.
+    std::shared_ptr<SignalAlertService> programAlerts;
     /// The room for models the program is told of; absent: the test machine's plenty.
     std::function<qint64()> freeSpace;
     /// Absent: the shipped on-device model list.
@@ -742,6 +749,64 @@ TEST_F(OfflineModelsRoute, AMessageToAStoppedOnDeviceModelAsksOnceAndCancelEndsI
     EXPECT_TRUE(second.responseError.value_or(second.responseText).contains(u"was not started."_s))
         << second.responseError.value_or(second.responseText).toStdString();
     EXPECT_EQ(loadQuestions(), 2) << "the next message asks again, once";
+}
+
+// A request to an on-device chat model whose files are not on this computer is not offered a load
+// that cannot work: the question on screen says the model is not here and offers its download in
+// Offline AI or another provider, and opens what the user picks. The chat's messages then say why
+// nothing answered and are not asked about again while the model is still missing.
+TEST_F(OfflineModelsRoute, ARequestToAnOnDeviceModelThatIsNotHereOffersItsDownloadOnce)
+{
+    programAlerts = std::make_shared<SignalAlertService>();
+    ASSERT_NO_FATAL_FAILURE(openMainWindowChattingOnDevice(u"qwen2.5:1.5b"_s, { u"accuracyGrammar"_s }));
+    ASSERT_NE(shell->alerts(), nullptr);
+    ClipboardContent selected;
+    selected.plainText = u"helo wrld"_s;
+    ASSERT_TRUE(doubles.clipboard->write(selected, ClipboardMode::Selection));
+    ASSERT_TRUE(doubles.hotKeys->press(QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_G)));
+    QDialog* question = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<QDialog*> open = shell->alerts()->openDialogs();
+        question = open.isEmpty() ? nullptr : open.first();
+        return question != nullptr;
+    })) << "the writing action asked nothing";
+    EXPECT_EQ(question->findChild<QLabel*>(u"alertTitle"_s)->text(), u"Chat Model Not Downloaded"_s);
+    EXPECT_TRUE(question->findChild<QLabel*>(u"alertMessage"_s)->text().contains(u"is not on this computer yet"_s));
+    QStringList offered;
+    for (QPushButton* button : question->findChildren<QPushButton*>()) {
+        offered.append(button->text());
+    }
+    EXPECT_FALSE(offered.contains(u"Load Model"_s)) << offered.join(u", "_s).toStdString();
+    EXPECT_TRUE(offered.contains(u"Choose AI Provider"_s)) << offered.join(u", "_s).toStdString();
+    corvane::test::view_checks::checkedShot(question, artifact(u"chat-model-not-downloaded.png"_s));
+    auto* download = question->findChild<QPushButton*>(u"alertButton0"_s);
+    ASSERT_TRUE(download && download->text() == u"Open Offline AI"_s);
+    ASSERT_TRUE(corvane::test::view_checks::click(download));
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* route = program_over_home::findVisibleAnywhere<PreferenceLumenoView>();
+        return route && qobject_cast<PreferenceLumenoOfflineAIView*>(route->pane());
+    })) << "Offline AI did not open";
+
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    for (const QString& text : { u"Hello there"_s, u"Are you there?"_s }) {
+        // Each message here starts a chat of its own: its row is the session's last.
+        chat::ViewModel& session = shell->delegate().chatSession();
+        main_window_steps::sendFromComposer(main, text);
+        ASSERT_TRUE(processEventsUntil([&] {
+            return !session.messages().isEmpty() && session.messages().last().sendText == text
+                && !session.hasActiveStreaming() && !session.messages().last().isInteractingWithChatGPT;
+        })) << "\""
+            << text.toStdString() << "\" got no reply";
+        const chat::MessageRow row = session.messages().last();
+        EXPECT_TRUE(row.responseError.value_or(row.responseText).contains(u"is not on this computer yet"_s))
+            << row.responseError.value_or(row.responseText).toStdString();
+        QStringList asked;
+        for (QDialog* open : shell->alerts()->openDialogs()) {
+            asked.append(open->findChild<QLabel*>(u"alertTitle"_s)->text());
+        }
+        EXPECT_TRUE(asked.isEmpty()) << "\"" << text.toStdString()
+                                     << "\" asked again: " << asked.join(u", "_s).toStdString();
+    }
 }
 
 // A "Cancel" in the chat holds for that message only: a writing action on the same stopped model

@@ -496,6 +496,14 @@ TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatIn
                                         "status 503. You can retry from setup or change models.");
     ASSERT_TRUE(processEventsUntil([&] { return download->statusLine()->text() == snag; }))
         << download->statusLine()->text().toStdString();
+    // Over the failure nothing says the model is getting ready or finishing its load, and the
+    // page offers to try again.
+    EXPECT_TRUE(download->failedHeading()->isVisible());
+    EXPECT_FALSE(download->installingHeading()->isVisible());
+    EXPECT_FALSE(download->promises()->isVisible());
+    EXPECT_TRUE(download->retryButton()->isVisible());
+    test::view_checks::checkedShot(
+        onboardingWindow(shell), onboardingArtifact(QStringLiteral("install-model-failed.png")));
     clickOnboarding(download->goNowButton());
 
     auto* ask = reach<BoardingAskBrainNF>(shell);
@@ -579,6 +587,19 @@ TEST_F(OnboardingWindowTest, OnAFreshHomeTheDownloadPageNeverShowsADownloadForNo
                   .size(),
         1u)
         << "the pinned address was asked, at the test's server";
+
+    // On to the Brain with no source added: the page tells the model's failure with its reason and
+    // a retry, and nothing there says sources are being indexed.
+    clickOnboarding(download->goNowButton());
+    auto* ask = reach<BoardingAskBrainNF>(shell);
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return ask->progressBanner()->isVisible(); }));
+    test::view_checks::checkedShot(
+        onboardingWindow(shell), onboardingArtifact(QStringLiteral("ask-no-source-model-failed.png")));
+    EXPECT_EQ(ask->bannerHeadline()->text(), QStringLiteral("Your offline model could not be loaded."));
+    EXPECT_EQ(ask->bannerBody()->text(), expected);
+    EXPECT_NE(ask->bannerBadge()->text(), QStringLiteral("Indexing"));
+    EXPECT_TRUE(ask->retryModelButton()->isVisible());
 }
 
 // A catalogue in which none of the onboarding's models can be had: the choice offers none, says
