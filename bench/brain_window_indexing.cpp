@@ -21,6 +21,7 @@
 #include "ai/provider/ProviderMetaManager.h"
 #include "ai/provider/ProviderRedactor.h"
 #include "brain/BrainViewModel.h"
+#include "brain/indexing/FilePreviews.h"
 #include "chat/export/DocxWriter.h"
 #include "platform/FileChooser.h"
 #include "platform/desktop/PlatformServices.h"
@@ -389,6 +390,12 @@ QStringList writeMixedFolder(const QString& folder, int count)
     return paths;
 }
 
+/// How many of a mixed folder's `count` files the office suite draws: its Word, PowerPoint and Excel files.
+int officeFiles(int count)
+{
+    return count / 7 * 3 + std::clamp(count % 7 - 4, 0, 3);
+}
+
 /// The folder a benchmark indexes: notes, or (`mixed`) documents of every kind.
 QStringList writeFolder(const QString& folder, int count, bool mixed)
 {
@@ -547,6 +554,9 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
     double idleStallMs = 0;
     double idleBusyShare = 0;
     double settledStallMs = 0;
+    double tailSeconds = 0;
+    double tailCpuMs = 0;
+    double pendingAtSettle = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir home;
@@ -566,6 +576,7 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
             chooseCustomEmbeddings(environment, server.baseUrl());
         }
         environment.redactionSettings->setEnabled(state.range(2) == 1);
+        const std::shared_ptr<FilePreviews> previews = environment.indexing->previews;
         ApplicationShell shell(*application, std::move(environment));
         BrainViewModel* brains = nullptr;
         sources::AddSourcesSheet* offer = openNewBrain(shell, brains, indexed);
@@ -647,7 +658,36 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
             reportSlowEvents("after the report", after.longestGapMs);
             settledStallMs = std::max(settledStallMs, after.longestGapMs);
         }
+        if (mixed) {
+            // The documents' pictures are drawn after the run, by the office suite: a user who
+            // keeps the window open waits this long for the last one, on the window's thread too.
+            QElapsedTimer tail;
+            tail.start();
+            const double tailCpuBefore = threadCpuMs();
+            const int drawing = previews->pending();
+            QEventLoop settled;
+            QObject::connect(previews.get(), &FilePreviews::settled, &settled, &QEventLoop::quit);
+            QTimer::singleShot(std::chrono::minutes(30), &settled, &QEventLoop::quit);
+            if (previews->pending() > 0) {
+                settled.exec();
+            }
+            if (previews->pending() > 0) {
+                state.SkipWithError("the pictures were not all drawn within 30 minutes");
+                return;
+            }
+            // From the report on: the second the window settled for is part of the wait.
+            tailSeconds += double(tail.nsecsElapsed()) / 1e9 + 1.0;
+            tailCpuMs += threadCpuMs() - tailCpuBefore;
+            pendingAtSettle += drawing;
+        }
         state.ResumeTiming();
+    }
+    if (mixed) {
+        state.counters["pictures_tail_s"] = tailSeconds / double(state.iterations());
+        state.counters["pictures_tail_gui_cpu_ms"] = tailCpuMs / double(state.iterations());
+        state.counters["pictures_pending_after_1s"] = pendingAtSettle / double(state.iterations());
+        state.counters["pictures_ms_per_office_file"]
+            = tailSeconds / double(state.iterations()) / double(officeFiles(files)) * 1e3;
     }
     const double n = double(state.iterations());
     state.counters["wall_s"] = wallSeconds / n;
