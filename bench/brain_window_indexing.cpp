@@ -16,15 +16,19 @@
 #include "../tests/ui/shell/ProgramOverHome.h"
 #include "HeadlessIndexing.h"
 #include "ProcessUsage.h"
+#include "ai/engine/Presentation.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "ai/provider/ProviderRedactor.h"
 #include "brain/BrainViewModel.h"
+#include "brain/indexing/FilePreviews.h"
+#include "chat/export/DocxWriter.h"
 #include "platform/FileChooser.h"
 #include "platform/desktop/PlatformServices.h"
-#include "platform/desktop/Thumbnail.h"
+#include "platform/desktop/TextPdfWriter.h"
 #include "redaction/RedactionSettings.h"
 #include "testing/ScriptedServer.h"
+#include "testing/ZipFixture.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/settings/BrainSettingsSections.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
@@ -64,9 +68,11 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <random>
 #include <string_view>
 
 using namespace corvane;
@@ -249,104 +255,145 @@ QStringList writeNotes(const QString& folder, int count)
     return paths;
 }
 
-/// Office documents the office suite itself wrote (a Word document and a slide deck from its own flat
-/// formats), made once for the whole process; empty when it could not write them. The spreadsheet is
-/// the parsers' fixture: without the suite's spreadsheet part its picture fails, as a user's would.
-struct OfficeTemplates
+/// A file's own prose of `bytes` bytes or a little more, in paragraphs: sentences drawn by the file's
+/// number from a word list, each with a number of its own, so that no two files share a chunk.
+QStringList paragraphsOf(int file, qsizetype bytes)
 {
-    QString docx;
-    QString pptx;
-    QString xlsx;
-    QString pdf;
-};
-
-const OfficeTemplates& officeTemplates()
-{
-    static QTemporaryDir folder;
-    static const OfficeTemplates made = [] {
-        const QString fixtures = QStringLiteral(CORVANE_SOURCE_DIR "/tests/ingest/fixtures/");
-        OfficeTemplates templates { {}, {}, fixtures + QStringLiteral("numbers.xlsx"),
-            fixtures + QStringLiteral("report.pdf") };
-        const QByteArray text = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text><text:p>The roadmap meeting moved the search project to week 12; the budget line stays.</text:p><text:p>Sync and sharing follow in the next quarter.</text:p></office:text></office:body></office:document>)";
-        const QByteArray deck = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.presentation"><office:body><office:presentation><draw:page draw:name="page1"><draw:frame svg:width="20cm" svg:height="3cm" svg:x="2cm" svg:y="2cm"><draw:text-box><text:p>Roadmap review: search, sync and sharing</text:p></draw:text-box></draw:frame></draw:page></office:presentation></office:body></office:document>)";
-        const QString suite = ImageFileThumbnails::installedOfficeSuite();
-        if (suite.isEmpty() || !folder.isValid()) {
-            return templates;
-        }
-        const auto convert = [&](const QString& name, const QByteArray& flat, const QString& format) -> QString {
-            QFile source(folder.filePath(name));
-            if (!source.open(QIODevice::WriteOnly) || source.write(flat) != flat.size()) {
-                return {};
+    static const QStringList words
+        = QStringLiteral("river field weather harvest report committee budget planning search sync sharing roadmap "
+                         "customer invoice meeting summary chapter result method sample growth winter spring market "
+                         "engine battery network storage garden library museum journey lecture theory signal pattern "
+                         "kernel thread socket harbour lantern repairs ledger orchard workshop")
+              .split(u' ');
+    std::mt19937 random(std::uint32_t(file) * 2654435761u + 17u);
+    QStringList paragraphs;
+    qsizetype size = 0;
+    while (size < bytes) {
+        QStringList sentences;
+        for (int s = 3 + int(random() % 4); s > 0; --s) {
+            QStringList sentence;
+            for (int w = 8 + int(random() % 11); w > 0; --w) {
+                sentence << words[random() % words.size()];
             }
-            source.close();
-            QProcess office;
-            office.start(suite,
-                { QStringLiteral("-env:UserInstallation=")
-                        + QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString(),
-                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"),
-                    folder.path(), source.fileName() });
-            office.waitForFinished(300000);
-            const QString written = folder.filePath(QFileInfo(name).completeBaseName() + u'.' + format);
-            return QFileInfo::exists(written) ? written : QString();
-        };
-        templates.docx = convert(QStringLiteral("letter.fodt"), text, QStringLiteral("docx"));
-        templates.pptx = convert(QStringLiteral("deck.fodp"), deck, QStringLiteral("pptx"));
-        return templates;
-    }();
-    return made;
+            sentence[int(random() % sentence.size())] += u' ' + QString::number(random() % 1000000);
+            sentence[0][0] = sentence[0][0].toUpper();
+            sentences << sentence.join(u' ') + u'.';
+        }
+        paragraphs << sentences.join(u' ');
+        size += paragraphs.last().size() + 2;
+    }
+    return paragraphs;
+}
+
+/// A workbook of one sheet, a row per sentence of `paragraphs`: its number, a count and the sentence.
+bool writeWorkbook(const QString& path, const QStringList& paragraphs)
+{
+    static const QByteArray ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                                 R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
+    QByteArray rows;
+    int row = 0;
+    for (const QString& paragraph : paragraphs) {
+        for (const QString& sentence : paragraph.split(QStringLiteral(". "), Qt::SkipEmptyParts)) {
+            const QByteArray r = QByteArray::number(++row);
+            rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>Item " + r
+                + "</t></is></c><c r=\"B" + r + "\"><v>" + QByteArray::number(row * 37 % 1000) + "</v></c><c r=\"C" + r
+                + "\" t=\"inlineStr\"><is><t>" + sentence.toUtf8() + "</t></is></c></row>";
+        }
+    }
+    return test::writeZip(path,
+        { { "[Content_Types].xml",
+              R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>)" },
+            { "_rels/.rels",
+                R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)" },
+            { "xl/_rels/workbook.xml.rels",
+                R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)" },
+            { "xl/workbook.xml",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook " + ns
+                    + R"(><sheets><sheet name="Items" sheetId="1" r:id="rId1"/></sheets></workbook>)" },
+            { "xl/worksheets/sheet1.xml",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + ns + "><sheetData>" + rows
+                    + "</sheetData></worksheet>" } });
 }
 
 /// `count` files of the kinds a user's folder holds, in turn: Markdown, text, HTML, PDF, Word,
-/// PowerPoint and Excel; their paths in name order. Empty when the office documents could not be made.
+/// PowerPoint and Excel, each of 1 to 12 KiB of its own text, written by the program's own document
+/// writers; their paths in name order. Empty when a document could not be written.
 QStringList writeMixedFolder(const QString& folder, int count)
 {
-    const OfficeTemplates& templates = officeTemplates();
-    if (templates.docx.isEmpty() || templates.pptx.isEmpty()) {
-        return {};
-    }
     QDir().mkpath(folder);
     QStringList paths;
+    const LetterPdfWriter pdf;
     for (int i = 0; i < count; ++i) {
         const QString stem = QStringLiteral("%1/file%2").arg(folder).arg(i, 5, 10, QLatin1Char('0'));
-        const QByteArray line = QStringLiteral("The roadmap meeting moved the search project to week %1; the budget "
-                                               "line %2 stays.")
-                                    .arg(i % 52)
-                                    .arg(i * 7919 % 100000)
-                                    .toUtf8();
+        const QStringList paragraphs = paragraphsOf(i, 1024 * (1 + (i * 7919 / 7) % 12));
+        const QString title = QStringLiteral("Notes %1").arg(i);
+        QString markdown = u"# " + title + u"\n\n";
+        for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+            markdown += QStringLiteral("## Section %1\n\n").arg(p + 1) + paragraphs[p] + QStringLiteral("\n\n");
+        }
+        bool written = true;
         QString path;
-        const auto write = [&path](const QString& name, const QByteArray& bytes) {
-            path = name;
-            QFile file(name);
-            (void)file.open(QIODevice::WriteOnly);
-            file.write(bytes);
+        const auto write = [&](const QString& suffix, const QByteArray& bytes) {
+            path = stem + suffix;
+            QFile file(path);
+            written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
         };
         switch (i % 7) {
         case 0:
-            write(stem + QStringLiteral(".md"), "# Note " + QByteArray::number(i) + "\n\n" + line + "\n");
+            write(QStringLiteral(".md"), markdown.toUtf8());
             break;
         case 1:
-            write(stem + QStringLiteral(".txt"), line + "\n");
+            write(QStringLiteral(".txt"), paragraphs.join(QStringLiteral("\n\n")).toUtf8() + '\n');
             break;
         case 2:
-            write(stem + QStringLiteral(".html"),
-                "<html><head><title>Page " + QByteArray::number(i) + "</title></head><body><p>" + line
-                    + "</p></body></html>\n");
+            write(QStringLiteral(".html"),
+                "<html><head><title>" + title.toUtf8() + "</title></head><body><h1>" + title.toUtf8() + "</h1><p>"
+                    + paragraphs.join(QStringLiteral("</p>\n<p>")).toUtf8() + "</p></body></html>\n");
             break;
-        default: {
-            const QString from = i % 7 == 3 ? templates.pdf
-                : i % 7 == 4                ? templates.docx
-                : i % 7 == 5                ? templates.pptx
-                                            : templates.xlsx;
-            path = stem + u'.' + QFileInfo(from).suffix();
-            QFile::copy(from, path);
+        case 3: {
+            const Result<QByteArray> bytes = pdf.markdownPdf(markdown);
+            written = bytes.ok();
+            if (written) {
+                write(QStringLiteral(".pdf"), bytes.value());
+            }
             break;
         }
+        case 4: {
+            const Result<QByteArray> bytes = chat::markdownDocx(markdown, chat::DocxOptions { .title = title });
+            written = bytes.ok();
+            if (written) {
+                write(QStringLiteral(".docx"), bytes.value());
+            }
+            break;
+        }
+        case 5: {
+            QList<presentation::Slide> slides;
+            for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+                slides.append({ QStringLiteral("Section %1").arg(p + 1), QStringLiteral("Bullets"),
+                    paragraphs[p].split(QStringLiteral(". ")).join(u'\n') });
+            }
+            path = stem + QStringLiteral(".pptx");
+            written = presentation::writePptx(path, title, slides).ok();
+            break;
+        }
+        default:
+            path = stem + QStringLiteral(".xlsx");
+            written = writeWorkbook(path, paragraphs);
+            break;
+        }
+        if (!written) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(QFileInfo(path).fileName()));
+            return {};
         }
         paths.append(path);
     }
     return paths;
+}
+
+/// How many of a mixed folder's `count` files the office suite draws: its Word, PowerPoint and Excel files.
+int officeFiles(int count)
+{
+    return count / 7 * 3 + std::clamp(count % 7 - 4, 0, 3);
 }
 
 /// The folder a benchmark indexes: notes, or (`mixed`) documents of every kind.
@@ -507,13 +554,16 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
     double idleStallMs = 0;
     double idleBusyShare = 0;
     double settledStallMs = 0;
+    double tailSeconds = 0;
+    double tailCpuMs = 0;
+    double pendingAtSettle = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir home;
         const QString folder = home.filePath(QStringLiteral("Notes"));
         const QStringList chosen = writeFolder(folder, files, mixed);
         if (chosen.size() != files) {
-            state.SkipWithError("the office suite could not write the folder's documents");
+            state.SkipWithError("the folder's documents could not be written");
             return;
         }
         test::ScriptedServer server;
@@ -526,6 +576,7 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
             chooseCustomEmbeddings(environment, server.baseUrl());
         }
         environment.redactionSettings->setEnabled(state.range(2) == 1);
+        const std::shared_ptr<FilePreviews> previews = environment.indexing->previews;
         ApplicationShell shell(*application, std::move(environment));
         BrainViewModel* brains = nullptr;
         sources::AddSourcesSheet* offer = openNewBrain(shell, brains, indexed);
@@ -607,7 +658,36 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
             reportSlowEvents("after the report", after.longestGapMs);
             settledStallMs = std::max(settledStallMs, after.longestGapMs);
         }
+        if (mixed) {
+            // The documents' pictures are drawn after the run, by the office suite: a user who
+            // keeps the window open waits this long for the last one, on the window's thread too.
+            QElapsedTimer tail;
+            tail.start();
+            const double tailCpuBefore = threadCpuMs();
+            const int drawing = previews->pending();
+            QEventLoop settled;
+            QObject::connect(previews.get(), &FilePreviews::settled, &settled, &QEventLoop::quit);
+            QTimer::singleShot(std::chrono::minutes(30), &settled, &QEventLoop::quit);
+            if (previews->pending() > 0) {
+                settled.exec();
+            }
+            if (previews->pending() > 0) {
+                state.SkipWithError("the pictures were not all drawn within 30 minutes");
+                return;
+            }
+            // From the report on: the second the window settled for is part of the wait.
+            tailSeconds += double(tail.nsecsElapsed()) / 1e9 + 1.0;
+            tailCpuMs += threadCpuMs() - tailCpuBefore;
+            pendingAtSettle += drawing;
+        }
         state.ResumeTiming();
+    }
+    if (mixed) {
+        state.counters["pictures_tail_s"] = tailSeconds / double(state.iterations());
+        state.counters["pictures_tail_gui_cpu_ms"] = tailCpuMs / double(state.iterations());
+        state.counters["pictures_pending_after_1s"] = pendingAtSettle / double(state.iterations());
+        state.counters["pictures_ms_per_office_file"]
+            = tailSeconds / double(state.iterations()) / double(officeFiles(files)) * 1e3;
     }
     const double n = double(state.iterations());
     state.counters["wall_s"] = wallSeconds / n;
@@ -656,7 +736,7 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
         QTemporaryDir home;
         const QString folder = home.filePath(QStringLiteral("Notes"));
         if (writeFolder(folder, files, mixed).size() != files) {
-            state.SkipWithError("the office suite could not write the folder's documents");
+            state.SkipWithError("the folder's documents could not be written");
             return;
         }
         test::ScriptedServer server;

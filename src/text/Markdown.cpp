@@ -15,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace corvane {
@@ -144,6 +145,18 @@ void applyLineRules(QString& out, qsizetype lineStart)
     }
 }
 
+/// A literal's view with its length known when compiling: Qt measures a literal given as an array
+/// at run time, a call per piece that the passes write thousands of times.
+template<std::size_t N> constexpr QStringView literal(const char16_t (&text)[N])
+{
+    return QStringView(text, qsizetype(N - 1));
+}
+
+constexpr QStringView literal(QStringView text)
+{
+    return text;
+}
+
 /// Collects a pass's output in a buffer the passes take turns with, so that a series of passes over
 /// a long text allocates its memory once: the text between matches is copied once, and a pass
 /// without a match leaves the buffer alone and reports no change.
@@ -171,8 +184,8 @@ public:
             m_write = m_out.data();
             m_end = m_write + m_out.size();
         }
-        put(QStringView(m_input).mid(m_copied, from - m_copied));
-        (put(QStringView(parts)), ...);
+        put(QStringView(m_input.constData() + m_copied, from - m_copied));
+        (put(literal(parts)), ...);
         m_copied = to;
     }
 
@@ -191,7 +204,7 @@ public:
     bool finish()
     {
         if (m_started) {
-            put(QStringView(m_input).mid(m_copied));
+            put(QStringView(m_input.constData() + m_copied, m_input.size() - m_copied));
             m_out.resize(m_write - m_out.data());
         }
         return m_started;
@@ -262,8 +275,9 @@ struct Passes
 };
 
 /// Whether `text` holds `part` at `at` (false when `at` is outside the text).
-inline bool startsWithAt(QStringView text, qsizetype at, QStringView part)
+template<typename Part> inline bool startsWithAt(QStringView text, qsizetype at, const Part& wanted)
 {
+    const QStringView part = literal(wanted);
     return at >= 0 && at + part.size() <= text.size() && std::equal(part.begin(), part.end(), text.begin() + at);
 }
 
@@ -360,7 +374,7 @@ bool replaceFences(const QString& input, QString& output)
     PassOutput out(input, output);
     qsizetype from = 0;
     while (true) {
-        const qsizetype start = find(text, u"```", from);
+        const qsizetype start = find(text, literal(u"```"), from);
         if (start < 0) {
             break;
         }
@@ -376,7 +390,7 @@ bool replaceFences(const QString& input, QString& output)
             from = start + 1;
             continue;
         }
-        const qsizetype close = find(text, u"```", word + 1);
+        const qsizetype close = find(text, literal(u"```"), word + 1);
         if (close < 0) {
             break; // no later start has a closing fence either
         }
@@ -495,7 +509,7 @@ bool replaceBracketed(const QString& input, QString& output, bool images)
     const qsizetype openLength = images ? 2 : 1;
     qsizetype from = 0;
     while (true) {
-        const qsizetype start = images ? find(text, u"![", from) : text.indexOf(u'[', from);
+        const qsizetype start = images ? find(text, literal(u"!["), from) : text.indexOf(u'[', from);
         if (start < 0) {
             break;
         }
@@ -518,7 +532,8 @@ bool replaceBracketed(const QString& input, QString& output, bool images)
         }
         const QStringView label = text.mid(labelStart, labelEnd - labelStart);
         const QStringView target = text.mid(labelEnd + 2, targetEnd - labelEnd - 2);
-        const QString typed = htmlUnescaped(target.toString());
+        const QString unescaped = target.contains(u'&') ? htmlUnescaped(target.toString()) : QString();
+        const QStringView typed = unescaped.isNull() ? target : QStringView(unescaped);
         if (images ? !isSafeImageSource(typed) : !isSafeLinkTarget(typed)) {
             out.replace(start, targetEnd + 1, label);
         } else if (images) {
@@ -538,11 +553,11 @@ bool wrapListItems(const QString& input, QString& output)
     const QStringView text(input);
     PassOutput out(input, output);
     auto isItem = [](QStringView line) {
-        return line.size() >= 9 && line.startsWith(u"<li>") && line.endsWith(u"</li>");
+        return line.size() >= 9 && line.startsWith(literal(u"<li>")) && line.endsWith(literal(u"</li>"));
     };
     qsizetype lineStart = 0;
     while (lineStart < text.size()) {
-        const qsizetype found = find(text, u"<li>", lineStart);
+        const qsizetype found = find(text, literal(u"<li>"), lineStart);
         if (found < 0) {
             break;
         }
@@ -593,7 +608,7 @@ bool reduceBlankRuns(const QString& input, QString& output)
     PassOutput out(input, output);
     qsizetype from = 0;
     while (true) {
-        const qsizetype start = find(text, u"\n\n\n", from);
+        const qsizetype start = find(text, literal(u"\n\n\n"), from);
         if (start < 0) {
             break;
         }
@@ -648,13 +663,13 @@ bool pastedBreaksAndTags(const QString& input, QString& output)
             const bool twoSpaces = at >= 2 && data[at - 1] == u' ' && data[at - 2] == u' ';
             const qsizetype lineEnd = twoSpaces ? at - 2 : at;
             const bool afterItem = startsWithAt(text, lineEnd - 5, u"</li>");
-            const QStringView hardBreaks
-                = twoSpaces ? (afterItem ? u"<br>" : u"<br><br>") : (afterItem ? u"" : u"<br>");
+            const QStringView hardBreaks = twoSpaces ? (afterItem ? literal(u"<br>") : literal(u"<br><br>"))
+                                                     : (afterItem ? literal(u"") : literal(u"<br>"));
             if (startsWithAt(text, at + 1, u"<ul>")) {
                 out.replace(lineEnd, at + 5, hardBreaks, listOpen);
                 at += 5;
             } else {
-                out.replace(lineEnd, at + 1, hardBreaks, at + 1 == size ? u"" : u"<br>");
+                out.replace(lineEnd, at + 1, hardBreaks, at + 1 == size ? literal(u"") : literal(u"<br>"));
                 ++at;
             }
             continue;
@@ -679,11 +694,11 @@ bool pastedBreaksAndTags(const QString& input, QString& output)
         if ((next == u'l' && startsWithAt(text, at, u"<li>")) || (next == u'/' && startsWithAt(text, at, u"</ul>"))) {
             const QStringView written = out.writtenUpTo(at);
             qsizetype run = written.size();
-            while (run >= 4 && written.sliced(run - 4, 4) == u"<br>") {
+            while (run >= 4 && written.sliced(run - 4, 4) == literal(u"<br>")) {
                 run -= 4;
             }
             if (run < written.size()
-                && (written.first(run).endsWith(u"</li>") || written.first(run).endsWith(listOpen))) {
+                && (written.first(run).endsWith(literal(u"</li>")) || written.first(run).endsWith(listOpen))) {
                 out.unwrite(written.size() - run);
             }
         }
@@ -834,10 +849,10 @@ void convertLinesAndInlines(const QString& markdown, Passes& passes)
             escapedLineStart = html.size();
         } else {
             html.append(QStringView(data + plain, at - plain));
-            html.append(c == u'&' ? QStringView(u"&amp;")
-                    : c == u'<'   ? QStringView(u"&lt;")
-                    : c == u'>'   ? QStringView(u"&gt;")
-                                  : QStringView(u"&quot;"));
+            html.append(c == u'&' ? literal(u"&amp;")
+                    : c == u'<'   ? literal(u"&lt;")
+                    : c == u'>'   ? literal(u"&gt;")
+                                  : literal(u"&quot;"));
         }
         plain = at + 1;
         ++at;

@@ -2,6 +2,8 @@
 
 #include "text/MarkdownWalker.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace corvane {
@@ -247,16 +249,56 @@ void RenderState::text(MD_TEXTTYPE type, const QString& piece)
 
 } // namespace markdown_detail
 
-bool isSafeLinkTarget(const QString& target)
+namespace {
+
+/// Whether the target has no scheme or one of `allowed` (lower case). Converting long Markdown asks
+/// this of every link, so the usual target (printable, an ASCII scheme) is judged where it stands;
+/// anything else goes through `schemeOf`.
+bool hasAllowedScheme(QStringView target, std::initializer_list<QStringView> allowed)
 {
-    const QString scheme = markdown_detail::schemeOf(target);
-    return scheme.isEmpty() || scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+    auto slow = [&] {
+        const QString scheme = markdown_detail::schemeOf(target.toString());
+        return scheme.isEmpty() || std::find(allowed.begin(), allowed.end(), QStringView(scheme)) != allowed.end();
+    };
+    if (std::any_of(target.begin(), target.end(), [](QChar c) { return c.unicode() <= 0x20; })) {
+        return slow();
+    }
+    if (target.startsWith(u"//") || target.startsWith(u"\\\\") || target.startsWith(u"/\\")
+        || target.startsWith(u"\\/")) {
+        return false;
+    }
+    const qsizetype colon = target.indexOf(u':');
+    if (colon <= 0) {
+        return true;
+    }
+    const QStringView head = target.first(colon);
+    for (QChar c : head) {
+        if (c == u'/' || c == u'?' || c == u'#') {
+            return true;
+        }
+        if (c.unicode() >= 0x80) {
+            return slow();
+        }
+    }
+    return std::any_of(allowed.begin(), allowed.end(), [&](QStringView scheme) {
+        return scheme.size() == head.size()
+            && std::equal(head.begin(), head.end(), scheme.begin(), [](QChar a, QChar b) {
+                   const char16_t lowered = a.unicode() >= u'A' && a.unicode() <= u'Z' ? a.unicode() + 32 : a.unicode();
+                   return lowered == b.unicode();
+               });
+    });
 }
 
-bool isSafeImageSource(const QString& source)
+} // namespace
+
+bool isSafeLinkTarget(QStringView target)
 {
-    const QString scheme = markdown_detail::schemeOf(source);
-    return scheme.isEmpty() || scheme == u"http" || scheme == u"https";
+    return hasAllowedScheme(target, { u"http", u"https", u"mailto" });
+}
+
+bool isSafeImageSource(QStringView source)
+{
+    return hasAllowedScheme(source, { u"http", u"https" });
 }
 
 AttributedText renderMarkdown(const QString& markdown, const MarkdownStyle& style)

@@ -34,8 +34,8 @@ struct MarkdownStyle
 AttributedText renderMarkdown(const QString& markdown, const MarkdownStyle& style);
 
 /// Whether a link target may be kept: http, https and mailto addresses, or relative ones.
-bool isSafeLinkTarget(const QString& target);
+bool isSafeLinkTarget(QStringView target);
 /// Whether an image source may be kept: http and https addresses, or relative ones.
-bool isSafeImageSource(const QString& source);
+bool isSafeImageSource(QStringView source);
 
 } // namespace corvane

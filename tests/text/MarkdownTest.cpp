@@ -1,5 +1,6 @@
 #include "text/Markdown.h"
 #include "text/AttributedTextOps.h"
+#include "text/MarkdownRenderer.h"
 #include "text/RichTextFormats.h"
 
 #include "TextTestSupport.h"
@@ -73,6 +74,42 @@ TEST(MarkdownTest, HostileTextIsEscapedAndUnsafeTargetsDropped)
     for (const HtmlCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(BasicMarkdownParser::convertToHTML(c.markdown), c.html);
+    }
+}
+
+TEST(MarkdownTest, TargetsAreJudgedByTheirSchemeWhateverItsCaseOrDisguise)
+{
+    struct TargetCase
+    {
+        QString target;
+        bool link;
+        bool image;
+    };
+    const TargetCase cases[] = {
+        { QStringLiteral("https://example.com/page"), true, true },
+        { QStringLiteral("HtTpS://example.com"), true, true },
+        { QStringLiteral("MAILTO:a@b.c"), true, false },
+        { QStringLiteral("notes/today.md"), true, true },
+        { QStringLiteral("docs/a:b"), true, true },
+        { QStringLiteral("?q=a:b"), true, true },
+        { QStringLiteral(":start"), true, true },
+        { QStringLiteral("javascript:alert(1)"), false, false },
+        { QStringLiteral(" java\tscript:alert(1)"), false, false },
+        { QStringLiteral("ht tp://spaced.example"), true, true },
+        { QStringLiteral("//evil.example/x"), false, false },
+        { QStringLiteral("\\\\host\\share"), false, false },
+        { QStringLiteral("/\\evil.example"), false, false },
+        { QStringLiteral("httpsx://example.com"), false, false },
+        { QStringLiteral("http:"), true, true },
+        // Lowered as Unicode lowers it: a dotted capital I is no "i", a long s no "s".
+        { QStringLiteral("\u0130ttps://example.com"), false, false },
+        { QStringLiteral("http\u017F://example.com"), false, false },
+        { QStringLiteral("\u00E9crit:x"), false, false },
+    };
+    for (const TargetCase& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        EXPECT_EQ(isSafeLinkTarget(c.target), c.link);
+        EXPECT_EQ(isSafeImageSource(c.target), c.image);
     }
 }
 
