@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -60,26 +61,44 @@ TEST(BrainFilesOnDisk, AFileSizeLimitFailsTheSaveInWordsRatherThanEndingTheProgr
         "A file of the brain reached the largest size this system allows it: [0-9]+ files were not added");
 }
 
+/// The permission bits of `path`, or -1 when it is not there.
+int modeOf(const QString& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
 TEST(BrainFilesOnDisk, TheBrainsFolderAndFilesAreTheUsersAlone)
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/brain");
+    {
+        // The full-text service makes its database as the brain is first asked, before any save
+        // and with the process's usual modes; the brain opened over it keeps both to the user.
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile made(folder + QStringLiteral("/docs.sqlite"));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.close();
+        ASSERT_TRUE(QFile::setPermissions(folder,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                | QFileDevice::ExeOther));
+        ASSERT_TRUE(made.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        std::shared_ptr<VectorStore> opened = VectorStore::open(folder, options());
+        EXPECT_EQ(modeOf(folder), 0700);
+        EXPECT_EQ(modeOf(made.fileName()), 0600) << "before the first save";
+    }
     ASSERT_NO_FATAL_FAILURE(saveFirstRun(folder));
     // A later save replaces files; the new ones are held alike.
     std::shared_ptr<VectorStore> store = VectorStore::open(folder, options());
     ASSERT_TRUE(awaitResult(store->addDocumentsBatch(batchOf(nextRun), std::make_shared<test::HashingEmbedder>())));
     ASSERT_TRUE(store->saveLocal().ok());
-    const auto mode = [](const QString& path) {
-        struct stat status
-        {
-        };
-        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
-    };
-    EXPECT_EQ(mode(folder), 0700);
+    EXPECT_EQ(modeOf(folder), 0700);
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
     ASSERT_GE(files.size(), 4) << "the index, the chunks, the stamp and the full-text database";
     for (const QFileInfo& file : files) {
-        EXPECT_EQ(mode(file.filePath()), 0600) << file.fileName().toStdString();
+        EXPECT_EQ(modeOf(file.filePath()), 0600) << file.fileName().toStdString();
     }
 }
 

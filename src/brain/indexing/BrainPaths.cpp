@@ -4,6 +4,7 @@
 #include "store/BrainRecords.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -12,12 +13,20 @@ namespace corvane {
 namespace {
 void ensureBrainsFolder(const QString& path)
 {
-    if (QFileInfo::exists(path)) {
-        return;
+    if (!QFileInfo::exists(path)) {
+        print("CREATING DIR");
+        if (!QDir().mkpath(path)) {
+            print("Could not create the brains folder");
+            return;
+        }
     }
-    print("CREATING DIR");
-    if (!QDir().mkpath(path)) {
-        print("Could not create the brains folder");
+    // The brains hold the user's documents: whatever a store makes in them before its first save
+    // (with the process's usual modes) is out of other users' reach through this folder, whoever
+    // made the folder first.
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (QFile::permissions(path) & others) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 }
 } // namespace

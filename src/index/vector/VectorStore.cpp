@@ -333,6 +333,21 @@ QString embeddingTextFor(const Document& chunk)
     return text;
 }
 
+namespace {
+
+/// The brain's files hold the user's documents: like their settings, only the user may read them.
+/// Each save holds its folder and files to it, the ones it did not write (the full-text database's
+/// journal among them) included.
+void keepToOwner(const QString& folder)
+{
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        QFile::setPermissions(file.filePath(), privateFilePermissions);
+    }
+}
+
+} // namespace
+
 std::shared_ptr<VectorStore> VectorStore::open(QString folder, Options options)
 {
     return std::shared_ptr<VectorStore>(new VectorStore(std::move(folder), std::move(options)));
@@ -380,6 +395,11 @@ VectorStore::VectorStore(QString folder, Options options)
         }
     });
     m_chunks = std::make_unique<DocumentManager>(m_folder + u'/' + DocumentManager::fileName);
+    // The full-text database is made here, at the brain's opening: it and its folder are the
+    // user's alone from the start, not only from the first save on.
+    if (QFileInfo(m_folder).isDir()) {
+        keepToOwner(m_folder);
+    }
     joinVectors.dismiss();
     if (vectors.joinable()) {
         vectors.join();
@@ -906,17 +926,6 @@ Result<void> placeStagedFiles(const QString& folder, const SaveEvents& told = {}
         told(VectorStore::SaveEvent::Synced, QStringLiteral("."));
     }
     return {};
-}
-
-/// The brain's files hold the user's documents: like their settings, only the user may read them.
-/// Each save holds its folder and files to it, the ones it did not write (the full-text database's
-/// journal among them) included.
-void keepToOwner(const QString& folder)
-{
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        QFile::setPermissions(file.filePath(), privateFilePermissions);
-    }
 }
 
 /// How many files `chunks` come from.

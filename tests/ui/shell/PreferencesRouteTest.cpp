@@ -110,6 +110,9 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
     // This computer has no cloud folder shared between devices: the storage switch says so in the
     // program's error window, in words true here, and leaves the brains where they are.
     const QString brains = shell.delegate().environment().brainPaths->getLocalDocsURLString();
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFile::permissions(brains) & others) << "the brains folder is the user's alone";
     ASSERT_TRUE(QDir().mkpath(brains + u"/Research"_s));
     ASSERT_FALSE(privacy->storageSwitch()->isChecked());
     QTest::mouseClick(privacy->storageSwitch(), Qt::LeftButton);
