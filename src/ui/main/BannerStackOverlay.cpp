@@ -15,6 +15,7 @@ BannerStackOverlay::BannerStackOverlay(mainwindow::BannerStackModel::Read read,
 {
     m_stack = new mainwindow::BannerStackModel(std::move(read), std::move(write), true, {}, this);
     m_banners = new LumenoErrorView(*m_stack, std::move(openUrl), std::move(supportMail), screen);
+    m_bannersObject = m_banners.data();
     // A banner can arrive by the stack's own dismissals and timers as well as by the owner: the
     // stack is placed again whenever its cards change, or a new card stays squeezed to nothing.
     m_banners->installEventFilter(this);
@@ -47,7 +48,7 @@ bool BannerStackOverlay::eventFilter(QObject* watched, QEvent* event)
     const bool headerMoved = watched == m_header
         && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show
             || event->type() == QEvent::Hide);
-    if ((watched == m_banners && event->type() == QEvent::LayoutRequest)
+    if ((watched == m_bannersObject && event->type() == QEvent::LayoutRequest)
         || (watched == m_screen && event->type() == QEvent::Resize) || headerMoved) {
         place();
     }

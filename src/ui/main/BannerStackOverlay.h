@@ -43,6 +43,10 @@ private:
     Corner m_corner;
     mainwindow::BannerStackModel* m_stack = nullptr;
     QPointer<LumenoErrorView> m_banners;
+    /// The banners as the object their events come from, taken while the view was whole: the
+    /// events it sends while it is torn down would otherwise be matched through a cast of a view
+    /// that is no longer one.
+    const QObject* m_bannersObject = nullptr;
 };
 
 } // namespace corvane::ui
