@@ -463,6 +463,14 @@ void ViewModel::watchProviderWaits(
             self->showProviderWait(*waiting, wait);
         }
     });
+    // A helper's send that heard nothing for a whole time-out ends the turn: its next request would
+    // wait as long again on a service that is silent.
+    watched->setSilenceNotice([self, weak] {
+        std::shared_ptr<AnswerRun> waiting = weak.lock();
+        if (self && waiting && !waiting->ended && !waiting->answerBegun) {
+            self->endUnanswered(waiting);
+        }
+    });
     // A stop pressed while the service makes the answer wait (or says nothing at all) ends the
     // wait, not only the stream that comes after it.
     std::weak_ptr<BaseAIProvider> provider = watched;

@@ -358,6 +358,8 @@ private:
     /// Watches the turn from its sending on: says that it waits for the service, and ends it when
     /// the service stays silent past the limit (before the answer begins, or in the middle).
     void startSilenceWatch(const std::shared_ptr<AnswerRun>& run);
+    /// Ends a turn the service left unanswered for as long as a send waits, saying so.
+    void endUnanswered(const std::shared_ptr<AnswerRun>& run);
     /// The service (or the program's own step) just answered the turn: the wait starts afresh.
     void heardFrom(AnswerRun& run);
     /// Takes down the banner of the wait the turn is in, if one shows.

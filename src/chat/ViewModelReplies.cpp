@@ -91,6 +91,22 @@ void ViewModel::clearWaitingBanner(const AnswerRun& run)
     }
 }
 
+void ViewModel::endUnanswered(const std::shared_ptr<AnswerRun>& run)
+{
+    // Nothing came for as long as a send waits: the turn ends here with that said, rather than
+    // send its next request to a service that answers nothing.
+    run->silenceExceeded = true;
+    if (run->silenceTimer) {
+        run->silenceTimer->stop();
+    }
+    failReply(run,
+        AppError(QStringLiteral("chat"), 3,
+            QStringLiteral("%1 did not answer for %2, so the answer was ended. Try again later, or choose another "
+                           "model.")
+                .arg(serviceOf(*run), durationWords(m_services.firstAnswerLimit))));
+    run->cancel.cancel();
+}
+
 void ViewModel::startSilenceWatch(const std::shared_ptr<AnswerRun>& run)
 {
     run->lastPiece = monotonicNow();
@@ -121,16 +137,7 @@ void ViewModel::startSilenceWatch(const std::shared_ptr<AnswerRun>& run)
             return;
         }
         if (silent >= firstLimit) {
-            // Nothing came for as long as a send waits: the turn ends here with that said, rather
-            // than send its next request to a service that answers nothing.
-            r->silenceExceeded = true;
-            r->silenceTimer->stop();
-            failReply(r,
-                AppError(QStringLiteral("chat"), 3,
-                    QStringLiteral("%1 did not answer for %2, so the answer was ended. Try again later, or choose "
-                                   "another model.")
-                        .arg(serviceOf(*r), durationWords(firstLimit))));
-            r->cancel.cancel();
+            endUnanswered(r);
             return;
         }
         const auto shown = m_waitBanners.constFind(r->runId);
@@ -189,7 +196,8 @@ QCoro::Task<void> ViewModel::readStream(std::shared_ptr<AnswerRun> run, TextStre
     });
     TextStream stream = untilCancelled(std::move(source), run->cancel);
     collapseRAGProgress(run->threadId);
-    // The answer's stream is open: the service answered.
+    // The answer's stream is open: the service answered, and the route's own work is over.
+    run->localWork = false;
     heardFrom(*run);
     const std::chrono::milliseconds interval
         = modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model)

@@ -644,6 +644,9 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
     QPointer<ViewModel> self(this);
 
     if (run->useAgenticMode && m_services.agent) {
+        // The agent's steps (its model calls, its tools) keep their own time-outs; the turn waits
+        // for them as for the program's own work, until its answer streams.
+        run->localWork = true;
         AgentTurnRequest request;
         request.question = run->agentPrompt.isEmpty() ? run->question : run->agentPrompt;
         request.selectedBrain = run->brainKey;
@@ -709,6 +712,8 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         }
         // A workflow's output is its last step's text: a model's answer or a page it read, so it is
         // guarded as any answer is.
+        // A workflow's steps keep their own time-outs, and its answer comes only with the last.
+        run->localWork = true;
         co_return m_services.workflow->runWorkflowInBrain(run->toSendText, run->names, run->filesDropped,
             ActiveBrain(run->brainKey, run->brainId), turnProvider(*run, true), run->cancel);
     }

@@ -114,6 +114,7 @@ BaseAIProvider::BaseAIProvider(const BaseAIProvider& other)
     , m_redaction(other.m_redaction.forCopy())
     , m_compactor(other.m_compactor)
     , m_rateLimit(other.m_rateLimit)
+    , m_silenceNotice(other.m_silenceNotice)
 { }
 
 BaseAIProvider::~BaseAIProvider() = default;

@@ -274,6 +274,10 @@ public:
     /// Hears each wait a service asks for ("429 Too Many Requests" with "Retry-After") before this
     /// provider sends the same request again; the copies made from it afterwards hear theirs too.
     void setRateLimitNotice(RateLimitNotice notice) { m_rateLimit.notice = std::move(notice); }
+    /// Hears when a send of this provider (or of a copy made from it afterwards) ends because the
+    /// service sent nothing for the whole quiet limit: a caller with more sends to make learns that
+    /// the service is silent before it waits on it again.
+    void setSilenceNotice(std::function<void()> notice) { m_silenceNotice = std::move(notice); }
 
 protected:
     /// Copies the settings of `other`, its history as role and content only, and gives the copy a
@@ -364,6 +368,9 @@ private:
     ResponsesDialect m_responses;
     CancelToken m_currentStop;
     RateLimitPolicy m_rateLimit;
+    std::function<void()> m_silenceNotice;
+    /// Calls the silence notice for a send that failed as a time-out.
+    void tellSilence(const AppError& failure) const;
     /// The copies made from this provider, which a stop of it reaches.
     mutable std::vector<std::weak_ptr<BaseAIProvider>> m_copies;
     bool m_setupGotNoAnswer = false;

@@ -202,6 +202,13 @@ HttpRequest BaseAIProvider::preparedRequest(
     return request;
 }
 
+void BaseAIProvider::tellSilence(const AppError& failure) const
+{
+    if (m_silenceNotice && isHttpError(failure, HttpError::Timeout)) {
+        m_silenceNotice();
+    }
+}
+
 void BaseAIProvider::stopStream()
 {
     print("Stopping stream");
@@ -359,6 +366,7 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
             if (policy.recordErrors) {
                 self->recordChatError(opened.error(), text);
             }
+            self->tellSilence(opened.error());
             co_return failedStream(opened.error());
         }
         HttpStream stream = std::move(opened).value();
@@ -591,6 +599,7 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
         }
         print("Error in sendMessage", failure.describe());
         self->recordChatError(failure, text);
+        self->tellSilence(failure);
         throw AppException(failure);
     }
 }

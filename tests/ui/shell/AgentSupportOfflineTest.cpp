@@ -317,11 +317,11 @@ protected:
     }
 };
 
-// The question's classification and the agent's step are whole sends of a long generation: the
-// silent classification falls back to the agent, whose step waits the generation limit the settings
-// give (not the shorter request limit), and the chat's answer then ends as failed, naming the
-// silence, instead of waiting on or showing nothing.
-TEST_F(SilentServiceTest, TheChatsSendsBeforeTheAnswerWaitTheGenerationLimitAndTheAnswerFails)
+// The question's classification is a whole send of a long generation: it waits the generation
+// limit the settings give (not the shorter request limit), and a service that said nothing for all
+// of it ends the turn there, naming the server and the wait, rather than the turn sending its next
+// request to wait as long again.
+TEST_F(SilentServiceTest, AServiceSilentThroughTheGenerationLimitEndsTheTurnAfterOneWait)
 {
     chat::ViewModel& session = delegate->chatSession();
     QCoro::waitFor(session.send({ .text = QStringLiteral("What is the capital of France?") }));
@@ -329,11 +329,14 @@ TEST_F(SilentServiceTest, TheChatsSendsBeforeTheAnswerWaitTheGenerationLimitAndT
         return !session.messages().isEmpty() && !session.hasActiveStreaming()
             && session.messages().last().responseError.has_value();
     }));
-    EXPECT_EQ(session.messages().last().responseError, QStringLiteral("The server sent nothing for 2 s."));
+    EXPECT_EQ(session.messages().last().responseError,
+        QStringLiteral("%1:%2 did not answer for 2 seconds, so the answer was ended. Try again later, or choose "
+                       "another model.")
+            .arg(server.baseUrl().host())
+            .arg(server.baseUrl().port()));
     const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 1u) << "no second wait on a silent service";
     EXPECT_TRUE(sent[0].body.contains("query complexity analyzer")) << "the classification asks first";
-    EXPECT_FALSE(sent[1].body.contains("\"stream\":true")) << "the agent's step is a whole send";
 }
 
 } // namespace corvane::agent_support_offline_test
