@@ -349,9 +349,138 @@ QStringList writeMixedFolder(const QString& folder, int count)
     return paths;
 }
 
-/// The folder a benchmark indexes: notes, or (`mixed`) documents of every kind.
-QStringList writeFolder(const QString& folder, int count, bool mixed)
+/// A text of its own for file `i`, between 1 and 12 KiB: sentences drawn from a small vocabulary by
+/// the file's number, so no two files of a folder read alike.
+QByteArray ownText(int i)
 {
+    static const char* const words[] = { "roadmap", "budget", "search", "meeting", "quarter", "launch", "sync",
+        "sharing", "review", "project", "design", "customer", "release", "index", "archive", "summary", "draft",
+        "invoice", "travel", "contract" };
+    quint32 seed = quint32(i) * 2654435761u + 12345u;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const int size = 1024 + int(next() % (11 * 1024));
+    QByteArray text = "File " + QByteArray::number(i) + " notes.";
+    while (text.size() < size) {
+        text += ' ';
+        const int length = 6 + int(next() % 10);
+        for (int w = 0; w < length; ++w) {
+            text += (w ? " " : "") + QByteArray(words[next() % std::size(words)]);
+        }
+        text += " " + QByteArray::number(next() % 100000) + '.';
+    }
+    return text;
+}
+
+/// `count` files as `writeMixedFolder` writes them, each with its own text: the PDF, Word and
+/// PowerPoint files written by the office suite from flat documents of their own, one start per
+/// kind. Empty when the suite could not write them.
+QStringList writeDistinctMixedFolder(const QString& folder, int count)
+{
+    const QString suite = ImageFileThumbnails::installedOfficeSuite();
+    QTemporaryDir staging;
+    if (suite.isEmpty() || !staging.isValid()) {
+        return {};
+    }
+    QDir().mkpath(folder);
+    const QByteArray head = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" office:version="1.2" )";
+    struct Kind
+    {
+        const char* source;
+        QString format;
+        QStringList sources;
+        QStringList targets;
+    };
+    // By `i % 7`: 3 PDF, 4 Word, 5 PowerPoint.
+    Kind kinds[3] = { { "fodt", QStringLiteral("pdf"), {}, {} }, { "fodt", QStringLiteral("docx"), {}, {} },
+        { "fodp", QStringLiteral("pptx"), {}, {} } };
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString stem = QStringLiteral("file%1").arg(i, 5, 10, QLatin1Char('0'));
+        const QByteArray text = ownText(i);
+        const int kind = i % 7;
+        if (kind < 3) {
+            const QString path = folder + u'/' + stem
+                + (kind == 0        ? QStringLiteral(".md")
+                        : kind == 1 ? QStringLiteral(".txt")
+                                    : QStringLiteral(".html"));
+            QFile file(path);
+            (void)file.open(QIODevice::WriteOnly);
+            QByteArray bytes = text + "\n";
+            if (kind == 0) {
+                bytes = "# Note " + QByteArray::number(i) + "\n\n" + text + "\n";
+            } else if (kind == 2) {
+                bytes = "<html><head><title>Page " + QByteArray::number(i) + "</title></head><body><p>" + text
+                    + "</p></body></html>\n";
+            }
+            file.write(bytes);
+            paths.append(path);
+            continue;
+        }
+        if (kind == 6) {
+            // Without the suite's spreadsheet part no workbook can be written: the parsers' own, as
+            // the copied folder has it.
+            const QString path = folder + u'/' + stem + QStringLiteral(".xlsx");
+            QFile::copy(officeTemplates().xlsx, path);
+            paths.append(path);
+            continue;
+        }
+        Kind& into = kinds[kind - 3];
+        QByteArray body;
+        QList<QByteArray> sentences = text.split('.');
+        if (kind == 5) {
+            body
+                = R"(office:mimetype="application/vnd.oasis.opendocument.presentation"><office:body><office:presentation><draw:page draw:name="page1"><draw:frame svg:width="20cm" svg:height="12cm" svg:x="2cm" svg:y="2cm"><draw:text-box>)";
+            for (const QByteArray& sentence : sentences) {
+                body += "<text:p>" + sentence + "</text:p>";
+            }
+            body += "</draw:text-box></draw:frame></draw:page></office:presentation></office:body></office:document>";
+        } else {
+            body = R"(office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text>)";
+            for (const QByteArray& sentence : sentences) {
+                body += "<text:p>" + sentence + ".</text:p>";
+            }
+            body += "</office:text></office:body></office:document>";
+        }
+        const QString source = staging.filePath(stem + u'.' + QString::fromLatin1(into.source));
+        QFile file(source);
+        (void)file.open(QIODevice::WriteOnly);
+        file.write(head + body);
+        into.sources.append(source);
+        into.targets.append(folder + u'/' + stem + u'.' + into.format);
+        paths.append(into.targets.last());
+    }
+    for (const Kind& kind : kinds) {
+        if (kind.sources.isEmpty()) {
+            continue;
+        }
+        QProcess office;
+        office.start(suite,
+            QStringList { QStringLiteral("-env:UserInstallation=")
+                    + QUrl::fromLocalFile(staging.filePath(QStringLiteral("profile"))).toString(),
+                QStringLiteral("--headless"), QStringLiteral("--convert-to"), kind.format, QStringLiteral("--outdir"),
+                folder }
+                + kind.sources);
+        office.waitForFinished(600000);
+    }
+    for (const QString& path : std::as_const(paths)) {
+        if (!QFileInfo::exists(path)) {
+            return {};
+        }
+    }
+    return paths;
+}
+
+/// The folder a benchmark indexes: notes, or (`mixed`) documents of every kind, each of its own
+/// (`distinct`) or copies.
+QStringList writeFolder(const QString& folder, int count, bool mixed, bool distinct = false)
+{
+    if (mixed && distinct) {
+        return writeDistinctMixedFolder(folder, count);
+    }
     return mixed ? writeMixedFolder(folder, count) : writeNotes(folder, count);
 }
 
@@ -495,7 +624,8 @@ sources::AddSourcesSheet* openNewBrain(ApplicationShell& shell, BrainViewModel*&
 
 /// `serverTime`: how long the server takes over each request; `mixed`: a folder of documents of
 /// every kind rather than notes.
-void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, bool mixed = false)
+void addAFolder(
+    benchmark::State& state, std::chrono::milliseconds serverTime, bool mixed = false, bool distinct = false)
 {
     const int files = int(state.range(0));
     const bool indexed = state.range(1) == 1;
@@ -511,7 +641,7 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
         state.PauseTiming();
         QTemporaryDir home;
         const QString folder = home.filePath(QStringLiteral("Notes"));
-        const QStringList chosen = writeFolder(folder, files, mixed);
+        const QStringList chosen = writeFolder(folder, files, mixed, distinct);
         if (chosen.size() != files) {
             state.SkipWithError("the office suite could not write the folder's documents");
             return;
@@ -748,6 +878,13 @@ void AddAMixedFolderThroughTheBrainWindow(benchmark::State& state)
     addAFolder(state, std::chrono::milliseconds(0), true);
 }
 
+/// Documents each of their own text, as a user's folder holds them, their pictures drawn as the
+/// run goes.
+void AddADistinctMixedFolderThroughTheBrainWindow(benchmark::State& state)
+{
+    addAFolder(state, std::chrono::milliseconds(0), true, true);
+}
+
 void oneRunEach(benchmark::internal::Benchmark* run)
 {
     run->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -786,6 +923,10 @@ BENCHMARK(AddAFolderThroughTheBrainWindow)
 BENCHMARK(IndexTheMixedFolderHeadless)
     ->ArgNames({ "files", "embeddings" })
     ->ArgsProduct({ { 250, 1000, 2000 }, { 0, 1 } })
+    ->Apply(oneRunEach);
+BENCHMARK(AddADistinctMixedFolderThroughTheBrainWindow)
+    ->ArgNames({ "files", "embeddings", "redaction" })
+    ->ArgsProduct({ { 250, 1000 }, { 0, 1 }, { 1 } })
     ->Apply(oneRunEach);
 // The third argument is the redaction switch, as in the notes' runs: on, as the headless runs redact.
 BENCHMARK(AddAMixedFolderThroughTheBrainWindow)
