@@ -453,18 +453,28 @@ QStringList writeDistinctMixedFolder(const QString& folder, int count)
         into.targets.append(folder + u'/' + stem + u'.' + into.format);
         paths.append(into.targets.last());
     }
-    for (const Kind& kind : kinds) {
-        if (kind.sources.isEmpty()) {
-            continue;
+    // On a loaded machine a start of the suite now and then leaves documents it was given unwritten:
+    // what is missing is asked for again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        for (const Kind& kind : kinds) {
+            QStringList missing;
+            for (qsizetype k = 0; k < kind.sources.size(); ++k) {
+                if (!QFileInfo::exists(kind.targets[k])) {
+                    missing.append(kind.sources[k]);
+                }
+            }
+            if (missing.isEmpty()) {
+                continue;
+            }
+            QProcess office;
+            office.start(suite,
+                QStringList { QStringLiteral("-env:UserInstallation=")
+                        + QUrl::fromLocalFile(staging.filePath(QStringLiteral("profile"))).toString(),
+                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), kind.format,
+                    QStringLiteral("--outdir"), folder }
+                    + missing);
+            office.waitForFinished(600000);
         }
-        QProcess office;
-        office.start(suite,
-            QStringList { QStringLiteral("-env:UserInstallation=")
-                    + QUrl::fromLocalFile(staging.filePath(QStringLiteral("profile"))).toString(),
-                QStringLiteral("--headless"), QStringLiteral("--convert-to"), kind.format, QStringLiteral("--outdir"),
-                folder }
-                + kind.sources);
-        office.waitForFinished(600000);
     }
     for (const QString& path : std::as_const(paths)) {
         if (!QFileInfo::exists(path)) {
