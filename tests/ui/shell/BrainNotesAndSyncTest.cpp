@@ -9,11 +9,14 @@
 #include "brain/BrainViewModel.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePreviews.h"
 #include "brain/indexing/IndexingHub.h"
+#include "brain/indexing/IndexingRun.h"
 #include "chat/BrainFileErrorReporting.h"
 #include "chat/export/DocxWriter.h"
 #include "foundation/Tasks.h"
 #include "index/vector/VectorStore.h"
+#include "platform/desktop/TextPdfWriter.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "testing/AsyncTestSupport.h"
@@ -257,6 +260,52 @@ TEST_F(BrainNotesAndSyncTest, AWordDocumentIndexedIntoABrainKeepsItsFirstPageAsI
     EXPECT_LT(picture.width(), picture.height()) << "a letter-size page";
     EXPECT_GT(test::view_checks::shareOfColor(picture, picture.rect(), Qt::black, 110), 0.002)
         << "the page's words are not in the picture";
+}
+
+// A folder of every kind, each file of its own text, goes in while the pictures of its documents
+// are drawn beside the run: the pictures' worker, the run's threads and the window share the
+// brain's rows and the store, and every document ends with a picture of its own page.
+TEST_F(BrainNotesAndSyncTest, AMixedFolderKeepsAPictureOfEachDocumentDrawnBesideItsRun)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    const QString folder = home.filePath(QStringLiteral("Projects/Mixed"));
+    QStringList documents;
+    constexpr int filesOfEachKind = 6;
+    for (int i = 0; i < filesOfEachKind; ++i) {
+        const QString line = QStringLiteral("Item %1 of the launch costs %2 euros.").arg(i).arg(1000 + i * 37);
+        writeFile(folder + QStringLiteral("/note%1.md").arg(i), QString(QStringLiteral("# Note\n\n") + line).toUtf8());
+        writeFile(folder + QStringLiteral("/plain%1.txt").arg(i), line.toUtf8());
+        writeFile(folder + QStringLiteral("/page%1.html").arg(i),
+            QString(QStringLiteral("<html><body><p>") + line + QStringLiteral("</p></body></html>")).toUtf8());
+        const QString pdf = folder + QStringLiteral("/sheet%1.pdf").arg(i);
+        ASSERT_TRUE(writeTextAsPdf(line, pdf));
+        const Result<QByteArray> docx = chat::markdownDocx(QStringLiteral("# Letter %1\n\n").arg(i) + line, {});
+        ASSERT_TRUE(docx);
+        writeFile(folder + QStringLiteral("/letter%1.docx").arg(i), *docx);
+        documents << QStringLiteral("sheet%1.pdf").arg(i) << QStringLiteral("letter%1.docx").arg(i);
+    }
+    ASSERT_EQ(async_test::awaitResult(brains->startIndexing({ folder })).kind, IndexingStartOutcome::Kind::Started);
+    const std::optional<IndexingReport>& report = brains->lastReport.get();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->indexed, 5 * filesOfEachKind);
+    EXPECT_EQ(report->failed, 0);
+
+    FilePreviews& previews = *shell->delegate().environment().indexing->previews;
+    ASSERT_TRUE(processEventsUntil([&] { return previews.pending() == 0; })) << "the pictures' worker never settled";
+    const QHash<QString, BrainFiles> stored = rows();
+    for (const QString& name : std::as_const(documents)) {
+        const std::optional<QByteArray> png = stored.value(name).nsPreviewData;
+        QImage picture;
+        EXPECT_TRUE(png && picture.loadFromData(*png, "PNG")) << name.toStdString() << " has no picture";
+        EXPECT_LE(picture.width(), 300) << name.toStdString();
+        EXPECT_LE(picture.height(), 300) << name.toStdString();
+    }
+    EXPECT_FALSE(stored.value(QStringLiteral("note0.md")).nsPreviewData) << "a note has no picture";
+    EXPECT_EQ(stored.value(QStringLiteral("letter3.docx")).isLoaded, brainfile::indexed);
+    EXPECT_TRUE(indexedText().contains(QStringLiteral("Item 5 of the launch costs 1185 euros.")));
 }
 
 } // namespace corvane::ui::brain_notes_and_sync_test
