@@ -786,6 +786,10 @@ TEST_F(OfflineModelsRoute, ARequestToAnOnDeviceModelThatIsNotHereOffersItsDownlo
         auto* route = program_over_home::findVisibleAnywhere<PreferenceLumenoView>();
         return route && qobject_cast<PreferenceLumenoOfflineAIView*>(route->pane());
     })) << "Offline AI did not open";
+    // The pane opens on the main window's route, which the window opener makes anew: the window
+    // the test held before is gone.
+    main = program_over_home::findVisibleAnywhere<LumenoMainView>();
+    ASSERT_NE(main, nullptr);
 
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     for (const QString& text : { u"Hello there"_s, u"Are you there?"_s }) {
