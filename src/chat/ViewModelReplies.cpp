@@ -10,6 +10,8 @@
 #include <QCoro/QCoroAsyncGenerator>
 
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -113,7 +115,15 @@ void ViewModel::startSilenceWatch(const std::shared_ptr<AnswerRun>& run)
     const std::chrono::milliseconds firstLimit = m_services.firstAnswerLimit;
     const std::chrono::milliseconds notice
         = std::min<std::chrono::milliseconds>(std::chrono::seconds(10), firstLimit / 10);
-    auto timer = std::make_shared<QTimer>();
+    // The run may be let go last on a worker a send awaited; a timer is stopped and destroyed
+    // only on its own thread, or it stays registered there and fires into freed memory.
+    std::shared_ptr<QTimer> timer(new QTimer, [](QTimer* done) {
+        if (done->thread() == QThread::currentThread()) {
+            delete done;
+        } else {
+            done->deleteLater();
+        }
+    });
     timer->setInterval(std::clamp<std::chrono::milliseconds>(std::min(notice, m_services.answerSilenceLimit / 4) / 2,
         std::chrono::milliseconds(10), std::chrono::seconds(1)));
     std::weak_ptr<AnswerRun> weak = run;
