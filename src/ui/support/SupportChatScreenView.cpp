@@ -11,7 +11,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -107,20 +106,6 @@ void styleLink(QToolButton* link, bool active, std::optional<QColor> iconColor)
 }
 
 } // namespace
-
-void SupportInputEdit::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (event->modifiers() & Qt::ShiftModifier) {
-            insertPlainText(u"\n"_s);
-        } else {
-            Q_EMIT sendRequested();
-        }
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
-}
 
 SupportChatScreenView::SupportChatScreenView(support::SupportChatManager& manager, support::SupportChatContext context,
     SupportScreenServices services, QWidget* parent)

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "support/SupportChatManager.h"
-#include "support/SupportTicketForm.h"
-#include "ui/kit/WebPageSheet.h"
+#include "ui/support/SupportInputEdit.h"
+#include "ui/support/SupportScreenServices.h"
 
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QWidget>
-
-#include <functional>
-#include <memory>
 
 class QPushButton;
 class QScrollArea;
@@ -17,46 +13,11 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
-namespace corvane {
-class AlertService;
-class KeyValueStore;
-} // namespace corvane
-
 namespace corvane::ui {
 
 class CreateTicketView;
 class FAQCardView;
 class SupportMessageRow;
-
-/// What the support screen and its ticket form are built over.
-struct SupportScreenServices
-{
-    /// The settings: the stored e-mail of the ticket form.
-    std::shared_ptr<KeyValueStore> defaults;
-    /// The ticket form's failure alert.
-    AlertService* alerts = nullptr;
-    /// The installation facts of the ticket's system information.
-    support::SupportTicketForm::Facts facts;
-    UrlOpener openUrl;
-    /// The documentation and video pages (settings); empty opens nothing.
-    QString docsUrl;
-    QString videosUrl;
-    bool tovaloEdition = false;
-};
-
-/// The message field: Return sends, Shift+Return starts a new line at the caret.
-class SupportInputEdit : public QPlainTextEdit
-{
-    Q_OBJECT
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-Q_SIGNALS:
-    void sendRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-};
 
 /// The main window's support pane: a toolbar (Create Ticket; FAQ, Support Docs, Video Tutorials,
 /// Clear Chat), the questions page while the conversation is empty or the conversation with its

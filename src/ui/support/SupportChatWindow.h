@@ -1,7 +1,8 @@
 #pragma once
 
 #include "support/SupportChatManager.h"
-#include "ui/support/SupportChatScreenView.h"
+#include "ui/support/SupportInputEdit.h"
+#include "ui/support/SupportScreenServices.h"
 #include "ui/theme/CorvaneTheme.h"
 
 #include <QPointer>

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "support/SupportTicketForm.h"
+#include "ui/kit/WebPageSheet.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace corvane {
+class AlertService;
+class KeyValueStore;
+} // namespace corvane
+
+namespace corvane::ui {
+
+/// What the support screen, the support window and their ticket form are built over.
+struct SupportScreenServices
+{
+    /// The settings: the stored e-mail of the ticket form.
+    std::shared_ptr<KeyValueStore> defaults;
+    /// The ticket form's failure alert.
+    AlertService* alerts = nullptr;
+    /// The installation facts of the ticket's system information.
+    support::SupportTicketForm::Facts facts;
+    UrlOpener openUrl;
+    /// The documentation and video pages (settings); empty opens nothing.
+    QString docsUrl;
+    QString videosUrl;
+    bool tovaloEdition = false;
+};
+
+} // namespace corvane::ui
