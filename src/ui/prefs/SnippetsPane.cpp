@@ -324,32 +324,25 @@ bool SnippetEditorSheet::save()
 // ---- the pane ----
 
 SnippetsPane::SnippetsPane(PreferencesServices services, std::optional<QUuid> openSnippet, QWidget* parent)
-    : QWidget(parent)
+    : EditableListPane(
+        Texts {
+            .paneName = QStringLiteral("snippetsPane"),
+            .heading = QStringLiteral("Snippets"),
+            .addTitle = QStringLiteral("Add Snippet"),
+            .addName = QStringLiteral("addSnippet"),
+            .introduction = QStringLiteral("Snippets let you customize Corvane for daily tasks, automating "
+                                           "complex operations with a single click. Define tasks, and Corvane "
+                                           "executes them instantly \u2014 extracting data, generating content, "
+                                           "or debugging code\u2014while combining with tones to match your "
+                                           "unique style."),
+            .rowsName = QStringLiteral("snippetRows"),
+            .rowTitleName = QStringLiteral("snippetTitle"),
+            .emptyHint = QStringLiteral("Create new Snippet by clicking on \"Add Snippet\" "),
+            .emptyName = QStringLiteral("emptySnippets"),
+        },
+        [this] { addSnippet(); }, parent)
     , m_model(std::make_unique<SnippetsViewModel>(services, openSnippet))
 {
-    setObjectName(QStringLiteral("snippetsPane"));
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(20, 2, 20, 0);
-    auto* header = new QHBoxLayout();
-    auto* title = new CorvaneText(
-        QStringLiteral("Snippets"), TextStyleType::semiBold, 16, AssetColor::activeTextLumeno(), 1.0, this);
-    title->setObjectName(QStringLiteral("paneHeading"));
-    header->addWidget(title);
-    header->addStretch(1);
-    auto* add = outlinedPaneButton(QStringLiteral("Add Snippet"), this);
-    add->setObjectName(QStringLiteral("addSnippet"));
-    m_add = add;
-    connect(add, &QPushButton::clicked, this, &SnippetsPane::addSnippet);
-    header->addWidget(add);
-    m_column->addLayout(header);
-    auto* intro = new CorvaneText(QStringLiteral("Snippets let you customize Corvane for daily tasks, automating "
-                                                 "complex operations with a single click. Define tasks, and Corvane "
-                                                 "executes them instantly \u2014 extracting data, generating content, "
-                                                 "or debugging code\u2014while combining with tones to match your "
-                                                 "unique style."),
-        TextStyleType::regularText, 12, AssetColor::nonActiveTextLumeno(), 0.5, this);
-    intro->setWordWrap(true);
-    m_column->addWidget(intro);
     rebuild();
     m_model->snippetItem.subscribe(this, [this](const QList<SnippetItem>&) { rebuild(); });
     if (m_model->showAddSnippetView.get()) {
@@ -359,19 +352,12 @@ SnippetsPane::SnippetsPane(PreferencesServices services, std::optional<QUuid> op
 
 void SnippetsPane::rebuild()
 {
-    if (m_list) {
-        m_list->hide();
-        m_list->deleteLater();
-    }
-    m_list = new QWidget(this);
-    m_list->setObjectName(QStringLiteral("snippetRows"));
-    m_list->setMinimumHeight(400);
-    auto* rows = new QVBoxLayout(m_list);
     QList<SnippetItem> items = m_model->snippetItem.get();
     std::stable_sort(items.begin(), items.end(), [](const SnippetItem& a, const SnippetItem& b) {
         return titleLess(a.title.value_or(QString()), b.title.value_or(QString()));
     });
     QPointer<SnippetsPane> self(this);
+    QList<Row> rows;
     for (const SnippetItem& item : items) {
         const QUuid id = item.objectId;
         // A snippet with no title has no name to record a key under; the next fetch removes it.
@@ -381,28 +367,12 @@ void SnippetsPane::rebuild()
             PreferencesShell* shell = &m_model->services().shell;
             connect(recorder, &ShortcutRecorder::changed, this, [shell] { shell->rebuildSnippets(); });
         }
-        rows->addWidget(editableListRow(
-            item.title.value_or(QString()), QStringLiteral("snippetTitle"),
+        rows.append(Row { item.title.value_or(QString()),
             m_model->duplicates.get().contains(id) ? QStringLiteral("Same name as another snippet") : QString(),
             [this, id] { editSnippet(id); },
-            [self, id] { detach(deleteFromButton(self, id), QStringLiteral("Snippet delete")); }, m_list, recorder));
+            [self, id] { detach(deleteFromButton(self, id), QStringLiteral("Snippet delete")); }, recorder });
     }
-    if (items.isEmpty()) {
-        addEmptyState(
-            rows, QStringLiteral("Create new Snippet by clicking on \"Add Snippet\" "), QStringLiteral("emptySnippets"),
-            QStringLiteral("Add Snippet"), [this] { addSnippet(); }, m_list);
-    }
-    rows->addStretch(1);
-    m_column->addWidget(m_list);
-}
-
-QStringList SnippetsPane::rowTitles() const
-{
-    QStringList titles;
-    for (QPushButton* title : m_list->findChildren<QPushButton*>(QStringLiteral("snippetTitle"))) {
-        titles << title->text();
-    }
-    return titles;
+    showRows(rows);
 }
 
 void SnippetsPane::addSnippet()
@@ -424,14 +394,7 @@ void SnippetsPane::editSnippet(const QUuid& objectId)
 
 void SnippetsPane::openEditor()
 {
-    if (m_editor) {
-        m_editor->close();
-    }
-    auto* editor = new SnippetEditorSheet(*m_model, this);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    m_editor = editor;
-    connect(editor, &QDialog::rejected, this, [this] { m_model->cancel(); });
-    editor->open();
+    openSheet(m_editor, new SnippetEditorSheet(*m_model, this), [this] { m_model->cancel(); });
 }
 
 QCoro::Task<void> SnippetsPane::deleteSnippet(QUuid objectId)

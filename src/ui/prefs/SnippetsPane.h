@@ -1,6 +1,7 @@
 #pragma once
 
 #include "prefs/SnippetsViewModel.h"
+#include "ui/prefs/EditableListPane.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -79,7 +80,7 @@ private:
 
 /// The "Snippets" pane: the stored snippets in name order with edit and delete, "Add Snippet"
 /// and the editor sheet. Snippets that share a title are marked so the user can remove one.
-class SnippetsPane : public QWidget
+class SnippetsPane : public EditableListPane
 {
     Q_OBJECT
 public:
@@ -87,8 +88,6 @@ public:
         PreferencesServices services, std::optional<QUuid> openSnippet = std::nullopt, QWidget* parent = nullptr);
 
     SnippetsViewModel& model() { return *m_model; }
-    QStringList rowTitles() const;
-    QAbstractButton* addButton() const { return m_add; }
     SnippetEditorSheet* editor() const { return m_editor; }
     void addSnippet();
     void editSnippet(const QUuid& objectId);
@@ -100,9 +99,6 @@ private:
     void openEditor();
 
     std::unique_ptr<SnippetsViewModel> m_model;
-    QAbstractButton* m_add;
-    QWidget* m_list = nullptr;
-    class QVBoxLayout* m_column;
     QPointer<SnippetEditorSheet> m_editor;
 };
 

@@ -186,31 +186,25 @@ bool ToneEditorSheet::save()
 // ---- the pane ----
 
 TonesPane::TonesPane(NewPreferencesVM& preferences, QWidget* parent)
-    : QWidget(parent)
+    : EditableListPane(
+        Texts {
+            .paneName = QStringLiteral("tonesPane"),
+            .heading = QStringLiteral("Tone"),
+            .addTitle = QStringLiteral("Add Tone"),
+            .addName = QStringLiteral("addTone"),
+            .introduction = QStringLiteral("Tones elevate Corvane by allowing it to write in your unique style. "
+                                           "Simply provide two examples to create a custom tone. Use different "
+                                           "tones for business and personal writing, ensuring every piece "
+                                           "matches your voice and communication needs effortlessly."),
+            .rowsName = QStringLiteral("toneRows"),
+            .rowTitleName = QStringLiteral("toneTitle"),
+            .emptyHint = QStringLiteral("Create new tone by clicking on \"Add Tone\" "),
+            .emptyName = QStringLiteral("emptyTones"),
+            .rowMargins = QMargins(0, 10, 0, 10),
+        },
+        [this] { addTone(); }, parent)
     , m_preferences(&preferences)
 {
-    setObjectName(QStringLiteral("tonesPane"));
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(20, 2, 20, 0);
-    auto* header = new QHBoxLayout();
-    auto* heading = new CorvaneText(
-        QStringLiteral("Tone"), TextStyleType::semiBold, 16, AssetColor::activeTextLumeno(), 1.0, this);
-    heading->setObjectName(QStringLiteral("paneHeading"));
-    header->addWidget(heading);
-    header->addStretch(1);
-    auto* add = outlinedPaneButton(QStringLiteral("Add Tone"), this);
-    add->setObjectName(QStringLiteral("addTone"));
-    m_add = add;
-    connect(add, &QPushButton::clicked, this, &TonesPane::addTone);
-    header->addWidget(add);
-    m_column->addLayout(header);
-    auto* intro = new CorvaneText(QStringLiteral("Tones elevate Corvane by allowing it to write in your unique style. "
-                                                 "Simply provide two examples to create a custom tone. Use different "
-                                                 "tones for business and personal writing, ensuring every piece "
-                                                 "matches your voice and communication needs effortlessly."),
-        TextStyleType::regularText, 12, AssetColor::nonActiveTextLumeno(), 0.5, this);
-    intro->setWordWrap(true);
-    m_column->addWidget(intro);
     preferences.getTones();
     rebuild();
     preferences.tones.subscribe(this, [this](const QList<ToneItem>&) { rebuild(); });
@@ -223,15 +217,6 @@ QStringList TonesPane::sortedTitles(QStringList titles)
 
 void TonesPane::rebuild()
 {
-    if (m_list) {
-        m_list->hide();
-        m_list->deleteLater();
-    }
-    m_list = new QWidget(this);
-    m_list->setObjectName(QStringLiteral("toneRows"));
-    m_list->setMinimumHeight(400);
-    auto* rows = new QVBoxLayout(m_list);
-    rows->setContentsMargins(0, 10, 0, 10);
     // Only stored tones are listed: a tone being added shows once it is saved.
     QList<ToneItem> stored;
     for (const ToneItem& tone : m_preferences->tones.get()) {
@@ -246,6 +231,7 @@ void TonesPane::rebuild()
     }
     const QStringList order = sortedTitles(titles);
     QList<bool> placed(stored.size(), false);
+    QList<Row> rows;
     for (const QString& title : order) {
         for (qsizetype i = 0; i < stored.size(); ++i) {
             if (placed[i] || stored[i].title.value_or(QString()) != title) {
@@ -258,28 +244,12 @@ void TonesPane::rebuild()
             auto* recorder = new ShortcutRecorder(m_preferences->services().shortcuts, toneRules::shortcutName(title));
             PreferencesShell* shell = &m_preferences->services().shell;
             connect(recorder, &ShortcutRecorder::changed, this, [shell] { shell->rebuildTones(); });
-            rows->addWidget(editableListRow(
-                title, QStringLiteral("toneTitle"), QString(), [this, id] { editTone(id); },
-                [self, id] { detach(deleteFromButton(self, id), QStringLiteral("Tone delete")); }, m_list, recorder));
+            rows.append(Row { title, QString(), [this, id] { editTone(id); },
+                [self, id] { detach(deleteFromButton(self, id), QStringLiteral("Tone delete")); }, recorder });
             break;
         }
     }
-    if (stored.isEmpty()) {
-        addEmptyState(
-            rows, QStringLiteral("Create new tone by clicking on \"Add Tone\" "), QStringLiteral("emptyTones"),
-            QStringLiteral("Add Tone"), [this] { addTone(); }, m_list);
-    }
-    rows->addStretch(1);
-    m_column->addWidget(m_list);
-}
-
-QStringList TonesPane::rowTitles() const
-{
-    QStringList titles;
-    for (QPushButton* title : m_list->findChildren<QPushButton*>(QStringLiteral("toneTitle"))) {
-        titles << title->text();
-    }
-    return titles;
+    showRows(rows);
 }
 
 void TonesPane::addTone()
@@ -296,15 +266,8 @@ void TonesPane::editTone(const QUuid& id)
 
 void TonesPane::openEditor()
 {
-    if (m_editor) {
-        m_editor->close();
-    }
-    auto* editor = new ToneEditorSheet(*m_preferences, this);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    m_editor = editor;
     // Whatever the sheet did not save is dropped: the draft ends with it.
-    connect(editor, &QDialog::rejected, this, [this] { m_preferences->resetTone(); });
-    editor->open();
+    openSheet(m_editor, new ToneEditorSheet(*m_preferences, this), [this] { m_preferences->resetTone(); });
 }
 
 QCoro::Task<void> TonesPane::deleteTone(QUuid id)

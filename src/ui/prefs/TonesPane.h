@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/prefs/EditableListPane.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QUuid>
@@ -11,7 +13,6 @@ class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QVBoxLayout;
 
 namespace corvane {
 class NewPreferencesVM;
@@ -62,15 +63,12 @@ private:
 
 /// The "Tone" pane: the user's tones in name order with edit and delete, "Add Tone", and the
 /// editor sheet. Deleting asks first.
-class TonesPane : public QWidget
+class TonesPane : public EditableListPane
 {
     Q_OBJECT
 public:
     TonesPane(NewPreferencesVM& preferences, QWidget* parent = nullptr);
 
-    /// The titles listed, in order.
-    QStringList rowTitles() const;
-    QAbstractButton* addButton() const { return m_add; }
     ToneEditorSheet* editor() const { return m_editor; }
     void addTone();
     void editTone(const QUuid& id);
@@ -84,9 +82,6 @@ private:
     void openEditor();
 
     NewPreferencesVM* m_preferences;
-    QAbstractButton* m_add;
-    QWidget* m_list = nullptr;
-    QVBoxLayout* m_column;
     QPointer<ToneEditorSheet> m_editor;
 };
 
