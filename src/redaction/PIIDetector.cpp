@@ -13,7 +13,6 @@
 #include "redaction/DetectionValidators.h"
 #include "redaction/PersonRoleCues.h"
 #include "redaction/TextRanges.h"
-#include "redaction/WordListResource.h"
 
 #include <QHash>
 #include <QSet>
@@ -885,17 +884,12 @@ const AreaPoints& areaPoints()
 {
     static const AreaPoints read = [] {
         AreaPoints lists;
-        QSet<QString>* into = nullptr;
-        for (const QString& line : wordListResource::lines(QStringLiteral(":/redaction/area-points.txt"))) {
-            if (line.startsWith(u'[') && line.endsWith(u']')) {
-                into = line == u"[areas]" ? &lists.areas : line == u"[points]" ? &lists.points : nullptr;
-                continue;
-            }
-            if (into) {
-                for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
-                    into->insert(word.toLower());
-                }
-            }
+        const gazetteer::WordListFile file(QStringLiteral(":/redaction/area-points.txt"));
+        for (const QString& word : gazetteer::WordListFile::wordsOf(file.section(QStringLiteral("areas")))) {
+            lists.areas.insert(word.toLower());
+        }
+        for (const QString& word : gazetteer::WordListFile::wordsOf(file.section(QStringLiteral("points")))) {
+            lists.points.insert(word.toLower());
         }
         return lists;
     }();
