@@ -28,10 +28,7 @@ RuleLists readRuleLists()
                 qWarning("detector word list %s is named twice", qPrintable(name));
             }
             read.names.append(name);
-            WordSet& words = read.byName[name];
-            for (const QString& word : WordListFile::wordsOf(file.section(name))) {
-                words.insert(word);
-            }
+            read.byName[name].unite(file.wordSet(name));
         }
     }
     return read;

@@ -28,6 +28,15 @@ WordListFile::WordListFile(const QString& path)
     }
 }
 
+WordSet WordListFile::wordSet(const QString& name) const
+{
+    WordSet set;
+    for (const QString& word : wordsOf(section(name))) {
+        set.insert(word);
+    }
+    return set;
+}
+
 QStringList WordListFile::wordsOf(const QStringList& lines)
 {
     QStringList words;

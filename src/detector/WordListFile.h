@@ -1,5 +1,7 @@
 #pragma once
 
+#include "detector/WordSet.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,9 @@ public:
     /// The lines under that name up to the next name, those of every section of the name when it is given twice;
     /// none for a name the file does not give.
     QStringList section(const QString& name) const { return m_sections.value(name); }
+
+    /// The words under that name, as `section` gives its lines, for the rules to ask without building a string.
+    WordSet wordSet(const QString& name) const;
 
     /// The words of `lines`, parted by blanks.
     static QStringList wordsOf(const QStringList& lines);
