@@ -1,9 +1,9 @@
 #include "detector/Lexicon.h"
 
+#include "detector/WordListFile.h"
 #include "platform/WordDictionary.h"
 
 #include <QDir>
-#include <QFile>
 #include <QMutex>
 
 namespace corvane::gazetteer {
@@ -11,16 +11,8 @@ namespace corvane::gazetteer {
 WordSet readList(const QString& name)
 {
     WordSet entries;
-    QFile file(u":/gazetteer/"_qs + name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("gazetteer %s is missing", qPrintable(name));
-        return entries;
-    }
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        const QString entry = line.trimmed();
-        if (!entry.isEmpty() && !entry.startsWith(u'#')) {
-            entries.insert(entry);
-        }
+    for (const QString& entry : WordListFile(u":/gazetteer/"_qs + name).lines()) {
+        entries.insert(entry);
     }
     return entries;
 }
@@ -30,31 +22,13 @@ RuleLists readRuleLists()
     RuleLists read;
     const QDir folder(u":/detector"_qs);
     for (const QString& fileName : folder.entryList({ u"*.txt"_qs }, QDir::Files, QDir::Name)) {
-        QFile file(folder.filePath(fileName));
-        if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("detector word list %s is unreadable", qPrintable(fileName));
-            continue;
-        }
-        WordSet* current = nullptr;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-            if (line.startsWith(u'#')) {
-                continue;
+        const WordListFile file(folder.filePath(fileName));
+        for (const QString& name : file.sectionNames()) {
+            if (read.byName.contains(name)) {
+                qWarning("detector word list %s is named twice", qPrintable(name));
             }
-            if (line.startsWith(u'[') && line.endsWith(u']')) {
-                const QString name = line.sliced(1, line.size() - 2);
-                if (read.byName.contains(name)) {
-                    qWarning("detector word list %s is named twice", qPrintable(name));
-                }
-                read.names.append(name);
-                current = &read.byName[name];
-                continue;
-            }
-            if (current == nullptr) {
-                continue;
-            }
-            for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
-                current->insert(word);
-            }
+            read.names.append(name);
+            read.byName[name].unite(file.wordSet(name));
         }
     }
     return read;

@@ -1,6 +1,6 @@
 #include "redaction/CodeNames.h"
 
-#include "redaction/WordListResource.h"
+#include "detector/WordListFile.h"
 
 #include <QSet>
 
@@ -11,8 +11,11 @@ namespace corvane::codeNames {
 void dropIdentifiersTakenForNames(const QString& text, QList<DetectedPIIEntity>& found)
 {
     static const QSet<QString> codeWords = [] {
-        const QStringList words = wordListResource::lowerCaseWords(QStringLiteral(":/redaction/code-words.txt"));
-        return QSet<QString>(words.cbegin(), words.cend());
+        QSet<QString> words;
+        for (const QString& word : gazetteer::WordListFile(QStringLiteral(":/redaction/code-words.txt")).words()) {
+            words.insert(word.toLower());
+        }
+        return words;
     }();
     const auto identifierShaped = [](QStringView word) {
         bool innerCapital = false;

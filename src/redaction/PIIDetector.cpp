@@ -1,5 +1,8 @@
 #include "redaction/PIIDetector.h"
 
+#include "detector/AddressReadings.h"
+#include "detector/FirmReadings.h"
+#include "detector/WordListFile.h"
 #include "foundation/NumberLabels.h"
 #include "foundation/Numbers.h"
 #include "foundation/Regex.h"
@@ -13,7 +16,6 @@
 #include "redaction/DetectionValidators.h"
 #include "redaction/PersonRoleCues.h"
 #include "redaction/TextRanges.h"
-#include "redaction/WordListResource.h"
 
 #include <QHash>
 #include <QSet>
@@ -885,17 +887,12 @@ const AreaPoints& areaPoints()
 {
     static const AreaPoints read = [] {
         AreaPoints lists;
-        QSet<QString>* into = nullptr;
-        for (const QString& line : wordListResource::lines(QStringLiteral(":/redaction/area-points.txt"))) {
-            if (line.startsWith(u'[') && line.endsWith(u']')) {
-                into = line == u"[areas]" ? &lists.areas : line == u"[points]" ? &lists.points : nullptr;
-                continue;
-            }
-            if (into) {
-                for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
-                    into->insert(word.toLower());
-                }
-            }
+        const gazetteer::WordListFile file(QStringLiteral(":/redaction/area-points.txt"));
+        for (const QString& word : gazetteer::WordListFile::wordsOf(file.section(QStringLiteral("areas")))) {
+            lists.areas.insert(word.toLower());
+        }
+        for (const QString& word : gazetteer::WordListFile::wordsOf(file.section(QStringLiteral("points")))) {
+            lists.points.insert(word.toLower());
         }
         return lists;
     }();
@@ -934,6 +931,72 @@ void dropAreasNamedByTheirPoint(const QString& text, QList<DetectedPIIEntity>& f
     });
 }
 
+// The readings tell only names and addresses apart; what else was found they step around and hand back as it came.
+gazetteer::FindingKind findingKind(PIIEntityType type)
+{
+    switch (type) {
+    case PIIEntityType::person:
+        return gazetteer::FindingKind::person;
+    case PIIEntityType::organization:
+        return gazetteer::FindingKind::organization;
+    case PIIEntityType::place:
+        return gazetteer::FindingKind::place;
+    case PIIEntityType::address:
+        return gazetteer::FindingKind::address;
+    default:
+        return gazetteer::FindingKind::other;
+    }
+}
+
+PIIEntityType entityType(const gazetteer::Finding& finding)
+{
+    switch (finding.kind) {
+    case gazetteer::FindingKind::person:
+        return PIIEntityType::person;
+    case gazetteer::FindingKind::organization:
+        return PIIEntityType::organization;
+    case gazetteer::FindingKind::place:
+        return PIIEntityType::place;
+    case gazetteer::FindingKind::address:
+        return PIIEntityType::address;
+    case gazetteer::FindingKind::other:
+        break;
+    }
+    return PIIEntityType(finding.otherKind);
+}
+
+void readFirmsAndAddresses(const QString& text, QList<DetectedPIIEntity>& all)
+{
+    QList<gazetteer::Finding> found;
+    found.reserve(all.size());
+    for (DetectedPIIEntity& e : all) {
+        found.append({ std::move(e.text), e.start, e.end, findingKind(e.type), e.confidence, int(e.type) });
+    }
+    const gazetteer::FirmReadings& firms = gazetteer::FirmReadings::shipped();
+    const gazetteer::AddressReadings& addresses = gazetteer::AddressReadings::shipped();
+    firms.addWithLegalFormAfterComma(text, found);
+    addresses.addTownsBesideTheirPostcode(text, found);
+    addresses.addPlacesClosingTheirAddress(text, found);
+    addresses.addNumbersBeforeBrokenStreets(text, found);
+    addresses.addBuildingsAfterTheirFirm(text, found);
+    addresses.addPlacesWhereSomethingIs(text, found);
+    addresses.addTownLinesOfTheirAddress(text, found);
+    addresses.addHouseLinesOfTheirAddress(text, found);
+    addresses.addDistrictsBeforeTheirStreet(text, found);
+    firms.addBeforeTheirAddress(text, found);
+    firms.addInTheirField(text, found);
+    firms.addNamedAgain(text, found);
+    addresses.readStreetsNamedLikePersons(found);
+    addresses.readGermanStreetsThingsAreOn(text, found);
+    addresses.splitWrittenAsLabelLines(found);
+    addresses.splitOnParcelLabels(text, found);
+    all.clear();
+    all.reserve(found.size());
+    for (gazetteer::Finding& f : found) {
+        all.append({ std::move(f.text), f.start, f.end, entityType(f), f.confidence });
+    }
+}
+
 } // namespace detail
 
 PIIDetector::PIIDetector(std::shared_ptr<const LanguageTagger> tagger,
@@ -961,22 +1024,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detail::piiPatientNhsNumberPass(text, prescan);
     all += detail::piiLabelledHealthNumberPass(text, prescan);
     all += detectWithDataDetector(text);
-    detail::addFirmsWithLegalFormAfterComma(text, all);
-    detail::addTownsBesideTheirPostcode(text, all);
-    detail::addPlacesClosingTheirAddress(text, all);
-    detail::addNumbersBeforeBrokenStreets(text, all);
-    detail::addBuildingsAfterTheirFirm(text, all);
-    detail::addPlacesWhereSomethingIs(text, all);
-    detail::addTownLinesOfTheirAddress(text, all);
-    detail::addHouseLinesOfTheirAddress(text, all);
-    detail::addDistrictsBeforeTheirStreet(text, all);
-    detail::addFirmsBeforeTheirAddress(text, all);
-    detail::addFirmsInTheirField(text, all);
-    detail::addFirmsNamedAgain(text, all);
-    detail::readStreetsNamedLikePersons(all);
-    detail::readGermanStreetsThingsAreOn(text, all);
-    detail::splitAddressesWrittenAsLabelLines(all);
-    detail::splitAddressesOnParcelLabels(text, all);
+    detail::readFirmsAndAddresses(text, all);
     detail::endNamesBeforeDates(all);
     detail::dropHolidaysNamedByTheirDate(text, all);
     detail::dropDatesNamingAStreet(text, all);

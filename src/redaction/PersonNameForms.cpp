@@ -1,8 +1,8 @@
 #include "redaction/PersonNameForms.h"
 
 #include "detector/Lexicon.h"
+#include "detector/WordListFile.h"
 #include "platform/WordDictionary.h"
-#include "redaction/WordListResource.h"
 
 #include <QSet>
 
@@ -19,7 +19,7 @@ const QSet<QString>& titles()
 {
     static const QSet<QString> read = [] {
         QSet<QString> found;
-        for (const QString& line : wordListResource::lines(titleListPath)) {
+        for (const QString& line : gazetteer::WordListFile(titleListPath).lines()) {
             found.insert(line.toCaseFolded());
         }
         return found;

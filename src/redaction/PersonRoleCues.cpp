@@ -1,9 +1,9 @@
 #include "redaction/PersonRoleCues.h"
 
 #include "detector/Lexicon.h"
+#include "detector/WordListFile.h"
 #include "foundation/AsciiWords.h"
 #include "platform/WordDictionary.h"
-#include "redaction/WordListResource.h"
 
 #include <QHash>
 
@@ -102,7 +102,7 @@ using namespace person_role_cues_detail;
 
 PersonRoleCues::PersonRoleCues()
 {
-    for (const QString& line : wordListResource::lines(QStringLiteral(":/gazetteer/given-names-words.txt"))) {
+    for (const QString& line : gazetteer::WordListFile(QStringLiteral(":/gazetteer/given-names-words.txt")).lines()) {
         m_names.insert(line.toLower());
     }
     m_nameShapes.assign(nameShapeCount / 64 + 1, 0);
@@ -117,21 +117,12 @@ PersonRoleCues::PersonRoleCues()
         { QStringLiteral("phrase-links"), &m_phraseLinks }, { QStringLiteral("openers"), &m_openers },
         { QStringLiteral("fixed"), &m_fixed } };
     sections.insert(QStringLiteral("groups"), &m_groups);
-    QSet<QString>* into = nullptr;
-    for (const QString& line : wordListResource::lines(QStringLiteral(":/redaction/person-role-words.txt"))) {
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            into = sections.value(line.mid(1, line.size() - 2));
-            continue;
-        }
-        if (into) {
-            // A fixed phrase takes a line of its own; other sections hold several words a line.
-            if (into == &m_fixed) {
-                into->insert(line.toLower());
-                continue;
-            }
-            for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
-                into->insert(word.toLower());
-            }
+    const gazetteer::WordListFile file(QStringLiteral(":/redaction/person-role-words.txt"));
+    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
+        const QStringList lines = file.section(section.key());
+        // A fixed phrase takes a line of its own; other sections hold several words a line.
+        for (const QString& entry : section.value() == &m_fixed ? lines : gazetteer::WordListFile::wordsOf(lines)) {
+            section.value()->insert(entry.toLower());
         }
     }
     for (const QString& group : std::as_const(m_groups)) {

@@ -1,5 +1,6 @@
 #include "ai/cloud/OpenAIProvider.h"
 
+#include "ai/tools/ToolDialects.h"
 #include "ai/wire/ResponsesRecords.h"
 #include "foundation/DebugLog.h"
 
@@ -163,6 +164,40 @@ std::vector<wire::Message> OpenAIProvider::generateMessages(
         }
     }
     return messages;
+}
+
+bool OpenAIProvider::supportsToolCalling() const
+{
+    const QString lowered = model().toLower();
+    return !lowered.contains(u"o1-preview") && !lowered.contains(u"o1-mini");
+}
+
+std::vector<nlohmann::json> OpenAIProvider::buildToolsArray(const std::vector<ToolDefinition>& tools) const
+{
+    return ToolFormatHelper::buildOpenAIFormat(tools);
+}
+
+Result<std::vector<ToolCallResult>> OpenAIProvider::parseToolCalls(const QByteArray& data) const
+{
+    return ToolResponseParser::parseOpenAIResponse(data);
+}
+
+int OpenAIProvider::toolTokenLimit() const
+{
+    return std::min({ getMaxtokenFor(model()) / 2, getMaxOutputTokens(model()), 4096 });
+}
+
+QCoro::Task<Result<ToolCallResponse>> OpenAIProvider::sendMessageWithTools(
+    QString message, std::vector<ToolDefinition> tools, std::optional<QString> systemPrompt)
+{
+    return OpenAIToolTurn::ask(std::static_pointer_cast<OpenAIProvider>(shared_from_this()), std::move(message),
+        std::move(tools), std::move(systemPrompt));
+}
+
+QCoro::Task<Result<QString>> OpenAIProvider::sendToolResult(QString toolCallId, QString, QString content)
+{
+    return OpenAIToolTurn::answerResult(
+        std::static_pointer_cast<OpenAIProvider>(shared_from_this()), std::move(toolCallId), std::move(content));
 }
 
 } // namespace corvane

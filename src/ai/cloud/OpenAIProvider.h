@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/cloud/OpenAICompatibleProvider.h"
+#include "ai/cloud/OpenAIToolTurn.h"
 
 namespace corvane {
 
@@ -70,31 +71,15 @@ public:
 
     /// The smallest of half the context window, the output limit and 4096.
     int toolTokenLimit() const;
-    /// The messages in the service's tool-calling form: a call goes out with "tool_calls" only when
-    /// its result follows it, a result with "tool_call_id" only when its call precedes it; others
-    /// become plain text.
-    static nlohmann::json toolWireMessages(const std::vector<wire::Message>& messages);
 
 protected:
     OpenAIProvider(const OpenAIProvider& other) = default;
     std::optional<nlohmann::json> listOf(const nlohmann::json& reply) const override;
 
 private:
-    struct ToolExchange;
-    nlohmann::json toolRequestBody(
-        nlohmann::json messages, const std::vector<nlohmann::json>& tools, const QString& toolChoice) const;
-    HttpRequest toolRequest() const;
-    static QCoro::Task<Result<HttpResponse>> postWithTokenRetry(
-        std::shared_ptr<OpenAIProvider> self, HttpRequest request, nlohmann::json body);
-    static QCoro::Task<Result<ToolCallResponse>> toolTurn(std::shared_ptr<OpenAIProvider> self, QString message,
-        std::vector<ToolDefinition> tools, std::optional<QString> systemPrompt);
-    static QCoro::Task<Result<QString>> toolResultTurn(
-        std::shared_ptr<OpenAIProvider> self, QString toolCallId, QString content);
-
-    /// The tools of the last tool request, offered again (not to be called) with a tool's result.
-    std::vector<nlohmann::json> m_lastTools;
-    /// The system text of the last tool request, under which the answer to its result is written.
-    std::optional<QString> m_lastToolSystemPrompt;
+    // The turn reads the conversation and redacts the way this provider's own sends do.
+    friend class OpenAIToolTurn;
+    OpenAIToolTurn m_toolTurn;
 };
 
 } // namespace corvane

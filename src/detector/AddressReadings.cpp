@@ -1,6 +1,8 @@
+#include "detector/AddressReadings.h"
+
+#include "detector/WordListFile.h"
 #include "foundation/NumberLabels.h"
 #include "foundation/Regex.h"
-#include "redaction/DetectionPasses.h"
 
 #include <QHash>
 
@@ -8,7 +10,19 @@
 #include <array>
 #include <optional>
 
-namespace corvane::detail {
+namespace corvane::gazetteer {
+
+namespace address_readings_detail {
+
+/// The readings' patterns are fixed texts, so one that does not compile is a programming error.
+Regex readingPattern(const char16_t* pattern)
+{
+    auto compiled = Regex::compile(QString::fromUtf16(pattern));
+    if (!compiled) {
+        qFatal("address reading pattern does not compile: %s", qPrintable(compiled.error().message()));
+    }
+    return std::move(compiled.value());
+}
 
 // Where a UK postcode starts `at` ("NE46 1AZ", "SW1A 2AA"), the end of it; -1 where none does.
 qsizetype ukPostcodeEnd(const QString& text, qsizetype at)
@@ -43,10 +57,48 @@ qsizetype ukPostcodeEnd(const QString& text, qsizetype at)
     return k < size && text[k].isLetterOrNumber() ? -1 : k;
 }
 
+// The address now starts at `start`, taking in the name written there.
+void openAddressAt(const QString& text, Finding& address, qsizetype start)
+{
+    address.start = start;
+    address.text = text.mid(start, address.end - start);
+}
+
+// Drops the detections an address took in, as `joined` marks them by their index.
+void dropJoined(QList<Finding>& found, const std::vector<bool>& joined)
+{
+    qsizetype index = 0;
+    found.removeIf([&](const Finding&) { return joined[std::size_t(index++)]; });
+}
+
+} // namespace address_readings_detail
+
+using namespace address_readings_detail;
+
+const AddressReadings& AddressReadings::shipped()
+{
+    static const AddressReadings readings(WordListFile(u":/detector/address-readings.txt"_qs));
+    return readings;
+}
+
+AddressReadings::AddressReadings(const WordListFile& lists)
+    : m_postcodeOpenings(lists.wordSet(u"addresses.postcodeOpenings"_qs))
+    , m_postcodeCountries(lists.wordSet(u"addresses.postcodeCountries"_qs))
+    , m_departments(lists.wordSet(u"addresses.departments"_qs))
+    , m_beingAt(lists.wordSet(u"addresses.beingAt"_qs))
+    , m_goingTo(lists.wordSet(u"addresses.goingTo"_qs))
+    , m_streetKindsNoOneIsNamed(lists.wordSet(u"addresses.streetKindsNoOneIsNamed"_qs))
+{
+    // Asked before every place found, so written with the blank after the word once here.
+    for (const QString& opening : WordListFile::wordsOf(lists.section(u"addresses.countyOpenings"_qs))) {
+        m_countyOpenings.append(opening + u' ');
+    }
+}
+
 // Whether what stands before `at` lets a postcode start there: the text's or a line's start, a comma or a colon, or a
 // word that says where ("in 20457 Hamburg", "à 75011 Paris"). After any other word the digits count something
 // ("12000 Leeds fans").
-bool opensPostalPart(const QString& text, qsizetype at)
+bool AddressReadings::opensPostalPart(const QString& text, qsizetype at) const
 {
     qsizetype end = at;
     while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t')) {
@@ -60,22 +112,15 @@ bool opensPostalPart(const QString& text, qsizetype at)
         --begin;
     }
     const QStringView word = QStringView(text).mid(begin, end - begin);
-    for (const char16_t* where : { u"in", u"an", u"nach", u"aus", u"bei", u"von", u"to", u"at", u"from", u"à", u"en",
-             u"a", u"de", u"vers", u"desde", u"hasta" }) {
-        if (word.compare(QStringView(where), Qt::CaseInsensitive) == 0) {
-            return true;
-        }
-    }
-    return false;
+    return m_postcodeOpenings.contains(word.toString().toCaseFolded());
 }
 
 // A town the names pass found beside its postcode is an address's part, not a place a sentence speaks of: "Hexham
 // NE46 1AZ", "bis 20457 Hamburg". Read as a place, the postcode beside it would leave the text; a firm's or a
 // street's name before the town stays the reading it has.
-void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& found)
+void AddressReadings::addTownsBesideTheirPostcode(const QString& text, QList<Finding>& found) const
 {
-    if (std::none_of(
-            found.begin(), found.end(), [](const DetectedPIIEntity& e) { return e.type == PIIEntityType::place; })) {
+    if (std::none_of(found.begin(), found.end(), [](const Finding& e) { return e.kind == FindingKind::place; })) {
         return;
     }
     // Which characters an address or a name covers: a letter holds thousands of places and addresses, each looked up
@@ -84,10 +129,10 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
     constexpr char inAddress = 1;
     constexpr char inName = 2;
     std::vector<char> covered(std::size_t(text.size()), uncovered);
-    for (const DetectedPIIEntity& e : std::as_const(found)) {
-        const char mark = e.type == PIIEntityType::address                             ? inAddress
-            : e.type == PIIEntityType::person || e.type == PIIEntityType::organization ? inName
-                                                                                       : uncovered;
+    for (const Finding& e : std::as_const(found)) {
+        const char mark = e.kind == FindingKind::address                           ? inAddress
+            : e.kind == FindingKind::person || e.kind == FindingKind::organization ? inName
+                                                                                   : uncovered;
         for (qsizetype k = std::max<qsizetype>(0, e.start); mark != uncovered && k < std::min(e.end, text.size());
              ++k) {
             covered[std::size_t(k)] = char(covered[std::size_t(k)] | mark);
@@ -101,9 +146,9 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
         }
         return false;
     };
-    QList<DetectedPIIEntity> addresses;
-    for (const DetectedPIIEntity& town : std::as_const(found)) {
-        if (town.type != PIIEntityType::place || covers(town.start, town.end, inAddress)) {
+    QList<Finding> addresses;
+    for (const Finding& town : std::as_const(found)) {
+        if (town.kind != FindingKind::place || covers(town.start, town.end, inAddress)) {
             continue;
         }
         qsizetype start = town.start;
@@ -151,8 +196,7 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
                     --letters;
                 }
                 const QStringView country = QStringView(text).mid(letters, digits - 1 - letters);
-                if (country == u"CH" || country == u"A" || country == u"D" || country == u"F" || country == u"B"
-                    || country == u"L") {
+                if (m_postcodeCountries.contains(country)) {
                     postcodeStart = letters;
                 }
             }
@@ -210,35 +254,21 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
             }
             start = partStart;
         }
-        addresses.append({ text.mid(start, end - start), start, end, PIIEntityType::address, 0.9 });
+        addresses.append({ text.mid(start, end - start), start, end, FindingKind::address, 0.9 });
     }
     found += addresses;
-}
-
-// The address now starts at `start`, taking in the name written there.
-void openAddressAt(const QString& text, DetectedPIIEntity& address, qsizetype start)
-{
-    address.start = start;
-    address.text = text.mid(start, address.end - start);
-}
-
-// Drops the detections an address took in, as `joined` marks them by their index.
-void dropJoined(QList<DetectedPIIEntity>& found, const std::vector<bool>& joined)
-{
-    qsizetype index = 0;
-    found.removeIf([&](const DetectedPIIEntity&) { return joined[std::size_t(index++)]; });
 }
 
 // A town or a province the names pass knows, after an address's comma where the clause ends, is the address's last
 // part ("Calle Feria 31, Sevilla?", "…, 10470 Villanueva de la Vera, Cáceres."): read as a place, it would part the
 // address the post is sent to. A place the sentence goes on about after the address keeps its reading ("… 12 Mill
 // Lane, Leeds and York").
-void addPlacesClosingTheirAddress(const QString& text, QList<DetectedPIIEntity>& found)
+void AddressReadings::addPlacesClosingTheirAddress(const QString& text, QList<Finding>& found) const
 {
     // A letter holds thousands of places and addresses: each address looks up the place after it by where it starts.
     QHash<qsizetype, qsizetype> placeAt;
     for (qsizetype k = 0; k < found.size(); ++k) {
-        if (found[k].type == PIIEntityType::place) {
+        if (found[k].kind == FindingKind::place) {
             placeAt.insert(found[k].start, k);
         }
     }
@@ -246,9 +276,9 @@ void addPlacesClosingTheirAddress(const QString& text, QList<DetectedPIIEntity>&
         return;
     }
     std::vector<bool> joined(std::size_t(found.size()), false);
-    for (DetectedPIIEntity& address : found) {
+    for (Finding& address : found) {
         const qsizetype after = address.end;
-        if (address.type != PIIEntityType::address || after + 2 >= text.size() || text[after] != u','
+        if (address.kind != FindingKind::address || after + 2 >= text.size() || text[after] != u','
             || text[after + 1] != u' ') {
             continue;
         }
@@ -278,41 +308,34 @@ void addPlacesClosingTheirAddress(const QString& text, QList<DetectedPIIEntity>&
 // Engine Shed, Riverside, Totnes TQ9 5JB", "Werkbank, Gebäude B, …"): it opens the address, whatever the names pass
 // read it as. After someone's name the name before the address is their firm's ("Gaspard, Atelier Copeaux, 14 rue
 // des Tanneurs, …").
-void addBuildingsAfterTheirFirm(const QString& text, QList<DetectedPIIEntity>& found)
+void AddressReadings::addBuildingsAfterTheirFirm(const QString& text, QList<Finding>& found) const
 {
     // A firm's department is no building ("Oakhurst Borough Council, Parking Services, Town Hall, …").
-    const auto namesDepartment = [](const QString& text, qsizetype end) {
+    const auto namesDepartment = [this](const QString& text, qsizetype end) {
         qsizetype begin = end;
         while (begin > 0 && text[begin - 1].isLetter()) {
             --begin;
         }
         const QStringView word = QStringView(text).mid(begin, end - begin);
-        for (const char16_t* department :
-            { u"Services", u"Service", u"Department", u"Dept", u"Team", u"Division", u"Desk", u"Support", u"Accounts",
-                u"Sales", u"Reception", u"Admissions", u"Abteilung", u"Département", u"Departamento" }) {
-            if (word == QStringView(department)) {
-                return true;
-            }
-        }
-        return false;
+        return m_departments.contains(word);
     };
     QHash<qsizetype, qsizetype> endingAt;
     for (qsizetype k = 0; k < found.size(); ++k) {
-        if (found[k].type != PIIEntityType::address) {
+        if (found[k].kind != FindingKind::address) {
             endingAt.insert(found[k].end, k);
         }
     }
     std::vector<bool> joined(std::size_t(found.size()), false);
-    for (DetectedPIIEntity& address : found) {
+    for (Finding& address : found) {
         const qsizetype at = address.start;
-        if (address.type != PIIEntityType::address || at < 6 || text[at - 1] != u' ' || text[at - 2] != u',') {
+        if (address.kind != FindingKind::address || at < 6 || text[at - 1] != u' ' || text[at - 2] != u',') {
             continue;
         }
         // The building's name: a detection ending at the comma, or capitalised words back to the firm's comma.
         qsizetype nameStart = at - 2;
         const auto named = endingAt.constFind(at - 2);
         if (named != endingAt.constEnd()) {
-            if (!isNameKind(found[*named].type)) {
+            if (!isNameKind(found[*named].kind)) {
                 continue;
             }
             nameStart = found[*named].start;
@@ -340,7 +363,7 @@ void addBuildingsAfterTheirFirm(const QString& text, QList<DetectedPIIEntity>& f
                 firm = endingAt.constFind(comma);
             }
         }
-        if (firm == endingAt.constEnd() || found[*firm].type != PIIEntityType::organization) {
+        if (firm == endingAt.constEnd() || found[*firm].kind != FindingKind::organization) {
             continue;
         }
         if (named != endingAt.constEnd()) {
@@ -356,12 +379,12 @@ void addBuildingsAfterTheirFirm(const QString& text, QList<DetectedPIIEntity>& f
 // address is that of, and its first part, whatever the names pass read it as. After a booking's, a stay's or a
 // check-in's "at" the name stays the firm's ("Booking confirmed at The Old Ropeworks, Rope Walk, …"), and someone's
 // name stays theirs.
-void addPlacesWhereSomethingIs(const QString& text, QList<DetectedPIIEntity>& found)
+void AddressReadings::addPlacesWhereSomethingIs(const QString& text, QList<Finding>& found) const
 {
     constexpr int maxWords = 5;
     QHash<qsizetype, qsizetype> endingAt;
     for (qsizetype k = 0; k < found.size(); ++k) {
-        if (found[k].type != PIIEntityType::address) {
+        if (found[k].kind != FindingKind::address) {
             endingAt.insert(found[k].end, k);
         }
     }
@@ -376,16 +399,16 @@ void addPlacesWhereSomethingIs(const QString& text, QList<DetectedPIIEntity>& fo
         return std::pair { begin, QStringView(text).mid(begin, end - begin) };
     };
     std::vector<bool> joined(std::size_t(found.size()), false);
-    for (DetectedPIIEntity& address : found) {
+    for (Finding& address : found) {
         const qsizetype at = address.start;
-        if (address.type != PIIEntityType::address || at < 12 || text[at - 1] != u' ' || text[at - 2] != u',') {
+        if (address.kind != FindingKind::address || at < 12 || text[at - 1] != u' ' || text[at - 2] != u',') {
             continue;
         }
         const qsizetype nameEnd = at - 2;
         qsizetype nameStart = nameEnd;
         const auto named = endingAt.constFind(nameEnd);
         if (named != endingAt.constEnd()) {
-            if (found[*named].type != PIIEntityType::organization && found[*named].type != PIIEntityType::place) {
+            if (found[*named].kind != FindingKind::organization && found[*named].kind != FindingKind::place) {
                 continue;
             }
             nameStart = found[*named].start;
@@ -418,9 +441,7 @@ void addPlacesWhereSomethingIs(const QString& text, QList<DetectedPIIEntity>& fo
             continue;
         }
         const QStringView verb = wordBefore(prepositionStart).second;
-        const bool says = preposition == u"at" ? (verb == u"is" || verb == u"are" || verb == u"was" || verb == u"were"
-                              || verb == u"arrives" || verb == u"arrive")
-                                               : (verb == u"goes" || verb == u"go" || verb == u"went");
+        const bool says = preposition == u"at" ? m_beingAt.contains(verb) : m_goingTo.contains(verb);
         if (!says) {
             continue;
         }
@@ -436,11 +457,11 @@ void addPlacesWhereSomethingIs(const QString& text, QList<DetectedPIIEntity>& fo
 // 22765 Hamburg", "Prenzlauer Berg, Kastanienallee 12, 10435 Berlin"): a place the names pass knows there, directly
 // before a street written first and closed by its postcode and a town of another name, is the address's first part.
 // The town itself written before ("in Hamburg, Bahrenfelder Straße 73, 22765 Hamburg") stays the place it is.
-void addDistrictsBeforeTheirStreet(const QString& text, QList<DetectedPIIEntity>& found)
+void AddressReadings::addDistrictsBeforeTheirStreet(const QString& text, QList<Finding>& found) const
 {
     QHash<qsizetype, qsizetype> placeEndingAt;
     for (qsizetype k = 0; k < found.size(); ++k) {
-        if (found[k].type == PIIEntityType::place) {
+        if (found[k].kind == FindingKind::place) {
             placeEndingAt.insert(found[k].end, k);
         }
     }
@@ -470,9 +491,9 @@ void addDistrictsBeforeTheirStreet(const QString& text, QList<DetectedPIIEntity>
         return QStringView();
     };
     std::vector<bool> joined(std::size_t(found.size()), false);
-    for (DetectedPIIEntity& address : found) {
+    for (Finding& address : found) {
         const qsizetype at = address.start;
-        if (address.type != PIIEntityType::address || at < 4 || text[at - 1] != u' ' || text[at - 2] != u','
+        if (address.kind != FindingKind::address || at < 4 || text[at - 1] != u' ' || text[at - 2] != u','
             || !address.text.front().isUpper()) {
             continue;
         }
@@ -494,11 +515,10 @@ void addDistrictsBeforeTheirStreet(const QString& text, QList<DetectedPIIEntity>
 // Yard", …): such a name filling its line is the address's where a line beside it holds the address, or where the
 // text is that one line. Only the names houses are given are read so, "The Old …" and a cottage's, a farm's, a
 // barn's or a lodge's, since a line of capitalised words alone is as often a heading.
-void addHouseLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& found)
+void AddressReadings::addHouseLinesOfTheirAddress(const QString& text, QList<Finding>& found) const
 {
-    static const Regex houseName = compilePiiPattern(
-        uR"(^[ \t]*(?:The Old(?: \p{Lu}[\p{L}'’-]+){1,2}|(?:\p{Lu}[\p{L}'’-]+ ){1,2}(?:Cottage|Cottages|Farmhouse|Farm|Barn|Lodge))[ \t]*$)",
-        false);
+    static const Regex houseName = readingPattern(
+        uR"(^[ \t]*(?:The Old(?: \p{Lu}[\p{L}'’-]+){1,2}|(?:\p{Lu}[\p{L}'’-]+ ){1,2}(?:Cottage|Cottages|Farmhouse|Farm|Barn|Lodge))[ \t]*$)");
     const auto lineAt = [&text](qsizetype at) {
         const qsizetype start = at > 0 ? text.lastIndexOf(u'\n', at - 1) + 1 : 0;
         const qsizetype newline = text.indexOf(u'\n', at);
@@ -509,8 +529,8 @@ void addHouseLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& 
     if (!text.contains(u'\n')) {
         lines.emplace_back(0, text.size());
     } else {
-        for (const DetectedPIIEntity& e : std::as_const(found)) {
-            if (e.type != PIIEntityType::address) {
+        for (const Finding& e : std::as_const(found)) {
+            if (e.kind != FindingKind::address) {
                 continue;
             }
             const qsizetype before = lineAt(e.start).first;
@@ -526,7 +546,7 @@ void addHouseLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& 
         lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     }
     constexpr qsizetype longestName = 60;
-    QList<DetectedPIIEntity> added;
+    QList<Finding> added;
     for (const auto& [start, end] : lines) {
         if (end - start > longestName) {
             continue;
@@ -544,11 +564,10 @@ void addHouseLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& 
         while (to > from && text[to - 1].isSpace()) {
             --to;
         }
-        const bool taken = std::any_of(found.begin(), found.end(), [&](const DetectedPIIEntity& e) {
-            return e.start < to && from < e.end && e.type == PIIEntityType::address;
-        });
+        const bool taken = std::any_of(found.begin(), found.end(),
+            [&](const Finding& e) { return e.start < to && from < e.end && e.kind == FindingKind::address; });
         if (!taken) {
-            added.append({ text.mid(from, to - from), from, to, PIIEntityType::address, 0.9 });
+            added.append({ text.mid(from, to - from), from, to, FindingKind::address, 0.9 });
         }
     }
     found += added;
@@ -558,7 +577,7 @@ void addHouseLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& 
 // "GL50 2QS"): a town the names pass knows that fills its line is that address's part where a line beside it holds
 // the address's other parts, or where the text is that one line, as a head's line copied alone is. A town written
 // in a sentence, or on a line beside no address, stays the place it is.
-void addTownLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& found)
+void AddressReadings::addTownLinesOfTheirAddress(const QString& text, QList<Finding>& found) const
 {
     // A letter's head is a few short lines: a line beside the town is looked at only so far, so that a long text
     // without breaks is not read again for each town in it.
@@ -567,8 +586,8 @@ void addTownLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
         return c == u' ' || c == u'\t';
     };
     std::vector<std::pair<qsizetype, qsizetype>> addresses;
-    for (const DetectedPIIEntity& e : std::as_const(found)) {
-        if (e.type == PIIEntityType::address) {
+    for (const Finding& e : std::as_const(found)) {
+        if (e.kind == FindingKind::address) {
             addresses.emplace_back(e.start, e.end);
         }
     }
@@ -588,14 +607,14 @@ void addTownLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
         }
         return false;
     };
-    for (DetectedPIIEntity& town : found) {
-        if (town.type != PIIEntityType::place) {
+    for (Finding& town : found) {
+        if (town.kind != FindingKind::place) {
             continue;
         }
         // An Irish county's line opens with its word, and a city's may close with its district ("Co. Wexford",
         // "Dublin 8").
         qsizetype start = town.start;
-        for (const QStringView county : { QStringView(u"Co. "), QStringView(u"County ") }) {
+        for (const QString& county : m_countyOpenings) {
             if (start >= county.size() && QStringView(text).sliced(start - county.size(), county.size()) == county) {
                 start -= county.size();
                 break;
@@ -641,7 +660,7 @@ void addTownLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
             besideAddress = holdsAddress(lineStart, lineEnd);
         }
         if (alone || besideAddress) {
-            town.type = PIIEntityType::address;
+            town.kind = FindingKind::address;
             town.start = start;
             town.end = end;
             town.text = text.mid(start, end - start);
@@ -652,11 +671,11 @@ void addTownLinesOfTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
 // A PDF's text breaks a street's name over two lines ("14 Kingsley\nRoad, Harrogate HG1 5JT"), where the street rows
 // read it without the number before it: the house's number on the line before joins the address, unless its label
 // makes it another's ("Order 4521 Oak\nStreet").
-void addNumbersBeforeBrokenStreets(const QString& text, QList<DetectedPIIEntity>& found)
+void AddressReadings::addNumbersBeforeBrokenStreets(const QString& text, QList<Finding>& found) const
 {
-    for (DetectedPIIEntity& address : found) {
+    for (Finding& address : found) {
         const qsizetype at = address.start;
-        if (address.type != PIIEntityType::address || at < 2 || !text[at].isUpper() || text[at - 1] != u' '
+        if (address.kind != FindingKind::address || at < 2 || !text[at].isUpper() || text[at - 1] != u' '
             || !address.text.contains(u'\n')) {
             continue;
         }
@@ -681,18 +700,16 @@ void addNumbersBeforeBrokenStreets(const QString& text, QList<DetectedPIIEntity>
 // A name whose last word is a street's kind is the street ("resurfacing Spencer Place", "doing Nelson Road again"):
 // the names pass reads a given name and a word after it as someone, but nobody is called Place or Street. The kinds
 // that are also family names ("Lane", "Close", "Hill") stay the person the names pass read.
-void readStreetsNamedLikePersons(QList<DetectedPIIEntity>& found)
+void AddressReadings::readStreetsNamedLikePersons(QList<Finding>& found) const
 {
-    static const std::array<QStringView, 11> kinds { u"Street", u"Road", u"Place", u"Avenue", u"Crescent", u"Terrace",
-        u"Mews", u"Square", u"Gardens", u"Drive", u"Parade" };
-    for (DetectedPIIEntity& e : found) {
+    for (Finding& e : found) {
         const qsizetype blank = e.text.lastIndexOf(u' ');
-        if (e.type != PIIEntityType::person || blank <= 0 || e.text.indexOf(u' ') != blank) {
+        if (e.kind != FindingKind::person || blank <= 0 || e.text.indexOf(u' ') != blank) {
             continue;
         }
         const QStringView last = QStringView(e.text).sliced(blank + 1);
-        if (std::find(kinds.begin(), kinds.end(), last) != kinds.end()) {
-            e.type = PIIEntityType::address;
+        if (m_streetKindsNoOneIsNamed.contains(last)) {
+            e.kind = FindingKind::address;
         }
     }
 }
@@ -702,22 +719,19 @@ void readStreetsNamedLikePersons(QList<DetectedPIIEntity>& found)
 // und Geiststraße"), however the names pass read the name. Where the clause says someone lives or something is there
 // ("sie wohnt in der Gartenstraße", "das Büro ist am Lindenplatz"), or opens with the street ("In der Goethestraße
 // gibt es …"), the street is where the sentence is, and the names pass's place stands.
-void readGermanStreetsThingsAreOn(const QString& text, QList<DetectedPIIEntity>& found)
+void AddressReadings::readGermanStreetsThingsAreOn(const QString& text, QList<Finding>& found) const
 {
-    static const Regex streetName = compilePiiPattern(
-        uR"(^(?:\p{Lu}[\p{L}-]*(?:straße|strasse|gasse|weg|platz|allee|damm|ufer|zeile|lände|gürtel)|\p{Lu}\p{L}+e[rn]? (?:Straße|Strasse|Gasse|Allee))$)",
-        false);
+    static const Regex streetName = readingPattern(
+        uR"(^(?:\p{Lu}[\p{L}-]*(?:straße|strasse|gasse|weg|platz|allee|damm|ufer|zeile|lände|gürtel)|\p{Lu}\p{L}+e[rn]? (?:Straße|Strasse|Gasse|Allee))$)");
     // The clause before the street, ending in the preposition, with something named before the preposition.
-    static const Regex thingOnIt = compilePiiPattern(
-        uR"((?:^|[,;:.!?\n(])(?<clause>[^,;:.!?\n(]*\p{L}[^,;:.!?\n(]*)\s(?:in der|im|am|an der|auf der|in die|über die|zwischen|(?<between>zwischen(?:\s\p{Lu}[\p{L}-]*){1,3}\sund))\s$)",
-        false);
-    static const Regex dwelling = compilePiiPattern(
-        uR"(\b(?:wohnt|wohnen|wohne|lebt|leben|lebe|ist|sind|bin|war|waren|liegt|liegen|gezogen|zieht|ziehen|befindet|befinden)\b)",
-        false);
+    static const Regex thingOnIt = readingPattern(
+        uR"((?:^|[,;:.!?\n(])(?<clause>[^,;:.!?\n(]*\p{L}[^,;:.!?\n(]*)\s(?:in der|im|am|an der|auf der|in die|über die|zwischen|(?<between>zwischen(?:\s\p{Lu}[\p{L}-]*){1,3}\sund))\s$)");
+    static const Regex dwelling = readingPattern(
+        uR"(\b(?:wohnt|wohnen|wohne|lebt|leben|lebe|ist|sind|bin|war|waren|liegt|liegen|gezogen|zieht|ziehen|befindet|befinden)\b)");
     // A verb before a conjunction is another clause's: "Jodok ist krank und die Kantine in der Römerstraße wartet"
     // puts the canteen on the street, as "ist montags im Büro in der Almsstraße" puts someone's office there.
     static const Regex conjunction
-        = compilePiiPattern(uR"(^.*\b(?:und|oder|aber|denn|sondern|weil|dass|wenn|sobald|bis)\s)", false);
+        = readingPattern(uR"(^.*\b(?:und|oder|aber|denn|sondern|weil|dass|wenn|sobald|bis)\s)");
     const auto lastClause = [](const QString& clause) {
         const std::optional<RegexMatch> opening = conjunction.search(clause);
         return opening ? clause.mid(opening->end()) : clause;
@@ -735,14 +749,14 @@ void readGermanStreetsThingsAreOn(const QString& text, QList<DetectedPIIEntity>&
         return std::any_of(
             streetEnds.begin(), streetEnds.end(), [name](QStringView end) { return name.endsWith(end); });
     };
-    for (DetectedPIIEntity& e : found) {
-        if (e.type != PIIEntityType::place || !mayNameAStreet(e.text) || !streetName.search(e.text)) {
+    for (Finding& e : found) {
+        if (e.kind != FindingKind::place || !mayNameAStreet(e.text) || !streetName.search(e.text)) {
             continue;
         }
         const qsizetype from = std::max<qsizetype>(0, e.start - 80);
         const std::optional<RegexMatch> before = thingOnIt.search(text.mid(from, e.start - from));
         if (before && !dwelling.search(lastClause(before->captured(u"clause"_qs)))) {
-            e.type = PIIEntityType::address;
+            e.kind = FindingKind::address;
         }
     }
 }
@@ -751,7 +765,7 @@ void readGermanStreetsThingsAreOn(const QString& text, QList<DetectedPIIEntity>&
 // Western Road, Glasgow, G4 9HJ", "Fitzwilliam Court, Dublin 2, D02 XK75"): each line is a part of its own, the street
 // with what comes before it, the town, the postcode, as the label's reader sees them. Written without that comma the
 // postcode closes its town's line and the address is one ("38 Great Western Road, Glasgow G4 9HJ").
-void splitAddressesWrittenAsLabelLines(QList<DetectedPIIEntity>& found)
+void AddressReadings::splitWrittenAsLabelLines(QList<Finding>& found) const
 {
     static const Regex postcodeLine = [] {
         // A UK postcode, or an Eircode ("H91 C9V0").
@@ -762,9 +776,9 @@ void splitAddressesWrittenAsLabelLines(QList<DetectedPIIEntity>& found)
         }
         return compiled.value();
     }();
-    QList<DetectedPIIEntity> parts;
-    for (DetectedPIIEntity& e : found) {
-        if (e.type != PIIEntityType::address || !e.text.contains(u',')) {
+    QList<Finding> parts;
+    for (Finding& e : found) {
+        if (e.kind != FindingKind::address || !e.text.contains(u',')) {
             continue;
         }
         const std::optional<RegexMatch> postcode = postcodeLine.search(e.text);
@@ -788,12 +802,12 @@ void splitAddressesWrittenAsLabelLines(QList<DetectedPIIEntity>& found)
             const bool isTown = !name.isEmpty() && name.front().isUpper()
                 && std::none_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); });
             if (isTown) {
-                parts.append({ town.toString(), e.start + townComma + 2, e.start + streetEnd, PIIEntityType::address,
+                parts.append({ town.toString(), e.start + townComma + 2, e.start + streetEnd, FindingKind::address,
                     e.confidence });
                 streetEnd = townComma;
             }
         }
-        parts.append({ e.text.sliced(postcodeAt), e.start + postcodeAt, e.end, PIIEntityType::address, e.confidence });
+        parts.append({ e.text.sliced(postcodeAt), e.start + postcodeAt, e.end, FindingKind::address, e.confidence });
         e.text.truncate(streetEnd);
         e.end = e.start + streetEnd;
     }
@@ -806,18 +820,16 @@ void splitAddressesWrittenAsLabelLines(QList<DetectedPIIEntity>& found)
 // the label. A sentence that only speaks of a delivery writes the address as one ("Livraison au 9 rue des Carmes,
 // 14000 Caen", "Livraison pour la coopérative : …"): the label opens its sentence and gives the addressee by name right
 // after its "pour" or "para", or after "Dirección de envío:".
-void splitAddressesOnParcelLabels(const QString& text, QList<DetectedPIIEntity>& found)
+void AddressReadings::splitOnParcelLabels(const QString& text, QList<Finding>& found) const
 {
-    static const Regex label = compilePiiPattern(
-        uR"(^\s*(?:(?:Livraison|Colis|Envío|Envio)\b.*\b(?:pour|para)\s+\p{Lu}|Direcci[óo]n\s+de\s+env[íi]o\s*:))",
-        false);
+    static const Regex label = readingPattern(
+        uR"(^\s*(?:(?:Livraison|Colis|Envío|Envio)\b.*\b(?:pour|para)\s+\p{Lu}|Direcci[óo]n\s+de\s+env[íi]o\s*:))");
     // The town's line: a postcode and its town, or the town alone.
-    static const Regex townLine
-        = compilePiiPattern(uR"(^(?:(?:(?:B|CH|L|F|E)-)?\d{4,5}\s+)?\p{Lu}[\p{L}'’ .()-]{1,40}$)", false);
-    QList<DetectedPIIEntity> parts;
-    for (DetectedPIIEntity& e : found) {
+    static const Regex townLine = readingPattern(uR"(^(?:(?:(?:B|CH|L|F|E)-)?\d{4,5}\s+)?\p{Lu}[\p{L}'’ .()-]{1,40}$)");
+    QList<Finding> parts;
+    for (Finding& e : found) {
         const qsizetype comma = e.text.lastIndexOf(u", ");
-        if (e.type != PIIEntityType::address || comma <= 0) {
+        if (e.kind != FindingKind::address || comma <= 0) {
             continue;
         }
         const QStringView street = QStringView(e.text).first(comma);
@@ -833,11 +845,11 @@ void splitAddressesOnParcelLabels(const QString& text, QList<DetectedPIIEntity>&
         if (!label.search(text.mid(sentence, e.start - sentence))) {
             continue;
         }
-        parts.append({ town, e.start + comma + 2, e.end, PIIEntityType::address, e.confidence });
+        parts.append({ town, e.start + comma + 2, e.end, FindingKind::address, e.confidence });
         e.text.truncate(comma);
         e.end = e.start + comma;
     }
     found += parts;
 }
 
-} // namespace corvane::detail
+} // namespace corvane::gazetteer

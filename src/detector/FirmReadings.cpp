@@ -1,45 +1,56 @@
-#include "foundation/Regex.h"
+#include "detector/FirmReadings.h"
+
+#include "detector/FoundSpans.h"
+#include "detector/WordListFile.h"
+#include "foundation/Graphemes.h"
 #include "platform/WordDictionary.h"
-#include "redaction/DetectionPasses.h"
-#include "redaction/TextRanges.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
 
-namespace corvane::detail {
+namespace corvane::gazetteer {
 
-// Legal forms a firm's name may take after a comma ("Ortega y Asociados, S.L.", "Acme, Inc."). Bare "AG", "SA" and
-// "Co." are left out: after a comma they as often name a canton, a country or a county.
-const std::vector<QString>& legalFormsAfterComma()
+namespace firm_readings_detail {
+
+// Where the word at `at` ends: its letters, digits and hyphens, not the punctuation or the possessive after it.
+qsizetype wordRunEnd(QStringView text, qsizetype at)
 {
-    static const std::vector<QString> forms = [] {
-        std::vector<QString> all;
-        for (const char16_t* f : { u"Inc.", u"Inc", u"Ltd.", u"Ltd", u"LLC", u"LLP", u"L.L.C.", u"S.L.U.", u"S.L.L.",
-                 u"S.L.", u"S.A.U.", u"S.A.S.", u"S.A.", u"SARL", u"S.à r.l.", u"GmbH", u"plc", u"PLC", u"Corp.",
-                 u"N.V.", u"B.V.", u"S.p.A.", u"S.r.l." }) {
-            all.push_back(QString::fromUtf16(f));
-        }
-        return all;
-    }();
-    return forms;
+    while (at < text.size() && (text[at].isLetterOrNumber() || text[at] == u'-')) {
+        ++at;
+    }
+    return at;
 }
 
-// Words that join the parts of a firm's name ("Ortega y Asociados", "Martin et Fils").
-bool isFirmNameJoiner(QStringView word)
+constexpr quint8 commonWordSpellings = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+
+} // namespace firm_readings_detail
+
+using namespace firm_readings_detail;
+
+const FirmReadings& FirmReadings::shipped()
 {
-    for (const char16_t* w : { u"&", u"y", u"e", u"et", u"und", u"and", u"de", u"del", u"la", u"los", u"du", u"des" }) {
-        if (word == QStringView(w)) {
-            return true;
-        }
-    }
-    return false;
+    static const FirmReadings readings(WordListFile(u":/detector/firms.txt"_qs));
+    return readings;
+}
+
+FirmReadings::FirmReadings(const WordListFile& lists)
+    : m_legalForms(lists.section(u"firms.legalFormsAfterComma"_qs))
+    , m_nameJoiners(lists.wordSet(u"firms.nameJoiners"_qs))
+    , m_venueNameJoiners(lists.wordSet(u"firms.venueNameJoiners"_qs))
+    , m_venueArticles(lists.wordSet(u"firms.venueArticles"_qs))
+    , m_buildingWords(lists.wordSet(u"firms.buildingWords"_qs))
+    , m_fieldLabels(lists.section(u"firms.fieldLabels"_qs))
+    , m_determiners(lists.wordSet(u"firms.determiners"_qs))
+{
+    std::stable_sort(m_legalForms.begin(), m_legalForms.end(),
+        [](const QString& a, const QString& b) { return a.size() > b.size(); });
 }
 
 // A firm whose legal form follows its name after a comma: the capitalised words before the comma, and any name found
 // over them, become one organisation that ends with the form. The merge that follows keeps it over the pieces.
-void addFirmsWithLegalFormAfterComma(const QString& text, QList<DetectedPIIEntity>& found)
+void FirmReadings::addWithLegalFormAfterComma(const QString& text, QList<Finding>& found) const
 {
     constexpr int maxWords = 4;
     for (qsizetype comma = text.indexOf(u','); comma > 0; comma = text.indexOf(u',', comma + 1)) {
@@ -48,7 +59,7 @@ void addFirmsWithLegalFormAfterComma(const QString& text, QList<DetectedPIIEntit
         }
         const QStringView rest = QStringView(text).mid(comma + 2);
         qsizetype end = -1;
-        for (const QString& form : legalFormsAfterComma()) {
+        for (const QString& form : m_legalForms) {
             if (rest.startsWith(form) && (rest.size() == form.size() || !rest[form.size()].isLetterOrNumber())) {
                 end = comma + 2 + form.size();
                 break;
@@ -73,7 +84,7 @@ void addFirmsWithLegalFormAfterComma(const QString& text, QList<DetectedPIIEntit
             if (word.front().isUpper()) {
                 start = wordStart;
                 ++words;
-            } else if (!isFirmNameJoiner(word) || start < 0) {
+            } else if (!m_nameJoiners.contains(word) || start < 0) {
                 break;
             }
             if (wordStart == 0 || text[wordStart - 1] != u' ') {
@@ -85,102 +96,25 @@ void addFirmsWithLegalFormAfterComma(const QString& text, QList<DetectedPIIEntit
             continue;
         }
         // A name found over the first word may begin earlier ("Kanzlei Weidner Brauer Partner, GmbH").
-        for (const DetectedPIIEntity& e : std::as_const(found)) {
-            if (isNameKind(e.type) && e.start < start && e.end > start && e.end <= comma) {
+        for (const Finding& e : std::as_const(found)) {
+            if (isNameKind(e.kind) && e.start < start && e.end > start && e.end <= comma) {
                 start = e.start;
             }
         }
-        found.append({ text.mid(start, end - start), start, end, PIIEntityType::organization, 0.9 });
+        found.append({ text.mid(start, end - start), start, end, FindingKind::organization, 0.9 });
     }
-}
-
-// The spans found so far, asked whether a stretch of the text overlaps one in logarithmic time: the passes that add a
-// name where no other pass took the text ask it once per candidate, and a long text has thousands of both.
-class FoundSpans
-{
-public:
-    explicit FoundSpans(const QList<DetectedPIIEntity>& found)
-    {
-        m_spans.reserve(std::size_t(found.size()));
-        for (const DetectedPIIEntity& e : found) {
-            m_spans.emplace_back(e.start, e.end);
-        }
-        std::sort(m_spans.begin(), m_spans.end());
-        m_maxEnds.reserve(m_spans.size());
-        qsizetype maxEnd = -1;
-        for (const auto& span : m_spans) {
-            maxEnd = std::max(maxEnd, span.second);
-            m_maxEnds.push_back(maxEnd);
-        }
-    }
-    bool overlaps(qsizetype start, qsizetype end) const
-    {
-        const auto before = std::partition_point(
-            m_spans.begin(), m_spans.end(), [end](const auto& span) { return span.first < end; });
-        const auto count = before - m_spans.begin();
-        return count > 0 && m_maxEnds[std::size_t(count - 1)] > start;
-    }
-    void add(qsizetype start, qsizetype end)
-    {
-        const auto at = std::upper_bound(m_spans.begin(), m_spans.end(), std::pair { start, end });
-        const auto index = std::size_t(at - m_spans.begin());
-        m_spans.insert(at, { start, end });
-        m_maxEnds.insert(m_maxEnds.begin() + qsizetype(index), index > 0 ? m_maxEnds[index - 1] : -1);
-        for (std::size_t i = index; i < m_spans.size(); ++i) {
-            m_maxEnds[i] = std::max(i > 0 ? m_maxEnds[i - 1] : qsizetype(-1), m_spans[i].second);
-        }
-    }
-
-private:
-    std::vector<std::pair<qsizetype, qsizetype>> m_spans;
-    std::vector<qsizetype> m_maxEnds;
-};
-
-// Words that may stand inside a firm's name between its capitalised words ("The Bell at Tanners", "Tabac de la Gare").
-bool isVenueNameJoiner(QStringView word)
-{
-    for (const char16_t* w :
-        { u"at", u"of", u"on", u"the", u"aux", u"au", u"d'", u"le", u"les", u"las", u"el", u"da" }) {
-        if (word == QStringView(w)) {
-            return true;
-        }
-    }
-    return isFirmNameJoiner(word);
-}
-
-constexpr quint8 commonWordSpellings = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
-
-// The words that name a building, a block or an estate before its own name, in the four languages.
-bool isBuildingWord(const QString& lower)
-{
-    static const QSet<QString> words { u"immeuble"_qs, u"bâtiment"_qs, u"résidence"_qs, u"tour"_qs, u"polígono"_qs,
-        u"edificio"_qs, u"torre"_qs, u"urbanización"_qs, u"bloque"_qs, u"gebäude"_qs, u"gewerbehof"_qs,
-        u"gewerbegebiet"_qs, u"gewerbepark"_qs, u"block"_qs, u"building"_qs, u"tower"_qs, u"estate"_qs, u"house"_qs,
-        u"court"_qs, u"unit"_qs, u"parc"_qs, u"zone"_qs, u"zac"_qs, u"za"_qs };
-    return words.contains(lower);
-}
-
-// The articles a venue's name may open with, written with a capital: "La Colmena", "The Bell at Tanners".
-bool isVenueArticle(QStringView word)
-{
-    for (const char16_t* w : { u"The", u"La", u"Le", u"Les", u"El", u"Los", u"Las", u"Die", u"Der", u"Das" }) {
-        if (word == QStringView(w)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // A name written directly before an address and set off from it by a comma or a dot ("Morrow Guest House, 14
 // Esplanade", "Huellitas · Calle Hortaleza 58") is whose address it is: a letter-head's, a booking's, a review's
 // venue. A person or a town there is found by its own pass already, so only what no pass took becomes the firm.
-void addFirmsBeforeTheirAddress(const QString& text, QList<DetectedPIIEntity>& found)
+void FirmReadings::addBeforeTheirAddress(const QString& text, QList<Finding>& found) const
 {
     constexpr int maxWords = 5;
-    QList<DetectedPIIEntity> added;
+    QList<Finding> added;
     const FoundSpans taken(found);
-    for (const DetectedPIIEntity& address : std::as_const(found)) {
-        if (address.type != PIIEntityType::address || address.start < 3) {
+    for (const Finding& address : std::as_const(found)) {
+        if (address.kind != FindingKind::address || address.start < 3) {
             continue;
         }
         qsizetype end = address.start;
@@ -220,7 +154,7 @@ void addFirmsBeforeTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
                 opened = true;
                 break;
             }
-            if (word.front().isUpper() && isVenueArticle(word)) {
+            if (word.front().isUpper() && m_venueArticles.contains(word)) {
                 article = wordStart;
             }
             ++words;
@@ -249,7 +183,7 @@ void addFirmsBeforeTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
         // A building or an estate named before the address is a part of it ("Immeuble Le Forum", "Polígono La
         // Isla"); any other kind written before the name's own article is no part of the name: "Coworking La Colmena".
         const QString head = QStringView(text).mid(start).split(u' ').front().toString().toLower();
-        if (isBuildingWord(head)) {
+        if (m_buildingWords.contains(head)) {
             continue;
         }
         if (article > start) {
@@ -279,28 +213,18 @@ void addFirmsBeforeTheirAddress(const QString& text, QList<DetectedPIIEntity>& f
             continue;
         }
         if (!taken.overlaps(start, end)) {
-            added.append({ name, start, end, PIIEntityType::organization, 0.8 });
+            added.append({ name, start, end, FindingKind::organization, 0.8 });
         }
     }
     found += added;
 }
 
-// The labels of an invoice's, an order's or a booking's field that hold the firm billed, supplying or hosting.
-const QStringList& firmFieldLabels()
-{
-    static const QStringList labels { u"bill to"_qs, u"invoice to"_qs, u"sold to"_qs, u"supplier"_qs, u"vendor"_qs,
-        u"customer"_qs, u"client"_qs, u"venue"_qs, u"employer"_qs, u"rechnung an"_qs, u"lieferant"_qs, u"kunde"_qs,
-        u"auftraggeber"_qs, u"arbeitgeber"_qs, u"veranstaltungsort"_qs, u"facturer à"_qs, u"fournisseur"_qs,
-        u"employeur"_qs, u"lieu"_qs, u"facturar a"_qs, u"proveedor"_qs, u"cliente"_qs, u"empresa"_qs, u"lugar"_qs };
-    return labels;
-}
-
 // What a firm's field holds up to its first comma, dot or bracket is the firm's name ("Bill to: Realign, Suite 2"),
 // however common its words; a person there is found by the person pass first, and a number makes it an address.
-void addFirmsInTheirField(const QString& text, QList<DetectedPIIEntity>& found)
+void FirmReadings::addInTheirField(const QString& text, QList<Finding>& found) const
 {
     constexpr int maxWords = 6;
-    QList<DetectedPIIEntity> added;
+    QList<Finding> added;
     const FoundSpans taken(found);
     for (qsizetype colon = text.indexOf(u':'); colon > 0; colon = text.indexOf(u':', colon + 1)) {
         qsizetype labelEnd = colon;
@@ -308,14 +232,14 @@ void addFirmsInTheirField(const QString& text, QList<DetectedPIIEntity>& found)
             --labelEnd;
         }
         const QStringView before = QStringView(text).left(labelEnd);
-        const auto label = std::find_if(firmFieldLabels().begin(), firmFieldLabels().end(), [before](const QString& l) {
+        const auto label = std::find_if(m_fieldLabels.begin(), m_fieldLabels.end(), [before](const QString& l) {
             if (!before.endsWith(l, Qt::CaseInsensitive)) {
                 return false;
             }
             const qsizetype at = before.size() - l.size();
             return at == 0 || !before[at - 1].isLetterOrNumber();
         });
-        if (label == firmFieldLabels().end()) {
+        if (label == m_fieldLabels.end()) {
             continue;
         }
         qsizetype start = colon + 1;
@@ -355,55 +279,25 @@ void addFirmsInTheirField(const QString& text, QList<DetectedPIIEntity>& found)
         }
         // A field that opens a sentence ("Venue: The hall is booked") holds no name but its article.
         const QString name = text.mid(start, end - start);
-        const bool onlyArticle = !name.contains(u' ') && isVenueArticle(name);
+        const bool onlyArticle = !name.contains(u' ') && m_venueArticles.contains(name);
         if (words == 0 || words > maxWords || numbered || onlyArticle || graphemeCount(name) < 3) {
             continue;
         }
         if (!taken.overlaps(start, end)) {
-            added.append({ name, start, end, PIIEntityType::organization, 0.8 });
+            added.append({ name, start, end, FindingKind::organization, 0.8 });
         }
     }
     found += added;
 }
 
-// Where the word at `at` ends: its letters, digits and hyphens, not the punctuation or the possessive after it.
-qsizetype wordRunEnd(QStringView text, qsizetype at)
-{
-    while (at < text.size() && (text[at].isLetterOrNumber() || text[at] == u'-')) {
-        ++at;
-    }
-    return at;
-}
-
-// Whether the word at `at` follows an article or a possessive, in the four languages.
-bool followsDeterminer(const QString& text, qsizetype at)
-{
-    qsizetype end = at;
-    while (end > 0 && text[end - 1] == u' ') {
-        --end;
-    }
-    qsizetype start = end;
-    while (start > 0 && text[start - 1].isLetter()) {
-        --start;
-    }
-    if (start == end || end == at) {
-        return false;
-    }
-    static const QSet<QString> determiners { u"the"_qs, u"a"_qs, u"an"_qs, u"my"_qs, u"our"_qs, u"your"_qs, u"their"_qs,
-        u"his"_qs, u"her"_qs, u"der"_qs, u"die"_qs, u"das"_qs, u"den"_qs, u"dem"_qs, u"ein"_qs, u"eine"_qs, u"einen"_qs,
-        u"unser"_qs, u"unsere"_qs, u"le"_qs, u"la"_qs, u"les"_qs, u"un"_qs, u"une"_qs, u"mon"_qs, u"ma"_qs, u"notre"_qs,
-        u"el"_qs, u"los"_qs, u"las"_qs, u"una"_qs, u"mi"_qs, u"nuestro"_qs, u"nuestra"_qs };
-    return determiners.contains(text.mid(start, end - start).toLower());
-}
-
 // A firm found once is the same firm where its name stands again in the same text ("Printcraft quoted £1.95,
 // Bagsworth £2.40. Going with Printcraft."), though the second mention has none of the first one's cues. Its name's
 // words alone are not, nor its name after an article: a firm's product or app is often named with them.
-void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
+void FirmReadings::addNamedAgain(const QString& text, QList<Finding>& found) const
 {
     QSet<QString> names;
-    for (const DetectedPIIEntity& firm : std::as_const(found)) {
-        if (firm.type != PIIEntityType::organization || graphemeCount(firm.text) < 3 || names.contains(firm.text)) {
+    for (const Finding& firm : std::as_const(found)) {
+        if (firm.kind != FindingKind::organization || graphemeCount(firm.text) < 3 || names.contains(firm.text)) {
             continue;
         }
         // A name the word lists hold, a brand's among them, is read where it stands: "Oracle licences" are goods
@@ -431,12 +325,12 @@ void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
     }
     QHash<qsizetype, qsizetype> persons;
     for (qsizetype i = 0; i < found.size(); ++i) {
-        if (found[i].type == PIIEntityType::person) {
+        if (found[i].kind == FindingKind::person) {
             persons.insert(found[i].start, i);
         }
     }
     FoundSpans taken(found);
-    QList<DetectedPIIEntity> added;
+    QList<Finding> added;
     for (const QString& name : std::as_const(names)) {
         const QStringView first = QStringView(name).left(wordRunEnd(name, 0));
         for (const qsizetype at : wordStarts.value(first)) {
@@ -451,10 +345,10 @@ void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
             // The same word read as someone where it stands again is the firm too ("ask Printloom for more").
             const auto person = persons.constFind(at);
             if (person != persons.cend() && found[*person].end == end) {
-                found[*person].type = PIIEntityType::organization;
+                found[*person].kind = FindingKind::organization;
             }
             if (!taken.overlaps(at, end)) {
-                added.append({ name, at, end, PIIEntityType::organization, 0.8 });
+                added.append({ name, at, end, FindingKind::organization, 0.8 });
                 taken.add(at, end);
             }
         }
@@ -462,4 +356,21 @@ void addFirmsNamedAgain(const QString& text, QList<DetectedPIIEntity>& found)
     found += added;
 }
 
-} // namespace corvane::detail
+// Whether the word at `at` follows an article or a possessive, in the four languages.
+bool FirmReadings::followsDeterminer(const QString& text, qsizetype at) const
+{
+    qsizetype end = at;
+    while (end > 0 && text[end - 1] == u' ') {
+        --end;
+    }
+    qsizetype start = end;
+    while (start > 0 && text[start - 1].isLetter()) {
+        --start;
+    }
+    if (start == end || end == at) {
+        return false;
+    }
+    return m_determiners.contains(text.mid(start, end - start).toLower());
+}
+
+} // namespace corvane::gazetteer

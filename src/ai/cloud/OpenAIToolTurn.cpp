@@ -1,5 +1,6 @@
-#include "ai/cloud/OpenAIProvider.h"
+#include "ai/cloud/OpenAIToolTurn.h"
 
+#include "ai/cloud/OpenAIProvider.h"
 #include "ai/tools/ToolDialects.h"
 #include "foundation/DebugLog.h"
 
@@ -69,28 +70,7 @@ void withdrawToolResult(ConversationHistory& history, quint64 generation, const 
 
 using namespace open_ai_tool_detail;
 
-bool OpenAIProvider::supportsToolCalling() const
-{
-    const QString lowered = model().toLower();
-    return !lowered.contains(u"o1-preview") && !lowered.contains(u"o1-mini");
-}
-
-std::vector<nlohmann::json> OpenAIProvider::buildToolsArray(const std::vector<ToolDefinition>& tools) const
-{
-    return ToolFormatHelper::buildOpenAIFormat(tools);
-}
-
-Result<std::vector<ToolCallResult>> OpenAIProvider::parseToolCalls(const QByteArray& data) const
-{
-    return ToolResponseParser::parseOpenAIResponse(data);
-}
-
-int OpenAIProvider::toolTokenLimit() const
-{
-    return std::min({ getMaxtokenFor(model()) / 2, getMaxOutputTokens(model()), 4096 });
-}
-
-nlohmann::json OpenAIProvider::toolWireMessages(const std::vector<wire::Message>& messages)
+nlohmann::json OpenAIToolTurn::wireMessages(const std::vector<wire::Message>& messages)
 {
     tjson out = tjson::array();
     for (std::size_t i = 0; i < messages.size(); ++i) {
@@ -128,33 +108,34 @@ nlohmann::json OpenAIProvider::toolWireMessages(const std::vector<wire::Message>
     return out;
 }
 
-nlohmann::json OpenAIProvider::toolRequestBody(
-    nlohmann::json messages, const std::vector<nlohmann::json>& tools, const QString& toolChoice) const
+nlohmann::json OpenAIToolTurn::requestBody(const OpenAIProvider& provider, nlohmann::json messages,
+    const std::vector<nlohmann::json>& tools, const QString& toolChoice)
 {
     tjson body;
-    body["model"] = toStdText(model());
+    body["model"] = toStdText(provider.model());
     body["messages"] = std::move(messages);
     if (!tools.empty()) {
         body["tools"] = tools;
         body["tool_choice"] = toStdText(toolChoice);
     }
     body["stream"] = false;
-    if (!isReasoningModel(model()) && !isSearchPreviewModel()) {
-        body["temperature"] = temperature();
+    if (!BaseAIProvider::isReasoningModel(provider.model()) && !provider.isSearchPreviewModel()) {
+        body["temperature"] = provider.temperature();
     }
-    body[useMaxCompletionTokens(model()) ? "max_completion_tokens" : "max_tokens"] = toolTokenLimit();
+    body[BaseAIProvider::useMaxCompletionTokens(provider.model()) ? "max_completion_tokens" : "max_tokens"]
+        = provider.toolTokenLimit();
     return body;
 }
 
-HttpRequest OpenAIProvider::toolRequest() const
+HttpRequest OpenAIToolTurn::request(const OpenAIProvider& provider)
 {
-    HttpRequest request = HttpRequest::post(chatCompletionsUrl(), {});
+    HttpRequest request = HttpRequest::post(provider.chatCompletionsUrl(), {});
     request.timeout = std::chrono::seconds(60);
     request.setHeader("User-Agent", "Corvane");
     return request;
 }
 
-QCoro::Task<Result<HttpResponse>> OpenAIProvider::postWithTokenRetry(
+QCoro::Task<Result<HttpResponse>> OpenAIToolTurn::postWithTokenRetry(
     std::shared_ptr<OpenAIProvider> self, HttpRequest request, nlohmann::json body)
 {
     Result<QString> key = self->getAPIKey();
@@ -202,19 +183,12 @@ QCoro::Task<Result<HttpResponse>> OpenAIProvider::postWithTokenRetry(
     }
 }
 
-QCoro::Task<Result<ToolCallResponse>> OpenAIProvider::sendMessageWithTools(
-    QString message, std::vector<ToolDefinition> tools, std::optional<QString> systemPrompt)
-{
-    return toolTurn(std::static_pointer_cast<OpenAIProvider>(shared_from_this()), std::move(message), std::move(tools),
-        std::move(systemPrompt));
-}
-
-QCoro::Task<Result<ToolCallResponse>> OpenAIProvider::toolTurn(std::shared_ptr<OpenAIProvider> self, QString message,
+QCoro::Task<Result<ToolCallResponse>> OpenAIToolTurn::ask(std::shared_ptr<OpenAIProvider> self, QString message,
     std::vector<ToolDefinition> tools, std::optional<QString> systemPrompt)
 {
     // Tool requests leave redacted like every chat request: the question in the conversation's
     // scope, then the whole list in the same scope.
-    auto redacting = redactedOutbound(self, message, QStringLiteral("toolCalling"));
+    auto redacting = BaseAIProvider::redactedOutbound(self, message, QStringLiteral("toolCalling"));
     const QString sentText = co_await std::move(redacting);
     QString system = systemPrompt ? *systemPrompt : self->getSystemMessage().content;
     // Placeholders in this question or in earlier turns need the instruction that explains them.
@@ -222,20 +196,20 @@ QCoro::Task<Result<ToolCallResponse>> OpenAIProvider::toolTurn(std::shared_ptr<O
         && !ConversationRedaction::hasPlaceholderInstruction(system)) {
         system = ConversationRedaction::withPlaceholderInstruction(system);
     }
-    self->m_lastToolSystemPrompt = system;
+    self->m_toolTurn.m_lastSystemPrompt = system;
     std::vector<wire::Message> messages { wire::Message(QStringLiteral("system"), system) };
     for (wire::Message& past : self->history()) {
         messages.push_back(std::move(past));
     }
     messages.emplace_back(QStringLiteral("user"), sentText);
-    auto redactingHistory = redactAhead(self, messages);
+    auto redactingHistory = BaseAIProvider::redactAhead(self, messages);
     co_await std::move(redactingHistory);
     messages = self->redactedForSending(std::move(messages));
 
-    self->m_lastTools = self->buildToolsArray(tools);
+    self->m_toolTurn.m_lastTools = self->buildToolsArray(tools);
     const nlohmann::json body
-        = self->toolRequestBody(toolWireMessages(messages), self->m_lastTools, QStringLiteral("auto"));
-    auto posting = postWithTokenRetry(self, self->toolRequest(), body);
+        = requestBody(*self, wireMessages(messages), self->m_toolTurn.m_lastTools, QStringLiteral("auto"));
+    auto posting = postWithTokenRetry(self, request(*self), body);
     Result<HttpResponse> reply = co_await std::move(posting);
     if (!reply) {
         co_return reply.error();
@@ -276,13 +250,7 @@ QCoro::Task<Result<ToolCallResponse>> OpenAIProvider::toolTurn(std::shared_ptr<O
     co_return ToolCallResponse { std::nullopt, self->deAnonymizeIfNeeded(text, QStringLiteral("toolCalling")) };
 }
 
-QCoro::Task<Result<QString>> OpenAIProvider::sendToolResult(QString toolCallId, QString, QString content)
-{
-    return toolResultTurn(
-        std::static_pointer_cast<OpenAIProvider>(shared_from_this()), std::move(toolCallId), std::move(content));
-}
-
-QCoro::Task<Result<QString>> OpenAIProvider::toolResultTurn(
+QCoro::Task<Result<QString>> OpenAIToolTurn::answerResult(
     std::shared_ptr<OpenAIProvider> self, QString toolCallId, QString content)
 {
     const std::vector<wire::Message> before = self->history();
@@ -297,18 +265,18 @@ QCoro::Task<Result<QString>> OpenAIProvider::toolResultTurn(
     self->conversation().push(tool);
     const quint64 generation = self->historyGeneration();
     // The answer to a tool's result is written under the same instructions as the call.
-    std::vector<wire::Message> messages { self->m_lastToolSystemPrompt
-            ? wire::Message(QStringLiteral("system"), *self->m_lastToolSystemPrompt)
+    std::vector<wire::Message> messages { self->m_toolTurn.m_lastSystemPrompt
+            ? wire::Message(QStringLiteral("system"), *self->m_toolTurn.m_lastSystemPrompt)
             : self->getSystemMessage() };
     for (wire::Message& past : self->history()) {
         messages.push_back(std::move(past));
     }
-    auto redactingHistory = redactAhead(self, messages);
+    auto redactingHistory = BaseAIProvider::redactAhead(self, messages);
     co_await std::move(redactingHistory);
     messages = self->redactedForSending(std::move(messages));
     const nlohmann::json body
-        = self->toolRequestBody(toolWireMessages(messages), self->m_lastTools, QStringLiteral("none"));
-    auto posting = postWithTokenRetry(self, self->toolRequest(), body);
+        = requestBody(*self, wireMessages(messages), self->m_toolTurn.m_lastTools, QStringLiteral("none"));
+    auto posting = postWithTokenRetry(self, request(*self), body);
     Result<HttpResponse> reply = co_await std::move(posting);
     Result<QString> answer
         = reply ? self->CompatibleChatProvider::getMessage(reply->body) : Result<QString>(reply.error());

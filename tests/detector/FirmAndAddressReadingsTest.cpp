@@ -1,0 +1,109 @@
+#include "detector/AddressReadings.h"
+#include "detector/FirmReadings.h"
+#include "detector/FoundSpans.h"
+#include "detector/WordListFile.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using gazetteer::Finding;
+using gazetteer::FindingKind;
+
+namespace {
+
+Finding finding(const QString& text, const QString& part, FindingKind kind, int otherKind = -1)
+{
+    const qsizetype at = text.indexOf(part);
+    EXPECT_GE(at, 0) << qPrintable(part);
+    return { part, at, at + part.size(), kind, 0.9, otherKind };
+}
+
+bool holds(const QList<Finding>& found, const QString& text, FindingKind kind)
+{
+    return std::any_of(found.begin(), found.end(), [&](const Finding& f) { return f.text == text && f.kind == kind; });
+}
+
+} // namespace
+
+// The furthest end seen so far answers for every span before a stretch: a long span opening early must still count
+// once shorter ones after it have ended, and a span added later must be found as if it had been there from the start.
+TEST(FoundSpans, OverlapsCountEveryEarlierSpan)
+{
+    gazetteer::FoundSpans spans({ { {}, 0, 100, FindingKind::other }, { {}, 10, 12, FindingKind::other },
+        { {}, 150, 160, FindingKind::other } });
+    struct Case
+    {
+        qsizetype start;
+        qsizetype end;
+        bool overlaps;
+    };
+    for (const Case& c : { Case { 50, 60, true }, Case { 100, 150, false }, Case { 99, 101, true },
+             Case { 160, 170, false }, Case { 155, 156, true } }) {
+        EXPECT_EQ(spans.overlaps(c.start, c.end), c.overlaps) << c.start << "-" << c.end;
+    }
+    spans.add(120, 130);
+    EXPECT_TRUE(spans.overlaps(125, 140));
+    EXPECT_FALSE(spans.overlaps(130, 150));
+    EXPECT_TRUE(spans.overlaps(50, 60));
+}
+
+// Of two legal forms that begin alike the longer must end the firm, in whatever order the list gives them: "Inc"
+// matches before the full stop of "Inc." too, which would be left outside the firm.
+TEST(FirmReadings, LongerLegalFormWinsWhateverTheListsOrder)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(u"firms.txt"_qs);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[firms.legalFormsAfterComma]\nInc\nInc.\n[firms.nameJoiners]\ny\n");
+    file.close();
+    const gazetteer::FirmReadings readings { gazetteer::WordListFile(path) };
+    const QString text = u"Signed with Ortega y Asociados, Inc. today."_qs;
+    QList<Finding> found;
+    readings.addWithLegalFormAfterComma(text, found);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.front().text, u"Ortega y Asociados, Inc."_qs);
+}
+
+// The shipped lists are asked by name from the code: a list renamed on one side only would leave a reading silent.
+// What is neither a name nor an address passes through every reading as it came.
+TEST(FirmAndAddressReadings, ShippedListsReachEveryReading)
+{
+    const gazetteer::FirmReadings& firms = gazetteer::FirmReadings::shipped();
+    const gazetteer::AddressReadings& addresses = gazetteer::AddressReadings::shipped();
+    {
+        const QString text
+            = u"Invoice to: Brightwater Joinery. Email anna@example.org for Acme Widgets, Inc. details."_qs;
+        QList<Finding> found { finding(text, u"anna@example.org"_qs, FindingKind::other, 7) };
+        firms.addWithLegalFormAfterComma(text, found);
+        firms.addInTheirField(text, found);
+        EXPECT_TRUE(holds(found, u"Acme Widgets, Inc."_qs, FindingKind::organization));
+        EXPECT_TRUE(holds(found, u"Brightwater Joinery"_qs, FindingKind::organization));
+        EXPECT_EQ(found.front().otherKind, 7);
+        EXPECT_EQ(found.front().kind, FindingKind::other);
+    }
+    {
+        const QString text = u"We are resurfacing Spencer Place, and Jane Lane approved it."_qs;
+        QList<Finding> found { finding(text, u"Spencer Place"_qs, FindingKind::person),
+            finding(text, u"Jane Lane"_qs, FindingKind::person) };
+        addresses.readStreetsNamedLikePersons(found);
+        EXPECT_EQ(found[0].kind, FindingKind::address);
+        EXPECT_EQ(found[1].kind, FindingKind::person);
+    }
+    {
+        const QString text = u"Delivered in 20457 Hamburg, sent to CH-8001 Zürich"_qs;
+        QList<Finding> found { finding(text, u"Hamburg"_qs, FindingKind::place),
+            finding(text, u"Zürich"_qs, FindingKind::place) };
+        addresses.addTownsBesideTheirPostcode(text, found);
+        EXPECT_TRUE(holds(found, u"20457 Hamburg"_qs, FindingKind::address));
+        EXPECT_TRUE(holds(found, u"CH-8001 Zürich"_qs, FindingKind::address));
+    }
+    {
+        const QString text = u"Their taproom is at The Maltings, 9 Crown Road, Leeds"_qs;
+        QList<Finding> found { finding(text, u"9 Crown Road, Leeds"_qs, FindingKind::address) };
+        addresses.addPlacesWhereSomethingIs(text, found);
+        EXPECT_TRUE(holds(found, u"The Maltings, 9 Crown Road, Leeds"_qs, FindingKind::address));
+    }
+}
