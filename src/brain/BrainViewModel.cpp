@@ -8,8 +8,11 @@
 #include "brain/BrainFileMerge.h"
 #include "brain/BrainFileQueries.h"
 #include "brain/BrainFileSync.h"
+#include "brain/BrainIntegrationRecords.h"
 #include "brain/BrainItemHub.h"
+#include "brain/DriveFolderFiles.h"
 #include "brain/IndexingSessions.h"
+#include "brain/LoadedBrainTree.h"
 #include "brain/WebAddressFiles.h"
 #include "brain/indexing/FileTypeRules.h"
 #include "brain/indexing/IndexingHub.h"
@@ -19,13 +22,17 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "platform/FileChooser.h"
+#include "platform/SecretStore.h"
 #include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
 #include "store/IntegrationTokens.h"
 #include "store/ObjectStore.h"
+#include "store/RecordAttributes.h"
 #include "store/Relationships.h"
 #include "store/StoreTypes.h"
 #include "store/StoreValue.h"
+#include <QDateTime>
+#include <functional>
 
 #include <QCoro/QCoroTimer>
 #include <QCoroFuture>
@@ -192,6 +199,7 @@ const QString BrainViewModel::nothingReadableMessage = QStringLiteral(
 BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     : ObservableObject(parent)
     , m_services(std::move(services))
+    , m_integrationRecords(m_services.store)
 {
     // However the selection moves (a pick, a save, a removal), the counts of another brain go.
     selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>& brain) {
@@ -221,10 +229,17 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     }
     getBrain();
     if (!m_services.brainsDirectory.isEmpty()) {
-        m_interruptedAdds = std::make_shared<InterruptedAdds>(m_services.brainsDirectory);
+        m_addOffers = InterruptedAddOffers(std::make_shared<InterruptedAdds>(m_services.brainsDirectory));
         // A banner of an interrupted add closed by the user: the add is no longer offered.
-        errorListView.subscribe(this, [this](const QList<LumenoErrorItem>& banners) { forgetClosedAdds(banners); });
-        tellInterruptedAdds();
+        errorListView.subscribe(
+            this, [this](const QList<LumenoErrorItem>& banners) { m_addOffers.forgetClosed(banners); });
+        const QList<LumenoErrorItem> offers = m_addOffers.offerAll([this](const InterruptedAdds::Add& add) {
+            const std::optional<BrainItemNew> stored = storedBrain(add.brain);
+            return stored ? std::optional(stored->name.value_or(add.brainName)) : std::nullopt;
+        });
+        if (!offers.isEmpty()) {
+            errorListView.update([&offers](QList<LumenoErrorItem>& list) { list.append(offers); });
+        }
     }
 }
 
@@ -714,7 +729,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(std::optional<Q
     // On record until the run has ended: a crash or a quit before then leaves the add for the
     // next launch to offer again. The record is written on the walk's worker, before the walk and
     // so before the run writes anything: its flush to the disk does not hold the window.
-    std::shared_ptr<InterruptedAdds> records = m_interruptedAdds;
+    std::shared_ptr<InterruptedAdds> records = m_addOffers.record();
     const bool recordIt = stored.has_value();
     const QUuid recordBrain = stored ? stored->objectId : QUuid();
     const QString recordName = stored ? stored->name.value_or(QString()) : QString();
@@ -1585,7 +1600,7 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     const quint64 saves = m_fileSaves;
     struct Counted
     {
-        std::optional<CountResult> byStatus;
+        std::optional<LoadedBrainTree::Counts> byStatus;
         QList<ConnectedSource> sources;
         BrainFileHub::CountTraversalSummary files;
     };
@@ -1599,13 +1614,13 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
         if (!record || !record->has_value()) {
             return counted;
         }
-        Result<LoadedBrainTree> tree = loadBrainTree(*context, **record);
+        Result<LoadedBrainTree> tree = LoadedBrainTree::load(*context, **record);
         if (!tree) {
             return counted;
         }
-        counted.byStatus = countAllKeys(*tree);
-        counted.sources = connectedSourcesOf(tree->graph, tree->roots);
-        counted.files = BrainFileHub::countFilteredFiles(tree->graph, tree->roots, brainFileCountBound);
+        counted.byStatus = tree->countAllKeys();
+        counted.sources = connectedSourcesOf(tree->graph(), tree->roots());
+        counted.files = BrainFileHub::countFilteredFiles(tree->graph(), tree->roots(), brainFileCountBound);
         return counted;
     });
     Counted counted = co_await std::move(counting);
@@ -2020,6 +2035,848 @@ void BrainViewModel::askForSuggestedQuestions(const BrainItemNew& brain)
     models.onDeviceOnly = brain.provider == onDeviceProviderName;
     models.safeName = BrainItemHub::folderKey(brain);
     m_services.questions->generateQuestions(*brain.brainId, brain.name.value_or(QString()), std::move(models), {});
+}
+
+QList<InterruptedAdds::Add> BrainViewModel::interruptedAdds() const
+{
+    return m_addOffers.adds();
+}
+
+void BrainViewModel::actOnBanner(const QUuid& bannerId)
+{
+    const std::optional<QUuid> add = m_addOffers.take(bannerId);
+    if (!add) {
+        return;
+    }
+    errorListView.update(
+        [&bannerId](QList<LumenoErrorItem>& list) { list.removeIf([&](const auto& b) { return b.id == bannerId; }); });
+    detach(addInterrupted(*add), QStringLiteral("An interrupted add, added again"));
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addInterrupted(QUuid addId)
+{
+    std::optional<InterruptedAdds::Add> found;
+    for (const InterruptedAdds::Add& add : interruptedAdds()) {
+        if (add.id == addId) {
+            found = add;
+        }
+    }
+    if (!found) {
+        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+    }
+    auto adding = indexFilesInto(found->brain, found->paths, {}, addId);
+    QPointer<BrainViewModel> self(this);
+    IndexingStartOutcome outcome = co_await std::move(adding);
+    if (self && outcome.kind == IndexingStartOutcome::Kind::Rejected) {
+        // Refused (another brain is being indexed): the add stays on offer, as it was.
+        if (Result<QUuid> again = m_addOffers.record()->begin(found->brain, found->brainName, found->paths)) {
+            InterruptedAdds::Add kept = *found;
+            kept.id = *again;
+            const LumenoErrorItem banner = m_addOffers.offer(kept, found->brainName);
+            errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+        }
+    }
+    co_return outcome;
+}
+
+namespace brain_listing_detail {
+
+/// The brain record with this store key, read in `context`.
+std::optional<BrainItemNew> brainWithObjectId(StoreContext& context, const QUuid& objectId)
+{
+    Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>();
+    if (!all) {
+        return std::nullopt;
+    }
+    for (const BrainItemNew& record : *all) {
+        if (record.objectId == objectId) {
+            return record;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace brain_listing_detail
+void BrainViewModel::addFilteredClickedFilePath(const QString& path, bool isFiltered)
+{
+    if (isFiltered && !filteredClickedFilePaths.get().contains(path)) {
+        filteredClickedFilePaths.update([&path](QStringList& paths) { paths.append(path); });
+    }
+}
+
+void BrainViewModel::setFilteredNavigationHistory(int index, const QStringList& path)
+{
+    filteredNavigationHistory.set(index >= 0 && index < path.size() ? path.mid(0, index + 1) : QStringList());
+}
+
+std::optional<QString> BrainViewModel::sourceMetadataCacheKey(indexing::BrainFileType kind,
+    const std::optional<QUuid>& externalIntegrationID, const std::optional<QUuid>& brainObjectId) const
+{
+    std::optional<QUuid> brainKey = brainObjectId;
+    if (!brainKey && selectedBrain.get() && !newlyAddedBrain.get()) {
+        brainKey = selectedBrain.get()->objectId;
+    }
+    if (!brainKey || brainKey->isNull()) {
+        return std::nullopt;
+    }
+    return sourcemetadata::cacheKey(*brainKey, { kind, externalIntegrationID });
+}
+
+filelist::SourceStatistics BrainViewModel::cachedSourceStatistics(
+    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
+{
+    const std::optional<QString> key = sourceMetadataCacheKey(kind, externalIntegrationID);
+    return key ? sourceStatisticsCache.get().value(*key) : filelist::SourceStatistics();
+}
+
+std::optional<filelist::SourceStatistics> BrainViewModel::countedSourceStatistics(
+    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
+{
+    const std::optional<QString> key = sourceMetadataCacheKey(kind, externalIntegrationID);
+    if (!key) {
+        return std::nullopt;
+    }
+    const auto found = sourceStatisticsCache.get().constFind(*key);
+    if (found == sourceStatisticsCache.get().constEnd()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+std::optional<QDateTime> BrainViewModel::cachedLastSyncTime(
+    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
+{
+    const std::optional<QString> key = sourceMetadataCacheKey(kind, externalIntegrationID);
+    if (!key) {
+        return std::nullopt;
+    }
+    const auto found = sourceLastSyncCache.get().constFind(*key);
+    return found == sourceLastSyncCache.get().constEnd() ? std::nullopt : std::optional<QDateTime>(*found);
+}
+
+QCoro::Task<void> BrainViewModel::refreshSourceMetadata(
+    indexing::BrainFileType kind, std::optional<QUuid> externalIntegrationID)
+{
+    const std::optional<QString> key = sourceMetadataCacheKey(kind, externalIntegrationID);
+    if (!key || !m_services.store) {
+        co_return;
+    }
+    const QUuid brainKey = selectedBrain.get()->objectId;
+    // Refreshes of one source may finish out of order; only the newest may write.
+    const quint64 generation = ++m_sourceRefreshGeneration[*key];
+    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    const filelist::SourceScope scope { kind, externalIntegrationID };
+    QPointer<BrainViewModel> self(this);
+    auto computing = offload([context, brainKey, scope]() -> std::optional<SourceMetadata> {
+        const std::optional<BrainItemNew> record = brain_listing_detail::brainWithObjectId(*context, brainKey);
+        if (!record) {
+            return std::nullopt;
+        }
+        Result<LoadedBrainTree> tree = LoadedBrainTree::load(*context, *record);
+        if (!tree) {
+            return std::nullopt;
+        }
+        return tree->sourceMetadata(scope);
+    });
+    const std::optional<SourceMetadata> metadata = co_await std::move(computing);
+    if (!self || !metadata || m_sourceRefreshGeneration.value(*key) != generation) {
+        co_return;
+    }
+    // Figures made for a brain that is no longer on screen are not its figures.
+    if (!selectedBrain.get() || selectedBrain.get()->objectId != brainKey) {
+        co_return;
+    }
+    sourceStatisticsCache.update(
+        [&](QHash<QString, filelist::SourceStatistics>& cache) { cache.insert(*key, metadata->statistics); });
+    sourceLastSyncCache.update([&](QHash<QString, QDateTime>& cache) {
+        if (metadata->lastSync) {
+            cache.insert(*key, *metadata->lastSync);
+        } else {
+            cache.remove(*key);
+        }
+    });
+}
+
+filelist::SourceStatistics BrainViewModel::getSourceStatistics(
+    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
+{
+    if (!selectedBrain.get() || !m_services.store) {
+        return {};
+    }
+    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), *selectedBrain.get());
+    return tree ? tree->sourceMetadata({ kind, externalIntegrationID }).statistics : filelist::SourceStatistics();
+}
+
+std::optional<QDateTime> BrainViewModel::getLastSyncTime(
+    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
+{
+    if (!selectedBrain.get() || !m_services.store) {
+        return std::nullopt;
+    }
+    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), *selectedBrain.get());
+    return tree ? tree->sourceMetadata({ kind, externalIntegrationID }).lastSync : std::nullopt;
+}
+
+QList<WatchedFolder> BrainViewModel::getWatchedFolders(
+    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
+{
+    if (!selectedBrain.get() || !m_services.store) {
+        return {};
+    }
+    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), *selectedBrain.get());
+    if (!tree) {
+        return {};
+    }
+    return sourcemetadata::watchedFolders(
+        tree->graph(), tree->roots(), { kind, externalIntegrationID }, tree->integrations());
+}
+
+QString BrainViewModel::totalFilesCountKey(
+    const QString& key, const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status)
+{
+    return LoadedBrainTree::countKey(key, externalIntegrationID, status);
+}
+
+void BrainViewModel::clearTotalFilesCountDic()
+{
+    m_totalCountBrain.reset();
+    totalFilesCount.set({});
+    boundedTotalFilesCountKeys.set({});
+    filteredBrainFilesArray.clear();
+}
+
+QCoro::Task<void> BrainViewModel::refreshTotalFilesCount()
+{
+    clearTotalFilesCountDic();
+    const quint64 generation = ++m_totalCountGeneration;
+    if (!selectedBrain.get() || newlyAddedBrain.get() || !m_services.store) {
+        co_return;
+    }
+    const QUuid brainKey = selectedBrain.get()->objectId;
+    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    QPointer<BrainViewModel> self(this);
+    auto counting = offload([context, brainKey]() -> std::optional<LoadedBrainTree::Counts> {
+        const std::optional<BrainItemNew> record = brain_listing_detail::brainWithObjectId(*context, brainKey);
+        if (!record) {
+            return std::nullopt;
+        }
+        Result<LoadedBrainTree> tree = LoadedBrainTree::load(*context, *record);
+        if (!tree) {
+            return std::nullopt;
+        }
+        return tree->countAllKeys();
+    });
+    std::optional<LoadedBrainTree::Counts> counted = co_await std::move(counting);
+    if (self && counted) {
+        publishTotalFilesCount(generation, brainKey, std::move(*counted));
+    }
+}
+
+void BrainViewModel::publishTotalFilesCount(quint64 generation, const QUuid& brainKey, LoadedBrainTree::Counts counted)
+{
+    if (m_totalCountGeneration != generation || !selectedBrain.get() || selectedBrain.get()->objectId != brainKey) {
+        return;
+    }
+    QHash<QString, int> counts;
+    for (auto entry = counted.files.cbegin(); entry != counted.files.cend(); ++entry) {
+        counts.insert(entry.key(), int(entry->size()));
+    }
+    m_totalCountBrain = brainKey;
+    filteredBrainFilesArray = std::move(counted.files);
+    boundedTotalFilesCountKeys.set(std::move(counted.bounded));
+    totalFilesCount.set(std::move(counts));
+}
+
+std::optional<QList<BrainFiles>> BrainViewModel::getFileCountForType(const QString& key,
+    const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status,
+    const BrainItemNew& brain) const
+{
+    if (!m_services.store) {
+        return std::nullopt;
+    }
+    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), brain);
+    if (!tree) {
+        return std::nullopt;
+    }
+    return tree->filesForKey(key, externalIntegrationID, status).first;
+}
+
+void BrainViewModel::getTotalCount(const QString& key, const std::optional<QUuid>& externalIntegrationID,
+    filelist::FilterBrainFileStatus status, const BrainItemNew& brain)
+{
+    if (!m_services.store) {
+        return;
+    }
+    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), brain);
+    if (!tree) {
+        return;
+    }
+    auto [files, bounded] = tree->filesForKey(key, externalIntegrationID, status);
+    const QString countKey = totalFilesCountKey(key, externalIntegrationID, status);
+    if (m_totalCountBrain != brain.objectId) {
+        clearTotalFilesCountDic();
+        m_totalCountBrain = brain.objectId;
+    }
+    totalFilesCount.update([&](QHash<QString, int>& counts) { counts.insert(countKey, int(files.size())); });
+    boundedTotalFilesCountKeys.update([&](QSet<QString>& keys) {
+        if (bounded) {
+            keys.insert(countKey);
+        } else {
+            keys.remove(countKey);
+        }
+    });
+    filteredBrainFilesArray.insert(countKey, std::move(files));
+}
+
+BrainFileHub::FileCounts BrainViewModel::getFileCounts(const BrainFiles& row) const
+{
+    if (!selectedBrain.get() || !m_services.store) {
+        return {};
+    }
+    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), *selectedBrain.get());
+    if (!tree || !tree->graph().contains(row.objectId)) {
+        return {};
+    }
+    return BrainFileHub::getFileCounts(tree->graph(), row.objectId);
+}
+
+QVariant BrainViewModel::getSelectedAttribute(const QString& name) const
+{
+    const std::optional<BrainItemNew>& selected = selectedBrain.get();
+    if (!selected) {
+        return {};
+    }
+    if (name == u"brainFiles") {
+        if (!m_services.store) {
+            return {};
+        }
+        Result<std::optional<QList<BrainFiles>>> rows
+            = m_services.store->viewContext().related<BrainFiles>(relationships::brainFiles, selected->objectId);
+        return rows && rows->has_value() ? QVariant::fromValue(**rows) : QVariant();
+    }
+    return recordAttribute(*selected, name);
+}
+
+QVariant BrainViewModel::getSelectedBrainItemNewAttribute(const QString& name, const BrainItemNew& brainFiles)
+{
+    return recordAttribute(brainFiles, name);
+}
+
+QVariant BrainViewModel::getSelectedbrainFilesAttribute(const QString& name, const BrainFiles& brainFiles)
+{
+    return recordAttribute(brainFiles, name);
+}
+
+namespace brain_integrations_detail {
+
+/// Sets `canSync` on `start` and every row below it; the placeholder "Main" row keeps its own.
+void setCanSyncBelow(BrainFileGraph& graph, const QUuid& start, bool value, QSet<QUuid>& visited)
+{
+    if (visited.contains(start) || !graph.contains(start)) {
+        return;
+    }
+    visited.insert(start);
+    if (graph.path(start) != brainfile::mainPath && graph.row(start).canSync != value) {
+        graph.edit(start).canSync = value;
+    }
+    for (const QUuid& child : graph.children(start).value_or(QList<QUuid>())) {
+        setCanSyncBelow(graph, child, value, visited);
+    }
+}
+
+/// Every row reachable from `roots`, each once.
+QList<QUuid> allRows(const BrainFileGraph& graph, const QList<QUuid>& roots)
+{
+    QList<QUuid> found;
+    QSet<QUuid> seen;
+    std::function<void(const QUuid&)> walk = [&](const QUuid& key) {
+        if (seen.contains(key) || !graph.contains(key)) {
+            return;
+        }
+        seen.insert(key);
+        found.append(key);
+        for (const QUuid& child : graph.children(key).value_or(QList<QUuid>())) {
+            walk(child);
+        }
+    };
+    for (const QUuid& root : roots) {
+        walk(root);
+    }
+    return found;
+}
+
+/// The integration's choice and every file it brought, wherever in the brain's tree they sit,
+/// saved in one transaction. Worker threads.
+Result<void> writeIntegrationAutoSync(StoreContext& context, const QUuid& integrationRecord, bool value)
+{
+    Result<std::optional<ExternalIntegration>> found = context.fetchObject<ExternalIntegration>(integrationRecord);
+    if (!found) {
+        return found.error();
+    }
+    if (!found->has_value()) {
+        return BrainIntegrationRecords::error(3, QStringLiteral("The integration no longer exists."));
+    }
+    ExternalIntegration record = **found;
+    record.autoSync = value;
+    context.update(record);
+    if (record.brainItemNew) {
+        Result<std::optional<BrainItemNew>> brain = context.fetchObject<BrainItemNew>(*record.brainItemNew);
+        if (brain && brain->has_value()) {
+            QList<QUuid> roots;
+            Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, **brain, roots);
+            if (!graph) {
+                context.rollback();
+                return graph.error();
+            }
+            QSet<QUuid> visited;
+            for (const QUuid& key : allRows(*graph, roots)) {
+                if (graph->row(key).externalIntegration == integrationRecord) {
+                    setCanSyncBelow(*graph, key, value, visited);
+                }
+            }
+            if (Result<void> written = graph->commit(context, roots); !written) {
+                context.rollback();
+                return written;
+            }
+        }
+    }
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    return {};
+}
+
+} // namespace brain_integrations_detail
+
+using namespace brain_integrations_detail;
+
+QList<ExternalIntegration> BrainViewModel::integrationsOf(const QUuid& brainRecord) const
+{
+    return m_integrationRecords.of(brainRecord);
+}
+
+void BrainViewModel::ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const
+{
+    m_integrationRecords.addMissingKinds(brain, context);
+}
+
+QList<indexing::IntegrationType> BrainViewModel::listedIntegrationKinds()
+{
+    return BrainIntegrationRecords::listedKinds();
+}
+
+ExternalIntegration BrainViewModel::newIntegrationRecord(const BrainItemNew& brain, indexing::IntegrationType type)
+{
+    return BrainIntegrationRecords::newRecord(brain, type);
+}
+
+Result<void> BrainViewModel::addIntegration(indexing::IntegrationType type)
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    if (!brain || brain->objectId.isNull()) {
+        return BrainIntegrationRecords::error(1, brainNotLoadedMessage);
+    }
+    return m_integrationRecords.add(*brain, type);
+}
+
+std::optional<ExternalIntegration> BrainViewModel::getOrCreateIntegration(indexing::IntegrationType type)
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    if (!brain) {
+        return std::nullopt;
+    }
+    const QUuid brainRecord = brain->objectId;
+    const auto lookUp = [this, &brainRecord, type]() -> std::optional<ExternalIntegration> {
+        for (const ExternalIntegration& record : integrationsOf(brainRecord)) {
+            if (record.integrationType == indexing::rawValue(type)) {
+                return record;
+            }
+        }
+        return std::nullopt;
+    };
+    if (std::optional<ExternalIntegration> found = lookUp()) {
+        return found;
+    }
+    if (Result<void> added = addIntegration(type); !added) {
+        print("Could not add an integration: ", added.error());
+        return std::nullopt;
+    }
+    return lookUp();
+}
+
+QList<ExternalIntegration> BrainViewModel::selectedBrainIntegrations() const
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    return brain ? integrationsOf(brain->objectId) : QList<ExternalIntegration>();
+}
+
+Result<void> BrainViewModel::renameIntegration(const QUuid& integrationRecord, const QString& title)
+{
+    return m_integrationRecords.rename(integrationRecord, title);
+}
+
+QList<ExternalIntegration> BrainViewModel::getConnectedIntegrations() const
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    if (!brain) {
+        return {};
+    }
+    QList<ExternalIntegration> connected;
+    for (const ExternalIntegration& record : integrationsOf(brain->objectId)) {
+        if (record.isActive) {
+            connected.append(record);
+        }
+    }
+    return connected;
+}
+
+QList<ExternalIntegration> BrainViewModel::getConnectedNonDefaultIntegrations() const
+{
+    QList<ExternalIntegration> others;
+    for (const ExternalIntegration& record : getConnectedIntegrations()) {
+        const QString type = record.integrationType.value_or(QString());
+        if (type != indexing::rawValue(indexing::IntegrationType::AppleNotes)
+            && type != indexing::rawValue(indexing::IntegrationType::Notion)) {
+            others.append(record);
+        }
+    }
+    return others;
+}
+
+bool BrainViewModel::isDefaultIntegrationConnected(indexing::IntegrationType type) const
+{
+    return getConnectedDefaultIntegration(type).has_value();
+}
+
+std::optional<ExternalIntegration> BrainViewModel::getConnectedDefaultIntegration(indexing::IntegrationType type) const
+{
+    for (const ExternalIntegration& record : getConnectedIntegrations()) {
+        if (record.integrationType == indexing::rawValue(type)) {
+            return record;
+        }
+    }
+    return std::nullopt;
+}
+
+Result<ExternalIntegration> BrainViewModel::storedIntegration(const QUuid& integrationRecord) const
+{
+    return m_integrationRecords.stored(integrationRecord);
+}
+
+Result<void> BrainViewModel::updateIntegration(const QUuid& integrationRecord)
+{
+    return m_integrationRecords.markRefreshed(integrationRecord);
+}
+
+QCoro::Task<Result<void>> BrainViewModel::updateIntegrationAutoSync(QUuid integrationRecord, bool value)
+{
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        co_return BrainIntegrationRecords::error(2, BrainIntegrationRecords::storeClosedText);
+    }
+    // The brain's whole file tree is read and written: on a worker, in a context made here on the
+    // store's thread, so the box stays live whatever the brain holds.
+    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    auto writing = offload([context, integrationRecord, value]() -> Result<void> {
+        return writeIntegrationAutoSync(*context, integrationRecord, value);
+    });
+    co_return co_await std::move(writing);
+}
+
+Result<void> BrainViewModel::setAutoSync(bool on, const QUuid& brainRecord)
+{
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        return BrainIntegrationRecords::error(2, BrainIntegrationRecords::storeClosedText);
+    }
+    std::optional<BrainItemNew> brain = storedBrain(brainRecord);
+    if (!brain) {
+        return AppError(QStringLiteral("Corvane.AutoSync"), -1, QStringLiteral("The brain has no data context."));
+    }
+    StoreContext& context = m_services.store->viewContext();
+    brain->autoSync = on;
+    context.update(*brain);
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *brain, roots);
+    if (!graph) {
+        context.rollback();
+        return graph.error();
+    }
+    QSet<QUuid> visited;
+    for (const QUuid& root : roots) {
+        setCanSyncBelow(*graph, root, on, visited);
+    }
+    if (Result<void> written = graph->commit(context, roots); !written) {
+        context.rollback();
+        return written;
+    }
+    // An integration with nothing connected keeps its own choice for when it is connected.
+    for (ExternalIntegration record : integrationsOf(brain->objectId)) {
+        if (record.isActive && record.autoSync != on) {
+            record.autoSync = on;
+            context.update(record);
+        }
+    }
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    if (selectedBrain.get() && selectedBrain.get()->objectId == brain->objectId) {
+        selectedBrain.set(*brain);
+    }
+    getBrain();
+    return {};
+}
+
+Result<int> BrainViewModel::deleteAllBrains()
+{
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        return BrainIntegrationRecords::error(2, BrainIntegrationRecords::storeClosedText);
+    }
+    Result<QList<BrainItemNew>> all = m_services.store->viewContext().fetch<BrainItemNew>();
+    if (!all) {
+        return all.error();
+    }
+    int removed = 0;
+    for (const BrainItemNew& record : *all) {
+        // One brain at a time, each the whole way: its files, threads, index folder and entity map.
+        if (Result<void> gone = removeBrain(record.objectId); !gone) {
+            getBrain();
+            return gone.error();
+        }
+        ++removed;
+    }
+    selectedBrain.set(std::nullopt);
+    clearConnectedSources();
+    errorListView.set({});
+    getBrain();
+    return removed;
+}
+
+const QString BrainViewModel::appleNotesUnavailableMessage
+    = QStringLiteral("Apple Notes is not available on this system, so its notes cannot be added to a brain.");
+
+Result<void> BrainViewModel::addAppleNotes(const QUuid&, const QUuid&)
+{
+    return AppError(QStringLiteral("Corvane.AppleNotes"), 1, appleNotesUnavailableMessage);
+}
+
+QCoro::Task<Result<int>> BrainViewModel::connectSelectedNotes(QUuid)
+{
+    co_return AppError(QStringLiteral("Corvane.AppleNotes"), 1, appleNotesUnavailableMessage);
+}
+
+bool BrainViewModel::openChat()
+{
+    if (!selectedBrain.get() || !m_services.openBrainChat) {
+        return false;
+    }
+    const QVariant name = getSelectedAttribute(QStringLiteral("name"));
+    m_services.openBrainChat(name.typeId() == QMetaType::QString ? name.toString() : QString());
+    return true;
+}
+
+const QString BrainViewModel::notionBaseAddress = QStringLiteral("https://www.notion.so/");
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addNotion(
+    QStringList pages, SecretString apiKey, QUuid id, std::function<void(IndexingStartOutcome)> onOutcome)
+{
+    const auto refuse = [&onOutcome](const QString& reason) {
+        const IndexingStartOutcome outcome = IndexingStartOutcome::rejected(reason);
+        if (onOutcome) {
+            onOutcome(outcome);
+        }
+        return outcome;
+    };
+    const std::optional<BrainItemNew> brain = selectedBrain.get();
+    if (!brain || newlyAddedBrain.get() || !m_services.store) {
+        co_return refuse(brainNotLoadedMessage);
+    }
+    if (brain->sharedByOther) {
+        co_return refuse(sharedByOtherMessage);
+    }
+    std::optional<ExternalIntegration> record;
+    for (const ExternalIntegration& candidate : integrationsOf(brain->objectId)) {
+        if (candidate.externalIntergrationID == id) {
+            record = candidate;
+            break;
+        }
+    }
+    pages.removeDuplicates();
+    pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });
+    if (!record || pages.isEmpty()) {
+        co_return refuse(QStringLiteral("Choose at least one Notion page of a connected Notion workspace."));
+    }
+    if (!m_services.secrets) {
+        co_return refuse(QStringLiteral("The Notion token cannot be kept: no secret store is available."));
+    }
+    const QString account = integrationTokenAccount(storecodec::uuidText(record->objectId));
+    QPointer<BrainViewModel> self(this);
+    auto storing = m_services.secrets->set(integrationTokenService, account, std::move(apiKey));
+    const Result<void> stored = co_await std::move(storing);
+    if (!self) {
+        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+    }
+    if (!stored) {
+        co_return refuse(stored.error().message());
+    }
+    Result<ExternalIntegration> current = storedIntegration(record->objectId);
+    if (!current) {
+        co_return refuse(current.error().message());
+    }
+    ExternalIntegration updated = *current;
+    updated.apiSecretRef = account;
+    updated.isActive = true;
+    // The card's auto-sync can be set before the source is connected; connecting keeps that choice.
+    updated.lastUpdatedDate = QDateTime::currentDateTimeUtc();
+    QStringList listed = updated.selectedListArray();
+    for (const QString& page : std::as_const(pages)) {
+        listed.prepend(page);
+    }
+    updated.setSelectedListArray(listed);
+    StoreContext& context = m_services.store->viewContext();
+    context.update(updated);
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        co_return refuse(saved.error().message());
+    }
+    const int passed = int(pages.size());
+    const QUuid integrationKey = updated.objectId;
+    const bool canSync = updated.autoSync;
+    AddRows addRows = [pages, integrationKey, passed, canSync](
+                          const BrainItemNew&, BrainFileGraph& graph, QList<QUuid>& roots) {
+        WebAddressFiles::RowOptions options;
+        options.type = brainfile::typeIntegrations;
+        options.externalIntegration = integrationKey;
+        options.canSync = canSync;
+        // The run picks the source's reader by the integration's kind.
+        graph.setIntegrationType(integrationKey, indexing::rawValue(indexing::IntegrationType::Notion));
+        for (const QString& page : pages) {
+            // Each page is filed under a domain of its own, so pages never fold into one folder.
+            const QString domain = notionBaseAddress + QUuid::createUuid().toString(QUuid::WithoutBraces);
+            roots.append(WebAddressFiles::convertURLsToBrainFile(graph, { page }, domain, std::nullopt, {}, options));
+        }
+        return IndexingStartOutcome::started(passed);
+    };
+    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
+    co_return co_await std::move(indexing);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addIntegrationPaths(
+    QStringList paths, QUuid integrationRecord, std::function<void(IndexingStartOutcome)> onOutcome)
+{
+    const std::optional<BrainItemNew> brain = selectedBrain.get();
+    std::optional<ExternalIntegration> record;
+    if (brain) {
+        for (const ExternalIntegration& candidate : integrationsOf(brain->objectId)) {
+            if (candidate.objectId == integrationRecord) {
+                record = candidate;
+            }
+        }
+    }
+    if (!record || !record->integrationType) {
+        const IndexingStartOutcome refused = IndexingStartOutcome::rejected(brainNotLoadedMessage);
+        if (onOutcome) {
+            onOutcome(refused);
+        }
+        co_return refused;
+    }
+    const int passed = int(paths.size());
+    const QString kind = *record->integrationType;
+    const bool canSync = record->autoSync;
+    AddRows addRows = [paths, passed, integrationRecord, kind, canSync](
+                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+        BrainFileHub::LocalRowOptions options;
+        options.isAutoSync = canSync;
+        options.brainFileType = brainfile::typeIntegrations;
+        options.externalIntegration = integrationRecord;
+        options.integrationType = kind;
+        int added = 0;
+        for (const QString& path : paths) {
+            Result<std::optional<BrainFileHub::LocalEntry>> entry
+                = BrainFileHub::getAllLocalFiles(path, target.ignoreFileArray.value_or(QStringList()));
+            if (!entry) {
+                return IndexingStartOutcome::nothingIndexable(entry.error().message());
+            }
+            if (entry->has_value()) {
+                roots.append(BrainFileHub::addLocalRows(graph, **entry, options));
+                ++added;
+            }
+        }
+        graph.setIntegrationType(integrationRecord, kind);
+        return added > 0 ? IndexingStartOutcome::started(passed)
+                         : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
+    };
+    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome), paths);
+    co_return co_await std::move(indexing);
+}
+
+QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::chooseIntegrationPaths(QUuid integrationRecord)
+{
+    if (!m_services.fileChooser) {
+        co_return std::nullopt;
+    }
+    QPointer<BrainViewModel> self(this);
+    FileChoiceRequest request;
+    // The root folder of the vault, graph or export; the source reads everything below it.
+    request.kind = FileChoiceKind::Folder;
+    auto choosing = m_services.fileChooser->choose(request);
+    const QStringList chosen = co_await std::move(choosing);
+    if (!self || chosen.isEmpty()) {
+        co_return std::nullopt;
+    }
+    if (selectedBrain.get() && selectedBrain.get()->sharedByOther) {
+        appendWarning(QStringLiteral("You can't add data to this brain as it is shared by another user."));
+        co_return std::nullopt;
+    }
+    auto adding = addIntegrationPaths(chosen, integrationRecord);
+    co_return co_await std::move(adding);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addDriveFolders(QUuid brainRecord, QUuid integrationRecord,
+    QList<DriveFolderPick> folders, std::function<void(IndexingStartOutcome)> onOutcome)
+{
+    bool known = false;
+    bool canSync = false;
+    for (const ExternalIntegration& candidate : integrationsOf(brainRecord)) {
+        if (candidate.objectId == integrationRecord) {
+            known = true;
+            canSync = candidate.autoSync;
+        }
+    }
+    if (!known || folders.isEmpty()) {
+        const IndexingStartOutcome refused
+            = IndexingStartOutcome::rejected(QStringLiteral("Choose at least one folder of the connected Drive."));
+        if (onOutcome) {
+            onOutcome(refused);
+        }
+        co_return refused;
+    }
+    const int passed = int(folders.size());
+    AddRows addRows = [folders, passed, integrationRecord, canSync](
+                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+        drivefiles::RowOptions options;
+        options.integration = integrationRecord;
+        options.folderCanSync = canSync;
+        options.ignorePatterns = target.ignoreFileArray.value_or(QStringList());
+        const drivefiles::Added added = drivefiles::addRows(graph, folders, options);
+        if (added.roots.isEmpty()) {
+            return IndexingStartOutcome::nothingIndexable(
+                QStringLiteral("The chosen folders are in this brain already."));
+        }
+        graph.setIntegrationType(integrationRecord, indexing::rawValue(indexing::IntegrationType::GoogleDrive));
+        roots.append(added.roots);
+        return IndexingStartOutcome::started(passed);
+    };
+    QPointer<BrainViewModel> self(this);
+    auto indexing = indexBrain(brainRecord, std::move(addRows), std::move(onOutcome));
+    const IndexingStartOutcome outcome = co_await std::move(indexing);
+    // The rows are in once the run took them; the integration counts as connected from then on.
+    if (self && outcome.kind == IndexingStartOutcome::Kind::Started) {
+        if (Result<void> marked = updateIntegration(integrationRecord); !marked) {
+            print("The Drive integration was not marked connected: ", marked.error());
+        }
+    }
+    co_return outcome;
 }
 
 } // namespace corvane
