@@ -175,16 +175,6 @@ QList<QUuid> mergeAddedRows(BrainFileGraph& graph, const QList<QUuid>& existing,
 
 } // namespace brain_view_model_detail
 
-QHash<QString, QUuid> BrainViewModel::s_downloadingToastIds;
-
-/// A count under way for one brain; whoever asks meanwhile waits for its future.
-struct BrainViewModel::FileCountJob
-{
-    QUuid brainId;
-    std::shared_ptr<QPromise<int>> promise = std::make_shared<QPromise<int>>();
-    QFuture<int> future = promise->future();
-};
-
 const QString BrainViewModel::fileNotRemovedTitle = QStringLiteral("File not removed");
 const QString BrainViewModel::emptyNameMessage = QStringLiteral("Add any text or numbers to Brain name");
 const QString BrainViewModel::nameTakenMessage = QStringLiteral("Brain name already taken");
@@ -219,7 +209,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     connect(m_badgeRefreshWork, &QTimer::timeout, this, [this] {
         QList<QUuid> cached = cachedBrainFileCounts.get().keys();
         // A brain counted from a read made after the last save of any file already shows its figure.
-        cached.removeIf([this](const QUuid& id) { return m_countedAfterSave.value(id, ~quint64(0)) == m_fileSaves; });
+        cached.removeIf([this](const QUuid& id) { return m_fileCounts.isCurrent(id); });
         if (!cached.isEmpty()) {
             detach(refreshCachedBadgeCounts(cached), QStringLiteral("Brain badge counts"));
         }
@@ -279,7 +269,7 @@ void BrainViewModel::handleBrainRowsChanged(const StoreChanges& changes)
     }
     if (changes.entities.contains(QLatin1String(BrainFiles::entityName))
         && !(changes.inserted.isEmpty() && changes.updated.isEmpty() && changes.deleted.isEmpty())) {
-        ++m_fileSaves;
+        m_fileCounts.noteFileSave();
         scheduleBadgeCountRefresh();
     }
 }
@@ -1276,7 +1266,7 @@ void BrainViewModel::setupOfflineModelDownloadObservers(const OfflineModelDownlo
     if (!downloads) {
         return;
     }
-    m_offlineDownloads = downloads;
+    m_downloadBanners.readFailuresFrom(downloads);
     connect(downloads, &OfflineModelDownloadManager::downloadStarted, this,
         &BrainViewModel::handleOfflineModelDownloadStarted, Qt::QueuedConnection);
     connect(downloads, &OfflineModelDownloadManager::downloadCompleted, this,
@@ -1287,51 +1277,31 @@ void BrainViewModel::setupOfflineModelDownloadObservers(const OfflineModelDownlo
 
 void BrainViewModel::handleOfflineModelDownloadStarted(const QString& modelId, const QString& modelName)
 {
-    if (modelId.isEmpty() || s_downloadingToastIds.contains(modelId)) {
-        return;
+    if (const std::optional<LumenoErrorItem> banner = m_downloadBanners.started(modelId, modelName)) {
+        errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(*banner); });
     }
-    LumenoErrorItem banner;
-    banner.message
-        = QStringLiteral("Downloading ") + (modelName.isEmpty() ? modelId : modelName) + QStringLiteral("...");
-    banner.type = LumenoErrorType::info;
-    s_downloadingToastIds.insert(modelId, banner.id);
-    errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
 }
 
 void BrainViewModel::handleOfflineModelDownloadCompleted(const QString& modelId)
 {
-    const auto found = s_downloadingToastIds.constFind(modelId);
-    if (found == s_downloadingToastIds.constEnd()) {
+    const std::optional<QUuid> shown = m_downloadBanners.completed(modelId);
+    if (!shown) {
         return;
     }
-    const QUuid shown = *found;
-    s_downloadingToastIds.remove(modelId);
     errorListView.update([&shown](QList<LumenoErrorItem>& list) {
-        list.removeIf([&shown](const LumenoErrorItem& item) { return item.id == shown; });
+        list.removeIf([&shown](const LumenoErrorItem& item) { return item.id == *shown; });
         list.append({ QUuid::createUuid(), QStringLiteral("Offline model ready!"), LumenoErrorType::success, 5.0 });
     });
 }
 
 void BrainViewModel::handleOfflineModelDownloadFailed(const QString& modelId)
 {
-    std::optional<QUuid> shown;
-    if (const auto found = s_downloadingToastIds.constFind(modelId); found != s_downloadingToastIds.constEnd()) {
-        shown = *found;
-        s_downloadingToastIds.remove(modelId);
-    }
-    // One card per model, however often its files fail, and it says why: without the reason the
-    // user has nothing to act on.
-    static const QUuid failures = QUuid::fromString(u"{5b1f0c52-8a7e-4d39-9a61-3c2f4e8d7a10}");
-    const QUuid failureId = QUuid::createUuidV5(failures, modelId);
-    QString message = QStringLiteral("Offline model download failed");
-    if (const std::optional<DownloadError> failure
-        = m_offlineDownloads ? m_offlineDownloads->failureOf(modelId) : std::nullopt) {
-        message += QStringLiteral(": ") + failure->description();
-    }
-    errorListView.update([&shown, &failureId, &message](QList<LumenoErrorItem>& list) {
-        list.removeIf(
-            [&](const LumenoErrorItem& item) { return item.id == failureId || (shown && item.id == *shown); });
-        list.append({ failureId, message, LumenoErrorType::error, std::nullopt });
+    const ModelDownloadBanners::Failure failure = m_downloadBanners.failed(modelId);
+    errorListView.update([&failure](QList<LumenoErrorItem>& list) {
+        list.removeIf([&](const LumenoErrorItem& item) {
+            return item.id == failure.banner.id || (failure.shown && item.id == *failure.shown);
+        });
+        list.append(failure.banner);
     });
 }
 
@@ -1339,7 +1309,7 @@ bool BrainViewModel::isSelectedBrainModelDownloading() const
 {
     const std::optional<BrainItemNew>& brain = selectedBrain.get();
     return brain && brain->provider == QStringLiteral("Corvane Offline") && brain->model
-        && s_downloadingToastIds.contains(*brain->model);
+        && ModelDownloadBanners::isDownloading(*brain->model);
 }
 
 QCoro::Task<void> BrainViewModel::refreshConnectedSources()
@@ -1514,17 +1484,14 @@ QCoro::Task<int> BrainViewModel::loadTotalFileCountForBrain(QUuid brainId, bool 
             co_return *cached;
         }
     }
-    if (std::shared_ptr<FileCountJob> running = m_brainFileCountTasks.value(brainId)) {
+    if (std::shared_ptr<BrainFileCountJobs::Job> running = m_fileCounts.running(brainId)) {
         qCDebug(
             brain_view_model_detail::brainCountLog, "Joining in-flight brain count request for %s", qPrintable(idText));
         QFuture<int> future = running->future;
         co_return co_await std::move(future);
     }
     qCDebug(brain_view_model_detail::brainCountLog, "Brain count cache miss for %s", qPrintable(idText));
-    auto job = std::make_shared<FileCountJob>();
-    job->brainId = brainId;
-    job->promise->start();
-    m_brainFileCountTasks.insert(brainId, job);
+    std::shared_ptr<BrainFileCountJobs::Job> job = m_fileCounts.start(brainId);
     loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.insert(brainId); });
     QFuture<int> future = job->future;
     auto running = runFileCount(job);
@@ -1532,7 +1499,7 @@ QCoro::Task<int> BrainViewModel::loadTotalFileCountForBrain(QUuid brainId, bool 
     co_return co_await std::move(future);
 }
 
-QCoro::Task<void> BrainViewModel::runFileCount(std::shared_ptr<FileCountJob> job)
+QCoro::Task<void> BrainViewModel::runFileCount(std::shared_ptr<BrainFileCountJobs::Job> job)
 {
     BrainFileHub::CountTraversalSummary summary;
     if (m_services.store) {
@@ -1547,23 +1514,14 @@ QCoro::Task<void> BrainViewModel::runFileCount(std::shared_ptr<FileCountJob> job
             co_return;
         }
     }
-    job->promise->addResult(summary.totalFiles);
-    job->promise->finish();
+    BrainFileCountJobs::answer(job, summary.totalFiles);
 }
 
-void BrainViewModel::finishFileCount(const std::shared_ptr<FileCountJob>& job,
+void BrainViewModel::finishFileCount(const std::shared_ptr<BrainFileCountJobs::Job>& job,
     const BrainFileHub::CountTraversalSummary& summary, std::optional<quint64> readAfterSave)
 {
     const QUuid brainId = job->brainId;
-    // Only the count the table still holds may write: a cancelled or invalidated one, or one a
-    // newer count replaced, would put back a figure the files no longer match.
-    if (m_brainFileCountTasks.value(brainId) == job) {
-        m_brainFileCountTasks.remove(brainId);
-        if (readAfterSave) {
-            m_countedAfterSave.insert(brainId, *readAfterSave);
-        } else {
-            m_countedAfterSave.remove(brainId);
-        }
+    if (m_fileCounts.finish(job, readAfterSave)) {
         cachedBrainFileCounts.update([&](QHash<QUuid, int>& counts) { counts.insert(brainId, summary.totalFiles); });
         boundedBrainFileCountIDs.update([&](QSet<QUuid>& ids) {
             if (summary.hitTraversalLimit) {
@@ -1574,8 +1532,7 @@ void BrainViewModel::finishFileCount(const std::shared_ptr<FileCountJob>& job,
         });
         loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
     }
-    job->promise->addResult(summary.totalFiles);
-    job->promise->finish();
+    BrainFileCountJobs::answer(job, summary.totalFiles);
 }
 
 QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
@@ -1587,17 +1544,14 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     const QUuid brainKey = brain.objectId;
     // The badge's count is this read's too: it is in the table before the old figure goes, so the
     // sidebar asking for it at once waits for this read rather than starting one of its own.
-    auto job = std::make_shared<FileCountJob>();
-    job->brainId = brainId;
-    job->promise->start();
-    m_brainFileCountTasks.insert(brainId, job);
+    std::shared_ptr<BrainFileCountJobs::Job> job = m_fileCounts.start(brainId);
     loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.insert(brainId); });
     cachedBrainFileCounts.update([&brainId](QHash<QUuid, int>& counts) { counts.remove(brainId); });
     boundedBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
     clearTotalFilesCountDic();
     const quint64 generation = ++m_totalCountGeneration;
     m_sourcesCounting = brainId;
-    const quint64 saves = m_fileSaves;
+    const quint64 saves = m_fileCounts.fileSaves();
     struct Counted
     {
         std::optional<LoadedBrainTree::Counts> byStatus;
@@ -1625,8 +1579,7 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     });
     Counted counted = co_await std::move(counting);
     if (!self) {
-        job->promise->addResult(counted.files.totalFiles);
-        job->promise->finish();
+        BrainFileCountJobs::answer(job, counted.files.totalFiles);
         co_return;
     }
     finishFileCount(job, counted.files, saves);
@@ -1656,7 +1609,7 @@ QCoro::Task<void> BrainViewModel::preloadBrainFileCounts(QList<QUuid> brainIds)
                 continue;
             }
             loadBrainFileCountIfNeeded(brainId);
-            if (std::shared_ptr<FileCountJob> running = m_brainFileCountTasks.value(brainId)) {
+            if (std::shared_ptr<BrainFileCountJobs::Job> running = m_fileCounts.running(brainId)) {
                 batch.append(running->future);
             }
         }
@@ -1668,7 +1621,7 @@ QCoro::Task<void> BrainViewModel::preloadBrainFileCounts(QList<QUuid> brainIds)
 
 void BrainViewModel::cancelBrainFileCountLoad(const QUuid& brainId)
 {
-    m_brainFileCountTasks.remove(brainId);
+    m_fileCounts.drop(brainId);
     loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
 }
 
@@ -1683,7 +1636,7 @@ void BrainViewModel::invalidateAllBrainFileCounts()
 {
     cachedBrainFileCounts.set({});
     boundedBrainFileCountIDs.set({});
-    m_brainFileCountTasks.clear();
+    m_fileCounts.clear();
     loadingBrainFileCountIDs.set({});
 }
 

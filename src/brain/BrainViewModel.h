@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ai/factory/ModelLists.h"
+#include "brain/BrainFileCountJobs.h"
 #include "brain/BrainIntegrationRecords.h"
 #include "brain/ConnectedSource.h"
 #include "brain/InterruptedAddOffers.h"
 #include "brain/LoadedBrainTree.h"
 #include "brain/LumenoErrorItem.h"
+#include "brain/ModelDownloadBanners.h"
 #include "brain/SourceMetadata.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "brain/indexing/IndexingRun.h"
@@ -674,28 +676,21 @@ private:
     /// go at once, and a brain whose sources are not shown is counted.
     void followSelectionWithSources(const std::optional<BrainItemNew>& brain);
 
-    struct FileCountJob;
-    QCoro::Task<void> runFileCount(std::shared_ptr<FileCountJob> job);
+    QCoro::Task<void> runFileCount(std::shared_ptr<BrainFileCountJobs::Job> job);
     /// Writes a finished count when the table still holds its job; `readAfterSave` is the number of
     /// file saves seen when the count's read began, for a read known to follow them.
-    void finishFileCount(const std::shared_ptr<FileCountJob>& job, const BrainFileHub::CountTraversalSummary& summary,
-        std::optional<quint64> readAfterSave);
+    void finishFileCount(const std::shared_ptr<BrainFileCountJobs::Job>& job,
+        const BrainFileHub::CountTraversalSummary& summary, std::optional<quint64> readAfterSave);
     /// The counts by status, the sources and the badge count of a brain a run has just changed,
     /// from one read of its tree off the GUI thread.
     QCoro::Task<void> recountAfterRun(BrainItemNew brain);
     void publishTotalFilesCount(quint64 generation, const QUuid& brainKey, LoadedBrainTree::Counts counted);
     void publishConnectedSources(const QUuid& brainId, QList<ConnectedSource> sources);
-    /// Saves that touched file rows, and per brain the figure of them its badge count was read after.
-    quint64 m_fileSaves = 0;
-    QHash<QUuid, quint64> m_countedAfterSave;
 
     BrainViewModelServices m_services;
     BrainIntegrationRecords m_integrationRecords;
-    QHash<QUuid, std::shared_ptr<FileCountJob>> m_brainFileCountTasks;
-    /// Banner per model id of the downloads under way, for every controller.
-    static QHash<QString, QUuid> s_downloadingToastIds;
-    /// Where a failed download's reason is read.
-    QPointer<const OfflineModelDownloadManager> m_offlineDownloads;
+    BrainFileCountJobs m_fileCounts;
+    ModelDownloadBanners m_downloadBanners;
 };
 
 } // namespace corvane
