@@ -8,8 +8,11 @@
 #include "brain/BrainFileMerge.h"
 #include "brain/BrainFileQueries.h"
 #include "brain/BrainFileSync.h"
+#include "brain/BrainIntegrationRecords.h"
 #include "brain/BrainItemHub.h"
+#include "brain/DriveFolderFiles.h"
 #include "brain/IndexingSessions.h"
+#include "brain/LoadedBrainTree.h"
 #include "brain/WebAddressFiles.h"
 #include "brain/indexing/FileTypeRules.h"
 #include "brain/indexing/IndexingHub.h"
@@ -19,13 +22,17 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "platform/FileChooser.h"
+#include "platform/SecretStore.h"
 #include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
 #include "store/IntegrationTokens.h"
 #include "store/ObjectStore.h"
+#include "store/RecordAttributes.h"
 #include "store/Relationships.h"
 #include "store/StoreTypes.h"
 #include "store/StoreValue.h"
+#include <QDateTime>
+#include <functional>
 
 #include <QCoro/QCoroTimer>
 #include <QCoroFuture>
@@ -168,16 +175,6 @@ QList<QUuid> mergeAddedRows(BrainFileGraph& graph, const QList<QUuid>& existing,
 
 } // namespace brain_view_model_detail
 
-QHash<QString, QUuid> BrainViewModel::s_downloadingToastIds;
-
-/// A count under way for one brain; whoever asks meanwhile waits for its future.
-struct BrainViewModel::FileCountJob
-{
-    QUuid brainId;
-    std::shared_ptr<QPromise<int>> promise = std::make_shared<QPromise<int>>();
-    QFuture<int> future = promise->future();
-};
-
 const QString BrainViewModel::fileNotRemovedTitle = QStringLiteral("File not removed");
 const QString BrainViewModel::emptyNameMessage = QStringLiteral("Add any text or numbers to Brain name");
 const QString BrainViewModel::nameTakenMessage = QStringLiteral("Brain name already taken");
@@ -192,6 +189,7 @@ const QString BrainViewModel::nothingReadableMessage = QStringLiteral(
 BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     : ObservableObject(parent)
     , m_services(std::move(services))
+    , m_integrationRecords(m_services.store)
 {
     // However the selection moves (a pick, a save, a removal), the counts of another brain go.
     selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>& brain) {
@@ -211,7 +209,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     connect(m_badgeRefreshWork, &QTimer::timeout, this, [this] {
         QList<QUuid> cached = cachedBrainFileCounts.get().keys();
         // A brain counted from a read made after the last save of any file already shows its figure.
-        cached.removeIf([this](const QUuid& id) { return m_countedAfterSave.value(id, ~quint64(0)) == m_fileSaves; });
+        cached.removeIf([this](const QUuid& id) { return m_fileCounts.isCurrent(id); });
         if (!cached.isEmpty()) {
             detach(refreshCachedBadgeCounts(cached), QStringLiteral("Brain badge counts"));
         }
@@ -221,10 +219,17 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     }
     getBrain();
     if (!m_services.brainsDirectory.isEmpty()) {
-        m_interruptedAdds = std::make_shared<InterruptedAdds>(m_services.brainsDirectory);
+        m_addOffers = InterruptedAddOffers(std::make_shared<InterruptedAdds>(m_services.brainsDirectory));
         // A banner of an interrupted add closed by the user: the add is no longer offered.
-        errorListView.subscribe(this, [this](const QList<LumenoErrorItem>& banners) { forgetClosedAdds(banners); });
-        tellInterruptedAdds();
+        errorListView.subscribe(
+            this, [this](const QList<LumenoErrorItem>& banners) { m_addOffers.forgetClosed(banners); });
+        const QList<LumenoErrorItem> offers = m_addOffers.offerAll([this](const InterruptedAdds::Add& add) {
+            const std::optional<BrainItemNew> stored = storedBrain(add.brain);
+            return stored ? std::optional(stored->name.value_or(add.brainName)) : std::nullopt;
+        });
+        if (!offers.isEmpty()) {
+            errorListView.update([&offers](QList<LumenoErrorItem>& list) { list.append(offers); });
+        }
     }
 }
 
@@ -264,7 +269,7 @@ void BrainViewModel::handleBrainRowsChanged(const StoreChanges& changes)
     }
     if (changes.entities.contains(QLatin1String(BrainFiles::entityName))
         && !(changes.inserted.isEmpty() && changes.updated.isEmpty() && changes.deleted.isEmpty())) {
-        ++m_fileSaves;
+        m_fileCounts.noteFileSave();
         scheduleBadgeCountRefresh();
     }
 }
@@ -714,7 +719,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(std::optional<Q
     // On record until the run has ended: a crash or a quit before then leaves the add for the
     // next launch to offer again. The record is written on the walk's worker, before the walk and
     // so before the run writes anything: its flush to the disk does not hold the window.
-    std::shared_ptr<InterruptedAdds> records = m_interruptedAdds;
+    std::shared_ptr<InterruptedAdds> records = m_addOffers.record();
     const bool recordIt = stored.has_value();
     const QUuid recordBrain = stored ? stored->objectId : QUuid();
     const QString recordName = stored ? stored->name.value_or(QString()) : QString();
@@ -1261,7 +1266,7 @@ void BrainViewModel::setupOfflineModelDownloadObservers(const OfflineModelDownlo
     if (!downloads) {
         return;
     }
-    m_offlineDownloads = downloads;
+    m_downloadBanners.readFailuresFrom(downloads);
     connect(downloads, &OfflineModelDownloadManager::downloadStarted, this,
         &BrainViewModel::handleOfflineModelDownloadStarted, Qt::QueuedConnection);
     connect(downloads, &OfflineModelDownloadManager::downloadCompleted, this,
@@ -1272,51 +1277,31 @@ void BrainViewModel::setupOfflineModelDownloadObservers(const OfflineModelDownlo
 
 void BrainViewModel::handleOfflineModelDownloadStarted(const QString& modelId, const QString& modelName)
 {
-    if (modelId.isEmpty() || s_downloadingToastIds.contains(modelId)) {
-        return;
+    if (const std::optional<LumenoErrorItem> banner = m_downloadBanners.started(modelId, modelName)) {
+        errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(*banner); });
     }
-    LumenoErrorItem banner;
-    banner.message
-        = QStringLiteral("Downloading ") + (modelName.isEmpty() ? modelId : modelName) + QStringLiteral("...");
-    banner.type = LumenoErrorType::info;
-    s_downloadingToastIds.insert(modelId, banner.id);
-    errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
 }
 
 void BrainViewModel::handleOfflineModelDownloadCompleted(const QString& modelId)
 {
-    const auto found = s_downloadingToastIds.constFind(modelId);
-    if (found == s_downloadingToastIds.constEnd()) {
+    const std::optional<QUuid> shown = m_downloadBanners.completed(modelId);
+    if (!shown) {
         return;
     }
-    const QUuid shown = *found;
-    s_downloadingToastIds.remove(modelId);
     errorListView.update([&shown](QList<LumenoErrorItem>& list) {
-        list.removeIf([&shown](const LumenoErrorItem& item) { return item.id == shown; });
+        list.removeIf([&shown](const LumenoErrorItem& item) { return item.id == *shown; });
         list.append({ QUuid::createUuid(), QStringLiteral("Offline model ready!"), LumenoErrorType::success, 5.0 });
     });
 }
 
 void BrainViewModel::handleOfflineModelDownloadFailed(const QString& modelId)
 {
-    std::optional<QUuid> shown;
-    if (const auto found = s_downloadingToastIds.constFind(modelId); found != s_downloadingToastIds.constEnd()) {
-        shown = *found;
-        s_downloadingToastIds.remove(modelId);
-    }
-    // One card per model, however often its files fail, and it says why: without the reason the
-    // user has nothing to act on.
-    static const QUuid failures = QUuid::fromString(u"{5b1f0c52-8a7e-4d39-9a61-3c2f4e8d7a10}");
-    const QUuid failureId = QUuid::createUuidV5(failures, modelId);
-    QString message = QStringLiteral("Offline model download failed");
-    if (const std::optional<DownloadError> failure
-        = m_offlineDownloads ? m_offlineDownloads->failureOf(modelId) : std::nullopt) {
-        message += QStringLiteral(": ") + failure->description();
-    }
-    errorListView.update([&shown, &failureId, &message](QList<LumenoErrorItem>& list) {
-        list.removeIf(
-            [&](const LumenoErrorItem& item) { return item.id == failureId || (shown && item.id == *shown); });
-        list.append({ failureId, message, LumenoErrorType::error, std::nullopt });
+    const ModelDownloadBanners::Failure failure = m_downloadBanners.failed(modelId);
+    errorListView.update([&failure](QList<LumenoErrorItem>& list) {
+        list.removeIf([&](const LumenoErrorItem& item) {
+            return item.id == failure.banner.id || (failure.shown && item.id == *failure.shown);
+        });
+        list.append(failure.banner);
     });
 }
 
@@ -1324,7 +1309,7 @@ bool BrainViewModel::isSelectedBrainModelDownloading() const
 {
     const std::optional<BrainItemNew>& brain = selectedBrain.get();
     return brain && brain->provider == QStringLiteral("Corvane Offline") && brain->model
-        && s_downloadingToastIds.contains(*brain->model);
+        && ModelDownloadBanners::isDownloading(*brain->model);
 }
 
 QCoro::Task<void> BrainViewModel::refreshConnectedSources()
@@ -1499,17 +1484,14 @@ QCoro::Task<int> BrainViewModel::loadTotalFileCountForBrain(QUuid brainId, bool 
             co_return *cached;
         }
     }
-    if (std::shared_ptr<FileCountJob> running = m_brainFileCountTasks.value(brainId)) {
+    if (std::shared_ptr<BrainFileCountJobs::Job> running = m_fileCounts.running(brainId)) {
         qCDebug(
             brain_view_model_detail::brainCountLog, "Joining in-flight brain count request for %s", qPrintable(idText));
         QFuture<int> future = running->future;
         co_return co_await std::move(future);
     }
     qCDebug(brain_view_model_detail::brainCountLog, "Brain count cache miss for %s", qPrintable(idText));
-    auto job = std::make_shared<FileCountJob>();
-    job->brainId = brainId;
-    job->promise->start();
-    m_brainFileCountTasks.insert(brainId, job);
+    std::shared_ptr<BrainFileCountJobs::Job> job = m_fileCounts.start(brainId);
     loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.insert(brainId); });
     QFuture<int> future = job->future;
     auto running = runFileCount(job);
@@ -1517,7 +1499,7 @@ QCoro::Task<int> BrainViewModel::loadTotalFileCountForBrain(QUuid brainId, bool 
     co_return co_await std::move(future);
 }
 
-QCoro::Task<void> BrainViewModel::runFileCount(std::shared_ptr<FileCountJob> job)
+QCoro::Task<void> BrainViewModel::runFileCount(std::shared_ptr<BrainFileCountJobs::Job> job)
 {
     BrainFileHub::CountTraversalSummary summary;
     if (m_services.store) {
@@ -1532,23 +1514,14 @@ QCoro::Task<void> BrainViewModel::runFileCount(std::shared_ptr<FileCountJob> job
             co_return;
         }
     }
-    job->promise->addResult(summary.totalFiles);
-    job->promise->finish();
+    BrainFileCountJobs::answer(job, summary.totalFiles);
 }
 
-void BrainViewModel::finishFileCount(const std::shared_ptr<FileCountJob>& job,
+void BrainViewModel::finishFileCount(const std::shared_ptr<BrainFileCountJobs::Job>& job,
     const BrainFileHub::CountTraversalSummary& summary, std::optional<quint64> readAfterSave)
 {
     const QUuid brainId = job->brainId;
-    // Only the count the table still holds may write: a cancelled or invalidated one, or one a
-    // newer count replaced, would put back a figure the files no longer match.
-    if (m_brainFileCountTasks.value(brainId) == job) {
-        m_brainFileCountTasks.remove(brainId);
-        if (readAfterSave) {
-            m_countedAfterSave.insert(brainId, *readAfterSave);
-        } else {
-            m_countedAfterSave.remove(brainId);
-        }
+    if (m_fileCounts.finish(job, readAfterSave)) {
         cachedBrainFileCounts.update([&](QHash<QUuid, int>& counts) { counts.insert(brainId, summary.totalFiles); });
         boundedBrainFileCountIDs.update([&](QSet<QUuid>& ids) {
             if (summary.hitTraversalLimit) {
@@ -1559,8 +1532,7 @@ void BrainViewModel::finishFileCount(const std::shared_ptr<FileCountJob>& job,
         });
         loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
     }
-    job->promise->addResult(summary.totalFiles);
-    job->promise->finish();
+    BrainFileCountJobs::answer(job, summary.totalFiles);
 }
 
 QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
@@ -1572,20 +1544,17 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     const QUuid brainKey = brain.objectId;
     // The badge's count is this read's too: it is in the table before the old figure goes, so the
     // sidebar asking for it at once waits for this read rather than starting one of its own.
-    auto job = std::make_shared<FileCountJob>();
-    job->brainId = brainId;
-    job->promise->start();
-    m_brainFileCountTasks.insert(brainId, job);
+    std::shared_ptr<BrainFileCountJobs::Job> job = m_fileCounts.start(brainId);
     loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.insert(brainId); });
     cachedBrainFileCounts.update([&brainId](QHash<QUuid, int>& counts) { counts.remove(brainId); });
     boundedBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
     clearTotalFilesCountDic();
     const quint64 generation = ++m_totalCountGeneration;
     m_sourcesCounting = brainId;
-    const quint64 saves = m_fileSaves;
+    const quint64 saves = m_fileCounts.fileSaves();
     struct Counted
     {
-        std::optional<CountResult> byStatus;
+        std::optional<LoadedBrainTree::Counts> byStatus;
         QList<ConnectedSource> sources;
         BrainFileHub::CountTraversalSummary files;
     };
@@ -1599,19 +1568,18 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
         if (!record || !record->has_value()) {
             return counted;
         }
-        Result<LoadedBrainTree> tree = loadBrainTree(*context, **record);
+        Result<LoadedBrainTree> tree = LoadedBrainTree::load(*context, **record);
         if (!tree) {
             return counted;
         }
-        counted.byStatus = countAllKeys(*tree);
-        counted.sources = connectedSourcesOf(tree->graph, tree->roots);
-        counted.files = BrainFileHub::countFilteredFiles(tree->graph, tree->roots, brainFileCountBound);
+        counted.byStatus = tree->countAllKeys();
+        counted.sources = connectedSourcesOf(tree->graph(), tree->roots());
+        counted.files = BrainFileHub::countFilteredFiles(tree->graph(), tree->roots(), brainFileCountBound);
         return counted;
     });
     Counted counted = co_await std::move(counting);
     if (!self) {
-        job->promise->addResult(counted.files.totalFiles);
-        job->promise->finish();
+        BrainFileCountJobs::answer(job, counted.files.totalFiles);
         co_return;
     }
     finishFileCount(job, counted.files, saves);
@@ -1641,7 +1609,7 @@ QCoro::Task<void> BrainViewModel::preloadBrainFileCounts(QList<QUuid> brainIds)
                 continue;
             }
             loadBrainFileCountIfNeeded(brainId);
-            if (std::shared_ptr<FileCountJob> running = m_brainFileCountTasks.value(brainId)) {
+            if (std::shared_ptr<BrainFileCountJobs::Job> running = m_fileCounts.running(brainId)) {
                 batch.append(running->future);
             }
         }
@@ -1653,7 +1621,7 @@ QCoro::Task<void> BrainViewModel::preloadBrainFileCounts(QList<QUuid> brainIds)
 
 void BrainViewModel::cancelBrainFileCountLoad(const QUuid& brainId)
 {
-    m_brainFileCountTasks.remove(brainId);
+    m_fileCounts.drop(brainId);
     loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
 }
 
@@ -1668,7 +1636,7 @@ void BrainViewModel::invalidateAllBrainFileCounts()
 {
     cachedBrainFileCounts.set({});
     boundedBrainFileCountIDs.set({});
-    m_brainFileCountTasks.clear();
+    m_fileCounts.clear();
     loadingBrainFileCountIDs.set({});
 }
 
@@ -2020,6 +1988,848 @@ void BrainViewModel::askForSuggestedQuestions(const BrainItemNew& brain)
     models.onDeviceOnly = brain.provider == onDeviceProviderName;
     models.safeName = BrainItemHub::folderKey(brain);
     m_services.questions->generateQuestions(*brain.brainId, brain.name.value_or(QString()), std::move(models), {});
+}
+
+QList<InterruptedAdds::Add> BrainViewModel::interruptedAdds() const
+{
+    return m_addOffers.adds();
+}
+
+void BrainViewModel::actOnBanner(const QUuid& bannerId)
+{
+    const std::optional<QUuid> add = m_addOffers.take(bannerId);
+    if (!add) {
+        return;
+    }
+    errorListView.update(
+        [&bannerId](QList<LumenoErrorItem>& list) { list.removeIf([&](const auto& b) { return b.id == bannerId; }); });
+    detach(addInterrupted(*add), QStringLiteral("An interrupted add, added again"));
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addInterrupted(QUuid addId)
+{
+    std::optional<InterruptedAdds::Add> found;
+    for (const InterruptedAdds::Add& add : interruptedAdds()) {
+        if (add.id == addId) {
+            found = add;
+        }
+    }
+    if (!found) {
+        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+    }
+    auto adding = indexFilesInto(found->brain, found->paths, {}, addId);
+    QPointer<BrainViewModel> self(this);
+    IndexingStartOutcome outcome = co_await std::move(adding);
+    if (self && outcome.kind == IndexingStartOutcome::Kind::Rejected) {
+        // Refused (another brain is being indexed): the add stays on offer, as it was.
+        if (Result<QUuid> again = m_addOffers.record()->begin(found->brain, found->brainName, found->paths)) {
+            InterruptedAdds::Add kept = *found;
+            kept.id = *again;
+            const LumenoErrorItem banner = m_addOffers.offer(kept, found->brainName);
+            errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+        }
+    }
+    co_return outcome;
+}
+
+namespace brain_listing_detail {
+
+/// The brain record with this store key, read in `context`.
+std::optional<BrainItemNew> brainWithObjectId(StoreContext& context, const QUuid& objectId)
+{
+    Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>();
+    if (!all) {
+        return std::nullopt;
+    }
+    for (const BrainItemNew& record : *all) {
+        if (record.objectId == objectId) {
+            return record;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace brain_listing_detail
+void BrainViewModel::addFilteredClickedFilePath(const QString& path, bool isFiltered)
+{
+    if (isFiltered && !filteredClickedFilePaths.get().contains(path)) {
+        filteredClickedFilePaths.update([&path](QStringList& paths) { paths.append(path); });
+    }
+}
+
+void BrainViewModel::setFilteredNavigationHistory(int index, const QStringList& path)
+{
+    filteredNavigationHistory.set(index >= 0 && index < path.size() ? path.mid(0, index + 1) : QStringList());
+}
+
+std::optional<QString> BrainViewModel::sourceMetadataCacheKey(indexing::BrainFileType kind,
+    const std::optional<QUuid>& externalIntegrationID, const std::optional<QUuid>& brainObjectId) const
+{
+    std::optional<QUuid> brainKey = brainObjectId;
+    if (!brainKey && selectedBrain.get() && !newlyAddedBrain.get()) {
+        brainKey = selectedBrain.get()->objectId;
+    }
+    if (!brainKey || brainKey->isNull()) {
+        return std::nullopt;
+    }
+    return sourcemetadata::cacheKey(*brainKey, { kind, externalIntegrationID });
+}
+
+filelist::SourceStatistics BrainViewModel::cachedSourceStatistics(
+    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
+{
+    const std::optional<QString> key = sourceMetadataCacheKey(kind, externalIntegrationID);
+    return key ? sourceStatisticsCache.get().value(*key) : filelist::SourceStatistics();
+}
+
+std::optional<filelist::SourceStatistics> BrainViewModel::countedSourceStatistics(
+    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
+{
+    const std::optional<QString> key = sourceMetadataCacheKey(kind, externalIntegrationID);
+    if (!key) {
+        return std::nullopt;
+    }
+    const auto found = sourceStatisticsCache.get().constFind(*key);
+    if (found == sourceStatisticsCache.get().constEnd()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+std::optional<QDateTime> BrainViewModel::cachedLastSyncTime(
+    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
+{
+    const std::optional<QString> key = sourceMetadataCacheKey(kind, externalIntegrationID);
+    if (!key) {
+        return std::nullopt;
+    }
+    const auto found = sourceLastSyncCache.get().constFind(*key);
+    return found == sourceLastSyncCache.get().constEnd() ? std::nullopt : std::optional<QDateTime>(*found);
+}
+
+QCoro::Task<void> BrainViewModel::refreshSourceMetadata(
+    indexing::BrainFileType kind, std::optional<QUuid> externalIntegrationID)
+{
+    const std::optional<QString> key = sourceMetadataCacheKey(kind, externalIntegrationID);
+    if (!key || !m_services.store) {
+        co_return;
+    }
+    const QUuid brainKey = selectedBrain.get()->objectId;
+    // Refreshes of one source may finish out of order; only the newest may write.
+    const quint64 generation = ++m_sourceRefreshGeneration[*key];
+    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    const filelist::SourceScope scope { kind, externalIntegrationID };
+    QPointer<BrainViewModel> self(this);
+    auto computing = offload([context, brainKey, scope]() -> std::optional<SourceMetadata> {
+        const std::optional<BrainItemNew> record = brain_listing_detail::brainWithObjectId(*context, brainKey);
+        if (!record) {
+            return std::nullopt;
+        }
+        Result<LoadedBrainTree> tree = LoadedBrainTree::load(*context, *record);
+        if (!tree) {
+            return std::nullopt;
+        }
+        return tree->sourceMetadata(scope);
+    });
+    const std::optional<SourceMetadata> metadata = co_await std::move(computing);
+    if (!self || !metadata || m_sourceRefreshGeneration.value(*key) != generation) {
+        co_return;
+    }
+    // Figures made for a brain that is no longer on screen are not its figures.
+    if (!selectedBrain.get() || selectedBrain.get()->objectId != brainKey) {
+        co_return;
+    }
+    sourceStatisticsCache.update(
+        [&](QHash<QString, filelist::SourceStatistics>& cache) { cache.insert(*key, metadata->statistics); });
+    sourceLastSyncCache.update([&](QHash<QString, QDateTime>& cache) {
+        if (metadata->lastSync) {
+            cache.insert(*key, *metadata->lastSync);
+        } else {
+            cache.remove(*key);
+        }
+    });
+}
+
+filelist::SourceStatistics BrainViewModel::getSourceStatistics(
+    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
+{
+    if (!selectedBrain.get() || !m_services.store) {
+        return {};
+    }
+    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), *selectedBrain.get());
+    return tree ? tree->sourceMetadata({ kind, externalIntegrationID }).statistics : filelist::SourceStatistics();
+}
+
+std::optional<QDateTime> BrainViewModel::getLastSyncTime(
+    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
+{
+    if (!selectedBrain.get() || !m_services.store) {
+        return std::nullopt;
+    }
+    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), *selectedBrain.get());
+    return tree ? tree->sourceMetadata({ kind, externalIntegrationID }).lastSync : std::nullopt;
+}
+
+QList<WatchedFolder> BrainViewModel::getWatchedFolders(
+    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
+{
+    if (!selectedBrain.get() || !m_services.store) {
+        return {};
+    }
+    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), *selectedBrain.get());
+    if (!tree) {
+        return {};
+    }
+    return sourcemetadata::watchedFolders(
+        tree->graph(), tree->roots(), { kind, externalIntegrationID }, tree->integrations());
+}
+
+QString BrainViewModel::totalFilesCountKey(
+    const QString& key, const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status)
+{
+    return LoadedBrainTree::countKey(key, externalIntegrationID, status);
+}
+
+void BrainViewModel::clearTotalFilesCountDic()
+{
+    m_totalCountBrain.reset();
+    totalFilesCount.set({});
+    boundedTotalFilesCountKeys.set({});
+    filteredBrainFilesArray.clear();
+}
+
+QCoro::Task<void> BrainViewModel::refreshTotalFilesCount()
+{
+    clearTotalFilesCountDic();
+    const quint64 generation = ++m_totalCountGeneration;
+    if (!selectedBrain.get() || newlyAddedBrain.get() || !m_services.store) {
+        co_return;
+    }
+    const QUuid brainKey = selectedBrain.get()->objectId;
+    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    QPointer<BrainViewModel> self(this);
+    auto counting = offload([context, brainKey]() -> std::optional<LoadedBrainTree::Counts> {
+        const std::optional<BrainItemNew> record = brain_listing_detail::brainWithObjectId(*context, brainKey);
+        if (!record) {
+            return std::nullopt;
+        }
+        Result<LoadedBrainTree> tree = LoadedBrainTree::load(*context, *record);
+        if (!tree) {
+            return std::nullopt;
+        }
+        return tree->countAllKeys();
+    });
+    std::optional<LoadedBrainTree::Counts> counted = co_await std::move(counting);
+    if (self && counted) {
+        publishTotalFilesCount(generation, brainKey, std::move(*counted));
+    }
+}
+
+void BrainViewModel::publishTotalFilesCount(quint64 generation, const QUuid& brainKey, LoadedBrainTree::Counts counted)
+{
+    if (m_totalCountGeneration != generation || !selectedBrain.get() || selectedBrain.get()->objectId != brainKey) {
+        return;
+    }
+    QHash<QString, int> counts;
+    for (auto entry = counted.files.cbegin(); entry != counted.files.cend(); ++entry) {
+        counts.insert(entry.key(), int(entry->size()));
+    }
+    m_totalCountBrain = brainKey;
+    filteredBrainFilesArray = std::move(counted.files);
+    boundedTotalFilesCountKeys.set(std::move(counted.bounded));
+    totalFilesCount.set(std::move(counts));
+}
+
+std::optional<QList<BrainFiles>> BrainViewModel::getFileCountForType(const QString& key,
+    const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status,
+    const BrainItemNew& brain) const
+{
+    if (!m_services.store) {
+        return std::nullopt;
+    }
+    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), brain);
+    if (!tree) {
+        return std::nullopt;
+    }
+    return tree->filesForKey(key, externalIntegrationID, status).first;
+}
+
+void BrainViewModel::getTotalCount(const QString& key, const std::optional<QUuid>& externalIntegrationID,
+    filelist::FilterBrainFileStatus status, const BrainItemNew& brain)
+{
+    if (!m_services.store) {
+        return;
+    }
+    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), brain);
+    if (!tree) {
+        return;
+    }
+    auto [files, bounded] = tree->filesForKey(key, externalIntegrationID, status);
+    const QString countKey = totalFilesCountKey(key, externalIntegrationID, status);
+    if (m_totalCountBrain != brain.objectId) {
+        clearTotalFilesCountDic();
+        m_totalCountBrain = brain.objectId;
+    }
+    totalFilesCount.update([&](QHash<QString, int>& counts) { counts.insert(countKey, int(files.size())); });
+    boundedTotalFilesCountKeys.update([&](QSet<QString>& keys) {
+        if (bounded) {
+            keys.insert(countKey);
+        } else {
+            keys.remove(countKey);
+        }
+    });
+    filteredBrainFilesArray.insert(countKey, std::move(files));
+}
+
+BrainFileHub::FileCounts BrainViewModel::getFileCounts(const BrainFiles& row) const
+{
+    if (!selectedBrain.get() || !m_services.store) {
+        return {};
+    }
+    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), *selectedBrain.get());
+    if (!tree || !tree->graph().contains(row.objectId)) {
+        return {};
+    }
+    return BrainFileHub::getFileCounts(tree->graph(), row.objectId);
+}
+
+QVariant BrainViewModel::getSelectedAttribute(const QString& name) const
+{
+    const std::optional<BrainItemNew>& selected = selectedBrain.get();
+    if (!selected) {
+        return {};
+    }
+    if (name == u"brainFiles") {
+        if (!m_services.store) {
+            return {};
+        }
+        Result<std::optional<QList<BrainFiles>>> rows
+            = m_services.store->viewContext().related<BrainFiles>(relationships::brainFiles, selected->objectId);
+        return rows && rows->has_value() ? QVariant::fromValue(**rows) : QVariant();
+    }
+    return recordAttribute(*selected, name);
+}
+
+QVariant BrainViewModel::getSelectedBrainItemNewAttribute(const QString& name, const BrainItemNew& brainFiles)
+{
+    return recordAttribute(brainFiles, name);
+}
+
+QVariant BrainViewModel::getSelectedbrainFilesAttribute(const QString& name, const BrainFiles& brainFiles)
+{
+    return recordAttribute(brainFiles, name);
+}
+
+namespace brain_integrations_detail {
+
+/// Sets `canSync` on `start` and every row below it; the placeholder "Main" row keeps its own.
+void setCanSyncBelow(BrainFileGraph& graph, const QUuid& start, bool value, QSet<QUuid>& visited)
+{
+    if (visited.contains(start) || !graph.contains(start)) {
+        return;
+    }
+    visited.insert(start);
+    if (graph.path(start) != brainfile::mainPath && graph.row(start).canSync != value) {
+        graph.edit(start).canSync = value;
+    }
+    for (const QUuid& child : graph.children(start).value_or(QList<QUuid>())) {
+        setCanSyncBelow(graph, child, value, visited);
+    }
+}
+
+/// Every row reachable from `roots`, each once.
+QList<QUuid> allRows(const BrainFileGraph& graph, const QList<QUuid>& roots)
+{
+    QList<QUuid> found;
+    QSet<QUuid> seen;
+    std::function<void(const QUuid&)> walk = [&](const QUuid& key) {
+        if (seen.contains(key) || !graph.contains(key)) {
+            return;
+        }
+        seen.insert(key);
+        found.append(key);
+        for (const QUuid& child : graph.children(key).value_or(QList<QUuid>())) {
+            walk(child);
+        }
+    };
+    for (const QUuid& root : roots) {
+        walk(root);
+    }
+    return found;
+}
+
+/// The integration's choice and every file it brought, wherever in the brain's tree they sit,
+/// saved in one transaction. Worker threads.
+Result<void> writeIntegrationAutoSync(StoreContext& context, const QUuid& integrationRecord, bool value)
+{
+    Result<std::optional<ExternalIntegration>> found = context.fetchObject<ExternalIntegration>(integrationRecord);
+    if (!found) {
+        return found.error();
+    }
+    if (!found->has_value()) {
+        return BrainIntegrationRecords::error(3, QStringLiteral("The integration no longer exists."));
+    }
+    ExternalIntegration record = **found;
+    record.autoSync = value;
+    context.update(record);
+    if (record.brainItemNew) {
+        Result<std::optional<BrainItemNew>> brain = context.fetchObject<BrainItemNew>(*record.brainItemNew);
+        if (brain && brain->has_value()) {
+            QList<QUuid> roots;
+            Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, **brain, roots);
+            if (!graph) {
+                context.rollback();
+                return graph.error();
+            }
+            QSet<QUuid> visited;
+            for (const QUuid& key : allRows(*graph, roots)) {
+                if (graph->row(key).externalIntegration == integrationRecord) {
+                    setCanSyncBelow(*graph, key, value, visited);
+                }
+            }
+            if (Result<void> written = graph->commit(context, roots); !written) {
+                context.rollback();
+                return written;
+            }
+        }
+    }
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    return {};
+}
+
+} // namespace brain_integrations_detail
+
+using namespace brain_integrations_detail;
+
+QList<ExternalIntegration> BrainViewModel::integrationsOf(const QUuid& brainRecord) const
+{
+    return m_integrationRecords.of(brainRecord);
+}
+
+void BrainViewModel::ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const
+{
+    m_integrationRecords.addMissingKinds(brain, context);
+}
+
+QList<indexing::IntegrationType> BrainViewModel::listedIntegrationKinds()
+{
+    return BrainIntegrationRecords::listedKinds();
+}
+
+ExternalIntegration BrainViewModel::newIntegrationRecord(const BrainItemNew& brain, indexing::IntegrationType type)
+{
+    return BrainIntegrationRecords::newRecord(brain, type);
+}
+
+Result<void> BrainViewModel::addIntegration(indexing::IntegrationType type)
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    if (!brain || brain->objectId.isNull()) {
+        return BrainIntegrationRecords::error(1, brainNotLoadedMessage);
+    }
+    return m_integrationRecords.add(*brain, type);
+}
+
+std::optional<ExternalIntegration> BrainViewModel::getOrCreateIntegration(indexing::IntegrationType type)
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    if (!brain) {
+        return std::nullopt;
+    }
+    const QUuid brainRecord = brain->objectId;
+    const auto lookUp = [this, &brainRecord, type]() -> std::optional<ExternalIntegration> {
+        for (const ExternalIntegration& record : integrationsOf(brainRecord)) {
+            if (record.integrationType == indexing::rawValue(type)) {
+                return record;
+            }
+        }
+        return std::nullopt;
+    };
+    if (std::optional<ExternalIntegration> found = lookUp()) {
+        return found;
+    }
+    if (Result<void> added = addIntegration(type); !added) {
+        print("Could not add an integration: ", added.error());
+        return std::nullopt;
+    }
+    return lookUp();
+}
+
+QList<ExternalIntegration> BrainViewModel::selectedBrainIntegrations() const
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    return brain ? integrationsOf(brain->objectId) : QList<ExternalIntegration>();
+}
+
+Result<void> BrainViewModel::renameIntegration(const QUuid& integrationRecord, const QString& title)
+{
+    return m_integrationRecords.rename(integrationRecord, title);
+}
+
+QList<ExternalIntegration> BrainViewModel::getConnectedIntegrations() const
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    if (!brain) {
+        return {};
+    }
+    QList<ExternalIntegration> connected;
+    for (const ExternalIntegration& record : integrationsOf(brain->objectId)) {
+        if (record.isActive) {
+            connected.append(record);
+        }
+    }
+    return connected;
+}
+
+QList<ExternalIntegration> BrainViewModel::getConnectedNonDefaultIntegrations() const
+{
+    QList<ExternalIntegration> others;
+    for (const ExternalIntegration& record : getConnectedIntegrations()) {
+        const QString type = record.integrationType.value_or(QString());
+        if (type != indexing::rawValue(indexing::IntegrationType::AppleNotes)
+            && type != indexing::rawValue(indexing::IntegrationType::Notion)) {
+            others.append(record);
+        }
+    }
+    return others;
+}
+
+bool BrainViewModel::isDefaultIntegrationConnected(indexing::IntegrationType type) const
+{
+    return getConnectedDefaultIntegration(type).has_value();
+}
+
+std::optional<ExternalIntegration> BrainViewModel::getConnectedDefaultIntegration(indexing::IntegrationType type) const
+{
+    for (const ExternalIntegration& record : getConnectedIntegrations()) {
+        if (record.integrationType == indexing::rawValue(type)) {
+            return record;
+        }
+    }
+    return std::nullopt;
+}
+
+Result<ExternalIntegration> BrainViewModel::storedIntegration(const QUuid& integrationRecord) const
+{
+    return m_integrationRecords.stored(integrationRecord);
+}
+
+Result<void> BrainViewModel::updateIntegration(const QUuid& integrationRecord)
+{
+    return m_integrationRecords.markRefreshed(integrationRecord);
+}
+
+QCoro::Task<Result<void>> BrainViewModel::updateIntegrationAutoSync(QUuid integrationRecord, bool value)
+{
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        co_return BrainIntegrationRecords::error(2, BrainIntegrationRecords::storeClosedText);
+    }
+    // The brain's whole file tree is read and written: on a worker, in a context made here on the
+    // store's thread, so the box stays live whatever the brain holds.
+    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    auto writing = offload([context, integrationRecord, value]() -> Result<void> {
+        return writeIntegrationAutoSync(*context, integrationRecord, value);
+    });
+    co_return co_await std::move(writing);
+}
+
+Result<void> BrainViewModel::setAutoSync(bool on, const QUuid& brainRecord)
+{
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        return BrainIntegrationRecords::error(2, BrainIntegrationRecords::storeClosedText);
+    }
+    std::optional<BrainItemNew> brain = storedBrain(brainRecord);
+    if (!brain) {
+        return AppError(QStringLiteral("Corvane.AutoSync"), -1, QStringLiteral("The brain has no data context."));
+    }
+    StoreContext& context = m_services.store->viewContext();
+    brain->autoSync = on;
+    context.update(*brain);
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *brain, roots);
+    if (!graph) {
+        context.rollback();
+        return graph.error();
+    }
+    QSet<QUuid> visited;
+    for (const QUuid& root : roots) {
+        setCanSyncBelow(*graph, root, on, visited);
+    }
+    if (Result<void> written = graph->commit(context, roots); !written) {
+        context.rollback();
+        return written;
+    }
+    // An integration with nothing connected keeps its own choice for when it is connected.
+    for (ExternalIntegration record : integrationsOf(brain->objectId)) {
+        if (record.isActive && record.autoSync != on) {
+            record.autoSync = on;
+            context.update(record);
+        }
+    }
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    if (selectedBrain.get() && selectedBrain.get()->objectId == brain->objectId) {
+        selectedBrain.set(*brain);
+    }
+    getBrain();
+    return {};
+}
+
+Result<int> BrainViewModel::deleteAllBrains()
+{
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        return BrainIntegrationRecords::error(2, BrainIntegrationRecords::storeClosedText);
+    }
+    Result<QList<BrainItemNew>> all = m_services.store->viewContext().fetch<BrainItemNew>();
+    if (!all) {
+        return all.error();
+    }
+    int removed = 0;
+    for (const BrainItemNew& record : *all) {
+        // One brain at a time, each the whole way: its files, threads, index folder and entity map.
+        if (Result<void> gone = removeBrain(record.objectId); !gone) {
+            getBrain();
+            return gone.error();
+        }
+        ++removed;
+    }
+    selectedBrain.set(std::nullopt);
+    clearConnectedSources();
+    errorListView.set({});
+    getBrain();
+    return removed;
+}
+
+const QString BrainViewModel::appleNotesUnavailableMessage
+    = QStringLiteral("Apple Notes is not available on this system, so its notes cannot be added to a brain.");
+
+Result<void> BrainViewModel::addAppleNotes(const QUuid&, const QUuid&)
+{
+    return AppError(QStringLiteral("Corvane.AppleNotes"), 1, appleNotesUnavailableMessage);
+}
+
+QCoro::Task<Result<int>> BrainViewModel::connectSelectedNotes(QUuid)
+{
+    co_return AppError(QStringLiteral("Corvane.AppleNotes"), 1, appleNotesUnavailableMessage);
+}
+
+bool BrainViewModel::openChat()
+{
+    if (!selectedBrain.get() || !m_services.openBrainChat) {
+        return false;
+    }
+    const QVariant name = getSelectedAttribute(QStringLiteral("name"));
+    m_services.openBrainChat(name.typeId() == QMetaType::QString ? name.toString() : QString());
+    return true;
+}
+
+const QString BrainViewModel::notionBaseAddress = QStringLiteral("https://www.notion.so/");
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addNotion(
+    QStringList pages, SecretString apiKey, QUuid id, std::function<void(IndexingStartOutcome)> onOutcome)
+{
+    const auto refuse = [&onOutcome](const QString& reason) {
+        const IndexingStartOutcome outcome = IndexingStartOutcome::rejected(reason);
+        if (onOutcome) {
+            onOutcome(outcome);
+        }
+        return outcome;
+    };
+    const std::optional<BrainItemNew> brain = selectedBrain.get();
+    if (!brain || newlyAddedBrain.get() || !m_services.store) {
+        co_return refuse(brainNotLoadedMessage);
+    }
+    if (brain->sharedByOther) {
+        co_return refuse(sharedByOtherMessage);
+    }
+    std::optional<ExternalIntegration> record;
+    for (const ExternalIntegration& candidate : integrationsOf(brain->objectId)) {
+        if (candidate.externalIntergrationID == id) {
+            record = candidate;
+            break;
+        }
+    }
+    pages.removeDuplicates();
+    pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });
+    if (!record || pages.isEmpty()) {
+        co_return refuse(QStringLiteral("Choose at least one Notion page of a connected Notion workspace."));
+    }
+    if (!m_services.secrets) {
+        co_return refuse(QStringLiteral("The Notion token cannot be kept: no secret store is available."));
+    }
+    const QString account = integrationTokenAccount(storecodec::uuidText(record->objectId));
+    QPointer<BrainViewModel> self(this);
+    auto storing = m_services.secrets->set(integrationTokenService, account, std::move(apiKey));
+    const Result<void> stored = co_await std::move(storing);
+    if (!self) {
+        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+    }
+    if (!stored) {
+        co_return refuse(stored.error().message());
+    }
+    Result<ExternalIntegration> current = storedIntegration(record->objectId);
+    if (!current) {
+        co_return refuse(current.error().message());
+    }
+    ExternalIntegration updated = *current;
+    updated.apiSecretRef = account;
+    updated.isActive = true;
+    // The card's auto-sync can be set before the source is connected; connecting keeps that choice.
+    updated.lastUpdatedDate = QDateTime::currentDateTimeUtc();
+    QStringList listed = updated.selectedListArray();
+    for (const QString& page : std::as_const(pages)) {
+        listed.prepend(page);
+    }
+    updated.setSelectedListArray(listed);
+    StoreContext& context = m_services.store->viewContext();
+    context.update(updated);
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        co_return refuse(saved.error().message());
+    }
+    const int passed = int(pages.size());
+    const QUuid integrationKey = updated.objectId;
+    const bool canSync = updated.autoSync;
+    AddRows addRows = [pages, integrationKey, passed, canSync](
+                          const BrainItemNew&, BrainFileGraph& graph, QList<QUuid>& roots) {
+        WebAddressFiles::RowOptions options;
+        options.type = brainfile::typeIntegrations;
+        options.externalIntegration = integrationKey;
+        options.canSync = canSync;
+        // The run picks the source's reader by the integration's kind.
+        graph.setIntegrationType(integrationKey, indexing::rawValue(indexing::IntegrationType::Notion));
+        for (const QString& page : pages) {
+            // Each page is filed under a domain of its own, so pages never fold into one folder.
+            const QString domain = notionBaseAddress + QUuid::createUuid().toString(QUuid::WithoutBraces);
+            roots.append(WebAddressFiles::convertURLsToBrainFile(graph, { page }, domain, std::nullopt, {}, options));
+        }
+        return IndexingStartOutcome::started(passed);
+    };
+    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
+    co_return co_await std::move(indexing);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addIntegrationPaths(
+    QStringList paths, QUuid integrationRecord, std::function<void(IndexingStartOutcome)> onOutcome)
+{
+    const std::optional<BrainItemNew> brain = selectedBrain.get();
+    std::optional<ExternalIntegration> record;
+    if (brain) {
+        for (const ExternalIntegration& candidate : integrationsOf(brain->objectId)) {
+            if (candidate.objectId == integrationRecord) {
+                record = candidate;
+            }
+        }
+    }
+    if (!record || !record->integrationType) {
+        const IndexingStartOutcome refused = IndexingStartOutcome::rejected(brainNotLoadedMessage);
+        if (onOutcome) {
+            onOutcome(refused);
+        }
+        co_return refused;
+    }
+    const int passed = int(paths.size());
+    const QString kind = *record->integrationType;
+    const bool canSync = record->autoSync;
+    AddRows addRows = [paths, passed, integrationRecord, kind, canSync](
+                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+        BrainFileHub::LocalRowOptions options;
+        options.isAutoSync = canSync;
+        options.brainFileType = brainfile::typeIntegrations;
+        options.externalIntegration = integrationRecord;
+        options.integrationType = kind;
+        int added = 0;
+        for (const QString& path : paths) {
+            Result<std::optional<BrainFileHub::LocalEntry>> entry
+                = BrainFileHub::getAllLocalFiles(path, target.ignoreFileArray.value_or(QStringList()));
+            if (!entry) {
+                return IndexingStartOutcome::nothingIndexable(entry.error().message());
+            }
+            if (entry->has_value()) {
+                roots.append(BrainFileHub::addLocalRows(graph, **entry, options));
+                ++added;
+            }
+        }
+        graph.setIntegrationType(integrationRecord, kind);
+        return added > 0 ? IndexingStartOutcome::started(passed)
+                         : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
+    };
+    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome), paths);
+    co_return co_await std::move(indexing);
+}
+
+QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::chooseIntegrationPaths(QUuid integrationRecord)
+{
+    if (!m_services.fileChooser) {
+        co_return std::nullopt;
+    }
+    QPointer<BrainViewModel> self(this);
+    FileChoiceRequest request;
+    // The root folder of the vault, graph or export; the source reads everything below it.
+    request.kind = FileChoiceKind::Folder;
+    auto choosing = m_services.fileChooser->choose(request);
+    const QStringList chosen = co_await std::move(choosing);
+    if (!self || chosen.isEmpty()) {
+        co_return std::nullopt;
+    }
+    if (selectedBrain.get() && selectedBrain.get()->sharedByOther) {
+        appendWarning(QStringLiteral("You can't add data to this brain as it is shared by another user."));
+        co_return std::nullopt;
+    }
+    auto adding = addIntegrationPaths(chosen, integrationRecord);
+    co_return co_await std::move(adding);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addDriveFolders(QUuid brainRecord, QUuid integrationRecord,
+    QList<DriveFolderPick> folders, std::function<void(IndexingStartOutcome)> onOutcome)
+{
+    bool known = false;
+    bool canSync = false;
+    for (const ExternalIntegration& candidate : integrationsOf(brainRecord)) {
+        if (candidate.objectId == integrationRecord) {
+            known = true;
+            canSync = candidate.autoSync;
+        }
+    }
+    if (!known || folders.isEmpty()) {
+        const IndexingStartOutcome refused
+            = IndexingStartOutcome::rejected(QStringLiteral("Choose at least one folder of the connected Drive."));
+        if (onOutcome) {
+            onOutcome(refused);
+        }
+        co_return refused;
+    }
+    const int passed = int(folders.size());
+    AddRows addRows = [folders, passed, integrationRecord, canSync](
+                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+        drivefiles::RowOptions options;
+        options.integration = integrationRecord;
+        options.folderCanSync = canSync;
+        options.ignorePatterns = target.ignoreFileArray.value_or(QStringList());
+        const drivefiles::Added added = drivefiles::addRows(graph, folders, options);
+        if (added.roots.isEmpty()) {
+            return IndexingStartOutcome::nothingIndexable(
+                QStringLiteral("The chosen folders are in this brain already."));
+        }
+        graph.setIntegrationType(integrationRecord, indexing::rawValue(indexing::IntegrationType::GoogleDrive));
+        roots.append(added.roots);
+        return IndexingStartOutcome::started(passed);
+    };
+    QPointer<BrainViewModel> self(this);
+    auto indexing = indexBrain(brainRecord, std::move(addRows), std::move(onOutcome));
+    const IndexingStartOutcome outcome = co_await std::move(indexing);
+    // The rows are in once the run took them; the integration counts as connected from then on.
+    if (self && outcome.kind == IndexingStartOutcome::Kind::Started) {
+        if (Result<void> marked = updateIntegration(integrationRecord); !marked) {
+            print("The Drive integration was not marked connected: ", marked.error());
+        }
+    }
+    co_return outcome;
 }
 
 } // namespace corvane

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "ai/factory/ModelLists.h"
+#include "brain/BrainFileCountJobs.h"
+#include "brain/BrainIntegrationRecords.h"
 #include "brain/ConnectedSource.h"
-#include "brain/InterruptedAdds.h"
+#include "brain/InterruptedAddOffers.h"
+#include "brain/LoadedBrainTree.h"
 #include "brain/LumenoErrorItem.h"
+#include "brain/ModelDownloadBanners.h"
 #include "brain/SourceMetadata.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "brain/indexing/IndexingRun.h"
@@ -207,7 +211,7 @@ public:
     QHash<QString, QList<BrainFiles>> filteredBrainFilesArray;
 
     /// The bound of one count's walk, in rows visited.
-    static constexpr int brainFileCountBound = 10000;
+    static constexpr int brainFileCountBound = LoadedBrainTree::countBound;
 
     /// The selected brain's top-level rows as last loaded, the placeholder root left out.
     Published<QList<BrainFiles>> brainFilesArray { this };
@@ -637,26 +641,6 @@ private:
     QCoro::Task<void> removeInBackground(std::shared_ptr<IndexingLease> lease, BrainItemNew target, RemovalPlan plan,
         std::optional<QUuid> integrationRecord);
 
-    /// The selected brain's files in a tree of its own, with the integration records.
-    struct LoadedBrainTree
-    {
-        BrainFileGraph graph;
-        QList<QUuid> roots;
-        sourcemetadata::IntegrationsByKey integrations;
-    };
-    static Result<LoadedBrainTree> loadBrainTree(StoreContext& context, const BrainItemNew& brain);
-    static SourceMetadata calculateSourceMetadata(const LoadedBrainTree& tree, const filelist::SourceScope& scope);
-    struct CountResult
-    {
-        QHash<QString, QList<BrainFiles>> files;
-        QSet<QString> bounded;
-    };
-    static CountResult countAllKeys(const LoadedBrainTree& tree);
-    static std::pair<QList<BrainFiles>, bool> filesForKey(const LoadedBrainTree& tree, const QString& key,
-        const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status);
-    /// The distinct identifiers of the integrations the tree's files came through, in the order
-    /// first met.
-    static QList<QUuid> getUniqueExternalIntegrationID(const LoadedBrainTree& tree);
     /// Publishes the stored brains and hands them to redaction; false when they cannot be read.
     bool reloadBrainList();
     int m_selectionGeneration = 0;
@@ -664,17 +648,10 @@ private:
     bool m_brainReloadPending = false;
     /// The pending badge re-count; restarted by each request.
     QTimer* m_badgeRefreshWork = nullptr;
-    /// Each add of files is on record here while it runs; null without a brains directory.
-    std::shared_ptr<InterruptedAdds> m_interruptedAdds;
+    /// Each add of files is on record while it runs; the ones cut short are offered again.
+    InterruptedAddOffers m_addOffers;
     /// Shared with the adds under way, which may outlive the controller.
     std::shared_ptr<int> m_filesBeingAdded = std::make_shared<int>(0);
-    /// The interrupted add each banner of one offers to add again.
-    QHash<QUuid, QUuid> m_bannerAdds;
-    /// A banner for each add on record as cut short at the last run of the program.
-    void tellInterruptedAdds();
-    void showInterruptedAdd(const InterruptedAdds::Add& add, const QString& brainName);
-    /// Ends the record of each add whose banner is no longer among `banners`.
-    void forgetClosedAdds(const QList<LumenoErrorItem>& banners);
     QCoro::Task<void> refreshCachedBadgeCounts(QList<QUuid> brainIds);
     /// The end-of-run banner: how many files the run indexed into which brain.
     void announceIndexed(const BrainItemNew& brain, int indexed);
@@ -699,38 +676,21 @@ private:
     /// go at once, and a brain whose sources are not shown is counted.
     void followSelectionWithSources(const std::optional<BrainItemNew>& brain);
 
-    struct FileCountJob;
-    QCoro::Task<void> runFileCount(std::shared_ptr<FileCountJob> job);
+    QCoro::Task<void> runFileCount(std::shared_ptr<BrainFileCountJobs::Job> job);
     /// Writes a finished count when the table still holds its job; `readAfterSave` is the number of
     /// file saves seen when the count's read began, for a read known to follow them.
-    void finishFileCount(const std::shared_ptr<FileCountJob>& job, const BrainFileHub::CountTraversalSummary& summary,
-        std::optional<quint64> readAfterSave);
+    void finishFileCount(const std::shared_ptr<BrainFileCountJobs::Job>& job,
+        const BrainFileHub::CountTraversalSummary& summary, std::optional<quint64> readAfterSave);
     /// The counts by status, the sources and the badge count of a brain a run has just changed,
     /// from one read of its tree off the GUI thread.
     QCoro::Task<void> recountAfterRun(BrainItemNew brain);
-    void publishTotalFilesCount(quint64 generation, const QUuid& brainKey, CountResult counted);
+    void publishTotalFilesCount(quint64 generation, const QUuid& brainKey, LoadedBrainTree::Counts counted);
     void publishConnectedSources(const QUuid& brainId, QList<ConnectedSource> sources);
-    /// Saves that touched file rows, and per brain the figure of them its badge count was read after.
-    quint64 m_fileSaves = 0;
-    QHash<QUuid, quint64> m_countedAfterSave;
 
     BrainViewModelServices m_services;
-    /// The last brain's integrations as read, with the store's count of integration saves then:
-    /// the sidebar asks at every change of the brains while a run goes on, and rereads only
-    /// once a save changed them.
-    struct IntegrationsRead
-    {
-        const ObjectStore* store = nullptr;
-        QUuid brain;
-        quint64 changes = 0;
-        QList<ExternalIntegration> rows;
-    };
-    mutable std::optional<IntegrationsRead> m_integrationsRead;
-    QHash<QUuid, std::shared_ptr<FileCountJob>> m_brainFileCountTasks;
-    /// Banner per model id of the downloads under way, for every controller.
-    static QHash<QString, QUuid> s_downloadingToastIds;
-    /// Where a failed download's reason is read.
-    QPointer<const OfflineModelDownloadManager> m_offlineDownloads;
+    BrainIntegrationRecords m_integrationRecords;
+    BrainFileCountJobs m_fileCounts;
+    ModelDownloadBanners m_downloadBanners;
 };
 
 } // namespace corvane

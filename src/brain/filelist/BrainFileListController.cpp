@@ -1,11 +1,14 @@
 #include "brain/filelist/BrainFileListController.h"
 
+#include "brain/BrainFileQueries.h"
 #include "brain/BrainViewModel.h"
 #include "brain/SourceMetadata.h"
 #include "brain/indexing/IndexingHub.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "store/ObjectStore.h"
+#include "store/RecordAttributes.h"
+#include "store/Relationships.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -31,6 +34,16 @@ QDateTime createdOrNow(const BrainFiles& row, const QDateTime& now)
     return row.createdTime.value_or(now);
 }
 
+/// `path` lies below `folder` by whole path components.
+bool liesInside(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty() || path == folder) {
+        return false;
+    }
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    return path.startsWith(prefix);
+}
+
 } // namespace filelist_controller_detail
 
 BrainFileListController::BrainFileListController(
@@ -39,6 +52,8 @@ BrainFileListController::BrainFileListController(
     , m_services(std::move(services))
     , m_scope(std::move(scope))
     , m_connectedSource(std::move(connectedSource))
+    , m_previews(
+          this, m_graph, [this] { return brainFilesArray.get(); }, [this] { return isIndexing(); })
 {
     if (m_services.brains) {
         // The brain's record comes again after each change of its files (a deletion, a run): the
@@ -83,7 +98,7 @@ void BrainFileListController::resetForBrain()
 {
     const std::optional<BrainItemNew> shown = brain();
     m_listedBrain = shown ? std::optional<QUuid>(shown->objectId) : std::nullopt;
-    clearTrail();
+    m_trail.clear();
     previousBrainNameList.set({});
     selectedFileIDs.set({});
     displayedItemCount.set(pageSize);
@@ -228,7 +243,7 @@ void BrainFileListController::applyCurrentFilter()
 void BrainFileListController::refreshBrainFileArray()
 {
     loadGraph();
-    clearTrail();
+    m_trail.clear();
     if (!previousBrainNameList.get().isEmpty()) {
         previousBrainNameList.set({});
     }
@@ -354,7 +369,7 @@ void BrainFileListController::chooseFilter(FilterBrainFileStatus status)
     // The rows follow a turn later, so two quick presses land in press order.
     QTimer::singleShot(0, this, [this, status] {
         if (status == FilterBrainFileStatus::allFiles) {
-            clearTrail();
+            m_trail.clear();
             previousBrainNameList.set({});
         }
         if (currentFilter.get() == status) {
@@ -487,11 +502,11 @@ void BrainFileListController::banner(const QString& message, LumenoErrorType typ
 
 void BrainFileListController::returnToTopLevel()
 {
-    if (m_previousBrainArray.isEmpty()) {
+    if (m_trail.isEmpty()) {
         return;
     }
-    QList<BrainFiles> outermost = m_previousBrainArray.first();
-    clearTrail();
+    QList<BrainFiles> outermost = *m_trail.outermost();
+    m_trail.clear();
     previousBrainNameList.set({});
     showRows(std::move(outermost));
 }
@@ -775,6 +790,284 @@ BrainFileHub::FileCounts BrainFileListController::getFileCounts(const BrainFiles
         return {};
     }
     return BrainFileHub::getFileCounts(m_graph, row.objectId);
+}
+
+void BrainFileListController::loadBrainFilesDirectly()
+{
+    if (!brain()) {
+        return;
+    }
+    brainFiles.reset();
+    loadGraph();
+    showRows(topLevelRows());
+}
+
+void BrainFileListController::navigateInside(const BrainFiles& folder, int index, bool isFromMoveIn)
+{
+    if (folder.isFile || !m_graph.contains(folder.objectId)) {
+        return;
+    }
+    // A folder known to hold nothing is not opened, unless a run may be filling it right now.
+    if (folder.fileCount == 0 && folder.progressStatus == 1.0 && !isIndexing() && !isFromMoveIn) {
+        return;
+    }
+    QList<BrainFiles> inside;
+    for (const QUuid& key : BrainFileHub::getBrainFileArray(m_graph, folder.objectId)) {
+        if (key != folder.objectId) {
+            inside.append(m_graph.row(key));
+        }
+    }
+    m_trail.open(brainFilesArray.get(), index, folder.objectId);
+    previousBrainNameList.update(
+        [&folder](QStringList& names) { names.append(displayNameOf(folder.path.value_or(QString()))); });
+    // An empty folder shows empty: leaving the outer listing under the new breadcrumb would show
+    // the parent's rows as the folder's.
+    showRows(std::move(inside));
+}
+
+void BrainFileListController::backButtonTapped(int index)
+{
+    if (index == 0) {
+        if (justSwitchedFromFilteredNavigation) {
+            if (brainFiles && m_graph.contains(brainFiles->objectId)) {
+                QList<BrainFiles> rows;
+                for (const QUuid& key : BrainFileHub::getBrainFileArray(m_graph, brainFiles->objectId)) {
+                    rows.append(m_graph.row(key));
+                }
+                showRows(std::move(rows));
+            }
+            justSwitchedFromFilteredNavigation = false;
+            m_trail.clear();
+            previousBrainNameList.set({});
+            return;
+        }
+        returnToTopLevel();
+        return;
+    }
+    const int depth = int(previousBrainNameList.get().size());
+    if (index < 0 || index >= depth) {
+        print("Index out of range. Please provide a valid index within the length of the array.");
+        return;
+    }
+    previousBrainNameList.update([index](QStringList& names) { names = names.mid(0, index); });
+    if (std::optional<QList<BrainFiles>> listing = m_trail.backTo(index)) {
+        showRows(std::move(*listing));
+    }
+}
+
+BrainFilesPreviewViewModel* BrainFileListController::getFilePreviewModel(const QString& fileID)
+{
+    return m_previews.modelFor(fileID);
+}
+
+void BrainFileListController::setPreviewModelFiles()
+{
+    m_previews.renew();
+}
+
+bool BrainFileListController::isMoveInPossible(const QString& path) const
+{
+    for (const BrainFiles& row : brainFilesArray.get()) {
+        if (filelist_controller_detail::liesInside(path, row.path.value_or(QString()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<int> BrainFileListController::containingFolderIndex(const BrainFiles& row) const
+{
+    const QList<BrainFiles>& rows = brainFilesArray.get();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!rows[i].isFile && rows[i].objectId != row.objectId
+            && filelist_controller_detail::liesInside(row.path.value_or(QString()), rows[i].path.value_or(QString()))) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void BrainFileListController::detachRow(const QUuid& key)
+{
+    m_roots.removeAll(key);
+    for (const QUuid& holder : m_graph.keys()) {
+        std::optional<QList<QUuid>> children = m_graph.children(holder);
+        if (children && children->contains(key)) {
+            children->removeAll(key);
+            m_graph.setChildren(holder, children);
+        }
+    }
+}
+
+void BrainFileListController::attachRow(
+    const QUuid& key, const std::optional<QUuid>& folder, const std::optional<QUuid>& parentId)
+{
+    if (folder) {
+        QList<QUuid> children = m_graph.children(*folder).value_or(QList<QUuid>());
+        children.append(key);
+        m_graph.setChildren(*folder, children);
+    } else {
+        m_roots.append(key);
+    }
+    m_graph.edit(key).parentId = parentId;
+}
+
+Result<void> BrainFileListController::commitTree()
+{
+    const std::optional<BrainItemNew> selected = brain();
+    if (!selected || !m_services.store) {
+        return AppError(QStringLiteral("Corvane.FileList"), 1, BrainViewModel::brainNotLoadedMessage);
+    }
+    StoreContext& context = m_services.store->viewContext();
+    Result<void> committed = m_graph.commit(context, m_roots);
+    if (committed) {
+        context.setRelated(relationships::brainFiles, selected->objectId, m_roots);
+        committed = context.save();
+    }
+    if (!committed) {
+        context.rollback();
+        banner(BrainViewModel::brainNotLoadedMessage, LumenoErrorType::error);
+    }
+    return committed;
+}
+
+void BrainFileListController::moveOut(const BrainFiles& row, int index)
+{
+    const std::optional<BrainFiles> shown = rowAt(index);
+    if (!shown || shown->objectId != row.objectId || !m_trail.currentFolder() || !m_graph.contains(row.objectId)) {
+        return;
+    }
+    detachRow(row.objectId);
+    attachRow(row.objectId, std::nullopt, std::nullopt);
+    if (commitTree()) {
+        refreshBrainFileArray();
+    } else {
+        loadGraph();
+    }
+}
+
+void BrainFileListController::moveIn(const BrainFiles& row, const std::optional<QUuid>& parentID)
+{
+    if (!m_graph.contains(row.objectId)) {
+        return;
+    }
+    const QString path = row.path.value_or(QString());
+    // The deepest folder that holds the path, found level by level from the listing on screen.
+    std::optional<QUuid> target;
+    QList<QUuid> level;
+    for (const BrainFiles& shown : brainFilesArray.get()) {
+        level.append(shown.objectId);
+    }
+    QSet<QUuid> walked;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (const QUuid& key : std::as_const(level)) {
+            if (key == row.objectId || walked.contains(key) || !m_graph.contains(key) || m_graph.row(key).isFile) {
+                continue;
+            }
+            if (filelist_controller_detail::liesInside(path, m_graph.path(key))) {
+                walked.insert(key);
+                target = key;
+                level = m_graph.children(key).value_or(QList<QUuid>());
+                deeper = true;
+                break;
+            }
+        }
+    }
+    detachRow(row.objectId);
+    if (target) {
+        attachRow(row.objectId, target, m_graph.row(*target).id ? m_graph.row(*target).id : parentID);
+    } else {
+        const std::optional<QUuid> folder = m_trail.currentFolder();
+        const std::optional<QUuid> parent = parentID ? parentID : (folder ? m_graph.row(*folder).id : std::nullopt);
+        attachRow(row.objectId, folder, parent);
+    }
+    if (commitTree()) {
+        refreshBrainFileArray();
+    } else {
+        loadGraph();
+    }
+}
+
+void BrainFileListController::removeFromRoot(const BrainFiles& row)
+{
+    const QString path = row.path.value_or(QString());
+    QList<BrainFiles> kept;
+    for (const BrainFiles& shown : brainFilesArray.get()) {
+        if (shown.path.value_or(QString()) != path) {
+            kept.append(shown);
+        }
+    }
+    removeStepByStep(kept);
+}
+
+void BrainFileListController::removeStepByStep(const QList<BrainFiles>& updatedBrainFileArray)
+{
+    QList<QUuid> keys;
+    for (const BrainFiles& row : updatedBrainFileArray) {
+        if (m_graph.contains(row.objectId) && !keys.contains(row.objectId)) {
+            keys.append(row.objectId);
+        }
+    }
+    const std::optional<QUuid> folder = m_trail.currentFolder();
+    const QList<QUuid> before = folder ? m_graph.children(*folder).value_or(QList<QUuid>()) : m_roots;
+    // Rows that leave the level and sit nowhere else in the tree would leave chunks nobody owns:
+    // those go the way a removal goes, chunks and records together.
+    QList<QUuid> leaving;
+    for (const QUuid& key : before) {
+        if (!keys.contains(key) && m_graph.contains(key) && m_graph.path(key) != brainfile::mainPath) {
+            leaving.append(key);
+        }
+    }
+    QList<QUuid> kept = keys;
+    for (const QUuid& key : before) {
+        if (m_graph.contains(key) && m_graph.path(key) == brainfile::mainPath) {
+            kept.append(key);
+        }
+    }
+    if (folder) {
+        m_graph.setChildren(*folder, kept);
+    } else {
+        m_roots = kept;
+    }
+    QSet<QUuid> reachable;
+    QList<QUuid> pending = m_roots;
+    while (!pending.isEmpty()) {
+        const QUuid key = pending.takeLast();
+        if (reachable.contains(key) || !m_graph.contains(key)) {
+            continue;
+        }
+        reachable.insert(key);
+        pending.append(m_graph.children(key).value_or(QList<QUuid>()));
+    }
+    QList<QUuid> orphans;
+    for (const QUuid& key : leaving) {
+        if (!reachable.contains(key)) {
+            orphans.append(key);
+        }
+    }
+    if (!orphans.isEmpty()) {
+        loadGraph();
+        if (m_services.brains) {
+            if (Result<void> removed = m_services.brains->removeFileRows(orphans); !removed) {
+                banner(removed.error().message(), LumenoErrorType::warning);
+            }
+        }
+        refreshBrainFileArray();
+        return;
+    }
+    if (commitTree()) {
+        refreshBrainFileArray();
+    } else {
+        loadGraph();
+    }
+}
+
+QVariant BrainFileListController::getSelectedBrainFilesArrayAttribute(const QString& name, int index) const
+{
+    const std::optional<BrainFiles> row = rowAt(index);
+    QVariant value = row ? recordAttribute(*row, name) : QVariant();
+    return value.isValid() ? value : QVariant(QString());
 }
 
 } // namespace corvane::filelist

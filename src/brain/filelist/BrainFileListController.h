@@ -6,6 +6,8 @@
 #include "brain/LumenoErrorItem.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "brain/filelist/BrainFilesPreviewViewModel.h"
+#include "brain/filelist/FolderTrail.h"
+#include "brain/filelist/RowPreviewModels.h"
 #include "foundation/Observable.h"
 #include "store/Entities.h"
 
@@ -94,7 +96,7 @@ public:
     const BrainFileGraph& graph() const { return m_graph; }
     const std::optional<ConnectedSource>& connectedSource() const { return m_connectedSource; }
     /// The list shows the source's top level (no folder opened).
-    bool isTopLevel() const { return m_previousBrainArray.isEmpty(); }
+    bool isTopLevel() const { return m_trail.isEmpty(); }
     /// The disconnect button shows: a source is given and the list is at the top level.
     bool showsDisconnectButton() const { return m_connectedSource.has_value() && isTopLevel(); }
     /// A run holds the indexing lock, whichever brain it indexes.
@@ -162,7 +164,7 @@ public:
     /// opened from. An index outside the trail is logged and changes nothing.
     void backButtonTapped(int index);
     /// For each folder opened, its position in the listing it was opened from.
-    const QList<int>& previousBrainArrayIndex() const { return m_previousBrainArrayIndex; }
+    const QList<int>& previousBrainArrayIndex() const { return m_trail.positions(); }
     /// Set when the list moves from a filtered tab into the tree; the top breadcrumb then shows
     /// the folder of `brainFiles` again.
     bool justSwitchedFromFilteredNavigation = false;
@@ -176,7 +178,7 @@ public:
     void setPreviewModelFiles();
     const QHash<QString, QPointer<BrainFilesPreviewViewModel>>& brainFilesPreviewViewModels() const
     {
-        return m_previewModels;
+        return m_previews.models();
     }
 
     // Moving rows between folders. A move changes only where a row sits: its state, its path and
@@ -250,17 +252,12 @@ private:
     BrainFileGraph m_graph;
     QList<QUuid> m_roots;
     QHash<QUuid, ExternalIntegration> m_integrations;
-    /// The folder whose children the listing shows; none at the top level.
-    std::optional<QUuid> currentFolderKey() const;
-    void clearTrail();
     Result<void> commitTree();
     void attachRow(const QUuid& key, const std::optional<QUuid>& folder, const std::optional<QUuid>& parentId);
     void detachRow(const QUuid& key);
 
-    QList<QList<BrainFiles>> m_previousBrainArray;
-    QList<int> m_previousBrainArrayIndex;
-    QList<QUuid> m_openedFolders;
-    QHash<QString, QPointer<BrainFilesPreviewViewModel>> m_previewModels;
+    FolderTrail m_trail;
+    RowPreviewModels m_previews;
     std::optional<QDateTime> m_lastSynced;
 };
 

@@ -1,3 +1,5 @@
+#include "brain/indexing/FileCollection.h"
+
 #include "brain/indexing/ChangeDetection.h"
 #include "brain/indexing/FileTypeRules.h"
 #include "brain/indexing/FolderBookmarks.h"
@@ -257,21 +259,10 @@ QCoro::Task<void> examineInto(std::shared_ptr<IndexingRun::State> state, QUuid k
     }
 }
 
-} // namespace indexingrun_walk
-
-using namespace indexingrun_walk;
-
-QCoro::Task<bool> IndexingRun::processIndividualFile(QUuid file)
+QCoro::Task<IndexingRun::Collection> collect(std::shared_ptr<IndexingRun::State> state, QList<QUuid> roots,
+    QStringList updatedFilePath, CollectionProgress progress, std::function<bool()> cancelled)
 {
-    auto examining = examine(m_state, file);
-    co_return co_await std::move(examining);
-}
-
-QCoro::Task<IndexingRun::Collection> IndexingRun::getAllValidFiles(
-    QList<QUuid> roots, QStringList updatedFilePath, CollectionProgress progress, std::function<bool()> cancelled)
-{
-    std::shared_ptr<State> state = m_state;
-    Collection collection;
+    IndexingRun::Collection collection;
     if (cancelled && cancelled()) {
         print("Operation cancelled before starting");
         co_return collection;
@@ -347,24 +338,22 @@ QCoro::Task<IndexingRun::Collection> IndexingRun::getAllValidFiles(
     co_return collection;
 }
 
-QCoro::Task<std::optional<QDateTime>> SourceChangeChecks::pageModifiedDate(QString)
+} // namespace indexingrun_walk
+
+FileCollection::FileCollection(std::shared_ptr<IndexingRun::State> state)
+    : m_state(std::move(state))
+{ }
+
+QCoro::Task<IndexingRun::Collection> FileCollection::collect(
+    QList<QUuid> roots, QStringList updatedFilePath, CollectionProgress progress, std::function<bool()> cancelled)
 {
-    co_return std::nullopt;
+    return indexingrun_walk::collect(
+        m_state, std::move(roots), std::move(updatedFilePath), std::move(progress), std::move(cancelled));
 }
 
-QCoro::Task<std::optional<bool>> SourceChangeChecks::notionPageChanged(SecretString, QString, QDateTime)
+QCoro::Task<bool> FileCollection::examine(QUuid file)
 {
-    co_return std::nullopt;
-}
-
-QCoro::Task<bool> SourceChangeChecks::driveFileChanged(QString, QString, QDateTime)
-{
-    co_return false;
-}
-
-QCoro::Task<std::optional<bool>> SourceChangeChecks::noteChanged(QDateTime, QString)
-{
-    co_return std::nullopt;
+    return indexingrun_walk::examine(m_state, file);
 }
 
 } // namespace corvane

@@ -3,6 +3,7 @@
 #include "brain/BrainFileHub.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/ChangeDetection.h"
+#include "brain/indexing/FileCollection.h"
 #include "brain/indexing/FileTypeRules.h"
 #include "brain/indexing/IndexFailures.h"
 #include "brain/indexing/IndexingRunState.h"
@@ -576,6 +577,7 @@ IndexingRun::IndexingRun(IndexingRunServices services, std::shared_ptr<IndexingL
     std::shared_ptr<BrainFileGraph> graph, IndexingRequest request)
     : m_state(std::make_shared<State>())
     , m_report(std::make_shared<IndexingReport>())
+    , m_collection(std::make_shared<FileCollection>(m_state))
 {
     m_state->services = std::move(services);
     m_state->lease = std::move(lease);
@@ -757,6 +759,18 @@ QCoro::Task<IndexingReport> runInPlace(IndexingRun run, QList<QUuid> roots)
 }
 
 } // namespace indexingrun_triage
+
+QCoro::Task<IndexingRun::Collection> IndexingRun::getAllValidFiles(
+    QList<QUuid> roots, QStringList updatedFilePath, CollectionProgress progress, std::function<bool()> cancelled)
+{
+    return m_collection->collect(
+        std::move(roots), std::move(updatedFilePath), std::move(progress), std::move(cancelled));
+}
+
+QCoro::Task<bool> IndexingRun::processIndividualFile(QUuid file)
+{
+    return m_collection->examine(file);
+}
 
 QCoro::Task<QList<QUuid>> IndexingRun::preIndex(QList<QUuid> batchKeys)
 {

@@ -5,6 +5,7 @@
 #include "brain/indexing/FilePreviews.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingVocabulary.h"
+#include "brain/indexing/SourceChangeChecks.h"
 #include "foundation/Secret.h"
 
 #include <QCoro/QCoroTask>
@@ -23,26 +24,9 @@
 
 namespace corvane {
 
+class FileCollection;
 class IntegrationCredentials;
 class IndexingSessions;
-
-/// The change tests that belong to a source rather than to the file system: web pages and
-/// connected sources. The program's web and integration parts supply them; this base answers as a
-/// source that cannot be asked (a page without a date counts as changed, a Notion or notes item
-/// that cannot be asked keeps its state, a Drive file as unchanged).
-class SourceChangeChecks
-{
-public:
-    virtual ~SourceChangeChecks() = default;
-    /// The page's modification date; nothing when it has none or gives no answer in 30 seconds.
-    virtual QCoro::Task<std::optional<QDateTime>> pageModifiedDate(QString url);
-    /// Whether the Notion page changed after `lastUpdate`; nothing when it could not be asked.
-    virtual QCoro::Task<std::optional<bool>> notionPageChanged(
-        SecretString token, QString pageId, QDateTime lastUpdate);
-    virtual QCoro::Task<bool> driveFileChanged(QString connectionId, QString path, QDateTime lastUpdate);
-    /// Whether the note changed after `savedDate`; nothing when the notes app could not be asked.
-    virtual QCoro::Task<std::optional<bool>> noteChanged(QDateTime savedDate, QString noteId);
-};
 
 /// The steps of a run whose time is worth knowing.
 enum class IndexingPhase
@@ -191,6 +175,7 @@ public:
 private:
     std::shared_ptr<State> m_state;
     std::shared_ptr<IndexingReport> m_report;
+    std::shared_ptr<FileCollection> m_collection;
 };
 
 /// Takes out of the brain the chunks of the listed files that no longer exist on disk (web
