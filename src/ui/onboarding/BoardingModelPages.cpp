@@ -266,7 +266,11 @@ BoardingDeviceCheckNF::BoardingDeviceCheckNF(OnboardingState& state, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
-    refreshOnChange(this, m_state, [this] { refresh(); });
+    // The machine's facts, the model they recommend and the road the step count reads.
+    for (ObservableObject* shown :
+        std::initializer_list<ObservableObject*> { &m_state.device(), &m_state.modelChoice(), &m_state.choices() }) {
+        refreshOnChange(this, *shown, [this] { refresh(); });
+    }
     refresh();
 }
 
@@ -549,7 +553,7 @@ BoardingLocalModelDownloadNF::BoardingLocalModelDownloadNF(OnboardingState& stat
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
-    refreshOnChange(this, m_state, [this] { refresh(); });
+    refreshOnChange(this, m_state.modelChoice(), [this] { refresh(); });
     refresh();
 }
 
