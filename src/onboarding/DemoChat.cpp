@@ -4,7 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/TextStream.h"
 #include "foundation/UsageLog.h"
-#include "onboarding/OnboardingState.h"
+#include "onboarding/OnboardingRole.h"
 
 #include <QPointer>
 
@@ -50,7 +50,7 @@ QCoro::Task<void> OnboardingDemoChat::initializeDemoContent(QString roleTitle, M
         co_return;
     }
     const QString title = roleTitle.isEmpty() ? QStringLiteral("Other") : roleTitle;
-    const OnboardingRoleContent content = m_content.content(OnboardingState::mapRoleTitleToId(title));
+    const OnboardingRoleContent content = m_content.content(OnboardingRole::mapRoleTitleToId(title));
     roleContent = content;
     demoBrainName.set(content.randomBrainName(m_random));
     demoFiles.set(content.brainFiles);

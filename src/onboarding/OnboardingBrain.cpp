@@ -1,4 +1,4 @@
-#include "onboarding/OnboardingState.h"
+#include "onboarding/OnboardingBrain.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/SafePath.h"
@@ -37,17 +37,34 @@ bool isPdf(const OnboardingBrainFile& file)
 
 } // namespace
 
-QCoro::Task<IntakeRunOutcome> OnboardingState::BrainIndexer::indexFiles(QStringList paths)
+OnboardingBrain::OnboardingBrain(OnboardingBrainBackend& brains, QObject* parent)
+    : ObservableObject(parent)
+    , m_brains(brains)
+    , m_indexer(std::make_unique<BrainIndexer>(*this))
+    , m_intake(std::make_unique<FileIntake>(*m_indexer))
+{
+    m_watch.setInterval(500);
+    connect(&m_watch, &QTimer::timeout, this, [this] { checkIndexingStatus(); });
+    m_intake->droppedFileNames.subscribe(this, [this](const QStringList& names) {
+        if (int(names.size()) > totalIndexedFileCount.get()) {
+            totalIndexedFileCount.set(int(names.size()));
+        }
+    });
+}
+
+OnboardingBrain::~OnboardingBrain() = default;
+
+QCoro::Task<IntakeRunOutcome> OnboardingBrain::BrainIndexer::indexFiles(QStringList paths)
 {
     // The run is bound to the brain of the moment it starts.
-    const std::optional<OnboardingBrainRecord> brain = m_state.onboardingBrain.get();
+    const std::optional<OnboardingBrainRecord> brain = m_brain.onboardingBrain.get();
     if (!brain) {
         return noBrainRun(int(paths.size()));
     }
-    return m_state.m_services.brains.indexFiles(*brain, std::move(paths));
+    return m_brain.m_brains.indexFiles(*brain, std::move(paths));
 }
 
-QString OnboardingState::selectedBrainNameDisplay() const
+QString OnboardingBrain::selectedBrainNameDisplay() const
 {
     const QString typed = selectedBrainName.get().trimmed();
     if (!typed.isEmpty()) {
@@ -59,12 +76,12 @@ QString OnboardingState::selectedBrainNameDisplay() const
     return QStringLiteral("My Brain");
 }
 
-bool OnboardingState::ensureOnboardingBrainCreatedIfNeeded()
+bool OnboardingBrain::ensureOnboardingBrainCreatedIfNeeded()
 {
     if (onboardingBrain.get()) {
         return true;
     }
-    OnboardingBrainBackend& brains = m_services.brains;
+    OnboardingBrainBackend& brains = m_brains;
     const QString name = sources::uniqueBrainName(selectedBrainNameDisplay(), QStringLiteral("My Brain"),
         [&brains](const QString& candidate) { return brains.isBrainNameFree(candidate, std::nullopt); });
     const std::optional<OnboardingBrainRecord> created = brains.createBrain(name, selectedBrainIcon.get());
@@ -80,7 +97,7 @@ bool OnboardingState::ensureOnboardingBrainCreatedIfNeeded()
     return true;
 }
 
-void OnboardingState::createBrains()
+void OnboardingBrain::createStarterBrains()
 {
     QStringList names;
     for (const QString& name : brainNameArray.get()) {
@@ -89,7 +106,7 @@ void OnboardingState::createBrains()
         }
     }
     brainNameArray.set(names);
-    OnboardingBrainBackend& brains = m_services.brains;
+    OnboardingBrainBackend& brains = m_brains;
     int skipped = 0;
     for (const QString& name : names) {
         if (name.isEmpty()) {
@@ -105,22 +122,20 @@ void OnboardingState::createBrains()
     if (skipped > 0) {
         print(QStringLiteral("[Onboarding] Starter brains left out: "), skipped);
     }
-    m_services.host.createDemoSupportBrainIfNeeded();
-    QTimer::singleShot(0, this, [this] { nextPage(); });
 }
 
-bool OnboardingState::isBrainIdentityLocked() const
+bool OnboardingBrain::isBrainIdentityLocked() const
 {
     return hasImportedSources() || m_intake->isFileIndexing.get();
 }
 
-void OnboardingState::syncOnboardingBrainIdentityIfNeeded()
+void OnboardingBrain::syncOnboardingBrainIdentityIfNeeded()
 {
     const std::optional<OnboardingBrainRecord> brain = onboardingBrain.get();
     if (!brain || isBrainIdentityLocked()) {
         return;
     }
-    OnboardingBrainBackend& brains = m_services.brains;
+    OnboardingBrainBackend& brains = m_brains;
     const QUuid self = brain->objectId;
     OnboardingBrainRecord renamed = *brain;
     renamed.name = sources::uniqueBrainName(selectedBrainName.get(), brain->name,
@@ -139,7 +154,7 @@ void OnboardingState::syncOnboardingBrainIdentityIfNeeded()
     }
 }
 
-QStringList OnboardingState::onboardingSourceDisplayNames() const
+QStringList OnboardingBrain::onboardingSourceDisplayNames() const
 {
     if (!onboardingBrain.get()) {
         return {};
@@ -168,7 +183,7 @@ QStringList OnboardingState::onboardingSourceDisplayNames() const
     return names;
 }
 
-bool OnboardingState::hasImportedSources() const
+bool OnboardingBrain::hasImportedSources() const
 {
     if (totalIndexedFileCount.get() >= 1 || !onboardingSourceDisplayNames().isEmpty()) {
         return true;
@@ -178,7 +193,7 @@ bool OnboardingState::hasImportedSources() const
         [](const OnboardingIntegration& integration) { return integration.isActive; });
 }
 
-int OnboardingState::handleDroppedFile(const QList<QUrl>& urls)
+int OnboardingBrain::handleDroppedFile(const QList<QUrl>& urls)
 {
     QList<QUrl> local;
     std::copy_if(
@@ -193,25 +208,25 @@ int OnboardingState::handleDroppedFile(const QList<QUrl>& urls)
     return m_intake->handleDroppedFile(local);
 }
 
-BrainViewModel* OnboardingState::brainController()
+BrainViewModel* OnboardingBrain::brainController()
 {
     const std::optional<OnboardingBrainRecord>& brain = onboardingBrain.get();
-    return brain ? m_services.brains.brainController(*brain) : nullptr;
+    return brain ? m_brains.brainController(*brain) : nullptr;
 }
 
-QString OnboardingState::samplesFolder() const
+QString OnboardingBrain::samplesFolder() const
 {
     const std::optional<OnboardingBrainRecord>& brain = onboardingBrain.get();
     if (!brain) {
         return {};
     }
     // Named by the brain's record, so two brains whose names reduce alike never share samples.
-    const Result<QString> folder = childPath(m_services.brains.dataFolder(),
-        QStringLiteral("onboarding_samples_") + brain->objectId.toString(QUuid::WithoutBraces));
+    const Result<QString> folder = childPath(
+        m_brains.dataFolder(), QStringLiteral("onboarding_samples_") + brain->objectId.toString(QUuid::WithoutBraces));
     return folder ? *folder : QString();
 }
 
-void OnboardingState::addSampleDocuments(const QList<std::pair<QString, QString>>& samples)
+void OnboardingBrain::addSampleDocuments(const QList<std::pair<QString, QString>>& samples)
 {
     if (samples.isEmpty() || m_intake->acceptedCount() >= 500 || !ensureOnboardingBrainCreatedIfNeeded()) {
         return;
@@ -247,13 +262,13 @@ void OnboardingState::addSampleDocuments(const QList<std::pair<QString, QString>
     }
 }
 
-QCoro::Task<void> OnboardingState::browseFiles(FileChoiceKind kind)
+QCoro::Task<void> OnboardingBrain::browseFiles(FileChoiceKind kind)
 {
-    QPointer<OnboardingState> self(this);
+    QPointer<OnboardingBrain> self(this);
     FileChoiceRequest request;
     request.kind = kind;
     request.title = QStringLiteral("Select files or folders to index");
-    auto choosing = m_services.brains.fileChooser().choose(request);
+    auto choosing = m_brains.fileChooser().choose(request);
     const QStringList paths = co_await std::move(choosing);
     if (!self || paths.isEmpty()) {
         co_return;
@@ -265,61 +280,25 @@ QCoro::Task<void> OnboardingState::browseFiles(FileChoiceKind kind)
     self->handleDroppedFile(urls);
 }
 
-void OnboardingState::filesDropped()
-{
-    const int names = int(m_intake->droppedFileNames.get().size());
-    if (names > totalIndexedFileCount.get()) {
-        totalIndexedFileCount.set(names);
-    }
-    if (names > 0) {
-        isRightPanelActive.set(false);
-        generatedQuestions.set({});
-    }
-}
-
-void OnboardingState::intakeCompleted()
-{
-    checkIndexingStatus();
-    const std::optional<OnboardingBrainRecord> brain = onboardingBrain.get();
-    if (!brain) {
-        detach(generateQuestionsFromFile(), QStringLiteral("[TryWithFile] Questions"));
-        return;
-    }
-    detach(completeIntake(*brain), QStringLiteral("[TryWithFile] Questions"));
-}
-
-QCoro::Task<void> OnboardingState::completeIntake(OnboardingBrainRecord brain)
-{
-    QPointer<OnboardingState> self(this);
-    // The questions are about the files the run left in the brain: their listing comes first.
-    auto listing = refreshListing(std::move(brain));
-    co_await std::move(listing);
-    if (!self) {
-        co_return;
-    }
-    auto generating = generateQuestionsFromFile();
-    co_await std::move(generating);
-}
-
-void OnboardingState::startIndexingWatch()
+void OnboardingBrain::startIndexingWatch()
 {
     checkIndexingStatus();
     m_watch.start();
 }
 
-void OnboardingState::stopIndexingWatch()
+void OnboardingBrain::stopIndexingWatch()
 {
     m_watch.stop();
 }
 
-void OnboardingState::checkIndexingStatus()
+void OnboardingBrain::checkIndexingStatus()
 {
     const std::optional<OnboardingBrainRecord> brain = onboardingBrain.get();
     if (!brain) {
         setIfChanged(brainProgress, {});
         return;
     }
-    OnboardingBrainBackend& brains = m_services.brains;
+    OnboardingBrainBackend& brains = m_brains;
     setIfChanged(brainProgress, sources::progressEntries(brains.progressEntries(), brain->indexingKey));
     // The store is read on a worker; a watch tick that finds the last reading still under way
     // leaves it be.
@@ -328,11 +307,11 @@ void OnboardingState::checkIndexingStatus()
     }
 }
 
-QCoro::Task<void> OnboardingState::refreshListing(OnboardingBrainRecord brain)
+QCoro::Task<void> OnboardingBrain::refreshListing(OnboardingBrainRecord brain)
 {
-    QPointer<OnboardingState> self(this);
+    QPointer<OnboardingBrain> self(this);
     m_listing = true;
-    auto reading = m_services.brains.listing(brain);
+    auto reading = m_brains.listing(brain);
     OnboardingBrainListing listed = co_await std::move(reading);
     if (!self) {
         co_return;
@@ -350,9 +329,9 @@ QCoro::Task<void> OnboardingState::refreshListing(OnboardingBrainRecord brain)
     detach(refreshKnowledgeStats(), QStringLiteral("[Onboarding] Knowledge figures"));
 }
 
-QCoro::Task<void> OnboardingState::refreshKnowledgeStats()
+QCoro::Task<void> OnboardingBrain::refreshKnowledgeStats()
 {
-    QPointer<OnboardingState> self(this);
+    QPointer<OnboardingBrain> self(this);
     const std::optional<OnboardingBrainRecord> brain = onboardingBrain.get();
     if (!brain) {
         co_return;
@@ -363,7 +342,7 @@ QCoro::Task<void> OnboardingState::refreshKnowledgeStats()
     if (totalIndexedFileCount.get() >= 1 && seen != m_statsSeenCount && !m_countingChunks) {
         m_statsSeenCount = seen;
         m_countingChunks = true;
-        auto counting = m_services.brains.documentCount(*brain);
+        auto counting = m_brains.documentCount(*brain);
         const qint64 documents = co_await std::move(counting);
         if (!self) {
             co_return;
@@ -381,7 +360,7 @@ QCoro::Task<void> OnboardingState::refreshKnowledgeStats()
     }
     for (const QString& path : uncounted) {
         self->m_countingPages.insert(path);
-        auto pages = self->m_services.brains.pdfPageCount(path);
+        auto pages = self->m_brains.pdfPageCount(path);
         const int count = co_await std::move(pages);
         if (!self) {
             co_return;
@@ -398,26 +377,26 @@ QCoro::Task<void> OnboardingState::refreshKnowledgeStats()
     setIfChanged(self->brainPageCount, total);
 }
 
-std::optional<int> OnboardingState::pageCount(const QString& path) const
+std::optional<int> OnboardingBrain::pageCount(const QString& path) const
 {
     const int count = m_pageCounts.value(path, 0);
     return count > 0 ? std::optional<int>(count) : std::nullopt;
 }
 
-QList<sources::SourceRow> OnboardingState::sourceRows() const
+QList<sources::SourceRow> OnboardingBrain::sourceRows() const
 {
     return sources::sourceRows(
         brainFiles.get(), brainProgress.get(), brainIntegrations.get(),
         [this](const QString& path) { return pageCount(path); }, QDateTime::currentDateTime());
 }
 
-QString OnboardingState::createBrainTitle() const
+QString OnboardingBrain::createBrainTitle() const
 {
     return hasImportedSources() ? QStringLiteral("Your Duzev Arizi is taking shape")
                                 : QStringLiteral("Build your Duzev Arizi");
 }
 
-QString OnboardingState::createBrainSubtitle() const
+QString OnboardingBrain::createBrainSubtitle() const
 {
     return hasImportedSources()
         ? QStringLiteral("We've indexed your content locally. You're ready to ask questions "
@@ -425,7 +404,7 @@ QString OnboardingState::createBrainSubtitle() const
         : QStringLiteral("Add the content you care about and let AI turn it into answers you can trust.");
 }
 
-std::optional<QString> OnboardingState::createBrainSkipFootnote() const
+std::optional<QString> OnboardingBrain::createBrainSkipFootnote() const
 {
     if (!hasImportedSources()) {
         return std::nullopt;
@@ -433,22 +412,48 @@ std::optional<QString> OnboardingState::createBrainSkipFootnote() const
     return QStringLiteral("You can add more content later");
 }
 
-double OnboardingState::brainKnowledgeScore() const
+double OnboardingBrain::brainKnowledgeScore() const
 {
     return figures::knowledgeScore(totalIndexedFileCount.get(), brainChunkCount.get());
 }
 
-void OnboardingState::finishCreateBrainFlow()
+bool OnboardingBrain::sourcesSearchable() const
 {
-    if (!hasImportedSources() || !ensureOnboardingBrainCreatedIfNeeded()) {
-        return;
+    if (m_intake->isIndexingComplete.get()) {
+        return true;
     }
-    skipCreateBrainStep();
+    if (m_intake->isFileIndexing.get()) {
+        return false;
+    }
+    // Only a try-with-your-file run marks its end; the sheet's sources are searchable once the
+    // brain's run has left nothing waiting and its store counts documents.
+    const QList<OnboardingProgressEntry>& progress = brainProgress.get();
+    const bool running = std::any_of(progress.begin(), progress.end(),
+        [](const OnboardingProgressEntry& entry) { return entry.status != OnboardingFileStatus::indexingDone; });
+    return !running && brainChunkCount.get() > 0;
 }
 
-void OnboardingState::skipCreateBrainStep()
+QString OnboardingBrain::brainSourceSummary() const
 {
-    moveToAdjacentPage(1);
+    // "Ready" promises answers from the file: one whose run failed, or that waits for one, is not.
+    const QList<OnboardingBrainFile>& files = brainFiles.get();
+    const int indexed = int(std::count_if(files.begin(), files.end(),
+        [](const OnboardingBrainFile& file) { return file.outcome == OnboardingFileOutcome::indexed; }));
+    const QList<OnboardingIntegration>& integrations = brainIntegrations.get();
+    const bool connected = std::any_of(integrations.begin(), integrations.end(),
+        [](const OnboardingIntegration& integration) { return integration.isActive; });
+    if (indexed < 1 && !connected) {
+        return QStringLiteral("No sources added yet");
+    }
+    if (indexed < 1) {
+        const auto count = onboardingSourceDisplayNames().size();
+        return QString::number(count) + QStringLiteral(" connected ")
+            + (count == 1 ? QStringLiteral("source") : QStringLiteral("sources"));
+    }
+    return QString::number(indexed) + u' ' + (indexed == 1 ? QStringLiteral("source") : QStringLiteral("sources"))
+        + QStringLiteral(" ready on this computer");
 }
 
 } // namespace corvane::onboarding
+
+#include "moc_OnboardingBrain.cpp"

@@ -1,93 +1,14 @@
-#include "onboarding/OnboardingState.h"
+#include "onboarding/OnboardingCompletion.h"
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/SyncedKeyValueStore.h"
-
-#include <array>
+#include "onboarding/OnboardingHost.h"
 
 namespace corvane::onboarding {
 
-namespace {
-
-struct RoleKeywords
-{
-    const char16_t* title;
-    std::initializer_list<const char16_t*> keywords;
-};
-
-// Tried in this order; within a role, its keywords in order. Plain substring search.
-const std::array<RoleKeywords, 10>& roleKeywordTable()
-{
-    static const std::array<RoleKeywords, 10> table { {
-        { u"Developer", { u"api", u"code", u"swift", u"repo", u"bug", u"architecture", u"build", u"pull request" } },
-        { u"Product Manager", { u"prd", u"roadmap", u"sprint", u"backlog", u"feature", u"spec", u"user story" } },
-        { u"Consultant", { u"client", u"proposal", u"workshop", u"engagement", u"deck" } },
-        { u"Entrepreneur", { u"startup", u"pitch", u"fundraising", u"investor", u"sales" } },
-        { u"Executive", { u"strategy", u"board", u"quarter", u"planning", u"kpi", u"forecast" } },
-        { u"Researcher", { u"research", u"study", u"dataset", u"experiment", u"analysis" } },
-        { u"Academic", { u"course", u"lecture", u"assignment", u"syllabus", u"thesis" } },
-        { u"Legal Professional", { u"contract", u"nda", u"clause", u"legal", u"policy" } },
-        { u"Writer", { u"draft", u"article", u"chapter", u"editorial", u"manuscript" } },
-        { u"Medical Professional", { u"patient", u"clinical", u"medical", u"diagnosis", u"treatment" } },
-    } };
-    return table;
-}
-
-} // namespace
-
-QString OnboardingState::roleForText(const QString& lowerCasedText)
-{
-    for (const RoleKeywords& role : roleKeywordTable()) {
-        for (const char16_t* keyword : role.keywords) {
-            if (lowerCasedText.contains(QString::fromUtf16(keyword))) {
-                return QString::fromUtf16(role.title);
-            }
-        }
-    }
-    return QStringLiteral("Other");
-}
-
-QString OnboardingState::mapRoleTitleToId(const QString& title)
-{
-    static const QHash<QString, QString> ids {
-        { QStringLiteral("Executive"), QStringLiteral("executive") },
-        { QStringLiteral("Researcher"), QStringLiteral("researcher") },
-        { QStringLiteral("Academic"), QStringLiteral("academic") },
-        { QStringLiteral("Legal Professional"), QStringLiteral("legal") },
-        { QStringLiteral("Entrepreneur"), QStringLiteral("entrepreneur") },
-        { QStringLiteral("Product Manager"), QStringLiteral("product_manager") },
-        { QStringLiteral("Consultant"), QStringLiteral("consultant") },
-        { QStringLiteral("Writer"), QStringLiteral("writer") },
-        { QStringLiteral("Developer"), QStringLiteral("developer") },
-        { QStringLiteral("Medical Professional"), QStringLiteral("medical") },
-        { QStringLiteral("Other"), QStringLiteral("other") },
-    };
-    return ids.value(title, QStringLiteral("other"));
-}
-
-void OnboardingState::inferUserRoleIfNeeded(const QString& text)
-{
-    // A role the user stored (chosen, typed, or "No" from skipping) is theirs: only a missing
-    // role is guessed.
-    if (!m_services.defaults.stringValue(userRoleKey).trimmed().isEmpty()) {
-        return;
-    }
-    QStringList parts { text };
-    parts += onboardingSourceDisplayNames();
-    const QString role = roleForText(parts.join(u' ').toLower());
-    inferredUserRole.set(role);
-    m_services.defaults.setValue(userRoleKey, role);
-}
-
-ModelPreference OnboardingState::getEngine(const QString& feature)
-{
-    FeatureModelStorage storage(m_services.synced, &m_services.defaults, m_services.tovaloEdition);
-    return storage.getSelection(feature).value_or(ModelPreference {});
-}
-
-void OnboardingState::completeOnboarding()
+void OnboardingCompletion::complete()
 {
     // Completion closes the window; a second click arriving before it has gone does nothing.
     if (m_completed) {
@@ -95,14 +16,12 @@ void OnboardingState::completeOnboarding()
     }
     m_completed = true;
     print(QStringLiteral("[Onboarding] Completing"));
-    m_services.host.createDemoSupportBrainIfNeeded();
-    m_services.defaults.setValue(pendingIntroductionKey, true);
-    m_services.defaults.setValue(introductionHandledKey, true);
+    m_host.createDemoSupportBrainIfNeeded();
+    m_defaults.setValue(pendingIntroductionKey, true);
+    m_defaults.setValue(introductionHandledKey, true);
     OnboardingMainWindowRequest request;
-    request.model = FeatureModelStorage(m_services.synced, &m_services.defaults, m_services.tovaloEdition)
-                        .getDefaultChatModel()
-                        .model;
-    OnboardingHost& host = m_services.host;
+    request.model = FeatureModelStorage(m_synced, &m_defaults, m_tovaloEdition).getDefaultChatModel().model;
+    OnboardingHost& host = m_host;
     // The window (and this state with it) goes first; the host opens the main window on the next
     // turn of the event loop.
     host.closeOnboardingWindow();

@@ -1,13 +1,24 @@
-#include "onboarding/OnboardingState.h"
+#include "onboarding/OnboardingDevice.h"
 
 #include "foundation/Tasks.h"
 #include "onboarding/OnboardingFigures.h"
+#include "onboarding/OnboardingHost.h"
 
 #include <QPointer>
 
 namespace corvane::onboarding {
 
-QString OnboardingState::defaultLocalModelId(double memoryGiB)
+OnboardingDevice::OnboardingDevice(const OnboardingHost& host, DeviceReadinessSource source, QObject* parent)
+    : ObservableObject(parent)
+    , m_host(host)
+    , m_source(std::move(source))
+    , m_facts(m_source())
+    , m_device([this] { return m_facts.device; })
+{
+    freeStorageBytes.set(m_facts.homeFreeBytes.value_or(0));
+}
+
+QString OnboardingDevice::defaultLocalModelId(double memoryGiB)
 {
     if (memoryGiB < 12) {
         return QStringLiteral("llama3.2:1b");
@@ -18,15 +29,15 @@ QString OnboardingState::defaultLocalModelId(double memoryGiB)
     return QStringLiteral("qwen3:4b");
 }
 
-void OnboardingState::refreshDeviceReadiness()
+void OnboardingDevice::refreshDeviceReadiness()
 {
     detach(measureDevice(), QStringLiteral("[Onboarding] Device check"));
 }
 
-QCoro::Task<void> OnboardingState::measureDevice()
+QCoro::Task<void> OnboardingDevice::measureDevice()
 {
-    QPointer<OnboardingState> self(this);
-    auto measuring = offload([source = m_services.deviceFacts] { return source(); });
+    QPointer<OnboardingDevice> self(this);
+    auto measuring = offload([source = m_source] { return source(); });
     DeviceReadinessFacts facts = co_await std::move(measuring);
     if (!self) {
         co_return;
@@ -36,7 +47,7 @@ QCoro::Task<void> OnboardingState::measureDevice()
     freeStorageBytes.set(m_facts.homeFreeBytes.value_or(0));
 }
 
-QString OnboardingState::processorDisplayName() const
+QString OnboardingDevice::processorDisplayName() const
 {
     const QString brand = m_device.processorInfo().brand;
     const QString architecture = m_facts.device.architecture;
@@ -44,59 +55,43 @@ QString OnboardingState::processorDisplayName() const
         + (architecture.isEmpty() ? QStringLiteral("Unknown") : architecture) + u')';
 }
 
-QString OnboardingState::memoryDisplayName() const
+QString OnboardingDevice::memoryDisplayName() const
 {
     return figures::memoryByteCount(m_device.memoryInfo().totalMemoryBytes);
 }
 
-QString OnboardingState::freeStorageDisplayName() const
+QString OnboardingDevice::freeStorageDisplayName() const
 {
     return figures::fileByteCount(freeStorageBytes.get());
 }
 
-QString OnboardingState::osDisplayName() const
+QString OnboardingDevice::osDisplayName() const
 {
     const QString name = m_facts.osName;
     return name.isEmpty() ? QStringLiteral("Unknown") : name;
 }
 
-double OnboardingState::processorReadinessScore() const
+double OnboardingDevice::processorReadinessScore() const
 {
-    return figures::engineReadinessScore(supportsBuiltInPrivateMode());
+    return figures::engineReadinessScore(m_host.supportsBuiltInPrivateMode());
 }
 
-double OnboardingState::memoryReadinessScore() const
+double OnboardingDevice::memoryReadinessScore() const
 {
     return figures::memoryReadinessScore(m_device.memoryInfo().totalMemoryGB);
 }
 
-double OnboardingState::storageReadinessScore() const
-{
-    const std::optional<OfflineModel> model = selectedLocalModel();
-    return figures::storageReadinessScore(
-        freeStorageBytes.get(), model ? std::optional<qint64>(model->fileSizeBytes) : std::nullopt);
-}
-
-double OnboardingState::osReadinessScore() const
+double OnboardingDevice::osReadinessScore() const
 {
     // What decides here is whether the on-device engine is installed, not the system's version.
-    return figures::engineReadinessScore(supportsBuiltInPrivateMode());
+    return figures::engineReadinessScore(m_host.supportsBuiltInPrivateMode());
 }
 
-bool OnboardingState::isStorageReadinessLow() const
-{
-    return figures::storageScoreIsLow(storageReadinessScore());
-}
-
-QString OnboardingState::deviceRecommendationHeadline() const
-{
-    const std::optional<OfflineModel> model = recommendedLocalModel();
-    return figures::recommendationHeadline(model ? std::optional<QString>(model->name) : std::nullopt);
-}
-
-QString OnboardingState::deviceRecommendationBody() const
+QString OnboardingDevice::deviceRecommendationBody() const
 {
     return figures::recommendationBody(m_device.memoryInfo().totalMemoryGB);
 }
 
 } // namespace corvane::onboarding
+
+#include "moc_OnboardingDevice.cpp"

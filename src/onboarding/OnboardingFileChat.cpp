@@ -1,4 +1,4 @@
-#include "onboarding/OnboardingState.h"
+#include "onboarding/OnboardingFileChat.h"
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/BaseAIProvider.h"
@@ -7,11 +7,18 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingBrain.h"
+#include "onboarding/OnboardingChatModel.h"
+#include "onboarding/OnboardingChoices.h"
+#include "onboarding/OnboardingHost.h"
+#include "onboarding/OnboardingModelChoice.h"
+#include "onboarding/OnboardingRole.h"
 #include "redaction/BrainDirectory.h"
 #include "redaction/ProgramText.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -35,64 +42,76 @@ QString topicOf(const QString& name)
 
 } // namespace
 
-bool OnboardingState::sourcesSearchable() const
+OnboardingFileChat::OnboardingFileChat(Parts parts, QObject* parent)
+    : ObservableObject(parent)
+    , m_parts(parts)
 {
-    if (m_intake->isIndexingComplete.get()) {
-        return true;
-    }
-    if (m_intake->isFileIndexing.get()) {
-        return false;
-    }
-    // Only a try-with-your-file run marks its end; the sheet's sources are searchable once the
-    // brain's run has left nothing waiting and its store counts documents.
-    const QList<OnboardingProgressEntry>& progress = brainProgress.get();
-    const bool running = std::any_of(progress.begin(), progress.end(),
-        [](const OnboardingProgressEntry& entry) { return entry.status != OnboardingFileStatus::indexingDone; });
-    return !running && brainChunkCount.get() > 0;
+    FileIntake& intake = m_parts.brain.fileIntake();
+    // New files make new questions: the old ones and the live card go until those are ready.
+    intake.droppedFileNames.subscribe(this, [this](const QStringList& names) {
+        if (!names.isEmpty()) {
+            isRightPanelActive.set(false);
+            generatedQuestions.set({});
+        }
+    });
+    intake.isIndexingComplete.subscribe(this, [this](const bool& complete) {
+        if (complete) {
+            intakeCompleted();
+        }
+    });
 }
 
-bool OnboardingState::canAskQuestionsNow() const
+OnboardingFileChat::~OnboardingFileChat() = default;
+
+bool OnboardingFileChat::canAskQuestionsNow() const
 {
-    return canAskQuestionsNow(hasImportedSources(), sourcesSearchable());
+    return m_parts.chatModel.canAskQuestionsNow(m_parts.brain.hasImportedSources(), m_parts.brain.sourcesSearchable());
 }
 
-figures::ChatEmptyState OnboardingState::chatEmptyState() const
+void OnboardingFileChat::intakeCompleted()
 {
-    const bool hybrid = selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid;
+    m_parts.brain.checkIndexingStatus();
+    const std::optional<OnboardingBrainRecord> brain = m_parts.brain.onboardingBrain.get();
+    if (!brain) {
+        detach(generateQuestionsFromFile(), QStringLiteral("[TryWithFile] Questions"));
+        return;
+    }
+    detach(completeIntake(*brain), QStringLiteral("[TryWithFile] Questions"));
+}
+
+QCoro::Task<void> OnboardingFileChat::completeIntake(OnboardingBrainRecord brain)
+{
+    QPointer<OnboardingFileChat> self(this);
+    // The questions are about the files the run left in the brain: their listing comes first.
+    auto listing = m_parts.brain.refreshListing(std::move(brain));
+    co_await std::move(listing);
+    if (!self) {
+        co_return;
+    }
+    auto generating = generateQuestionsFromFile();
+    co_await std::move(generating);
+}
+
+figures::ChatEmptyState OnboardingFileChat::chatEmptyState() const
+{
+    const bool hybrid = m_parts.choices.selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid;
     // The user's own server on this computer answers in either mode: no on-device model is waited for.
-    const bool answers = hybrid || isSelectedLocalModelReady() || chatProviderOnThisComputer();
-    return figures::chatEmptyState(hasImportedSources(), sourcesSearchable(), answers,
-        !answers && localModelState() == OfflineModelState::error, localModelFailureReason());
+    const bool answers
+        = hybrid || m_parts.modelChoice.isSelectedLocalModelReady() || m_parts.chatModel.chatProviderOnThisComputer();
+    return figures::chatEmptyState(m_parts.brain.hasImportedSources(), m_parts.brain.sourcesSearchable(), answers,
+        !answers && m_parts.modelChoice.localModelState() == OfflineModelState::error,
+        m_parts.modelChoice.localModelFailureReason());
 }
 
-figures::InlineProgress OnboardingState::inlineProgress() const
+figures::InlineProgress OnboardingFileChat::inlineProgress() const
 {
-    return figures::inlineProgress(m_intake->isIndexingComplete.get(), localModelState(), localModelInstallProgress(),
-        totalIndexedFileCount.get(), localModelFailureReason(), hasImportedSources());
+    return figures::inlineProgress(m_parts.brain.fileIntake().isIndexingComplete.get(),
+        m_parts.modelChoice.localModelState(), m_parts.modelChoice.localModelInstallProgress(),
+        m_parts.brain.totalIndexedFileCount.get(), m_parts.modelChoice.localModelFailureReason(),
+        m_parts.brain.hasImportedSources());
 }
 
-QString OnboardingState::brainSourceSummary() const
-{
-    // "Ready" promises answers from the file: one whose run failed, or that waits for one, is not.
-    const QList<OnboardingBrainFile>& files = brainFiles.get();
-    const int indexed = int(std::count_if(files.begin(), files.end(),
-        [](const OnboardingBrainFile& file) { return file.outcome == OnboardingFileOutcome::indexed; }));
-    const QList<OnboardingIntegration>& integrations = brainIntegrations.get();
-    const bool connected = std::any_of(integrations.begin(), integrations.end(),
-        [](const OnboardingIntegration& integration) { return integration.isActive; });
-    if (indexed < 1 && !connected) {
-        return QStringLiteral("No sources added yet");
-    }
-    if (indexed < 1) {
-        const auto count = onboardingSourceDisplayNames().size();
-        return QString::number(count) + QStringLiteral(" connected ")
-            + (count == 1 ? QStringLiteral("source") : QStringLiteral("sources"));
-    }
-    return QString::number(indexed) + u' ' + (indexed == 1 ? QStringLiteral("source") : QStringLiteral("sources"))
-        + QStringLiteral(" ready on this computer");
-}
-
-QList<GeneratedQuestion> OnboardingState::localQuestions(const QStringList& sortedNames)
+QList<GeneratedQuestion> OnboardingFileChat::localQuestions(const QStringList& sortedNames)
 {
     QStringList topics;
     for (const QString& name : sortedNames) {
@@ -132,7 +151,7 @@ QList<GeneratedQuestion> OnboardingState::localQuestions(const QStringList& sort
     };
 }
 
-QString OnboardingState::fileChatSystemPrompt(const QStringList& names)
+QString OnboardingFileChat::fileChatSystemPrompt(const QStringList& names)
 {
     // The sources' names are the user's (a file may be named after a person): only the program's
     // words are marked, so redaction rewrites the names when the system text leaves.
@@ -149,7 +168,7 @@ QString OnboardingState::fileChatSystemPrompt(const QStringList& names)
                               "- Demonstrate the value of having AI chat with documents"));
 }
 
-QString OnboardingState::fileChatPrompt(const QString& context, const QString& question)
+QString OnboardingFileChat::fileChatPrompt(const QString& context, const QString& question)
 {
     if (context.isEmpty()) {
         return question;
@@ -159,14 +178,14 @@ QString OnboardingState::fileChatPrompt(const QString& context, const QString& q
         + programText::ours(QStringLiteral("</Context>\n\nNow, ")) + question + u'\n';
 }
 
-QCoro::Task<void> OnboardingState::generateQuestionsFromFile()
+QCoro::Task<void> OnboardingFileChat::generateQuestionsFromFile()
 {
-    QPointer<OnboardingState> self(this);
-    const std::optional<OnboardingBrainRecord> brain = onboardingBrain.get();
+    QPointer<OnboardingFileChat> self(this);
+    const std::optional<OnboardingBrainRecord> brain = m_parts.brain.onboardingBrain.get();
     if (!brain || isGeneratingQuestions.get()) {
         co_return;
     }
-    QStringList names = onboardingSourceDisplayNames();
+    QStringList names = m_parts.brain.onboardingSourceDisplayNames();
     if (names.isEmpty()) {
         names << QStringLiteral("Your documents");
     }
@@ -181,10 +200,11 @@ QCoro::Task<void> OnboardingState::generateQuestionsFromFile()
     QString mode = QStringLiteral("local");
     // The sources' names leave for the chosen service only once the user chose the cloud on the
     // privacy-mode page; the mode proposed before that choice is no choice.
-    if (m_privacyModeChosen && selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid) {
+    if (m_parts.choices.privacyModeChosen()
+        && m_parts.choices.selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid) {
         mode = QStringLiteral("cloud");
         try {
-            auto asking = m_services.brains.cloudQuestions(*brain, names);
+            auto asking = m_parts.brains.cloudQuestions(*brain, names);
             questions = co_await std::move(asking);
         } catch (const std::exception&) {
             print(QStringLiteral("[TryWithFile] Error generating questions"));
@@ -197,7 +217,7 @@ QCoro::Task<void> OnboardingState::generateQuestionsFromFile()
     } else {
         // Questions a cloud model made for the brain earlier would outlive the private choice on
         // the surfaces that offer kept questions.
-        m_services.brains.clearQuestions(*brain);
+        m_parts.brains.clearQuestions(*brain);
         questions = localQuestions(names);
     }
     self->generatedQuestions.set(questions);
@@ -212,7 +232,7 @@ QCoro::Task<void> OnboardingState::generateQuestionsFromFile()
     self->isRightPanelActive.set(true);
 }
 
-void OnboardingState::editFileMessage(const QUuid& id, const std::function<void(OnboardingChatMessage&)>& edit)
+void OnboardingFileChat::editFileMessage(const QUuid& id, const std::function<void(OnboardingChatMessage&)>& edit)
 {
     QList<OnboardingChatMessage> messages = fileIndexingChatMessages.get();
     const auto found = std::find_if(
@@ -224,11 +244,12 @@ void OnboardingState::editFileMessage(const QUuid& id, const std::function<void(
     fileIndexingChatMessages.set(std::move(messages));
 }
 
-bool OnboardingState::sendFileMessage(const QString& text, bool isPreloadedQuestion)
+bool OnboardingFileChat::sendFileMessage(const QString& text, bool isPreloadedQuestion)
 {
     // One answer at a time: the check and the loading flag are one step, so a second tap before
     // the first answer has started is refused.
-    if (text.trimmed().isEmpty() || isLoadingFileResponse.get() || !canAskQuestionsNow() || !onboardingBrain.get()) {
+    if (text.trimmed().isEmpty() || isLoadingFileResponse.get() || !canAskQuestionsNow()
+        || !m_parts.brain.onboardingBrain.get()) {
         return false;
     }
     const QList<OnboardingChatMessage>& before = fileIndexingChatMessages.get();
@@ -243,7 +264,7 @@ bool OnboardingState::sendFileMessage(const QString& text, bool isPreloadedQuest
     question.text = text;
     OnboardingChatMessage answer;
     answer.isLoading = true;
-    answer.sources = onboardingSourceDisplayNames().mid(0, 2);
+    answer.sources = m_parts.brain.onboardingSourceDisplayNames().mid(0, 2);
     const QUuid answerId = answer.id;
     isLoadingFileResponse.set(true);
     fileIndexingChatMessages.update([&](QList<OnboardingChatMessage>& messages) {
@@ -254,13 +275,13 @@ bool OnboardingState::sendFileMessage(const QString& text, bool isPreloadedQuest
     return true;
 }
 
-QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString question)
+QCoro::Task<void> OnboardingFileChat::streamFileAnswer(QUuid answerId, QString question)
 {
-    QPointer<OnboardingState> self(this);
+    QPointer<OnboardingFileChat> self(this);
     // The answer is bound to the brain and model of the moment it was asked.
-    const OnboardingBrainRecord brain = *onboardingBrain.get();
-    const ModelPreference model = configuredChatPreference();
-    const QStringList sources = onboardingSourceDisplayNames().mid(0, 2);
+    const OnboardingBrainRecord brain = *m_parts.brain.onboardingBrain.get();
+    const ModelPreference model = m_parts.chatModel.configuredChatPreference();
+    const QStringList sources = m_parts.brain.onboardingSourceDisplayNames().mid(0, 2);
     QString answer;
     bool failed = false;
     // The provider's own words for a failure: the user reads them beside the apology.
@@ -272,11 +293,11 @@ QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString ques
             m_fileChat.reset();
         }
         if (!m_fileChat) {
-            QStringList names = onboardingSourceDisplayNames();
+            QStringList names = m_parts.brain.onboardingSourceDisplayNames();
             if (names.isEmpty()) {
-                names = m_intake->droppedFileNames.get();
+                names = m_parts.brain.fileIntake().droppedFileNames.get();
             }
-            auto making = m_services.host.chatProviders().createProvider(model, fileChatSystemPrompt(names), 0.5);
+            auto making = m_parts.host.chatProviders().createProvider(model, fileChatSystemPrompt(names), 0.5);
             Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(making);
             if (!self) {
                 co_return;
@@ -293,7 +314,7 @@ QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString ques
         const std::shared_ptr<BaseAIProvider> conversation = self->m_fileChat;
         const std::shared_ptr<BaseAIProvider> provider = conversation->copy();
         // The search's helpers number people in the conversation's scope, as its answers do.
-        auto fetching = self->m_services.brains.brainContext(brain, question, model, conversation->conversationScope());
+        auto fetching = self->m_parts.brains.brainContext(brain, question, model, conversation->conversationScope());
         const QString context = co_await std::move(fetching);
         if (!self) {
             co_return;
@@ -324,7 +345,7 @@ QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString ques
             });
         } else {
             conversation->appendToHistoryList(question, answer);
-            self->inferUserRoleIfNeeded(question);
+            self->m_parts.role.inferUserRoleIfNeeded(question);
         }
     } catch (const AppException& error) {
         failed = true;
@@ -349,3 +370,5 @@ QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString ques
 }
 
 } // namespace corvane::onboarding
+
+#include "moc_OnboardingFileChat.cpp"

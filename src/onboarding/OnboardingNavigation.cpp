@@ -1,20 +1,30 @@
-#include "onboarding/OnboardingState.h"
+#include "onboarding/OnboardingNavigation.h"
 
 #include "foundation/KeyValueStore.h"
+#include "redaction/DataSensitivity.h"
 
 namespace corvane::onboarding {
 
-QList<BoardingPageNFEnum> OnboardingState::visiblePages() const
+OnboardingNavigation::OnboardingNavigation(const KeyValueStore& defaults, std::function<bool()> takesOnDevicePages,
+    std::function<void()> complete, QObject* parent)
+    : ObservableObject(parent)
+    , m_defaults(defaults)
+    , m_takesOnDevicePages(std::move(takesOnDevicePages))
+    , m_complete(std::move(complete))
+    , m_sensitivityCounted(!defaults.boolValue(DataSensitivityStore::explicitKey))
+{ }
+
+QList<BoardingPageNFEnum> OnboardingNavigation::visiblePages() const
 {
     QList<BoardingPageNFEnum> pages { BoardingPageNFEnum::welcomePage };
-    if (!m_services.defaults.boolValue(DataSensitivityStore::explicitKey)) {
+    if (!m_defaults.boolValue(DataSensitivityStore::explicitKey)) {
         pages.append(BoardingPageNFEnum::dataSensitivityPage);
     }
     pages.append(BoardingPageNFEnum::iCloudStoragePage);
     return pages;
 }
 
-QList<BoardingPageNFEnum> OnboardingState::roadPages() const
+QList<BoardingPageNFEnum> OnboardingNavigation::roadPages() const
 {
     QList<BoardingPageNFEnum> road = visiblePages();
     if (m_sensitivityCounted && !road.contains(BoardingPageNFEnum::dataSensitivityPage) && !road.isEmpty()) {
@@ -23,8 +33,7 @@ QList<BoardingPageNFEnum> OnboardingState::roadPages() const
     if (road.isEmpty()) {
         return road;
     }
-    const bool onDevice
-        = selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode && supportsBuiltInPrivateMode();
+    const bool onDevice = m_takesOnDevicePages();
     for (std::optional<BoardingPageNFEnum> next = onboardingPageLink(road.last()).next; next && !road.contains(*next);
          next = onboardingPageLink(road.last()).next) {
         road.append(*next);
@@ -36,7 +45,7 @@ QList<BoardingPageNFEnum> OnboardingState::roadPages() const
     return road;
 }
 
-QString OnboardingState::stepLabel(BoardingPageNFEnum page) const
+QString OnboardingNavigation::stepLabel(BoardingPageNFEnum page) const
 {
     const QList<BoardingPageNFEnum> pages = roadPages();
     const qsizetype at = pages.indexOf(page);
@@ -46,13 +55,13 @@ QString OnboardingState::stepLabel(BoardingPageNFEnum page) const
     return QStringLiteral("Step %1 of %2").arg(at + 1).arg(pages.size());
 }
 
-void OnboardingState::goToPage(BoardingPageNFEnum page, bool animated)
+void OnboardingNavigation::goToPage(BoardingPageNFEnum page, bool animated)
 {
     m_pageChangeAnimated = animated;
     currentPage.set(page);
 }
 
-std::optional<BoardingPageNFEnum> OnboardingState::pageAfterCurrent() const
+std::optional<BoardingPageNFEnum> OnboardingNavigation::pageAfterCurrent() const
 {
     const QList<BoardingPageNFEnum> pages = visiblePages();
     const qsizetype at = pages.indexOf(currentPage.get());
@@ -63,7 +72,7 @@ std::optional<BoardingPageNFEnum> OnboardingState::pageAfterCurrent() const
     return onboardingPageLink(currentPage.get()).next;
 }
 
-void OnboardingState::moveToAdjacentPage(int offset)
+void OnboardingNavigation::moveToAdjacentPage(int offset)
 {
     const QList<BoardingPageNFEnum> pages = visiblePages();
     const qsizetype at = pages.indexOf(currentPage.get());
@@ -74,7 +83,7 @@ void OnboardingState::moveToAdjacentPage(int offset)
         if (target) {
             goToPage(*target);
         } else if (offset > 0) {
-            completeOnboarding();
+            m_complete();
         }
         return;
     }
@@ -85,49 +94,11 @@ void OnboardingState::moveToAdjacentPage(int offset)
         if (const std::optional<BoardingPageNFEnum> onward = onboardingPageLink(currentPage.get()).next) {
             goToPage(*onward);
         } else {
-            completeOnboarding();
+            m_complete();
         }
     }
 }
 
-void OnboardingState::nextPage()
-{
-    switch (currentPage.get()) {
-    case BoardingPageNFEnum::dataSensitivityPage:
-        continueAfterDataSensitivityChoice();
-        return;
-    case BoardingPageNFEnum::iCloudStoragePage:
-        continueAfterStorageChoice();
-        return;
-    case BoardingPageNFEnum::privacyModePage:
-        continueAfterPrivacyChoice();
-        return;
-    case BoardingPageNFEnum::completionPage:
-        skipAction();
-        return;
-    case BoardingPageNFEnum::localModelChoicePage:
-        beginSelectedModelPreparation();
-        return;
-    case BoardingPageNFEnum::localModelDownloadPage:
-        continueAfterLocalModelDownload();
-        return;
-    case BoardingPageNFEnum::createBrainPage:
-        finishCreateBrainFlow();
-        return;
-    default:
-        moveToAdjacentPage(1);
-        return;
-    }
-}
-
-void OnboardingState::previousPage()
-{
-    moveToAdjacentPage(-1);
-}
-
-void OnboardingState::skipAction()
-{
-    completeOnboarding();
-}
-
 } // namespace corvane::onboarding
+
+#include "moc_OnboardingNavigation.cpp"

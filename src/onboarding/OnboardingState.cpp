@@ -1,117 +1,75 @@
 #include "onboarding/OnboardingState.h"
 
-#include "brain/indexing/IndexingHub.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingFigures.h"
 #include "redaction/RedactionSettings.h"
+
+#include <QTimer>
 
 namespace corvane::onboarding {
 
 OnboardingState::OnboardingState(OnboardingServices services, QObject* parent)
     : ObservableObject(parent)
     , m_services(std::move(services))
-    , m_facts(m_services.deviceFacts())
-    , m_device([this] { return m_facts.device; })
-    , m_indexer(std::make_unique<BrainIndexer>(*this))
-    , m_intake(std::make_unique<FileIntake>(*m_indexer))
+    , m_completion(m_services.host, m_services.defaults, m_services.synced, m_services.tovaloEdition)
+    , m_choices(m_services.host, m_services.defaults, m_services.sensitivity)
+    , m_navigation(
+          m_services.defaults, [this] { return m_choices.takesOnDevicePages(); }, [this] { m_completion.complete(); })
+    , m_device(m_services.host, m_services.deviceFacts)
+    , m_modelChoice(
+          m_services.models, m_services.defaults, m_services.synced, m_services.tovaloEdition, m_device, m_choices)
+    , m_chatModel(
+          m_services.host, m_services.defaults, m_services.synced, m_services.tovaloEdition, m_choices, m_modelChoice)
+    , m_brain(m_services.brains)
+    , m_role(m_services.defaults, m_brain)
+    , m_fileChat({ m_services.host, m_services.brains, m_brain, m_choices, m_modelChoice, m_chatModel, m_role })
+    , m_permissions(m_services.host, m_services.defaults)
 {
-    // A level shows as chosen only once the user chose one; until then the page proposes the
-    // recommended one, whatever an earlier default stored.
-    if (m_services.defaults.boolValue(DataSensitivityStore::explicitKey)) {
-        selectedDataSensitivity.set(m_services.sensitivity.current());
-    } else {
-        m_sensitivityCounted = true;
+    // The pages observe the whole state: a change of any part is a change of it.
+    for (ObservableObject* part : std::initializer_list<ObservableObject*> {
+             &m_choices, &m_navigation, &m_device, &m_modelChoice, &m_chatModel, &m_brain, &m_role, &m_fileChat }) {
+        connect(part, &ObservableObject::objectWillChange, this, &ObservableObject::sendWillChange);
     }
-    freeStorageBytes.set(m_facts.homeFreeBytes.value_or(0));
-    isICloudAvailable.set(m_services.host.isCloudStorageAvailable());
-    selectedPrivacyMode.set(
-        supportsBuiltInPrivateMode() ? OnboardingPrivacyMode::privateMode : OnboardingPrivacyMode::hybrid);
-    const std::optional<OfflineModel> recommended = recommendedLocalModel();
-    selectedLocalModelId.set(recommended ? recommended->id : QString());
-    // The model pages show the runtime's states and downloads: its changes are this state's.
-    OnboardingModelRuntime* models = &m_services.models;
-    connect(models, &OnboardingModelRuntime::changed, this, &ObservableObject::sendWillChange);
-    connect(models, &OnboardingModelRuntime::loadProgress, this, &OnboardingState::handleModelLoadProgress);
-    connect(models, &OnboardingModelRuntime::loadCompleted, this, &OnboardingState::handleModelLoadCompleted);
-    // A provider set up or a model chosen while the onboarding shows (from its own sheet) may be
-    // one on this computer, which may answer before the privacy choice.
-    connect(&m_services.synced, &KeyValueStore::changed, this, [this](const QString& key) {
-        // The indexing lock's record changes twice a run and says nothing of the providers.
-        if (key != brainBeingIndexedKey) {
-            detach(refreshChatProviderPlace(), QStringLiteral("[Onboarding] Provider place"));
-        }
-    });
-    m_watch.setInterval(500);
-    connect(&m_watch, &QTimer::timeout, this, [this] { checkIndexingStatus(); });
-    m_intake->droppedFileNames.subscribe(this, [this](const QStringList&) { filesDropped(); });
-    m_intake->isIndexingComplete.subscribe(this, [this](const bool& complete) {
-        if (complete) {
-            intakeCompleted();
-        }
-    });
 }
 
-OnboardingState::~OnboardingState()
+OnboardingState::~OnboardingState() = default;
+
+void OnboardingState::nextPage()
 {
-    *m_alive = false;
+    switch (m_navigation.currentPage.get()) {
+    case BoardingPageNFEnum::dataSensitivityPage:
+        continueAfterDataSensitivityChoice();
+        return;
+    case BoardingPageNFEnum::iCloudStoragePage:
+        continueAfterStorageChoice();
+        return;
+    case BoardingPageNFEnum::privacyModePage:
+        continueAfterPrivacyChoice();
+        return;
+    case BoardingPageNFEnum::completionPage:
+        skipAction();
+        return;
+    case BoardingPageNFEnum::localModelChoicePage:
+        beginSelectedModelPreparation();
+        return;
+    case BoardingPageNFEnum::localModelDownloadPage:
+        continueAfterLocalModelDownload();
+        return;
+    case BoardingPageNFEnum::createBrainPage:
+        finishCreateBrainFlow();
+        return;
+    default:
+        m_navigation.moveToAdjacentPage(1);
+        return;
+    }
 }
 
-std::optional<QString> OnboardingState::providerFailure() const
+void OnboardingState::skipAction()
 {
-    // The latest answer of each chat tells whether its provider answers by now.
-    const auto lastAnswer = [](const QList<OnboardingChatMessage>& messages) -> std::optional<OnboardingChatMessage> {
-        for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
-            if (!it->isUser && !it->isLoading) {
-                return *it;
-            }
-        }
-        return std::nullopt;
-    };
-    // The new brain's chat comes after the demo's on the road, so its answer is the later word: a
-    // demo answer that failed before the user set a model up no longer counts once the brain answered.
-    std::optional<OnboardingChatMessage> answer = lastAnswer(fileIndexingChatMessages.get());
-    if (!answer && m_demoChat) {
-        answer = lastAnswer(m_demoChat->chatMessages.get());
-    }
-    if (!answer || !answer->failure) {
-        return std::nullopt;
-    }
-    // A failure speaks for the model that gave it, as things were then: once the user set up
-    // another one for the chat, or the on-device model that was missing has loaded since, nothing
-    // is known to be missing, though no answer came after. Another mode's default model is no
-    // set-up: it has not answered yet either.
-    if (const std::optional<ModelPreference>& failed = answer->failedModel) {
-        if (*failed != configuredChatPreference() && chatModelChosenByUser()) {
-            return std::nullopt;
-        }
-        if (modelPreference::isCorvaneOffline(*failed)
-            && m_services.models.state(failed->model) == OfflineModelState::loaded) {
-            return std::nullopt;
-        }
-    }
-    return answer->failure;
-}
-
-void OnboardingState::openAIProviders()
-{
-    m_services.host.openAIProviders();
-}
-
-OnboardingDemoChat& OnboardingState::demoChat()
-{
-    if (!m_demoChat) {
-        m_roleContent = std::make_unique<OnboardingRoleContentLoader>();
-        m_demoChat = std::make_unique<OnboardingDemoChat>(m_services.host.chatProviders(), *m_roleContent);
-    }
-    return *m_demoChat;
-}
-
-void OnboardingState::initializeDemoContent()
-{
-    detach(demoChat().initializeDemoContent(m_services.defaults.stringValue(userRoleKey), configuredChatPreference()),
-        QStringLiteral("[Onboarding] Demo chat set-up"));
+    m_completion.complete();
 }
 
 bool OnboardingState::supportsBuiltInPrivateMode() const
@@ -127,6 +85,190 @@ bool OnboardingState::isRedactionActive() const
 bool OnboardingState::reduceMotion() const
 {
     return m_services.defaults.boolValue(reduceMotionKey);
+}
+
+void OnboardingState::continueAfterDataSensitivityChoice()
+{
+    // Applying marks the level explicit, which takes this page off the numbered path: the page
+    // that follows is the one the user saw coming when they pressed Continue.
+    const std::optional<BoardingPageNFEnum> target = m_navigation.pageAfterCurrent();
+    m_choices.applyDataSensitivity();
+    if (target) {
+        m_navigation.goToPage(*target);
+    } else {
+        skipAction();
+    }
+}
+
+void OnboardingState::continueAfterStorageChoice()
+{
+    const std::optional<BoardingPageNFEnum> target = m_navigation.pageAfterCurrent();
+    m_choices.storeStorageChoice();
+    if (target) {
+        m_navigation.goToPage(*target);
+    } else {
+        skipAction();
+    }
+}
+
+void OnboardingState::continueAfterPrivacyChoice()
+{
+    m_choices.markPrivacyModeChosen();
+    // The choice may change the chat's model (the on-device one, or back to the user's own).
+    detach(m_chatModel.refreshChatProviderPlace(), QStringLiteral("[Onboarding] Provider place"));
+    if (m_choices.selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid || !supportsBuiltInPrivateMode()) {
+        if (m_choices.selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode) {
+            m_choices.selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+        }
+        m_modelChoice.restoreRowsBeforeOnDevice();
+        m_navigation.goToPage(BoardingPageNFEnum::askBrainPage);
+        return;
+    }
+    m_device.refreshDeviceReadiness();
+    m_navigation.goToPage(BoardingPageNFEnum::deviceCheckPage);
+}
+
+void OnboardingState::handleConsentDeclined()
+{
+    if (!m_choices.declineConsent() || !m_modelChoice.selectedLocalModelId.get().isEmpty()) {
+        return;
+    }
+    if (const std::optional<OfflineModel> recommended = m_modelChoice.recommendedLocalModel()) {
+        m_modelChoice.selectedLocalModelId.set(recommended->id);
+    }
+}
+
+double OnboardingState::storageReadinessScore() const
+{
+    const std::optional<OfflineModel> model = m_modelChoice.selectedLocalModel();
+    return figures::storageReadinessScore(
+        m_device.freeStorageBytes.get(), model ? std::optional<qint64>(model->fileSizeBytes) : std::nullopt);
+}
+
+bool OnboardingState::isStorageReadinessLow() const
+{
+    return figures::storageScoreIsLow(storageReadinessScore());
+}
+
+QString OnboardingState::deviceRecommendationHeadline() const
+{
+    const std::optional<OfflineModel> model = m_modelChoice.recommendedLocalModel();
+    return figures::recommendationHeadline(model ? std::optional<QString>(model->name) : std::nullopt);
+}
+
+void OnboardingState::beginSelectedModelPreparation()
+{
+    if (!m_modelChoice.selectedLocalModel()) {
+        return;
+    }
+    m_modelChoice.persistSelectedLocalModel();
+    // The download page asks for preparation each time it is shown: moving to the page it is on
+    // would build it anew and ask again, without end.
+    if (m_navigation.currentPage.get() != BoardingPageNFEnum::localModelDownloadPage) {
+        m_navigation.goToPage(BoardingPageNFEnum::localModelDownloadPage);
+    }
+    m_modelChoice.prepareSelectedModel();
+}
+
+void OnboardingState::continueToAskBrainWhileInstalling()
+{
+    m_navigation.goToPage(BoardingPageNFEnum::askBrainPage);
+}
+
+void OnboardingState::continueAfterLocalModelDownload()
+{
+    m_navigation.goToPage(BoardingPageNFEnum::askBrainPage);
+}
+
+void OnboardingState::chooseAnotherLocalModel()
+{
+    m_navigation.goToPage(BoardingPageNFEnum::localModelChoicePage);
+}
+
+OnboardingDemoChat& OnboardingState::demoChat()
+{
+    if (!m_demoChat) {
+        m_roleContent = std::make_unique<OnboardingRoleContentLoader>();
+        m_demoChat = std::make_unique<OnboardingDemoChat>(m_services.host.chatProviders(), *m_roleContent);
+    }
+    return *m_demoChat;
+}
+
+void OnboardingState::initializeDemoContent()
+{
+    detach(demoChat().initializeDemoContent(
+               m_services.defaults.stringValue(OnboardingRole::userRoleKey), m_chatModel.configuredChatPreference()),
+        QStringLiteral("[Onboarding] Demo chat set-up"));
+}
+
+std::optional<QString> OnboardingState::providerFailure() const
+{
+    // The latest answer of each chat tells whether its provider answers by now.
+    const auto lastAnswer = [](const QList<OnboardingChatMessage>& messages) -> std::optional<OnboardingChatMessage> {
+        for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+            if (!it->isUser && !it->isLoading) {
+                return *it;
+            }
+        }
+        return std::nullopt;
+    };
+    // The new brain's chat comes after the demo's on the road, so its answer is the later word: a
+    // demo answer that failed before the user set a model up no longer counts once the brain answered.
+    std::optional<OnboardingChatMessage> answer = lastAnswer(m_fileChat.fileIndexingChatMessages.get());
+    if (!answer && m_demoChat) {
+        answer = lastAnswer(m_demoChat->chatMessages.get());
+    }
+    if (!answer || !answer->failure) {
+        return std::nullopt;
+    }
+    // A failure speaks for the model that gave it, as things were then: once the user set up
+    // another one for the chat, or the on-device model that was missing has loaded since, nothing
+    // is known to be missing, though no answer came after. Another mode's default model is no
+    // set-up: it has not answered yet either.
+    if (const std::optional<ModelPreference>& failed = answer->failedModel) {
+        if (*failed != m_chatModel.configuredChatPreference() && m_chatModel.chatModelChosenByUser()) {
+            return std::nullopt;
+        }
+        if (modelPreference::isCorvaneOffline(*failed)
+            && m_services.models.state(failed->model) == OfflineModelState::loaded) {
+            return std::nullopt;
+        }
+    }
+    return answer->failure;
+}
+
+void OnboardingState::openAIProviders()
+{
+    m_services.host.openAIProviders();
+}
+
+bool OnboardingState::openSystemSettings()
+{
+    if (m_permissions.isAppTrusted()) {
+        nextPage();
+        return true;
+    }
+    return m_permissions.requestAccess();
+}
+
+void OnboardingState::createBrains()
+{
+    m_brain.createStarterBrains();
+    m_services.host.createDemoSupportBrainIfNeeded();
+    QTimer::singleShot(0, this, [this] { nextPage(); });
+}
+
+void OnboardingState::finishCreateBrainFlow()
+{
+    if (!m_brain.hasImportedSources() || !m_brain.ensureOnboardingBrainCreatedIfNeeded()) {
+        return;
+    }
+    skipCreateBrainStep();
+}
+
+void OnboardingState::skipCreateBrainStep()
+{
+    m_navigation.moveToAdjacentPage(1);
 }
 
 } // namespace corvane::onboarding

@@ -5,7 +5,7 @@
 #include "ai/settings/LaunchSettings.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
-#include "onboarding/OnboardingState.h"
+#include "onboarding/OnboardingRole.h"
 
 #include <algorithm>
 
@@ -100,7 +100,7 @@ UsageProperties userProfile(const ProfileInputs& inputs, const KeyValueStore& de
     // A role the user typed is words of theirs: the profile names it only as "Other".
     QString role = defaults.read<QString>(QStringLiteral("userRole")).valueOr(QString());
     if (!role.isEmpty() && role != QStringLiteral("No")
-        && onboarding::OnboardingState::mapRoleTitleToId(role) == QStringLiteral("other")) {
+        && onboarding::OnboardingRole::mapRoleTitleToId(role) == QStringLiteral("other")) {
         role = QStringLiteral("Other");
     }
     UsageProperties properties {

@@ -24,34 +24,34 @@ TEST(OnboardingStateTest, DefaultModelFollowsTheMemoryThresholds)
              Case { 19.99, "qwen3.5:2b" }, Case { 20, "qwen3:4b" }, Case { 64, "qwen3:4b" } }) {
         SCOPED_TRACE(c.gib);
         OnboardingStores stores;
-        EXPECT_EQ(stores.makeState(c.gib)->selectedLocalModelId.get(), QString::fromLatin1(c.model));
+        EXPECT_EQ(stores.makeState(c.gib)->modelChoice().selectedLocalModelId.get(), QString::fromLatin1(c.model));
     }
 }
 
 TEST(OnboardingStateTest, StartingModeFollowsTheOnDeviceEngine)
 {
     OnboardingStores stores;
-    EXPECT_EQ(stores.makeState()->selectedPrivacyMode.get(), OnboardingPrivacyMode::hybrid);
+    EXPECT_EQ(stores.makeState()->choices().selectedPrivacyMode.get(), OnboardingPrivacyMode::hybrid);
     stores.host.privateModeSupported = true;
-    EXPECT_EQ(stores.makeState()->selectedPrivacyMode.get(), OnboardingPrivacyMode::privateMode);
+    EXPECT_EQ(stores.makeState()->choices().selectedPrivacyMode.get(), OnboardingPrivacyMode::privateMode);
 }
 
 TEST(OnboardingStateTest, SensitivityShowsTheStoredLevelOnlyOnceChosenExplicitly)
 {
     OnboardingStores stores;
     stores.defaults->setValue(DataSensitivityStore::levelKey, u"general"_qs);
-    EXPECT_EQ(stores.makeState()->selectedDataSensitivity.get(), DataSensitivityLevel::professional);
+    EXPECT_EQ(stores.makeState()->choices().selectedDataSensitivity.get(), DataSensitivityLevel::professional);
     stores.sensitivity.apply(DataSensitivityLevel::highlyConfidential, u"preferences"_qs);
-    EXPECT_EQ(stores.makeState()->selectedDataSensitivity.get(), DataSensitivityLevel::highlyConfidential);
+    EXPECT_EQ(stores.makeState()->choices().selectedDataSensitivity.get(), DataSensitivityLevel::highlyConfidential);
 }
 
 TEST(OnboardingStateTest, ContinuingOnGeneralTurnsRedactionOff)
 {
     OnboardingStores stores;
     auto state = stores.makeState();
-    state->currentPage.set(dataSensitivityPage);
+    state->navigation().currentPage.set(dataSensitivityPage);
     EXPECT_TRUE(state->isRedactionActive());
-    state->selectedDataSensitivity.set(DataSensitivityLevel::general);
+    state->choices().selectedDataSensitivity.set(DataSensitivityLevel::general);
     state->continueAfterDataSensitivityChoice();
     EXPECT_FALSE(state->isRedactionActive());
     EXPECT_EQ(stores.sensitivity.current(), DataSensitivityLevel::general);
@@ -79,15 +79,16 @@ TEST(OnboardingStateTest, StorageChoiceMatrix)
         OnboardingStores stores;
         stores.host.cloudAvailable = c.available;
         auto state = stores.makeState();
-        state->currentPage.set(iCloudStoragePage);
-        state->selectedStorageOption.set(c.chosen);
+        state->navigation().currentPage.set(iCloudStoragePage);
+        state->choices().selectedStorageOption.set(c.chosen);
         state->continueAfterStorageChoice();
-        EXPECT_EQ(stores.defaults->read<bool>(OnboardingState::brainStorageKey).value, c.stored);
+        EXPECT_EQ(stores.defaults->read<bool>(OnboardingChoices::brainStorageKey).value, c.stored);
         const auto events = stores.eventsNamed(u"User.Onboarding.StorageChoice.Selected"_qs);
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].property(u"storage"_qs), QString::fromLatin1(c.storage));
         EXPECT_EQ(events[0].property(u"iCloudAvailable"_qs), QString::fromLatin1(c.availableText));
-        EXPECT_EQ(state->currentPage.get(), meetDuzevAriziPage) << "the road goes on past the numbered path";
+        EXPECT_EQ(state->navigation().currentPage.get(), meetDuzevAriziPage)
+            << "the road goes on past the numbered path";
         EXPECT_TRUE(stores.host.calls.isEmpty());
     }
 }
@@ -97,11 +98,11 @@ TEST(OnboardingStateTest, AnUnavailableCloudMovesACloudSelectionToLocal)
     OnboardingStores stores;
     stores.host.cloudAvailable = true;
     auto state = stores.makeState();
-    EXPECT_TRUE(state->isICloudAvailable.get());
+    EXPECT_TRUE(state->choices().isICloudAvailable.get());
     stores.host.cloudAvailable = false;
-    state->refreshCloudAvailability();
-    EXPECT_FALSE(state->isICloudAvailable.get());
-    EXPECT_EQ(state->selectedStorageOption.get(), OnboardingStorageOption::local);
+    state->choices().refreshCloudAvailability();
+    EXPECT_FALSE(state->choices().isICloudAvailable.get());
+    EXPECT_EQ(state->choices().selectedStorageOption.get(), OnboardingStorageOption::local);
 }
 
 TEST(OnboardingStateTest, PrivacyStepGivesHybridCloudDefaultsUnlessChatHasACloudModel)
@@ -128,11 +129,12 @@ TEST(OnboardingStateTest, PrivacyStepGivesHybridCloudDefaultsUnlessChatHasACloud
         }
         models.saveSelection(offline, DataSensitivityStore::paletteFeature);
         auto state = stores.makeState();
-        state->currentPage.set(privacyModePage);
-        state->selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+        state->navigation().currentPage.set(privacyModePage);
+        state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
         state->nextPage();
-        EXPECT_EQ(state->selectedPrivacyMode.get(), OnboardingPrivacyMode::hybrid) << "no engine: moved to hybrid";
-        EXPECT_EQ(state->currentPage.get(), askBrainPage);
+        EXPECT_EQ(state->choices().selectedPrivacyMode.get(), OnboardingPrivacyMode::hybrid)
+            << "no engine: moved to hybrid";
+        EXPECT_EQ(state->navigation().currentPage.get(), askBrainPage);
         const ModelPreference expectedDefault = models.getDefaultModelPreference();
         EXPECT_EQ(models.getSelection(DataSensitivityStore::chatFeature),
             c.expectDefaults ? std::optional(expectedDefault) : c.chatBefore);
@@ -146,25 +148,25 @@ TEST(OnboardingStateTest, PrivateModeOnACapableMachineGoesToTheDeviceCheck)
     OnboardingStores stores;
     stores.host.privateModeSupported = true;
     auto state = stores.makeState();
-    state->currentPage.set(privacyModePage);
+    state->navigation().currentPage.set(privacyModePage);
     state->continueAfterPrivacyChoice();
-    EXPECT_EQ(state->currentPage.get(), deviceCheckPage);
+    EXPECT_EQ(state->navigation().currentPage.get(), deviceCheckPage);
     state->nextPage();
-    EXPECT_EQ(state->currentPage.get(), localModelChoicePage);
+    EXPECT_EQ(state->navigation().currentPage.get(), localModelChoicePage);
 }
 
 TEST(OnboardingStateTest, DecliningConsentWithoutAnEngineKeepsPageAndMode)
 {
     OnboardingStores stores;
     auto state = stores.makeState();
-    state->currentPage.set(askBrainPage);
-    state->showDataSharingConsentSheet.set(true);
-    state->pendingConsentMessage = u"held"_qs;
+    state->navigation().currentPage.set(askBrainPage);
+    state->choices().showDataSharingConsentSheet.set(true);
+    state->choices().pendingConsentMessage = u"held"_qs;
     state->handleConsentDeclined();
-    EXPECT_FALSE(state->showDataSharingConsentSheet.get());
-    EXPECT_FALSE(state->pendingConsentMessage.has_value());
-    EXPECT_EQ(state->currentPage.get(), askBrainPage);
-    EXPECT_EQ(state->selectedPrivacyMode.get(), OnboardingPrivacyMode::hybrid);
+    EXPECT_FALSE(state->choices().showDataSharingConsentSheet.get());
+    EXPECT_FALSE(state->choices().pendingConsentMessage.has_value());
+    EXPECT_EQ(state->navigation().currentPage.get(), askBrainPage);
+    EXPECT_EQ(state->choices().selectedPrivacyMode.get(), OnboardingPrivacyMode::hybrid);
 }
 
 TEST(OnboardingRolesTest, KeywordsAreTriedInTableOrder)
@@ -179,11 +181,11 @@ TEST(OnboardingRolesTest, KeywordsAreTriedInTableOrder)
             Case { "summarise the clinical study", "Researcher" }, Case { "the patient chart", "Medical Professional" },
             Case { "the nda for acme", "Legal Professional" }, Case { "hello there", "Other" } }) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(OnboardingState::roleForText(QString::fromLatin1(c.text)), QString::fromLatin1(c.role));
+        EXPECT_EQ(OnboardingRole::roleForText(QString::fromLatin1(c.text)), QString::fromLatin1(c.role));
     }
-    EXPECT_EQ(OnboardingState::mapRoleTitleToId(u"Product Manager"_qs), u"product_manager"_qs);
-    EXPECT_EQ(OnboardingState::mapRoleTitleToId(u"product manager"_qs), u"other"_qs);
-    EXPECT_EQ(OnboardingState::mapRoleTitleToId(u"Legal Professional"_qs), u"legal"_qs);
+    EXPECT_EQ(OnboardingRole::mapRoleTitleToId(u"Product Manager"_qs), u"product_manager"_qs);
+    EXPECT_EQ(OnboardingRole::mapRoleTitleToId(u"product manager"_qs), u"other"_qs);
+    EXPECT_EQ(OnboardingRole::mapRoleTitleToId(u"Legal Professional"_qs), u"legal"_qs);
 }
 
 TEST(OnboardingRolesTest, InferenceOnlyFillsAMissingRole)
@@ -191,19 +193,19 @@ TEST(OnboardingRolesTest, InferenceOnlyFillsAMissingRole)
     for (const char* stored : { "Writer", "No", "my own words" }) {
         SCOPED_TRACE(stored);
         OnboardingStores stores;
-        stores.defaults->setValue(OnboardingState::userRoleKey, QString::fromLatin1(stored));
+        stores.defaults->setValue(OnboardingRole::userRoleKey, QString::fromLatin1(stored));
         auto state = stores.makeState();
-        state->inferUserRoleIfNeeded(u"fix this bug"_qs);
-        EXPECT_EQ(stores.defaults->stringValue(OnboardingState::userRoleKey), QString::fromLatin1(stored));
-        EXPECT_TRUE(state->inferredUserRole.get().isEmpty());
+        state->role().inferUserRoleIfNeeded(u"fix this bug"_qs);
+        EXPECT_EQ(stores.defaults->stringValue(OnboardingRole::userRoleKey), QString::fromLatin1(stored));
+        EXPECT_TRUE(state->role().inferredUserRole.get().isEmpty());
     }
     OnboardingStores stores;
-    stores.defaults->setValue(OnboardingState::userRoleKey, u"  "_qs);
+    stores.defaults->setValue(OnboardingRole::userRoleKey, u"  "_qs);
     auto state = stores.makeState();
-    state->inferUserRoleIfNeeded(u"fix this bug"_qs);
-    EXPECT_EQ(stores.defaults->stringValue(OnboardingState::userRoleKey), u"Developer"_qs);
-    state->inferUserRoleIfNeeded(u"a clinical trial"_qs);
-    EXPECT_EQ(stores.defaults->stringValue(OnboardingState::userRoleKey), u"Developer"_qs);
+    state->role().inferUserRoleIfNeeded(u"fix this bug"_qs);
+    EXPECT_EQ(stores.defaults->stringValue(OnboardingRole::userRoleKey), u"Developer"_qs);
+    state->role().inferUserRoleIfNeeded(u"a clinical trial"_qs);
+    EXPECT_EQ(stores.defaults->stringValue(OnboardingRole::userRoleKey), u"Developer"_qs);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ using enum BoardingPageNFEnum;
 QStringList cardIds(const OnboardingState& state)
 {
     QStringList ids;
-    for (const OnboardingLocalModelOption& card : state.onboardingLocalModelCards()) {
+    for (const OnboardingLocalModelOption& card : state.modelChoice().onboardingLocalModelCards()) {
         ids << card.id + (card.isRecommended ? u"*"_qs : QString());
     }
     return ids;
@@ -50,11 +50,11 @@ TEST(OnboardingModelChoiceTest, CardsFollowTheirTableAndTheMemoryRecommendation)
     std::erase_if(stores.models.models, [](const OfflineModel& model) { return model.id == u"qwen3.5:2b"_qs; });
     auto state = stores.makeState(16);
     EXPECT_EQ(cardIds(*state), (QStringList { u"llama3.2:1b"_qs, u"qwen3:4b"_qs }));
-    EXPECT_EQ(state->selectedLocalModel(), std::nullopt);
+    EXPECT_EQ(state->modelChoice().selectedLocalModel(), std::nullopt);
     EXPECT_EQ(state->deviceRecommendationHeadline(), u"This computer is best paired with a local model."_qs);
-    state->currentPage.set(localModelChoicePage);
+    state->navigation().currentPage.set(localModelChoicePage);
     state->beginSelectedModelPreparation();
-    EXPECT_EQ(state->currentPage.get(), localModelChoicePage) << "nothing happens without a chosen model";
+    EXPECT_EQ(state->navigation().currentPage.get(), localModelChoicePage) << "nothing happens without a chosen model";
     EXPECT_TRUE(stores.models.loads.isEmpty());
 
     // A model that cannot be had (no download, no file here) is neither shown nor recommended, and
@@ -63,7 +63,7 @@ TEST(OnboardingModelChoiceTest, CardsFollowTheirTableAndTheMemoryRecommendation)
     unobtainable.models.unobtainable = { u"qwen3.5:2b"_qs, u"qwen3:4b"_qs };
     auto offered = unobtainable.makeState(16);
     EXPECT_EQ(cardIds(*offered), QStringList { u"llama3.2:1b"_qs });
-    EXPECT_EQ(offered->selectedLocalModel(), std::nullopt);
+    EXPECT_EQ(offered->modelChoice().selectedLocalModel(), std::nullopt);
     EXPECT_EQ(cardIds(*unobtainable.makeState(8)), QStringList { u"llama3.2:1b*"_qs });
 }
 
@@ -71,9 +71,9 @@ TEST(OnboardingModelChoiceTest, PreparationStoresTheChoiceAndLoadsOncePerModel)
 {
     OnboardingStores stores;
     auto state = stores.makeState(16);
-    state->currentPage.set(localModelChoicePage);
+    state->navigation().currentPage.set(localModelChoicePage);
     state->nextPage();
-    EXPECT_EQ(state->currentPage.get(), localModelDownloadPage);
+    EXPECT_EQ(state->navigation().currentPage.get(), localModelDownloadPage);
     EXPECT_EQ(stores.models.loads, QStringList { u"qwen3.5:2b"_qs });
     FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
     const ModelPreference offline { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs };
@@ -81,15 +81,15 @@ TEST(OnboardingModelChoiceTest, PreparationStoresTheChoiceAndLoadsOncePerModel)
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), offline);
 
     // Coming back while it loads: the shown progress starts over, the load does not.
-    state->handleModelLoadProgress(u"qwen3.5:2b"_qs, 0.5);
-    EXPECT_EQ(state->mlxModelLoadProgress.get(), 0.5);
-    state->previousPage();
+    state->modelChoice().handleModelLoadProgress(u"qwen3.5:2b"_qs, 0.5);
+    EXPECT_EQ(state->modelChoice().mlxModelLoadProgress.get(), 0.5);
+    state->navigation().previousPage();
     state->beginSelectedModelPreparation();
-    EXPECT_EQ(state->mlxModelLoadProgress.get(), 0.0);
+    EXPECT_EQ(state->modelChoice().mlxModelLoadProgress.get(), 0.0);
     EXPECT_EQ(stores.models.loads.size(), 1);
 
     // Another model loads even while the first still does; a failed load is tried again.
-    state->selectedLocalModelId.set(u"qwen3:4b"_qs);
+    state->modelChoice().selectedLocalModelId.set(u"qwen3:4b"_qs);
     state->beginSelectedModelPreparation();
     stores.models.setState(u"qwen3:4b"_qs, OfflineModelState::error);
     state->beginSelectedModelPreparation();
@@ -108,8 +108,8 @@ TEST(OnboardingModelChoiceTest, OnlyAModelThatCanBeHadTakesTheRowsAndHybridGives
     }
     auto state = stores.makeState(16);
     // Nothing that cannot be had is recommended; the model stays chosen from before its download went.
-    EXPECT_EQ(state->selectedLocalModelId.get(), QString());
-    state->selectedLocalModelId.set(u"qwen3.5:2b"_qs);
+    EXPECT_EQ(state->modelChoice().selectedLocalModelId.get(), QString());
+    state->modelChoice().selectedLocalModelId.set(u"qwen3.5:2b"_qs);
     FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
     const ModelPreference chat { u"Custom AI"_qs, u"local-model"_qs };
     const ModelPreference palette { u"Custom AI"_qs, u"palette-model"_qs };
@@ -119,7 +119,7 @@ TEST(OnboardingModelChoiceTest, OnlyAModelThatCanBeHadTakesTheRowsAndHybridGives
     state->beginSelectedModelPreparation();
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), chat);
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), palette);
-    EXPECT_EQ(state->configuredChatPreference(), chat) << "a model nothing can load answers nothing";
+    EXPECT_EQ(state->chatModel().configuredChatPreference(), chat) << "a model nothing can load answers nothing";
 
     const ModelPreference local { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs };
     stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::downloaded);
@@ -127,7 +127,7 @@ TEST(OnboardingModelChoiceTest, OnlyAModelThatCanBeHadTakesTheRowsAndHybridGives
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), local) << "on this computer, it is had";
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), local);
 
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
     state->continueAfterPrivacyChoice();
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), chat);
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), palette);
@@ -156,13 +156,13 @@ TEST(OnboardingModelChoiceTest, LoadReportsCountOnlyForTheChosenModelAndOnlyAsNu
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Q_EMIT stores.models.loadProgress(c.modelId, c.progress);
-        EXPECT_EQ(state->mlxModelLoadProgress.get(), c.expected);
+        EXPECT_EQ(state->modelChoice().mlxModelLoadProgress.get(), c.expected);
     }
     Q_EMIT stores.models.loadCompleted(u"qwen3:4b"_qs);
-    EXPECT_EQ(state->mlxModelLoadProgress.get(), 1.0);
-    state->mlxModelLoadProgress.set(0.2);
+    EXPECT_EQ(state->modelChoice().mlxModelLoadProgress.get(), 1.0);
+    state->modelChoice().mlxModelLoadProgress.set(0.2);
     Q_EMIT stores.models.loadCompleted(u"qwen3.5:2b-file"_qs);
-    EXPECT_EQ(state->mlxModelLoadProgress.get(), 1.0);
+    EXPECT_EQ(state->modelChoice().mlxModelLoadProgress.get(), 1.0);
 }
 
 TEST(OnboardingModelChoiceTest, OnboardingChatsAnswerWithTheLocalModelOnlyInPrivateMode)
@@ -172,29 +172,30 @@ TEST(OnboardingModelChoiceTest, OnboardingChatsAnswerWithTheLocalModelOnlyInPriv
     auto state = stores.makeState(16);
     FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
     const ModelPreference local { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs };
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
-    EXPECT_EQ(state->configuredChatPreference(), storage.getDefaultModelPreference());
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
-    EXPECT_EQ(state->configuredChatPreference(), local) << "preselected private mode, no provider of the user's";
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    EXPECT_EQ(state->chatModel().configuredChatPreference(), storage.getDefaultModelPreference());
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+    EXPECT_EQ(state->chatModel().configuredChatPreference(), local)
+        << "preselected private mode, no provider of the user's";
     const ModelPreference saved { u"OpenAI"_qs, u"gpt-4o"_qs };
     storage.saveSelection(saved, DataSensitivityStore::chatFeature);
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
-    EXPECT_EQ(state->configuredChatPreference(), saved);
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    EXPECT_EQ(state->chatModel().configuredChatPreference(), saved);
     // Preselected only, private mode gives way to the provider the user set up.
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
-    EXPECT_EQ(state->configuredChatPreference(), saved);
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+    EXPECT_EQ(state->chatModel().configuredChatPreference(), saved);
     // Chosen on the mode page, private mode answers on this computer whatever is stored.
     state->continueAfterPrivacyChoice();
-    EXPECT_EQ(state->configuredChatPreference(), local);
-    state->selectedLocalModelId.set(u"no-such-model"_qs);
-    EXPECT_EQ(state->configuredChatPreference(), saved);
+    EXPECT_EQ(state->chatModel().configuredChatPreference(), local);
+    state->modelChoice().selectedLocalModelId.set(u"no-such-model"_qs);
+    EXPECT_EQ(state->chatModel().configuredChatPreference(), saved);
 }
 
 TEST(OnboardingModelChoiceTest, TheDemoChatAnswersWithTheOnDeviceModelInPrivateMode)
 {
     OnboardingStores stores;
     stores.host.privateModeSupported = true;
-    stores.defaults->setValue(OnboardingState::userRoleKey, u"Developer"_qs);
+    stores.defaults->setValue(OnboardingRole::userRoleKey, u"Developer"_qs);
     auto state = stores.makeState(16);
     state->initializeDemoContent();
     ASSERT_EQ(stores.host.noProviders.preferences.size(), 1u);
@@ -208,55 +209,57 @@ TEST(OnboardingModelChoiceTest, InstallTextsFollowTheRuntime)
 {
     OnboardingStores stores;
     auto state = stores.makeState(16);
-    EXPECT_EQ(state->localModelInstallProgressLine(), u"0 bytes of 1.6 GB"_qs);
-    EXPECT_EQ(state->localModelInstallFootnote(), u"0%"_qs);
+    EXPECT_EQ(state->modelChoice().localModelInstallProgressLine(), u"0 bytes of 1.6 GB"_qs);
+    EXPECT_EQ(state->modelChoice().localModelInstallFootnote(), u"0%"_qs);
 
     OfflineDownloadProgress download { u"qwen3.5:2b"_qs, 0, 400'000'000, 0.25, 1, 61 };
     stores.models.downloads.insert(u"qwen3.5:2b"_qs, download);
     stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::downloading);
-    EXPECT_EQ(state->localModelInstallProgressLine(), u"400 MB of 1.6 GB"_qs) << "an unknown total is the model's size";
-    EXPECT_EQ(state->localModelInstallFootnote(), u"ETA 1:01"_qs);
-    EXPECT_EQ(state->localModelInstallStatusLine(), u"Downloading privately to this computer."_qs);
-    EXPECT_DOUBLE_EQ(state->localModelInstallProgress(), 0.25);
+    EXPECT_EQ(state->modelChoice().localModelInstallProgressLine(), u"400 MB of 1.6 GB"_qs)
+        << "an unknown total is the model's size";
+    EXPECT_EQ(state->modelChoice().localModelInstallFootnote(), u"ETA 1:01"_qs);
+    EXPECT_EQ(state->modelChoice().localModelInstallStatusLine(), u"Downloading privately to this computer."_qs);
+    EXPECT_DOUBLE_EQ(state->modelChoice().localModelInstallProgress(), 0.25);
 
     stores.models.downloads.clear();
     stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::loaded);
-    EXPECT_TRUE(state->isSelectedLocalModelReady());
-    EXPECT_EQ(state->localModelInstallFootnote(), u"Ready"_qs);
-    EXPECT_EQ(state->localModelInstallProgress(), 1.0);
+    EXPECT_TRUE(state->modelChoice().isSelectedLocalModelReady());
+    EXPECT_EQ(state->modelChoice().localModelInstallFootnote(), u"Ready"_qs);
+    EXPECT_EQ(state->modelChoice().localModelInstallProgress(), 1.0);
 
     // A failed model says why, in the runtime's words, wherever its state is told.
     stores.models.failures.insert(u"qwen3.5:2b"_qs, u"The server answered with status 503."_qs);
     stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::error);
-    EXPECT_EQ(state->localModelInstallStatusLine(),
+    EXPECT_EQ(state->modelChoice().localModelInstallStatusLine(),
         u"This model could not be set up: The server answered with status 503. You can retry from setup or change "
         "models."_qs);
     stores.models.failures.clear();
-    EXPECT_EQ(state->localModelInstallStatusLine(),
+    EXPECT_EQ(state->modelChoice().localModelInstallStatusLine(),
         u"This model could not be set up. You can retry from setup or change models."_qs);
 
-    state->selectedLocalModelId.set(u"no-such-model"_qs);
-    EXPECT_EQ(state->localModelState(), OfflineModelState::notDownloaded);
-    EXPECT_EQ(state->localModelInstallProgressLine(), u"Preparing..."_qs);
+    state->modelChoice().selectedLocalModelId.set(u"no-such-model"_qs);
+    EXPECT_EQ(state->modelChoice().localModelState(), OfflineModelState::notDownloaded);
+    EXPECT_EQ(state->modelChoice().localModelInstallProgressLine(), u"Preparing..."_qs);
 }
 
 TEST(OnboardingModelChoiceTest, OnlyPrivateModeWaitsForTheModelBeforeQuestions)
 {
     OnboardingStores stores;
     auto state = stores.makeState(16);
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
-    EXPECT_FALSE(state->canAskQuestionsNow(true, true)) << "a preselected hybrid mode is no choice of the cloud";
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    EXPECT_FALSE(state->chatModel().canAskQuestionsNow(true, true))
+        << "a preselected hybrid mode is no choice of the cloud";
     state->continueAfterPrivacyChoice();
-    EXPECT_TRUE(state->canAskQuestionsNow(true, true)) << "hybrid answers without the on-device model";
-    EXPECT_FALSE(state->shouldShowInlineModelProgress());
-    EXPECT_FALSE(state->canAskQuestionsNow(true, false));
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
-    EXPECT_FALSE(state->canAskQuestionsNow(true, true));
-    EXPECT_TRUE(state->shouldShowInlineModelProgress());
+    EXPECT_TRUE(state->chatModel().canAskQuestionsNow(true, true)) << "hybrid answers without the on-device model";
+    EXPECT_FALSE(state->modelChoice().shouldShowInlineModelProgress());
+    EXPECT_FALSE(state->chatModel().canAskQuestionsNow(true, false));
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+    EXPECT_FALSE(state->chatModel().canAskQuestionsNow(true, true));
+    EXPECT_TRUE(state->modelChoice().shouldShowInlineModelProgress());
     stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::loaded);
-    EXPECT_TRUE(state->canAskQuestionsNow(true, true));
-    EXPECT_FALSE(state->shouldShowInlineModelProgress());
-    EXPECT_FALSE(state->canAskQuestionsNow(false, true));
+    EXPECT_TRUE(state->chatModel().canAskQuestionsNow(true, true));
+    EXPECT_FALSE(state->modelChoice().shouldShowInlineModelProgress());
+    EXPECT_FALSE(state->chatModel().canAskQuestionsNow(false, true));
 }
 
 TEST(OnboardingModelChoiceTest, DeviceCheckReadsTheMachine)
@@ -264,21 +267,21 @@ TEST(OnboardingModelChoiceTest, DeviceCheckReadsTheMachine)
     OnboardingStores stores;
     stores.freeBytes = 4'000'000'000;
     auto state = stores.makeState(8);
-    state->selectedLocalModelId.set(u"qwen3:4b"_qs);
-    EXPECT_EQ(state->processorDisplayName(), u"Test CPU 9000 (x86_64)"_qs);
-    EXPECT_EQ(state->memoryDisplayName(), u"8 GB"_qs);
-    EXPECT_EQ(state->freeStorageDisplayName(), u"4 GB"_qs);
-    EXPECT_EQ(state->osDisplayName(), u"Debian GNU/Linux 12 (bookworm)"_qs);
+    state->modelChoice().selectedLocalModelId.set(u"qwen3:4b"_qs);
+    EXPECT_EQ(state->device().processorDisplayName(), u"Test CPU 9000 (x86_64)"_qs);
+    EXPECT_EQ(state->device().memoryDisplayName(), u"8 GB"_qs);
+    EXPECT_EQ(state->device().freeStorageDisplayName(), u"4 GB"_qs);
+    EXPECT_EQ(state->device().osDisplayName(), u"Debian GNU/Linux 12 (bookworm)"_qs);
     EXPECT_DOUBLE_EQ(state->storageReadinessScore(), 0.8);
     EXPECT_FALSE(state->isStorageReadinessLow());
-    EXPECT_DOUBLE_EQ(state->processorReadinessScore(), 0.2) << "no on-device engine is installed";
-    EXPECT_DOUBLE_EQ(state->osReadinessScore(), 0.2);
+    EXPECT_DOUBLE_EQ(state->device().processorReadinessScore(), 0.2) << "no on-device engine is installed";
+    EXPECT_DOUBLE_EQ(state->device().osReadinessScore(), 0.2);
     EXPECT_EQ(state->deviceRecommendationHeadline(), u"This computer is best paired with Llama 3.2 1B."_qs);
 
     // A volume that does not answer counts as full.
     stores.freeBytes = std::nullopt;
-    state->refreshDeviceReadiness();
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->freeStorageBytes.get() == 0; }));
+    state->device().refreshDeviceReadiness();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->device().freeStorageBytes.get() == 0; }));
     EXPECT_DOUBLE_EQ(state->storageReadinessScore(), 0.2);
     EXPECT_TRUE(state->isStorageReadinessLow());
 }
@@ -290,10 +293,10 @@ TEST(OnboardingModelChoiceTest, TheDevicePageReadsOnlyWhatWasMeasuredAndMeasures
     EXPECT_EQ(stores.deviceReads.load(), 1) << "measured once when the onboarding starts";
     // A redraw of the device page asks for every figure; none of them measures the machine again.
     for (int redraw = 0; redraw < 5; ++redraw) {
-        EXPECT_FALSE(state->processorDisplayName().isEmpty());
-        EXPECT_FALSE(state->memoryDisplayName().isEmpty());
-        EXPECT_FALSE(state->osDisplayName().isEmpty());
-        state->memoryReadinessScore();
+        EXPECT_FALSE(state->device().processorDisplayName().isEmpty());
+        EXPECT_FALSE(state->device().memoryDisplayName().isEmpty());
+        EXPECT_FALSE(state->device().osDisplayName().isEmpty());
+        state->device().memoryReadinessScore();
         state->storageReadinessScore();
         state->deviceRecommendationHeadline();
     }
@@ -303,8 +306,9 @@ TEST(OnboardingModelChoiceTest, TheDevicePageReadsOnlyWhatWasMeasuredAndMeasures
     int announced = 0;
     QObject listener;
     QObject::connect(state.get(), &ObservableObject::objectWillChange, &listener, [&announced] { ++announced; });
-    state->refreshDeviceReadiness();
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->freeStorageBytes.get() == 1'000'000'000; }));
+    state->device().refreshDeviceReadiness();
+    ASSERT_TRUE(
+        async_test::processEventsUntil([&] { return state->device().freeStorageBytes.get() == 1'000'000'000; }));
     EXPECT_EQ(stores.deviceReads.load(), 2);
     EXPECT_EQ(stores.deviceReadsOnWindowThread.load(), 1) << "only the first measure, at the start";
     EXPECT_GE(announced, 1) << "the page hears of the new figures";
@@ -338,16 +342,16 @@ TEST(OnboardingPermissionsTest, TrustIsAskedWithoutPromptAndTheButtonPromptsOnly
 {
     OnboardingStores stores;
     auto state = stores.makeState();
-    state->currentPage.set(superCommandPage);
-    EXPECT_FALSE(state->isAppTrusted());
+    state->navigation().currentPage.set(superCommandPage);
+    EXPECT_FALSE(state->permissions().isAppTrusted());
     EXPECT_EQ(stores.host.accessibilityRequests, 0) << "asking is not prompting";
     EXPECT_FALSE(state->openSystemSettings()) << "this desktop has no settings page to open";
     EXPECT_EQ(stores.host.accessibilityRequests, 1);
-    EXPECT_EQ(state->currentPage.get(), superCommandPage);
+    EXPECT_EQ(state->navigation().currentPage.get(), superCommandPage);
 
     stores.host.accessibilityTrusted = true;
     EXPECT_TRUE(state->openSystemSettings());
-    EXPECT_EQ(state->currentPage.get(), browserPermissionPage);
+    EXPECT_EQ(state->navigation().currentPage.get(), browserPermissionPage);
     EXPECT_EQ(stores.host.accessibilityRequests, 1);
 }
 
@@ -355,13 +359,14 @@ TEST(OnboardingPermissionsTest, BrowserChoiceIsStoredOnlyWhereAddressesCanBeRead
 {
     OnboardingStores stores;
     auto state = stores.makeState();
-    EXPECT_TRUE(state->browserURLReadingEnabled()) << "on until the user turns it off";
-    state->saveBrowserURLReadingEnabled(false);
-    EXPECT_FALSE(stores.defaults->contains(OnboardingState::browserURLReadingKey)) << "unavailable: left as it is";
+    EXPECT_TRUE(state->permissions().browserURLReadingEnabled()) << "on until the user turns it off";
+    state->permissions().saveBrowserURLReadingEnabled(false);
+    EXPECT_FALSE(stores.defaults->contains(OnboardingPermissions::browserURLReadingKey))
+        << "unavailable: left as it is";
     stores.host.browserAddressesReadable = true;
-    state->saveBrowserURLReadingEnabled(false);
-    EXPECT_FALSE(state->browserURLReadingEnabled());
-    EXPECT_EQ(stores.defaults->read<bool>(OnboardingState::browserURLReadingKey).value, false);
+    state->permissions().saveBrowserURLReadingEnabled(false);
+    EXPECT_FALSE(state->permissions().browserURLReadingEnabled());
+    EXPECT_EQ(stores.defaults->read<bool>(OnboardingPermissions::browserURLReadingKey).value, false);
 }
 
 } // namespace

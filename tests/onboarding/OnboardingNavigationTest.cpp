@@ -23,7 +23,7 @@ protected:
     {
         // Pages off the numbered path are reached by operations of later topics; a test puts the
         // state there directly.
-        state->currentPage.set(page);
+        state->navigation().currentPage.set(page);
     }
 };
 
@@ -31,76 +31,76 @@ protected:
 // step counter never says "Step 2 of 2" with ten pages still to come.
 TEST_F(OnboardingNavigationTest, StepLabelsCountEveryPageOfTheRoad)
 {
-    EXPECT_EQ(state->visiblePages(), (QList { welcomePage, dataSensitivityPage, iCloudStoragePage }));
+    EXPECT_EQ(state->navigation().visiblePages(), (QList { welcomePage, dataSensitivityPage, iCloudStoragePage }));
     const QList<BoardingPageNFEnum> road { welcomePage, dataSensitivityPage, iCloudStoragePage, meetDuzevAriziPage,
         userRolePage, testimonialsPage, seeInActionPage, createBrainPage, tryWithYourFilePage, privacyModePage,
         askBrainPage, superCommandPage, browserPermissionPage, completionPage };
-    EXPECT_EQ(state->roadPages(), road);
-    EXPECT_EQ(state->stepLabel(welcomePage), u"Step 1 of 14"_qs);
-    EXPECT_EQ(state->stepLabel(iCloudStoragePage), u"Step 3 of 14"_qs);
-    EXPECT_EQ(state->stepLabel(askBrainPage), u"Step 11 of 14"_qs);
-    EXPECT_EQ(state->stepLabel(completionPage), u"Step 14 of 14"_qs);
-    EXPECT_EQ(state->stepLabel(deviceCheckPage), u"Setup"_qs) << "no on-device pages on this machine";
+    EXPECT_EQ(state->navigation().roadPages(), road);
+    EXPECT_EQ(state->navigation().stepLabel(welcomePage), u"Step 1 of 14"_qs);
+    EXPECT_EQ(state->navigation().stepLabel(iCloudStoragePage), u"Step 3 of 14"_qs);
+    EXPECT_EQ(state->navigation().stepLabel(askBrainPage), u"Step 11 of 14"_qs);
+    EXPECT_EQ(state->navigation().stepLabel(completionPage), u"Step 14 of 14"_qs);
+    EXPECT_EQ(state->navigation().stepLabel(deviceCheckPage), u"Setup"_qs) << "no on-device pages on this machine";
 
     // Where the private mode runs on the device, its three pages come after the mode page while
     // it is the mode chosen.
     stores.host.privateModeSupported = true;
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
-    EXPECT_EQ(state->stepLabel(deviceCheckPage), u"Step 11 of 17"_qs);
-    EXPECT_EQ(state->stepLabel(localModelDownloadPage), u"Step 13 of 17"_qs);
-    EXPECT_EQ(state->stepLabel(askBrainPage), u"Step 14 of 17"_qs);
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
-    EXPECT_EQ(state->stepLabel(askBrainPage), u"Step 11 of 14"_qs);
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+    EXPECT_EQ(state->navigation().stepLabel(deviceCheckPage), u"Step 11 of 17"_qs);
+    EXPECT_EQ(state->navigation().stepLabel(localModelDownloadPage), u"Step 13 of 17"_qs);
+    EXPECT_EQ(state->navigation().stepLabel(askBrainPage), u"Step 14 of 17"_qs);
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    EXPECT_EQ(state->navigation().stepLabel(askBrainPage), u"Step 11 of 14"_qs);
 
     // Choosing a sensitivity on its page keeps the page counted; one chosen before this
     // onboarding began leaves it off the road.
     stores.sensitivity.apply(DataSensitivityLevel::general, u"preferences"_qs);
-    EXPECT_EQ(state->visiblePages(), (QList { welcomePage, iCloudStoragePage }));
-    EXPECT_EQ(state->stepLabel(iCloudStoragePage), u"Step 3 of 14"_qs);
+    EXPECT_EQ(state->navigation().visiblePages(), (QList { welcomePage, iCloudStoragePage }));
+    EXPECT_EQ(state->navigation().stepLabel(iCloudStoragePage), u"Step 3 of 14"_qs);
     const std::unique_ptr<OnboardingState> later = stores.makeState();
-    later->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
-    EXPECT_EQ(later->stepLabel(iCloudStoragePage), u"Step 2 of 13"_qs);
-    EXPECT_EQ(later->stepLabel(dataSensitivityPage), u"Setup"_qs);
+    later->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    EXPECT_EQ(later->navigation().stepLabel(iCloudStoragePage), u"Step 2 of 13"_qs);
+    EXPECT_EQ(later->navigation().stepLabel(dataSensitivityPage), u"Setup"_qs);
 }
 
 TEST_F(OnboardingNavigationTest, TheFirstRunWalksWelcomeSensitivityStorageThenGoesOnToTheBrain)
 {
-    state->previousPage();
-    EXPECT_EQ(state->currentPage.get(), welcomePage) << "Back on the first page does nothing";
+    state->navigation().previousPage();
+    EXPECT_EQ(state->navigation().currentPage.get(), welcomePage) << "Back on the first page does nothing";
 
     state->nextPage();
-    EXPECT_EQ(state->currentPage.get(), dataSensitivityPage);
+    EXPECT_EQ(state->navigation().currentPage.get(), dataSensitivityPage);
     // Continuing applies the level, which takes this page off the list: the storage page still follows.
     state->nextPage();
-    EXPECT_EQ(state->currentPage.get(), iCloudStoragePage);
+    EXPECT_EQ(state->navigation().currentPage.get(), iCloudStoragePage);
     EXPECT_TRUE(stores.defaults->boolValue(DataSensitivityStore::explicitKey));
-    state->previousPage();
-    EXPECT_EQ(state->currentPage.get(), welcomePage) << "the sensitivity page has left the path";
+    state->navigation().previousPage();
+    EXPECT_EQ(state->navigation().currentPage.get(), welcomePage) << "the sensitivity page has left the path";
 
     state->nextPage();
-    EXPECT_EQ(state->currentPage.get(), iCloudStoragePage);
+    EXPECT_EQ(state->navigation().currentPage.get(), iCloudStoragePage);
     // The last numbered page leads on into the rest of the road, and back again.
     state->nextPage();
-    EXPECT_EQ(state->currentPage.get(), meetDuzevAriziPage);
+    EXPECT_EQ(state->navigation().currentPage.get(), meetDuzevAriziPage);
     EXPECT_TRUE(stores.host.calls.isEmpty()) << "leaving the numbered path completes nothing";
-    state->previousPage();
-    EXPECT_EQ(state->currentPage.get(), iCloudStoragePage);
+    state->navigation().previousPage();
+    EXPECT_EQ(state->navigation().currentPage.get(), iCloudStoragePage);
 }
 
 TEST_F(OnboardingNavigationTest, TheWholeRoadRunsFromWelcomeToTheClosingPageWithoutFallingBack)
 {
     // Every page's own Next, as its forward button calls it; the brain page goes on without
     // sources by its skip, and hybrid mode takes the privacy step straight to the ask page.
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
-    QList<BoardingPageNFEnum> walked { state->currentPage.get() };
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    QList<BoardingPageNFEnum> walked { state->navigation().currentPage.get() };
     while (stores.host.calls.isEmpty() && walked.size() < 30) {
-        if (state->currentPage.get() == createBrainPage) {
+        if (state->navigation().currentPage.get() == createBrainPage) {
             state->skipCreateBrainStep();
         } else {
             state->nextPage();
         }
         if (stores.host.calls.isEmpty()) {
-            walked.append(state->currentPage.get());
+            walked.append(state->navigation().currentPage.get());
         }
     }
     EXPECT_EQ(walked,
@@ -127,17 +127,17 @@ TEST_F(OnboardingNavigationTest, EveryPageOffThePathFollowsItsGraphRowAndNoneFal
         ASSERT_TRUE(link.back.has_value()) << "every page off the path has a way back";
         EXPECT_NE(*link.back, welcomePage);
         show(link.page);
-        state->previousPage();
-        EXPECT_EQ(state->currentPage.get(), *link.back);
-        EXPECT_TRUE(state->isPageChangeAnimated());
+        state->navigation().previousPage();
+        EXPECT_EQ(state->navigation().currentPage.get(), *link.back);
+        EXPECT_TRUE(state->navigation().isPageChangeAnimated());
         if (ownNext.contains(link.page)) {
             continue;
         }
         show(link.page);
         state->nextPage();
         ASSERT_TRUE(link.next.has_value());
-        EXPECT_EQ(state->currentPage.get(), *link.next);
-        EXPECT_NE(state->currentPage.get(), welcomePage);
+        EXPECT_EQ(state->navigation().currentPage.get(), *link.next);
+        EXPECT_NE(state->navigation().currentPage.get(), welcomePage);
     }
     EXPECT_TRUE(stores.host.calls.isEmpty()) << "no page's Next or Back completed on the way";
 }
@@ -175,8 +175,8 @@ TEST_F(OnboardingNavigationTest, CompletionSetsTheIntroductionFlagsBeforeTheWind
 {
     bool flagsAtClose = false;
     stores.host.onClose = [this, &flagsAtClose] {
-        flagsAtClose = stores.defaults->boolValue(OnboardingState::pendingIntroductionKey)
-            && stores.defaults->boolValue(OnboardingState::introductionHandledKey);
+        flagsAtClose = stores.defaults->boolValue(OnboardingCompletion::pendingIntroductionKey)
+            && stores.defaults->boolValue(OnboardingCompletion::introductionHandledKey);
     };
     state->skipAction();
     EXPECT_TRUE(flagsAtClose);

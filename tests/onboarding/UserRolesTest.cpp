@@ -109,7 +109,7 @@ TEST(UserRoleListTest, TheShippedListDecodesWithOtherAndTheInferredTitles)
     for (const UserRole& role : *shipped) {
         titles << role.title;
         other = other || role.id == UserRolesViewModel::otherRoleId;
-        EXPECT_EQ(OnboardingState::mapRoleTitleToId(role.title), role.id) << role.title.toStdString();
+        EXPECT_EQ(OnboardingRole::mapRoleTitleToId(role.title), role.id) << role.title.toStdString();
     }
     EXPECT_TRUE(other);
     for (const char* inferred : { "Developer", "Researcher", "Writer", "Medical Professional", "Other" }) {

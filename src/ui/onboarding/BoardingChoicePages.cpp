@@ -209,10 +209,10 @@ BoardingDataSensitivityNF::BoardingDataSensitivityNF(OnboardingState& state, QWi
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
-    column->addWidget(
-        new OnboardingHeroHeader(m_state.stepLabel(corvane::onboarding::BoardingPageNFEnum::dataSensitivityPage),
-            QStringLiteral("How sensitive is your work?"),
-            QStringLiteral("Corvane adapts redaction to match. Change anytime in Privacy settings.")));
+    column->addWidget(new OnboardingHeroHeader(
+        m_state.navigation().stepLabel(corvane::onboarding::BoardingPageNFEnum::dataSensitivityPage),
+        QStringLiteral("How sensitive is your work?"),
+        QStringLiteral("Corvane adapts redaction to match. Change anytime in Privacy settings.")));
     column->addStretch(1);
     auto* block = new QWidget;
     block->setMaximumWidth(900);
@@ -253,7 +253,7 @@ BoardingDataSensitivityNF::BoardingDataSensitivityNF(OnboardingState& state, QWi
         layout->addWidget(check);
         const DataSensitivityLevel level = spec.level;
         connect(row, &QAbstractButton::clicked, this, [this, level] {
-            m_state.selectedDataSensitivity.set(level);
+            m_state.choices().selectedDataSensitivity.set(level);
             trackLog(
                 QStringLiteral("Onboarding.DataSensitivity.Selected"), { { QStringLiteral("info"), rawValue(level) } });
         });
@@ -274,14 +274,14 @@ BoardingDataSensitivityNF::BoardingDataSensitivityNF(OnboardingState& state, QWi
     column->addStretch(1);
 
     m_back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
-    connect(m_back, &QAbstractButton::clicked, this, [this] { m_state.previousPage(); });
+    connect(m_back, &QAbstractButton::clicked, this, [this] { m_state.navigation().previousPage(); });
     m_continue = new OnboardingPrimaryCTA(QStringLiteral("Continue"), QStringLiteral("arrow.right"));
     connect(m_continue, &QAbstractButton::clicked, this, [this] { m_state.continueAfterDataSensitivityChoice(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new OnboardingScreenScaffold(content, m_back, m_continue));
 
-    m_state.selectedDataSensitivity.subscribe(this, [this](const DataSensitivityLevel&) { refresh(); });
+    m_state.choices().selectedDataSensitivity.subscribe(this, [this](const DataSensitivityLevel&) { refresh(); });
     refresh();
 }
 
@@ -297,7 +297,7 @@ ChoiceCard* BoardingDataSensitivityNF::row(DataSensitivityLevel level) const
 
 void BoardingDataSensitivityNF::refresh()
 {
-    const DataSensitivityLevel current = m_state.selectedDataSensitivity.get();
+    const DataSensitivityLevel current = m_state.choices().selectedDataSensitivity.get();
     for (qsizetype index = 0; index < m_rows.size(); ++index) {
         const bool selected = sensitivityRows[index].level == current;
         m_rows[index]->setSelectedLook(selected);
@@ -342,7 +342,7 @@ BoardingICloudStorageNF::BoardingICloudStorageNF(OnboardingState& state, QWidget
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new OnboardingHeroHeader(
-        m_state.stepLabel(corvane::onboarding::BoardingPageNFEnum::iCloudStoragePage),
+        m_state.navigation().stepLabel(corvane::onboarding::BoardingPageNFEnum::iCloudStoragePage),
         QStringLiteral("Where should your Brain live?"),
         QStringLiteral("Store your Duzev Arizi data in the cloud for multi-device sync across Brain files, prompts, "
                        "workflows, and chats. Keep it local to keep everything on this device only.")));
@@ -418,7 +418,7 @@ BoardingICloudStorageNF::BoardingICloudStorageNF(OnboardingState& state, QWidget
         layout->addStretch(1);
         const OnboardingStorageOption option = spec.option;
         connect(card, &QAbstractButton::clicked, this, [this, option] {
-            m_state.selectedStorageOption.set(option);
+            m_state.choices().selectedStorageOption.set(option);
             trackLog(QStringLiteral("Onboarding.StorageChoice.Tapped"),
                 { { QStringLiteral("storage"), corvane::onboarding::rawValue(option) } });
         });
@@ -434,15 +434,15 @@ BoardingICloudStorageNF::BoardingICloudStorageNF(OnboardingState& state, QWidget
     column->addStretch(1);
 
     m_back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
-    connect(m_back, &QAbstractButton::clicked, this, [this] { m_state.previousPage(); });
+    connect(m_back, &QAbstractButton::clicked, this, [this] { m_state.navigation().previousPage(); });
     m_continue = new OnboardingPrimaryCTA(QStringLiteral("Continue"), QStringLiteral("arrow.right"));
     connect(m_continue, &QAbstractButton::clicked, this, [this] { m_state.continueAfterStorageChoice(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new OnboardingScreenScaffold(content, m_back, m_continue));
 
-    m_state.selectedStorageOption.subscribe(this, [this](const OnboardingStorageOption&) { refresh(); });
-    m_state.isICloudAvailable.subscribe(this, [this](const bool&) { refresh(); });
+    m_state.choices().selectedStorageOption.subscribe(this, [this](const OnboardingStorageOption&) { refresh(); });
+    m_state.choices().isICloudAvailable.subscribe(this, [this](const bool&) { refresh(); });
     refresh();
 }
 
@@ -463,13 +463,13 @@ QString BoardingICloudStorageNF::cornerMark(OnboardingStorageOption option) cons
 void BoardingICloudStorageNF::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_state.refreshCloudAvailability();
+    m_state.choices().refreshCloudAvailability();
 }
 
 void BoardingICloudStorageNF::refresh()
 {
-    const bool available = m_state.isICloudAvailable.get();
-    const OnboardingStorageOption chosen = m_state.selectedStorageOption.get();
+    const bool available = m_state.choices().isICloudAvailable.get();
+    const OnboardingStorageOption chosen = m_state.choices().selectedStorageOption.get();
     for (ChoiceCard* card : { m_cloud, m_local }) {
         const bool isCloud = card == m_cloud;
         const int index = isCloud ? 0 : 1;

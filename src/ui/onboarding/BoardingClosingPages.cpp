@@ -241,7 +241,7 @@ BoardingMeetDuzevAriziNF::BoardingMeetDuzevAriziNF(OnboardingState& state, QWidg
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new OnboardingHeroHeader(state.stepLabel(BoardingPageNFEnum::meetDuzevAriziPage),
+    column->addWidget(new OnboardingHeroHeader(state.navigation().stepLabel(BoardingPageNFEnum::meetDuzevAriziPage),
         QStringLiteral("Meet your Duzev Arizi"),
         QStringLiteral("A Duzev Arizi is a private AI trained on your files. Add documents, then ask questions and get "
                        "answers grounded in your own content, never the open web.")));
@@ -275,9 +275,9 @@ BoardingMeetDuzevAriziNF::BoardingMeetDuzevAriziNF(OnboardingState& state, QWidg
     column->addStretch(1);
 
     m_back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
-    connect(m_back, &QAbstractButton::clicked, this, [&state] { state.previousPage(); });
+    connect(m_back, &QAbstractButton::clicked, this, [&state] { state.navigation().previousPage(); });
     m_starterBrains = new OnboardingSecondaryCTA(QStringLiteral("Create Starter Brains"), QStringLiteral("plus"));
-    m_starterBrains->setToolTip(state.brainNameArray.get().join(QStringLiteral(", ")));
+    m_starterBrains->setToolTip(state.brain().brainNameArray.get().join(QStringLiteral(", ")));
     connect(m_starterBrains, &QAbstractButton::clicked, this, [this, &state] {
         // One click makes them: a second one while the page goes would make them twice.
         m_starterBrains->setEnabled(false);
@@ -315,7 +315,7 @@ BoardingBottomView::BoardingBottomView(OnboardingState& state, const QString& pa
         const QPointer<BoardingBottomView> self(this);
         const bool handled = onboarding.openSystemSettings();
         // When the program is trusted the state moved on and this page may be gone.
-        if (self && !handled && !onboarding.isAppTrusted()) {
+        if (self && !handled && !onboarding.permissions().isAppTrusted()) {
             Q_EMIT self->instructionsNeeded();
         }
     });
@@ -326,7 +326,8 @@ BoardingBottomView::BoardingBottomView(OnboardingState& state, const QString& pa
 void BoardingBottomView::refresh()
 {
     // A pure question: laying the bar out never asks the desktop to prompt.
-    m_primary->setText(m_state.isAppTrusted() ? QStringLiteral("Next") : QStringLiteral("Turn On Access"));
+    m_primary->setText(
+        m_state.permissions().isAppTrusted() ? QStringLiteral("Next") : QStringLiteral("Turn On Access"));
     m_primary->setAccessibleName(m_primary->text());
     m_primary->updateGeometry();
 }
@@ -348,7 +349,7 @@ BoardingTextAndImageViewNF::BoardingTextAndImageViewNF(
     column->setSpacing(20);
     auto* header = new QVBoxLayout;
     header->setSpacing(5);
-    m_caption = captionLabel(state.stepLabel(state.currentPage.get()), 12);
+    m_caption = captionLabel(state.navigation().stepLabel(state.navigation().currentPage.get()), 12);
     header->addWidget(m_caption);
     auto* titleLabel
         = onboardingLabel(title, 48, QFont::DemiBold, onboardingColor(CorvaneTheme::Primary::p500()), true);
@@ -370,7 +371,7 @@ BoardingTextAndImageViewNF::BoardingTextAndImageViewNF(
     column->addStretch(1);
     row->addWidget(textColumn);
     row->addStretch(1);
-    row->addWidget(new ClassicIllustration(state.paletteKeys()), 0, Qt::AlignTop);
+    row->addWidget(new ClassicIllustration(state.permissions().paletteKeys()), 0, Qt::AlignTop);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -433,7 +434,7 @@ BoardingBrowserPermissionNF::BoardingBrowserPermissionNF(OnboardingState& state,
     column->setSpacing(24);
     auto* heading = new QVBoxLayout;
     heading->setSpacing(8);
-    m_caption = captionLabel(state.stepLabel(BoardingPageNFEnum::browserPermissionPage), 13);
+    m_caption = captionLabel(state.navigation().stepLabel(BoardingPageNFEnum::browserPermissionPage), 13);
     heading->addWidget(m_caption);
     heading->addWidget(onboardingLabel(
         QStringLiteral("Smart Context"), 42, QFont::DemiBold, onboardingColor(CorvaneTheme::Primary::p500())));
@@ -486,7 +487,7 @@ BoardingBrowserPermissionNF::BoardingBrowserPermissionNF(OnboardingState& state,
     link->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     m_settingsLink = link;
     column->addWidget(link);
-    const bool available = m_state.canReadBrowserAddresses();
+    const bool available = m_state.permissions().canReadBrowserAddresses();
     m_toggle->setEnabled(available);
     m_unavailable->setVisible(!available);
     row->addStretch(1);
@@ -509,17 +510,17 @@ BoardingBrowserPermissionNF::BoardingBrowserPermissionNF(OnboardingState& state,
     m_skip = skip;
     connect(m_skip, &QAbstractButton::clicked, this, [this] {
         OnboardingState& onboarding = m_state;
-        onboarding.saveBrowserURLReadingEnabled(false);
+        onboarding.permissions().saveBrowserURLReadingEnabled(false);
         onboarding.nextPage();
         trackLog(QStringLiteral("User.Onboarding.Skipped.BrowserPermission"),
-            { { QStringLiteral("info"), rawValue(onboarding.currentPage.get()) } });
+            { { QStringLiteral("info"), rawValue(onboarding.navigation().currentPage.get()) } });
     });
     actions->addWidget(m_skip);
     actions->addStretch(1);
     m_continue = new BoardingPrimaryButton(
         m_state, QStringLiteral("Next"), QStringLiteral("Browser Permission"), QStringLiteral("arrow.forward"), [this] {
             OnboardingState& onboarding = m_state;
-            onboarding.saveBrowserURLReadingEnabled(m_toggle->isChecked());
+            onboarding.permissions().saveBrowserURLReadingEnabled(m_toggle->isChecked());
             onboarding.nextPage();
         });
     actions->addWidget(m_continue);
@@ -531,7 +532,8 @@ void BoardingBrowserPermissionNF::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // A switch for something this desktop cannot do does not claim to be on; the stored choice stays
     // for a desktop that can.
-    m_toggle->setChecked(m_state.canReadBrowserAddresses() && m_state.browserURLReadingEnabled());
+    m_toggle->setChecked(
+        m_state.permissions().canReadBrowserAddresses() && m_state.permissions().browserURLReadingEnabled());
 }
 
 // ---- completion ----
@@ -690,7 +692,7 @@ void BoardingCompletionNF::refreshSetup()
     // What the user met on the way decides the words: an answer that failed, or an on-device
     // model that failed to load in private mode, means the program cannot answer yet, whatever
     // else was chosen.
-    const std::optional<QString> failedModel = m_state.failedLocalModelName();
+    const std::optional<QString> failedModel = m_state.modelChoice().failedLocalModelName();
     const std::optional<QString> failure = failedModel ? std::nullopt : m_state.providerFailure();
     const bool notReady = failure || failedModel;
     m_headline->setText(
@@ -703,7 +705,7 @@ void BoardingCompletionNF::refreshSetup()
     if (failedModel) {
         notSetUp = QStringLiteral("Not set up yet: the on-device model ") + *failedModel + QStringLiteral(". ")
             + corvane::onboarding::figures::installStatus(
-                OfflineModelState::error, std::nullopt, m_state.localModelFailureReason());
+                OfflineModelState::error, std::nullopt, m_state.modelChoice().localModelFailureReason());
     } else if (failure) {
         notSetUp = QStringLiteral("Not set up yet: an AI provider that answers.");
         if (!failure->isEmpty()) {

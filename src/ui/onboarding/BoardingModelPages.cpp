@@ -112,7 +112,7 @@ BoardingPrivacyModeNF::BoardingPrivacyModeNF(OnboardingState& state, QWidget* pa
     , m_state(state)
 {
     auto* page = new OnboardingCardPage;
-    page->addBlock(new OnboardingIntroBlock(m_state.stepLabel(BoardingPageNFEnum::privacyModePage),
+    page->addBlock(new OnboardingIntroBlock(m_state.navigation().stepLabel(BoardingPageNFEnum::privacyModePage),
         QStringLiteral("Choose how private Corvane should feel."),
         QStringLiteral("Your sources stay indexed on this computer either way. The choice here only changes how "
                        "answers are generated."),
@@ -150,7 +150,8 @@ BoardingPrivacyModeNF::BoardingPrivacyModeNF(OnboardingState& state, QWidget* pa
         column->addLayout(texts);
         column->addStretch(1);
         const OnboardingPrivacyMode mode = text.mode;
-        connect(card, &QAbstractButton::clicked, this, [this, mode] { m_state.selectedPrivacyMode.set(mode); });
+        connect(
+            card, &QAbstractButton::clicked, this, [this, mode] { m_state.choices().selectedPrivacyMode.set(mode); });
         cardRow->addWidget(card, 1, Qt::AlignVCenter);
         m_cards.append(card);
         m_badges.append(badge);
@@ -174,7 +175,7 @@ BoardingPrivacyModeNF::BoardingPrivacyModeNF(OnboardingState& state, QWidget* pa
     page->addBlock(m_explanation);
 
     m_back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
-    connect(m_back, &QAbstractButton::clicked, this, [this] { m_state.previousPage(); });
+    connect(m_back, &QAbstractButton::clicked, this, [this] { m_state.navigation().previousPage(); });
     m_continue = new OnboardingPrimaryCTA(QStringLiteral("Continue"), QStringLiteral("arrow.right"));
     connect(m_continue, &QAbstractButton::clicked, this, [this] { m_state.continueAfterPrivacyChoice(); });
     page->setFooter(onboardingFooterActions(m_back, m_continue));
@@ -182,7 +183,7 @@ BoardingPrivacyModeNF::BoardingPrivacyModeNF(OnboardingState& state, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
-    m_state.selectedPrivacyMode.subscribe(this, [this](const OnboardingPrivacyMode&) { refresh(); });
+    m_state.choices().selectedPrivacyMode.subscribe(this, [this](const OnboardingPrivacyMode&) { refresh(); });
     refresh();
 }
 
@@ -209,7 +210,7 @@ QString BoardingPrivacyModeNF::panelIcon() const
 
 void BoardingPrivacyModeNF::refresh()
 {
-    const OnboardingPrivacyMode selected = m_state.selectedPrivacyMode.get();
+    const OnboardingPrivacyMode selected = m_state.choices().selectedPrivacyMode.get();
     for (int at = 0; at < m_cards.size(); ++at) {
         const bool isSelected = privacyCards[at].mode == selected;
         m_cards[at]->setSelectedLook(isSelected);
@@ -240,7 +241,7 @@ BoardingDeviceCheckNF::BoardingDeviceCheckNF(OnboardingState& state, QWidget* pa
     , m_state(state)
 {
     auto* page = new OnboardingCardPage;
-    page->addBlock(new OnboardingIntroBlock(m_state.stepLabel(BoardingPageNFEnum::deviceCheckPage),
+    page->addBlock(new OnboardingIntroBlock(m_state.navigation().stepLabel(BoardingPageNFEnum::deviceCheckPage),
         QStringLiteral("Checking what this computer can comfortably run."),
         QStringLiteral("We’ll recommend a built-in model that feels fast, stable, and local on this hardware."),
         Qt::AlignLeft, cardTitleSize, cardDescriptionSize));
@@ -258,37 +259,41 @@ BoardingDeviceCheckNF::BoardingDeviceCheckNF(OnboardingState& state, QWidget* pa
         iconPanel(new SymbolView(QStringLiteral("sparkles"), 18, onboardingColor(CorvaneTheme::Semantic::success())),
             { m_headline, m_body }));
     m_back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
-    connect(m_back, &QAbstractButton::clicked, this, [this] { m_state.previousPage(); });
+    connect(m_back, &QAbstractButton::clicked, this, [this] { m_state.navigation().previousPage(); });
     m_choose = new OnboardingPrimaryCTA(QStringLiteral("Choose model"), QStringLiteral("arrow.right"));
     connect(m_choose, &QAbstractButton::clicked, this, [this] { m_state.nextPage(); });
     page->setFooter(onboardingFooterActions(m_back, m_choose));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
-    refreshOnChange(this, m_state, [this] { refresh(); });
+    // The machine's facts, the model they recommend and the road the step count reads.
+    for (ObservableObject* shown :
+        std::initializer_list<ObservableObject*> { &m_state.device(), &m_state.modelChoice(), &m_state.choices() }) {
+        refreshOnChange(this, *shown, [this] { refresh(); });
+    }
     refresh();
 }
 
 void BoardingDeviceCheckNF::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_state.refreshDeviceReadiness();
+    m_state.device().refreshDeviceReadiness();
 }
 
 void BoardingDeviceCheckNF::refresh()
 {
     const QColor storageTint = onboardingColor(
         m_state.isStorageReadinessLow() ? CorvaneTheme::Semantic::warning() : CorvaneTheme::Semantic::success());
-    m_rows[0]->setValues(QStringLiteral("Processor"), m_state.processorDisplayName(), m_state.processorReadinessScore(),
-        onboardingColor(CorvaneTheme::Primary::p500()));
-    m_rows[1]->setValues(QStringLiteral("Memory"), m_state.memoryDisplayName(), m_state.memoryReadinessScore(),
-        onboardingColor(CorvaneTheme::Semantic::success()));
-    m_rows[2]->setValues(
-        QStringLiteral("Free storage"), m_state.freeStorageDisplayName(), m_state.storageReadinessScore(), storageTint);
-    m_rows[3]->setValues(QStringLiteral("System"), m_state.osDisplayName(), m_state.osReadinessScore(),
-        onboardingColor(CorvaneTheme::Primary::p400()));
+    m_rows[0]->setValues(QStringLiteral("Processor"), m_state.device().processorDisplayName(),
+        m_state.device().processorReadinessScore(), onboardingColor(CorvaneTheme::Primary::p500()));
+    m_rows[1]->setValues(QStringLiteral("Memory"), m_state.device().memoryDisplayName(),
+        m_state.device().memoryReadinessScore(), onboardingColor(CorvaneTheme::Semantic::success()));
+    m_rows[2]->setValues(QStringLiteral("Free storage"), m_state.device().freeStorageDisplayName(),
+        m_state.storageReadinessScore(), storageTint);
+    m_rows[3]->setValues(QStringLiteral("System"), m_state.device().osDisplayName(),
+        m_state.device().osReadinessScore(), onboardingColor(CorvaneTheme::Primary::p400()));
     m_headline->setText(m_state.deviceRecommendationHeadline());
-    m_body->setText(m_state.deviceRecommendationBody());
+    m_body->setText(m_state.device().deviceRecommendationBody());
 }
 
 // ---- local model choice ----
@@ -300,7 +305,7 @@ BoardingLocalModelChoiceNF::BoardingLocalModelChoiceNF(OnboardingState& state, Q
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(44, 44, 44, 44);
     column->setSpacing(0);
-    column->addWidget(new OnboardingIntroBlock(m_state.stepLabel(BoardingPageNFEnum::localModelChoicePage),
+    column->addWidget(new OnboardingIntroBlock(m_state.navigation().stepLabel(BoardingPageNFEnum::localModelChoicePage),
         QStringLiteral("Pick by the outcome you want."),
         QStringLiteral("No model jargon first. Start with the style that matches your work, and you can always "
                        "change it later."),
@@ -311,7 +316,8 @@ BoardingLocalModelChoiceNF::BoardingLocalModelChoiceNF(OnboardingState& state, Q
     auto* cards = new QVBoxLayout(list);
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(16);
-    for (const corvane::onboarding::OnboardingLocalModelOption& option : m_state.onboardingLocalModelCards()) {
+    for (const corvane::onboarding::OnboardingLocalModelOption& option :
+        m_state.modelChoice().onboardingLocalModelCards()) {
         auto* card = new ChoiceCard;
         card->radius = 24;
         card->setAccessibleName(option.title);
@@ -349,7 +355,8 @@ BoardingLocalModelChoiceNF::BoardingLocalModelChoiceNF(OnboardingState& state, Q
         texts->addLayout(pills);
         row->addLayout(texts, 1);
         const QString id = option.model.id;
-        connect(card, &QAbstractButton::clicked, this, [this, id] { m_state.selectedLocalModelId.set(id); });
+        connect(
+            card, &QAbstractButton::clicked, this, [this, id] { m_state.modelChoice().selectedLocalModelId.set(id); });
         cards->addWidget(card);
         m_cards.append(card);
         m_ids.append(id);
@@ -385,11 +392,11 @@ BoardingLocalModelChoiceNF::BoardingLocalModelChoiceNF(OnboardingState& state, Q
     column->addSpacing(20);
 
     m_back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
-    connect(m_back, &QAbstractButton::clicked, this, [this] { m_state.previousPage(); });
+    connect(m_back, &QAbstractButton::clicked, this, [this] { m_state.navigation().previousPage(); });
     m_install = new OnboardingPrimaryCTA(QStringLiteral("Install model"), QStringLiteral("arrow.right"));
     connect(m_install, &QAbstractButton::clicked, this, [this] { m_state.beginSelectedModelPreparation(); });
     column->addWidget(onboardingFooterActions(m_back, m_install));
-    m_state.selectedLocalModelId.subscribe(this, [this](const QString&) { refresh(); });
+    m_state.modelChoice().selectedLocalModelId.subscribe(this, [this](const QString&) { refresh(); });
     refresh();
 }
 
@@ -399,7 +406,7 @@ void BoardingLocalModelChoiceNF::showEvent(QShowEvent* event)
     // The model chosen for this computer may be the last card: it is scrolled into view once the
     // page has its size, so the user sees what "Install model" installs.
     QTimer::singleShot(0, this, [this] {
-        const qsizetype chosen = m_ids.indexOf(m_state.selectedLocalModelId.get());
+        const qsizetype chosen = m_ids.indexOf(m_state.modelChoice().selectedLocalModelId.get());
         if (chosen >= 0) {
             m_scroll->ensureWidgetVisible(m_cards.at(chosen), 0, 0);
         }
@@ -418,14 +425,15 @@ QString BoardingLocalModelChoiceNF::sizeText(int card) const
 
 void BoardingLocalModelChoiceNF::refresh()
 {
-    const QList<corvane::onboarding::OnboardingLocalModelOption> options = m_state.onboardingLocalModelCards();
+    const QList<corvane::onboarding::OnboardingLocalModelOption> options
+        = m_state.modelChoice().onboardingLocalModelCards();
     for (int at = 0; at < m_cards.size(); ++at) {
-        const bool selected = m_ids[at] == m_state.selectedLocalModelId.get();
+        const bool selected = m_ids[at] == m_state.modelChoice().selectedLocalModelId.get();
         m_cards[at]->setSelectedLook(selected);
         paintSelection(m_tiles[at], m_icons[at], options.value(at).iconName, selected);
     }
     // Disabled, the button is drawn faded and takes no clicks.
-    m_install->setEnabled(m_state.selectedLocalModel().has_value());
+    m_install->setEnabled(m_state.modelChoice().selectedLocalModel().has_value());
 }
 
 // ---- local model download ----
@@ -464,8 +472,9 @@ BoardingLocalModelDownloadNF::BoardingLocalModelDownloadNF(OnboardingState& stat
 {
     auto* page = new OnboardingCardPage;
     const auto heading = [this, page](const QString& title, const QString& description) {
-        auto* block = new OnboardingIntroBlock(m_state.stepLabel(BoardingPageNFEnum::localModelDownloadPage), title,
-            description, Qt::AlignLeft, cardTitleSize, cardDescriptionSize);
+        auto* block
+            = new OnboardingIntroBlock(m_state.navigation().stepLabel(BoardingPageNFEnum::localModelDownloadPage),
+                title, description, Qt::AlignLeft, cardTitleSize, cardDescriptionSize);
         page->addBlock(block);
         return block;
     };
@@ -525,7 +534,7 @@ BoardingLocalModelDownloadNF::BoardingLocalModelDownloadNF(OnboardingState& stat
     page->addBlock(promises);
 
     m_back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
-    connect(m_back, &QAbstractButton::clicked, this, [this] { m_state.previousPage(); });
+    connect(m_back, &QAbstractButton::clicked, this, [this] { m_state.navigation().previousPage(); });
     m_goNow = new OnboardingSecondaryCTA(QStringLiteral("Go to Brain now"), QStringLiteral("arrow.right.circle"));
     connect(m_goNow, &QAbstractButton::clicked, this, [this] { m_state.continueToAskBrainWhileInstalling(); });
     m_primary = new OnboardingPrimaryCTA(QStringLiteral("Keep going"), QStringLiteral("arrow.right"));
@@ -544,7 +553,7 @@ BoardingLocalModelDownloadNF::BoardingLocalModelDownloadNF(OnboardingState& stat
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
-    refreshOnChange(this, m_state, [this] { refresh(); });
+    refreshOnChange(this, m_state.modelChoice(), [this] { refresh(); });
     refresh();
 }
 
@@ -557,14 +566,14 @@ void BoardingLocalModelDownloadNF::showEvent(QShowEvent* event)
 
 void BoardingLocalModelDownloadNF::refresh()
 {
-    const std::optional<OfflineModel> model = m_state.selectedLocalModel();
+    const std::optional<OfflineModel> model = m_state.modelChoice().selectedLocalModel();
     m_title->setText(model ? model->name : QStringLiteral("Preparing model"));
-    m_status->setText(m_state.localModelInstallStatusLine());
-    m_bar->setProgress(m_state.localModelInstallProgress());
-    m_bytes->setText(m_state.localModelInstallProgressLine());
-    m_footnote->setText(m_state.localModelInstallFootnote());
-    const bool ready = m_state.isSelectedLocalModelReady();
-    const bool failed = m_state.localModelState() == OfflineModelState::error;
+    m_status->setText(m_state.modelChoice().localModelInstallStatusLine());
+    m_bar->setProgress(m_state.modelChoice().localModelInstallProgress());
+    m_bytes->setText(m_state.modelChoice().localModelInstallProgressLine());
+    m_footnote->setText(m_state.modelChoice().localModelInstallFootnote());
+    const bool ready = m_state.modelChoice().isSelectedLocalModelReady();
+    const bool failed = m_state.modelChoice().localModelState() == OfflineModelState::error;
     m_installing->setVisible(!failed);
     m_failed->setVisible(failed);
     m_promises->setVisible(!failed);

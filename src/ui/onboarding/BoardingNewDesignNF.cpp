@@ -114,9 +114,9 @@ BoardingNewDesignNF::BoardingNewDesignNF(OnboardingState& state, QWidget* parent
     // The pages are placed by hand, so no page's layout tells the window how small it may go:
     // without a floor the window shrank until the pages' own columns were squeezed and cut.
     setMinimumSize(smallestWidth, smallestHeight);
-    m_state.currentPage.subscribe(
-        this, [this](const BoardingPageNFEnum& page) { showPage(page, m_state.isPageChangeAnimated()); });
-    showPage(m_state.currentPage.get(), false);
+    m_state.navigation().currentPage.subscribe(
+        this, [this](const BoardingPageNFEnum& page) { showPage(page, m_state.navigation().isPageChangeAnimated()); });
+    showPage(m_state.navigation().currentPage.get(), false);
 }
 
 QWidget* BoardingNewDesignNF::makePage(BoardingPageNFEnum page)

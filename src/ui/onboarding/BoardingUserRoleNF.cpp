@@ -65,7 +65,7 @@ BoardingUserRoleNF::BoardingUserRoleNF(OnboardingState& state, QWidget* parent)
         OnboardingState& onboarding = m_state;
         m_roles->handleContinue([&onboarding] { onboarding.nextPage(); });
         trackLog(QStringLiteral("User.Onboarding.Primary.Button.tapped.What's.your.role?"),
-            { { QStringLiteral("info"), corvane::onboarding::rawValue(onboarding.currentPage.get()) } });
+            { { QStringLiteral("info"), corvane::onboarding::rawValue(onboarding.navigation().currentPage.get()) } });
     });
     actions->addWidget(m_next);
     column->addLayout(actions);

@@ -89,7 +89,7 @@ protected:
 
     void open(BoardingPageNFEnum page)
     {
-        state->currentPage.set(page);
+        state->navigation().currentPage.set(page);
         container = std::make_unique<BoardingNewDesignNF>(*state);
         container->resize(1280, 720);
         container->show();
@@ -136,10 +136,10 @@ TEST_F(BrainDemoPagesTest, TheCreateBrainPageIsFilledFromSampleChipsAndLeadsToTr
     clickShown(create->addExamplesButton());
     EXPECT_TRUE(create->selectedSamples().isEmpty());
     ASSERT_EQ(road.runs.size(), 1u);
-    const QString folder = state->samplesFolder();
+    const QString folder = state->brain().samplesFolder();
     EXPECT_EQ(road.runs[0]->paths,
         (QStringList { folder + u"/Product Requirements.pdf"_qs, folder + u"/Research Paper.pdf"_qs }));
-    const QString key = state->onboardingBrain.get()->indexingKey;
+    const QString key = state->brain().onboardingBrain.get()->indexingKey;
     road.progress = { { key, road.runs[0]->paths[0], std::nullopt, OnboardingFileStatus::indexingDone },
         { key, road.runs[0]->paths[1], std::nullopt, OnboardingFileStatus::beginIndexing } };
     ASSERT_TRUE(async_test::processEventsUntil([&] { return create->showsFilledState(); }));
@@ -202,7 +202,7 @@ TEST_F(BrainDemoPagesTest, DropsTakeLocalFilesInOrderAndALinkAloneIsRefused)
     open(BoardingPageNFEnum::createBrainPage);
     auto* create = page<BoardingcreateBrainView>();
     EXPECT_FALSE(dragAndDrop(create->dropZone(), { QUrl(u"https://example.com/article"_qs) }));
-    EXPECT_FALSE(state->onboardingBrain.get().has_value()) << "a link alone creates no brain";
+    EXPECT_FALSE(state->brain().onboardingBrain.get().has_value()) << "a link alone creates no brain";
 
     const QString first = writeSourceFile(home.path(), u"b.txt"_qs);
     const QString second = writeSourceFile(home.path(), u"a.txt"_qs);
@@ -220,13 +220,13 @@ TEST_F(BrainDemoPagesTest, DropsTakeLocalFilesInOrderAndALinkAloneIsRefused)
     ASSERT_EQ(road.runs.size(), 1u);
     EXPECT_EQ(road.runs[0]->paths, (QStringList { first, second, home.path() + u"/folder"_qs }))
         << "a folder taken whole is indexed as the folder";
-    EXPECT_EQ(state->fileIntake().acceptedPaths(), (QStringList { first, second, inner }));
+    EXPECT_EQ(state->brain().fileIntake().acceptedPaths(), (QStringList { first, second, inner }));
 
     // A refused brain takes nothing.
     OnboardingStores refusing;
     refusing.brainRoad.refuseCreate = true;
     std::unique_ptr<OnboardingState> other = refusing.makeState();
-    other->currentPage.set(BoardingPageNFEnum::createBrainPage);
+    other->navigation().currentPage.set(BoardingPageNFEnum::createBrainPage);
     BoardingNewDesignNF otherContainer(*other);
     otherContainer.resize(1280, 720);
     otherContainer.show();
@@ -240,7 +240,7 @@ TEST_F(BrainDemoPagesTest, TheNameFieldRenamesWhenLeftAndKeepsWhatIsTyped)
     road.otherBrainNames = { u"A"_qs };
     open(BoardingPageNFEnum::createBrainPage);
     auto* create = page<BoardingcreateBrainView>();
-    ASSERT_TRUE(state->ensureOnboardingBrainCreatedIfNeeded());
+    ASSERT_TRUE(state->brain().ensureOnboardingBrainCreatedIfNeeded());
     QLineEdit* field = create->nameField();
     field->setFocus();
     field->selectAll();
@@ -273,7 +273,7 @@ TEST_F(BrainDemoPagesTest, AFileDroppedOnTryWithFileBecomesReadyAndAChipQuestion
     road.cloudQuestionList = QList<GeneratedQuestion> { { u"Who owns the launch plan?"_qs, u"Owners"_qs },
         { u"When is the launch?"_qs, u"Dates"_qs }, { u"What is at risk?"_qs, u"Risks"_qs },
         { u"What comes next?"_qs, u"Steps"_qs }, { u"A fifth question"_qs, u"More"_qs } };
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
     state->continueAfterPrivacyChoice();
     open(BoardingPageNFEnum::createBrainPage);
     clickShown(page<BoardingcreateBrainView>()->skipButton());
@@ -290,7 +290,7 @@ TEST_F(BrainDemoPagesTest, AFileDroppedOnTryWithFileBecomesReadyAndAChipQuestion
     ASSERT_EQ(tryPage->cards().size(), 1);
     EXPECT_EQ(tryPage->cards()[0]->statusText(), u"Indexing..."_qs);
     EXPECT_EQ(tryPage->countBadge()->text(), u"1 file"_qs);
-    const QString key = state->onboardingBrain.get()->indexingKey;
+    const QString key = state->brain().onboardingBrain.get()->indexingKey;
     road.progress = { { key, plan, std::nullopt, OnboardingFileStatus::beginIndexing },
         { u"ANOTHER"_qs, u"/x/other.pdf"_qs, std::nullopt, OnboardingFileStatus::queued } };
     ASSERT_TRUE(async_test::processEventsUntil(
@@ -355,14 +355,14 @@ TEST_F(BrainDemoPagesTest, TheAskBrainPageListsFiveSourcesAndFourQuestionsAndWai
     };
     road.cloudQuestionList = QList<GeneratedQuestion> { { u"Q1"_qs, u"s"_qs }, { u"Q2"_qs, u"s"_qs },
         { u"Q3"_qs, u"s"_qs }, { u"Q4"_qs, u"s"_qs }, { u"Q5"_qs, u"s"_qs } };
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
     QList<QUrl> urls;
     for (int i = 1; i <= 6; ++i) {
         urls << QUrl::fromLocalFile(writeSourceFile(home.path(), QStringLiteral("source%1.md").arg(i)));
     }
-    ASSERT_EQ(state->handleDroppedFile(urls), 6);
+    ASSERT_EQ(state->brain().handleDroppedFile(urls), 6);
     road.finish(0, IntakeRunOutcome { 6, 0 });
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->isRightPanelActive.get(); }));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->fileChat().isRightPanelActive.get(); }));
     open(BoardingPageNFEnum::askBrainPage);
     auto* ask = page<BoardingAskBrainNF>();
     ASSERT_NE(ask, nullptr);
@@ -376,7 +376,7 @@ TEST_F(BrainDemoPagesTest, TheAskBrainPageListsFiveSourcesAndFourQuestionsAndWai
     EXPECT_TRUE(ask->finishButton()->isEnabled());
     screenshot(u"ask-brain-loading"_qs);
 
-    stores.models.setState(state->selectedLocalModelId.get(), OfflineModelState::loaded);
+    stores.models.setState(state->modelChoice().selectedLocalModelId.get(), OfflineModelState::loaded);
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !ask->progressBanner()->isVisible(); }));
     ASSERT_TRUE(async_test::processEventsUntil([&] { return ask->questionButtons()[0]->isEnabled(); }));
     ai.server.on("POST", u"/v1/chat/completions"_qs,
@@ -386,7 +386,7 @@ TEST_F(BrainDemoPagesTest, TheAskBrainPageListsFiveSourcesAndFourQuestionsAndWai
     ASSERT_TRUE(async_test::processEventsUntil([&] { return ask->chat()->bubbles().size() == 2; }));
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !ask->questionButtons()[1]->isEnabled(); }))
         << "a tap during an answer would overlap it";
-    EXPECT_FALSE(state->sendFileMessage(u"Q2"_qs, true)) << "nor does the model take one";
+    EXPECT_FALSE(state->fileChat().sendFileMessage(u"Q2"_qs, true)) << "nor does the model take one";
     ASSERT_TRUE(
         async_test::processEventsUntil([&] { return ask->chat()->bubbles()[1]->shownText() == u"From source1."_qs; }));
     EXPECT_EQ(ask->chat()->bubbles()[1]->shownSources(), (QStringList { u"source1.md"_qs, u"source2.md"_qs }));
@@ -405,12 +405,12 @@ TEST_F(BrainDemoPagesTest, TheAskBrainSummaryCountsOnlyTheFilesThatWereIndexed)
     stores.host.noProviders.provider = [this] {
         return ai.provider();
     };
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
     QList<QUrl> urls;
     for (int i = 1; i <= 3; ++i) {
         urls << QUrl::fromLocalFile(writeSourceFile(home.path(), QStringLiteral("note%1.md").arg(i)));
     }
-    ASSERT_EQ(state->handleDroppedFile(urls), 3);
+    ASSERT_EQ(state->brain().handleDroppedFile(urls), 3);
     // The brain lists the two files its run could not read beside the one it indexed.
     for (int i = 2; i <= 3; ++i) {
         const QString path = urls[i - 1].toLocalFile();
@@ -418,7 +418,7 @@ TEST_F(BrainDemoPagesTest, TheAskBrainSummaryCountsOnlyTheFilesThatWereIndexed)
             u"The file could not be read."_qs });
     }
     road.finish(0, IntakeRunOutcome { 1, 2 });
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->brainFiles.get().size() == 3; }));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->brain().brainFiles.get().size() == 3; }));
     open(BoardingPageNFEnum::askBrainPage);
     auto* ask = page<BoardingAskBrainNF>();
     ASSERT_NE(ask, nullptr);
@@ -436,8 +436,8 @@ TEST_F(BrainDemoPagesTest, SeeInActionListsTheDemoSourcesOnceAndItsChipAsksTheDe
     stores.host.noProviders.provider = [this] {
         return ai.provider();
     };
-    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
-    stores.defaults->setValue(OnboardingState::userRoleKey, u"Developer"_qs);
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    stores.defaults->setValue(OnboardingRole::userRoleKey, u"Developer"_qs);
     BoardingSeeInActionNF page(*state);
     EXPECT_EQ(page.brainNameLabel()->text(), u"My Documents"_qs) << "before the demo is chosen";
     EXPECT_FALSE(page.nextButton()->isEnabled());

@@ -41,7 +41,7 @@ TEST_F(OnboardingClosingPagesTest, MeetPageCardsShareTheRowAndReadAsOne)
     container->resize(1280, 720);
     screenshot(u"meet"_qs);
     clickShown(meet->continueButton());
-    EXPECT_EQ(state->currentPage.get(), userRolePage);
+    EXPECT_EQ(state->navigation().currentPage.get(), userRolePage);
 }
 
 TEST_F(OnboardingClosingPagesTest, MeetPageClaimsRedactionOnlyWhileItRuns)
@@ -72,7 +72,7 @@ TEST_F(OnboardingClosingPagesTest, AccessPagePromptsOnlyOnClickAndExplainsWhereN
     clickShown(primary);
     EXPECT_EQ(stores.host.accessibilityRequests, 1);
     EXPECT_TRUE(access->instructions()->isVisible()) << "this desktop has no settings page to open";
-    EXPECT_EQ(state->currentPage.get(), superCommandPage);
+    EXPECT_EQ(state->navigation().currentPage.get(), superCommandPage);
     const auto taps = stores.eventsNamed(u"User.Onboarding.Primary.Button.tapped.Unlock.Zudav.Adiduda"_qs);
     ASSERT_EQ(taps.size(), 1u);
     EXPECT_EQ(taps[0].property(u"info"_qs), u"14"_qs);
@@ -83,7 +83,7 @@ TEST_F(OnboardingClosingPagesTest, AccessPagePromptsOnlyOnClickAndExplainsWhereN
     state->sendWillChange();
     ASSERT_TRUE(waitUntil([&] { return primary->text() == u"Next"_qs; }));
     clickShown(primary);
-    EXPECT_EQ(state->currentPage.get(), browserPermissionPage);
+    EXPECT_EQ(state->navigation().currentPage.get(), browserPermissionPage);
     EXPECT_EQ(stores.host.accessibilityRequests, 1);
     EXPECT_EQ(stores.eventsNamed(u"User.Onboarding.Primary.Button.tapped.Unlock.Zudav.Adiduda"_qs)
                   .back()
@@ -96,13 +96,13 @@ TEST_F(OnboardingClosingPagesTest, AccessPageLaterMovesOnWithoutAnEvent)
 {
     openOn(superCommandPage);
     clickShown(page<BoardingTextAndImageViewNF>()->bottomView()->laterButton());
-    EXPECT_EQ(state->currentPage.get(), browserPermissionPage);
+    EXPECT_EQ(state->navigation().currentPage.get(), browserPermissionPage);
     EXPECT_TRUE(stores.events.empty());
 }
 
 TEST_F(OnboardingClosingPagesTest, BrowserPageIsUnavailableHereAndStoresNothing)
 {
-    stores.defaults->setValue(OnboardingState::browserURLReadingKey, true);
+    stores.defaults->setValue(OnboardingPermissions::browserURLReadingKey, true);
     openOn(browserPermissionPage);
     auto* browser = page<BoardingBrowserPermissionNF>();
     ASSERT_NE(browser, nullptr);
@@ -112,8 +112,8 @@ TEST_F(OnboardingClosingPagesTest, BrowserPageIsUnavailableHereAndStoresNothing)
     EXPECT_FALSE(browser->toggle()->isChecked()) << "nothing is read here, whatever is stored";
     screenshot(u"browser-permission"_qs);
     clickShown(browser->skipButton());
-    EXPECT_EQ(stores.defaults->read<bool>(OnboardingState::browserURLReadingKey).value, true);
-    EXPECT_EQ(state->currentPage.get(), completionPage);
+    EXPECT_EQ(stores.defaults->read<bool>(OnboardingPermissions::browserURLReadingKey).value, true);
+    EXPECT_EQ(state->navigation().currentPage.get(), completionPage);
     const auto skips = stores.eventsNamed(u"User.Onboarding.Skipped.BrowserPermission"_qs);
     ASSERT_EQ(skips.size(), 1u);
     EXPECT_EQ(skips[0].property(u"info"_qs), u"11"_qs) << "the page after the skip";
@@ -151,7 +151,7 @@ TEST_F(OnboardingClosingPagesTest, BrowserPageStoresTheSwitchOnContinueAndOffOnS
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        stores.defaults->remove(OnboardingState::browserURLReadingKey);
+        stores.defaults->remove(OnboardingPermissions::browserURLReadingKey);
         openOn(browserPermissionPage);
         auto* browser = page<BoardingBrowserPermissionNF>();
         EXPECT_FALSE(browser->unavailableNote()->isVisible());
@@ -160,8 +160,8 @@ TEST_F(OnboardingClosingPagesTest, BrowserPageStoresTheSwitchOnContinueAndOffOnS
             clickShown(browser->toggle());
         }
         clickShown(c.skip ? browser->skipButton() : static_cast<QWidget*>(browser->continueButton()));
-        EXPECT_EQ(stores.defaults->read<bool>(OnboardingState::browserURLReadingKey).value, c.stored);
-        EXPECT_EQ(state->currentPage.get(), completionPage);
+        EXPECT_EQ(stores.defaults->read<bool>(OnboardingPermissions::browserURLReadingKey).value, c.stored);
+        EXPECT_EQ(state->navigation().currentPage.get(), completionPage);
     }
     // Coming back after storing off shows the switch off.
     openOn(browserPermissionPage);

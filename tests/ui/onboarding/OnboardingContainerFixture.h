@@ -49,7 +49,7 @@ protected:
         // The old container goes before the state it shows.
         container.reset();
         state = stores.makeState(memoryGiB);
-        state->currentPage.set(page);
+        state->navigation().currentPage.set(page);
         container = std::make_unique<BoardingNewDesignNF>(*state);
         container->resize(size);
         container->show();

@@ -45,8 +45,8 @@ TEST_F(OnboardingModelPagesTest, PrivacyPageWarnsAndGoesHybridWithoutAnEngine)
     clickShown(privacy->card(OnboardingPrivacyMode::privateMode));
 
     clickShown(privacy->continueButton());
-    EXPECT_EQ(state->selectedPrivacyMode.get(), OnboardingPrivacyMode::hybrid);
-    EXPECT_EQ(state->currentPage.get(), askBrainPage);
+    EXPECT_EQ(state->choices().selectedPrivacyMode.get(), OnboardingPrivacyMode::hybrid);
+    EXPECT_EQ(state->navigation().currentPage.get(), askBrainPage);
     EXPECT_EQ(FeatureModelStorage(stores.synced, stores.defaults.get(), false)
                   .getSelection(DataSensitivityStore::chatFeature)
                   .has_value(),
@@ -115,7 +115,7 @@ TEST_F(OnboardingModelPagesTest, PrivacyPageOnACapableMachineLeadsToTheDeviceChe
     clickShown(privacy->continueButton());
     auto* device = waitForPage<BoardingDeviceCheckNF>();
     ASSERT_NE(device, nullptr);
-    EXPECT_EQ(state->selectedPrivacyMode.get(), OnboardingPrivacyMode::privateMode);
+    EXPECT_EQ(state->choices().selectedPrivacyMode.get(), OnboardingPrivacyMode::privateMode);
 }
 
 TEST_F(OnboardingModelPagesTest, DeviceCheckMeasuresOnShowAndTintsLowStorage)
@@ -164,7 +164,7 @@ TEST_F(OnboardingModelPagesTest, ModelChoiceMovesTheHighlightAndInstallsTheChose
     EXPECT_FALSE(choice->cards()[0]->isSelectedLook());
     EXPECT_TRUE(stores.models.loads.isEmpty()) << "choosing downloads nothing";
 
-    state->selectedLocalModelId.set(u"no-such-model"_qs);
+    state->modelChoice().selectedLocalModelId.set(u"no-such-model"_qs);
     EXPECT_FALSE(choice->installButton()->isEnabled());
     clickShown(choice->cards()[1]);
     ASSERT_TRUE(choice->installButton()->isEnabled());
@@ -208,7 +208,7 @@ TEST_F(OnboardingModelPagesTest, DownloadPageFollowsTheRuntimeAndLoadsOnceAcross
     EXPECT_FALSE(download->goNowButton()->isVisible());
     EXPECT_EQ(download->footnote()->text(), u"Ready"_qs);
     clickShown(download->primaryButton());
-    EXPECT_EQ(state->currentPage.get(), askBrainPage);
+    EXPECT_EQ(state->navigation().currentPage.get(), askBrainPage);
 }
 
 TEST_F(OnboardingModelPagesTest, DownloadPageShowsAFailureAndStillLetsTheUserGoOn)
@@ -225,7 +225,7 @@ TEST_F(OnboardingModelPagesTest, DownloadPageShowsAFailureAndStillLetsTheUserGoO
     }));
     EXPECT_DOUBLE_EQ(download->bar()->progress(), 0.0);
     clickShown(download->goNowButton());
-    EXPECT_EQ(state->currentPage.get(), askBrainPage);
+    EXPECT_EQ(state->navigation().currentPage.get(), askBrainPage);
 }
 
 TEST_F(OnboardingModelPagesTest, OnAShortScreenTheFooterStaysInViewAndTheBlocksScroll)

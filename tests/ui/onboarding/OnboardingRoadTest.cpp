@@ -93,7 +93,7 @@ TEST_F(OnboardingRoadTest, TheNumberedPathIsClickedThroughOnToTheBrainsIntroduct
     screenshot(QStringLiteral("storage"));
     EXPECT_TRUE(stores.host.calls.isEmpty());
     click(storage->continueButton());
-    EXPECT_EQ(stores.defaults->read<bool>(OnboardingState::brainStorageKey).value, false);
+    EXPECT_EQ(stores.defaults->read<bool>(OnboardingChoices::brainStorageKey).value, false);
     // The numbered path ends; the road goes on to the brain's introduction.
     ASSERT_TRUE(QTest::qWaitFor([&] { return page<BoardingMeetDuzevAriziNF>() != nullptr; }));
     EXPECT_TRUE(stores.host.calls.isEmpty());
@@ -123,34 +123,34 @@ TEST_F(OnboardingRoadTest, BackFromSensitivityStoresNothingAndGeneralSaysNoRedac
     state->nextPage();
     state->nextPage();
     EXPECT_FALSE(state->isRedactionActive());
-    state->previousPage();
+    state->navigation().previousPage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page<BoardingWelcomPageNF>() != nullptr; }));
     EXPECT_FALSE(page<BoardingWelcomPageNF>()->statusPill()->isVisible());
 }
 
 TEST_F(OnboardingRoadTest, StoragePageWithoutACloudFallsBackToLocal)
 {
-    state->currentPage.set(iCloudStoragePage);
+    state->navigation().currentPage.set(iCloudStoragePage);
     open();
     auto* storage = page<BoardingICloudStorageNF>();
     ASSERT_NE(storage, nullptr);
     EXPECT_FALSE(storage->card(OnboardingStorageOption::icloud)->isEnabled());
     EXPECT_EQ(storage->cornerMark(OnboardingStorageOption::icloud), QString()) << "no badge on a disabled card";
     EXPECT_EQ(storage->cornerMark(OnboardingStorageOption::local), u"checkmark"_qs);
-    EXPECT_EQ(state->selectedStorageOption.get(), OnboardingStorageOption::local);
+    EXPECT_EQ(state->choices().selectedStorageOption.get(), OnboardingStorageOption::local);
     EXPECT_EQ(storage->banner()->icon(), u"exclamationmark.triangle.fill"_qs);
     click(storage->card(OnboardingStorageOption::icloud));
     EXPECT_TRUE(stores.eventsNamed(u"Onboarding.StorageChoice.Tapped"_qs).empty()) << "a disabled card takes no tap";
     screenshot(QStringLiteral("storage-unavailable"));
     click(storage->continueButton());
-    EXPECT_EQ(stores.defaults->read<bool>(OnboardingState::brainStorageKey).value, false);
+    EXPECT_EQ(stores.defaults->read<bool>(OnboardingChoices::brainStorageKey).value, false);
 }
 
 TEST_F(OnboardingRoadTest, StoragePageWithACloudShowsTheBadgeNeverTheCheckmark)
 {
     stores.host.cloudAvailable = true;
     state = stores.makeState();
-    state->currentPage.set(iCloudStoragePage);
+    state->navigation().currentPage.set(iCloudStoragePage);
     open();
     auto* storage = page<BoardingICloudStorageNF>();
     EXPECT_TRUE(storage->card(OnboardingStorageOption::icloud)->isSelectedLook());
@@ -202,7 +202,7 @@ TEST_F(OnboardingRoadTest, ReduceMotionShowsTheLastFrameWithoutALoop)
 TEST_F(OnboardingRoadTest, CardStaysLightUnderADarkPaletteAndFitsSmallWindows)
 {
     QApplication::setPalette(corvane::ui::corvanePalette(true));
-    state->currentPage.set(askBrainPage);
+    state->navigation().currentPage.set(askBrainPage);
     open(QSize(1280, 700));
     ASSERT_NE(container->card(), nullptr);
     const QRect card = container->card()->geometry();

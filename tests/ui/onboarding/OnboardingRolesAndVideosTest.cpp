@@ -42,7 +42,7 @@ protected:
 
     BoardingUserRoleNF* open()
     {
-        state->currentPage.set(userRolePage);
+        state->navigation().currentPage.set(userRolePage);
         container = std::make_unique<BoardingNewDesignNF>(*state);
         container->resize(1280, 720);
         container->show();
@@ -66,11 +66,11 @@ TEST_F(RolePageTest, SkipStoresNoAndMovesOn)
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->nextButton()->isEnabled()) << "nothing chosen yet";
     QTest::mouseClick(page->nextButton(), Qt::LeftButton);
-    EXPECT_EQ(state->currentPage.get(), userRolePage);
+    EXPECT_EQ(state->navigation().currentPage.get(), userRolePage);
     QTest::mouseClick(card(page, u"Writer"_qs), Qt::LeftButton);
     QTest::mouseClick(page->skipButton(), Qt::LeftButton);
     EXPECT_EQ(stores.defaults->stringValue(u"userRole"_qs), u"No"_qs);
-    EXPECT_EQ(state->currentPage.get(), testimonialsPage) << "a quote from someone in the role follows";
+    EXPECT_EQ(state->navigation().currentPage.get(), testimonialsPage) << "a quote from someone in the role follows";
     EXPECT_TRUE(stores.eventsNamed(UserRolesViewModel::roleSelectedEvent).empty());
 }
 
@@ -89,14 +89,14 @@ TEST_F(RolePageTest, OwnWordsNeedVisibleTextAndAreStoredAsTyped)
     EXPECT_TRUE(page->nextButton()->isEnabled());
     QTest::mouseClick(page->nextButton(), Qt::LeftButton);
     EXPECT_EQ(stores.defaults->stringValue(u"userRole"_qs), u" x "_qs);
-    EXPECT_EQ(state->currentPage.get(), testimonialsPage);
+    EXPECT_EQ(state->navigation().currentPage.get(), testimonialsPage);
     const auto kinds = stores.eventsNamed(UserRolesViewModel::roleSelectedEvent);
     ASSERT_EQ(kinds.size(), 1u);
     EXPECT_EQ(kinds[0].property(u"role"_qs), u"other"_qs);
 
     // Coming back builds the page afresh: nothing chosen.
-    state->previousPage();
-    ASSERT_EQ(state->currentPage.get(), userRolePage);
+    state->navigation().previousPage();
+    ASSERT_EQ(state->navigation().currentPage.get(), userRolePage);
     auto* again = qobject_cast<BoardingUserRoleNF*>(container->currentPageView());
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, page);
@@ -116,7 +116,7 @@ TEST_F(RolePageTest, TheChosenRoleBringsTheQuoteOfThatRoleFromTheHost)
     ASSERT_NE(page, nullptr);
     QTest::mouseClick(card(page, u"Writer"_qs), Qt::LeftButton);
     QTest::mouseClick(page->nextButton(), Qt::LeftButton);
-    ASSERT_EQ(state->currentPage.get(), testimonialsPage);
+    ASSERT_EQ(state->navigation().currentPage.get(), testimonialsPage);
     auto* quotes = qobject_cast<BoardingTestimonialsNF*>(container->currentPageView());
     ASSERT_NE(quotes, nullptr);
     ASSERT_TRUE(async_test::processEventsUntil([&] { return quotes->quoteCard()->isVisible(); }))
@@ -137,13 +137,13 @@ TEST_F(RolePageTest, TheChosenRoleBringsTheQuoteOfThatRoleFromTheHost)
     corvane::test::view_checks::checkedShot(container.get(), onboardingArtifactFolder() + u"/testimonials.png"_qs);
 
     QTest::mouseClick(quotes->nextButton(), Qt::LeftButton);
-    EXPECT_EQ(state->currentPage.get(), seeInActionPage) << "the role's demo brain follows";
+    EXPECT_EQ(state->navigation().currentPage.get(), seeInActionPage) << "the role's demo brain follows";
 }
 
 TEST_F(RolePageTest, WithoutAQuoteFromTheHostThePageShowsNoneAndGoesOn)
 {
     stores.server.on("GET", u"/Testimonials.json"_qs, test::ScriptedResponse::json("<html>down</html>", 503));
-    state->currentPage.set(testimonialsPage);
+    state->navigation().currentPage.set(testimonialsPage);
     container = std::make_unique<BoardingNewDesignNF>(*state);
     container->show();
     auto* quotes = qobject_cast<BoardingTestimonialsNF*>(container->currentPageView());
@@ -154,7 +154,7 @@ TEST_F(RolePageTest, WithoutAQuoteFromTheHostThePageShowsNoneAndGoesOn)
     EXPECT_FALSE(quotes->quoteCard()->isVisible()) << "there is no list of our own";
     EXPECT_FALSE(quotes->testimonials().currentTestimonial.get().has_value());
     QTest::mouseClick(quotes->nextButton(), Qt::LeftButton);
-    EXPECT_EQ(state->currentPage.get(), seeInActionPage);
+    EXPECT_EQ(state->navigation().currentPage.get(), seeInActionPage);
 }
 
 /// A player that plays nothing: the test moves its position and duration.

@@ -74,7 +74,7 @@ protected:
         if (!container(*shell)) {
             return shell;
         }
-        container(*shell)->state().currentPage.set(BoardingPageNFEnum::createBrainPage);
+        container(*shell)->state().navigation().currentPage.set(BoardingPageNFEnum::createBrainPage);
         EXPECT_TRUE(processEventsUntil([&] { return (create = shownPage<BoardingcreateBrainView>(*shell)); }));
         return shell;
     }
@@ -144,7 +144,7 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
     }));
     EXPECT_EQ(create->rowViews().first()->row().title, u"harbour-notes.txt"_qs);
     EXPECT_EQ(create->rowViews().first()->row().subtitle, u"TXT \u00B7 Added just now"_qs);
-    EXPECT_TRUE(processEventsUntil([&] { return container(shell)->state().brainChunkCount.get() >= 1; }))
+    EXPECT_TRUE(processEventsUntil([&] { return container(shell)->state().brain().brainChunkCount.get() >= 1; }))
         << "the brain's full-text store holds the file's text";
     EXPECT_TRUE(create->createButton()->isEnabled());
     // The folder is this test's own to make: run alone, no other test has made it.
@@ -281,7 +281,7 @@ TEST_F(OnboardingBrainRoadTest, TwoQuickDropsAreBothIndexedAndEachCountsItsOwnRu
     if (HasFatalFailure()) {
         return;
     }
-    corvane::onboarding::FileIntake& intake = container(shell)->state().fileIntake();
+    corvane::onboarding::FileIntake& intake = container(shell)->state().brain().fileIntake();
     ASSERT_TRUE(processEventsUntil([&] { return !intake.isFileIndexing.get(); }));
     EXPECT_FALSE(intake.isIndexingFailed.get());
     EXPECT_EQ(intake.trialFilesIndexedCount.get(), 2) << "a batch was refused or counted another's run";
@@ -324,9 +324,9 @@ TEST_F(OnboardingBrainRoadTest, LongSuggestedQuestionsWrapAndTheTryWithFilePageF
         questions.append({ u"Can you tell me about "_qs + topic + u"?"_qs, QString() });
     }
     // The program's own questions come first (the server here writes none); the long ones follow.
-    ASSERT_TRUE(processEventsUntil([&] { return !state.generatedQuestions.get().isEmpty(); }));
-    state.generatedQuestions.set(questions);
-    state.isRightPanelActive.set(true);
+    ASSERT_TRUE(processEventsUntil([&] { return !state.fileChat().generatedQuestions.get().isEmpty(); }));
+    state.fileChat().generatedQuestions.set(questions);
+    state.fileChat().isRightPanelActive.set(true);
     OnboardingChatPanel* chat = tryPage->findChild<OnboardingChatPanel*>();
     ASSERT_NE(chat, nullptr);
     ASSERT_TRUE(processEventsUntil([&] {

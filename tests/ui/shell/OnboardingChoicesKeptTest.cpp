@@ -139,7 +139,7 @@ TEST_P(PrivacyBackAndForthTest, TheUsersModelRowsComeBackAfterThePrivateBranch)
         // Nothing can load it: the rows, and the chat's questions, stay with the user's own server.
         EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), named(customAI()));
         EXPECT_EQ(storedRow(shell, DataSensitivityStore::paletteFeature), named(customAI()));
-        EXPECT_EQ(named(state->configuredChatPreference()), named(customAI()));
+        EXPECT_EQ(named(state->chatModel().configuredChatPreference()), named(customAI()));
     }
 
     privacy = backToPrivacy(shell);
@@ -150,7 +150,7 @@ TEST_P(PrivacyBackAndForthTest, TheUsersModelRowsComeBackAfterThePrivateBranch)
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), named(customAI()));
     EXPECT_EQ(storedRow(shell, DataSensitivityStore::paletteFeature), named(customAI()));
-    EXPECT_EQ(named(state->configuredChatPreference()), named(customAI()));
+    EXPECT_EQ(named(state->chatModel().configuredChatPreference()), named(customAI()));
 
     // The brain's question is answered by the user's server, typed and sent with Return, and no
     // request of the onboarding went to another model.
@@ -200,7 +200,8 @@ TEST_F(OnboardingChoicesKeptTest, SkippingTheBrainPagesLeavesAWayOnFromTheAskPag
     EXPECT_FALSE(shown.contains(u"almost ready"_s)) << shown.toStdString();
     ASSERT_TRUE(processEventsUntil([&] { return ask->finishButton()->isEnabled(); })) << "a dead end";
     clickOnboarding(ask->finishButton());
-    EXPECT_TRUE(processEventsUntil([&] { return state->currentPage.get() != BoardingPageNFEnum::askBrainPage; }));
+    EXPECT_TRUE(
+        processEventsUntil([&] { return state->navigation().currentPage.get() != BoardingPageNFEnum::askBrainPage; }));
 }
 
 // With no model on this computer, the try-with-your-file card says why it waits (the privacy

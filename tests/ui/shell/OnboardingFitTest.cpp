@@ -105,7 +105,7 @@ protected:
     /// Shows `page` and waits for its fade-in to end.
     static void showPage(BoardingNewDesignNF* container, BoardingPageNFEnum page)
     {
-        container->state().currentPage.set(page);
+        container->state().navigation().currentPage.set(page);
         ASSERT_TRUE(processEventsUntil(
             [&] { return container->currentPageView() && !container->currentPageView()->graphicsEffect(); }));
         checks::letTheLoopRun(50);

@@ -330,14 +330,16 @@ protected:
         if (!startFirstLaunch(shell)) {
             return nullptr;
         }
-        container(shell)->state().currentPage.set(corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
+        container(shell)->state().navigation().currentPage.set(
+            corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
         return reach<BoardingSeeInActionNF>(shell);
     }
 
     /// Moves the onboarding to the create-brain page; the page, or null when it did not come.
     BoardingcreateBrainView* createPage(ApplicationShell& shell)
     {
-        container(shell)->state().currentPage.set(corvane::onboarding::BoardingPageNFEnum::createBrainPage);
+        container(shell)->state().navigation().currentPage.set(
+            corvane::onboarding::BoardingPageNFEnum::createBrainPage);
         return reach<BoardingcreateBrainView>(shell);
     }
 
@@ -416,7 +418,8 @@ protected:
     /// null when the page or the failure did not come.
     ChatBubble* firstDemoAnswerFailed(ApplicationShell& shell, BoardingSeeInActionNF*& demo)
     {
-        container(shell)->state().currentPage.set(corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
+        container(shell)->state().navigation().currentPage.set(
+            corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
         demo = reach<BoardingSeeInActionNF>(shell);
         if (!demo || !processEventsUntil([&] {
                 return !demo->chat()->chips().isEmpty() && demo->chat()->chips().first()->isVisible()

@@ -21,8 +21,8 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     EXPECT_LE(window->width(), 1280);
     EXPECT_LE(window->height(), 720);
     test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("first-launch.png")));
-    QList<BoardingPageNFEnum> walked { state.currentPage.get() };
-    state.currentPage.subscribe(&state, [&walked](const BoardingPageNFEnum& page) {
+    QList<BoardingPageNFEnum> walked { state.navigation().currentPage.get() };
+    state.navigation().currentPage.subscribe(&state, [&walked](const BoardingPageNFEnum& page) {
         if (walked.last() != page) {
             walked.append(page);
         }
@@ -47,7 +47,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     // live chat.
     auto* meet = reach<BoardingMeetDuzevAriziNF>(shell, QStringLiteral("road-meet"));
     ASSERT_NE(meet, nullptr);
-    EXPECT_EQ(defaults.read<bool>(corvane::onboarding::OnboardingState::brainStorageKey).value, false);
+    EXPECT_EQ(defaults.read<bool>(corvane::onboarding::OnboardingChoices::brainStorageKey).value, false);
     clickOnboarding(meet->continueButton());
     auto* role = reach<BoardingUserRoleNF>(shell, QStringLiteral("road-user-role"));
     ASSERT_NE(role, nullptr);
@@ -97,7 +97,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     auto* ask = reach<BoardingAskBrainNF>(shell, QStringLiteral("road-ask-brain"));
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(shownStep(window), u"step 11 of 14"_qs);
-    EXPECT_EQ(state.selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
+    EXPECT_EQ(state.choices().selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
     ASSERT_TRUE(processEventsUntil([&] { return ask->finishButton()->isEnabled(); })) << "the brain has sources";
     // Its suggested questions, whole, inside the left column at either window width.
     ASSERT_TRUE(processEventsUntil([&] { return ask->questionButtons().size() == 4; }));
@@ -130,7 +130,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     EXPECT_TRUE(browser->unavailableNote()->isVisible());
     EXPECT_FALSE(browser->toggle()->isChecked()) << "beside \"unavailable\" the switch is not on";
     EXPECT_FALSE(browser->settingsLink()->isEnabled()) << "there are no automation settings to open";
-    const QString browserKey = corvane::onboarding::OnboardingState::browserURLReadingKey;
+    const QString browserKey = corvane::onboarding::OnboardingPermissions::browserURLReadingKey;
     const bool storedBefore = defaults.contains(browserKey);
     clickOnboarding(browser->skipButton());
     EXPECT_EQ(defaults.contains(browserKey), storedBefore) << "the stored choice is untouched";
@@ -216,9 +216,9 @@ TEST_F(OnboardingWindowTest, TheBrowserPageStoresTheUsersAnswerWhereTheAddressCa
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     const UserDefaults& defaults = *shell.delegate().environment().defaults;
-    const QString key = corvane::onboarding::OnboardingState::browserURLReadingKey;
+    const QString key = corvane::onboarding::OnboardingPermissions::browserURLReadingKey;
     const auto openPage = [&]() -> BoardingBrowserPermissionNF* {
-        started->currentPage.set(BoardingPageNFEnum::browserPermissionPage);
+        started->navigation().currentPage.set(BoardingPageNFEnum::browserPermissionPage);
         return reach<BoardingBrowserPermissionNF>(shell);
     };
 
@@ -230,8 +230,8 @@ TEST_F(OnboardingWindowTest, TheBrowserPageStoresTheUsersAnswerWhereTheAddressCa
     clickOnboarding(page->toggle());
     ASSERT_FALSE(page->toggle()->isChecked());
     clickOnboarding(page->continueButton());
-    ASSERT_TRUE(
-        processEventsUntil([&] { return started->currentPage.get() != BoardingPageNFEnum::browserPermissionPage; }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return started->navigation().currentPage.get() != BoardingPageNFEnum::browserPermissionPage; }));
     EXPECT_TRUE(defaults.contains(key));
     EXPECT_FALSE(defaults.boolValue(key, true)) << "Next stores the switch turned off";
 
@@ -293,7 +293,7 @@ TEST_F(OnboardingWindowTest, AnAnswerThatFailsSaysWhyAndOffersTheAIProvidersShee
     ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
     EXPECT_TRUE(currentPage<BoardingSeeInActionNF>(shell) != nullptr);
 
-    started->currentPage.set(BoardingPageNFEnum::completionPage);
+    started->navigation().currentPage.set(BoardingPageNFEnum::completionPage);
     auto* completion = reach<BoardingCompletionNF>(shell);
     ASSERT_NE(completion, nullptr);
     EXPECT_EQ(completion->headline()->text(), u"Corvane is almost ready"_qs);
@@ -361,7 +361,7 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     corvane::onboarding::OnboardingState& state = *started;
-    state.currentPage.set(BoardingPageNFEnum::deviceCheckPage);
+    state.navigation().currentPage.set(BoardingPageNFEnum::deviceCheckPage);
     auto* device = reach<BoardingDeviceCheckNF>(shell, QStringLiteral("road-device-check"));
     ASSERT_NE(device, nullptr);
     clickOnboarding(device->chooseButton());
@@ -379,7 +379,8 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
     test::view_checks::checkedShot(
         onboardingWindow(shell), onboardingArtifact(QStringLiteral("road-local-model-download.png")));
     clickOnboarding(download->goNowButton());
-    ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return state.navigation().currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
 }
 
 // The on-device pages as a new user meets them: the device check's readiness rows keep their label
@@ -391,7 +392,7 @@ TEST_F(OnboardingWindowTest, TheOnDevicePagesShowTheirFiguresClearAndTheChosenMo
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
-    started->currentPage.set(BoardingPageNFEnum::deviceCheckPage);
+    started->navigation().currentPage.set(BoardingPageNFEnum::deviceCheckPage);
     auto* device = reach<BoardingDeviceCheckNF>(shell);
     ASSERT_NE(device, nullptr);
     ASSERT_EQ(device->rows().size(), 4);
@@ -408,7 +409,7 @@ TEST_F(OnboardingWindowTest, TheOnDevicePagesShowTheirFiguresClearAndTheChosenMo
     clickOnboarding(device->chooseButton());
     auto* choice = reach<BoardingLocalModelChoiceNF>(shell);
     ASSERT_NE(choice, nullptr);
-    const qsizetype chosen = choice->cardModelIds().indexOf(started->selectedLocalModelId.get());
+    const qsizetype chosen = choice->cardModelIds().indexOf(started->modelChoice().selectedLocalModelId.get());
     ASSERT_GE(chosen, 0) << "no card is chosen";
     ChoiceCard* card = choice->cards().at(chosen);
     auto* scroll = qobject_cast<QScrollArea*>(card->parentWidget()->parentWidget()->parentWidget());
@@ -441,7 +442,7 @@ TEST_F(OnboardingWindowTest, WithTheProcessorRuntimeThePrivateBranchFetchesAndSt
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     corvane::onboarding::OnboardingState& state = *started;
-    state.currentPage.set(BoardingPageNFEnum::privacyModePage);
+    state.navigation().currentPage.set(BoardingPageNFEnum::privacyModePage);
     auto* privacy = reach<BoardingPrivacyModeNF>(shell, QStringLiteral("runtime-privacy-mode"));
     ASSERT_NE(privacy, nullptr);
     EXPECT_TRUE(privacy->card(OnboardingPrivacyMode::privateMode)->isSelectedLook())
@@ -508,7 +509,8 @@ TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatIn
 
     auto* ask = reach<BoardingAskBrainNF>(shell);
     ASSERT_NE(ask, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return ask->progressBanner()->isVisible() && state.sourcesSearchable(); }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return ask->progressBanner()->isVisible() && state.brain().sourcesSearchable(); }));
     ASSERT_TRUE(processEventsUntil([&] {
         return ask->bannerHeadline()->text() == QStringLiteral("Your offline model could not be loaded.");
     })) << ask->bannerHeadline()->text().toStdString();
@@ -517,7 +519,7 @@ TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatIn
     EXPECT_EQ(ask->bannerBadge()->text(), QStringLiteral("Error"));
     EXPECT_TRUE(ask->retryModelButton()->isVisible());
     EXPECT_TRUE(ask->chooseModelButton()->isVisible());
-    EXPECT_EQ(state.chatEmptyState().title, QStringLiteral("The private model could not be loaded."));
+    EXPECT_EQ(state.fileChat().chatEmptyState().title, QStringLiteral("The private model could not be loaded."));
     EXPECT_FALSE(ask->chat()->field()->isEnabled()) << "the chat opened on a model that failed";
 
     // "Change model" leads back to the choice.
@@ -525,7 +527,7 @@ TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatIn
     ASSERT_NE(reach<BoardingLocalModelChoiceNF>(shell), nullptr);
 
     // The closing page does not call the program ready, and names what is missing.
-    state.currentPage.set(BoardingPageNFEnum::completionPage);
+    state.navigation().currentPage.set(BoardingPageNFEnum::completionPage);
     auto* completion = reach<BoardingCompletionNF>(shell);
     ASSERT_NE(completion, nullptr);
     ASSERT_TRUE(processEventsUntil(
@@ -545,7 +547,7 @@ TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatIn
     ASSERT_TRUE(processEventsUntil([&] {
         return download->statusLine()->text() == QStringLiteral("Installed and ready for private chat.");
     })) << download->statusLine()->text().toStdString();
-    state.currentPage.set(BoardingPageNFEnum::completionPage);
+    state.navigation().currentPage.set(BoardingPageNFEnum::completionPage);
     completion = reach<BoardingCompletionNF>(shell);
     ASSERT_NE(completion, nullptr);
     EXPECT_TRUE(processEventsUntil([&] {
@@ -563,7 +565,7 @@ TEST_F(OnboardingWindowTest, OnAFreshHomeTheDownloadPageNeverShowsADownloadForNo
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime());
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
-    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::privacyModePage);
+    started->navigation().currentPage.set(corvane::onboarding::BoardingPageNFEnum::privacyModePage);
     auto* privacy = reach<BoardingPrivacyModeNF>(shell);
     ASSERT_NE(privacy, nullptr);
     clickOnboarding(privacy->card(OnboardingPrivacyMode::privateMode));
@@ -615,7 +617,7 @@ TEST_F(OnboardingWindowTest, WithoutAnyModelToHaveTheChoicePageSaysSoAndInstalls
         *qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime(unpublished));
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
-    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::deviceCheckPage);
+    started->navigation().currentPage.set(corvane::onboarding::BoardingPageNFEnum::deviceCheckPage);
     auto* device = reach<BoardingDeviceCheckNF>(shell);
     ASSERT_NE(device, nullptr);
     clickWhenReady(device->chooseButton());
@@ -625,7 +627,7 @@ TEST_F(OnboardingWindowTest, WithoutAnyModelToHaveTheChoicePageSaysSoAndInstalls
     EXPECT_TRUE(choice->noModelNotice()->isVisible());
     EXPECT_TRUE(choice->noModelNotice()->text().contains(QStringLiteral("none has a download")));
     EXPECT_FALSE(choice->installButton()->isEnabled());
-    EXPECT_EQ(started->selectedLocalModel(), std::nullopt);
+    EXPECT_EQ(started->modelChoice().selectedLocalModel(), std::nullopt);
     const std::vector<test::RecordedRequest> asked = server.requests();
     EXPECT_TRUE(std::none_of(asked.begin(), asked.end(),
         [](const test::RecordedRequest& request) { return request.path.endsWith(QStringLiteral(".gguf")); }));
@@ -686,7 +688,8 @@ TEST_F(OnboardingWindowTest, ACutModelDownloadResumesIsCheckedStartedAndAnswersT
     clickOnboarding(download->primaryButton());
     ask = reach<BoardingAskBrainNF>(shell);
     ASSERT_NE(ask, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return ask->chat()->field()->isEnabled() && state.sourcesSearchable(); }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return ask->chat()->field()->isEnabled() && state.brain().sourcesSearchable(); }));
     const qsizetype shown = ask->chat()->bubbles().size();
     ask->chat()->field()->setText(QStringLiteral("What is in the file?"));
     clickOnboarding(ask->chat()->sendButton());
@@ -819,8 +822,8 @@ TEST_F(OnboardingWindowTest, CreateStarterBrainsOnTheMeetPageSavesEachNamedBrain
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     // "Work" twice and "work": one brain "Work"; "work" would be a second brain no list shows.
-    started->brainNameArray.set({ u"Personal"_qs, u"Work"_qs, u"Work"_qs, u"work"_qs });
-    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::meetDuzevAriziPage);
+    started->brain().brainNameArray.set({ u"Personal"_qs, u"Work"_qs, u"Work"_qs, u"work"_qs });
+    started->navigation().currentPage.set(corvane::onboarding::BoardingPageNFEnum::meetDuzevAriziPage);
     auto* meet = reach<BoardingMeetDuzevAriziNF>(shell, QStringLiteral("road-meet-starter-brains"));
     ASSERT_NE(meet, nullptr);
     clickOnboarding(meet->starterBrainsButton());
@@ -869,10 +872,10 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainIsRedactedUnderThatBrainsSet
 
     // The general setting off, the onboarding brain "Always On", as its settings sheet saves it.
     shell.delegate().environment().redactionSettings->setEnabled(false);
-    ASSERT_TRUE(state.onboardingBrain.get().has_value());
+    ASSERT_TRUE(state.brain().onboardingBrain.get().has_value());
     BrainViewModel* brains = shell.delegate().brains();
     ASSERT_NE(brains, nullptr);
-    brains->selectBrain(state.onboardingBrain.get()->objectId);
+    brains->selectBrain(state.brain().onboardingBrain.get()->objectId);
     ASSERT_TRUE(brains->selectedBrain.get().has_value());
     BrainItemNew draft = *brains->selectedBrain.get();
     draft.smartRedactionModeRaw = qint16(BrainSmartRedactionMode::alwaysEnable);
@@ -1009,7 +1012,7 @@ TEST_F(OnboardingWindowTest, TheFileChatAfterThePrivacyChoiceSendsNoContactInCle
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(zone, &drop);
-    ASSERT_TRUE(processEventsUntil([&] { return state->fileIntake().isIndexingComplete.get(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return state->brain().fileIntake().isIndexingComplete.get(); }));
 
     OnboardingChatPanel* chat = tryFile->chat();
     const struct
@@ -1072,19 +1075,19 @@ TEST_F(OnboardingWindowTest, SourcesAddedThroughTheSheetOpenTheAskPagesChatOnceI
     ASSERT_NE(create, nullptr);
     corvane::onboarding::OnboardingState& state = *started;
     // What the sheet's "Add files or folders" does with the folder the user picks.
-    ASSERT_TRUE(state.ensureOnboardingBrainCreatedIfNeeded());
-    BrainViewModel* controller = state.brainController();
+    ASSERT_TRUE(state.brain().ensureOnboardingBrainCreatedIfNeeded());
+    BrainViewModel* controller = state.brain().brainController();
     ASSERT_NE(controller, nullptr);
     const IndexingStartOutcome indexing = QCoro::waitFor(controller->startIndexing({ folder }));
     ASSERT_EQ(indexing.kind, IndexingStartOutcome::Kind::Started);
-    state.refreshOnboardingSources();
+    state.brain().refreshOnboardingSources();
     ASSERT_TRUE(processEventsUntil([&] { return create->createButton()->isEnabled(); }));
     auto* ask = askPageAfterCreating(shell, create, u"ask-after-sheet"_qs);
     ASSERT_NE(ask, nullptr);
 
     EXPECT_TRUE(processEventsUntil([&] { return ask->chat()->field()->isEnabled(); }))
-        << "the chat stays closed: " << state.chatEmptyState().title.toStdString();
-    EXPECT_NE(state.chatEmptyState().title, u"Your Brain is almost ready."_qs);
+        << "the chat stays closed: " << state.fileChat().chatEmptyState().title.toStdString();
+    EXPECT_NE(state.fileChat().chatEmptyState().title, u"Your Brain is almost ready."_qs);
     ASSERT_TRUE(askInTurn(ask->chat(), { u"Who measures the fog?"_qs }, answerText));
     int answers = 0;
     for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
@@ -1159,7 +1162,7 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNamesTheWebPageAddedBesideTh
     ASSERT_FALSE(system.isEmpty()) << "the question was not answered by the brain's chat";
     // The page was added by its address alone: it is named by the title it was fetched with.
     const QString page = QStringLiteral("Harbour Tide Tables");
-    EXPECT_EQ(started->onboardingSourceDisplayNames(), (QStringList { file, page }));
+    EXPECT_EQ(started->brain().onboardingSourceDisplayNames(), (QStringList { file, page }));
     const QString lead = u"The user has indexed 2 sources: "_qs + file + u", "_qs;
     const qsizetype at = system.indexOf(lead);
     ASSERT_GE(at, 0) << system.toStdString();
@@ -1306,7 +1309,7 @@ TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(zone->rect().center(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(zone, &drop);
-    ASSERT_TRUE(processEventsUntil([&] { return state->fileIntake().isIndexingComplete.get(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return state->brain().fileIntake().isIndexingComplete.get(); }));
 
     OnboardingChatPanel* chat = tryFile->chat();
     const QWidget* viewport = chat->messageArea()->viewport();
@@ -1358,7 +1361,7 @@ TEST_F(OnboardingWindowTest, TheNewBrainsFilesLeaveForNoQuestionsBeforeThePrivac
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
-    state->currentPage.set(BoardingPageNFEnum::createBrainPage);
+    state->navigation().currentPage.set(BoardingPageNFEnum::createBrainPage);
     auto* create = reach<BoardingcreateBrainView>(shell);
     ASSERT_NE(create, nullptr);
     clickWhenReady(create->sampleChips().at(0));
@@ -1370,7 +1373,7 @@ TEST_F(OnboardingWindowTest, TheNewBrainsFilesLeaveForNoQuestionsBeforeThePrivac
     clickWhenReady(create->createButton());
     auto* tryFile = reach<BoardingTryWithFileNF>(shell);
     ASSERT_NE(tryFile, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return !state->generatedQuestions.get().isEmpty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !state->fileChat().generatedQuestions.get().isEmpty(); }));
     clickWhenReady(tryFile->skipButton());
     auto* privacy = reach<BoardingPrivacyModeNF>(shell);
     ASSERT_NE(privacy, nullptr);
@@ -1390,7 +1393,7 @@ TEST_F(OnboardingWindowTest, TheTryWithFileCardSpeaksOfItsQuestionsWhilePrivateM
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime());
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
-    ASSERT_EQ(state->selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::privateMode);
+    ASSERT_EQ(state->choices().selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::privateMode);
     BoardingTryWithFileNF* tryFile = tryPageWithExampleFile(shell);
     ASSERT_NE(tryFile, nullptr);
     OnboardingChatPanel* chat = tryFile->chat();
@@ -1401,7 +1404,7 @@ TEST_F(OnboardingWindowTest, TheTryWithFileCardSpeaksOfItsQuestionsWhilePrivateM
     for (const QLabel* label : tryFile->findChildren<QLabel*>()) {
         EXPECT_FALSE(label->text().contains(u"still loading"_qs)) << label->text().toStdString();
     }
-    EXPECT_EQ(state->localModelState(), OfflineModelState::notDownloaded) << "no model was asked for";
+    EXPECT_EQ(state->modelChoice().localModelState(), OfflineModelState::notDownloaded) << "no model was asked for";
     EXPECT_TRUE(tryFile->skipButton()->isEnabled());
     ASSERT_TRUE(processEventsUntil([&] { return !tryFile->graphicsEffect(); })) << "the page settles in";
     test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(u"try-with-file-preselected.png"_qs));
@@ -1431,7 +1434,7 @@ TEST_F(OnboardingWindowTest, TheDropZonesPulseRepaintsTheDropZoneAloneOnACardTha
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
-    state->currentPage.set(corvane::onboarding::BoardingPageNFEnum::tryWithYourFilePage);
+    state->navigation().currentPage.set(corvane::onboarding::BoardingPageNFEnum::tryWithYourFilePage);
     BoardingTryWithFileNF* tryFile = reach<BoardingTryWithFileNF>(shell);
     ASSERT_NE(tryFile, nullptr);
     DropZone* zone = tryFile->dropZone();
@@ -1490,12 +1493,12 @@ TEST_F(OnboardingWindowTest, TheTryWithFileCardSendsNoFileTextBeforeThePrivacyCh
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
-    ASSERT_EQ(state->selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
+    ASSERT_EQ(state->choices().selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
     BoardingTryWithFileNF* tryFile = tryPageWithExampleFile(shell);
     ASSERT_NE(tryFile, nullptr);
     OnboardingChatPanel* chat = tryFile->chat();
     ASSERT_TRUE(processEventsUntil([&] { return chat->chips().size() == 4 && chat->chips().first()->isVisible(); }));
-    ASSERT_TRUE(processEventsUntil([&] { return state->fileIntake().isIndexingComplete.get(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return state->brain().fileIntake().isIndexingComplete.get(); }));
     chat->field()->setText(u"What does the example say?"_qs);
     QTest::mouseClick(chat->sendButton(), Qt::LeftButton, {}, chat->sendButton()->rect().center());
     QTest::mouseClick(chat->chips().first(), Qt::LeftButton, {}, chat->chips().first()->rect().center());
@@ -1562,7 +1565,7 @@ TEST_F(OnboardingWindowTest, AnAnswerFromTheNewBrainAfterAFailedDemoAnswerLeaves
         return ask->chat()->bubbles().size() == shown + 2 && ask->chat()->bubbles().last()->shownText() == answerText;
     }));
 
-    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::completionPage);
+    started->navigation().currentPage.set(corvane::onboarding::BoardingPageNFEnum::completionPage);
     auto* completion = reach<BoardingCompletionNF>(shell);
     ASSERT_NE(completion, nullptr);
     EXPECT_EQ(completion->headline()->text().toStdString(), "Corvane ready to serve");
@@ -1578,7 +1581,7 @@ TEST_F(OnboardingWindowTest, AProviderSetUpAfterAFailedAnswerLeavesTheClosingPag
     corvane::onboarding::OnboardingState* started = nullptr;
     ASSERT_NO_FATAL_FAILURE(startWithAFailedDemoAnswer(shell, started));
 
-    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::completionPage);
+    started->navigation().currentPage.set(corvane::onboarding::BoardingPageNFEnum::completionPage);
     auto* completion = reach<BoardingCompletionNF>(shell);
     ASSERT_NE(completion, nullptr);
     EXPECT_TRUE(completion->notSetUpLabel()->isVisible()) << "nothing was set up yet";
@@ -1586,9 +1589,9 @@ TEST_F(OnboardingWindowTest, AProviderSetUpAfterAFailedAnswerLeavesTheClosingPag
         << completion->notSetUpLabel()->text().toStdString();
 
     chooseChatModel(shell.delegate().environment(), QStringLiteral("local-model"));
-    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
+    started->navigation().currentPage.set(corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
     ASSERT_NE(reach<BoardingSeeInActionNF>(shell), nullptr);
-    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::completionPage);
+    started->navigation().currentPage.set(corvane::onboarding::BoardingPageNFEnum::completionPage);
     completion = reach<BoardingCompletionNF>(shell);
     ASSERT_NE(completion, nullptr);
     EXPECT_EQ(completion->headline()->text().toStdString(), "Corvane ready to serve");

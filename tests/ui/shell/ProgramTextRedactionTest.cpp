@@ -267,7 +267,7 @@ TEST_F(ProgramTextRedactionTest, PromptsLeaveAsWrittenWithOnlyTheUsersValuesRepl
         { "reply template", templates::replyRequest(true, reply).prompt },
         { "blog ideas", ideas->prompt },
         { "LinkedIn post", post->prompt },
-        { "onboarding file chat", onboarding::OnboardingState::fileChatPrompt(document, u"Who met?"_qs) },
+        { "onboarding file chat", onboarding::OnboardingFileChat::fileChatPrompt(document, u"Who met?"_qs) },
         { "agentic mode question", UnifiedClassifierPrompts::firstMessageUserPrompt(usersWords, u"My Brain"_qs) },
         { "agentic mode follow-up",
             UnifiedClassifierPrompts::followUpUserPrompt(

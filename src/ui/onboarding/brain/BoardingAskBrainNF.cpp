@@ -73,7 +73,8 @@ BoardingAskBrainNF::BoardingAskBrainNF(OnboardingState& state, QWidget* parent)
 
     auto* header = new QVBoxLayout;
     header->setSpacing(14);
-    header->addWidget(new OnboardingStepBadge(m_state.stepLabel(BoardingPageNFEnum::askBrainPage)), 0, Qt::AlignLeft);
+    header->addWidget(
+        new OnboardingStepBadge(m_state.navigation().stepLabel(BoardingPageNFEnum::askBrainPage)), 0, Qt::AlignLeft);
     m_title = new QLabel;
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
@@ -117,7 +118,7 @@ BoardingAskBrainNF::BoardingAskBrainNF(OnboardingState& state, QWidget* parent)
     auto* footer = new QHBoxLayout;
     auto* back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
     m_back = back;
-    connect(back, &QAbstractButton::clicked, this, [this] { m_state.previousPage(); });
+    connect(back, &QAbstractButton::clicked, this, [this] { m_state.navigation().previousPage(); });
     footer->addWidget(back);
     footer->addStretch(1);
     m_finish = new OnboardingPrimaryCTA(QStringLiteral("Finish setup"), QStringLiteral("arrow.right"));
@@ -126,7 +127,7 @@ BoardingAskBrainNF::BoardingAskBrainNF(OnboardingState& state, QWidget* parent)
     root->addLayout(footer);
 
     refreshOnChange(m_state, this, [this] { refresh(); });
-    refreshOnChange(m_state.fileIntake(), this, [this] { refresh(); });
+    refreshOnChange(m_state.brain().fileIntake(), this, [this] { refresh(); });
     refresh();
 }
 
@@ -211,7 +212,7 @@ QWidget* BoardingAskBrainNF::makeLeftColumn()
     tile->setFixedSize(44, 44);
     auto* tileLayout = new QHBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);
-    m_icon = new BrainIconView(m_state.selectedBrainIcon.get(), 20, AdaptiveColor::fixed(Qt::white));
+    m_icon = new BrainIconView(m_state.brain().selectedBrainIcon.get(), 20, AdaptiveColor::fixed(Qt::white));
     tileLayout->addWidget(m_icon, 0, Qt::AlignCenter);
     identity->addWidget(tile);
     auto* names = new QVBoxLayout;
@@ -256,13 +257,13 @@ QStringList BoardingAskBrainNF::listedSources() const
 
 void BoardingAskBrainNF::refresh()
 {
-    const QString name = m_state.selectedBrainNameDisplay();
+    const QString name = m_state.brain().selectedBrainNameDisplay();
     m_title->setText(QStringLiteral("Ask ") + name + QStringLiteral(" anything."));
     m_name->setText(name);
-    m_summary->setText(m_state.brainSourceSummary());
-    m_icon->setIconString(m_state.selectedBrainIcon.get());
+    m_summary->setText(m_state.brain().brainSourceSummary());
+    m_icon->setIconString(m_state.brain().selectedBrainIcon.get());
 
-    const QStringList listed = m_state.onboardingSourceDisplayNames().mid(0, 5);
+    const QStringList listed = m_state.brain().onboardingSourceDisplayNames().mid(0, 5);
     if (listed != m_listed) {
         m_listed = listed;
         while (QLayoutItem* item = m_sourceRows->takeAt(0)) {
@@ -288,7 +289,7 @@ void BoardingAskBrainNF::refresh()
     }
 
     QStringList titles;
-    for (const GeneratedQuestion& question : m_state.generatedQuestions.get().mid(0, 4)) {
+    for (const GeneratedQuestion& question : m_state.fileChat().generatedQuestions.get().mid(0, 4)) {
         titles << question.title;
     }
     if (titles != m_questionTitles) {
@@ -300,7 +301,7 @@ void BoardingAskBrainNF::refresh()
         for (const QString& title : titles) {
             auto* button = new QuestionButton(title);
             connect(button, &QAbstractButton::clicked, this, [this, title] {
-                if (m_state.sendFileMessage(title, true)) {
+                if (m_state.fileChat().sendFileMessage(title, true)) {
                     m_chat->field()->setText(title);
                 }
             });
@@ -309,17 +310,17 @@ void BoardingAskBrainNF::refresh()
         }
     }
     m_placeholder->setVisible(titles.isEmpty());
-    m_placeholder->setText(m_state.hasImportedSources()
+    m_placeholder->setText(m_state.brain().hasImportedSources()
             ? QStringLiteral("We’re preparing question suggestions from your content.")
             : QStringLiteral("Add a source first and Corvane will suggest useful questions here."));
     // A question asked while an answer runs would overlap it.
-    const bool open = m_state.canAskQuestionsNow() && !m_state.isLoadingFileResponse.get();
+    const bool open = m_state.fileChat().canAskQuestionsNow() && !m_state.fileChat().isLoadingFileResponse.get();
     for (QAbstractButton* button : std::as_const(m_questions)) {
         button->setEnabled(open);
     }
 
-    m_banner->setVisible(m_state.shouldShowInlineModelProgress());
-    const corvane::onboarding::figures::InlineProgress progress = m_state.inlineProgress();
+    m_banner->setVisible(m_state.modelChoice().shouldShowInlineModelProgress());
+    const corvane::onboarding::figures::InlineProgress progress = m_state.fileChat().inlineProgress();
     m_bannerHeadline->setText(progress.headline);
     m_bannerBody->setText(progress.body);
     m_bannerBadge->setText(progress.badge);
@@ -343,11 +344,11 @@ void BoardingAskBrainNF::refresh()
 void BoardingAskBrainNF::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_state.ensureOnboardingBrainCreatedIfNeeded();
-    m_state.startIndexingWatch();
-    detach(m_state.refreshChatProviderPlace(), QStringLiteral("[AskBrain] Provider place"));
-    if (m_state.sourcesSearchable() && m_state.generatedQuestions.get().isEmpty()) {
-        detach(m_state.generateQuestionsFromFile(), QStringLiteral("[AskBrain] Questions"));
+    m_state.brain().ensureOnboardingBrainCreatedIfNeeded();
+    m_state.brain().startIndexingWatch();
+    detach(m_state.chatModel().refreshChatProviderPlace(), QStringLiteral("[AskBrain] Provider place"));
+    if (m_state.brain().sourcesSearchable() && m_state.fileChat().generatedQuestions.get().isEmpty()) {
+        detach(m_state.fileChat().generateQuestionsFromFile(), QStringLiteral("[AskBrain] Questions"));
     }
     refresh();
 }
@@ -355,7 +356,7 @@ void BoardingAskBrainNF::showEvent(QShowEvent* event)
 void BoardingAskBrainNF::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_state.stopIndexingWatch();
+    m_state.brain().stopIndexingWatch();
 }
 
 void BoardingAskBrainNF::paintEvent(QPaintEvent*)

@@ -95,7 +95,7 @@ BoardingSeeInActionNF::BoardingSeeInActionNF(OnboardingState& state, QWidget* pa
     navigation->setSpacing(12);
     auto* back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
     m_back = back;
-    connect(back, &QAbstractButton::clicked, this, [this] { m_state.previousPage(); });
+    connect(back, &QAbstractButton::clicked, this, [this] { m_state.navigation().previousPage(); });
     navigation->addWidget(back);
     navigation->addStretch(1);
     m_next = new OnboardingPrimaryCTA(QStringLiteral("Next"), QStringLiteral("arrow.right"));

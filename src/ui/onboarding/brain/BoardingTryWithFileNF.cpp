@@ -71,7 +71,7 @@ QMenu* openBrowseMenu(QWidget* anchor, OnboardingState& state)
     QPointer<OnboardingState> target(&state);
     const auto choose = [target](FileChoiceKind kind) {
         if (target) {
-            detach(target->browseFiles(kind), QStringLiteral("[Onboarding] File choice"));
+            detach(target->brain().browseFiles(kind), QStringLiteral("[Onboarding] File choice"));
         }
     };
     QObject::connect(menu->addAction(FileChooser::filesActionTitle()), &QAction::triggered, menu,
@@ -227,7 +227,7 @@ BoardingTryWithFileNF::BoardingTryWithFileNF(OnboardingState& state, QWidget* pa
     root->addLayout(bottom);
 
     refreshOnChange(m_state, this, [this] { refresh(); });
-    refreshOnChange(m_state.fileIntake(), this, [this] { refresh(); });
+    refreshOnChange(m_state.brain().fileIntake(), this, [this] { refresh(); });
     refresh();
 }
 
@@ -297,7 +297,7 @@ QWidget* BoardingTryWithFileNF::makeDropZone()
     column->addStretch(1);
     connect(m_dropZone, &DropZone::clicked, this, [this] { browse(m_dropZone); });
     connect(m_dropZone, &DropZone::filesDropped, this,
-        [this](const QList<QUrl>& urls) { m_state.handleDroppedFile(urls); });
+        [this](const QList<QUrl>& urls) { m_state.brain().handleDroppedFile(urls); });
     return m_dropZone;
 }
 
@@ -354,7 +354,7 @@ QWidget* BoardingTryWithFileNF::makeFileList()
     connect(m_addMore, &QAbstractButton::clicked, this, [this] { browse(m_addMore); });
     column->addWidget(m_addMore);
     connect(m_fileList, &DropZone::filesDropped, this,
-        [this](const QList<QUrl>& urls) { m_state.handleDroppedFile(urls); });
+        [this](const QList<QUrl>& urls) { m_state.brain().handleDroppedFile(urls); });
     return m_fileList;
 }
 
@@ -399,12 +399,12 @@ bool BoardingTryWithFileNF::showsFileList() const
 
 void BoardingTryWithFileNF::refresh()
 {
-    const corvane::onboarding::FileIntake& intake = m_state.fileIntake();
+    const corvane::onboarding::FileIntake& intake = m_state.brain().fileIntake();
     const QStringList& names = intake.droppedFileNames.get();
     m_left->setCurrentWidget(names.isEmpty() ? static_cast<QWidget*>(m_dropZone) : m_fileList);
-    const std::optional<corvane::onboarding::OnboardingBrainRecord>& brain = m_state.onboardingBrain.get();
+    const std::optional<corvane::onboarding::OnboardingBrainRecord>& brain = m_state.brain().onboardingBrain.get();
     m_brainName->setText(brain && !brain->name.isEmpty() ? brain->name : QStringLiteral("My Documents"));
-    m_badge->setText(sources::fileCountText(m_state.totalIndexedFileCount.get()));
+    m_badge->setText(sources::fileCountText(m_state.brain().totalIndexedFileCount.get()));
     // Cards are identified by position: equal names give cards of their own.
     while (m_cards.size() > names.size()) {
         m_cards.takeLast()->deleteLater();
@@ -416,10 +416,10 @@ void BoardingTryWithFileNF::refresh()
     }
     const bool indexing = intake.isFileIndexing.get();
     const bool complete = intake.isIndexingComplete.get();
-    const double progress = sources::calculateProgress(m_state.brainProgress.get(), complete);
+    const double progress = sources::calculateProgress(m_state.brain().brainProgress.get(), complete);
     // A card says what its file's stored record says: a file that failed is not ready to chat.
     QHash<QString, QString> failures;
-    for (const corvane::onboarding::OnboardingBrainFile& file : m_state.brainFiles.get()) {
+    for (const corvane::onboarding::OnboardingBrainFile& file : m_state.brain().brainFiles.get()) {
         if (file.outcome == corvane::onboarding::OnboardingFileOutcome::failed
             || file.outcome == corvane::onboarding::OnboardingFileOutcome::unsupported) {
             failures.insert(file.title,
@@ -434,24 +434,26 @@ void BoardingTryWithFileNF::refresh()
             failure == failures.constEnd() ? std::nullopt : std::optional<QString>(*failure));
     }
     m_addMore->setVisible(complete);
-    const bool active = m_state.isRightPanelActive.get();
+    const bool active = m_state.fileChat().isRightPanelActive.get();
     m_veil->setVisible(!active);
     m_veil->raise();
     m_chat->setEnabled(active);
     // Files in and indexed, but no model may take a question yet: the user goes on to the privacy
     // choice, which the card's words name, instead of waiting on a chat that cannot answer here.
-    m_next->setEnabled(m_state.hasUserChattedWithFile() || (active && !m_state.canAskQuestionsNow()));
+    m_next->setEnabled(
+        m_state.fileChat().hasUserChattedWithFile() || (active && !m_state.fileChat().canAskQuestionsNow()));
 }
 
 void BoardingTryWithFileNF::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The page works on the onboarding brain from the start, and follows its runs while shown.
-    m_state.ensureOnboardingBrainCreatedIfNeeded();
-    m_state.startIndexingWatch();
-    detach(m_state.refreshChatProviderPlace(), QStringLiteral("[TryWithFile] Provider place"));
-    if (m_state.fileIntake().isIndexingComplete.get() && m_state.generatedQuestions.get().isEmpty()) {
-        detach(m_state.generateQuestionsFromFile(), QStringLiteral("[TryWithFile] Questions"));
+    m_state.brain().ensureOnboardingBrainCreatedIfNeeded();
+    m_state.brain().startIndexingWatch();
+    detach(m_state.chatModel().refreshChatProviderPlace(), QStringLiteral("[TryWithFile] Provider place"));
+    if (m_state.brain().fileIntake().isIndexingComplete.get()
+        && m_state.fileChat().generatedQuestions.get().isEmpty()) {
+        detach(m_state.fileChat().generateQuestionsFromFile(), QStringLiteral("[TryWithFile] Questions"));
     }
     refresh();
 }
@@ -459,7 +461,7 @@ void BoardingTryWithFileNF::showEvent(QShowEvent* event)
 void BoardingTryWithFileNF::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_state.stopIndexingWatch();
+    m_state.brain().stopIndexingWatch();
 }
 
 void BoardingTryWithFileNF::paintEvent(QPaintEvent*)

@@ -230,8 +230,9 @@ BoardingcreateBrainView::BoardingcreateBrainView(OnboardingState& state, QWidget
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    m_header = new OnboardingHeroHeader(m_state.stepLabel(corvane::onboarding::BoardingPageNFEnum::createBrainPage),
-        m_state.createBrainTitle(), m_state.createBrainSubtitle(), 30);
+    m_header = new OnboardingHeroHeader(
+        m_state.navigation().stepLabel(corvane::onboarding::BoardingPageNFEnum::createBrainPage),
+        m_state.brain().createBrainTitle(), m_state.brain().createBrainSubtitle(), 30);
     column->addWidget(m_header);
     auto* pills = new QHBoxLayout;
     pills->setSpacing(28);
@@ -253,7 +254,7 @@ BoardingcreateBrainView::BoardingcreateBrainView(OnboardingState& state, QWidget
 
     auto* back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
     m_back = back;
-    connect(back, &QAbstractButton::clicked, this, [this] { m_state.previousPage(); });
+    connect(back, &QAbstractButton::clicked, this, [this] { m_state.navigation().previousPage(); });
     auto* trailing = new QWidget;
     auto* trailingRow = new QHBoxLayout(trailing);
     trailingRow->setContentsMargins(0, 0, 0, 0);
@@ -281,7 +282,7 @@ BoardingcreateBrainView::BoardingcreateBrainView(OnboardingState& state, QWidget
     root->addWidget(scaffold);
 
     refreshOnChange(m_state, this, [this] { refresh(); });
-    refreshOnChange(m_state.fileIntake(), this, [this] { refresh(); });
+    refreshOnChange(m_state.brain().fileIntake(), this, [this] { refresh(); });
     refresh();
 }
 
@@ -291,11 +292,11 @@ QWidget* BoardingcreateBrainView::makeIdentityRow()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    m_iconButton = new BrainIconPickerButton(m_state.selectedBrainIcon.get());
+    m_iconButton = new BrainIconPickerButton(m_state.brain().selectedBrainIcon.get());
     m_iconButton->setFixedSize(52, 52);
     connect(m_iconButton, &QAbstractButton::clicked, this, [this] { toggleIconPicker(); });
     layout->addWidget(m_iconButton);
-    m_name = new QLineEdit(m_state.selectedBrainName.get());
+    m_name = new QLineEdit(m_state.brain().selectedBrainName.get());
     m_name->setPlaceholderText(QStringLiteral("My Brain"));
     m_name->setFont(onboardingFont(16, QFont::DemiBold));
     m_name->setFixedHeight(52);
@@ -307,8 +308,10 @@ QWidget* BoardingcreateBrainView::makeIdentityRow()
         QLineEdit::TrailingPosition);
     // The typed name is the user's until they leave the field: only then is the brain renamed
     // (and the field shows the name it got).
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) { m_state.selectedBrainName.set(text); });
-    connect(m_name, &QLineEdit::editingFinished, this, [this] { m_state.syncOnboardingBrainIdentityIfNeeded(); });
+    connect(m_name, &QLineEdit::textEdited, this,
+        [this](const QString& text) { m_state.brain().selectedBrainName.set(text); });
+    connect(
+        m_name, &QLineEdit::editingFinished, this, [this] { m_state.brain().syncOnboardingBrainIdentityIfNeeded(); });
     layout->addWidget(m_name, 1);
     return row;
 }
@@ -319,7 +322,7 @@ void BoardingcreateBrainView::toggleIconPicker()
         m_picker->close();
         return;
     }
-    auto* picker = new IconPickerView(m_state.selectedBrainIcon.get(), this);
+    auto* picker = new IconPickerView(m_state.brain().selectedBrainIcon.get(), this);
     picker->setWindowFlags(Qt::Popup);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setFixedWidth(270);
@@ -327,8 +330,8 @@ void BoardingcreateBrainView::toggleIconPicker()
     const QPoint topRight = m_iconButton->mapToGlobal(QPoint(m_iconButton->width(), 0));
     picker->move(topRight + QPoint(200 - picker->width(), 56));
     connect(picker, &IconPickerView::iconSelected, this, [this, picker](const QString& icon) {
-        m_state.selectedBrainIcon.set(icon);
-        m_state.syncOnboardingBrainIdentityIfNeeded();
+        m_state.brain().selectedBrainIcon.set(icon);
+        m_state.brain().syncOnboardingBrainIdentityIfNeeded();
         picker->close();
     });
     m_picker = picker;
@@ -396,7 +399,7 @@ void BoardingcreateBrainView::addSelectedSamples()
     }
     m_selectedSamples.clear();
     refresh();
-    m_state.addSampleDocuments(pairs);
+    m_state.brain().addSampleDocuments(pairs);
 }
 
 QWidget* BoardingcreateBrainView::makeEmptyState()
@@ -443,7 +446,7 @@ QWidget* BoardingcreateBrainView::makeEmptyState()
     zone->addStretch(1);
     connect(m_dropZone, &DropZone::clicked, this, [this] { browseFiles(m_dropZone); });
     connect(m_dropZone, &DropZone::filesDropped, this,
-        [this](const QList<QUrl>& urls) { m_state.handleDroppedFile(urls); });
+        [this](const QList<QUrl>& urls) { m_state.brain().handleDroppedFile(urls); });
     left->addWidget(m_dropZone);
     left->addWidget(makeSampleChips());
     auto* status = new QHBoxLayout;
@@ -662,10 +665,10 @@ void BoardingcreateBrainView::browseFiles(QWidget* anchor)
 
 void BoardingcreateBrainView::openWebSources()
 {
-    if (m_sheet || !m_state.ensureOnboardingBrainCreatedIfNeeded()) {
+    if (m_sheet || !m_state.brain().ensureOnboardingBrainCreatedIfNeeded()) {
         return;
     }
-    BrainViewModel* controller = m_state.brainController();
+    BrainViewModel* controller = m_state.brain().brainController();
     sheet::AddSourcesServices services;
     services.brains = controller;
     if (controller) {
@@ -682,7 +685,7 @@ void BoardingcreateBrainView::openWebSources()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     // Whatever the sheet added shows once it has closed, however it was closed.
-    connect(sheet, &QDialog::finished, this, [this] { m_state.refreshOnboardingSources(); });
+    connect(sheet, &QDialog::finished, this, [this] { m_state.brain().refreshOnboardingSources(); });
     m_sheet = sheet;
     sheet->open();
 }
@@ -694,7 +697,7 @@ bool BoardingcreateBrainView::showsFilledState() const
 
 void BoardingcreateBrainView::refreshRows(const QList<sources::SourceRow>& rows)
 {
-    const bool indexing = m_state.fileIntake().isFileIndexing.get();
+    const bool indexing = m_state.brain().fileIntake().isFileIndexing.get();
     if (rows != m_shownRows) {
         m_shownRows = rows;
         for (SourceRowView* view : std::as_const(m_rowViews)) {
@@ -722,21 +725,21 @@ void BoardingcreateBrainView::refreshRows(const QList<sources::SourceRow>& rows)
 
 void BoardingcreateBrainView::refresh()
 {
-    const QList<sources::SourceRow> rows = m_state.sourceRows();
+    const QList<sources::SourceRow> rows = m_state.brain().sourceRows();
     m_states->setCurrentWidget(rows.isEmpty() ? m_empty : m_filled);
-    m_header->titleLabel()->setText(m_state.createBrainTitle());
-    m_header->subtitleLabel()->setText(m_state.createBrainSubtitle());
-    const std::optional<QString> footnote = m_state.createBrainSkipFootnote();
+    m_header->titleLabel()->setText(m_state.brain().createBrainTitle());
+    m_header->subtitleLabel()->setText(m_state.brain().createBrainSubtitle());
+    const std::optional<QString> footnote = m_state.brain().createBrainSkipFootnote();
     m_footnote->setText(footnote.value_or(QString()));
     m_footnote->setVisible(footnote.has_value());
-    m_create->setEnabled(m_state.hasImportedSources());
+    m_create->setEnabled(m_state.brain().hasImportedSources());
 
     // The field keeps what is typed while it has focus.
-    if (!m_name->hasFocus() && m_name->text() != m_state.selectedBrainName.get()) {
-        m_name->setText(m_state.selectedBrainName.get());
+    if (!m_name->hasFocus() && m_name->text() != m_state.brain().selectedBrainName.get()) {
+        m_name->setText(m_state.brain().selectedBrainName.get());
     }
-    m_name->setEnabled(!m_state.isBrainIdentityLocked());
-    m_iconButton->setIcon(m_state.selectedBrainIcon.get());
+    m_name->setEnabled(!m_state.brain().isBrainIdentityLocked());
+    m_iconButton->setIcon(m_state.brain().selectedBrainIcon.get());
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         const bool ticked = m_selectedSamples.contains(m_samples.at(i).displayName);
         auto* chip = static_cast<CreateRowButton*>(m_chips.at(i));
@@ -755,23 +758,23 @@ void BoardingcreateBrainView::refresh()
     m_addExamples->setText(sources::addExamplesTitle(int(m_selectedSamples.size())));
     m_addExamples->setEnabled(!m_selectedSamples.isEmpty());
     m_addExamples->updateGeometry();
-    m_filesAdded->setText(QStringLiteral("%1 files added").arg(m_state.totalIndexedFileCount.get()));
+    m_filesAdded->setText(QStringLiteral("%1 files added").arg(m_state.brain().totalIndexedFileCount.get()));
 
     m_itemsPill->setText(QStringLiteral("%1 items").arg(rows.size()));
-    const bool indexing = m_state.fileIntake().isFileIndexing.get();
+    const bool indexing = m_state.brain().fileIntake().isFileIndexing.get();
     m_summary->setVisible(indexing);
-    m_summaryLabel->setText(sources::indexingProgressLabel(m_state.brainProgress.get()));
-    m_summaryBar->setValue(int(sources::indexingProgressValue(m_state.brainProgress.get()) * 1000));
+    m_summaryLabel->setText(sources::indexingProgressLabel(m_state.brain().brainProgress.get()));
+    m_summaryBar->setValue(int(sources::indexingProgressValue(m_state.brain().brainProgress.get()) * 1000));
     refreshRows(rows);
     // Only what is in the brain's stores counts as indexed.
     m_indexedLocally->setText(QStringLiteral("%1 items indexed locally").arg(sources::readyRowCount(rows)));
-    const int pages = m_state.brainPageCount.get();
+    const int pages = m_state.brain().brainPageCount.get();
     m_pages->setText(pages >= 1 ? QString::number(pages) + QStringLiteral(" pages") : QString());
     m_pages->setVisible(pages >= 1);
-    const double score = m_state.brainKnowledgeScore();
+    const double score = m_state.brain().brainKnowledgeScore();
     m_percent->setText(sources::knowledgePercentLabel(score));
     static_cast<CreateKnowledgeBar*>(m_knowledgeBar)->setScore(score);
-    m_sourcesFigure->setText(QString::number(m_state.totalIndexedFileCount.get()));
+    m_sourcesFigure->setText(QString::number(m_state.brain().totalIndexedFileCount.get()));
     m_pagesFigure->setText(pages >= 1 ? QString::number(pages) : QStringLiteral("—"));
 }
 
@@ -811,14 +814,14 @@ void BoardingcreateBrainView::holdStatesSize()
 void BoardingcreateBrainView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_state.startIndexingWatch();
+    m_state.brain().startIndexingWatch();
     refresh();
 }
 
 void BoardingcreateBrainView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_state.stopIndexingWatch();
+    m_state.brain().stopIndexingWatch();
 }
 
 } // namespace corvane::ui::onboarding

@@ -391,33 +391,39 @@ public:
         : m_state(state)
         , m_place(place)
     { }
-    QList<ObservableObject*> models() const override { return { &m_state, &m_state.fileIntake() }; }
-    QList<OnboardingChatMessage> messages() const override { return m_state.fileIndexingChatMessages.get(); }
+    QList<ObservableObject*> models() const override { return { &m_state, &m_state.brain().fileIntake() }; }
+    QList<OnboardingChatMessage> messages() const override { return m_state.fileChat().fileIndexingChatMessages.get(); }
     QList<std::pair<QString, QString>> questions() const override
     {
         QList<std::pair<QString, QString>> shown;
-        for (const GeneratedQuestion& question : m_state.generatedQuestions.get()) {
+        for (const GeneratedQuestion& question : m_state.fileChat().generatedQuestions.get()) {
             shown.append({ question.title, question.subtitle });
         }
         return shown;
     }
-    bool awaitsQuestions() const override { return !m_state.isRightPanelActive.get(); }
-    bool isOpen() const override { return m_state.canAskQuestionsNow() && !m_state.isLoadingFileResponse.get(); }
-    bool send(const QString& text, bool preloaded) override { return m_state.sendFileMessage(text, preloaded); }
+    bool awaitsQuestions() const override { return !m_state.fileChat().isRightPanelActive.get(); }
+    bool isOpen() const override
+    {
+        return m_state.fileChat().canAskQuestionsNow() && !m_state.fileChat().isLoadingFileResponse.get();
+    }
+    bool send(const QString& text, bool preloaded) override
+    {
+        return m_state.fileChat().sendFileMessage(text, preloaded);
+    }
     std::pair<QString, QString> emptyState() const override
     {
         // The card beside the dropped files speaks of its questions; the ask page of what still
         // keeps the model from answering (before the privacy choice no model is on its way).
         const corvane::onboarding::figures::ChatEmptyState empty = m_place == FileChatPlace::tryWithFileCard
-            ? corvane::onboarding::figures::fileCardEmptyState(
-                m_state.isGeneratingQuestions.get(), m_state.isRightPanelActive.get(), !m_state.canAskQuestionsNow())
-            : m_state.chatEmptyState();
+            ? corvane::onboarding::figures::fileCardEmptyState(m_state.fileChat().isGeneratingQuestions.get(),
+                m_state.fileChat().isRightPanelActive.get(), !m_state.fileChat().canAskQuestionsNow())
+            : m_state.fileChat().chatEmptyState();
         return { empty.title, empty.body };
     }
     void openAIProviders() override { m_state.openAIProviders(); }
     std::optional<QString> chosenProviderOf(const OnboardingChatMessage& failed) const override
     {
-        return m_state.chosenProviderOf(failed);
+        return m_state.chatModel().chosenProviderOf(failed);
     }
 
 private:
@@ -451,7 +457,7 @@ public:
         }
         const qsizetype before = m_chat.chatMessages.get().size();
         // The send starts at once: whether it took the message is known before it first waits.
-        detach(m_chat.sendDemoMessage(text, preloaded, m_state.configuredChatPreference()),
+        detach(m_chat.sendDemoMessage(text, preloaded, m_state.chatModel().configuredChatPreference()),
             QStringLiteral("[Onboarding] Demo answer"));
         return m_chat.chatMessages.get().size() > before;
     }
@@ -463,7 +469,7 @@ public:
     void openAIProviders() override { m_state.openAIProviders(); }
     std::optional<QString> chosenProviderOf(const OnboardingChatMessage& failed) const override
     {
-        return m_state.chosenProviderOf(failed);
+        return m_state.chatModel().chosenProviderOf(failed);
     }
 
 private:

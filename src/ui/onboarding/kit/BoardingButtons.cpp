@@ -67,7 +67,7 @@ void BoardingPrimaryButton::run()
         const std::function<void()> action = m_action;
         action();
     }
-    trackLog(name, { { QStringLiteral("info"), QString::number(rawValue(state.currentPage.get())) } });
+    trackLog(name, { { QStringLiteral("info"), QString::number(rawValue(state.navigation().currentPage.get())) } });
 }
 
 QSize BoardingPrimaryButton::sizeHint() const
