@@ -6,6 +6,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/StrictJson.h"
+#include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "rag/RagCalls.h"
 
@@ -194,15 +195,29 @@ QCoro::Task<RerankOutcome> ReRankService::rerankWithOutcome(RerankQuery query, C
     for (const Document& chunk : chunks) {
         texts.append(chunk.text());
     }
-    if (brainName && m_services.redactor && m_services.redactor->effectivePolicy(brainName).enabled) {
+    const auto redacts = [&] {
+        const std::shared_ptr<ProviderRedactor> redactor = m_services.redactor.lock();
+        return brainName && redactor && redactor->effectivePolicy(brainName).enabled;
+    };
+    if (redacts()) {
         // In the conversation's numbering, so its people keep their placeholders in the ranking too.
         const QString scope = request.redactionContextId.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        // The query and the passages in one call, the query first, as it always was.
-        const QList<RedactionOutcome> outcomes
-            = m_services.redactor->redactAll(QStringList { enhanced } + texts, *brainName, scope);
-        enhanced = outcomes.front().anonymizedText;
+        // The query and the passages in one call, the query first, as it always was; on a worker, as a chat's
+        // question is, for the detector reads every passage. The service is not touched while it runs.
+        const std::weak_ptr<const bool> serviceAlive = m_lifetime;
+        auto redacting
+            = offload([held = m_services.redactor, all = QStringList { enhanced } + texts, brain = *brainName, scope] {
+                  const std::shared_ptr<ProviderRedactor> redactor = held.lock();
+                  return redactor ? std::optional(redactor->redactAll(all, brain, scope)) : std::nullopt;
+              });
+        const std::optional<QList<RedactionOutcome>> outcomes = co_await std::move(redacting);
+        if (!outcomes || serviceAlive.expired()) {
+            print("⏭️ Rerank stopped: the program is quitting");
+            co_return fallback;
+        }
+        enhanced = outcomes->front().anonymizedText;
         for (qsizetype i = 0; i < texts.size(); ++i) {
-            texts[i] = outcomes[i + 1].anonymizedText;
+            texts[i] = (*outcomes)[i + 1].anonymizedText;
         }
     }
     Json body = Json::object();

@@ -64,8 +64,9 @@ public:
         QUrl gateway;
         /// The current gateway access key, read from the secret store at each call.
         std::function<QCoro::Task<QString>()> accessKey;
-        /// Absent: redaction is off.
-        ProviderRedactor* redactor = nullptr;
+        /// Absent: redaction is off. Held weakly: the texts are redacted on the program's workers, which a program
+        /// that quits meanwhile must not find holding a freed redactor.
+        std::weak_ptr<ProviderRedactor> redactor;
         /// The stored "smartSearchRankingEnabled" setting; nothing when the user never set it.
         std::function<std::optional<bool>()> rankingSetting;
         bool tovaloEdition = false;

@@ -195,11 +195,13 @@ QCoro::Task<Result<QByteArray>> SupportChatAPI::post(QString endpoint, QByteArra
 QCoro::Task<Result<SupportAnswer>> SupportChatAPI::sendMessage(SupportQuestion question)
 {
     const qsizetype length = question.message.size();
-    ConversationRedaction redaction = sessionRedaction(m_redactor, question.sessionId);
+    const auto redaction = std::make_shared<ConversationRedaction>(sessionRedaction(m_redactor, question.sessionId));
     // As the start of a send, so the answer is restored in the session's scope even when this
     // message named nobody: the service's thread holds the placeholders of the earlier ones.
-    question.message
-        = programText::unmarked(redaction.redactOutbound(question.message, u"support"_s, u"support"_s, false).text);
+    auto redacting = redactedOnWorkers(redaction, [text = question.message](ConversationRedaction& working) {
+        return programText::unmarked(working.redactOutbound(text, u"support"_s, u"support"_s, false).text);
+    });
+    question.message = co_await std::move(redacting);
     auto posting = post(u"chat"_s, questionBody(question));
     Result<QByteArray> body = co_await std::move(posting);
     if (!body) {
@@ -211,15 +213,18 @@ QCoro::Task<Result<SupportAnswer>> SupportChatAPI::sendMessage(SupportQuestion q
     }
     trackLog(u"User.Support.Message"_s, { { u"length"_s, UsageValue(length) } });
     SupportAnswer restored = *answer;
-    restored.output = redaction.restore(restored.output, u"support"_s);
+    restored.output = redaction->restore(restored.output, u"support"_s);
     co_return restored;
 }
 
 QCoro::Task<Result<SupportTicketReceipt>> SupportChatAPI::createTicket(SupportTicketRequest ticket)
 {
-    ConversationRedaction redaction = sessionRedaction(m_redactor, ticket.sessionId);
-    ticket.subject = redactedForService(redaction, ticket.subject);
-    ticket.body = redactedForService(redaction, ticket.body);
+    const auto redaction = std::make_shared<ConversationRedaction>(sessionRedaction(m_redactor, ticket.sessionId));
+    auto redacting
+        = redactedOnWorkers(redaction, [subject = ticket.subject, body = ticket.body](ConversationRedaction& working) {
+              return std::make_pair(redactedForService(working, subject), redactedForService(working, body));
+          });
+    std::tie(ticket.subject, ticket.body) = co_await std::move(redacting);
     auto posting = post(u"ticket"_s, ticketBody(ticket));
     Result<QByteArray> body = co_await std::move(posting);
     if (!body) {

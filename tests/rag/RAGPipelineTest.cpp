@@ -206,7 +206,7 @@ TEST_F(RAGPipelineTest, TheRerankersOrderSurvivesTheBoostForANamedFile)
     ScriptedServer gateway;
     gateway.on("POST", rerankPath, ScriptedResponse::json(rerankReply(gatewayOrder)));
     reranker = std::make_shared<ReRankService>(ReRankService::Services { httpHandle, gateway.baseUrl(),
-        []() -> QCoro::Task<QString> { co_return QStringLiteral("gateway-key"); }, &redactor, {}, false });
+        []() -> QCoro::Task<QString> { co_return QStringLiteral("gateway-key"); }, redactorHandle, {}, false });
     const auto outcome = run(config, request);
     ASSERT_FALSE(outcome.failed());
     QStringList expected;

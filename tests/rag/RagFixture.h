@@ -145,7 +145,7 @@ public:
     std::shared_ptr<BrainStoreSearch> search = std::make_shared<BrainStoreSearch>(retrieval);
     std::optional<bool> rankingSetting;
     std::shared_ptr<ReRankService> reranker = std::make_shared<ReRankService>(ReRankService::Services { httpHandle,
-        server.baseUrl(), []() -> QCoro::Task<QString> { co_return QStringLiteral("gateway-key"); }, &redactor,
+        server.baseUrl(), []() -> QCoro::Task<QString> { co_return QStringLiteral("gateway-key"); }, redactorHandle,
         [this] { return rankingSetting; }, false, std::chrono::seconds(30) });
     std::shared_ptr<RecordingProgress> progress = std::make_shared<RecordingProgress>();
     std::vector<ModelPreference> askedModels;

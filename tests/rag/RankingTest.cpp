@@ -1,8 +1,11 @@
 #include "RagTestSupport.h"
+#include "ai/ProgramRedaction.h"
 
 #include "rag/OnDeviceReranker.h"
 #include "rag/ReRankService.h"
 #include "rag/ResultRefinement.h"
+
+#include "testing/RedactorPasses.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -41,8 +44,8 @@ protected:
     ReRankService service(bool tovalo = false)
     {
         return ReRankService(ReRankService::Services { httpHandle, server.baseUrl(),
-            []() -> QCoro::Task<QString> { co_return QStringLiteral("k-1"); }, &redactor, [this] { return setting; },
-            tovalo, std::chrono::seconds(5) });
+            []() -> QCoro::Task<QString> { co_return QStringLiteral("k-1"); }, redactorHandle,
+            [this] { return setting; }, tovalo, std::chrono::seconds(5) });
     }
 
     RerankOutcome rank(ReRankService& s, DocumentList list, ModelPreference chat, int topK = 10)
@@ -126,6 +129,32 @@ TEST_F(ReRankServiceTest, RequestCarriesRedactedTextsAndKeyAndTheReplyOrdersTheC
         "explicit answers over tangentially related information. Knowledge base: shop.");
 }
 
+// The query and the passages are redacted on the program's workers, while the window's thread answers its events:
+// the detector reads every passage of the question.
+TEST_F(ReRankServiceTest, TheQueryAndPassagesAreRedactedOnAWorkerWhileTheWindowAnswers)
+{
+    QTemporaryDir maps;
+    ProgramRedaction program(maps.path(), 16);
+    DocumentList list = chunks(12);
+    list[5].content.page_content = QStringLiteral("Alice sells bread");
+    server.on("POST", path, ScriptedResponse::json(R"({"data":[{"index":5,"relevance_score":0.9}]})"));
+    ReRankService s(ReRankService::Services { httpHandle, server.baseUrl(),
+        []() -> QCoro::Task<QString> { co_return QStringLiteral("k-1"); }, program.redactor, [this] { return setting; },
+        false, std::chrono::seconds(5) });
+
+    RedactorPasses passes;
+    const RerankOutcome outcome = rank(s, list, maker);
+    ASSERT_EQ(outcome.path, RerankPath::reranked);
+    EXPECT_EQ(outcome.documents.front().text(), QStringLiteral("Alice sells bread"));
+    EXPECT_GT(passes.all(), 0);
+    EXPECT_EQ(passes.onWindowThread(), 0) << "of " << passes.all() << " passes";
+    EXPECT_EQ(passes.answeredMeanwhile(), passes.all());
+    const nlohmann::json body = nlohmann::json::parse(server.requestsTo("POST", path).back().body.toStdString());
+    EXPECT_EQ(body["documents"][5], "PERSON_1 sells bread");
+    EXPECT_TRUE(QString::fromStdString(body["query"].get<std::string>()).startsWith(u"Query: what does PERSON_1 sell"))
+        << body["query"];
+}
+
 // A ranking asked for a conversation redacts in the conversation's numbering: a person the
 // conversation met second keeps its second placeholder instead of being numbered afresh.
 TEST_F(ReRankServiceTest, ARankingForAConversationNumbersItsPeopleAsTheConversationDid)
@@ -179,7 +208,7 @@ TEST_F(ReRankServiceTest, ARankingWhoseServiceGoesWhileItsKeyIsReadSendsNothing)
             co_await std::move(answering);
             co_return QStringLiteral("k-1");
         },
-        &redactor, {}, false, std::chrono::seconds(5) });
+        redactorHandle, {}, false, std::chrono::seconds(5) });
     RerankQuery query;
     query.request.query = QStringLiteral("what does Alice sell");
     query.request.chunks = chunks(15);
@@ -223,7 +252,7 @@ TEST_F(ReRankServiceTest, UnusableRepliesFallBackToTheFirstChunksInTheirOwnOrder
         const QString prefix = QStringLiteral("/case%1").arg(++number);
         server.on("POST", prefix + path, c.reply);
         ReRankService s(ReRankService::Services { httpHandle, server.url(prefix),
-            []() -> QCoro::Task<QString> { co_return QStringLiteral("k-1"); }, &redactor, {}, false });
+            []() -> QCoro::Task<QString> { co_return QStringLiteral("k-1"); }, redactorHandle, {}, false });
         const RerankOutcome outcome = rank(s, list, maker);
         EXPECT_EQ(outcome.path, RerankPath::fellBack);
         EXPECT_EQ(outcome.documents, list.mid(0, 10));

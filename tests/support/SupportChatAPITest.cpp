@@ -1,5 +1,6 @@
 // The support client against a scripted support service on 127.0.0.1: the headers and token, the
 // bodies (redacted, without the brain's name), the strict replies, and what reaches the logs.
+#include "../ai/ProgramRedaction.h"
 #include "SupportTestDoubles.h"
 
 #include "foundation/HttpClient.h"
@@ -8,6 +9,7 @@
 #include "support/SupportChatAPI.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/DebugLogRecorder.h"
+#include "testing/RedactorPasses.h"
 #include "testing/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +245,49 @@ TEST(SupportChatAPI, ATicketIsDeliveredWhenTheReportSaysSoAndItsBodyIsNeverLogge
         EXPECT_FALSE(body.contains("context"));
         EXPECT_FALSE(QString::fromStdString(log.text()).contains(u"example.org"_s));
     }
+}
+
+// The message and the ticket are redacted on the program's workers while the window's thread answers its events, and
+// the session's map holds across them: a second message about the same person sends the same placeholder, and both
+// answers come back with the name.
+TEST(SupportChatAPI, TheSessionsTextsAreRedactedOnAWorkerInOneMap)
+{
+    SupportService service;
+    QTemporaryDir maps;
+    corvane::test::ProgramRedaction program(maps.path(), 16);
+    SupportChatAPI api { service.http, service.defaults, program.redactor };
+    service.server.respond("POST", u"/support/chat"_s, [](const corvane::test::RecordedRequest& request) {
+        const QString message = QString::fromStdString(bodyOf(request)["message"].get<std::string>());
+        const QString placeholder = QRegularExpression(u"PERSON_\\d+"_s).match(message).captured();
+        const Json answer { { "threadId", "T-1" },
+            { "output", QString(u"Thanks, "_s + placeholder + u'.').toStdString() } };
+        return corvane::test::ScriptedResponse::json(QByteArray::fromStdString(answer.dump()));
+    });
+    service.server.on("POST", u"/support/ticket"_s,
+        corvane::test::ScriptedResponse::json(
+            R"({"accepted":["me@example.org"],"rejected":[],"messageId":"<m1>","ehlo":[],"envelopeTime":1,)"
+            R"("messageTime":1,"messageSize":1,"response":"250 OK","envelope":{"from":"x","to":["me@example.org"]}})"));
+
+    corvane::test::RedactorPasses passes;
+    for (const QString& text : { u"Alice cannot sync"_s, u"Alice still cannot sync"_s }) {
+        Result<SupportAnswer> answer = awaitResult(api.sendMessage(service.question(text, u"T-1"_s)));
+        ASSERT_TRUE(answer.ok()) << answer.error().describe().toStdString();
+        EXPECT_EQ(answer->output, u"Thanks, Alice."_s);
+    }
+    SupportTicketRequest ticket { u"me@example.org"_s, u"Alice and sync"_s, u"Alice here, sync broke"_s, u"SESSION-1"_s,
+        u"U"_s, u"T-1"_s, std::nullopt };
+    ASSERT_TRUE(awaitResult(api.createTicket(ticket)).ok());
+
+    EXPECT_GE(passes.all(), 4);
+    EXPECT_EQ(passes.onWindowThread(), 0) << "of " << passes.all() << " passes";
+    EXPECT_EQ(passes.answeredMeanwhile(), passes.all());
+    const auto asked = service.server.requestsTo("POST", u"/support/chat"_s);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(bodyOf(asked[0])["message"], "PERSON_1 cannot sync");
+    EXPECT_EQ(bodyOf(asked[1])["message"], "PERSON_1 still cannot sync");
+    const Json sentTicket = bodyOf(service.server.requestsTo("POST", u"/support/ticket"_s).front());
+    EXPECT_EQ(sentTicket["subject"], "PERSON_1 and sync");
+    EXPECT_EQ(sentTicket["body"], "PERSON_1 here, sync broke");
 }
 
 } // namespace

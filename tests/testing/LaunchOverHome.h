@@ -22,16 +22,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace corvane::test {
 
-/// Launches the program as main() composes it over `home` (see `machineOverHome`): its services,
-/// the OpenAI chat requests and the model catalogue at `server`, an OpenAI key saved, and
-/// `prepare` (settings, further connections) applied to the environment before the launch.
-/// `delegate` holds the program once its launch jobs have finished; a failure is fatal.
-inline void launchWithOpenAIOverHome(const QTemporaryDir& home, const ScriptedServer& server,
-    std::unique_ptr<AppDelegate>& delegate, const std::function<void(AppEnvironment&)>& prepare = {})
+/// The program's environment as main() composes it over `home` (see `machineOverHome`): its services,
+/// the OpenAI chat requests and the model catalogue at `server`, an OpenAI key saved, and `prepare`
+/// (settings, further connections) applied. Nothing when a step failed (the test has failed).
+inline std::optional<AppEnvironment> openAIEnvironmentOverHome(
+    const QTemporaryDir& home, const ScriptedServer& server, const std::function<void(AppEnvironment&)>& prepare = {})
 {
     AppEnvironment::Machine machine = machineOverHome(home, makeTestPlatformServices().services, server.baseUrl());
     machine.chatEndpoints[AIProviderEnum::openAI] = server.url(QStringLiteral("/v1/chat/completions"));
@@ -41,15 +41,28 @@ inline void launchWithOpenAIOverHome(const QTemporaryDir& home, const ScriptedSe
         QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
     ProviderMetaManager connections(
         ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
-    ASSERT_TRUE(async_test::awaitResult(
-        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
+    if (!async_test::awaitResult(connections.saveSelection(
+            ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI")))) {
+        ADD_FAILURE() << "the OpenAI key was not saved";
+        return std::nullopt;
+    }
     if (prepare) {
         prepare(environment);
         if (::testing::Test::HasFatalFailure()) {
-            return;
+            return std::nullopt;
         }
     }
-    delegate = std::make_unique<AppDelegate>(std::move(environment));
+    return environment;
+}
+
+/// Launches the program of `openAIEnvironmentOverHome`. `delegate` holds the program once its launch jobs have
+/// finished; a failure is fatal.
+inline void launchWithOpenAIOverHome(const QTemporaryDir& home, const ScriptedServer& server,
+    std::unique_ptr<AppDelegate>& delegate, const std::function<void(AppEnvironment&)>& prepare = {})
+{
+    std::optional<AppEnvironment> environment = openAIEnvironmentOverHome(home, server, prepare);
+    ASSERT_TRUE(environment);
+    delegate = std::make_unique<AppDelegate>(std::move(*environment));
     QSignalSpy launched(delegate.get(), &AppDelegate::launchJobsFinished);
     delegate->applicationDidFinishLaunching();
     ASSERT_TRUE(async_test::processEventsUntil([&] { return launched.count() > 0; }));
@@ -113,15 +126,19 @@ inline void waitForTheOpenAIChat(AppDelegate& delegate)
         [&] { return delegate.environment().sharedProviders->getProvider(openAIChatModel) != nullptr; }));
 }
 
-/// The program over `home` with redaction on and every chat step asking the scripted server's OpenAI
-/// model, ready for a first question: where the walks of what leaves the machine start.
+/// Redaction on and every chat step asking the scripted server's OpenAI model: where the walks of what
+/// leaves the machine start; a `prepare` step of `openAIEnvironmentOverHome`.
+inline void redactingWithOpenAI(AppEnvironment& environment)
+{
+    environment.redactionSettings->setEnabled(true);
+    chooseOpenAIForEveryChatStep(environment);
+}
+
+/// The program of `redactingWithOpenAI`, launched; ready for a first question.
 inline void launchRedactingOverHome(
     const QTemporaryDir& home, const ScriptedServer& server, std::unique_ptr<AppDelegate>& delegate)
 {
-    launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
-        environment.redactionSettings->setEnabled(true);
-        chooseOpenAIForEveryChatStep(environment);
-    });
+    launchWithOpenAIOverHome(home, server, delegate, redactingWithOpenAI);
     if (::testing::Test::HasFatalFailure()) {
         return;
     }

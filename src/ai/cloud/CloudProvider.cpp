@@ -107,13 +107,16 @@ QCoro::Task<Result<ToolCallResponse>> CloudProvider::sendMessageWithTools(
     // The question, the history and the system text leave redacted, as a chat send's do.
     // The caller's system text stands in for the provider's before redaction, so the user's parts
     // of it (a previous question) leave redacted in the same scope.
-    const QString sent = redactOutboundTextIfNeeded(message, QStringLiteral("Tool Calling"));
+    auto redacting = redactedOutbound(self, message, QStringLiteral("Tool Calling"));
+    const QString sent = co_await std::move(redacting);
     std::vector<Message> messages = generateMessages(sent, false, 0);
     if (systemPrompt) {
         const bool instructed = ConversationRedaction::hasPlaceholderInstruction(systemMessage().content);
         messages.front() = Message(messages.front().role,
             instructed ? ConversationRedaction::withPlaceholderInstruction(*systemPrompt) : *systemPrompt);
     }
+    auto redactingHistory = redactAhead(self, messages);
+    co_await std::move(redactingHistory);
     messages = redactedForSending(std::move(messages));
     Result<QByteArray> body = toolRequestBody(std::move(messages), tools);
     if (!body) {
@@ -175,7 +178,9 @@ QCoro::Task<Result<ToolCallResponse>> CloudProvider::sendMessageWithTools(
 QCoro::Task<Result<QString>> CloudProvider::sendToolResult(QString toolCallId, QString toolName, QString content)
 {
     const std::shared_ptr<BaseAIProvider> self = shared_from_this();
-    const Message result = toolTurns::resultTurn(toolCallId, toolName, redactForToolCalling(content));
+    auto redacting = redactedForToolCalling(self, content);
+    const QString redacted = co_await std::move(redacting);
+    const Message result = toolTurns::resultTurn(toolCallId, toolName, redacted);
     const std::vector<Message> before = history();
     const quint64 generation = historyGeneration();
     conversation().push(result);

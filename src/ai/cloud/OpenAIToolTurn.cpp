@@ -258,7 +258,8 @@ QCoro::Task<Result<QString>> OpenAIToolTurn::answerResult(
         co_return toolCallingError::invalidResponse(
             QStringLiteral("the conversation has no tool call waiting for this result"));
     }
-    const QString redacted = self->redactForToolCalling(content);
+    auto redacting = redactedForToolCalling(self, content);
+    const QString redacted = co_await std::move(redacting);
     wire::Message tool(QStringLiteral("tool"),
         std::vector<wire::ContentBlock> { wire::ContentBlock::toolResult(toolCallId, redacted, false) });
     tool.content = redacted;

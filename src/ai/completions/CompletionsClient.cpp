@@ -40,53 +40,83 @@ CompletionsSession sessionFor(const CompletionsClientSetup& setup)
 
 // A request that serves no conversation redacts in a scope of its own, so two requests never share
 // placeholders; one that serves a conversation numbers its people as the conversation's other
-// requests do, or the same person would come back under another name.
+// requests do, or the same person would come back under another name. Its texts are redacted on the
+// program's workers (`out`), as a chat's are: a long selection keeps the detector busy for tens of
+// milliseconds, which the window's thread must not wait through.
 class RequestRedaction
 {
 public:
+    /// Redacts a request's texts on a worker, the first as the start of a send and the rest in its scope.
+    class Texts
+    {
+    public:
+        Texts(ConversationRedaction& redaction, bool started)
+            : m_redaction(&redaction)
+            , m_started(started)
+        { }
+
+        QString operator()(const QString& text, const QString& label)
+        {
+            if (!m_started) {
+                m_started = true;
+                return withSourceFileNamesOnly(
+                    programText::unmarked(m_redaction->redactOutbound(text, label, label, false).text));
+            }
+            return withSourceFileNamesOnly(programText::unmarked(m_redaction->redactForToolCalling(text, false)));
+        }
+        QStringList operator()(const QStringList& texts, const QString& label)
+        {
+            QStringList list;
+            for (const QString& text : texts) {
+                list.push_back((*this)(text, label));
+            }
+            return list;
+        }
+        std::vector<std::pair<QString, QString>> operator()(
+            const std::vector<std::pair<QString, QString>>& pairs, const QString& label)
+        {
+            std::vector<std::pair<QString, QString>> list;
+            for (const auto& [first, second] : pairs) {
+                list.emplace_back((*this)(first, label), (*this)(second, label));
+            }
+            return list;
+        }
+
+    private:
+        ConversationRedaction* m_redaction;
+        bool m_started;
+    };
+
     RequestRedaction(
         std::weak_ptr<ProviderRedactor> redactor, const QString& brain, const std::optional<QString>& conversation)
-        : m_redaction(std::move(redactor))
+        : m_redaction(std::make_shared<ConversationRedaction>(std::move(redactor)))
     {
-        m_redaction.setBrainId(brain);
-        m_redaction.setContextId(conversation);
+        m_redaction->setBrainId(brain);
+        m_redaction->setContextId(conversation);
     }
 
-    QString out(const QString& text, const QString& label)
+    /// `request` with its texts redacted by `redact(Texts&, T&)` on a worker; resumes on the calling thread.
+    template<typename T, typename Redact> QCoro::Task<T> out(T request, Redact redact)
     {
-        if (!m_started) {
-            m_started = true;
-            return withSourceFileNamesOnly(
-                programText::unmarked(m_redaction.redactOutbound(text, label, label, false).text));
-        }
-        return withSourceFileNamesOnly(programText::unmarked(m_redaction.redactForToolCalling(text, false)));
-    }
-    QStringList out(const QStringList& texts, const QString& label)
-    {
-        QStringList list;
-        for (const QString& text : texts) {
-            list.push_back(out(text, label));
-        }
-        return list;
-    }
-    std::vector<std::pair<QString, QString>> out(
-        const std::vector<std::pair<QString, QString>>& pairs, const QString& label)
-    {
-        std::vector<std::pair<QString, QString>> list;
-        for (const auto& [first, second] : pairs) {
-            list.emplace_back(out(first, label), out(second, label));
-        }
-        return list;
+        const bool started = std::exchange(m_started, true);
+        auto redacting = redactedOnWorkers(m_redaction,
+            [started, request = std::move(request), redact = std::move(redact)](
+                ConversationRedaction& working) mutable {
+                Texts texts(working, started);
+                redact(texts, request);
+                return std::move(request);
+            });
+        co_return co_await std::move(redacting);
     }
     QString back(const QString& text, const QString& label) const
     {
-        return m_started ? m_redaction.restore(text, label) : text;
+        return m_started ? m_redaction->restore(text, label) : text;
     }
     /// The program's redactor went: nothing may be redacted or put back through it.
-    bool gone() const { return m_redaction.redactorGone(); }
+    bool gone() const { return m_redaction->redactorGone(); }
 
 private:
-    ConversationRedaction m_redaction;
+    std::shared_ptr<ConversationRedaction> m_redaction;
     bool m_started = false;
 };
 
@@ -126,16 +156,16 @@ QByteArray newBoundary()
 }
 
 // Text files leave redacted like any other text of the user's; other bytes leave as they are.
-QByteArray redactedUpload(const QByteArray& data, RequestRedaction& redaction)
+void redactUpload(RequestRedaction::Texts& redact, QByteArray& data)
 {
     if (data.contains('\0')) {
-        return data;
+        return;
     }
     const QString text = QString::fromUtf8(data);
     if (text.toUtf8() != data) {
-        return data;
+        return;
     }
-    return redaction.out(text, QStringLiteral("upload")).toUtf8();
+    data = redact(text, QStringLiteral("upload")).toUtf8();
 }
 
 } // namespace completions_client_detail
@@ -247,12 +277,15 @@ QCoro::Task<Result<std::vector<LegacyCompletion>>> CompletionsClient::completion
     }
     print("Engine", request.engine.description().size());
     print("Completions request", request.prompt ? request.prompt->size() : -1, request.suffix.has_value());
-    if (request.prompt) {
-        request.prompt = redaction.out(*request.prompt, label);
-    }
-    if (request.suffix) {
-        request.suffix = redaction.out(*request.suffix, label);
-    }
+    auto redacting = redaction.out(std::move(request), [label](auto& redact, LegacyCompletionRequest& request) {
+        if (request.prompt) {
+            request.prompt = redact(*request.prompt, label);
+        }
+        if (request.suffix) {
+            request.suffix = redact(*request.suffix, label);
+        }
+    });
+    request = co_await std::move(redacting);
     print(m_session == CompletionsSession::backend ? "isCorvaneBackend" : "NORMAL CALL");
     auto sending = exchange(
         this->request("POST", QStringLiteral("/v1/completions"), writeJson(completionApi::completionsBody(request))),
@@ -291,8 +324,11 @@ QCoro::Task<Result<std::vector<completionApi::Edit>>> CompletionsClient::edit(
         co_return Failure(programQuittingError());
     }
     print("Edit request", request.input.size(), request.instruction.size());
-    request.input = redaction.out(request.input, label);
-    request.instruction = redaction.out(request.instruction, label);
+    auto redacting = redaction.out(std::move(request), [label](auto& redact, completionApi::EditRequest& request) {
+        request.input = redact(request.input, label);
+        request.instruction = redact(request.instruction, label);
+    });
+    request = co_await std::move(redacting);
     auto sending = exchange(
         this->request("POST", QStringLiteral("/v1/edits"), writeJson(completionApi::editBody(request))), token);
     Result<HttpResponse> response = co_await std::move(sending);
@@ -325,10 +361,13 @@ QCoro::Task<Result<std::vector<completionApi::SearchResult>>> CompletionsClient:
     if (redaction.gone()) {
         co_return Failure(programQuittingError());
     }
-    request.query = redaction.out(request.query, label);
-    if (QStringList* documents = std::get_if<QStringList>(&request.over)) {
-        *documents = redaction.out(*documents, label);
-    }
+    auto redacting = redaction.out(std::move(request), [label](auto& redact, completionApi::SearchRequest& request) {
+        request.query = redact(request.query, label);
+        if (QStringList* documents = std::get_if<QStringList>(&request.over)) {
+            *documents = redact(*documents, label);
+        }
+    });
+    request = co_await std::move(redacting);
     const QString path = QStringLiteral("/v1/engines/") + request.engine.description() + QStringLiteral("/search");
     auto sending = exchange(this->request("POST", path, writeJson(completionApi::searchBody(request))), token);
     Result<HttpResponse> response = co_await std::move(sending);
@@ -349,10 +388,13 @@ QCoro::Task<Result<completionApi::Classification>> CompletionsClient::classify(
     if (redaction.gone()) {
         co_return Failure(programQuittingError());
     }
-    request.query = redaction.out(request.query, label);
-    if (auto* pairs = std::get_if<std::vector<std::pair<QString, QString>>>(&request.examples)) {
-        *pairs = redaction.out(*pairs, label);
-    }
+    auto redacting = redaction.out(std::move(request), [label](auto& redact, completionApi::ClassifyRequest& request) {
+        request.query = redact(request.query, label);
+        if (auto* pairs = std::get_if<std::vector<std::pair<QString, QString>>>(&request.examples)) {
+            *pairs = redact(*pairs, label);
+        }
+    });
+    request = co_await std::move(redacting);
     auto sending = exchange(
         this->request("POST", QStringLiteral("/v1/classifications"), writeJson(completionApi::classifyBody(request))),
         token);
@@ -385,12 +427,15 @@ QCoro::Task<Result<completionApi::Answers>> CompletionsClient::answer(
     if (redaction.gone()) {
         co_return Failure(programQuittingError());
     }
-    request.question = redaction.out(request.question, label);
-    request.examplesContext = redaction.out(request.examplesContext, label);
-    request.examples = redaction.out(request.examples, label);
-    if (QStringList* documents = std::get_if<QStringList>(&request.over)) {
-        *documents = redaction.out(*documents, label);
-    }
+    auto redacting = redaction.out(std::move(request), [label](auto& redact, completionApi::AnswerRequest& request) {
+        request.question = redact(request.question, label);
+        request.examplesContext = redact(request.examplesContext, label);
+        request.examples = redact(request.examples, label);
+        if (QStringList* documents = std::get_if<QStringList>(&request.over)) {
+            *documents = redact(*documents, label);
+        }
+    });
+    request = co_await std::move(redacting);
     auto sending = exchange(
         this->request("POST", QStringLiteral("/v1/answers"), writeJson(completionApi::answerBody(request))), token);
     Result<HttpResponse> response = co_await std::move(sending);
@@ -457,9 +502,10 @@ QCoro::Task<Result<completionApi::File>> CompletionsClient::upload(Upload part, 
         co_return Failure(programQuittingError());
     }
     print("Upload", part.data.size());
-    const completionApi::MultipartBody body
-        = completionApi::multipartUpload(part.purpose, completions_client_detail::redactedUpload(part.data, redaction),
-            part.fileName, part.contentType, completions_client_detail::newBoundary());
+    auto redacting = redaction.out(std::move(part.data), completions_client_detail::redactUpload);
+    const QByteArray data = co_await std::move(redacting);
+    const completionApi::MultipartBody body = completionApi::multipartUpload(
+        part.purpose, data, part.fileName, part.contentType, completions_client_detail::newBoundary());
     HttpRequest http = request("POST", QStringLiteral("/v1/files"), body.bytes);
     http.setHeader("Content-Type", body.contentType);
     auto sending = exchange(std::move(http), token);

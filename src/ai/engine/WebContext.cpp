@@ -2,6 +2,7 @@
 
 #include "ai/provider/ConversationRedaction.h"
 #include "ai/provider/ProviderEnvironment.h"
+#include "foundation/AppError.h"
 #include "foundation/DebugLog.h"
 #include "index/segments/TokenEstimate.h"
 
@@ -133,8 +134,10 @@ QCoro::Task<QString> WebSearchForChat::run(std::weak_ptr<HttpClient> http, std::
     if (redactor.expired()) {
         co_return QString();
     }
+    // Held until the search is answered: the query is redacted on a worker before it is sent.
+    const std::shared_ptr<HttpClient> searchClient = http.lock();
     auto searching = searchWebRedacted(
-        http.lock().get(), settings, std::make_shared<ConversationRedaction>(std::move(redactor)), question);
+        searchClient.get(), settings, std::make_shared<ConversationRedaction>(std::move(redactor)), question);
     Result<QList<SearchHit>> hits = co_await std::move(searching);
     if (!hits) {
         print("Error: ", hits.error().message());
@@ -174,7 +177,14 @@ QCoro::Task<Result<QList<SearchHit>>> searchWebRedacted(HttpClient* http, WebSea
         co_return programQuittingError();
     }
     // A search engine on this computer still forwards the query, so it is redacted all the same.
-    QString sent = redaction->redactForToolCalling(query, false);
+    auto redacting = redactedOnWorkers(
+        redaction, [query](ConversationRedaction& working) { return working.redactForToolCalling(query, false); });
+    QString sent;
+    try {
+        sent = co_await std::move(redacting);
+    } catch (const AppException& gone) {
+        co_return gone.error();
+    }
     if (!site.isEmpty()) {
         sent += QStringLiteral(" site:") + site;
     }

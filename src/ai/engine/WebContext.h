@@ -39,7 +39,8 @@ class ConversationRedaction;
 /// The engine's redirect links become the pages they stand for (a hit that leads nowhere is left
 /// out), and titles and snippets come back with the names put back. Fails without a redaction,
 /// before anything is sent, and with "The program is quitting." when the redaction's redactor
-/// went while the engine answered. `http` is used only while the search starts (GUI thread).
+/// went while the engine answered. The query is redacted on the program's workers; `http` (of the calling thread) is
+/// used after that and must stay until the search is answered.
 QCoro::Task<Result<QList<SearchHit>>> searchWebRedacted(HttpClient* http, WebSearchSettings settings,
     std::shared_ptr<ConversationRedaction> redaction, QString query, QString site = {});
 

@@ -482,21 +482,23 @@ QString BaseAIProvider::redactOutboundTextIfNeeded(const QString& text, const QS
 QCoro::Task<QString> BaseAIProvider::redactedOutbound(
     std::shared_ptr<BaseAIProvider> self, QString text, QString logLabel)
 {
-    // The worker redacts a copy of the conversation's redaction and this thread takes back what the send left in it;
-    // its own scope is fixed first, so the copy numbers placeholders where the conversation does.
-    static_cast<void>(self->m_redaction.scope());
-    auto redacting
-        = offload([working = self->m_redaction, text = std::move(text), logLabel = std::move(logLabel),
-                      service = aiProvider::rawValue(self->kind()), local = self->isLocalService()]() mutable {
-              ConversationRedaction::Outbound outbound = working.redactOutbound(text, logLabel, service, local);
-              return std::make_pair(std::move(working), std::move(outbound));
-          });
-    auto [working, outbound] = co_await std::move(redacting);
-    self->m_redaction.adoptSendOf(working);
+    auto redacting = redactedOnWorkers(std::shared_ptr<ConversationRedaction>(self, &self->m_redaction),
+        [text = std::move(text), logLabel = std::move(logLabel), service = aiProvider::rawValue(self->kind()),
+            local = self->isLocalService()](
+            ConversationRedaction& working) { return working.redactOutbound(text, logLabel, service, local); });
+    const ConversationRedaction::Outbound outbound = co_await std::move(redacting);
     if (outbound.redactedCount > 0) {
         self->applyPlaceholderSystemPromptIfNeeded();
     }
     co_return outbound.text;
+}
+
+QCoro::Task<QString> BaseAIProvider::redactedForToolCalling(std::shared_ptr<BaseAIProvider> self, QString text)
+{
+    auto redacting = redactedOnWorkers(std::shared_ptr<ConversationRedaction>(self, &self->m_redaction),
+        [text = std::move(text), local = self->isLocalService()](
+            ConversationRedaction& working) { return working.redactForToolCalling(text, local); });
+    co_return co_await std::move(redacting);
 }
 
 QCoro::Task<void> BaseAIProvider::redactAhead(std::shared_ptr<BaseAIProvider> self, std::vector<Message> messages)

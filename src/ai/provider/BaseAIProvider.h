@@ -212,6 +212,8 @@ public:
     static QCoro::Task<void> redactAhead(std::shared_ptr<BaseAIProvider> self, std::vector<wire::Message> messages);
     QString deAnonymizeIfNeeded(const QString& text, const QString& logLabel) const;
     QString redactForToolCalling(const QString& text);
+    /// `redactForToolCalling` on the program's workers, as `redactedOutbound` is. Resumes on the calling thread.
+    static QCoro::Task<QString> redactedForToolCalling(std::shared_ptr<BaseAIProvider> self, QString text);
 
     // ---- replies ----
     virtual IncomingContent getIncomingContent(const QByteArray& line) const;

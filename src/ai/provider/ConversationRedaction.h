@@ -2,11 +2,13 @@
 
 #include "ai/provider/ProviderRedactor.h"
 #include "ai/wire/ChatRecords.h"
+#include "foundation/Tasks.h"
 
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -118,5 +120,24 @@ private:
     mutable QString m_ownScope;
     std::shared_ptr<const void> m_scopeHold;
 };
+
+/// What `redacting` gives back from a copy of `redaction` it redacts on the program's workers; `redaction` then takes
+/// back what the copy's send left (`adoptSendOf`), and nothing else: the caller's settings stay as the caller set
+/// them. The detector reads a long text for tens of milliseconds, and its first text waits for its tables, which the
+/// thread that sends (the window's) must not wait through. Resumes on the calling thread; `redaction` may be the
+/// aliasing pointer of the object that holds it, which the wait keeps alive. The scope is fixed before the copy, so the
+/// copy numbers its placeholders in the conversation's map and the answer is restored from the same one.
+template<typename Redacting, typename R = std::invoke_result_t<Redacting&, ConversationRedaction&>>
+QCoro::Task<R> redactedOnWorkers(std::shared_ptr<ConversationRedaction> redaction, Redacting redacting)
+{
+    static_cast<void>(redaction->scope());
+    auto working = offload([working = *redaction, redacting = std::move(redacting)]() mutable {
+        R result = redacting(working);
+        return std::make_pair(std::move(working), std::move(result));
+    });
+    auto [worked, result] = co_await std::move(working);
+    redaction->adoptSendOf(worked);
+    co_return std::move(result);
+}
 
 } // namespace corvane

@@ -428,7 +428,7 @@ void AppEnvironment::composeRetrieval(std::shared_ptr<QueryEmbedder> embedder,
     rerank.accessKey = [secrets = platform.secrets] {
         return gatewayAccessKey(secrets);
     };
-    rerank.redactor = redactor.get();
+    rerank.redactor = redactor;
     rerank.rankingSetting = [settings]() -> std::optional<bool> {
         if (!settings || !settings->contains(ReRankService::settingKey)) {
             return std::nullopt;

@@ -2,14 +2,22 @@
 // the questions name people by short forms and titles first, the brain's passages retrieved for them name the people
 // in full, later turns use possessives, placeholder-shaped words and capitalised ordinary words beside the names, and
 // the last turn goes to the agent. Every request read back at the scripted server names no one in clear, gives each
-// person one placeholder, breaks no token and hides no ordinary word; the answers show the names.
+// person one placeholder, breaks no token and hides no ordinary word; the brain's chat in the main window shows the
+// names.
+#include "ui/shell/ApplicationShell.h"
+
+#include "MainWindowSteps.h"
+#include "PlaceholderEchoChat.h"
+
 #include "brain/BrainViewModel.h"
 #include "testing/LaunchOverHome.h"
-
-#include "PlaceholderEchoChat.h"
+#include "testing/ViewChecks.h"
+#include "ui/chat/render/MessageListView.h"
+#include "ui/chat/screen/ChatGPTContentView.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -77,8 +85,44 @@ class ConversationRedactionTable : public ::testing::TestWithParam<Conversation>
 protected:
     void SetUp() override
     {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
         test::answerChatsWithTheirPlaceholders(server);
-        ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
+        std::optional<AppEnvironment> environment
+            = test::openAIEnvironmentOverHome(home, server, test::redactingWithOpenAI);
+        ASSERT_TRUE(environment);
+        shell = std::make_unique<ui::ApplicationShell>(*application, std::move(*environment));
+        QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
+        ASSERT_NO_FATAL_FAILURE(ui::main_window_steps::openMainWindow(*shell, main));
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return jobs.count() > 0; }));
+        ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(shell->delegate()));
+    }
+
+    void TearDown() override
+    {
+        shell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    /// The reply each turn of the chat the main window shows paints, once `turns` turns show and none is streaming.
+    QStringList paintedReplies(qsizetype turns) const
+    {
+        using ui::main_window_steps::visibleIn;
+        QStringList replies;
+        const bool shown = async_test::processEventsUntil([&] {
+            auto* content = visibleIn<ui::ChatGPTContentView>(main->window());
+            auto* list = content && !content->isEmptyStateShown() ? visibleIn<ui::MessageListView>(content) : nullptr;
+            if (!list || list->rows().size() != turns || shell->delegate().chatSession().hasActiveStreaming()) {
+                return false;
+            }
+            replies.clear();
+            for (ui::MessageRowView* row : list->rows()) {
+                replies << ui::main_window_steps::paintedReply(row);
+            }
+            return !replies.contains(QString());
+        });
+        EXPECT_TRUE(shown) << "the chat does not show " << turns << " answered turns";
+        return replies;
     }
 
     /// The bodies of the chat requests from `from` on, their escapes read.
@@ -100,7 +144,8 @@ protected:
 
     QTemporaryDir home;
     test::ScriptedServer server;
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<ui::ApplicationShell> shell;
+    ui::LumenoMainView* main = nullptr;
 };
 
 // Each conversation in a program of its own, a brain chat's turns and then the agent's: what every request sends, and
@@ -110,13 +155,15 @@ TEST_P(ConversationRedactionTable, EveryRequestHidesEachPersonAsOnePlaceholderAn
     static const QRegularExpression broken(u"[A-Z]+_\\d+_\\d|PERSON_\\d+ PERSON_\\d+"_s);
     const Conversation& c = GetParam();
     {
+        AppDelegate& delegate = shell->delegate();
         BrainItemNew brain;
         ASSERT_NO_FATAL_FAILURE(
-            test::fullTextBrainForTheChat(*delegate, home, u"Team"_s, { { u"notes.md"_s, c.note } }, brain));
+            test::fullTextBrainForTheChat(delegate, home, u"Team"_s, { { u"notes.md"_s, c.note } }, brain));
+        ASSERT_NO_FATAL_FAILURE(ui::main_window_steps::clickOnlyBrainRow(main));
         const size_t from = server.requests().size();
-        const qsizetype rowsBefore = delegate->chatSession().messages().size();
+        const qsizetype rowsBefore = delegate.chatSession().messages().size();
         for (qsizetype i = 0; i < c.questions.size(); ++i) {
-            ASSERT_NO_FATAL_FAILURE(test::askInTheChat(*delegate, c.questions[i], i + 1 == c.questions.size()));
+            ASSERT_NO_FATAL_FAILURE(test::askInTheChat(delegate, c.questions[i], i + 1 == c.questions.size()));
         }
 
         const QStringList sent = sentSince(from);
@@ -150,19 +197,26 @@ TEST_P(ConversationRedactionTable, EveryRequestHidesEachPersonAsOnePlaceholderAn
                 << phrase.toStdString() << " never left as written";
         }
 
-        // The questions show as typed, the answers with the names in full.
-        const QList<chat::MessageRow> rows = delegate->chatSession().messages().mid(rowsBefore);
+        // The questions are kept as typed; the answers the window paints have the names in full.
+        const QList<chat::MessageRow> rows = delegate.chatSession().messages().mid(rowsBefore);
         ASSERT_EQ(rows.size(), c.questions.size());
-        QString answers;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].typedQuestion(), c.questions[i]);
-            EXPECT_FALSE(QString(rows[i].responseText).remove(u"PERSON_9"_s).contains(u"PERSON_"_s))
-                << rows[i].responseText.toStdString();
-            answers += rows[i].responseText;
+        }
+        const QStringList painted = paintedReplies(c.questions.size());
+        ASSERT_EQ(painted.size(), c.questions.size());
+        QString answers;
+        for (const QString& reply : painted) {
+            EXPECT_FALSE(QString(reply).remove(u"PERSON_9"_s).contains(u"PERSON_"_s)) << reply.toStdString();
+            answers += reply;
         }
         for (const Person& person : c.people) {
             EXPECT_TRUE(answers.contains(person.name)) << person.name.toStdString() << " in " << answers.toStdString();
         }
+        // Kept for a reader to hold against the chat's layout.
+        const QString picture
+            = test::view_checks::artifactPath(u"brain-chat-names-"_s + QString::fromLatin1(c.language) + u".png"_s);
+        EXPECT_TRUE(main->window()->grab().toImage().save(picture)) << picture.toStdString();
     }
 }
 

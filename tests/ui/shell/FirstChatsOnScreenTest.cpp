@@ -150,18 +150,7 @@ QSet<int> paintedSizes(MessageRowView* row)
     return sizes;
 }
 
-/// The text the row of a turn paints for its reply: every text view of the row but the question.
-QString paintedReply(MessageRowView* row)
-{
-    QStringList texts;
-    for (AutoHeightTextView* view : row->findChildren<AutoHeightTextView*>()) {
-        if (view->isVisibleTo(row)) {
-            texts << view->document()->toPlainText().trimmed();
-        }
-    }
-    texts.removeAll(QString());
-    return texts.join(u'\n');
-}
+using main_window_steps::paintedReply;
 
 class FirstChatsOnScreenTest : public ::testing::Test
 {

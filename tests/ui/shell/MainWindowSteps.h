@@ -15,6 +15,8 @@
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
+#include "ui/chat/render/MessageRowView.h"
+#include "ui/chat/render/RenderCommon.h"
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,19 @@ template<typename T> T* visibleIn(const QWidget* root)
         }
     }
     return nullptr;
+}
+
+/// The text the row of a turn paints for its reply: every text view of the row but the question.
+inline QString paintedReply(MessageRowView* row)
+{
+    QStringList texts;
+    for (AutoHeightTextView* view : row->findChildren<AutoHeightTextView*>()) {
+        if (view->isVisibleTo(row)) {
+            texts << view->document()->toPlainText().trimmed();
+        }
+    }
+    texts.removeAll(QString());
+    return texts.join(u'\n');
 }
 
 /// Starts the program, shows its main window and answers the first window's role question, as a

@@ -98,18 +98,7 @@ void serveOwnServer(test::ScriptedServer& server)
     });
 }
 
-/// The text a turn's row paints for its reply: every text view of the row but the question.
-QString paintedReply(MessageRowView* row)
-{
-    QStringList texts;
-    for (AutoHeightTextView* view : row->findChildren<AutoHeightTextView*>()) {
-        if (view->isVisibleTo(row)) {
-            texts << view->document()->toPlainText().trimmed();
-        }
-    }
-    texts.removeAll(QString());
-    return texts.join(u'\n');
-}
+using main_window_steps::paintedReply;
 
 /// What a user reads of one turn of a reopened conversation.
 struct ShownTurn

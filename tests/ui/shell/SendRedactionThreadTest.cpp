@@ -2,26 +2,18 @@
 // workers, while the thread that draws the window goes on answering its events. The redactor reads a long question
 // for tens of milliseconds and its first one for a fifth of a second; on the window's thread that froze the window
 // after Enter.
-#include "foundation/DebugLog.h"
 #include "redaction/RedactionSettings.h"
 #include "testing/LaunchOverHome.h"
+#include "testing/RedactorPasses.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QScopeGuard>
-#include <QThread>
-
 #include <nlohmann/json.hpp>
-
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 namespace corvane::send_redaction_thread_test {
 
 using async_test::processEventsUntil;
+using test::RedactorPasses;
 
 /// Streams back the last placeholder of the request (the new question's) with the answer, so the screen shows the
 /// name restored.
@@ -51,60 +43,6 @@ void serve(test::ScriptedServer& server)
     });
 }
 
-/// Watches the redactor's passes through the log line each pass writes while it holds its text. A pass on a worker
-/// is held there until the window's thread has run an event posted to it meanwhile; one on the window's thread is
-/// counted as such (holding it would hold the window).
-class RedactorPasses
-{
-public:
-    RedactorPasses()
-        : sink([this](const QString&, const QString& line) { observe(line); })
-    { }
-
-    int onWindowThread() const { return m_onWindowThread; }
-    int answeredMeanwhile() const { return m_answeredMeanwhile; }
-    int all() const { return m_all; }
-
-private:
-    void observe(const QString& line)
-    {
-        if (!line.contains(u"map-consistency pass running")) {
-            return;
-        }
-        ++m_all;
-        QCoreApplication* app = QCoreApplication::instance();
-        if (QThread::currentThread() == app->thread()) {
-            ++m_onWindowThread;
-            return;
-        }
-        auto answered = std::make_shared<Answer>();
-        QMetaObject::invokeMethod(
-            app,
-            [answered] {
-                std::lock_guard lock(answered->mutex);
-                answered->done = true;
-                answered->changed.notify_all();
-            },
-            Qt::QueuedConnection);
-        std::unique_lock lock(answered->mutex);
-        // Only a bound against a stuck test: the assertion is whether the event ran, not how soon.
-        if (answered->changed.wait_for(lock, std::chrono::seconds(30), [&] { return answered->done; })) {
-            ++m_answeredMeanwhile;
-        }
-    }
-
-    struct Answer
-    {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool done = false;
-    };
-    std::atomic<int> m_onWindowThread = 0;
-    std::atomic<int> m_answeredMeanwhile = 0;
-    std::atomic<int> m_all = 0;
-    ScopedDebugLogSink sink;
-};
-
 // The first turn, whose redaction also waits for the detector's tables, a follow-up, whose earlier turn is redacted
 // again with it, and a turn the agent answers through the service's tool calls.
 TEST(SendRedactionThread, EachTurnIsRedactedOffTheWindowThreadWhileTheWindowAnswers)
@@ -114,8 +52,6 @@ TEST(SendRedactionThread, EachTurnIsRedactedOffTheWindowThreadWhileTheWindowAnsw
     serve(server);
     std::unique_ptr<AppDelegate> delegate;
     ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
-    setTraceAllowed(QStringLiteral("on"));
-    const auto traceOff = qScopeGuard([] { setTraceAllowed(QString()); });
     chat::ViewModel& session = delegate->chatSession();
 
     const struct
