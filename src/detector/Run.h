@@ -36,6 +36,12 @@ struct Run
     bool readByWhatItDoes = false;
     /// Whether the run's possessive is its name's own: a saint's school, church or hospital ("St Aldhelm's").
     bool saintsInstitution = false;
+    // The characters around the run that several of the readings of its kind look at, found once.
+    bool blankBefore = false;
+    bool letterAfter = false;
+    bool dashBefore = false;
+    bool cueAfter = false;
+    bool digitBefore = false;
 };
 
 } // namespace corvane::gazetteer

@@ -41,6 +41,22 @@ public:
     void reconsiderKind(Run& run, QList<NameTagHypothesis>& hypotheses, const QList<NameToken>& out) const;
 
 private:
+    // The steps of `reconsiderKind`, in the order it asks them.
+    /// The readings the run's words left open or doubtful, which the words beside it settle: a German town in a list, a
+    /// town hall's department, a town spelt like a common word, someone met or worked with, a firm's premises in a
+    /// town.
+    void readWhatTheWordsLeftOpen(Run& run, QList<NameTagHypothesis>& hypotheses, const QList<NameToken>& out) const;
+    /// The readings that what the sentence says of the run takes back or changes: a product, a tool, a thing named like
+    /// a firm or a town.
+    void takeBackWhatTheSentenceDenies(Run& run, QList<NameTagHypothesis>& hypotheses) const;
+    /// A saint's name in the possessive that owns nothing after it: the school, the church or the hospital named after
+    /// the saint.
+    void readSaintsInstitutions(Run& run, QList<NameTagHypothesis>& hypotheses) const;
+    /// The towns that name a bank, a product, a setting or what else a clause says a town is not.
+    void takeBackTownsThatNameSomethingElse(
+        Run& run, QList<NameTagHypothesis>& hypotheses, const QList<NameToken>& out) const;
+    /// Where one leaves from, rides to or is: a town after a place's preposition, however its name reads.
+    void readWhereOneIsOrGoes(Run& run, QList<NameTagHypothesis>& hypotheses) const;
     const LookAlikeProducts& m_lookAlikeProducts;
     const LookAlikeRoomsAndItems& m_lookAlikeRoomsAndItems;
     const LookAlikeRules& m_lookAlikeRules;

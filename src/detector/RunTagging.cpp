@@ -75,228 +75,12 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // Lower-case particles may join an institution's or a firm's name ("University of Bristol",
     // "Transportes del Norte S.A.", "Klinikum rechts der Isar") and places ("Frankfurt am Main");
     // a person's name never runs on into a firm ("Emma Wilson de Siemens AG").
-    qsizetype extended = j;
-    bool townWithParticle = false;
-    for (int joins = 0; joins < 2 && extended + 1 < m_words.size(); ++joins) {
-        qsizetype k = extended;
-        // "Tribunal judiciaire de Vannes", "Centre hospitalier de Dax": lower-case adjectives may
-        // stand between an institution's head word and its particle.
-        if (joins == 0 && m_profile->capitalsMarkNames && extended - i <= 2
-            && m_reading.isHeadWord(m_words[extended - 1])) {
-            for (int adjectives = 0; adjectives < 2 && k + 1 < m_words.size() && !m_words[k].capitalised
-                 && m_wordForms.looksLikeAdjective(m_words[k]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
-                 ++adjectives) {
-                ++k;
-            }
-        }
-        // Most runs end before a word that is no particle, or before a capital or a mark: no particle joins them,
-        // and what says whose name opens the run, read below for the particles alone, would be read for nothing.
-        if (m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
-            || (!m_profile->connectors.contains(m_reading.key(m_words[k]))
-                && !PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k])))) {
-            break;
-        }
-        // "Liesbeth van der Berg", "Tomás de la Fuente", "Herr von Bülow", "Rhys ap Gwyn": after a given name
-        // or a title, a surname's particles join it too.
-        // "Amparo de la Fuente", "Frau Clothilde von der Heyde": a given name that is also a word, or a name no
-        // dictionary holds after a title, joins a surname only after two particles, which no phrase of common words
-        // puts between a word and a capital ("Frau Schwarzenbeck von Immobilien Kranich").
-        const auto twoParticlesAhead = [&] {
-            return k + 2 < m_words.size() && !m_words[k].capitalised && !m_words[k + 1].capitalised
-                && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))
-                && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k + 1]))
-                && m_words[k + 2].capitalised;
-        };
-        const bool personStart = joins == 0 && extended - i <= 2
-            && ((l.given.contains(m_reading.key(m_words[i]))
-                    && (extended - i == 1 || !l.abroad.contains(m_reading.key(m_words[i])))
-                    && (!l.givenWords.contains(m_reading.key(m_words[i])) || twoParticlesAhead()))
-                || (extended - i == 1 && m_reading.isTitle(m_words[i]))
-                || (extended - i == 2 && m_reading.isTitle(m_words[i])
-                    && (l.given.contains(m_reading.key(m_words[i + 1]))
-                        || (m_reading.noWords(i + 1, i + 2) && twoParticlesAhead()))));
-        // "Nurul Izzah binti Rahman", "Khalid bin Walid": "bin" and "binti" say whose son or daughter someone is,
-        // and join the father's name to a given name of one word or two, whichever list knows it.
-        static const WordSet patronymics = wordList(u"tagRunAt.patronymics");
-        const bool patronymic = joins == 0 && extended - i <= 2 && k < m_words.size()
-            && patronymics.contains(m_reading.key(m_words[k])) && l.given.contains(m_reading.key(m_words[i]));
-        const qsizetype particleAt = k;
-        qsizetype connectors = 0;
-        bool surnameParticles = personStart || patronymic;
-        while (k < m_words.size() && connectors < 2
-            && (m_profile->connectors.contains(m_reading.key(m_words[k]))
-                || ((personStart || patronymic)
-                    && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))))
-            && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
-            surnameParticles
-                = surnameParticles && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]));
-            ++k;
-            ++connectors;
-        }
-        // "hat Jorrit den Wochenplan angepasst", "gibt Anna die Schlüssel ab": in German an article alone after a
-        // given name opens the object, whose noun has its capital; "van den Berg" and "von der Heyde" take two
-        // particles.
-        static const WordSet germanArticles = wordList(u"tagRunAt.germanArticles");
-        if (personStart && !m_profile->capitalsMarkNames && connectors == 1
-            && germanArticles.contains(m_reading.key(m_words[particleAt]))) {
-            break;
-        }
-        // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
-        // names, where "Lefebvre Frères et Fils" is one.
-        static const WordSet joiningConjunctions = wordList(u"tagRunAt.joiningConjunctions");
-        // "in der Musikschule und im Sportverein": German joins two places the same way, a preposition after the
-        // conjunction.
-        static const WordSet germanPrepositionsJoined = wordList(u"tagRunAt.germanPrepositionsJoined");
-        const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(m_reading.key(m_words[extended]))
-            && (TextReading::articles().contains(m_reading.key(m_words[extended + 1]))
-                || (m_language == german && germanPrepositionsJoined.contains(m_reading.key(m_words[extended + 1]))));
-        // "Open the Customer Care page", "Thanks for Brindle Vets": a sentence's first word that is a common word
-        // of the language, a verb mostly, then "the" or "for", opens the clause, not a name; "Friends of the
-        // Earth" joins by "of".
-        static const WordSet clauseJoins = wordList(u"tagRunAt.clauseJoins");
-        const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart && m_language == english
-            && clauseJoins.contains(m_reading.key(m_words[particleAt])) && m_reading.commonWordsOnly(i, extended);
-        // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On
-        // Press": "and" after a firm's trade, or closing a list of names, joins two firms, where "Marks and
-        // Spencer" and "Dunmore and Sons" are one.
-        const bool firmsListed = m_language == english && connectors == 1 && joins == 0
-            && m_reading.lower(m_words[particleAt]) == u"and"
-            && (m_wordForms.endsWithSuffix(i, extended)
-                || (i >= 2 && m_reading.commaBefore(i) && m_words[i - 1].capitalised));
-        // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
-        // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
-        static const WordSet bareArticles = wordList(u"tagRunAt.bareArticles");
-        const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
-            && m_organisationCues.hasOrganizationHead(i, extended)
-            && bareArticles.contains(m_reading.key(m_words[particleAt]));
-        const bool forWhom = connectors >= 1 && m_organisationCues.worksFor(i, extended, particleAt);
-        // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name;
-        // so is one after "am" or "im" in German ("die Musikschule Lienz am Freitag", "der Hofladen im Mai").
-        static const WordSet germanWhen = wordList(u"tagRunAt.germanWhen");
-        if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom
-            || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
-            || (m_language == english && TextReading::monthsAndDays().contains(m_reading.key(m_words[k])))
-            || (m_language == german && germanWhen.contains(m_reading.key(m_words[k])))) {
-            break;
-        }
-        qsizetype end = k + 1;
-        while (end < m_words.size() && m_reading.continues(end)) {
-            ++end;
-        }
-        // "la Clínica Ortega Lamas de Calahorra", "l'École Paul-Bert de Dinan": an institution that has a name
-        // of its own, then "de" and a town, is the institution and the town it stands in. "la Mairie de Lannion",
-        // "el Ayuntamiento de Cuenca": a town's own office goes by the town alone, which is then the only name.
-        static const WordSet ofWordsBeforeTown = wordList(u"tagRunAt.ofWordsBeforeTown");
-        if (joins == 0 && (m_language == french || m_language == spanish) && connectors == 1 && end - k == 1
-            && ofWordsBeforeTown.contains(m_reading.key(m_words[particleAt])) && m_reading.isHeadWord(m_words[i])
-            && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
-            && !m_reading.isHeadWord(m_words[k]) && !m_reading.isSuffix(m_words[k])
-            && !l.given.contains(m_reading.key(m_words[k]))) {
-            static const WordSet townsOffices = wordList(u"tagRunAt.townsOffices");
-            const bool townsOffice = extended - i == 1
-                && ((particleAt == extended && townsOffices.contains(m_reading.key(m_words[i])))
-                    || (particleAt == extended + 1 && m_reading.lower(m_words[i]) == u"conseil"
-                        && m_reading.lower(m_words[extended]) == u"municipal"));
-            if (townsOffice) {
-                return particleAt;
-            }
-            if (particleAt == extended && extended - i >= 2
-                && !m_lookAlikeRules.commonWordsOfAnyLanguage(i + 1, extended)) {
-                break;
-            }
-        }
-        // "die Pension Bergblick am Tegernsee": a lodge or a firm with a name of its own, then "am" and a town or a
-        // lake the lists know, is the firm and where it stands; "die Radiologie am Stadtpark" is named by where.
-        static const WordSet germanWhere = wordList(u"tagRunAt.germanWhere");
-        if (joins == 0 && m_language == german && connectors == 1 && end - k == 1 && extended - i >= 2
-            && germanWhere.contains(m_reading.key(m_words[particleAt]))
-            && m_organisationCues.hasOrganizationHead(i, extended)
-            && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
-            && !m_reading.isHeadWord(m_words[k]) && !l.given.contains(m_reading.key(m_words[k]))) {
-            break;
-        }
-        // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
-        // Telefónica SA" are two names.
-        const Phrase before = m_reading.phrase(i, extended);
-        // "das Angebot der Ziegler GmbH": a German article after a noun starts a new name, unless the
-        // noun is a firm's kind ("Universität der Künste").
-        bool articlesOnly = !m_profile->capitalsMarkNames;
-        for (qsizetype c = extended; c < k; ++c) {
-            articlesOnly = articlesOnly && PlaceCues::germanArticleParticles().contains(m_reading.key(m_words[c]));
-        }
-        // "Kolleginnen und Kollegen", "Industrie und Handel": German nouns have capitals, so a word that
-        // closes firms' names after "und" makes a firm only of a name ("Schmidt und Partner").
-        const bool nounsJoined = !m_profile->capitalsMarkNames && m_reading.particlesOnlyConjunction(extended, k)
-            && std::none_of(m_words.begin() + i, m_words.begin() + extended, [this](const Word& w) {
-                   return m_reading.isKnownWord(w)
-                       || (!m_wordForms.looksLikeNoun(w) && !m_reading.isSuffix(w) && !m_reading.isHeadWord(w)
-                           && !m_reading.isStop(w) && !m_profile->greetings.contains(m_reading.key(w)));
-               });
-        // "Padres e Hijos", "Pères et Fils": kin joined to kin is no firm; "Moliner e Hijos" names its owner.
-        static const WordSet kin = wordList(u"tagRunAt.kin");
-        const bool kinOnly = end - k == 1 && kin.contains(m_reading.key(m_words[k]))
-            && std::all_of(m_words.begin() + i, m_words.begin() + extended,
-                [this](const Word& w) { return m_wordForms.looksLikeCommonNoun(w); });
-        // "the AGM of Ribble Valley Harriers": a meeting's or a role's letters before "of" are no part of the firm.
-        const Word& letters = m_words[extended - 1];
-        const bool lettersOf = TextReading::isAcronym(letters) && !m_reading.isHeadWord(letters)
-            && !l.organizations.contains(m_reading.key(letters))
-            && std::all_of(m_words.begin() + i, m_words.begin() + extended - 1, [this](const Word& w) {
-                   return m_reading.isStop(w) || m_profile->determiners.contains(m_reading.key(w));
-               });
-        const bool organisation
-            = (m_organisationCues.hasOrganizationHead(i, extended) && !m_personContexts.looksLikePerson(i, extended)
-                  && !m_lookAlikeRoomsAndItems.goodsDescribed(i, extended))
-            || (!articlesOnly && !nounsJoined && !kinOnly && !lettersOf && m_wordForms.endsWithSuffix(i, end)
-                && !m_personContexts.looksLikePerson(i, extended) && !l.places.contains(before)
-                && !l.organizations.contains(before) && !m_reading.isKnownRun(k, end - 1)
-                && !(m_reading.phrase(k, end - 1).text.endsWith(u's')
-                    && m_reading.isKnown(m_reading.phrase(k, end - 1).text.chopped(1))));
-        // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
-        // particle that is no conjunction and one more word make one town, unless a given name
-        // starts it ("Juan de la Cruz") or a department does, whose town follows ("el equipo de Ventas de
-        // Madrid").
-        static const WordSet conjunctions = wordList(u"tagRunAt.conjunctions");
-        bool particlesOnly = true;
-        for (qsizetype c = extended; c < k; ++c) {
-            particlesOnly = particlesOnly && !conjunctions.contains(m_reading.key(m_words[c]));
-        }
-        // "St. Johann im Pongau": a saint's or a spa's town has two words before its particle.
-        const bool prefixed = !m_profile->capitalsMarkNames && extended - i == 2
-            && PlaceCues::germanPlacePrefixes().contains(m_reading.key(m_words[i]));
-        // "in Zürich-Oerlikon am Bahnhof": German nouns have capitals, so what follows "am" must be a river
-        // or a region, not the spot in town where one meets.
-        const bool riverOrRegion = m_profile->capitalsMarkNames || l.places.contains(m_reading.key(m_words[k]))
-            || (!m_wordForms.looksLikeNoun(m_words[k]) && !m_wordForms.isBareGermanNoun(m_reading.lower(m_words[k]))
-                && !m_reading.isStop(m_words[k]) && !PlaceCues::townSpots().contains(m_reading.key(m_words[k])));
-        const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
-            && m_profile->placePrepositions.contains(m_reading.key(m_words[i - 1]))
-            && !l.given.contains(m_reading.key(m_words[i]))
-            && !TextReading::departments().contains(m_reading.key(m_words[i]))
-            && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[k])
-            && !m_reading.isHeadWord(m_words[i]) && !m_addressRules.isStreetName(m_words[k])
-            && !TextReading::seas().contains(m_reading.key(m_words[k])) && riverOrRegion
-            && (m_profile->capitalsMarkNames || m_placeCues.looksLikeGermanPlace(m_words[i])
-                || l.places.contains(m_reading.key(m_words[k])))
-            // "im Urlaub im Ötztal": a noun and the place it was spent in.
-            && (m_profile->capitalsMarkNames || prefixed || l.places.contains(m_reading.key(m_words[i]))
-                || m_placeCues.mayBeGermanTown(i));
-        const bool surname = surnameParticles && end - k <= 2 && !l.places.contains(m_reading.key(m_words[k]))
-            && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[end - 1])
-            && !m_organisationCues.hasOrganizationHead(k, end) && !l.neverNames.contains(m_reading.key(m_words[k]))
-            && !TextReading::departments().contains(m_reading.key(m_words[k]));
-        // "Merci à Fleurs de Coquelicot", "reservar en Casas del Valle": a word, a particle and a word, all
-        // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
-        const bool wordsOnly = town && m_profile->capitalsMarkNames
-            && (m_placeCues.wordsAcrossParticles(i, end) || m_lookAlikeProducts.townClosesAThingsName(k));
-        if (organisation || town || surname || m_reading.listedPlaceOrFirm(i, end)) {
-            townWithParticle = town && !organisation && !wordsOnly;
-            extended = end;
-        } else {
-            break;
-        }
+    const ParticleReach reach = reachAcrossParticles(i, j);
+    if (reach.skipped) {
+        return reach.end;
     }
-    j = extended;
+    const bool townWithParticle = reach.townWithParticle;
+    j = reach.end;
     // "Neumarkt in der Oberpfalz", "Sankt Johann im Pongau": a listed place whose lower-case words are no
     // particles the run joins.
     // Most runs open with no listed place's first word, where the call would only give back the run's start.
@@ -323,147 +107,7 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     qsizetype from = i;
     // Whether the kind of firm that opened the run was left out of the name after it.
     bool kindLead = false;
-    while (from < j - 1) {
-        // A firm opened by its article is read only where capitals mark names, which the profile says first.
-        if (from == i && m_profile->capitalsMarkNames && m_organisationCues.articleOpensFirm(i)) {
-            break;
-        }
-        const Word& w = m_words[from];
-        const Word& rest = m_words[from + 1];
-        // A name only the lists of births abroad hold is no sign that the word before it opens nothing: "Cosmin
-        // Dragomir" is one name.
-        // An initial that closes the run after a given name is that name's surname, written short ("— Auriane
-        // T.", "Rufus T."), whichever list knows the given name; one before a surname may follow a cue ("Call J.
-        // Okafor").
-        const bool restIsName
-            = (m_lexicon.given.contains(m_reading.key(rest)) && !m_lexicon.abroad.contains(m_reading.key(rest)))
-            || m_lexicon.places.contains(m_reading.key(rest)) || m_lexicon.organizations.contains(m_reading.key(rest))
-            || (rest.initial && (from + 2 < j || !m_lexicon.given.contains(m_reading.key(w))));
-        // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
-        // A heading gives its cues capitals too ("Call With Mark").
-        const bool leadingCue = ((w.sentenceStart
-                                     && (m_profile->personCues.contains(m_reading.key(w))
-                                         || m_profile->placePrepositions.contains(m_reading.key(w))
-                                         || m_profile->organizationPrepositions.contains(m_reading.key(w))
-                                         || (!m_profile->capitalsMarkNames
-                                             && WordForms::germanOpeningPrepositions().contains(m_reading.key(w)))))
-                                    && !m_reading.isKnownWord(w))
-            || (m_profile->capitalsMarkNames && restIsName && w.text.size() <= 4 && !m_reading.isKnownWord(w)
-                && m_profile->personCues.contains(m_reading.key(w)));
-        // "Familie Köhler", "das Ehepaar Brandt": a household goes by its surname, which is someone's.
-        static const WordSet households = wordList(u"tagRunAt.households");
-        const bool household = !m_profile->capitalsMarkNames && households.contains(m_reading.key(w))
-            && l.family.contains(m_reading.key(rest)) && !l.places.contains(m_reading.key(rest));
-        // "Kollege Hagen", "Trainer Minden": after a role, as after a title, a name that is also a town's is
-        // someone's; "meine Schwester Hilke": after a relative, so is a name no dictionary holds.
-        const bool role = !m_profile->capitalsMarkNames && from + 2 == j
-            && PersonContexts::germanRoles().contains(m_reading.key(w))
-            && (l.family.contains(m_reading.key(rest)) || l.given.contains(m_reading.key(rest))
-                || l.places.contains(m_reading.key(rest))
-                || (PersonContexts::germanKin().contains(m_reading.key(w)) && m_reading.noWords(from + 1, j)));
-        // "April Hughes", "May Fletcher": a month that is also a given name opens the name before a surname,
-        // or before another unknown word where no word of time puts the month first ("in May Fletcher
-        // joined").
-        static const WordSet timeWords = wordList(u"tagRunAt.timeWords");
-        const bool monthAsName = from + 2 == j && m_reading.isStop(w) && l.given.contains(m_reading.key(w))
-            && (l.family.contains(m_reading.key(rest))
-                || (!l.places.contains(m_reading.key(rest)) && !l.organizations.contains(m_reading.key(rest))
-                    && !m_reading.isStop(rest) && !rest.initial && from > 0
-                    && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
-                    && !timeWords.contains(m_reading.key(m_words[from - 1]))));
-        const bool stopWord = m_reading.isStop(w) && !monthAsName;
-        // "Ramatoulaye Sylla relit", "Wiebold Ludwig fängt an": a sentence's first word that no dictionary
-        // holds, before a surname, or one that only the lists of births abroad give, is the given name of a full
-        // name, where a word of the language before a name ("Merci Camille") is not.
-        const bool givenBeforeSurname = w.sentenceStart && from + 2 == j && m_language != english
-            && (l.abroad.contains(m_reading.key(w)) || l.family.contains(m_reading.key(rest)))
-            && m_reading.noWords(from, from + 1) && !PersonContexts::exclamations().contains(m_reading.key(w))
-            && !m_profile->greetings.contains(m_reading.key(w)) && !TextReading::isAcronym(w) && !rest.possessive;
-        // "Marks & Spencer": what an ampersand joins is one name.
-        // "Can Harvey and Jolene pick up the banners?": a question's verb opens it, though "Can" is a name too.
-        static const WordSet auxiliaries = wordList(u"tagRunAt.auxiliaries");
-        const bool question = w.sentenceStart && m_language == english && auxiliaries.contains(m_reading.key(w))
-            && l.given.contains(m_reading.key(rest));
-        // "Happy Birthday Tegwen!!": a heading's capitals on the wish.
-        static const WordSet wishing = wordList(u"tagRunAt.wishing");
-        static const WordSet birthdays = wordList(u"tagRunAt.birthdays");
-        const bool wish = (wishing.contains(m_reading.key(w)) && birthdays.contains(m_reading.key(rest)))
-            || (from > i && birthdays.contains(m_reading.key(w)) && wishing.contains(m_reading.key(m_words[from - 1])));
-        // "der Verein TSV Eintracht Wolfhagen", "die Praxis Dr. Bachmaier & Kollegen": German gives the kind of a
-        // club or a practice its capital, and the name after it stands on its own; "die Praxis Dr. Ruhland" is
-        // named by the kind and the doctor both.
-        static const WordSet kinds = wordList(u"tagRunAt.kinds");
-        if (!m_profile->capitalsMarkNames && w.text.size() == 6 && kinds.contains(m_reading.key(w))
-            && ((m_reading.isTitle(rest) && m_wordForms.endsWithSuffix(from + 1, j))
-                || (m_reading.isHeadWord(rest) && TextReading::isAcronym(rest)))) {
-            ++from;
-            sentenceStart = false;
-            afterDeterminer = false;
-            break;
-        }
-        // "Hausverwaltung Elbblick", "Agencia Zubi Etxeak": an agency, an administration or an association goes by
-        // its name after its kind, which is no part of it; one named after its owner ("Hausverwaltung Kröger")
-        // or closed by its legal form is named by both. Inside a clause, after an article or a preposition ("para
-        // la Gestoría Sanchis Ferrandis", "avec Agence Colibri"), the capital makes the kind the name's first word,
-        // as a heading's or a card's bare kind is not.
-        if (from == i && w.capitalised && OrganisationsByKind::agencyKinds().contains(m_reading.key(w)) && j - from >= 2
-            && j - from <= 4 && !m_reading.isKnownWord(rest) && !l.family.contains(m_reading.key(rest))
-            && !l.given.contains(m_reading.key(rest)) && !m_reading.isTitle(rest)
-            && !m_reading.legalFormCloses(from + 1, j) && !m_organisationsByKind.kindInsideAClause(i)) {
-            ++from;
-            kindLead = true;
-            sentenceStart = false;
-            afterDeterminer = false;
-            break;
-        }
-        // "Devis Plomberie Gauthier :", "Factura Reformas Jiménez:": a document's common word opens the label
-        // before the kind of firm that opens the firm's name; "Cave Coopérative de Limoux" runs on in a sentence.
-        const bool documentWord = m_profile->capitalsMarkNames && m_language != english && w.sentenceStart
-            && m_reading.isHeadWord(rest) && !m_reading.isHeadWord(w) && m_reading.commonWordsOnly(from, from + 1)
-            && m_personContexts.labelEndsAt(j);
-        // "Mme Le Gall", "M. La Rochelle", "Herr De Vries": after a title an article with its capital opens the
-        // surname.
-        static const WordSet particles = wordList(u"tagRunAt.particles");
-        const bool particleAfterTitle = afterTitle && from + 1 < j && particles.contains(m_reading.key(w));
-        // "Hi, I'm Karolina from Willowmere Vets": who introduces themself is no part of their name.
-        static const WordSet selves = wordList(u"tagRunAt.selves");
-        const bool self = m_language == english && selves.contains(m_reading.key(w));
-        // "Thu Agata and Kabir", "Sat Ottoline": a rota's day, written short, before who works it, by a given
-        // name alone; "Thu Trang Nguyen" is a Vietnamese given name and its family's.
-        static const WordSet shortDays = wordList(u"tagRunAt.shortDays");
-        const bool shortDay = j - from == 2 && restIsName && shortDays.contains(w.text);
-        // "Los de Txoko Digital mandaron…": a particle left first by the article before it opens no name.
-        const bool particleFirst = from > i && !w.capitalised && !particleAfterTitle && m_profile->capitalsMarkNames
-            && m_profile->connectors.contains(m_reading.key(w));
-        const bool lead = shortDay || particleFirst
-            || (m_reading.isTitle(w) && !(from > i && m_reading.relativeWordAsName(from)))
-            || m_profile->greetings.contains(m_reading.key(w)) || (stopWord && !particleAfterTitle) || leadingCue
-            || household || wish || role || self
-            || (m_profile->determiners.contains(m_reading.key(w)) && !particleAfterTitle) || question || documentWord
-            || (w.sentenceStart && !m_reading.isKnownWord(w) && !m_reading.isHeadWord(w)
-                && restIsName
-                // "Signed: T. Lewis.": an initial opening its sentence before one name is that name's given
-                // name written short, though the surname is a given name too; French writes "M." for Monsieur.
-                && !(w.initial && from + 2 == j && m_language == english)
-                && !m_organisationCues.ampersandBetween(from, from + 1)
-                && !givenBeforeSurname
-
-                // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
-                && !(TextReading::villagePrefixes().contains(m_reading.key(w))
-                    && m_organisationCues.closesSmallFirm(from, j)))
-            // "Chase Pendle Housing for the agreement", "Call Harbour Print": a request opens with its verb, even
-            // one spelt like a name, before a firm that a trade or a legal form closes.
-            || (w.sentenceStart && m_language == english && PersonVerbs::requestVerbs().contains(m_reading.key(w))
-                && j - from >= 3 && m_wordForms.endsWithSuffix(from + 1, j));
-        if (!lead || m_reading.listedPlaceOrFirm(from, j)) {
-            break;
-        }
-        afterTitle = m_reading.isTitle(w) || household || role;
-        afterGreeting = m_profile->greetings.contains(m_reading.key(w));
-        afterDeterminer = m_profile->determiners.contains(m_reading.key(w));
-        sentenceStart = false;
-        ++from;
-    }
+    skipLeadingWords(i, j, from, kindLead, afterTitle, afterGreeting, afterDeterminer, sentenceStart);
     // "hat in Rosenheim Markus Lehner den Vortrag gehalten": German puts where before who, so a town
     // after its preposition and someone's full name may stand side by side in one run of capitals.
     if (const qsizetype name = j - from >= 3 ? m_placeCues.nameAfterTown(from, j) : from; name > from) {
@@ -879,6 +523,385 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
         }
     }
     return j;
+}
+
+/// How far the run reaches across the lower-case particles that join an institution's, a firm's, a town's or a
+/// surname's words ("University of Bristol", "Frankfurt am Main", "van der Berg"); a town's own office ends the run
+/// before its particle, untagged.
+RunTagging::ParticleReach RunTagging::reachAcrossParticles(qsizetype i, qsizetype j) const
+{
+    const Lexicon& l = m_lexicon;
+    qsizetype extended = j;
+    bool townWithParticle = false;
+    for (int joins = 0; joins < 2 && extended + 1 < m_words.size(); ++joins) {
+        qsizetype k = extended;
+        // "Tribunal judiciaire de Vannes", "Centre hospitalier de Dax": lower-case adjectives may
+        // stand between an institution's head word and its particle.
+        if (joins == 0 && m_profile->capitalsMarkNames && extended - i <= 2
+            && m_reading.isHeadWord(m_words[extended - 1])) {
+            for (int adjectives = 0; adjectives < 2 && k + 1 < m_words.size() && !m_words[k].capitalised
+                 && m_wordForms.looksLikeAdjective(m_words[k]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+                 ++adjectives) {
+                ++k;
+            }
+        }
+        // Most runs end before a word that is no particle, or before a capital or a mark: no particle joins them,
+        // and what says whose name opens the run, read below for the particles alone, would be read for nothing.
+        if (m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+            || (!m_profile->connectors.contains(m_reading.key(m_words[k]))
+                && !PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k])))) {
+            break;
+        }
+        // "Liesbeth van der Berg", "Tomás de la Fuente", "Herr von Bülow", "Rhys ap Gwyn": after a given name
+        // or a title, a surname's particles join it too.
+        // "Amparo de la Fuente", "Frau Clothilde von der Heyde": a given name that is also a word, or a name no
+        // dictionary holds after a title, joins a surname only after two particles, which no phrase of common words
+        // puts between a word and a capital ("Frau Schwarzenbeck von Immobilien Kranich").
+        const auto twoParticlesAhead = [&] {
+            return k + 2 < m_words.size() && !m_words[k].capitalised && !m_words[k + 1].capitalised
+                && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))
+                && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k + 1]))
+                && m_words[k + 2].capitalised;
+        };
+        const bool personStart = joins == 0 && extended - i <= 2
+            && ((l.given.contains(m_reading.key(m_words[i]))
+                    && (extended - i == 1 || !l.abroad.contains(m_reading.key(m_words[i])))
+                    && (!l.givenWords.contains(m_reading.key(m_words[i])) || twoParticlesAhead()))
+                || (extended - i == 1 && m_reading.isTitle(m_words[i]))
+                || (extended - i == 2 && m_reading.isTitle(m_words[i])
+                    && (l.given.contains(m_reading.key(m_words[i + 1]))
+                        || (m_reading.noWords(i + 1, i + 2) && twoParticlesAhead()))));
+        // "Nurul Izzah binti Rahman", "Khalid bin Walid": "bin" and "binti" say whose son or daughter someone is,
+        // and join the father's name to a given name of one word or two, whichever list knows it.
+        static const WordSet patronymics = wordList(u"tagRunAt.patronymics");
+        const bool patronymic = joins == 0 && extended - i <= 2 && k < m_words.size()
+            && patronymics.contains(m_reading.key(m_words[k])) && l.given.contains(m_reading.key(m_words[i]));
+        const qsizetype particleAt = k;
+        qsizetype connectors = 0;
+        bool surnameParticles = personStart || patronymic;
+        while (k < m_words.size() && connectors < 2
+            && (m_profile->connectors.contains(m_reading.key(m_words[k]))
+                || ((personStart || patronymic)
+                    && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))))
+            && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
+            surnameParticles
+                = surnameParticles && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]));
+            ++k;
+            ++connectors;
+        }
+        // "hat Jorrit den Wochenplan angepasst", "gibt Anna die Schlüssel ab": in German an article alone after a
+        // given name opens the object, whose noun has its capital; "van den Berg" and "von der Heyde" take two
+        // particles.
+        static const WordSet germanArticles = wordList(u"tagRunAt.germanArticles");
+        if (personStart && !m_profile->capitalsMarkNames && connectors == 1
+            && germanArticles.contains(m_reading.key(m_words[particleAt]))) {
+            break;
+        }
+        // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
+        // names, where "Lefebvre Frères et Fils" is one.
+        static const WordSet joiningConjunctions = wordList(u"tagRunAt.joiningConjunctions");
+        // "in der Musikschule und im Sportverein": German joins two places the same way, a preposition after the
+        // conjunction.
+        static const WordSet germanPrepositionsJoined = wordList(u"tagRunAt.germanPrepositionsJoined");
+        const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(m_reading.key(m_words[extended]))
+            && (TextReading::articles().contains(m_reading.key(m_words[extended + 1]))
+                || (m_language == german && germanPrepositionsJoined.contains(m_reading.key(m_words[extended + 1]))));
+        // "Open the Customer Care page", "Thanks for Brindle Vets": a sentence's first word that is a common word
+        // of the language, a verb mostly, then "the" or "for", opens the clause, not a name; "Friends of the
+        // Earth" joins by "of".
+        static const WordSet clauseJoins = wordList(u"tagRunAt.clauseJoins");
+        const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart && m_language == english
+            && clauseJoins.contains(m_reading.key(m_words[particleAt])) && m_reading.commonWordsOnly(i, extended);
+        // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On
+        // Press": "and" after a firm's trade, or closing a list of names, joins two firms, where "Marks and
+        // Spencer" and "Dunmore and Sons" are one.
+        const bool firmsListed = m_language == english && connectors == 1 && joins == 0
+            && m_reading.lower(m_words[particleAt]) == u"and"
+            && (m_wordForms.endsWithSuffix(i, extended)
+                || (i >= 2 && m_reading.commaBefore(i) && m_words[i - 1].capitalised));
+        // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
+        // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
+        static const WordSet bareArticles = wordList(u"tagRunAt.bareArticles");
+        const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
+            && m_organisationCues.hasOrganizationHead(i, extended)
+            && bareArticles.contains(m_reading.key(m_words[particleAt]));
+        const bool forWhom = connectors >= 1 && m_organisationCues.worksFor(i, extended, particleAt);
+        // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name;
+        // so is one after "am" or "im" in German ("die Musikschule Lienz am Freitag", "der Hofladen im Mai").
+        static const WordSet germanWhen = wordList(u"tagRunAt.germanWhen");
+        if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom
+            || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+            || (m_language == english && TextReading::monthsAndDays().contains(m_reading.key(m_words[k])))
+            || (m_language == german && germanWhen.contains(m_reading.key(m_words[k])))) {
+            break;
+        }
+        qsizetype end = k + 1;
+        while (end < m_words.size() && m_reading.continues(end)) {
+            ++end;
+        }
+        // "la Clínica Ortega Lamas de Calahorra", "l'École Paul-Bert de Dinan": an institution that has a name
+        // of its own, then "de" and a town, is the institution and the town it stands in. "la Mairie de Lannion",
+        // "el Ayuntamiento de Cuenca": a town's own office goes by the town alone, which is then the only name.
+        static const WordSet ofWordsBeforeTown = wordList(u"tagRunAt.ofWordsBeforeTown");
+        if (joins == 0 && (m_language == french || m_language == spanish) && connectors == 1 && end - k == 1
+            && ofWordsBeforeTown.contains(m_reading.key(m_words[particleAt])) && m_reading.isHeadWord(m_words[i])
+            && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
+            && !m_reading.isHeadWord(m_words[k]) && !m_reading.isSuffix(m_words[k])
+            && !l.given.contains(m_reading.key(m_words[k]))) {
+            static const WordSet townsOffices = wordList(u"tagRunAt.townsOffices");
+            const bool townsOffice = extended - i == 1
+                && ((particleAt == extended && townsOffices.contains(m_reading.key(m_words[i])))
+                    || (particleAt == extended + 1 && m_reading.lower(m_words[i]) == u"conseil"
+                        && m_reading.lower(m_words[extended]) == u"municipal"));
+            if (townsOffice) {
+                return { particleAt, townWithParticle, true };
+            }
+            if (particleAt == extended && extended - i >= 2
+                && !m_lookAlikeRules.commonWordsOfAnyLanguage(i + 1, extended)) {
+                break;
+            }
+        }
+        // "die Pension Bergblick am Tegernsee": a lodge or a firm with a name of its own, then "am" and a town or a
+        // lake the lists know, is the firm and where it stands; "die Radiologie am Stadtpark" is named by where.
+        static const WordSet germanWhere = wordList(u"tagRunAt.germanWhere");
+        if (joins == 0 && m_language == german && connectors == 1 && end - k == 1 && extended - i >= 2
+            && germanWhere.contains(m_reading.key(m_words[particleAt]))
+            && m_organisationCues.hasOrganizationHead(i, extended)
+            && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
+            && !m_reading.isHeadWord(m_words[k]) && !l.given.contains(m_reading.key(m_words[k]))) {
+            break;
+        }
+        // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
+        // Telefónica SA" are two names.
+        const Phrase before = m_reading.phrase(i, extended);
+        // "das Angebot der Ziegler GmbH": a German article after a noun starts a new name, unless the
+        // noun is a firm's kind ("Universität der Künste").
+        bool articlesOnly = !m_profile->capitalsMarkNames;
+        for (qsizetype c = extended; c < k; ++c) {
+            articlesOnly = articlesOnly && PlaceCues::germanArticleParticles().contains(m_reading.key(m_words[c]));
+        }
+        // "Kolleginnen und Kollegen", "Industrie und Handel": German nouns have capitals, so a word that
+        // closes firms' names after "und" makes a firm only of a name ("Schmidt und Partner").
+        const bool nounsJoined = !m_profile->capitalsMarkNames && m_reading.particlesOnlyConjunction(extended, k)
+            && std::none_of(m_words.begin() + i, m_words.begin() + extended, [this](const Word& w) {
+                   return m_reading.isKnownWord(w)
+                       || (!m_wordForms.looksLikeNoun(w) && !m_reading.isSuffix(w) && !m_reading.isHeadWord(w)
+                           && !m_reading.isStop(w) && !m_profile->greetings.contains(m_reading.key(w)));
+               });
+        // "Padres e Hijos", "Pères et Fils": kin joined to kin is no firm; "Moliner e Hijos" names its owner.
+        static const WordSet kin = wordList(u"tagRunAt.kin");
+        const bool kinOnly = end - k == 1 && kin.contains(m_reading.key(m_words[k]))
+            && std::all_of(m_words.begin() + i, m_words.begin() + extended,
+                [this](const Word& w) { return m_wordForms.looksLikeCommonNoun(w); });
+        // "the AGM of Ribble Valley Harriers": a meeting's or a role's letters before "of" are no part of the firm.
+        const Word& letters = m_words[extended - 1];
+        const bool lettersOf = TextReading::isAcronym(letters) && !m_reading.isHeadWord(letters)
+            && !l.organizations.contains(m_reading.key(letters))
+            && std::all_of(m_words.begin() + i, m_words.begin() + extended - 1, [this](const Word& w) {
+                   return m_reading.isStop(w) || m_profile->determiners.contains(m_reading.key(w));
+               });
+        const bool organisation
+            = (m_organisationCues.hasOrganizationHead(i, extended) && !m_personContexts.looksLikePerson(i, extended)
+                  && !m_lookAlikeRoomsAndItems.goodsDescribed(i, extended))
+            || (!articlesOnly && !nounsJoined && !kinOnly && !lettersOf && m_wordForms.endsWithSuffix(i, end)
+                && !m_personContexts.looksLikePerson(i, extended) && !l.places.contains(before)
+                && !l.organizations.contains(before) && !m_reading.isKnownRun(k, end - 1)
+                && !(m_reading.phrase(k, end - 1).text.endsWith(u's')
+                    && m_reading.isKnown(m_reading.phrase(k, end - 1).text.chopped(1))));
+        // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
+        // particle that is no conjunction and one more word make one town, unless a given name
+        // starts it ("Juan de la Cruz") or a department does, whose town follows ("el equipo de Ventas de
+        // Madrid").
+        static const WordSet conjunctions = wordList(u"tagRunAt.conjunctions");
+        bool particlesOnly = true;
+        for (qsizetype c = extended; c < k; ++c) {
+            particlesOnly = particlesOnly && !conjunctions.contains(m_reading.key(m_words[c]));
+        }
+        // "St. Johann im Pongau": a saint's or a spa's town has two words before its particle.
+        const bool prefixed = !m_profile->capitalsMarkNames && extended - i == 2
+            && PlaceCues::germanPlacePrefixes().contains(m_reading.key(m_words[i]));
+        // "in Zürich-Oerlikon am Bahnhof": German nouns have capitals, so what follows "am" must be a river
+        // or a region, not the spot in town where one meets.
+        const bool riverOrRegion = m_profile->capitalsMarkNames || l.places.contains(m_reading.key(m_words[k]))
+            || (!m_wordForms.looksLikeNoun(m_words[k]) && !m_wordForms.isBareGermanNoun(m_reading.lower(m_words[k]))
+                && !m_reading.isStop(m_words[k]) && !PlaceCues::townSpots().contains(m_reading.key(m_words[k])));
+        const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
+            && m_profile->placePrepositions.contains(m_reading.key(m_words[i - 1]))
+            && !l.given.contains(m_reading.key(m_words[i]))
+            && !TextReading::departments().contains(m_reading.key(m_words[i]))
+            && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[k])
+            && !m_reading.isHeadWord(m_words[i]) && !m_addressRules.isStreetName(m_words[k])
+            && !TextReading::seas().contains(m_reading.key(m_words[k])) && riverOrRegion
+            && (m_profile->capitalsMarkNames || m_placeCues.looksLikeGermanPlace(m_words[i])
+                || l.places.contains(m_reading.key(m_words[k])))
+            // "im Urlaub im Ötztal": a noun and the place it was spent in.
+            && (m_profile->capitalsMarkNames || prefixed || l.places.contains(m_reading.key(m_words[i]))
+                || m_placeCues.mayBeGermanTown(i));
+        const bool surname = surnameParticles && end - k <= 2 && !l.places.contains(m_reading.key(m_words[k]))
+            && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[end - 1])
+            && !m_organisationCues.hasOrganizationHead(k, end) && !l.neverNames.contains(m_reading.key(m_words[k]))
+            && !TextReading::departments().contains(m_reading.key(m_words[k]));
+        // "Merci à Fleurs de Coquelicot", "reservar en Casas del Valle": a word, a particle and a word, all
+        // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
+        const bool wordsOnly = town && m_profile->capitalsMarkNames
+            && (m_placeCues.wordsAcrossParticles(i, end) || m_lookAlikeProducts.townClosesAThingsName(k));
+        if (organisation || town || surname || m_reading.listedPlaceOrFirm(i, end)) {
+            townWithParticle = town && !organisation && !wordsOnly;
+            extended = end;
+        } else {
+            break;
+        }
+    }
+    return { extended, townWithParticle, false };
+}
+
+/// Steps `from` over the leading words that are no part of the name after them: greetings, titles, articles, a
+/// sentence's first verb or cue, the kind of firm that opens a firm's name; what each says of the name is kept.
+void RunTagging::skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, bool& kindLead, bool& afterTitle,
+    bool& afterGreeting, bool& afterDeterminer, bool& sentenceStart) const
+{
+    const Lexicon& l = m_lexicon;
+    while (from < j - 1) {
+        // A firm opened by its article is read only where capitals mark names, which the profile says first.
+        if (from == i && m_profile->capitalsMarkNames && m_organisationCues.articleOpensFirm(i)) {
+            break;
+        }
+        const Word& w = m_words[from];
+        const Word& rest = m_words[from + 1];
+        // A name only the lists of births abroad hold is no sign that the word before it opens nothing: "Cosmin
+        // Dragomir" is one name.
+        // An initial that closes the run after a given name is that name's surname, written short ("— Auriane
+        // T.", "Rufus T."), whichever list knows the given name; one before a surname may follow a cue ("Call J.
+        // Okafor").
+        const bool restIsName
+            = (m_lexicon.given.contains(m_reading.key(rest)) && !m_lexicon.abroad.contains(m_reading.key(rest)))
+            || m_lexicon.places.contains(m_reading.key(rest)) || m_lexicon.organizations.contains(m_reading.key(rest))
+            || (rest.initial && (from + 2 < j || !m_lexicon.given.contains(m_reading.key(w))));
+        // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
+        // A heading gives its cues capitals too ("Call With Mark").
+        const bool leadingCue = ((w.sentenceStart
+                                     && (m_profile->personCues.contains(m_reading.key(w))
+                                         || m_profile->placePrepositions.contains(m_reading.key(w))
+                                         || m_profile->organizationPrepositions.contains(m_reading.key(w))
+                                         || (!m_profile->capitalsMarkNames
+                                             && WordForms::germanOpeningPrepositions().contains(m_reading.key(w)))))
+                                    && !m_reading.isKnownWord(w))
+            || (m_profile->capitalsMarkNames && restIsName && w.text.size() <= 4 && !m_reading.isKnownWord(w)
+                && m_profile->personCues.contains(m_reading.key(w)));
+        // "Familie Köhler", "das Ehepaar Brandt": a household goes by its surname, which is someone's.
+        static const WordSet households = wordList(u"tagRunAt.households");
+        const bool household = !m_profile->capitalsMarkNames && households.contains(m_reading.key(w))
+            && l.family.contains(m_reading.key(rest)) && !l.places.contains(m_reading.key(rest));
+        // "Kollege Hagen", "Trainer Minden": after a role, as after a title, a name that is also a town's is
+        // someone's; "meine Schwester Hilke": after a relative, so is a name no dictionary holds.
+        const bool role = !m_profile->capitalsMarkNames && from + 2 == j
+            && PersonContexts::germanRoles().contains(m_reading.key(w))
+            && (l.family.contains(m_reading.key(rest)) || l.given.contains(m_reading.key(rest))
+                || l.places.contains(m_reading.key(rest))
+                || (PersonContexts::germanKin().contains(m_reading.key(w)) && m_reading.noWords(from + 1, j)));
+        // "April Hughes", "May Fletcher": a month that is also a given name opens the name before a surname,
+        // or before another unknown word where no word of time puts the month first ("in May Fletcher
+        // joined").
+        static const WordSet timeWords = wordList(u"tagRunAt.timeWords");
+        const bool monthAsName = from + 2 == j && m_reading.isStop(w) && l.given.contains(m_reading.key(w))
+            && (l.family.contains(m_reading.key(rest))
+                || (!l.places.contains(m_reading.key(rest)) && !l.organizations.contains(m_reading.key(rest))
+                    && !m_reading.isStop(rest) && !rest.initial && from > 0
+                    && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
+                    && !timeWords.contains(m_reading.key(m_words[from - 1]))));
+        const bool stopWord = m_reading.isStop(w) && !monthAsName;
+        // "Ramatoulaye Sylla relit", "Wiebold Ludwig fängt an": a sentence's first word that no dictionary
+        // holds, before a surname, or one that only the lists of births abroad give, is the given name of a full
+        // name, where a word of the language before a name ("Merci Camille") is not.
+        const bool givenBeforeSurname = w.sentenceStart && from + 2 == j && m_language != english
+            && (l.abroad.contains(m_reading.key(w)) || l.family.contains(m_reading.key(rest)))
+            && m_reading.noWords(from, from + 1) && !PersonContexts::exclamations().contains(m_reading.key(w))
+            && !m_profile->greetings.contains(m_reading.key(w)) && !TextReading::isAcronym(w) && !rest.possessive;
+        // "Marks & Spencer": what an ampersand joins is one name.
+        // "Can Harvey and Jolene pick up the banners?": a question's verb opens it, though "Can" is a name too.
+        static const WordSet auxiliaries = wordList(u"tagRunAt.auxiliaries");
+        const bool question = w.sentenceStart && m_language == english && auxiliaries.contains(m_reading.key(w))
+            && l.given.contains(m_reading.key(rest));
+        // "Happy Birthday Tegwen!!": a heading's capitals on the wish.
+        static const WordSet wishing = wordList(u"tagRunAt.wishing");
+        static const WordSet birthdays = wordList(u"tagRunAt.birthdays");
+        const bool wish = (wishing.contains(m_reading.key(w)) && birthdays.contains(m_reading.key(rest)))
+            || (from > i && birthdays.contains(m_reading.key(w)) && wishing.contains(m_reading.key(m_words[from - 1])));
+        // "der Verein TSV Eintracht Wolfhagen", "die Praxis Dr. Bachmaier & Kollegen": German gives the kind of a
+        // club or a practice its capital, and the name after it stands on its own; "die Praxis Dr. Ruhland" is
+        // named by the kind and the doctor both.
+        static const WordSet kinds = wordList(u"tagRunAt.kinds");
+        if (!m_profile->capitalsMarkNames && w.text.size() == 6 && kinds.contains(m_reading.key(w))
+            && ((m_reading.isTitle(rest) && m_wordForms.endsWithSuffix(from + 1, j))
+                || (m_reading.isHeadWord(rest) && TextReading::isAcronym(rest)))) {
+            ++from;
+            sentenceStart = false;
+            afterDeterminer = false;
+            break;
+        }
+        // "Hausverwaltung Elbblick", "Agencia Zubi Etxeak": an agency, an administration or an association goes by
+        // its name after its kind, which is no part of it; one named after its owner ("Hausverwaltung Kröger")
+        // or closed by its legal form is named by both. Inside a clause, after an article or a preposition ("para
+        // la Gestoría Sanchis Ferrandis", "avec Agence Colibri"), the capital makes the kind the name's first word,
+        // as a heading's or a card's bare kind is not.
+        if (from == i && w.capitalised && OrganisationsByKind::agencyKinds().contains(m_reading.key(w)) && j - from >= 2
+            && j - from <= 4 && !m_reading.isKnownWord(rest) && !l.family.contains(m_reading.key(rest))
+            && !l.given.contains(m_reading.key(rest)) && !m_reading.isTitle(rest)
+            && !m_reading.legalFormCloses(from + 1, j) && !m_organisationsByKind.kindInsideAClause(i)) {
+            ++from;
+            kindLead = true;
+            sentenceStart = false;
+            afterDeterminer = false;
+            break;
+        }
+        // "Devis Plomberie Gauthier :", "Factura Reformas Jiménez:": a document's common word opens the label
+        // before the kind of firm that opens the firm's name; "Cave Coopérative de Limoux" runs on in a sentence.
+        const bool documentWord = m_profile->capitalsMarkNames && m_language != english && w.sentenceStart
+            && m_reading.isHeadWord(rest) && !m_reading.isHeadWord(w) && m_reading.commonWordsOnly(from, from + 1)
+            && m_personContexts.labelEndsAt(j);
+        // "Mme Le Gall", "M. La Rochelle", "Herr De Vries": after a title an article with its capital opens the
+        // surname.
+        static const WordSet particles = wordList(u"tagRunAt.particles");
+        const bool particleAfterTitle = afterTitle && from + 1 < j && particles.contains(m_reading.key(w));
+        // "Hi, I'm Karolina from Willowmere Vets": who introduces themself is no part of their name.
+        static const WordSet selves = wordList(u"tagRunAt.selves");
+        const bool self = m_language == english && selves.contains(m_reading.key(w));
+        // "Thu Agata and Kabir", "Sat Ottoline": a rota's day, written short, before who works it, by a given
+        // name alone; "Thu Trang Nguyen" is a Vietnamese given name and its family's.
+        static const WordSet shortDays = wordList(u"tagRunAt.shortDays");
+        const bool shortDay = j - from == 2 && restIsName && shortDays.contains(w.text);
+        // "Los de Txoko Digital mandaron…": a particle left first by the article before it opens no name.
+        const bool particleFirst = from > i && !w.capitalised && !particleAfterTitle && m_profile->capitalsMarkNames
+            && m_profile->connectors.contains(m_reading.key(w));
+        const bool lead = shortDay || particleFirst
+            || (m_reading.isTitle(w) && !(from > i && m_reading.relativeWordAsName(from)))
+            || m_profile->greetings.contains(m_reading.key(w)) || (stopWord && !particleAfterTitle) || leadingCue
+            || household || wish || role || self
+            || (m_profile->determiners.contains(m_reading.key(w)) && !particleAfterTitle) || question || documentWord
+            || (w.sentenceStart && !m_reading.isKnownWord(w) && !m_reading.isHeadWord(w)
+                && restIsName
+                // "Signed: T. Lewis.": an initial opening its sentence before one name is that name's given
+                // name written short, though the surname is a given name too; French writes "M." for Monsieur.
+                && !(w.initial && from + 2 == j && m_language == english)
+                && !m_organisationCues.ampersandBetween(from, from + 1)
+                && !givenBeforeSurname
+
+                // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
+                && !(TextReading::villagePrefixes().contains(m_reading.key(w))
+                    && m_organisationCues.closesSmallFirm(from, j)))
+            // "Chase Pendle Housing for the agreement", "Call Harbour Print": a request opens with its verb, even
+            // one spelt like a name, before a firm that a trade or a legal form closes.
+            || (w.sentenceStart && m_language == english && PersonVerbs::requestVerbs().contains(m_reading.key(w))
+                && j - from >= 3 && m_wordForms.endsWithSuffix(from + 1, j));
+        if (!lead || m_reading.listedPlaceOrFirm(from, j)) {
+            break;
+        }
+        afterTitle = m_reading.isTitle(w) || household || role;
+        afterGreeting = m_profile->greetings.contains(m_reading.key(w));
+        afterDeterminer = m_profile->determiners.contains(m_reading.key(w));
+        sentenceStart = false;
+        ++from;
+    }
 }
 
 } // namespace corvane::gazetteer

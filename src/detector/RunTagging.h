@@ -42,6 +42,18 @@ public:
     qsizetype tagRunAt(qsizetype i, QList<NameToken>& out) const;
 
 private:
+    // The steps of `tagRunAt` that move the run's ends.
+    /// Where the particles take the run's end, whether a town's name joined them, and whether the run's words are
+    /// skipped untagged up to there.
+    struct ParticleReach
+    {
+        qsizetype end;
+        bool townWithParticle;
+        bool skipped;
+    };
+    ParticleReach reachAcrossParticles(qsizetype i, qsizetype j) const;
+    void skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, bool& kindLead, bool& afterTitle,
+        bool& afterGreeting, bool& afterDeterminer, bool& sentenceStart) const;
     const AddressRules& m_addressRules;
     const LookAlikeProducts& m_lookAlikeProducts;
     const LookAlikeRoomsAndItems& m_lookAlikeRoomsAndItems;
