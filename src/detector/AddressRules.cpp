@@ -12,7 +12,7 @@ namespace corvane::gazetteer {
 /// demo", "at 4. Scones") has no street after its number.
 bool AddressRules::addressOpensAt(qsizetype k) const
 {
-    static const WordSet units = wordList(u"addressOpensAt.units");
+    static const WordSet units = wordList(u"addresses.units");
     if (k + 1 >= m_words.size() || m_words[k + 1].start != m_words[k].writtenEnd + 1) {
         return false;
     }
@@ -37,8 +37,8 @@ void AddressRules::addFirmsAtTheirAddress(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet being = wordList(u"addFirmsAtTheirAddress.being");
-    static const WordSet placing = wordList(u"addFirmsAtTheirAddress.placing");
+    static const WordSet being = wordList(u"addresses.isAre");
+    static const WordSet placing = wordList(u"addresses.placingWords");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype at = 2; at + 1 < m_words.size(); ++at) {
@@ -107,7 +107,7 @@ void AddressRules::dropStreetsReadAsFirms(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet ways = wordList(u"dropStreetsReadAsFirms.ways");
+    static const WordSet ways = wordList(u"addresses.englishWays");
     out.removeIf([this](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             return false;
@@ -128,9 +128,9 @@ bool AddressRules::movesPremises(qsizetype from, qsizetype to, bool endsInCommon
         || !(endsInCommonWord || m_reading.noWords(from, to) || m_organisationRules.joinedByAmpersand(from, to))) {
         return false;
     }
-    static const WordSet auxiliaries = wordList(u"movesPremises.auxiliaries");
-    static const WordSet moving = wordList(u"movesPremises.moving");
-    static const WordSet where = wordList(u"movesPremises.where");
+    static const WordSet auxiliaries = wordList(u"addresses.auxiliaries");
+    static const WordSet moving = wordList(u"addresses.movingVerbs");
+    static const WordSet where = wordList(u"addresses.whereOneMoves");
     qsizetype k = to;
     if (!m_words[k].capitalised && auxiliaries.contains(m_reading.key(m_words[k]))
         && !m_reading.closesClause(m_words[k])) {
@@ -159,7 +159,7 @@ bool AddressRules::movesPremises(qsizetype from, qsizetype to, bool endsInCommon
 
 const WordSet& AddressRules::addressNouns()
 {
-    static const WordSet set = wordList(u"addressNouns.set");
+    static const WordSet set = wordList(u"addresses.addressNouns");
     return set;
 }
 
@@ -190,10 +190,10 @@ bool AddressRules::isStreetName(const Word& w) const
 {
     static const Endings endings { u"straße"_qs, u"strasse"_qs, u"str"_qs, u"weg"_qs, u"platz"_qs, u"allee"_qs,
         u"gasse"_qs, u"chaussee"_qs };
-    static const WordSet kinds = wordList(u"isStreetName.kinds");
+    static const WordSet kinds = wordList(u"addresses.roadKindStems");
     // The stems that make a kind only of a path or a square ("Schulweg", "Marktplatz") name many a street:
     // "Schulstraße", "Parkstraße", "Marktgasse".
-    static const WordSet streetNames = wordList(u"isStreetName.streetNames");
+    static const WordSet streetNames = wordList(u"addresses.streetStems");
     const QStringView word = m_reading.lower(w);
     const QString* end = endings.first(word, [this, &w](const QString& end, qsizetype) {
         // "Hauptstr." keeps its full stop out of the word.
@@ -219,9 +219,9 @@ bool AddressRules::streetFollowsPreposition(qsizetype k) const
     if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)) {
         return false;
     }
-    static const WordSet joined = wordList(u"streetFollowsPreposition.joined");
-    static const WordSet articles = wordList(u"streetFollowsPreposition.articles");
-    static const WordSet ahead = wordList(u"streetFollowsPreposition.ahead");
+    static const WordSet joined = wordList(u"addresses.prepositionsWithArticle");
+    static const WordSet articles = wordList(u"addresses.articles");
+    static const WordSet ahead = wordList(u"addresses.prepositionsBeforeStreets");
     // "In der Goethestraße" opens its sentence with the preposition.
     const bool placed = joined.contains(m_reading.key(m_words[k - 1]))
         || (k >= 2 && articles.contains(m_reading.key(m_words[k - 1]))
@@ -234,8 +234,8 @@ bool AddressRules::streetFollowsPreposition(qsizetype k) const
 /// an adjective, which keeps its capital in German only as part of a name, and the kind of way or square.
 bool AddressRules::namesAStreet(qsizetype k) const
 {
-    static const WordSet ways = wordList(u"namesAStreet.ways");
-    static const WordSet adjectives = wordList(u"namesAStreet.adjectives");
+    static const WordSet ways = wordList(u"addresses.streetWords");
+    static const WordSet adjectives = wordList(u"addresses.streetAdjectives");
     if (k + 1 >= m_words.size() || !ways.contains(m_reading.key(m_words[k + 1]))) {
         return false;
     }
@@ -262,7 +262,7 @@ bool AddressRules::afterPostalCode(qsizetype from) const
             return false;
         }
     }
-    static const WordSet prepositions = wordList(u"afterPostalCode.prepositions");
+    static const WordSet prepositions = wordList(u"addresses.prepositionsBeforeTowns");
     const Word& before = m_words[from - 2];
     const QStringView gap = trim(QStringView(m_text).sliced(before.writtenEnd, code.start - before.writtenEnd));
     // Four digits after a preposition are more often a year ("en 2019 Pedro").
@@ -280,7 +280,7 @@ bool AddressRules::premisesOfATown(qsizetype from) const
         || !TextReading::ofWords().contains(m_reading.key(m_words[from - 1])) || m_words[from - 2].capitalised) {
         return false;
     }
-    static const WordSet premises = wordList(u"premisesOfATown.premises");
+    static const WordSet premises = wordList(u"addresses.premises");
     return premises.contains(m_reading.key(m_words[from - 2]));
 }
 

@@ -87,8 +87,8 @@ bool PlaceCues::townJoinedByParticle(const Word& w) const
     if (!w.capitalised || indexOfChar(w.text, u'-') < 0) {
         return false;
     }
-    static const WordSet particles = wordList(u"townJoinedByParticle.particles");
-    static const WordSet personParticles = wordList(u"townJoinedByParticle.personParticles");
+    static const WordSet particles = wordList(u"places.townParticles");
+    static const WordSet personParticles = wordList(u"places.surnameParticlesInTowns");
     constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord;
     const QList<QStringView> parts = w.text.split(u'-');
     bool particle = false;
@@ -147,7 +147,7 @@ bool PlaceCues::outdoorsAt(qsizetype k) const
     if (m_language != english) {
         return false;
     }
-    static const WordSet doing = wordList(u"outdoorsAt.doing");
+    static const WordSet doing = wordList(u"places.outdoorDoings");
     for (qsizetype b = k - 2; b >= 0 && b >= k - 6; --b) {
         if (doing.contains(m_reading.key(m_words[b]))) {
             return true;
@@ -163,7 +163,7 @@ bool PlaceCues::outdoorsAt(qsizetype k) const
 /// an event; "works at Hooli" and "met her at Hooli" stay the firm.
 bool PlaceCues::atAnEvent(qsizetype from) const
 {
-    static const WordSet cues = wordList(u"atAnEvent.cues");
+    static const WordSet cues = wordList(u"places.eventActs");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 5; --k) {
         if (cues.contains(m_reading.key(m_words[k]))) {
             return true;
@@ -199,7 +199,7 @@ bool PlaceCues::opensWithAKindOfPlace(qsizetype from, qsizetype to) const
     const Word& first = m_words[from];
     const Word& last = m_words[to - 1];
     // A wood, a garden, a bridge or a harbour names shops and firms as often ("chez Bois Flotté").
-    static const WordSet grounds = wordList(u"opensWithAKindOfPlace.grounds");
+    static const WordSet grounds = wordList(u"places.landformsOpeningNames");
     if (!grounds.contains(m_reading.key(first)) || first.possessive || last.possessive
         || TextReading::isAcronym(last)) {
         return false;
@@ -214,7 +214,7 @@ bool PlaceCues::opensWithAKindOfPlace(qsizetype from, qsizetype to) const
 /// Américas").
 const WordSet& PlaceCues::kindsOfPlace()
 {
-    static const WordSet set = wordList(u"kindsOfPlace.set");
+    static const WordSet set = wordList(u"places.kindsOfPlace");
     return set;
 }
 
@@ -222,7 +222,7 @@ const WordSet& PlaceCues::kindsOfPlace()
 /// Bristol team", "the York train").
 const WordSet& PlaceCues::townNouns()
 {
-    static const WordSet where = wordList(u"townNouns.where");
+    static const WordSet where = wordList(u"places.premisesInTowns");
     return where;
 }
 
@@ -233,7 +233,7 @@ const WordSet& PlaceCues::townNouns()
 /// codename, a tea or a dish named after it. German gives every noun a capital and its towns rules of their own.
 bool PlaceCues::townIsWhatAClauseSpeaksOf(qsizetype to) const
 {
-    static const WordSet follows = wordList(u"townIsWhatAClauseSpeaksOf.follows");
+    static const WordSet follows = wordList(u"places.verbsAfterASubject");
     return m_profile->capitalsMarkNames && to < m_words.size() && !m_words[to].capitalised
         && m_words[to].start - m_words[to - 1].writtenEnd == 1 && follows.contains(m_reading.key(m_words[to]));
 }
@@ -259,8 +259,8 @@ NameTag PlaceCues::placeTheClauseUndoes(qsizetype from, qsizetype to, bool after
     const WordKey& lowerFirst = m_reading.key(first);
     const Word& before = m_words[from - 1];
     // A town's or a borough's quarter keeps its compass point as its name ("im Stadtteil Nord", "distrito Sur").
-    static const WordSet compass = wordList(u"placeTheClauseUndoes.compass");
-    static const WordSet areas = wordList(u"placeTheClauseUndoes.areas");
+    static const WordSet compass = wordList(u"places.compassPoints");
+    static const WordSet areas = wordList(u"places.germanAreas");
     if (compass.contains(lowerFirst) && before.capitalised && !before.sentenceStart
         && first.start - before.writtenEnd == 1 && !areas.contains(m_reading.key(before))
         && m_reading.commonWordsOnly(from - 1, from)) {
@@ -270,7 +270,7 @@ NameTag PlaceCues::placeTheClauseUndoes(qsizetype from, qsizetype to, bool after
     // waits for, where the verb moves no one to a town; "vamos a Burgos" keeps the town. Whom one sees, looks for
     // or sends off takes it too ("¿viste a Iñaki?", "manda a Quique"), where a town is seen without it; "ve a
     // Toledo" is where one goes.
-    static const WordSet personalA = wordList(u"placeTheClauseUndoes.personalA");
+    static const WordSet personalA = wordList(u"places.spanishVerbsOfBringing");
     // The verbs of calling, asking and writing to someone take it in every person and mood ("llamen a Nicéforo",
     // "pregúntale a", "escriban a"), read by their stem.
     static const std::array<QStringView, 8> askingStems { u"llam", u"contact", u"pregunt", u"avis", u"salud", u"invit",
@@ -289,8 +289,8 @@ NameTag PlaceCues::placeTheClauseUndoes(qsizetype from, qsizetype to, bool after
     // "so no Champagne", "le Beaujolais reste interdit le midi", "un Chablis bien frais": a wine or a spirit named
     // after its region is the drink wherever no preposition puts something in the region ("dans le Beaujolais",
     // "in der Champagne", "we drove to Rioja").
-    static const WordSet drinks = wordList(u"placeTheClauseUndoes.drinks");
-    static const WordSet inWords = wordList(u"placeTheClauseUndoes.inWords");
+    static const WordSet drinks = wordList(u"places.drinksNamedAfterPlaces");
+    static const WordSet inWords = wordList(u"places.inWithItsArticle");
     const auto placedBy = [this](const Word& w) {
         return !w.capitalised
             && (m_profile->placePrepositions.contains(m_reading.key(w)) || inWords.contains(m_reading.key(w)));
@@ -306,7 +306,7 @@ NameTag PlaceCues::placeTheClauseUndoes(qsizetype from, qsizetype to, bool after
     const QStringView word = m_reading.lower(first);
     // "To Do:", "To Book:", "Nice to Have": a list's heading or a label the infinitive "to" opens names what is
     // left to do.
-    static const WordSet infinitives = wordList(u"placeTheClauseUndoes.infinitives");
+    static const WordSet infinitives = wordList(u"places.englishInfinitives");
     if (m_language == english && m_reading.lower(before) == u"to"
         && (infinitives.contains(lowerFirst)
             || (before.sentenceStart && first.writtenEnd < m_text.size() && m_text[first.writtenEnd] == u':'
@@ -362,7 +362,7 @@ bool PlaceCues::whereARideGoes(qsizetype from) const
     if (m_language != english || from < 2 || m_words[from].possessive) {
         return false;
     }
-    static const WordSet rides = wordList(u"whereARideGoes.rides");
+    static const WordSet rides = wordList(u"places.rides");
     const Word& to = m_words[from - 1];
     const Word& ride = m_words[from - 2];
     const WordKey& name = m_reading.key(m_words[from]);
@@ -387,8 +387,8 @@ bool PlaceCues::whereOneLeavesFrom(qsizetype from, qsizetype to) const
         || (!elided && m_words[from].start - of.writtenEnd != 1) || of.start - lead.writtenEnd != 1) {
         return false;
     }
-    static const WordSet leaving = wordList(u"whereOneLeavesFrom.leaving");
-    static const WordSet rounds = wordList(u"whereOneLeavesFrom.rounds");
+    static const WordSet leaving = wordList(u"places.leavingVerbs");
+    static const WordSet rounds = wordList(u"places.roundsAndRoutes");
     // Tasks and files leave a program too ("las tareas salen de Asana"): a verb of leaving says where from only
     // in a clause about a journey.
     const auto onAJourney = [this, from] {
@@ -420,7 +420,7 @@ bool PlaceCues::whereOneLeavesFrom(qsizetype from, qsizetype to) const
 /// are the lists' ("interested in Leeds").
 bool PlaceCues::prepositionSaysNoPlace(qsizetype from) const
 {
-    static const WordSet governors = wordList(u"prepositionSaysNoPlace.governors");
+    static const WordSet governors = wordList(u"places.wordsGoverningIn");
     if (from < 2) {
         return false;
     }
@@ -501,7 +501,7 @@ bool PlaceCues::startsJourney(qsizetype from, qsizetype to) const
         leads = l.places.contains(target) || l.worldPlaces.contains(target);
     } else if (gap == u" " && !m_words[to].capitalised && m_words[to + 1].capitalised
         && m_words[to + 1].start - m_words[to].writtenEnd == 1) {
-        static const WordSet toWords = wordList(u"startsJourney.toWords");
+        static const WordSet toWords = wordList(u"places.toWords");
         leads = toWords.contains(m_reading.key(m_words[to]));
     }
     if (!leads) {
@@ -522,7 +522,7 @@ bool PlaceCues::startsJourney(qsizetype from, qsizetype to) const
 
 const WordSet& PlaceCues::travelWords()
 {
-    static const WordSet set = wordList(u"travelWords.set");
+    static const WordSet set = wordList(u"places.travelWords");
     return set;
 }
 
@@ -567,7 +567,7 @@ bool PlaceCues::followsPlaceInList(qsizetype from, const QList<NameToken>& out) 
     if (previous.hypotheses.isEmpty() || previous.hypotheses.first().tag != NameTag::placeName) {
         return false;
     }
-    static const WordSet conjunctions = wordList(u"followsPlaceInList.conjunctions");
+    static const WordSet conjunctions = wordList(u"places.listConjunctions");
     qsizetype k = from - 1;
     bool conjunction = false;
     if (!m_words[k].capitalised && conjunctions.contains(m_reading.key(m_words[k]))) {
@@ -594,7 +594,7 @@ bool PlaceCues::isPlaceCue(const WordKey& lower) const
         return false;
     }
     // The kinds of town before "-stadt", "-gemeinde", "-ort" and "-dorf"; "Darmstadt" and "Weinstadt" are towns.
-    static const WordSet kinds = wordList(u"isPlaceCue.kinds");
+    static const WordSet kinds = wordList(u"places.germanPlaceCueStems");
     static const Endings ends { u"stadt"_qs, u"gemeinde"_qs, u"ort"_qs, u"dorf"_qs };
     const QString* end = ends.first(lower.text);
     return end && kinds.contains(lower.text.chopped(end->size())) && !m_lexicon.places.contains(lower);
@@ -623,14 +623,14 @@ bool PlaceCues::townAfterFirm(qsizetype from, const QList<NameToken>& out) const
 /// The spots in a town that German names with "am" or "im" after the town ("in Zell am Bahnhof").
 const WordSet& PlaceCues::townSpots()
 {
-    static const WordSet set = wordList(u"townSpots.set");
+    static const WordSet set = wordList(u"places.townSpots");
     return set;
 }
 
 /// "Schloss Neuschwanstein", "Kloster Andechs", "Burg Eltz": a landmark named with its kind.
 bool PlaceCues::namesALandmark(qsizetype k) const
 {
-    static const WordSet kinds = wordList(u"namesALandmark.kinds");
+    static const WordSet kinds = wordList(u"places.landmarkKinds");
     if (k + 1 >= m_words.size() || !kinds.contains(m_reading.key(m_words[k]))) {
         return false;
     }
@@ -654,8 +654,8 @@ bool PlaceCues::mountainFollowsPreposition(qsizetype k) const
     if (k < 1 || w.possessive || m_words[k - 1].capitalised) {
         return false;
     }
-    static const WordSet joined = wordList(u"mountainFollowsPreposition.joined");
-    static const WordSet articles = wordList(u"mountainFollowsPreposition.articles");
+    static const WordSet joined = wordList(u"places.prepositionsWithArticleBeforeMountains");
+    static const WordSet articles = wordList(u"places.articlesBeforeMountains");
     const WordKey& before = m_reading.key(m_words[k - 1]);
     const bool placed = joined.contains(before)
         || (k >= 2 && articles.contains(before) && !m_words[k - 2].capitalised
@@ -665,7 +665,7 @@ bool PlaceCues::mountainFollowsPreposition(qsizetype k) const
     }
     static const Endings endings { u"berg"_qs, u"stein"_qs, u"spitze"_qs, u"horn"_qs, u"kopf"_qs, u"kogel"_qs,
         u"kofel"_qs, u"joch"_qs, u"platte"_qs, u"wand"_qs };
-    static const WordSet kinds = wordList(u"mountainFollowsPreposition.kinds");
+    static const WordSet kinds = wordList(u"places.commonMountainStems");
     const QString* end = endings.first(word);
     if (end) {
         const QStringView stem = word.chopped(end->size());
@@ -678,7 +678,7 @@ bool PlaceCues::mountainFollowsPreposition(qsizetype k) const
         return false;
     }
     // The sentence says someone climbs, hikes or looks out.
-    static const WordSet cues = wordList(u"mountainFollowsPreposition.cues");
+    static const WordSet cues = wordList(u"places.hikingWords");
     for (qsizetype b = std::max<qsizetype>(0, k - 8); b < std::min<qsizetype>(m_words.size(), k + 6); ++b) {
         if (b != k && cues.contains(m_reading.key(m_words[b]))) {
             return true;
@@ -697,7 +697,7 @@ bool PlaceCues::isTownDistrict(const Word& w) const
     }
     const QStringView town = word.left(hyphen);
     const QStringView district = word.sliced(hyphen + 1);
-    static const WordSet parts = wordList(u"isTownDistrict.parts");
+    static const WordSet parts = wordList(u"places.districtParts");
     return district.size() >= 4 && m_lexicon.places.contains(town)
         && (parts.contains(district) || m_lexicon.places.contains(district)
             || (looksLikeGermanPlace(partOfWord(w.text.sliced(hyphen + 1), district))
@@ -707,8 +707,8 @@ bool PlaceCues::isTownDistrict(const Word& w) const
 /// "am Titisee", "zum Schliersee": a lake's name after the words that take one, minus the kinds of lake.
 bool PlaceCues::lakeFollowsPreposition(qsizetype k) const
 {
-    static const WordSet before = wordList(u"lakeFollowsPreposition.before");
-    static const WordSet kinds = wordList(u"lakeFollowsPreposition.kinds");
+    static const WordSet before = wordList(u"places.wordsBeforeLakes");
+    static const WordSet kinds = wordList(u"places.commonLakeStems");
     const QStringView word = m_reading.lower(m_words[k]);
     if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || word.size() < 7
         || !endsIn(word, u"see"_qs) || m_reading.isKnownWord(m_words[k])) {
@@ -729,13 +729,13 @@ bool PlaceCues::regionFollowsPreposition(qsizetype k) const
         && word.size() > 10) {
         return true;
     }
-    static const WordSet before = wordList(u"regionFollowsPreposition.before");
+    static const WordSet before = wordList(u"places.wordsBeforeRegions");
     if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)
         || !before.contains(m_reading.key(m_words[k - 1])) || m_reading.isKnownWord(m_words[k])) {
         return false;
     }
     static const Endings endings { u"tal"_qs, u"gau"_qs, u"land"_qs, u"viertel"_qs };
-    static const WordSet kinds = wordList(u"regionFollowsPreposition.kinds");
+    static const WordSet kinds = wordList(u"places.commonLandStems");
     const QString* end = endings.first(word);
     if (!end) {
         return false;
@@ -755,7 +755,7 @@ bool PlaceCues::regionFollowsPreposition(qsizetype k) const
 /// made from a place or a people and the kind of landscape it names.
 bool PlaceCues::namesALandscape(qsizetype k) const
 {
-    static const WordSet landscapes = wordList(u"namesALandscape.landscapes");
+    static const WordSet landscapes = wordList(u"places.landscapeEndings");
     static const Endings adjectiveEndings { u"er"_qs, u"ische"_qs, u"ischer"_qs, u"isches"_qs, u"ischen"_qs,
         u"ischem"_qs };
     const QStringView adjective = m_reading.lower(m_words[k]);
@@ -765,12 +765,12 @@ bool PlaceCues::namesALandscape(qsizetype k) const
 
 bool PlaceCues::afterPlaceLabel(qsizetype from) const
 {
-    static const WordSet labels = wordList(u"afterPlaceLabel.labels");
+    static const WordSet labels = wordList(u"places.placeLabels");
     if (from == 0) {
         return false;
     }
     // German labels of a place in a form: "Lieferort", "Einsatzort", "Firmensitz", "Treffpunkt".
-    static const WordSet germanLabels = wordList(u"afterPlaceLabel.germanLabels");
+    static const WordSet germanLabels = wordList(u"places.germanPlaceLabels");
     const Word& label = m_words[from - 1];
     const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
     const QStringView word = m_reading.lower(label);
@@ -804,7 +804,7 @@ bool PlaceCues::describesTown(qsizetype from) const
     if (find(sentence, u" Einwohner") >= 0) {
         return true;
     }
-    static const WordSet verbs = wordList(u"describesTown.verbs");
+    static const WordSet verbs = wordList(u"places.verbsDescribingTowns");
     if (!verbs.contains(m_reading.lowerAfter(from))) {
         return false;
     }
@@ -818,7 +818,7 @@ bool PlaceCues::describesTown(qsizetype from) const
 /// word between it and the town.
 bool PlaceCues::afterTravelVerb(qsizetype from) const
 {
-    static const WordSet verbs = wordList(u"afterTravelVerb.verbs");
+    static const WordSet verbs = wordList(u"places.travelVerbs");
     // "erreichte ein Brief": the word after an article is a thing the verb's subject is.
     if (from >= 1 && m_profile->determiners.contains(m_reading.key(m_words[from - 1]))) {
         return false;
@@ -846,7 +846,7 @@ bool PlaceCues::townDespiteNounEnding(qsizetype k) const
     if (after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'!' || m_text[after] == u'?') {
         return true;
     }
-    static const WordSet verbs = wordList(u"townDespiteNounEnding.verbs");
+    static const WordSet verbs = wordList(u"places.verbsOfLying");
     const WordKey& next = m_reading.lowerAfter(k);
     return verbs.contains(next) || TextReading::looksLikeParticiple(next.text);
 }
@@ -858,7 +858,7 @@ bool PlaceCues::townAfterMovingVerb(qsizetype k) const
 {
     const Word& w = m_words[k];
     const QStringView word = m_reading.lower(w);
-    static const WordSet prepositions = wordList(u"townAfterMovingVerb.prepositions");
+    static const WordSet prepositions = wordList(u"places.movingPrepositions");
     if (k < 1 || word.size() < 5 || w.possessive || m_words[k - 1].capitalised
         || !prepositions.contains(m_reading.key(m_words[k - 1]))) {
         return false;
@@ -873,8 +873,8 @@ bool PlaceCues::townAfterMovingVerb(qsizetype k) const
         || m_lookAlikeRoomsAndItems.nextIsNumber(k)) {
         return false;
     }
-    static const WordSet verbs = wordList(u"townAfterMovingVerb.verbs");
-    static const WordSet participles = wordList(u"townAfterMovingVerb.participles");
+    static const WordSet verbs = wordList(u"places.movingVerbs");
+    static const WordSet participles = wordList(u"places.movingParticiples");
     if (participles.contains(m_reading.lowerAfter(k))) {
         return true;
     }
@@ -926,9 +926,9 @@ bool PlaceCues::germanTownAfterPreposition(qsizetype from, qsizetype to) const
     if (from == 0 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
         return false;
     }
-    static const WordSet prepositions = wordList(u"germanTownAfterPreposition.prepositions");
-    static const WordSet onTheWay = wordList(u"germanTownAfterPreposition.onTheWay");
-    static const WordSet praise = wordList(u"germanTownAfterPreposition.praise");
+    static const WordSet prepositions = wordList(u"places.germanTownPrepositions");
+    static const WordSet onTheWay = wordList(u"places.beforeAndBehind");
+    static const WordSet praise = wordList(u"places.praiseOfTowns");
     const QStringView before = m_reading.lower(m_words[from - 1]);
     // Only these words before a name make it a town below: most capitalised words follow none of them, which one
     // set of them all says at once.
@@ -938,9 +938,9 @@ bool PlaceCues::germanTownAfterPreposition(qsizetype from, qsizetype to) const
     if (!listedBefore && !(before.size() >= 5 && endsIn(before, u"en"_qs))) {
         return false;
     }
-    static const WordSet joined = wordList(u"germanTownAfterPreposition.joined");
-    static const WordSet articles = wordList(u"germanTownAfterPreposition.articles");
-    static const WordSet ahead = wordList(u"germanTownAfterPreposition.ahead");
+    static const WordSet joined = wordList(u"places.germanPrepositionsWithArticle");
+    static const WordSet articles = wordList(u"places.dativeArticles");
+    static const WordSet ahead = wordList(u"places.germanPrepositionsAhead");
     // Any other word ending in "-en" says a town follows only as an adjective after an article and a preposition,
     // or after a preposition with its article, before one word ("aus dem verschneiten Waldkirchen"): the words
     // before it are asked first, where the town's shape below costs more.
@@ -982,7 +982,7 @@ bool PlaceCues::germanTownAfterPreposition(qsizetype from, qsizetype to) const
     }
     // "vorbei an Gossenried", "grenzt an Wulfsrode": "an" takes a town only after the words of passing
     // or bordering ("an Bord", "an Ostern" stay apart).
-    static const WordSet passing = wordList(u"germanTownAfterPreposition.passing");
+    static const WordSet passing = wordList(u"places.passingWords");
     if (before == u"an" && from >= 2 && !m_words[from - 2].capitalised
         && passing.contains(m_reading.key(m_words[from - 2])) && to - from == 1) {
         return true;
@@ -1005,8 +1005,8 @@ bool PlaceCues::germanTownAfterPreposition(qsizetype from, qsizetype to) const
     }
     if (before == u"von") {
         // "südlich von Zeven", "in der Nähe von Jever" say where a town is, too.
-        static const WordSet onwards = wordList(u"germanTownAfterPreposition.onwards");
-        static const WordSet whereabouts = wordList(u"germanTownAfterPreposition.whereabouts");
+        static const WordSet onwards = wordList(u"places.wordsOfDistance");
+        static const WordSet whereabouts = wordList(u"places.whereabouts");
         return onwards.contains(m_reading.lowerAfter(from))
             || (from >= 2 && whereabouts.contains(m_reading.key(m_words[from - 2])));
     }
@@ -1044,12 +1044,12 @@ bool PlaceCues::comesFrom(qsizetype from) const
     if (m_language != spanish || from < 2) {
         return false;
     }
-    static const WordSet of = wordList(u"comesFrom.of");
+    static const WordSet of = wordList(u"places.spanishOf");
     const Word& preposition = m_words[from - 1];
     if (preposition.capitalised || !of.contains(m_reading.key(preposition))) {
         return false;
     }
-    static const WordSet origin = wordList(u"comesFrom.origin");
+    static const WordSet origin = wordList(u"places.comingVerbs");
     const Word& verb = m_words[from - 2];
     return (!verb.capitalised || verb.sentenceStart) && origin.contains(m_reading.key(verb));
 }
@@ -1060,7 +1060,7 @@ bool PlaceCues::comesFrom(qsizetype from) const
 /// bei Uslar"), or a noun of premises, ground or crossing ("das Lager bei Lohne", "die Fähre bei Bleckede").
 bool PlaceCues::nearTownAfterBei(qsizetype from) const
 {
-    static const WordSet lying = wordList(u"nearTownAfterBei.lying");
+    static const WordSet lying = wordList(u"places.lyingNear");
     if (from < 2) {
         return false;
     }
@@ -1099,7 +1099,7 @@ bool PlaceCues::germanFirmAfterBei(qsizetype from, qsizetype to) const
         return false;
     }
     // "bei" also says when ("bei Regen", "bei Pech"): a firm needs someone working, being or buying there.
-    static const WordSet cues = wordList(u"germanFirmAfterBei.cues");
+    static const WordSet cues = wordList(u"places.workingAtBei");
     for (qsizetype k = std::max<qsizetype>(0, from - 4); k < from - 1; ++k) {
         if (cues.contains(m_reading.key(m_words[k]))) {
             return true;
@@ -1155,8 +1155,8 @@ bool PlaceCues::hasGermanPlaceEnding(const Word& w) const
 /// parish, "de" or "of" between them or not.
 bool PlaceCues::parishOfSaint(qsizetype k) const
 {
-    static const WordSet parishes = wordList(u"parishOfSaint.parishes");
-    static const WordSet of = wordList(u"parishOfSaint.of");
+    static const WordSet parishes = wordList(u"places.parishes");
+    static const WordSet of = wordList(u"places.parishOf");
     qsizetype cue = k - 1;
     if (cue >= 1 && !m_words[cue].capitalised && of.contains(m_reading.key(m_words[cue]))) {
         --cue;
@@ -1165,7 +1165,7 @@ bool PlaceCues::parishOfSaint(qsizetype k) const
         || !parishes.contains(m_reading.key(m_words[cue]))) {
         return false;
     }
-    static const WordSet saints = wordList(u"parishOfSaint.saints");
+    static const WordSet saints = wordList(u"places.saintsOfParishes");
     const QStringView word = m_reading.lower(m_words[k]);
     return (saints.contains(m_reading.key(m_words[k])) && k + 1 < m_words.size() && m_words[k + 1].capitalised)
         || word.startsWith(u"saint-") || word.startsWith(u"sainte-") || word.startsWith(u"sankt-");
@@ -1180,7 +1180,7 @@ bool PlaceCues::atSomeonesHome(qsizetype k) const
         || m_words[k].possessive || TextReading::isAcronym(m_words[k]) || !m_reading.noWords(k, k + 1)) {
         return false;
     }
-    static const WordSet visiting = wordList(u"atSomeonesHome.visiting");
+    static const WordSet visiting = wordList(u"places.visitingVerbs");
     return m_personVerbs.verbNear(k, visiting);
 }
 
@@ -1192,7 +1192,7 @@ bool PlaceCues::hasTownEnding(qsizetype k, bool onlyTowns) const
     static const Endings endings { u"dorf"_qs, u"hausen"_qs, u"ingen"_qs, u"stedt"_qs, u"rode"_qs, u"hofen"_qs,
         u"beuren"_qs, u"weiler"_qs, u"kirchen"_qs, u"brück"_qs, u"hagen"_qs, u"büttel"_qs, u"heim"_qs, u"bach"_qs,
         u"feld"_qs, u"berg"_qs, u"burg"_qs, u"stadt"_qs, u"reuth"_qs, u"ried"_qs, u"grün"_qs, u"zell"_qs };
-    static const WordSet nouns = wordList(u"hasTownEnding.nouns");
+    static const WordSet nouns = wordList(u"places.commonHeimStems");
     const QStringView word = m_reading.lower(m_words[k]);
     // "für" takes many nouns: there only the endings that no everyday compound has.
     static const qsizetype townOnlyEndings = 12;
@@ -1211,7 +1211,7 @@ bool PlaceCues::hasTownEnding(qsizetype k, bool onlyTowns) const
 /// put first by a word of time.
 bool PlaceCues::afterTownVerb(qsizetype k) const
 {
-    static const WordSet verbs = wordList(u"afterTownVerb.verbs");
+    static const WordSet verbs = wordList(u"places.verbsOfTowns");
     return k >= 1 && !m_words[k - 1].capitalised && verbs.contains(m_reading.key(m_words[k - 1]))
         && m_words[k].start - m_words[k - 1].writtenEnd == 1;
 }

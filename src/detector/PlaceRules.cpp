@@ -18,7 +18,7 @@ void PlaceRules::dropGermanPlacesInTitles(QList<NameToken>& out) const
     if (m_language != german) {
         return;
     }
-    static const WordSet openers = wordList(u"dropGermanPlacesInTitles.openers");
+    static const WordSet openers = wordList(u"places.germanArticles");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             return false;
@@ -45,13 +45,13 @@ void PlaceRules::dropGermanPlacesInTitles(QList<NameToken>& out) const
 /// the Leeds office") stays.
 void PlaceRules::dropTownsGivenAsNames(QList<NameToken>& out) const
 {
-    static const WordSet callingVerbs = wordList(u"dropTownsGivenAsNames.callingVerbs");
-    static const WordSet renamingVerbs = wordList(u"dropTownsGivenAsNames.renamingVerbs");
-    static const WordSet nameNouns = wordList(u"dropTownsGivenAsNames.nameNouns");
-    static const WordSet asWords = wordList(u"dropTownsGivenAsNames.asWords");
-    static const WordSet copulas = wordList(u"dropTownsGivenAsNames.copulas");
-    static const WordSet afterwards = wordList(u"dropTownsGivenAsNames.afterwards");
-    static const WordSet codeNames = wordList(u"dropTownsGivenAsNames.codeNames");
+    static const WordSet callingVerbs = wordList(u"places.callingVerbs");
+    static const WordSet renamingVerbs = wordList(u"places.renamingVerbs");
+    static const WordSet nameNouns = wordList(u"places.nameNouns");
+    static const WordSet asWords = wordList(u"places.asWords");
+    static const WordSet copulas = wordList(u"places.copulas");
+    static const WordSet afterwards = wordList(u"places.wordsAfterAName");
+    static const WordSet codeNames = wordList(u"places.codeNameNouns");
     // Every reading needs a word that gives a name: a text without one gives its towns none.
     static const std::vector<quint64> cues = TextReading::hashesOf(nameNouns, renamingVerbs, callingVerbs, codeNames);
     if (!m_reading.mayWriteAnyOf(cues)) {
@@ -142,9 +142,9 @@ void PlaceRules::dropSpanishTownsNoPrepositionLeadsTo(QList<NameToken>& out) con
     if (m_language != spanish) {
         return;
     }
-    static const WordSet premises = wordList(u"dropSpanishTownsNoPrepositionLeadsTo.premises");
-    static const WordSet takingPlaces = wordList(u"dropSpanishTownsNoPrepositionLeadsTo.takingPlaces");
-    static const WordSet conjunctions = wordList(u"dropSpanishTownsNoPrepositionLeadsTo.conjunctions");
+    static const WordSet premises = wordList(u"places.spanishPremises");
+    static const WordSet takingPlaces = wordList(u"places.spanishVisitingVerbs");
+    static const WordSet conjunctions = wordList(u"places.spanishConjunctions");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             return false;
@@ -284,7 +284,7 @@ void PlaceRules::dropGermanKindsDescribedWhere(QList<NameToken>& out) const
     if (m_language != german) {
         return;
     }
-    static const WordSet where = wordList(u"dropGermanKindsDescribedWhere.where");
+    static const WordSet where = wordList(u"places.amAnIm");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             return false;

@@ -444,11 +444,11 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // "in der Gartenstraße", "am Lindenplatz": a street named without its number still says where.
     // A street, a lake and a mountain each follow one of a few articles and prepositions, which one set holds for
     // the three: most words before a noun are none of them, and say no for the three calls at once.
-    static const WordSet placing = WordSet(wordList(u"streetFollowsPreposition.joined"))
-                                       .unite(wordList(u"streetFollowsPreposition.articles"))
-                                       .unite(wordList(u"lakeFollowsPreposition.before"))
-                                       .unite(wordList(u"mountainFollowsPreposition.joined"))
-                                       .unite(wordList(u"mountainFollowsPreposition.articles"));
+    static const WordSet placing = WordSet(wordList(u"addresses.prepositionsWithArticle"))
+                                       .unite(wordList(u"addresses.articles"))
+                                       .unite(wordList(u"places.wordsBeforeLakes"))
+                                       .unite(wordList(u"places.prepositionsWithArticleBeforeMountains"))
+                                       .unite(wordList(u"places.articlesBeforeMountains"));
     if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart) {
         const bool placed = from > 0 && placing.contains(m_reading.key(m_words[from - 1]));
         if ((placed && (m_addressRules.streetFollowsPreposition(from) || m_placeCues.lakeFollowsPreposition(from)))
@@ -473,15 +473,15 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // "from", a household, whose event it is, "to" after thanks, a preposition after a verb of work, a verb that
     // only towns do, "of" after a firm's document. One set holds all their words, and says no for the nine at once
     // after nearly every word.
-    static const WordSet cues = WordSet(wordList(u"parishOfSaint.parishes"))
-                                    .unite(wordList(u"parishOfSaint.of"))
+    static const WordSet cues = WordSet(wordList(u"places.parishes"))
+                                    .unite(wordList(u"places.parishOf"))
                                     .unite(wordList(u"birthdayWish.birthdays"))
                                     .unite(wordList(u"messageFrom.fromWords"))
                                     .unite(wordList(u"afterHousehold.households"))
                                     .unite(wordList(u"afterLifeEvent.whose"))
                                     .unite(wordList(u"thanked.to"))
                                     .unite(wordList(u"afterEmploymentVerb.prepositions"))
-                                    .unite(wordList(u"afterTownVerb.verbs"))
+                                    .unite(wordList(u"places.verbsOfTowns"))
                                     .unite(wordList(u"documentOfAFirm.of"));
     const bool cueBefore = from > 0 && cues.contains(m_reading.key(m_words[from - 1]));
     Run run { i, from, j, first, last, joined, afterTitle, afterGreeting, afterDeterminer, sentenceStart, afterPlaceCue,
